@@ -1,0 +1,32 @@
+# kaq_add_library(<folder-name> [DEPENDS targets...])
+# Builds every .cpp of the calling folder into the static library kaq_<folder-name>.
+function(kaq_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(kaq_${name} STATIC ${sources} ${headers})
+    target_include_directories(kaq_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(kaq_${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(kaq_${name} INTERFACE)
+    target_include_directories(kaq_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(kaq_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# kaq_add_tests(<suite-name> [DEPENDS targets...])
+# One test program per folder of tests, from every .cpp of the calling folder; run by CTest.
+function(kaq_add_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE kaq_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name}_tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    TIMEOUT 300)
+endfunction()

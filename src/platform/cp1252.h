@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace kaq::platform {
+
+// Windows-1252, the code page of every text stored in the program's files.
+// Decoding is total (the five unassigned bytes map to the C1 controls of the same value);
+// a character with no byte is stored as '?'.
+QString FromCp1252(const QByteArray& bytes);
+QByteArray ToCp1252(const QString& text);
+
+}  // namespace kaq::platform
