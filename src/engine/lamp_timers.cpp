@@ -1,0 +1,132 @@
+#include "engine/lamp_timers.h"
+
+#include "core/kaq_state.h"
+#include "core/ms_timer.h"
+#include "engine/repeater_output.h"
+#include "engine/scoring_outputs.h"
+#include "engine/touch_decision.h"
+
+namespace kaq::engine {
+namespace {
+SoftTimers gTimers;
+CyranoResendState gCyrano;
+
+void EndTimeExpiredWait() {
+    LampState& lamps = Lamps();
+    ScoringOutputs& out = Outputs();
+    lamps.ScoringDisarmed = false;
+    out.ShowScoringDisarmed(false);
+    lamps.PeriodTimeUp = false;
+
+    const ClockState& clock = Clock();
+    const int mode = Competition().CompetitionMode;
+    const bool restFormat = (mode == 0 && clock.PeriodCount > 1) || (mode == 2 && !out.Best2of3Selected());
+    if (restFormat && !clock.PriorityMinute && !clock.BoutOver && !out.PClockRunOut()) out.ShowRestPeriod();
+    out.SendNetRemote(4, 255);
+}
+
+void EndBlockingHold(bool& lamp) {
+    lamp = false;
+    Outputs().ShowLamps();
+    Outputs().SendNetRemote(3, 255);
+}
+
+void EndSBCHold(bool& lamp) {
+    Outputs().StopSound(9);
+    lamp = false;
+    Outputs().ShowLamps();
+    Outputs().SendNetRemote(3, 254);
+}
+}  // namespace
+
+SoftTimers& LampTimers() { return gTimers; }
+CyranoResendState& CyranoResend() { return gCyrano; }
+
+bool OneShotTimer::Step(std::int64_t now) {
+    if (On && !Armed) {
+        DueMs = now + IntervalMs;
+        Armed = true;
+        Expired = false;
+        return false;  // never expires in the serve that armed it
+    }
+    if (!Armed) return false;
+    if (now > DueMs) {
+        Expired = true;
+        On = false;
+    }
+    if (!Expired) return false;
+    Armed = false;
+    return true;
+}
+
+void CheckAutoReset() {
+    const std::int64_t now = GetMsTimer();
+    SoftTimers& t = gTimers;
+    LampState& lamps = Lamps();
+
+    if (t.LampReset.Step(now)) {
+        lamps.ScoringDisarmed = true;
+        ResetLights();
+        t.Rearm.On = true;
+    }
+    if (t.Rearm.Step(now)) {
+        // A time-up wait requested but not yet armed must keep scoring disarmed too, or touches
+        // after the end of the period would count.
+        if (!t.TimeExpWait.On && !t.TimeExpWait.Armed) lamps.ScoringDisarmed = false;
+    }
+    if (t.TimeExpWait.Step(now)) EndTimeExpiredWait();
+    if (t.BlockingLeftHold.Step(now)) EndBlockingHold(lamps.LampLeftBlocking);
+    if (t.BlockingRightHold.Step(now)) EndBlockingHold(lamps.LampRightBlocking);
+    if (t.SBCLeftHold.Step(now)) EndSBCHold(lamps.LampLeftSBC);
+    if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
+
+    if (Outputs().CyranoOn() && gCyrano.CyranoAwaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
+        gCyrano.CyranoSentMs = GetMsTimer();
+        Outputs().ResendCyrano(gCyrano.CyranoLastSent);
+    }
+}
+
+bool DoubleTouchCounts() {
+    const int limit = Outputs().TouchLimit();
+    const BoutState& bout = Bout();
+    if (bout.ScoreLeft == limit - 1 && bout.ScoreRight == limit - 1) return false;
+    return !Clock().PriorityMinute;
+}
+
+void ResetLights() {
+    LampState& lamps = Lamps();
+    ScoringOutputs& out = Outputs();
+
+    // Épée automatic scoring: the award operations judge a double with DoubleTouchCounts(),
+    // while both lamps are still lit.
+    if (Bout().Weapon == 1 && lamps.TouchWhileRunning) {
+        if (lamps.LampLeftValid && out.AutoEpeeScoringOn()) {
+            out.AddTouchLeft();
+            lamps.AutoScoredTouch = true;
+        }
+        if (lamps.LampRightValid && out.AutoEpeeScoringOn()) {
+            out.AddTouchRight();
+            lamps.AutoScoredTouch = true;
+        }
+    }
+
+    lamps.LampLeftValid = false;
+    lamps.LampRightValid = false;
+    lamps.LampLeftOffTarget = false;
+    lamps.LampRightOffTarget = false;
+    lamps.TouchShowing = false;
+    lamps.FirstTouchSample = 0;
+    lamps.LastTouchSample = 0;
+    lamps.TouchGapSamples = 0;
+    lamps.LampMask = 0;
+    lamps.TouchWhileRunning = false;
+
+    out.StopSound(1);
+    out.StopSound(2);
+    out.ShowLamps();
+    UpdateRepeaterLights();
+    if (out.CyranoOn()) out.SendCyranoInfo('F');
+    out.SendNetRemote(3, 254);
+}
+
+}  // namespace kaq::engine

@@ -1,0 +1,206 @@
+#include "engine/touch_decision.h"
+
+#include "core/kaq_state.h"
+#include "core/ms_timer.h"
+#include "engine/lamp_timers.h"
+#include "engine/sample_processing.h"
+#include "engine/scoring_outputs.h"
+#include "engine/weapon_timings.h"
+
+namespace kaq::engine {
+namespace {
+LampState gLamps;
+
+constexpr int kFoil = 0;
+constexpr int kEpee = 1;
+constexpr int kSabre = 2;
+constexpr int kHitSlot = 1;
+constexpr int kSBCSlot = 9;
+
+// One fencer's view of the lamp flags, so the left and right rules are written once.
+struct Side {
+    bool& valid;
+    bool& offTarget;
+    bool& sbc;
+    OneShotTimer& sbcHold;
+    int hitSoundCode;  // network-remote code after this fencer's hit sound
+};
+
+Side LeftSide() {
+    return {gLamps.LampLeftValid, gLamps.LampLeftOffTarget, gLamps.LampLeftSBC, LampTimers().SBCLeftHold, 1};
+}
+Side RightSide() {
+    return {gLamps.LampRightValid, gLamps.LampRightOffTarget, gLamps.LampRightSBC, LampTimers().SBCRightHold, 2};
+}
+
+void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
+    ScoringOutputs& out = Outputs();
+    gLamps.FirstTouchSample = Clock().SampleClock;
+    lamp = true;
+    LampTimers().LampReset.On = true;
+    if (withSound) {
+        out.PlaySound(kHitSlot);
+        if (out.LimitHitSounds()) out.StartHitSoundTimer();
+        out.SendNetRemote(3, side.hitSoundCode);
+    } else {
+        out.SendNetRemote(3, 255);
+    }
+    out.ShowLamps();
+}
+
+// A touch of the other fencer while a lamp shows: lit only within the lockout, and then the
+// lamp reset waits longer by the gap.
+void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
+    const std::int64_t now = Clock().SampleClock;
+    // Épée and sabre fix the gap at the first check of the action; foil measures it anew.
+    if (weapon == kFoil || gLamps.TouchGapSamples == 0) {
+        gLamps.TouchGapSamples = now - gLamps.FirstTouchSample;
+        gLamps.LastTouchSample = now;
+    }
+    if (gLamps.TouchGapSamples > 2 * static_cast<std::int64_t>(lockoutMs)) return;  // locked out
+    OneShotTimer& reset = LampTimers().LampReset;
+    reset.DueMs += gLamps.TouchGapSamples / 2;
+    lamp = true;
+    reset.On = true;
+    Outputs().SendNetRemote(3, 255);
+    Outputs().ShowLamps();
+}
+
+void LightTouch(const Side& side, bool& lamp, int weapon, int lockoutMs, bool firstWithSound) {
+    if (!gLamps.TouchShowing)
+        LightFirstTouch(side, lamp, firstWithSound);
+    else
+        LightSecondTouch(lamp, weapon, lockoutMs);
+}
+
+void FoilTouch(const Side& side, std::int64_t run, std::int64_t net) {
+    const WeaponTimings& t = Timings();
+    if (run < 2 * static_cast<std::int64_t>(t.FoilHitMs) || side.valid) return;
+    ScoringOutputs& out = Outputs();
+    // A touch right after a lamp reset is most likely the same action held on: silence it.
+    if (out.AutoMuteTicked() && GetMsTimer() < LampTimers().Rearm.DueMs + 200) gLamps.AutoMuted = true;
+    if (side.offTarget) return;  // one lamp per fencer per action
+    bool& lamp = net >= 0 ? side.valid : side.offTarget;
+    LightTouch(side, lamp, kFoil, t.FoilLockoutMs, out.SoundOn() && !gLamps.AutoMuted);
+}
+
+void EpeeTouch(const Side& side, std::int64_t run) {
+    const WeaponTimings& t = Timings();
+    if (run < 2 * static_cast<std::int64_t>(t.EpeeHitMs) || side.valid) return;
+    if (!gLamps.TouchShowing) {
+        LightFirstTouch(side, side.valid, Outputs().SoundOn() && !gLamps.AutoMuted);
+        gLamps.TouchWhileRunning = !Clock().ClockHalted;
+    } else {
+        LightSecondTouch(side.valid, kEpee, t.EpeeLockoutMs);
+    }
+}
+
+void SabreTouch(const Side& side, std::int64_t run) {
+    const WeaponTimings& t = Timings();
+    if (run < 2 * static_cast<std::int64_t>(t.SabreHitMs) || side.valid || Samples().WhipOverActive) return;
+    LightTouch(side, side.valid, kSabre, t.SabreLockoutMs, Outputs().SoundOn());
+}
+
+void SabreCircuit(const Side& side, std::int64_t brokenRun) {
+    if (brokenRun <= 3 || side.sbcHold.On) return;
+    ScoringOutputs& out = Outputs();
+    side.sbcHold.On = true;
+    side.sbc = true;
+    out.ShowLamps();
+    // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
+    if (out.AutoMuteTicked() && GetMsTimer() < side.sbcHold.DueMs + 100) gLamps.AutoMuted = true;
+    if (gLamps.AutoMuted) {
+        out.SendNetRemote(3, 255);
+    } else {
+        if (out.SoundOn()) out.PlaySound(kSBCSlot);
+        out.SendNetRemote(3, 10);
+    }
+}
+
+void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
+    if (run <= 100 || Bout().Weapon == kEpee || hold.On) return;
+    hold.On = true;
+    lamp = true;
+    Outputs().ShowLamps();
+    Outputs().SendNetRemote(3, 255);
+}
+}  // namespace
+
+LampState& Lamps() { return gLamps; }
+
+int LampMaskOf(const LampState& l) {
+    int mask = 0;
+    if (l.LampLeftValid) mask |= 1;
+    if (l.LampLeftOffTarget || l.LampLeftSBC) mask |= 2;
+    if (l.LampRightOffTarget || l.LampRightSBC) mask |= 4;
+    if (l.LampRightValid) mask |= 8;
+    if (l.LampLeftBlocking) mask |= 16;
+    if (l.LampRightBlocking) mask |= 32;
+    return mask;
+}
+
+std::uint8_t NetRemoteLampBits(const LampState& l) {
+    std::uint8_t bits = 0;
+    if (l.LampLeftValid) bits |= 1;
+    if (l.LampLeftOffTarget) bits |= 2;
+    if (l.LampRightOffTarget) bits |= 4;
+    if (l.LampRightValid) bits |= 8;
+    if (l.LampLeftBlocking) bits |= 16;
+    if (l.LampRightBlocking) bits |= 32;
+    if (l.LampLeftSBC) bits |= 64;
+    if (l.LampRightSBC) bits |= 128;
+    return bits;
+}
+
+LampView ViewOfLamps(const LampState& l) {
+    auto picture = [](bool valid, bool offTarget) {
+        return valid ? LampPicture::Touch : offTarget ? LampPicture::OffTarget : LampPicture::NoTouch;
+    };
+    LampView v;
+    v.Left = picture(l.LampLeftValid, l.LampLeftOffTarget);
+    v.Right = picture(l.LampRightValid, l.LampRightOffTarget);
+    v.LeftNameColour = v.Left == LampPicture::NoTouch ? kNameUnlitColour : kNameLitColour;
+    v.RightNameColour = v.Right == LampPicture::NoTouch ? kNameUnlitColour : kNameLitColour;
+    v.LeftSBCFill = l.LampLeftSBC ? kSBCLitFill : kSBCUnlitFill;
+    v.RightSBCFill = l.LampRightSBC ? kSBCLitFill : kSBCUnlitFill;
+    v.LeftBlockingFill = l.LampLeftBlocking ? kBlockingLitFill : kBlockingUnlitFill;
+    v.RightBlockingFill = l.LampRightBlocking ? kBlockingLitFill : kBlockingUnlitFill;
+    return v;
+}
+
+void RegisterTouch(int weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
+                   std::int64_t fourth) {
+    if (gLamps.ScoringDisarmed || !Outputs().ScoringBoxOpen()) return;
+    // Fixed for the whole call: two fencers reaching their threshold in the same sample are
+    // both first touches.
+    gLamps.TouchShowing =
+        gLamps.LampLeftValid || gLamps.LampRightValid || gLamps.LampLeftOffTarget || gLamps.LampRightOffTarget;
+    if (gLamps.AutoMuted && weapon != kEpee && leftRun == 0 && rightRun == 0) gLamps.AutoMuted = false;
+
+    switch (weapon) {
+        case kFoil:
+            FoilTouch(LeftSide(), leftRun, third);
+            FoilTouch(RightSide(), rightRun, fourth);
+            break;
+        case kEpee:
+            EpeeTouch(LeftSide(), leftRun);
+            EpeeTouch(RightSide(), rightRun);
+            break;
+        case kSabre:
+            SabreTouch(LeftSide(), leftRun);
+            SabreTouch(RightSide(), rightRun);
+            SabreCircuit(LeftSide(), third);
+            SabreCircuit(RightSide(), fourth);
+            break;
+        default:
+            break;  // no weapon of that number: nothing can light
+    }
+}
+
+void ShowBlocking(std::int64_t leftBlockingRun, std::int64_t rightBlockingRun) {
+    SoftTimers& t = LampTimers();
+    BlockingSide(leftBlockingRun, gLamps.LampLeftBlocking, t.BlockingLeftHold);
+    BlockingSide(rightBlockingRun, gLamps.LampRightBlocking, t.BlockingRightHold);
+}
+
+}  // namespace kaq::engine
