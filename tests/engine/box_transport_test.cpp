@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "core/kaq_state.h"
+#include "engine/box_transport.h"
+#include "engine/engine_hooks.h"
+#include "engine/time_defaults.h"
+#include "support/fake_hid.h"
+#include "support/fake_ms_clock.h"
+
+namespace kaq::engine {
+namespace {
+
+using test::BoxReport;
+
+class BoxTransportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetHooks();
+        ResetBoxLink();
+        TimeDefaults() = TimeDefaultsSettings{};
+        SetHidBus(&bus);
+        SetBoxCallbacks(
+            [this](const std::uint8_t* a, const std::uint8_t* b, int n) {
+                processed.push_back(n);
+                firstA = n ? a[0] : -1;
+                lastB = n ? b[n - 1] : -1;
+            },
+            [this] { ++clockUpdates; });
+        Hooks().ScoreboardFocused = [this] { return focused; };
+        Hooks().ShowLinkColour = [this](LinkColour c, bool about) { colours.emplace_back(c, about); };
+    }
+    void TearDown() override {
+        ResetBoxLink();
+        ResetHooks();
+    }
+
+    // One pass of the main loop, `ms` after the previous one.
+    void Poll(int ms = 1) {
+        clock.Advance(ms);
+        PollBoxAndClock();
+    }
+    // Plugs a box in and lets the next poll open it.
+    std::shared_ptr<test::FakeHidDeviceState> OpenBox() {
+        auto box = bus.Plug(kBoxVendorId, kBoxProductId);
+        Poll();
+        EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+        return box;
+    }
+    void Feed(const std::shared_ptr<test::FakeHidDeviceState>& box, std::initializer_list<int> seqs, int pairs = 31) {
+        for (int s : seqs) box->reports.push_back(BoxReport(s, pairs));
+    }
+
+    test::FakeMsClock clock{10000};
+    test::FakeHidBus bus;
+    std::vector<int> processed;
+    int firstA = -1, lastB = -1;
+    int clockUpdates = 0;
+    bool focused = true;
+    std::vector<std::pair<LinkColour, bool>> colours;
+};
+
+TEST_F(BoxTransportTest, ReportFramingGivesPairsOfTheLengthLessThree) {
+    struct Case {
+        int length, pairs;
+    } cases[] = {{65, 31}, {66, 31}, {3, 0}, {4, 0}, {5, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> report(c.length, 0);
+        report[1] = 7;
+        for (int i = 3; i < c.length; ++i) report[i] = static_cast<std::uint8_t>(i);
+        ASSERT_TRUE(ParseReport(report.data(), c.length));
+        EXPECT_EQ(BoxLink().SampleCount, c.pairs) << c.length;
+        EXPECT_EQ(MainModule().ReportSeq, 7);
+        for (int i = 0; i < c.pairs; ++i) {
+            EXPECT_EQ(BoxLink().PortASamples[i], 3 + 2 * i);
+            EXPECT_EQ(BoxLink().PortBSamples[i], 4 + 2 * i);
+        }
+    }
+}
+
+TEST_F(BoxTransportTest, ShortReportIsCountedAndSkipped) {
+    auto box = OpenBox();
+    Feed(box, {40});
+    box->reports.push_back({0, 41});
+    Feed(box, {41});
+    Poll();
+    EXPECT_EQ(BoxLink().MalformedReports, 1);
+    EXPECT_EQ(processed, (std::vector<int>{31, 31}));
+    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+}
+
+TEST_F(BoxTransportTest, SequenceGapsAddTheMissingSamples) {
+    struct Case {
+        const char* name;
+        std::vector<int> seqs;
+        std::int64_t addedSamples;
+        long lostFrames;
+        bool stillOpen;
+        std::size_t reportsProcessed;
+    } cases[] = {
+        {"wrap", {254, 255, 0, 1}, 0, -1, true, 4},
+        {"gap over the wrap", {254, 1}, 2 * 31, 0, true, 2},
+        {"first report", {200}, 0, -1, true, 1},
+        {"second gap closes", {10, 12, 20, 21}, 31 + 7 * 31, 1, false, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        processed.clear();
+        auto box = OpenBox();
+        for (int s : c.seqs) box->reports.push_back(BoxReport(s));
+        Poll();
+        EXPECT_EQ(Clock().SampleClock, c.addedSamples) << c.name;
+        EXPECT_EQ(BoxLink().LostFrameCount, c.lostFrames) << c.name;
+        EXPECT_EQ(BoxLink().ScoringBoxOpen, c.stillOpen) << c.name;
+        EXPECT_EQ(processed.size(), c.reportsProcessed) << c.name;
+        if (!c.stillOpen) {
+            EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Blue);
+            EXPECT_EQ(BoxLink().AboutColour, LinkColour::Blue);
+            EXPECT_EQ(box->liveHandles, 0);
+        }
+        bus.devices.clear();
+        ResetBoxLink();
+    }
+}
+
+TEST_F(BoxTransportTest, GapsOnlyCountWhileTheScoreboardHasTheFocus) {
+    focused = false;
+    auto box = OpenBox();
+    Feed(box, {1, 5, 9, 20});
+    Poll();
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(Clock().SampleClock, (3 + 3 + 10) * 31);
+}
+
+TEST_F(BoxTransportTest, ReopeningStartsAFreshSequence) {
+    auto box = OpenBox();
+    Feed(box, {100, 101});
+    Poll();
+    box->failed = true;  // a glitch: the read fails once
+    Poll();
+    ASSERT_FALSE(BoxLink().ScoringBoxOpen);
+    box->failed = false;
+    Poll(kScanIntervalMs);
+    ASSERT_TRUE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(box->opens, 2);
+    EXPECT_EQ(box->flushes, 2);
+    Feed(box, {50, 51});
+    Poll();
+    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_EQ(BoxLink().LostFrameCount, -1);
+    EXPECT_EQ(processed.size(), 4u);
+}
+
+TEST_F(BoxTransportTest, QuietBoxClosesAfterTheLinkTimeout) {
+    auto box = OpenBox();
+    Feed(box, {1});
+    Poll();
+    for (int t = 0; t < 12; ++t) Poll(100);  // 1200 ms without a report
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+    Poll(100);
+    EXPECT_FALSE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Red);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
+    EXPECT_EQ(clockUpdates, 15);
+}
+
+TEST_F(BoxTransportTest, LatePollDropsTheQueuedReportsAndReopens) {
+    auto box = OpenBox();
+    Feed(box, {1});
+    Poll();
+    Feed(box, {2, 3});
+    Poll(kLinkTimeoutMs + 1);
+    EXPECT_FALSE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(processed.size(), 1u);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
+    Poll();
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+    EXPECT_TRUE(box->reports.empty());  // flushed at the opening
+    EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Green);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);  // only the operator resets it
+}
+
+TEST_F(BoxTransportTest, UnpluggedBoxClosesAndPollsCountAsNaks) {
+    auto box = OpenBox();
+    Feed(box, {1});
+    Poll();
+    bus.Unplug(box);
+    Poll();
+    EXPECT_FALSE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(box->liveHandles, 0);
+    EXPECT_EQ(BoxLink().NakCount, 1);
+    const std::int64_t sampleClock = Clock().SampleClock;
+    for (int i = 0; i < 500; ++i) Poll();
+    EXPECT_EQ(BoxLink().NakCount, 501);
+    EXPECT_EQ(Clock().SampleClock, sampleClock);  // the clock stands still without a box
+    EXPECT_LE(bus.enumerations, 1 + 500 / kScanIntervalMs + 1);
+}
+
+TEST_F(BoxTransportTest, OneBoxIsUsedAndRelayBoardsAreCollected) {
+    auto first = bus.Plug(kBoxVendorId, kBoxProductId);
+    auto second = bus.Plug(kBoxVendorId, kBoxProductId);
+    auto relay = bus.Plug(kRelayVendorId, kRelayProductId);
+    auto otherProduct = bus.Plug(kRelayVendorId, 0x05DE);
+    auto otherVendor = bus.Plug(0x16C1, kRelayProductId);
+    int shownBoards = -1;
+    Hooks().ShowRelayBoardCount = [&](int n) { shownBoards = n; };
+    Poll();
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(first->liveHandles, 1);
+    EXPECT_EQ(second->opens, 0);
+    EXPECT_EQ(BoxLink().RelayBoardCount(), 1);
+    EXPECT_EQ(shownBoards, 1);
+    EXPECT_EQ(otherProduct->opens + otherVendor->opens, 0);
+    // A rescan closes the boards of the last scan before opening them again.
+    bus.Unplug(first);
+    Poll();
+    Poll(kScanIntervalMs);
+    EXPECT_EQ(relay->opens, 2);
+    EXPECT_EQ(relay->liveHandles, 1);
+    EXPECT_EQ(second->liveHandles, 1);  // the box still there now takes over
+}
+
+TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) {
+    auto box = OpenBox();
+    SetNoBox(true);
+    EXPECT_EQ(box->liveHandles, 0);
+    EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Black);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Black);
+    const int enumerations = bus.enumerations;
+    Feed(box, {1, 2});
+    for (int elapsed = 0; elapsed < 10000; elapsed += 7) Poll(elapsed + 7 > 10000 ? 10000 - elapsed : 7);
+    EXPECT_EQ(Clock().SampleClock, 20000);
+    EXPECT_TRUE(processed.empty());
+    EXPECT_EQ(bus.enumerations, enumerations);
+    EXPECT_GT(clockUpdates, 1000);
+
+    SetNoBox(false);
+    EXPECT_EQ(BoxLink().NakCount, -1);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
+    Poll();
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+}
+
+TEST_F(BoxTransportTest, LinkStatsShowOnlyCountersAboveZeroWhileHalted) {
+    std::vector<std::pair<std::optional<long>, std::optional<long>>> shown;
+    Hooks().ShowLinkStatsWindow = [&](std::optional<long> l, std::optional<long> n) { shown.emplace_back(l, n); };
+    BoxLink().LostFrameCount = 0;
+    BoxLink().NakCount = 3;
+    Clock().ClockHalted = false;
+    ShowLinkStats();
+    EXPECT_TRUE(shown.empty());
+    Clock().ClockHalted = true;
+    ShowLinkStats();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].first.has_value());
+    EXPECT_EQ(shown[0].second, 3);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+}
+
+TEST(NoBoxSwitch, OnlyTheExactSwitchCounts) {
+    EXPECT_TRUE(NoBoxRequested({"kaq", "--no-box"}));
+    EXPECT_FALSE(NoBoxRequested({"kaq"}));
+    EXPECT_FALSE(NoBoxRequested({"kaq", "--no-boxes"}));
+}
+
+}  // namespace
+}  // namespace kaq::engine
