@@ -1,0 +1,274 @@
+#include "engine/line_state.h"
+#include "touch_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+TEST(ShiftLeftTest, ShiftsThe32BitPattern) {
+    struct Case {
+        std::uint32_t value;
+        int bits;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {1, 1, 2},
+        {0x40000000u, 1, 0x80000000u},    // lands in the sign bit
+        {0x80000001u, 1, 2},              // the old top bit is lost
+        {0xFFFFFFFFu, 4, 0xFFFFFFF0u},
+        {1, 31, 0x80000000u},
+        {2, 31, 0},
+        {5, 0, 5},
+        {5, -3, 5},
+        {5, 32, 0},
+        {5, 100, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<std::uint32_t>(ShiftLeft(static_cast<std::int32_t>(c.value), c.bits)), c.expected)
+            << std::hex << c.value << " << " << std::dec << c.bits;
+    }
+}
+
+class SampleProcessingTest : public TouchPipelineTest {};
+
+// The 32 bits of a code, oldest first, on bit 5 of one port.
+Trace CodeTrace(std::uint32_t code, bool onPortA) {
+    Trace t;
+    for (int bit = 31; bit >= 0; --bit) {
+        const std::uint8_t v = ((code >> bit) & 1) ? line::Bit5 : 0;
+        t.Add(onPortA ? v : 0, onPortA ? 0 : v, 1);
+    }
+    return t;
+}
+
+TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
+    struct Case {
+        std::uint32_t code;
+        int weapon;
+    };
+    const Case cases[] = {{0x88882202u, 0}, {0x8E0701C7u, 0}, {0x88882200u, 1},
+                          {0x8E00E1C7u, 1}, {0x88882208u, 2}, {0x8E3801C7u, 2}};
+    for (const Case& c : cases) {
+        for (bool portA : {true, false}) {
+            for (int start = 0; start < 3; ++start) {
+                SetUp();
+                SetWeapon(start);
+                const Trace t = CodeTrace(c.code, portA);
+                // One bit short of the code selects nothing.
+                ASSERT_TRUE(ProcessSamples(t.a.data(), t.b.data(), 31));
+                EXPECT_EQ(Count("NextWeapon"), 0);
+                ASSERT_TRUE(ProcessSamples(t.a.data() + 31, t.b.data() + 31, 1));
+                EXPECT_EQ(Bout().Weapon, c.weapon) << std::hex << c.code << " portA " << portA;
+                EXPECT_EQ(Count("NextWeapon"), 1);
+            }
+        }
+    }
+}
+
+TEST_F(SampleProcessingTest, WeaponCodeTakesEffectWhenNextWeaponRefuses) {
+    Outputs().NextWeapon = [this] { Log("NextWeapon"); };  // a dialog holds the board
+    SetWeapon(2);
+    CodeTrace(0x88882200u, false).Feed();
+    EXPECT_EQ(Count("NextWeapon"), 1);
+    EXPECT_EQ(Bout().Weapon, 1);
+}
+
+TEST_F(SampleProcessingTest, WeaponCodeSelectsFromTheSampleItArrivesIn) {
+    // Foil code whose last sample is also a left épée contact: the foil rules judge that sample.
+    SetWeapon(1);
+    Trace t = CodeTrace(0x88882202u, true);
+    t.a.back() |= line::LA;
+    t.Feed();
+    EXPECT_EQ(Bout().Weapon, 0);
+    EXPECT_EQ(Samples().EpeeLeftRun, 0);
+}
+
+TEST_F(SampleProcessingTest, EachSampleAdvancesTheSampleClock) {
+    Clock().SampleClock = 1'999'999'999;  // no re-base: the clock is 64-bit
+    Trace t;
+    t.Add(0, 0, 5);
+    ASSERT_TRUE(t.Feed());
+    EXPECT_EQ(Clock().SampleClock, 2'000'000'004);
+}
+
+TEST_F(SampleProcessingTest, MalformedReportIsRefusedAndChangesNothing) {
+    const std::uint8_t data[4] = {line::RA, line::RA, line::RA, line::RA};
+    EXPECT_FALSE(ProcessSamples(nullptr, data, 4));
+    EXPECT_FALSE(ProcessSamples(data, nullptr, 4));
+    EXPECT_FALSE(ProcessSamples(data, data, -1));
+    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(ProcessSamples(nullptr, nullptr, 0));  // an empty report is fine
+}
+
+TEST_F(SampleProcessingTest, ClosedBoxProcessesNothing) {
+    SetWeapon(1);
+    boxOpen = false;
+    Trace t;
+    t.Add(kEpeeLeftHit, 0, 20);
+    EXPECT_TRUE(t.Feed());
+    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_EQ(Samples().EpeeLeftRun, 0);
+    EXPECT_FALSE(Lamps().LampLeftValid);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SampleProcessingTest, FoilPointOnTheStripEndsThePress) {
+    SetWeapon(0);
+    Trace t;
+    t.Add(kFoilLeftValid, kFoilIdleB, 20).Add(line::S, kFoilIdleB, 1).Add(kFoilLeftValid, kFoilIdleB, 27);
+    t.Feed();
+    EXPECT_EQ(Samples().FoilLeftRun, 27);
+    EXPECT_FALSE(Lamps().LampLeftValid);
+    Trace more;
+    more.Add(kFoilLeftValid, kFoilIdleB, 1);
+    more.Feed();
+    EXPECT_TRUE(Lamps().LampLeftValid);
+}
+
+TEST_F(SampleProcessingTest, FoilNetFollowsASlideFromOffTargetOntoTheLame) {
+    SetWeapon(0);
+    Trace t;
+    t.Add(kFoilLeftOff, kFoilIdleB, 5).Add(kFoilLeftValid, kFoilIdleB, 12);
+    t.Feed();
+    EXPECT_EQ(Samples().FoilLeftRun, 17);
+    EXPECT_EQ(Samples().FoilLeftNet, 7);
+}
+
+TEST_F(SampleProcessingTest, EpeeContactIndicators) {
+    SetWeapon(1);
+    std::vector<std::pair<ContactIndicator, bool>> shown;
+    Outputs().ShowContactIndicator = [&](ContactIndicator i, bool v) { shown.emplace_back(i, v); };
+    Trace t;
+    t.Add(line::LA | line::RC, 0, 30);  // point pressed on the opponent's guard
+    t.Feed();
+    EXPECT_EQ(Samples().EpeeLeftRun, 0);
+    EXPECT_FALSE(Lamps().LampLeftValid);
+    ASSERT_EQ(shown.size(), 1u);  // shown once, not every sample
+    EXPECT_EQ(shown[0], std::make_pair(ContactIndicator::LtBell, true));
+
+    Trace strip;
+    strip.Add(line::LA | line::S, 0, 1);
+    strip.Feed();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], std::make_pair(ContactIndicator::LtStrip, true));
+    EXPECT_EQ(shown[2], std::make_pair(ContactIndicator::LtBell, false));
+}
+
+TEST_F(SampleProcessingTest, SabreWhipOverWindowFollowsTheBladeContact) {
+    SetWeapon(2);
+    // Blade contact from sample t = 1 (sample clock 1), held 40 samples.
+    Trace t;
+    t.Add(kSabreIdleA | line::RC, kSabreIdleB | line::LC, 40);
+    std::vector<std::int64_t> active;
+    t.FeedEach([&](int) {
+        if (Samples().WhipOverActive) active.push_back(Clock().SampleClock);
+    });
+    ASSERT_FALSE(active.empty());
+    EXPECT_EQ(active.front(), 1 + 9);
+    EXPECT_EQ(active.back(), 1 + 29);
+    EXPECT_EQ(active.size(), 21u);
+}
+
+TEST_F(SampleProcessingTest, TenBladeBreaksCloseTheWhipOverWindow) {
+    SetWeapon(2);
+    const std::uint8_t contactA = kSabreIdleA | line::RC, contactB = kSabreIdleB | line::LC;
+    Trace t;
+    for (int i = 0; i < 10; ++i) t.Add(contactA, contactB, 1).Add(kSabreIdleA, kSabreIdleB, 1);
+    t.Feed();  // sample clock 20: inside the window, but ten breaks
+    EXPECT_EQ(Samples().BladeContactBreaks, 10);
+    EXPECT_TRUE(Samples().BladeContactOn);
+    EXPECT_FALSE(Samples().WhipOverActive);
+}
+
+TEST_F(SampleProcessingTest, SabreHitDuringWhipOverLightsOnlyAfterTheWindow) {
+    struct Case {
+        int hitStart;        // sample index where the right hit begins (contact starts at index 0)
+        int hitLength;
+        bool lit;
+        std::int64_t litAt;  // sample clock when lit
+    };
+    const Case cases[] = {
+        {10, 9, false, 0},   // reaches 2 samples at clock 12, ends at 19: inside the window
+        {6, 3, true, 8},     // reaches its run at clock 8, before the window opens
+        {10, 25, true, 31},  // still held when the window closes (t + 29 = 30): lit on the next sample
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetWeapon(2);
+        Trace t;
+        t.Add(kSabreIdleA | line::RC, kSabreIdleB | line::LC, 40);
+        for (int i = c.hitStart; i < c.hitStart + c.hitLength; ++i) t.b[i] |= line::LA;
+        std::int64_t litAt = 0;
+        t.FeedEach([&](int) {
+            if (Lamps().LampRightValid && litAt == 0) litAt = Clock().SampleClock;
+        });
+        EXPECT_EQ(Lamps().LampRightValid, c.lit) << c.hitStart;
+        EXPECT_EQ(litAt, c.litAt) << c.hitStart;
+    }
+}
+
+TEST_F(SampleProcessingTest, ReportEndDrivesRepeatersReplayAndClockOnlyOnChange) {
+    SetWeapon(1);
+    Clock().ClockHalted = false;
+    Trace hit;
+    hit.Add(kEpeeLeftHit, 0, 10);
+    hit.Feed();
+    EXPECT_EQ(Lamps().LampMask, 1);
+    EXPECT_EQ(Count("Relay 432QIUY5RE2"), 1);
+    EXPECT_EQ(Count("Replay 1"), 1);
+    EXPECT_EQ(Count("HaltClock"), 1);
+
+    calls.clear();
+    Trace same;
+    same.Add(kEpeeLeftHit, 0, 10).Add(0, 0, 10);
+    same.Feed();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SampleProcessingTest, TouchWithClockHaltedSendsReplayButDoesNotTouchTheClock) {
+    SetWeapon(1);
+    Trace hit;
+    hit.Add(0, kEpeeRightHit, 10);
+    hit.Feed();
+    EXPECT_EQ(Count("Replay 1"), 1);
+    EXPECT_EQ(Count("HaltClock"), 0);
+}
+
+TEST_F(SampleProcessingTest, BlockingLampAloneUpdatesRepeatersButNotReplayOrClock) {
+    SetWeapon(0);
+    Clock().ClockHalted = false;
+    Trace t;
+    t.Add(kFoilIdleA | line::LA, kFoilIdleB, 101);
+    t.Feed();
+    EXPECT_TRUE(Lamps().LampLeftBlocking);
+    EXPECT_EQ(Lamps().LampMask, 16);
+    EXPECT_EQ(CountPrefix("Relay "), 1);
+    EXPECT_EQ(Count("Replay 1"), 0);
+    EXPECT_EQ(Count("HaltClock"), 0);
+}
+
+TEST_F(SampleProcessingTest, DiagnosticsDrawnOnlyWhenVisibleAndChanged) {
+    bool visible = false;
+    std::vector<std::pair<DiagLine, bool>> drawn;
+    int resets = 0;
+    Outputs().DiagnosticsVisible = [&] { return visible; };
+    Outputs().DrawDiagnosticLine = [&](DiagLine l, bool closed) { drawn.emplace_back(l, closed); };
+    Outputs().ResetDiagnosticLights = [&] { ++resets; };
+
+    Trace t;
+    t.Add(line::LA | line::S, line::RC, 3);
+    t.Feed();
+    EXPECT_TRUE(drawn.empty());
+
+    visible = true;
+    t.Feed();  // three equal samples: drawn once
+    ASSERT_EQ(drawn.size(), 10u);
+    EXPECT_EQ(drawn[0], std::make_pair(DiagLine::LtoS, true));
+    EXPECT_EQ(drawn[2], std::make_pair(DiagLine::LtoLA, true));
+    EXPECT_EQ(drawn[9], std::make_pair(DiagLine::RtoRC, true));
+    EXPECT_EQ(drawn[1], std::make_pair(DiagLine::RtoS, false));
+    EXPECT_EQ(resets, 7);  // once per open line
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
