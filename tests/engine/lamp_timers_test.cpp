@@ -1,0 +1,320 @@
+#include "engine/repeater_output.h"
+#include "touch_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+class LampTimersTest : public TouchPipelineTest {
+protected:
+    void LeftEpeeTouch() {
+        SetWeapon(1);
+        Trace t;
+        t.Add(kEpeeLeftHit, 0, 10).Add(0, 0, 1);
+        t.Feed();
+        ASSERT_TRUE(Lamps().LampLeftValid);
+    }
+    void ServeAt(std::int64_t ms) {
+        clock.Set(ms);
+        CheckAutoReset();
+    }
+};
+
+TEST(OneShotTimerTest, ArmsAtTheNextServeAndExpiresPastTheDeadline) {
+    OneShotTimer t{.IntervalMs = 100};
+    EXPECT_FALSE(t.Step(1000));  // not requested
+    t.On = true;
+    EXPECT_FALSE(t.Step(1000));  // armed: due 1100
+    EXPECT_TRUE(t.Armed);
+    t.On = true;                 // a request while armed changes nothing
+    EXPECT_FALSE(t.Step(1100));
+    EXPECT_EQ(t.DueMs, 1100);
+    EXPECT_TRUE(t.Step(1101));
+    EXPECT_FALSE(t.On);
+    EXPECT_FALSE(t.Armed);
+    EXPECT_FALSE(t.Step(5000));  // one shot
+}
+
+TEST_F(LampTimersTest, LampsGoOutAfterTheResetDelayAndScoringRearms100msLater) {
+    LeftEpeeTouch();
+    const std::int64_t T = clock.nowMs();
+    ServeAt(T);
+    ServeAt(T + 3000);
+    EXPECT_TRUE(Lamps().LampLeftValid);
+    ServeAt(T + 3001);
+    EXPECT_FALSE(Lamps().LampLeftValid);
+    EXPECT_TRUE(Lamps().ScoringDisarmed);
+    EXPECT_EQ(LampTimers().Rearm.DueMs, T + 3101);
+
+    // A contact still held during the re-arm lights nothing.
+    Trace held;
+    held.Add(kEpeeLeftHit, 0, 20);
+    held.Feed();
+    EXPECT_FALSE(Lamps().LampLeftValid);
+
+    ServeAt(T + 3101);
+    EXPECT_TRUE(Lamps().ScoringDisarmed);
+    ServeAt(T + 3102);
+    EXPECT_FALSE(Lamps().ScoringDisarmed);
+    Trace next;
+    next.Add(kEpeeLeftHit, 0, 1);
+    next.Feed();
+    EXPECT_TRUE(Lamps().LampLeftValid);  // lights again on the next sample
+}
+
+TEST_F(LampTimersTest, BothLampsBeforeTheArmingTickAddNoGap) {
+    SetWeapon(1);
+    Trace t;
+    t.Add(kEpeeLeftHit, 0, 60).Add(kEpeeLeftHit, kEpeeRightHit, 10);  // 30 ms apart
+    t.Feed();
+    ASSERT_TRUE(Lamps().LampRightValid);
+    ServeAt(clock.nowMs());
+    EXPECT_EQ(LampTimers().LampReset.DueMs, clock.nowMs() + 3000);
+}
+
+TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
+    SetWeapon(2);
+    cyranoOn = true;
+    Lamps().LampLeftValid = true;
+    Lamps().LampRightOffTarget = true;
+    Lamps().LampLeftSBC = true;
+    Lamps().LampRightBlocking = true;
+    Lamps().TouchShowing = true;
+    Lamps().FirstTouchSample = 50;
+    Lamps().LampMask = LampMaskOf(Lamps());
+    UpdateRepeaterLights();
+    calls.clear();
+
+    ResetLights();
+    EXPECT_FALSE(Lamps().LampLeftValid);
+    EXPECT_FALSE(Lamps().LampRightOffTarget);
+    EXPECT_FALSE(Lamps().TouchShowing);
+    EXPECT_EQ(Lamps().FirstTouchSample, 0);
+    EXPECT_EQ(Lamps().LampMask, 0);
+    EXPECT_TRUE(Lamps().LampLeftSBC);        // left to its hold
+    EXPECT_TRUE(Lamps().LampRightBlocking);  // likewise
+    EXPECT_EQ(Count("StopSound 1"), 1);
+    EXPECT_EQ(Count("StopSound 2"), 1);
+    EXPECT_EQ(Count("Relay R321IU6T4EW"), 1);  // only the SBC and blocking lamps stay
+    EXPECT_EQ(Count("Cyrano F"), 2);          // lamp change, then the reset itself
+    EXPECT_EQ(calls.back(), "NetRemote 3 254");
+    EXPECT_EQ(Count("AddTouchLeft"), 0);      // not épée
+}
+
+TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
+    struct Case {
+        int weapon;
+        bool autoOn;
+        bool running;
+        bool left, right;
+        int addLeft, addRight;
+    };
+    const Case cases[] = {
+        {1, true, true, true, false, 1, 0},  {1, true, true, true, true, 1, 1},
+        {1, true, false, true, true, 0, 0},  // clock halted: never scored
+        {1, false, true, true, false, 0, 0}, {0, true, true, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        autoEpee = c.autoOn;
+        SetWeapon(c.weapon);
+        Lamps().LampLeftValid = c.left;
+        Lamps().LampRightValid = c.right;
+        Lamps().TouchWhileRunning = c.running;
+        ResetLights();
+        EXPECT_EQ(Count("AddTouchLeft"), c.addLeft);
+        EXPECT_EQ(Count("AddTouchRight"), c.addRight);
+        EXPECT_EQ(Lamps().AutoScoredTouch, c.addLeft + c.addRight > 0);
+        EXPECT_FALSE(Lamps().TouchWhileRunning);
+    }
+}
+
+TEST_F(LampTimersTest, AutoScoringJudgesTheDoubleWhileBothLampsAreLit) {
+    autoEpee = true;
+    SetWeapon(1);
+    Competition().BoutType = 3;  // DE to 15
+    Bout().ScoreLeft = Bout().ScoreRight = 14;
+    std::vector<bool> judged;
+    Outputs().AddTouchLeft = [&] { judged.push_back(Lamps().LampRightValid && DoubleTouchCounts()); };
+    Outputs().AddTouchRight = [&] { judged.push_back(Lamps().LampLeftValid && DoubleTouchCounts()); };
+    Lamps().LampLeftValid = Lamps().LampRightValid = true;
+    Lamps().TouchWhileRunning = true;
+    ResetLights();
+    EXPECT_EQ(judged, (std::vector<bool>{false, false}));
+}
+
+TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
+    struct Case {
+        int boutType, teamBout, left, right;
+        bool priorityMinute;
+        bool counts;
+    };
+    const Case cases[] = {
+        {1, 0, 4, 4, false, true},    // single bout to 99: 4-4 is no match point
+        {2, 0, 4, 4, false, false},   // pool to 5
+        {2, 0, 3, 4, false, true},
+        {3, 0, 14, 14, false, false}, {3, 0, 13, 13, false, true},
+        {4, 0, 9, 9, false, false},   {8, 0, 9, 9, false, false},
+        {5, 0, 4, 4, false, false},   {7, 0, 4, 4, false, false},
+        {6, 3, 14, 14, false, false},  // third relay: limit 15
+        {6, 4, 14, 14, false, true},
+        {3, 0, 10, 10, true, false},   // never in the priority minute
+    };
+    for (const Case& c : cases) {
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        Clock().PriorityMinute = c.priorityMinute;
+        EXPECT_EQ(DoubleTouchCounts(), c.counts) << "type " << c.boutType << " " << c.left << "-" << c.right;
+    }
+}
+
+TEST_F(LampTimersTest, DoubleTouchCountsFollowsARegisteredTouchLimit) {
+    Competition().BoutType = 2;
+    Outputs().TouchLimit = [] { return 4; };  // a pool fenced to 4
+    Bout().ScoreLeft = Bout().ScoreRight = 3;
+    EXPECT_FALSE(DoubleTouchCounts());
+    Bout().ScoreLeft = Bout().ScoreRight = 4;
+    EXPECT_TRUE(DoubleTouchCounts());
+}
+
+TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
+    struct Case {
+        int mode, periods;
+        bool best2of3, priority, over, pclockOut;
+        bool rest;
+    };
+    const Case cases[] = {
+        {0, 3, false, false, false, false, true},  {0, 1, false, false, false, false, false},
+        {2, 3, false, false, false, false, true},  {2, 3, true, false, false, false, false},
+        {1, 3, false, false, false, false, false}, {3, 3, false, false, false, false, false},
+        {0, 3, false, true, false, false, false},  {0, 3, false, false, true, false, false},
+        {0, 3, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        Clock().PriorityMinute = c.priority;
+        Clock().BoutOver = c.over;
+        Outputs().Best2of3Selected = [&] { return c.best2of3; };
+        Outputs().PClockRunOut = [&] { return c.pclockOut; };
+        std::vector<bool> shownDisarmed;
+        Outputs().ShowScoringDisarmed = [&](bool v) { shownDisarmed.push_back(v); };
+        // What the clock tick does at time-up.
+        Lamps().ScoringDisarmed = true;
+        Lamps().PeriodTimeUp = true;
+        LampTimers().TimeExpWait.On = true;
+        const std::int64_t T = clock.nowMs();
+        ServeAt(T);
+        ServeAt(T + 5000);
+        EXPECT_TRUE(Lamps().ScoringDisarmed);
+        ServeAt(T + 5001);
+        EXPECT_FALSE(Lamps().ScoringDisarmed);
+        EXPECT_FALSE(Lamps().PeriodTimeUp);
+        EXPECT_EQ(shownDisarmed, std::vector<bool>{false});
+        EXPECT_EQ(Count("ShowRestPeriod"), c.rest ? 1 : 0) << "mode " << c.mode << " periods " << c.periods;
+        EXPECT_EQ(calls.back(), "NetRemote 4 255");
+    }
+}
+
+TEST_F(LampTimersTest, LampResetDuringTheTimeExpiredWaitKeepsScoringDisarmed) {
+    LeftEpeeTouch();
+    const std::int64_t T = clock.nowMs();
+    ServeAt(T);  // lamp reset armed
+    Lamps().ScoringDisarmed = true;  // time runs out
+    LampTimers().TimeExpWait.On = true;
+    ServeAt(T + 3001);  // lamp reset and re-arm; the wait is armed in the same serve
+    ServeAt(T + 3102);  // re-arm expires inside the wait
+    EXPECT_TRUE(Lamps().ScoringDisarmed);
+    ServeAt(T + 3001 + 5001);
+    EXPECT_FALSE(Lamps().ScoringDisarmed);
+}
+
+TEST_F(LampTimersTest, RearmDoesNotBeatATimeUpRequestedInTheSameServe) {
+    LeftEpeeTouch();
+    const std::int64_t T = clock.nowMs();
+    ServeAt(T);
+    ServeAt(T + 3001);  // lamps out, re-arm due T + 3101
+    Lamps().ScoringDisarmed = true;  // time-up in the tick right before the re-arm expires
+    LampTimers().TimeExpWait.On = true;
+    ServeAt(T + 3102);
+    EXPECT_TRUE(Lamps().ScoringDisarmed);
+}
+
+TEST_F(LampTimersTest, BlockingAndSBCHoldsPutTheirLampsOut) {
+    struct Case {
+        int weapon;
+        std::uint8_t a, b;
+        int samples;
+        std::int64_t holdMs;
+        const char* net;
+    };
+    const Case cases[] = {
+        {0, kFoilIdleA | line::LA, kFoilIdleB, 101, 500, "NetRemote 3 255"},
+        {2, 0, kSabreIdleB, 4, 3000, "NetRemote 3 254"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetWeapon(c.weapon);
+        Trace t;
+        t.Add(c.a, c.b, c.samples);
+        t.Feed();
+        bool& lamp = c.weapon == 0 ? Lamps().LampLeftBlocking : Lamps().LampLeftSBC;
+        ASSERT_TRUE(lamp);
+        const std::int64_t T = clock.nowMs();
+        ServeAt(T);
+        ServeAt(T + c.holdMs);
+        EXPECT_TRUE(lamp);
+        calls.clear();
+        ServeAt(T + c.holdMs + 1);
+        EXPECT_FALSE(lamp);
+        EXPECT_EQ(Count(c.net), 1);
+        EXPECT_EQ(Count("StopSound 9"), c.weapon == 2 ? 1 : 0);
+        // Still held: the lamp lights again on the next sample.
+        Trace again;
+        again.Add(c.a, c.b, 1);
+        again.Feed();
+        EXPECT_TRUE(lamp);
+    }
+}
+
+TEST_F(LampTimersTest, SBCHoldIgnoresTheResetDelay) {
+    SetWeapon(2);
+    LampTimers().LampReset.IntervalMs = 8000;
+    Trace t;
+    t.Add(0, kSabreIdleB, 4);
+    t.Feed();
+    const std::int64_t T = clock.nowMs();
+    ServeAt(T);
+    ServeAt(T + 3001);
+    EXPECT_FALSE(Lamps().LampLeftSBC);
+}
+
+TEST_F(LampTimersTest, UnansweredTournamentMessageIsResent) {
+    cyranoOn = true;
+    std::vector<std::string> resent;
+    Outputs().ResendCyrano = [&](const std::string& s) { resent.push_back(s); };
+    CyranoResendState& r = CyranoResend();
+    r.CyranoAwaitingAck = true;
+    r.CyranoSentMs = clock.nowMs();
+    r.CyranoLastSent = "|EFP1|INFO|";
+    const std::int64_t T = clock.nowMs();
+    ServeAt(T + 5000);
+    EXPECT_TRUE(resent.empty());
+    ServeAt(T + 5001);
+    ASSERT_EQ(resent.size(), 1u);
+    EXPECT_EQ(resent[0], "|EFP1|INFO|");
+    EXPECT_EQ(r.CyranoSentMs, T + 5001);
+    ServeAt(T + 10001);
+    EXPECT_EQ(resent.size(), 1u);
+    ServeAt(T + 10002);
+    EXPECT_EQ(resent.size(), 2u);
+
+    cyranoOn = false;
+    ServeAt(T + 20000);
+    EXPECT_EQ(resent.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
