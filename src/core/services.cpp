@@ -19,6 +19,7 @@ Services Defaults() {
     s.SetCommandSlider = [](int) {};
     s.ScoreboardForm = []() -> QWidget* { return nullptr; };
     s.AnySheetVisible = [] { return false; };
+    s.ShowTaskbar = [](bool) {};
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};

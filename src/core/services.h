@@ -28,6 +28,7 @@ struct Services {
     std::function<void(int)> SetCommandSlider;     // sldCmdSel's value
     std::function<QWidget*()> ScoreboardForm;
     std::function<bool()> AnySheetVisible;         // a pool, DE or team sheet or the best-of-3 pause
+    std::function<void(bool)> ShowTaskbar;         // full screen, or room for the desktop's panels
 
     // Subsystem 4: operator input and network remotes.
     std::function<void()> PollInput;

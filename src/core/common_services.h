@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace kaq {
+
+// Text of bytes in the Windows code page, one character per byte.
+QString BytesToString(const QByteArray& bytes);
+
+// The user's documents folder; empty when the system names none.
+QString GetMyDocumentsPath();
+
+struct WorkAreaTwips {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+// The desktop work area of the primary screen, in twips.
+WorkAreaTwips GetWorkAreaTwips();
+
+// The scoreboard covers the whole screen; "showing the taskbar" gives the desktop's panels
+// room again. Remembers the choice in TaskbarShown and tells the scoreboard through the
+// registered hook.
+bool ShowTaskbar(bool show);
+
+}  // namespace kaq

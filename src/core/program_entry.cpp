@@ -1,0 +1,69 @@
+#include "core/program_entry.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+#include <cstdio>
+
+#include "core/board_active.h"
+#include "core/common_services.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/os_services.h"
+#include "core/services.h"
+#include "platform/screen_saver.h"
+#include "platform/single_instance.h"
+#include "platform/window_place.h"
+
+namespace kaq {
+namespace {
+
+// The first copy may still be starting: give it a few seconds to answer.
+bool ActivatePreviousInstance(platform::SingleInstance& instance) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000) {
+        if (instance.AskFirstToActivate(500)) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunMain() {
+    platform::SingleInstance instance(DataFolderPath());
+    if (!instance.Acquire()) {
+        // Two copies would share the scoring box and the state files: never run beside one.
+        if (ActivatePreviousInstance(instance)) return 0;
+        std::fprintf(stderr, "kaq: another copy is running on the data folder %s and did not answer.\n",
+                     qPrintable(DataFolderPath()));
+        return 1;
+    }
+    QObject::connect(&instance, &platform::SingleInstance::activateRequested,
+                     [] { platform::BringToFront(Registered().ScoreboardForm()); });
+
+    auto& main = MainModule();
+    auto& services = Registered();
+    main.NetworkStarted = false;
+    ShowTaskbar(false);
+    main.OSVersionName = GetWindowsVersionName(main.OSMajorVersion);
+    services.ChooseRez();
+    main.ReportSeq = 0;
+    services.LoadSettingsWindows();
+    services.StartUp();
+    platform::InhibitScreenSaver(true);
+    UpdateBoardActive();
+    services.UpdatePeriodDisplay();
+    if (QWidget* board = services.ScoreboardForm()) board->update();
+    services.SetCommandSlider(4);
+    services.FocusCommandSlider();
+
+    while (!LoopStopRequested()) RunLoopPass();
+
+    platform::InhibitScreenSaver(false);
+    return 0;
+}
+
+}  // namespace kaq

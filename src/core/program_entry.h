@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kaq {
+
+// The program: refuses to run beside another copy on the same data folder (that copy is
+// brought to the front instead), prepares the screen, starts up and runs the polling loop
+// until the orderly shutdown stops it. Returns the process's exit code.
+int RunMain();
+
+}  // namespace kaq
