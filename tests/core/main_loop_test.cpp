@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/services.h"
+
+namespace kaq {
+namespace {
+
+// Records the calls the loop makes to the other subsystems, in order.
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetServices();
+        ClearLoopStop();
+        calls.clear();
+        auto& s = Registered();
+        s.CheckBoutComplete = [this] { calls.push_back("CheckBoutComplete"); };
+        s.RunPriority = [this] { calls.push_back("RunPriority"); };
+        s.ResetClock = [this] {
+            calls.push_back("ResetClock");
+            Clock().TimeLeftMs = 60000;
+            Clock().TimeExpired = false;
+        };
+        s.SnapshotBoutStatus = [this] { calls.push_back("Snapshot"); };
+        s.UpdateRepeaterLights = [this] { calls.push_back("Repeaters"); };
+        s.SendNetRemote = [this](int type, int param) {
+            calls.push_back("Net" + std::to_string(type) + "/" + std::to_string(param));
+        };
+        s.PollInput = [this] { calls.push_back("PollInput"); };
+        s.PollBoxAndClock = [this] { calls.push_back("PollBox"); };
+    }
+    void TearDown() override { ResetServices(); }
+
+    int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
+
+    std::vector<std::string> calls;
+};
+
+struct TimeOutCase {
+    const char* name;
+    int mode, boutType, teamBout;
+    bool relay;
+    int period, periods, left, right, priority;
+    bool flasher;
+    // expected
+    bool boutOver, priorityMinute;
+    int periodAfter;
+    bool checked, drawn;
+};
+
+const TimeOutCase kTimeOutCases[] = {
+    {"pool 3:2 after period 2 of 3: next period", 1, 2, 0, false, 3, 3, 3, 2, 0, false, false, false, 3, true, false},
+    {"pool tied after the last period: priority minute", 1, 2, 0, false, 4, 3, 2, 2, 0, false, false, true, 3, true, true},
+    {"single bout decided after the only period", 0, 1, 0, false, 2, 1, 5, 3, 0, false, true, false, 2, true, false},
+    {"tied but priority already held: bout over", 0, 1, 0, false, 2, 1, 4, 4, -1, false, true, false, 2, true, false},
+    {"DE tied: priority minute keeps the period", 2, 3, 0, false, 4, 3, 9, 9, 0, false, false, true, 4, true, true},
+    {"best of 3: no bout check", 2, 5, 0, false, 2, 1, 4, 2, 0, false, true, false, 2, false, false},
+    {"flasher running: no second bout check", 1, 2, 0, false, 2, 1, 5, 3, 0, true, true, false, 2, false, false},
+    {"relay bout 5 tied: over, no priority", 3, 6, 5, true, 1, 1, 25, 25, 0, false, true, false, 1, true, false},
+    {"relay bout 9 tied: priority minute", 3, 6, 9, true, 1, 1, 40, 40, 0, false, false, true, 1, true, true},
+    {"nine-bout team bout 5 tied: priority minute", 3, 7, 5, false, 1, 1, 3, 3, 0, false, false, true, 1, true, true},
+    {"team bout is one period even before the period count", 3, 6, 2, true, 1, 3, 10, 7, 0, false, true, false, 1, true, false},
+};
+
+TEST_F(LoopTest, TimeOutDecisionFollowsPeriodsScoresAndBoutType) {
+    for (const auto& c : kTimeOutCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Competition().CompetitionMode = c.mode;
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        Competition().TeamRelay = c.relay;
+        Clock().CurrentPeriod = c.period;
+        Clock().PeriodCount = c.periods;
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        Bout().Priority = c.priority;
+        Bout().NextFlasherOn = c.flasher;
+
+        DecideTimeOut();
+
+        EXPECT_EQ(Clock().BoutOver, c.boutOver);
+        EXPECT_EQ(Clock().PriorityMinute, c.priorityMinute);
+        EXPECT_EQ(Clock().CurrentPeriod, c.periodAfter);
+        EXPECT_EQ(Count("CheckBoutComplete"), c.checked ? 1 : 0);
+        EXPECT_EQ(Count("RunPriority"), c.drawn ? 1 : 0);
+        EXPECT_EQ(Count("Net2/255"), c.priorityMinute ? 1 : 0);
+    }
+}
+
+TEST_F(LoopTest, TiedCountsTheScoresBeforeTheBoutCheckChangesThem) {
+    // A bout check that awards nothing must not change the tie that was read before it.
+    Clock().CurrentPeriod = 2;
+    Clock().PeriodCount = 1;
+    Bout().ScoreLeft = Bout().ScoreRight = 4;
+    Registered().CheckBoutComplete = [] { Bout().ScoreLeft = 5; };
+    DecideTimeOut();
+    EXPECT_TRUE(Clock().PriorityMinute);
+    EXPECT_FALSE(Clock().BoutOver);
+}
+
+TEST_F(LoopTest, FirstPassAfterStartUpSendsNothing) {
+    MainModule().StartingUp = true;
+    Clock().TimeExpired = true;  // skip the inner polls
+    Clock().CurrentPeriod = 1;
+    Clock().PeriodCount = 3;
+    RunLoopPass();
+    EXPECT_EQ(Count("Snapshot"), 0);
+    EXPECT_EQ(Count("Net2/255"), 0);
+    EXPECT_FALSE(MainModule().StartingUp);
+}
+
+TEST_F(LoopTest, LaterPassResetsAnExpiredClockThenReportsEverything) {
+    Clock().TimeLeftMs = 0;
+    Clock().TimeExpired = true;
+    Clock().CurrentPeriod = 2;
+    Clock().PeriodCount = 3;
+    int polls = 0;
+    Registered().PollBoxAndClock = [&] {
+        calls.push_back("PollBox");
+        if (++polls == 3) Clock().TimeExpired = true;
+    };
+    RunLoopPass();
+    const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
+    EXPECT_EQ(head, (std::vector<std::string>{"ResetClock", "Snapshot", "Repeaters", "Net2/255", "Net3/255",
+                                               "Net4/255", "Net8/255"}));
+    // The inner loop polls input before the box, until the clock runs out; then one more poll.
+    EXPECT_EQ(polls, 4);
+    EXPECT_EQ(calls[7], "PollInput");
+    EXPECT_EQ(calls[8], "PollBox");
+}
+
+TEST_F(LoopTest, BoutOverKeepsTheClockAtZeroAndSendsNothing) {
+    Clock().TimeLeftMs = 0;
+    Clock().TimeExpired = true;
+    Clock().BoutOver = true;
+    Clock().CurrentPeriod = 2;
+    Clock().PeriodCount = 1;
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    Bout().NextFlasherOn = true;
+    RunLoopPass();
+    RunLoopPass();
+    EXPECT_EQ(Count("ResetClock"), 0);
+    EXPECT_EQ(Count("Snapshot"), 0);
+    EXPECT_EQ(Count("PollBox"), 2);  // still polling once per pass
+    EXPECT_EQ(Clock().TimeLeftMs, 0);
+}
+
+TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
+    int polls = 0;
+    Registered().PollBoxAndClock = [&] {
+        if (++polls == 5) RequestLoopStop();
+    };
+    RunLoopPass();
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(Count("CheckBoutComplete"), 0);
+}
+
+}  // namespace
+}  // namespace kaq
