@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // The state the main module shares with every subsystem. Each struct is reached through its
@@ -17,6 +18,71 @@ struct ClockState {
     int CurrentPeriod = 1;
     int PeriodCount = 1;
     std::int64_t SampleClock = 0;      // half-milliseconds of the scoring box's sample clock
+
+    std::int64_t TimeLeftAtStartMs = 180000;  // the current or next run counts down from here
+    std::int64_t ClockStartMs = 0;     // SampleClock / 2 when the clock last started; 0 while halted
+    int ClockResetSecs = 180;          // seconds of the last reset
+    int ClockMins = 3;                 // minutes and seconds last drawn
+    int ClockSecs = 0;
+    bool TimeUpDecided = false;        // at time-up: priority held or the scores differ
+    bool HalfTimeBreakDone = false;
+    bool RestFromZero = false;         // the next rest minute counts from zero
+    QString CyranoTimeSent;            // clock text ("m:ss") last reported to the tournament link
+
+    // The non-combativity clock (P-clock): fencing time since the last touch or reset.
+    std::int64_t PClockMarkMs = 180000;  // TimeLeftMs when the P-clock last restarted
+    std::int64_t PClockElapsedMs = 0;
+    int PClockState = 0;               // display band: 0 normal, 1 warning, 2 expired
+
+    // Halts since the last reset: [0][0] the count n (at most 1023); rows 1..n the time left
+    // and the P-clock mark at that halt.
+    std::array<std::array<std::int32_t, 3>, 1025> HaltHistory{};
+};
+
+// The state before the last P-card, so that it can be undone.
+struct PCardUndoRecord {
+    std::int16_t PCardLeft = 0;
+    std::int16_t PCardRight = 0;
+    std::int16_t ScoreLeft = 0;
+    std::int16_t ScoreRight = 0;
+    std::int32_t TimeLeftMs = 0;
+    std::int32_t PClockMarkMs = 0;
+};
+
+// The board at the end of the last closed best-of-3 match, in the orientation shown.
+struct BestOf3UndoRecord {
+    std::int16_t ScoreLeft = 0;
+    std::int16_t ScoreRight = 0;
+    std::int32_t TimeLeftMs = 0;
+    std::int16_t Priority = 0;
+    std::int16_t CardLeft = 0;
+    std::int16_t CardRight = 0;
+    std::int16_t BestOf3WinsLeft = 0;
+    std::int16_t BestOf3WinsRight = 0;
+    std::int16_t BestOf3Match = 0;
+    bool PriorityMinute = false;
+};
+
+// The crash-recovery snapshot of the running bout, left and right as displayed.
+struct BoutStatusRecord {
+    std::int16_t PeriodCount = 1;
+    std::int16_t CurrentPeriod = 1;
+    bool BoutOver = false;
+    bool PriorityMinute = false;
+    QString ScoreLeftText = "0";
+    QString ScoreRightText = "0";
+    std::int16_t CardLeft = 0;
+    std::int16_t CardRight = 0;
+    bool PriorityRight = false;
+    bool PriorityLeft = false;
+    std::int32_t TimeLeftMs = 180000;
+    std::int32_t TimeLeftAtStartMs = 180000;
+    std::int16_t Weapon = 0;
+    bool SidesFlipped = false;
+    std::int16_t PClockState = 0;
+    std::int32_t PClockMarkMs = 180000;
+    std::int16_t PCardRight = 0;       // the snapshot leaves both P-card levels 0
+    std::int16_t PCardLeft = 0;
 };
 
 // The scores, priority and the bout-over flasher of the bout on the board.
@@ -26,6 +92,27 @@ struct BoutState {
     int Priority = 0;                  // -1 left, 0 none, 1 right
     int Weapon = 0;                    // 0 foil, 1 epee, 2 sabre
     bool NextFlasherOn = false;        // the Reset/Next button flashes: the bout is complete
+
+    int CardLeft = 0;                  // 0 none, 1 yellow, 2 red
+    int CardRight = 0;
+    int PCardLeft = 0;                 // P-card level: 0 none, 1 yellow, 2 red, 3 second red, 4 black
+    int PCardRight = 0;
+    bool PCardUndoPending = false;     // the last P-card can still be undone
+    PCardUndoRecord PCardUndo;
+    bool SidesFlipped = false;         // the board shows the fencers swapped
+    bool UnresetAvailable = false;     // a second reset in single-bout mode restores the first
+    int MatchLeft = 0;                 // matches won (or team scores) as shown
+    int MatchRight = 0;
+
+    // A DE bout fenced as the best of 3 matches.
+    int BestOf3Match = 1;              // current match, 1..3
+    int BestOf3WinsLeft = 0;
+    int BestOf3WinsRight = 0;
+    bool BestOf3MatchEnded = false;    // the match is closed and the pause window is up
+    bool BestOf3Decided = false;
+    // Row m-1 for match m: left score, right score, priority holder; never flipped.
+    std::array<std::array<std::int16_t, 3>, 3> BestOf3Scores{};
+    BestOf3UndoRecord BestOf3Undo;
 };
 
 // What kind of bout the board runs.
@@ -44,6 +131,7 @@ struct MainState {
     bool TaskbarShown = true;
     QString OSVersionName;
     int OSMajorVersion = 0;
+    bool RestoringStatus = false;      // the sheets and board are being refilled from a saved state
 };
 
 // The dialog-open flags that take the operator's input away from the scoreboard.
