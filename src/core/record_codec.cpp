@@ -1,0 +1,70 @@
+#include "core/record_codec.h"
+
+#include "platform/cp1252.h"
+
+namespace kaq {
+
+void RecordWriter::Integer(std::int16_t value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    data_.append(static_cast<char>(v & 0xFF));
+    data_.append(static_cast<char>(v >> 8));
+}
+
+void RecordWriter::Long(std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) data_.append(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void RecordWriter::Boolean(bool value) { Integer(value ? -1 : 0); }
+
+void RecordWriter::String(const QString& text) {
+    QByteArray bytes = platform::ToCp1252(text);
+    if (bytes.size() > 32767) bytes.truncate(32767);
+    Integer(static_cast<std::int16_t>(bytes.size()));
+    data_.append(bytes);
+}
+
+void RecordWriter::Bytes(const QByteArray& raw) { data_.append(raw); }
+
+bool RecordReader::Take(qsizetype count) {
+    if (!ok_ || count < 0 || data_.size() - pos_ < count) {
+        ok_ = false;
+        return false;
+    }
+    return true;
+}
+
+std::int16_t RecordReader::Integer() {
+    if (!Take(2)) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    pos_ += 2;
+    return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+}
+
+std::int32_t RecordReader::Long() {
+    if (!Take(4)) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    pos_ += 4;
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                     (std::uint32_t(p[3]) << 24));
+}
+
+bool RecordReader::Boolean() { return Integer() != 0; }
+
+QString RecordReader::String() {
+    const std::int16_t count = Integer();
+    if (!ok_) return {};
+    if (!Take(count)) return {};
+    const QByteArray bytes = data_.mid(pos_, count);
+    pos_ += count;
+    return platform::FromCp1252(bytes);
+}
+
+QByteArray RecordReader::Bytes(int count) {
+    if (!Take(count)) return {};
+    const QByteArray bytes = data_.mid(pos_, count);
+    pos_ += count;
+    return bytes;
+}
+
+}  // namespace kaq

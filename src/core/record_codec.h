@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace kaq {
+
+// The binary layout of the program's state files: little-endian, no header, no padding;
+// Integer 16-bit, Long 32-bit, Boolean an Integer (-1 true, 0 false), String a 16-bit byte
+// count followed by Windows-1252 bytes. Each record's codec writes and reads its fields in
+// order with these two classes.
+class RecordWriter {
+public:
+    void Integer(std::int16_t value);
+    void Long(std::int32_t value);
+    void Boolean(bool value);
+    // A text longer than 32767 bytes is cut there: the count must stay a positive Integer.
+    void String(const QString& text);
+    void Bytes(const QByteArray& raw);
+
+    const QByteArray& data() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+// Reads fields in order. Reading past the end, or a String count that is negative or runs
+// past the end, fails the reader: every later read gives 0 or "", and ok() stays false, so a
+// codec reads a whole record and then rejects it at once.
+class RecordReader {
+public:
+    explicit RecordReader(const QByteArray& data) : data_(data) {}
+
+    std::int16_t Integer();
+    std::int32_t Long();
+    // Any non-zero Integer reads as true.
+    bool Boolean();
+    QString String();
+    QByteArray Bytes(int count);
+
+    bool ok() const { return ok_; }
+    bool atEnd() const { return pos_ == data_.size(); }
+    qsizetype position() const { return pos_; }
+    void Fail() { ok_ = false; }
+
+private:
+    bool Take(qsizetype count);
+
+    const QByteArray& data_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace kaq

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "core/record_codec.h"
+#include "core/state_file.h"
+
+namespace kaq {
+namespace {
+
+QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+
+TEST(RecordCodec, WritesLittleEndianFieldsWithCountedWindowsText) {
+    RecordWriter w;
+    w.Integer(3);
+    w.Integer(-2);
+    w.Boolean(true);
+    w.Boolean(false);
+    w.Long(65432);
+    w.Long(-1);
+    w.String(QString::fromUtf8("Ré€"));
+    w.String("");
+    EXPECT_EQ(w.data(), Hex("0300" "feff" "ffff" "0000" "98ff0000" "ffffffff" "0300" "52e980" "0000"));
+}
+
+TEST(RecordCodec, ReadsBackWhatItWrote) {
+    RecordWriter w;
+    w.Integer(-32768);
+    w.Long(2147483647);
+    w.Boolean(true);
+    w.String(QString::fromUtf8("Müller, Zoë"));
+    RecordReader r(w.data());
+    EXPECT_EQ(r.Integer(), -32768);
+    EXPECT_EQ(r.Long(), 2147483647);
+    EXPECT_TRUE(r.Boolean());
+    EXPECT_EQ(r.String(), QString::fromUtf8("Müller, Zoë"));
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(RecordCodec, ABadCountOrAShortFileFailsTheWholeRead) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"string runs past the end", Hex("0500" "414243")},
+        {"negative string count", Hex("ffff" "41")},
+        {"long cut short", Hex("0100" "0200" "03")},
+        {"nothing at all", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        RecordReader r(c.bytes);
+        r.Integer();
+        r.String();
+        r.Long();
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_EQ(r.Integer(), 0) << c.name << ": reads after a failure give nothing";
+    }
+}
+
+TEST(RecordCodec, OverlongTextIsCutToAValidCount) {
+    RecordWriter w;
+    w.String(QString(40000, 'x'));
+    RecordReader r(w.data());
+    EXPECT_EQ(r.String().size(), 32767);
+    EXPECT_TRUE(r.ok());
+}
+
+TEST(StateFile, ReplacesWholeAndKeepsTheOldFileWhenWritingFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("status.kaq");
+    ASSERT_TRUE(ReplaceFile(path, "first"));
+    ASSERT_TRUE(ReplaceFile(path, "second, longer"));
+    EXPECT_EQ(ReadWholeFile(path).value_or(""), "second, longer");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"status.kaq"}) << "no temporary file left";
+
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    const bool written = ReplaceFile(path, "third", &error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadWholeFile(path).value_or(""), "second, longer");
+}
+
+TEST(StateFile, AFolderThatIsNotThereIsAReportedFailure) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(ReplaceFile(dir.filePath("gone/status.kaq"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(StateFile, MissingFileReadsAsNothing) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(ReadWholeFile(dir.filePath("absent.kaq")).has_value());
+}
+
+}  // namespace
+}  // namespace kaq
