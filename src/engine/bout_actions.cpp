@@ -1,0 +1,292 @@
+#include "engine/bout_actions.h"
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/engine_hooks.h"
+#include "engine/lamp_timers.h"
+#include "engine/non_combativity.h"
+#include "engine/scoring_outputs.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
+#include "engine/touch_decision.h"
+
+namespace kaq::engine {
+namespace {
+
+constexpr int kMaxScore = 99;
+constexpr std::int64_t kUpNextMs = 60000;
+constexpr std::int64_t kBandWarningMs = 15000;
+
+enum class Side { Left, Right };
+
+bool BoardOrSheet() { return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen; }
+
+void ReportToLink() {
+    if (Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
+}
+
+void OpenUpNextAfterTouch(int score, int limit) {
+    const auto& comp = Competition();
+    bool due = false;
+    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
+        due = 2 * score > limit;
+    } else if (comp.BoutType == 6) {
+        due = score > 5 * comp.TeamBout - 3;
+    }
+    auto& hooks = BoutHooksRef();
+    if (due && !hooks.CrawlRunning() && !hooks.UpNextOpening() && !hooks.DSLinkActive() && !hooks.DSServing()) {
+        hooks.OpenUpNextFrame();
+    }
+}
+
+void HideUpNextAfterRemoval() {
+    const auto& comp = Competition();
+    int threshold = 0;
+    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
+        threshold = 3;
+    } else if (comp.BoutType == 6) {
+        threshold = 5 * comp.TeamBout - 2;
+    } else {
+        return;
+    }
+    const auto& bout = Bout();
+    auto& hooks = BoutHooksRef();
+    if (Clock().TimeLeftMs > kUpNextMs && bout.ScoreLeft < threshold && bout.ScoreRight < threshold &&
+        hooks.CrawlRunning()) {
+        hooks.HideUpNextFrame();
+    }
+}
+
+void RestartPClockForRedCard() {
+    auto& clock = Clock();
+    clock.PClockMarkMs = clock.TimeLeftMs;
+    UpdateClock();
+    ApplyPClockBand(0);
+    clock.PClockState = 0;
+    Outputs().SendNetRemote(4, 255);
+    Outputs().SendNetRemote(8, 255);
+}
+
+void AddTouch(Side side) {
+    if (!BoardFocus().BoardActive) return;
+    auto& bout = Bout();
+    const int limit = TouchLimit();
+    const LampState& lamps = Lamps();
+    if (bout.Weapon == 1 && lamps.LampLeftValid && lamps.LampRightValid && !DoubleTouchCounts()) return;
+
+    int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
+    if (score >= limit) return;
+    if (score < kMaxScore) {
+        ++score;
+        BoutHooksRef().ShowScores();
+        const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
+        if (opponentCard == 2) RestartPClockForRedCard();
+        auto& out = Outputs();
+        out.PlaySound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
+        Registered().SnapshotBoutStatus();
+        out.SendReplayData(3);
+        out.SendNetRemote(2, side == Side::Left ? 5 : 6);
+    }
+    CheckBoutComplete();
+    OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
+    ReportToLink();
+    bout.UnresetAvailable = false;
+}
+
+// After an automatic épée touch is taken back, the P-clock goes back to where it stood at the
+// previous halt, and its band follows.
+void PutPClockBack() {
+    auto& clock = Clock();
+    const int n = clock.HaltHistory[0][0];
+    if (n < 2) return;  // no earlier halt recorded since the reset
+    clock.PClockMarkMs = clock.HaltHistory[n - 1][1];
+    BoutHooksRef().ShowToast("P-Card clock reverted to previous value", "P-Card Shot Clock Reverted");
+    UpdateClock();
+
+    const bool enabled = BoutView().NonCombatEnabled;
+    const std::int64_t r = Parameters().PCardMs - clock.PClockElapsedMs;
+    bool switched = false;
+    if (r > kBandWarningMs) {
+        if (clock.PClockState != 0) {
+            ApplyPClockBand(0);
+            clock.PClockState = 0;
+            switched = true;
+        }
+    } else if (r >= 1) {
+        if (clock.PClockState != 1 && enabled) {
+            ApplyPClockBand(1);
+            clock.PClockState = 1;
+            switched = true;
+        }
+    } else {
+        if (TimeDefaults().chkPcardHalt == 1) {
+            // Only ever a halt: the toggle would start a clock that is already halted.
+            HaltRunningClock();
+            Outputs().PlaySound(kTimeExpiredSound);
+            ToggleNonCombativity();
+        }
+        if (clock.PClockState != 2 && enabled) {
+            ApplyPClockBand(2);
+            clock.PClockState = 2;
+            switched = true;
+        }
+    }
+    if (switched) {
+        Outputs().SendNetRemote(4, 255);
+        Outputs().SendNetRemote(8, 255);
+    }
+}
+
+void RemoveTouch(Side side) {
+    if (!BoardFocus().BoardActive) return;
+    auto& bout = Bout();
+    int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
+    if (score > 0) {
+        --score;
+        BoutHooksRef().ShowScores();
+        Outputs().PlaySound(kScoreDecrementSound);
+        Registered().SnapshotBoutStatus();
+        Outputs().SendReplayData(3);
+        Outputs().SendNetRemote(2, 7);
+    }
+    CheckBoutComplete();
+    HideUpNextAfterRemoval();
+    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == 1) PutPClockBack();
+    ReportToLink();
+}
+
+void CardOutputs() {
+    BoutHooksRef().ShowCards();
+    Registered().SnapshotBoutStatus();
+    ReportToLink();
+    Outputs().SendReplayData(3);
+    Outputs().SendNetRemote(2, 255);
+}
+
+void StoreCard(Side side, int card) {
+    auto& bout = Bout();
+    auto& view = BoutView();
+    if (side == Side::Left) {
+        bout.CardLeft = card;
+        view.CardLeftColour = CardColour(card);
+    } else {
+        bout.CardRight = card;
+        view.CardRightColour = CardColour(card);
+    }
+}
+
+void NextCard(Side side) {
+    if (!BoardOrSheet()) return;
+    const int current = side == Side::Left ? Bout().CardLeft : Bout().CardRight;
+    const int next = current + 1 > 2 ? 0 : current + 1;
+    StoreCard(side, next);
+    CardOutputs();
+    Bout().UnresetAvailable = false;
+}
+
+void WeaponOutputs() {
+    auto& out = Outputs();
+    out.PlaySound(kWeaponSelectSound);
+    Hooks().ShowWeapon(Bout().Weapon);
+    Registered().SnapshotBoutStatus();
+    ReportToLink();
+    out.SendReplayData(4);
+    out.SendNetRemote(2, 8);
+}
+
+void HideContactIndicators() {
+    auto& out = Outputs();
+    for (ContactIndicator c : {ContactIndicator::RtBell, ContactIndicator::LtBell, ContactIndicator::RtStrip,
+                               ContactIndicator::LtStrip}) {
+        out.ShowContactIndicator(c, false);
+    }
+}
+
+}  // namespace
+
+int TouchLimit() {
+    const CompetitionState& c = Competition();
+    switch (c.BoutType) {
+        case 2: return Parameters().PoolMaxScore;
+        case 3: return 15;
+        case 4:
+        case 8: return 10;
+        case 5: return 5;
+        case 6: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
+        case 7: return 5;
+        default: return kMaxScore;
+    }
+}
+
+void AddTouchLeft() { AddTouch(Side::Left); }
+void AddTouchRight() { AddTouch(Side::Right); }
+void RemoveTouchLeft() { RemoveTouch(Side::Left); }
+void RemoveTouchRight() { RemoveTouch(Side::Right); }
+void NextCardLeft() { NextCard(Side::Left); }
+void NextCardRight() { NextCard(Side::Right); }
+
+void NextWeapon() {
+    if (!BoardOrSheet()) return;
+    HideContactIndicators();
+    auto& bout = Bout();
+    bout.Weapon += 1;
+    Lamps().AutoMuted = false;
+    if (bout.Weapon > 2) bout.Weapon = 0;
+    if (bout.Weapon < 0) bout.Weapon = 2;
+    WeaponOutputs();
+    Registered().FocusCommandSlider();
+}
+
+void SetPeriods() {
+    auto& clock = Clock();
+    auto& hooks = BoutHooksRef();
+    switch (BoutView().PeriodOption) {
+        case 1:
+            clock.PeriodCount = 1;
+            break;
+        case 2:
+            clock.PeriodCount = 2;
+            if (!hooks.ConfigOptionSet("optY10")) hooks.SelectConfigOption("opt2Periods");
+            break;
+        case 3:
+            hooks.SelectConfigOption("opt3Periods");
+            clock.PeriodCount = 3;
+            break;
+        default:
+            break;
+    }
+    if (hooks.ConfigOptionSet("optBest2of3")) clock.PeriodCount = 1;
+    hooks.SetBoutFormat();
+    if (!MainModule().RestoringStatus) {
+        clock.BoutOver = false;
+        clock.PriorityMinute = false;
+        clock.TimeUpDecided = false;
+    }
+    Registered().UpdatePeriodDisplay();
+    Outputs().SendNetRemote(2, 255);
+    CheckBoutComplete();
+    Registered().FocusCommandSlider();
+}
+
+void SetCardLeft(int card) {
+    StoreCard(Side::Left, card >= 0 && card <= 2 ? card : 0);
+    CardOutputs();
+}
+
+void SetCardRight(int card) {
+    StoreCard(Side::Right, card >= 0 && card <= 2 ? card : 0);
+    CardOutputs();
+}
+
+void SetWeapon(int weapon) {
+    HideContactIndicators();
+    Bout().Weapon = weapon >= 0 && weapon <= 2 ? weapon : 0;
+    Lamps().AutoMuted = false;
+    WeaponOutputs();
+}
+
+}  // namespace kaq::engine

@@ -1,0 +1,35 @@
+#pragma once
+
+// The referee's actions on the running bout: touches, cards, weapon and number of periods.
+namespace kaq::engine {
+
+// The touch limit of the bout on the board by Competition().BoutType: single 99, pool
+// PoolMaxScore, DE in 3 periods 15, DE in 2 periods and youth DE 10, best of 3 5, team relay
+// 5 x TeamBout (5 before the first bout), nine-bout team match 5; 99 for any other type.
+int TouchLimit();
+
+// One touch more within the touch limit (an épée double only when DoubleTouchCounts()); only
+// while the board has control.
+void AddTouchLeft();
+void AddTouchRight();
+// One touch less, never below 0; after an automatic épée touch also puts the P-clock back to
+// the previous halt. Only while the board has control.
+void RemoveTouchLeft();
+void RemoveTouchRight();
+// Card 0 -> 1 -> 2 -> 0; while the board or a set-up sheet has control.
+void NextCardLeft();
+void NextCardRight();
+// Weapon foil -> épée -> sabre -> foil (a preset below 0 gives foil); while the board or a
+// set-up sheet has control.
+void NextWeapon();
+// The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
+// into the configuration window; a best of 3 has one period whatever is shown.
+void SetPeriods();
+
+// Sets a card or the weapon directly and redraws it with the outputs of the cycling actions,
+// whoever has control (restore paths).
+void SetCardLeft(int card);
+void SetCardRight(int card);
+void SetWeapon(int weapon);
+
+}  // namespace kaq::engine

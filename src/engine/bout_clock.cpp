@@ -1,0 +1,414 @@
+#include "engine/bout_clock.h"
+
+#include <algorithm>
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/clock_steps.h"
+#include "engine/lamp_timers.h"
+#include "engine/non_combativity.h"
+#include "engine/scoring_outputs.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
+#include "engine/touch_decision.h"
+
+namespace kaq::engine {
+namespace {
+
+QString gLastClockText;
+QString gLastShotClockText;
+
+constexpr int kMaxHaltRow = 1023;
+constexpr std::int64_t kBandWarningMs = 15000;
+constexpr std::int64_t kUpNextMs = 60000;
+
+QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+std::int64_t PClockToGo() { return std::max<std::int64_t>(0, Parameters().PCardMs - Clock().PClockElapsedMs); }
+
+void SetMinsSecs(std::int64_t timeLeftMs) {
+    auto& clock = Clock();
+    clock.ClockMins = static_cast<int>(timeLeftMs / 1000 / 60);
+    clock.ClockSecs = static_cast<int>((timeLeftMs / 1000) % 60);
+}
+
+void HalfTimeBreakTest() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    const int mode = Competition().CompetitionMode;
+    if (clock.HalfTimeBreakDone || (mode != 0 && mode != 2)) return;
+    const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
+    bool start = false;
+    if (bout.Weapon == 2) {
+        // 2.5 touches per period: 8 of 15 in three periods, 5 of 10 in two.
+        if (clock.CurrentPeriod == 1 && clock.PeriodCount > 1) start = 2 * top >= 5 * clock.PeriodCount;
+    } else if (BoutHooksRef().ConfigOptionSet("optY10") && clock.CurrentPeriod == 1) {
+        start = bout.ScoreLeft == 5 || bout.ScoreRight == 5;
+    }
+    if (!start) return;
+
+    auto& c = Clock();
+    HaltRunningClock();
+    if (c.PeriodCount > 1) {
+        c.CurrentPeriod = 2;
+        Registered().UpdatePeriodDisplay();
+    }
+    Outputs().PlaySound(kTimeExpiredSound);
+    ResetClockToPeriod();
+    c.RestFromZero = true;
+    c.HalfTimeBreakDone = true;
+    ShowRestPeriod();
+    Registered().SnapshotBoutStatus();
+}
+
+void BestOf3Test() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    if (Competition().CompetitionMode != 2 || !Outputs().Best2of3Selected() || bout.BestOf3MatchEnded) return;
+    const bool over = bout.ScoreLeft == 5 || bout.ScoreRight == 5 || clock.BoutOver ||
+                      (clock.PriorityMinute && bout.ScoreLeft != bout.ScoreRight);
+    if (!over) return;
+    HaltRunningClock();
+    EndBestOf3Match();
+}
+
+void UpNextStep() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    const auto& comp = Competition();
+    int threshold = 0;
+    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
+        threshold = 3;
+    } else if (comp.BoutType == 6) {
+        threshold = 5 * comp.TeamBout - 2;
+    } else {
+        return;
+    }
+    auto& hooks = BoutHooksRef();
+    const bool crawl = hooks.CrawlRunning();
+    if (!hooks.UpNextOpening() && !crawl && clock.TimeLeftMs < kUpNextMs) {
+        if (!hooks.DSLinkActive() && !hooks.DSServing()) hooks.OpenUpNextFrame();
+    } else if (crawl && bout.ScoreLeft < threshold && bout.ScoreRight < threshold && clock.TimeLeftMs > kUpNextMs) {
+        hooks.HideUpNextFrame();
+    }
+}
+
+void SetBand(int band) {
+    auto& clock = Clock();
+    ApplyPClockBand(band);
+    clock.PClockState = band;
+    Outputs().SendNetRemote(8, 255);
+}
+
+void ShotClockStep(std::int64_t toGoMs) {
+    auto& clock = Clock();
+    auto& view = BoutView();
+    const bool shown = (clock.PeriodCount > 1 || Competition().BoutType == 6) && toGoMs < clock.TimeLeftMs;
+    if (!shown) {
+        if (clock.PClockState != 0) SetBand(0);
+        return;
+    }
+    const QString text = ShotClockTenthsText(toGoMs);
+    view.ShotClockText = text;
+    const std::int64_t d = Parameters().PCardMs - clock.PClockElapsedMs;
+    if (d > kBandWarningMs) {
+        if (clock.PClockState != 0) SetBand(0);
+    } else if (d >= 1) {
+        if (view.NonCombatEnabled && clock.PClockState != 1) SetBand(1);
+    } else {
+        if (TimeDefaults().chkPcardHalt == 1 && !clock.ClockHalted) {
+            HaltRunningClock();
+            Outputs().PlaySound(kTimeExpiredSound);
+            ToggleNonCombativity();
+        }
+        if (view.NonCombatEnabled && clock.PClockState != 2) SetBand(2);
+    }
+    if (view.ShotClockVisible && text != gLastShotClockText) Outputs().SendNetRemote(8, 255);
+    gLastShotClockText = text;
+    BoutHooksRef().ShowShotClock();
+}
+
+void TimeUpStep() {
+    auto& clock = Clock();
+    auto& view = BoutView();
+    view.ColonText = ":";
+    SetScoringDisarmed(true);
+    Outputs().PlaySound(kTimeExpiredSound);
+    clock.TimeLeftMs = 0;
+    HaltRunningClock();
+    if (Bout().Priority != 0) clock.PriorityMinute = true;
+    LampState& lamps = Lamps();
+    if (Competition().CompetitionMode != 3 && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
+    lamps.PeriodTimeUp = true;
+    LampTimers().TimeExpWait.On = true;
+    Registered().UpdatePeriodDisplay();
+    Registered().SnapshotBoutStatus();
+}
+
+void DrawTickDigits() {
+    auto& clock = Clock();
+    SetMinsSecs(clock.TimeLeftMs);
+    ClockCaptions captions = ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, clock.ClockHalted);
+    if (clock.TimeExpired) captions = {"0", ":", "00"};
+    ShowClockCaptions(captions);
+}
+
+// The tournament link got the clock with a full message: remember what it was told, so a later
+// step onto that same text is not taken as already reported.
+void NoteClockSentToLink() { Clock().CyranoTimeSent = MinutesSecondsText(Clock().TimeLeftMs); }
+
+void ReportTick() {
+    const auto& view = BoutView();
+    const QString t = view.MinsText + view.ColonText + view.SecsText;
+    if (t == gLastClockText) return;
+    auto& out = Outputs();
+    out.SendReplayData(2);
+    if (out.CyranoOn()) {
+        out.SendCyranoInfo('F');
+        NoteClockSentToLink();
+    }
+    out.SendNetRemote(4, 255);
+    gLastClockText = t;
+    Registered().SnapshotBoutStatus();
+}
+
+void StartClock() {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& view = BoutView();
+    auto& out = Outputs();
+    clock.ClockStartMs = clock.SampleClock / 2;
+    view.StartCaption = "Halt";
+    clock.ClockHalted = false;
+    if (bout.PCardUndoPending) {
+        // Fencing again makes the P-card final and restarts the P-clock from zero.
+        bout.PCardUndoPending = false;
+        view.ShotClockColour = kWhite;
+        view.ShotClockVisible = false;
+        view.NonCombatBorder = kDarkGrey;
+        view.NonCombatCaption = "P Card";
+        clock.PClockMarkMs = clock.TimeLeftMs;
+        out.SendNetRemote(8, 255);
+        BoutHooksRef().ShowShotClock();
+    }
+    Lamps().AutoScoredTouch = false;
+    out.PlaySound(kClockOnSound);
+    view.DigitColour = kRunningDigits;
+    BoutHooksRef().ShowClock();
+    out.SendNetRemote(2, 3);
+}
+
+void HaltClockBranch() {
+    auto& clock = Clock();
+    auto& view = BoutView();
+    auto& out = Outputs();
+
+    auto& history = clock.HaltHistory;
+    const int n = std::min(history[0][0] + 1, kMaxHaltRow);
+    history[0][0] = n;
+    history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
+    history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
+
+    clock.TimeLeftAtStartMs = clock.TimeLeftMs;
+    clock.ClockStartMs = 0;
+    view.StartCaption = "Start";
+    clock.ClockHalted = true;
+    out.PlaySound(kClockOffSound);
+    view.DigitColour = kHaltedDigits;
+    if (out.CyranoOn()) {
+        out.SendCyranoInfo('F');
+        NoteClockSentToLink();
+    }
+    view.ShotClockText = ShotClockHundredthsText(PClockToGo());
+    out.SendNetRemote(2, 4);
+    if (clock.ClockSecs < 10 && clock.ClockMins == 0 && !clock.TimeExpired) {
+        view.ColonText = ".";
+        view.SecsText = TwoDigits((clock.TimeLeftMs - 1000LL * clock.ClockSecs) / 10);
+        out.SendNetRemote(4, 255);
+    }
+    out.SendNetRemote(8, 255);
+    BoutHooksRef().ShowClock();
+    BoutHooksRef().ShowShotClock();
+}
+
+void AfterStartStop() {
+    Bout().UnresetAvailable = false;
+    Outputs().SendReplayData(2);
+}
+
+}  // namespace
+
+ClockCaptions ClockCaptionsFor(std::int64_t timeLeftMs, bool timeExpired, bool hundredths) {
+    const std::int64_t t = std::max<std::int64_t>(0, timeLeftMs);
+    const std::int64_t mins = t / 1000 / 60;
+    const std::int64_t secs = (t / 1000) % 60;
+    if (secs >= 10 || mins > 0 || timeExpired) return {QString::number(mins), ":", TwoDigits(secs)};
+    const std::int64_t f = t - 1000 * secs;
+    return {QString::number(secs), ".", hundredths ? TwoDigits(f / 10) : QString::number(f / 100)};
+}
+
+QString MinutesSecondsText(std::int64_t timeLeftMs) {
+    const std::int64_t t = std::max<std::int64_t>(0, timeLeftMs);
+    return QString::number(t / 1000 / 60) + ":" + TwoDigits((t / 1000) % 60);
+}
+
+QString ShotClockTenthsText(std::int64_t toGoMs) {
+    const std::int64_t tenths = std::max<std::int64_t>(0, toGoMs) / 100;
+    return TwoDigits(tenths / 10) + "." + QString::number(tenths % 10);
+}
+
+QString ShotClockHundredthsText(std::int64_t toGoMs) {
+    const std::int64_t hundredths = (std::max<std::int64_t>(0, toGoMs) + 5) / 10;
+    return TwoDigits(hundredths / 100) + "." + TwoDigits(hundredths % 100);
+}
+
+void UpdateClock() {
+    CheckAutoReset();
+    HalfTimeBreakTest();
+    BestOf3Test();
+
+    auto& clock = Clock();
+    clock.PClockElapsedMs = clock.PClockMarkMs - clock.TimeLeftMs;
+    const std::int64_t toGo = PClockToGo();
+    if (clock.ClockHalted) return;
+
+    clock.TimeLeftMs = clock.TimeLeftAtStartMs - (clock.SampleClock / 2 - clock.ClockStartMs);
+    clock.TimeExpired = CheckTimeUp(clock.TimeLeftMs);
+    if (clock.TimeLeftMs < 1) clock.TimeLeftMs = 0;
+
+    UpNextStep();
+    ShotClockStep(toGo);
+    // The time-up step halts the clock whatever window is up, so it runs once per period.
+    if (clock.TimeExpired) TimeUpStep();
+    DrawTickDigits();
+    ReportTick();
+}
+
+bool CheckTimeUp(std::int64_t msLeft) {
+    auto& clock = Clock();
+    if (msLeft >= 1) {
+        clock.TimeExpired = false;
+        clock.TimeUpDecided = false;
+        return false;
+    }
+    clock.TimeExpired = true;
+    Registered().SetCommandSlider(5);
+    Registered().PollInput();
+    const auto& bout = Bout();
+    clock.TimeUpDecided = bout.Priority != 0 || bout.ScoreLeft != bout.ScoreRight;
+    return true;
+}
+
+void StartStopClock() {
+    if (!BoardFocus().BoardActive) return;
+    if (Clock().ClockHalted) {
+        const LampState& lamps = Lamps();
+        if (!lamps.ScoringDisarmed && !lamps.TouchShowing) StartClock();
+    } else {
+        HaltClockBranch();
+    }
+    AfterStartStop();
+}
+
+void HaltRunningClock() {
+    if (Clock().ClockHalted) return;
+    HaltClockBranch();
+    AfterStartStop();
+}
+
+void HaltClockForTouch() {
+    if (Clock().ClockHalted) return;
+    HaltRunningClock();
+    Clock().PClockMarkMs = Clock().TimeLeftMs;
+}
+
+void ResetClock() {
+    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
+    ResetClockToPeriod();
+}
+
+void ResetClockToPeriod() {
+    auto& clock = Clock();
+    BoutView().StartCaption = "Start";
+    clock.ClockResetSecs = (clock.PriorityMinute && !clock.BoutOver) ? 60 : Parameters().PeriodLengthSecs;
+    const std::int64_t ms = 1000LL * clock.ClockResetSecs;
+    clock.TimeLeftMs = ms;
+    clock.TimeLeftAtStartMs = ms;
+    clock.PClockMarkMs = ms;
+    clock.PClockElapsedMs = 0;
+    SetMinsSecs(ms);
+    clock.HaltHistory[0][0] = 1;
+    clock.HaltHistory[1][0] = static_cast<std::int32_t>(ms);
+    ShowClockCaptions(ClockCaptionsFor(ms, clock.TimeExpired, false));
+    clock.TimeExpired = false;
+    clock.BoutOver = false;
+    clock.TimeUpDecided = false;
+    ApplyPClockBand(0, true);
+    clock.PClockState = 0;
+    ReportClockToLink();
+    Outputs().SendNetRemote(4, 255);
+    Outputs().SendNetRemote(8, 255);
+}
+
+void ApplyPClockBand(int band, bool whiteText) {
+    auto& view = BoutView();
+    switch (band) {
+        case 1:
+            view.NonCombatBorder = kBandWarning;
+            view.ShotClockVisible = true;
+            view.ShotClockColour = kBandWarning;
+            view.LogoVisible = false;
+            break;
+        case 2:
+            view.NonCombatBorder = kBandExpired;
+            view.ShotClockVisible = true;
+            view.ShotClockColour = kBandExpired;
+            view.LogoVisible = false;
+            break;
+        default:
+            view.NonCombatBorder = kDarkGrey;
+            view.ShotClockVisible = false;
+            view.ShotClockColour = whiteText ? kWhite : kShotClockNormalText;
+            view.LogoVisible = true;
+            break;
+    }
+    BoutHooksRef().ShowShotClock();
+}
+
+void ShowClockCaptions(const ClockCaptions& captions) {
+    auto& view = BoutView();
+    const ClockCaptions shown{view.MinsText, view.ColonText, view.SecsText};
+    if (shown == captions) return;
+    view.MinsText = captions.Mins;
+    view.ColonText = captions.Colon;
+    view.SecsText = captions.Secs;
+    BoutHooksRef().ShowClock();
+}
+
+void ReportClockToLink(bool send) {
+    auto& out = Outputs();
+    if (!out.CyranoOn()) return;
+    auto& clock = Clock();
+    const QString t = MinutesSecondsText(clock.TimeLeftMs);
+    if (t != clock.CyranoTimeSent) {
+        BoutHooksRef().SetCyranoStopwatch(t);
+        if (send) out.SendCyranoInfo('F');
+    }
+    clock.CyranoTimeSent = t;
+}
+
+void SetScoringDisarmed(bool disarmed) {
+    Lamps().ScoringDisarmed = disarmed;
+    BoutView().ScoringDisarmedShown = disarmed;
+    Outputs().ShowScoringDisarmed(disarmed);
+}
+
+void ResetClockReports() {
+    gLastClockText.clear();
+    gLastShotClockText.clear();
+}
+
+}  // namespace kaq::engine

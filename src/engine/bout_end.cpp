@@ -1,0 +1,224 @@
+#include "engine/bout_end.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/services.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/scoring_outputs.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
+
+namespace kaq::engine {
+namespace {
+
+QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+void ShowPriorityMarksFor(int priority) {
+    auto& view = BoutView();
+    if (priority == -1) {
+        view.PriorityLeftColour = kPriorityHolder;
+        view.PriorityRightColour = kPriorityOther;
+    } else if (priority == 1) {
+        view.PriorityRightColour = kPriorityHolder;
+        view.PriorityLeftColour = kPriorityOther;
+    } else {
+        view.PriorityLeftColour = kDarkGrey;
+        view.PriorityRightColour = kDarkGrey;
+    }
+    BoutHooksRef().ShowPriorityMarks();
+}
+
+// A stored score text as a score: a whole number 0..99, anything else 0.
+int ScoreFromText(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(v, 0, 99) : 0;
+}
+
+}  // namespace
+
+bool BoutEndConditionHolds() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    const auto& comp = Competition();
+    const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
+    const bool differ = bout.ScoreLeft != bout.ScoreRight;
+    const bool timeOut = clock.TimeLeftMs < 1;
+    const bool minute = clock.PriorityMinute;
+    const bool holder = bout.Priority != 0;
+    const bool regulationOver = clock.CurrentPeriod > clock.PeriodCount;
+
+    auto deEnd = [&](int limit) {
+        return top >= limit || (timeOut && regulationOver && differ) || (holder && timeOut) || (minute && differ);
+    };
+    switch (comp.BoutType) {
+        case 2:
+            return top >= Parameters().PoolMaxScore || (timeOut && differ) || (minute && holder && timeOut) ||
+                   (minute && differ);
+        case 3: return deEnd(15);
+        case 4:
+        case 8: return deEnd(10);
+        case 5: return bout.BestOf3WinsLeft >= 2 || bout.BestOf3WinsRight >= 2;
+        case 6: {
+            const int limit = comp.TeamBout == 0 ? 5 : 5 * comp.TeamBout;
+            if (top >= limit || comp.TeamBout > 9) return true;
+            if (comp.TeamBout < 9) return timeOut;
+            return (holder && timeOut) || (timeOut && differ);
+        }
+        case 7:
+            return top >= 5 || (timeOut && differ) || (minute && holder && timeOut) || (minute && holder && differ);
+        default: return false;
+    }
+}
+
+void CheckBoutComplete() {
+    auto& bout = Bout();
+    auto& hooks = BoutHooksRef();
+    if (bout.NextFlasherOn) {
+        bout.NextFlasherOn = false;
+        BoutView().NextButtonColour = kNextButtonRest;
+        hooks.ShowNextFlasher();
+    }
+    if (BoutEndConditionHolds()) {
+        bout.NextFlasherOn = true;
+        hooks.ShowNextFlasher();
+    }
+    if (bout.NextFlasherOn && hooks.ConfigOptionSet("chkAutoEnd") && Competition().CompetitionMode != 3) {
+        hooks.StartAutoEndTimer();
+    }
+}
+
+void EndBestOf3Match() {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& hooks = BoutHooksRef();
+    HaltRunningClock();
+
+    bout.BestOf3Undo = BestOf3UndoRecord{
+        static_cast<std::int16_t>(bout.ScoreLeft),       static_cast<std::int16_t>(bout.ScoreRight),
+        static_cast<std::int32_t>(clock.TimeLeftMs),     static_cast<std::int16_t>(bout.Priority),
+        static_cast<std::int16_t>(bout.CardLeft),        static_cast<std::int16_t>(bout.CardRight),
+        static_cast<std::int16_t>(bout.BestOf3WinsLeft), static_cast<std::int16_t>(bout.BestOf3WinsRight),
+        static_cast<std::int16_t>(bout.BestOf3Match),    clock.PriorityMinute};
+
+    Outputs().PlaySound(kTimeExpiredSound);
+    BoardFocus().BoardActive = false;
+
+    // The match goes to the side shown as winning, or to the priority holder when level.
+    if (bout.ScoreLeft > bout.ScoreRight || (bout.ScoreLeft == bout.ScoreRight && bout.Priority == -1)) {
+        ++bout.MatchLeft;
+    } else {
+        ++bout.MatchRight;
+    }
+
+    int left = bout.ScoreLeft;
+    int right = bout.ScoreRight;
+    if (bout.SidesFlipped) {
+        std::swap(left, right);
+        bout.Priority = -bout.Priority;
+    }
+    // The table has one row per match; a match number outside 1..3 has no row to write.
+    if (bout.BestOf3Match >= 1 && bout.BestOf3Match <= 3) {
+        bout.BestOf3Scores[bout.BestOf3Match - 1] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
+                                                     static_cast<std::int16_t>(bout.Priority)};
+    }
+    hooks.ShowPause2of3();
+
+    bout.BestOf3MatchEnded = true;
+    clock.BoutOver = false;
+    clock.PriorityMinute = false;
+    clock.TimeUpDecided = false;
+    ShowPriorityMarksFor(0);
+
+    const int secs = Parameters().PeriodLengthSecs;
+    clock.ClockMins = secs / 60;
+    clock.ClockSecs = secs % 60;
+    clock.ClockResetSecs = secs;
+    clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 1000LL * secs;
+    clock.TimeExpired = false;
+    ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
+    ReportClockToLink();
+    Outputs().SendNetRemote(4, 255);
+
+    bout.Priority = 0;
+    bout.ScoreLeft = 0;
+    bout.ScoreRight = 0;
+    hooks.ShowScores();
+    ++bout.BestOf3Match;
+    Registered().UpdatePeriodDisplay();
+}
+
+void ApplyBoutState(const BoutStatusRecord& state) {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& view = BoutView();
+    auto& hooks = BoutHooksRef();
+
+    // A record without a holder means no priority: the live value belongs to another bout.
+    bout.Priority = state.PriorityRight ? 1 : (state.PriorityLeft ? -1 : 0);
+    ShowPriorityMarksFor(bout.Priority);
+
+    clock.PeriodCount = state.PeriodCount;
+    if (state.PeriodCount >= 1 && state.PeriodCount <= 3) {
+        view.PeriodOption = state.PeriodCount;
+        hooks.ShowPeriodOptions();
+    }
+    clock.CurrentPeriod = state.CurrentPeriod;
+    clock.PriorityMinute = state.PriorityMinute;
+    clock.BoutOver = state.BoutOver;
+    clock.TimeLeftMs = std::max<std::int32_t>(0, state.TimeLeftMs);
+    clock.TimeLeftAtStartMs = std::max<std::int32_t>(0, state.TimeLeftAtStartMs);
+
+    clock.ClockMins = static_cast<int>(clock.TimeLeftMs / 1000 / 60);
+    clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
+    ClockCaptions captions = ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false);
+    if (clock.TimeExpired) captions = {"0", ":", "00"};
+    ShowClockCaptions(captions);
+
+    // Set directly: cycling from the value below only acts while the board or a sheet has
+    // control, and a restore may come when neither has.
+    SetCardLeft(state.CardLeft);
+    SetCardRight(state.CardRight);
+
+    bout.ScoreLeft = ScoreFromText(state.ScoreLeftText);
+    bout.ScoreRight = ScoreFromText(state.ScoreRightText);
+    hooks.ShowScores();
+
+    clock.PClockMarkMs = state.PClockMarkMs;
+    bout.PCardLeft = std::clamp<int>(state.PCardLeft, 0, 4);
+    bout.PCardRight = std::clamp<int>(state.PCardRight, 0, 4);
+    hooks.ShowPCardIndicators();
+
+    UpdateClock();
+    clock.PClockElapsedMs = clock.PClockMarkMs - clock.TimeLeftMs;
+    SetWeapon(state.Weapon);
+}
+
+BoutStatusRecord CurrentBoutStatus() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    BoutStatusRecord r;
+    r.PeriodCount = static_cast<std::int16_t>(clock.PeriodCount);
+    r.CurrentPeriod = static_cast<std::int16_t>(clock.CurrentPeriod);
+    r.BoutOver = clock.BoutOver;
+    r.PriorityMinute = clock.PriorityMinute;
+    r.ScoreLeftText = QString::number(bout.ScoreLeft);
+    r.ScoreRightText = QString::number(bout.ScoreRight);
+    r.CardLeft = static_cast<std::int16_t>(bout.CardLeft);
+    r.CardRight = static_cast<std::int16_t>(bout.CardRight);
+    r.PriorityRight = bout.Priority == 1;
+    r.PriorityLeft = bout.Priority == -1;
+    r.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
+    r.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
+    r.Weapon = static_cast<std::int16_t>(bout.Weapon);
+    r.SidesFlipped = bout.SidesFlipped;
+    r.PClockState = static_cast<std::int16_t>(clock.PClockState);
+    r.PClockMarkMs = static_cast<std::int32_t>(clock.PClockMarkMs);
+    return r;
+}
+
+}  // namespace kaq::engine

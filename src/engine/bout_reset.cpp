@@ -1,0 +1,230 @@
+#include "engine/bout_reset.h"
+
+#include <QCoreApplication>
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/lamp_timers.h"
+#include "engine/priority_draw.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+#include "engine/touch_decision.h"
+
+namespace kaq::engine {
+namespace {
+
+QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+void SendAll(std::initializer_list<int> types) {
+    for (int type : types) Outputs().SendNetRemote(type, 255);
+}
+
+void StopFlasher() {
+    Bout().NextFlasherOn = false;
+    BoutView().NextButtonColour = kNextButtonRest;
+    BoutHooksRef().ShowNextFlasher();
+}
+
+void ClockToPeriodLength() {
+    auto& clock = Clock();
+    const int secs = Parameters().PeriodLengthSecs;
+    clock.ClockResetSecs = secs;
+    clock.ClockMins = secs / 60;
+    clock.ClockSecs = secs % 60;
+    clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 1000LL * secs;
+    clock.HaltHistory[0][0] = 1;
+    clock.HaltHistory[1][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
+    clock.HaltHistory[1][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
+}
+
+void ShotClockAtRest() {
+    auto& view = BoutView();
+    view.NonCombatBorder = kDarkGrey;
+    view.ShotClockVisible = false;
+    view.ShotClockColour = kWhite;
+    view.LogoVisible = true;
+    Clock().PClockState = 0;
+    BoutHooksRef().ShowShotClock();
+}
+
+void StoreCardsNone() {
+    auto& bout = Bout();
+    auto& view = BoutView();
+    bout.CardLeft = bout.CardRight = 0;
+    view.CardLeftColour = view.CardRightColour = kCardNone;
+    BoutHooksRef().ShowCards();
+}
+
+// The next relay bout of a team match: the scores run on, everything else starts afresh.
+void NextRelayBout() {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& hooks = BoutHooksRef();
+    auto& out = Outputs();
+
+    clock.PriorityMinute = false;
+    ClockToPeriodLength();
+    ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
+    ReportClockToLink(false);
+
+    StoreCardsNone();
+    ResetLights();
+    clock.CurrentPeriod = 0;
+    bout.BestOf3Match = 1;
+    bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
+
+    StopFlasher();
+    ShotClockAtRest();
+    OneShotTimer& lampReset = LampTimers().LampReset;
+    lampReset.Expired = true;
+    lampReset.Armed = false;
+    lampReset.On = false;
+    SendAll({2, 3, 4, 8});
+
+    if (out.CyranoOn()) {
+        if (hooks.CyranoState() != "W") {
+            hooks.StopAutoEndTimer();
+            if (hooks.CyranoProtocolOn()) hooks.ShowFencers(0, 0);
+            out.SendCyranoInfo('E');
+            if (Competition().TeamBout < 10) hooks.ShowTeamSheet();
+        }
+    } else if (hooks.FencerCount() > 0) {
+        hooks.ShowTeamSheet();
+    }
+    if (hooks.TeamASubstituted() && !hooks.CyranoProtocolOn()) hooks.SubstituteTeamA();
+    if (hooks.TeamBSubstituted() && !hooks.CyranoProtocolOn()) hooks.SubstituteTeamB();
+}
+
+}  // namespace
+
+void ResetBout() {
+    const auto& focus = BoardFocus();
+    auto& bout = Bout();
+    auto& hooks = BoutHooksRef();
+    auto& out = Outputs();
+    if (!Clock().ClockHalted) return;
+    if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
+
+    hooks.StopAutoEndTimer();
+    if (bout.SidesFlipped) hooks.FlipSides();
+
+    const int mode = Competition().CompetitionMode;
+    const bool competition = mode >= 1 && mode <= 3;
+    // A competition reset before the bout is over changes nothing: keep the undo copy of the
+    // last real reset, which a sheet's Back button still needs.
+    if (!competition || bout.NextFlasherOn) hooks.SaveStatus("undo");
+
+    if (hooks.CrawlRunning()) hooks.HideUpNextFrame();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+
+    switch (mode) {
+        case 0:
+            if (bout.UnresetAvailable && !out.CyranoOn()) {
+                hooks.LoadStatus("unreset");
+                Competition().CompetitionMode = 0;
+                bout.UnresetAvailable = false;
+                BoutView().PeriodOptionsEnabled = true;
+                hooks.ShowPeriodOptions();
+                return;
+            }
+            hooks.SaveStatus("unreset");
+            ClearBoutState();
+            bout.UnresetAvailable = true;
+            hooks.ShowFencers(0, 0);
+            SendAll({2, 3, 4, 8, 1});
+            break;
+        case 1:
+            if (!bout.NextFlasherOn) return;
+            if (out.CyranoOn()) {
+                if (hooks.CyranoState() != "W") out.SendCyranoInfo('E');
+                hooks.StopAutoEndTimer();
+            }
+            if (hooks.PoolBoutsToGo() > 0) hooks.CompleteBout();
+            break;
+        case 2:
+            if (!bout.NextFlasherOn) return;
+            if (out.CyranoOn()) {
+                if (hooks.CyranoState() != "W") {
+                    out.SendCyranoInfo('E');
+                    hooks.StopAutoEndTimer();
+                    hooks.CompleteBout();
+                }
+            } else if (hooks.DE8BoutNumber() < 8) {
+                hooks.CompleteBout();
+            }
+            break;
+        case 3:
+            if (!bout.NextFlasherOn) return;
+            NextRelayBout();
+            break;
+        default:
+            break;
+    }
+
+    if (bout.SidesFlipped) hooks.FlipSides();
+    hooks.SaveStatus("status");
+    if (out.CyranoOn()) out.SendCyranoInfo('F');
+    if (mode == 0 && !out.CyranoOn()) hooks.OfferDoubleStrip();
+}
+
+void ClearBoutState() {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& view = BoutView();
+    auto& hooks = BoutHooksRef();
+    LampState& lamps = Lamps();
+
+    OneShotTimer& wait = LampTimers().TimeExpWait;
+    wait.On = false;
+    wait.Armed = false;
+    SetScoringDisarmed(false);
+
+    lamps.PeriodTimeUp = false;
+    clock.BoutOver = false;
+    clock.TimeUpDecided = false;
+    clock.PriorityMinute = false;
+    clock.PClockElapsedMs = 0;
+    ClockToPeriodLength();
+    ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
+    ReportClockToLink();
+
+    StoreCardsNone();
+    ResetLights();
+    PriorityDraw().Visible = false;
+    hooks.HidePriorityWindow();
+
+    bout.Priority = 0;
+    bout.PCardLeft = bout.PCardRight = 0;
+    // A P-card left pending by the previous bout must not be "undone" into this one.
+    bout.PCardUndoPending = false;
+    view.NonCombatCaption = "P Card";
+    ShotClockAtRest();
+    hooks.ShowPCardIndicators();
+    view.PriorityLeftColour = view.PriorityRightColour = kDarkGrey;
+    hooks.ShowPriorityMarks();
+
+    bout.BestOf3MatchEnded = false;
+    clock.HalfTimeBreakDone = false;
+    clock.TimeExpired = false;
+
+    bout.ScoreLeft = bout.ScoreRight = 0;
+    bout.MatchLeft = bout.MatchRight = 0;
+    hooks.ShowScores();
+
+    clock.CurrentPeriod = 1;
+    bout.BestOf3Match = 1;
+    bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
+
+    if (hooks.ConfigOptionSet("optDE") && hooks.ConfigOptionSet("optBest2of3")) view.PeriodOption = 1;
+    SetPeriods();
+    view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
+    hooks.ShowPeriodOptions();
+    StopFlasher();
+}
+
+}  // namespace kaq::engine

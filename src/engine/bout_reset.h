@@ -1,0 +1,15 @@
+#pragma once
+
+// Reset / Next: the end of a bout and the clearing of the board for the next one.
+namespace kaq::engine {
+
+// Single bout: clears the board for a new bout, and a second reset straight after restores the
+// first. Competition: once the bout is over, has the competition flow record it and load the
+// next. Only while the clock is halted and the board, a sheet, the best-of-3 pause or a time
+// dialog has the operator's input.
+void ResetBout();
+// The new-bout reset of the board: clock, flags, cards, priority, P-cards, scores, match counts
+// and periods. The weapon and the sides are kept.
+void ClearBoutState();
+
+}  // namespace kaq::engine

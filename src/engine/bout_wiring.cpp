@@ -1,0 +1,43 @@
+#include "engine/bout_wiring.h"
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/box_transport.h"
+#include "engine/clock_steps.h"
+#include "engine/priority_draw.h"
+#include "engine/sample_processing.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+
+namespace kaq::engine {
+
+void RegisterBoutEngine() {
+    Services& services = Registered();
+    services.ResetClock = [] { ResetClock(); };
+    services.CheckBoutComplete = [] { CheckBoutComplete(); };
+    services.RunPriority = [] { RunPriority(); };
+
+    ScoringOutputs& out = Outputs();
+    out.HaltClock = [] { HaltClockForTouch(); };
+    out.AddTouchLeft = [] { AddTouchLeft(); };
+    out.AddTouchRight = [] { AddTouchRight(); };
+    out.TouchLimit = [] { return TouchLimit(); };
+    out.NextWeapon = [] { NextWeapon(); };
+    out.ShowRestPeriod = [] { ShowRestPeriod(); };
+    out.PClockRunOut = [] { return Clock().PClockElapsedMs >= Parameters().PCardMs; };
+    out.Best2of3Selected = [] { return BoutHooksRef().ConfigOptionSet("optBest2of3"); };
+    out.AutoEpeeScoringOn = [] { return Parameters().AutoEpeeScoringOn; };
+
+    // Keep the sample processor the transport already has; only the clock tick is ours.
+    SampleProcessor samples = BoxLink().ProcessSamples;
+    if (!samples) {
+        samples = [](const std::uint8_t* a, const std::uint8_t* b, int n) { ProcessSamples(a, b, n); };
+    }
+    SetBoxCallbacks(samples, [] { UpdateClock(); });
+}
+
+}  // namespace kaq::engine

@@ -1,0 +1,63 @@
+#include "engine/clock_steps.h"
+
+#include <cstdint>
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/scoring_outputs.h"
+#include "platform/key_state.h"
+
+namespace kaq::engine {
+namespace {
+
+constexpr int kBackspaceKey = 8;
+
+void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing) {
+    auto& clock = Clock();
+    if (!clock.ClockHalted) return;
+    clock.TimeLeftMs += addMs;
+    if (wraps) clock.TimeLeftMs -= wrapMs;
+    clock.TimeLeftAtStartMs = clock.TimeLeftMs;
+    clock.ClockMins = static_cast<int>(clock.TimeLeftMs / 1000 / 60);
+    clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
+    ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
+
+    ReportClockToLink();
+    Outputs().SendNetRemote(4, 255);
+    Outputs().SendNetRemote(8, 255);
+    // Added time reopens a bout the main loop had declared over.
+    clock.BoutOver = false;
+    clock.TimeUpDecided = false;
+    // A Backspace pressed before the step must not count as a new press for the key scan.
+    platform::Keys().Query(kBackspaceKey);
+    if (focusNothing) BoutHooksRef().FocusNothing();
+    CheckBoutComplete();
+    Registered().SnapshotBoutStatus();
+}
+
+}  // namespace
+
+void StepMinutes() {
+    const auto& clock = Clock();
+    Step(60000, clock.ClockMins + 1 > 9, 600000, false);
+}
+
+void StepSeconds() {
+    const auto& clock = Clock();
+    Step(1000, clock.ClockSecs + 1 > 59, 60000, false);
+}
+
+void AddTenSeconds() {
+    const auto& clock = Clock();
+    Step(10000, clock.ClockSecs + 10 > 59, 60000, true);
+}
+
+void ShowRestPeriod() {
+    BoardFocus().BoardActive = false;
+    BoutHooksRef().ShowRestWindow();
+}
+
+}  // namespace kaq::engine

@@ -1,0 +1,16 @@
+#pragma once
+
+// The referee's clock adjustments while halted, and the rest break.
+namespace kaq::engine {
+
+// One minute, one second or ten seconds more, each wrapping inside its own digit instead of
+// carrying (9:30 + M gives 0:30, 2:59 + S gives 2:00, 1:55 + D gives 1:05). Only while the
+// clock is halted; the P-clock mark stays, so added time comes off the P-clock.
+void StepMinutes();
+void StepSeconds();
+void AddTenSeconds();
+
+// Gives the operator's input to the one-minute rest break window.
+void ShowRestPeriod();
+
+}  // namespace kaq::engine

@@ -1,0 +1,105 @@
+#include "engine/non_combativity.h"
+
+#include <algorithm>
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+
+namespace kaq::engine {
+namespace {
+
+bool PCardsApply() {
+    const int periods = Clock().PeriodCount;
+    return periods == 2 || periods == 3 || Competition().BoutType == 6;
+}
+
+// One level up, never past the black P-card.
+int Raised(int level) { return std::min(level + 1, kMaxPCardLevel); }
+
+bool CarriesPenaltyTouch(int level) { return level == 2 || level == 3; }
+
+void GivePCard() {
+    auto& bout = Bout();
+    const auto& clock = Clock();
+    bout.PCardUndo = PCardUndoRecord{
+        static_cast<std::int16_t>(bout.PCardLeft), static_cast<std::int16_t>(bout.PCardRight),
+        static_cast<std::int16_t>(bout.ScoreLeft), static_cast<std::int16_t>(bout.ScoreRight),
+        static_cast<std::int32_t>(clock.TimeLeftMs), static_cast<std::int32_t>(clock.PClockMarkMs)};
+    bout.PCardUndoPending = true;
+    BoutView().NonCombatCaption = "Undo P Card";
+    BoutHooksRef().ShowShotClock();
+
+    const bool autoPoints = TimeDefaults().chkAutoPpts == 1;
+    if (bout.ScoreLeft < bout.ScoreRight) {
+        bout.PCardLeft = Raised(bout.PCardLeft);
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddTouchRight();
+    } else if (bout.ScoreLeft > bout.ScoreRight) {
+        bout.PCardRight = Raised(bout.PCardRight);
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddTouchLeft();
+    } else {
+        bout.PCardLeft = Raised(bout.PCardLeft);
+        bout.PCardRight = Raised(bout.PCardRight);
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddTouchRight();
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddTouchLeft();
+    }
+    BoutHooksRef().ShowPCardIndicators();
+}
+
+void FinalSteps() {
+    auto& hooks = BoutHooksRef();
+    hooks.PointAtStartButton();
+    Registered().SetCommandSlider(4);
+    Outputs().SendNetRemote(4, 255);
+    Outputs().SendNetRemote(8, 255);
+    hooks.FocusNothing();
+}
+
+}  // namespace
+
+void PCardUndo() {
+    auto& bout = Bout();
+    auto& clock = Clock();
+    if (!bout.PCardUndoPending) return;
+    const PCardUndoRecord& undo = bout.PCardUndo;
+    bout.ScoreLeft = undo.ScoreLeft;
+    bout.ScoreRight = undo.ScoreRight;
+    bout.PCardLeft = undo.PCardLeft;
+    bout.PCardRight = undo.PCardRight;
+    clock.PClockMarkMs = undo.PClockMarkMs;
+    clock.TimeLeftMs = undo.TimeLeftMs;
+    bout.PCardUndoPending = false;
+    BoutView().NonCombatCaption = "P Card";
+    if (clock.PClockMarkMs - clock.TimeLeftMs >= Parameters().PCardMs) clock.PClockMarkMs = clock.TimeLeftMs;
+
+    auto& hooks = BoutHooksRef();
+    hooks.ShowPCardIndicators();
+    hooks.ShowScores();
+    hooks.ShowShotClock();
+    // The penalty touches went out to every output when given; taking them back must reach the
+    // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
+    auto& out = Outputs();
+    Registered().SnapshotBoutStatus();
+    out.SendReplayData(3);
+    out.SendNetRemote(2, 7);
+    CheckBoutComplete();
+    if (out.CyranoOn()) out.SendCyranoInfo('F');
+}
+
+void ToggleNonCombativity() {
+    if (PCardsApply()) {
+        if (Bout().PCardUndoPending) {
+            PCardUndo();
+        } else {
+            GivePCard();
+        }
+    }
+    FinalSteps();
+}
+
+}  // namespace kaq::engine

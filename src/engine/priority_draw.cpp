@@ -1,0 +1,182 @@
+#include "engine/priority_draw.h"
+
+#include <QRandomGenerator>
+#include <utility>
+
+#include "core/board_active.h"
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/ms_timer.h"
+#include "core/services.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/scoring_outputs.h"
+#include "engine/touch_decision.h"
+
+namespace kaq::engine {
+namespace {
+
+PriorityDrawState gDraw;
+
+double SystemRandom() {
+    // A fresh generator seeded from the system for every draw.
+    return QRandomGenerator::securelySeeded().generateDouble();
+}
+
+std::function<double()> gRandom = SystemRandom;
+
+void BordersIdle() {
+    gDraw.LeftBorder = kDrawBorderIdle;
+    gDraw.RightBorder = kDrawBorderIdle;
+}
+
+void Highlight(int side) {
+    gDraw.LeftBorder = side == -1 ? kDrawBorderHighlight : kDrawBorderIdle;
+    gDraw.RightBorder = side == 1 ? kDrawBorderHighlight : kDrawBorderIdle;
+}
+
+void StartDecision(std::int64_t intervalMs) {
+    gDraw.DecisionOn = true;
+    gDraw.DecisionDueMs = GetMsTimer() + intervalMs;
+}
+
+void MarksFor(int priority) {
+    auto& view = BoutView();
+    view.PriorityLeftColour = priority == -1 ? kPriorityHolder : (priority == 1 ? kPriorityOther : kDarkGrey);
+    view.PriorityRightColour = priority == 1 ? kPriorityHolder : (priority == -1 ? kPriorityOther : kDarkGrey);
+    BoutHooksRef().ShowPriorityMarks();
+}
+
+void HideWindow() {
+    gDraw.Visible = false;
+    BoutHooksRef().HidePriorityWindow();
+}
+
+void FlickerTick() {
+    gDraw.PendingSide = gDraw.PendingSide == -1 ? 1 : -1;
+    // The highlighted border is always the side the decision would give now, so the side last
+    // shown in blue is the one that wins.
+    Highlight(gDraw.PendingSide);
+}
+
+}  // namespace
+
+PriorityDrawState& PriorityDraw() { return gDraw; }
+
+void SetPriorityRandomSource(std::function<double()> source) {
+    gRandom = source ? std::move(source) : std::function<double()>(SystemRandom);
+}
+
+void ActivatePriorityWindow() {
+    BoardFocus().flags.PriorityDialogOpen = true;
+    BoardFocus().BoardActive = false;
+    Bout().Priority = 0;
+    gDraw.PendingSide = 0;
+    BordersIdle();
+    MarksFor(0);
+}
+
+void RunPriority() {
+    const auto& comp = Competition();
+    if (Clock().BoutOver) return;
+    if (comp.BoutType == 6 && comp.TeamBout != 9) return;
+
+    auto& bout = Bout();
+    auto& flags = BoardFocus().flags;
+    bout.Priority = 0;
+    Outputs().SendNetRemote(2, 255);
+    flags.PriorityDialogOpen = true;
+
+    bool shown = false;
+    while (bout.Priority == 0 && flags.PriorityDialogOpen) {
+        PollOnce();
+        ServePriorityTimers();
+        // The window comes once scoring is armed again after the time-up wait.
+        if (!shown && bout.Priority == 0 && flags.PriorityDialogOpen && !Lamps().ScoringDisarmed) {
+            shown = true;
+            ActivatePriorityWindow();
+            gDraw.Visible = true;
+            BoutHooksRef().ShowPriorityWindow();
+        }
+    }
+}
+
+void PriorityPickLeft() {
+    gDraw.PendingSide = -1;
+    Highlight(-1);
+    StartDecision(kPickDecisionMs);
+}
+
+void PriorityPickRight() {
+    gDraw.PendingSide = 1;
+    Highlight(1);
+    StartDecision(kPickDecisionMs);
+}
+
+void PriorityRandom() {
+    const double r = gRandom();
+    gDraw.PendingSide = static_cast<int>(2 * r) == 0 ? -1 : 1;
+    StartDecision(kRandomDecisionMs);
+    gDraw.FlickerOn = true;
+    gDraw.NextFlickerMs = GetMsTimer() + kFlickerIntervalMs;
+}
+
+void PriorityCancelClick() {
+    HideWindow();
+    gDraw.PendingSide = 0;
+    Bout().Priority = 0;
+    auto& clock = Clock();
+    clock.PriorityMinute = false;
+    if (clock.TimeLeftMs < 1) clock.TimeLeftMs = 1;
+    clock.TimeExpired = false;
+    BordersIdle();
+    StartDecision(kPickDecisionMs);
+}
+
+void PriorityCancelEnter() {
+    BordersIdle();
+    gDraw.PendingSide = 0;
+    StartDecision(kPickDecisionMs);
+}
+
+void ServePriorityTimers() {
+    const std::int64_t now = GetMsTimer();
+    // Flicker ticks due up to now, or up to the decision when that comes first.
+    const bool decisionDue = gDraw.DecisionOn && now >= gDraw.DecisionDueMs;
+    const std::int64_t flickerUntil = decisionDue ? gDraw.DecisionDueMs : now;
+    while (gDraw.FlickerOn && gDraw.NextFlickerMs <= flickerUntil) {
+        FlickerTick();
+        gDraw.NextFlickerMs += kFlickerIntervalMs;
+    }
+    if (decisionDue) DecidePriority();
+}
+
+void DecidePriority() {
+    gDraw.FlickerOn = false;
+    gDraw.DecisionOn = false;
+    auto& bout = Bout();
+    bout.Priority = gDraw.PendingSide;
+    SetScoringDisarmed(false);
+    HideWindow();
+    BoardFocus().flags.PriorityDialogOpen = false;
+    MarksFor(bout.Priority);
+
+    auto& out = Outputs();
+    if (out.CyranoOn()) out.SendCyranoInfo('F');
+    out.SendReplayData(3);
+    out.SendNetRemote(2, 255);
+
+    UpdateBoardActive();
+    Registered().SetCommandSlider(4);
+    Registered().PollInput();
+    BoutHooksRef().FlushKeys();
+}
+
+void ResetPriorityDraw() {
+    const bool wasVisible = gDraw.Visible;
+    gDraw = {};
+    if (wasVisible) BoutHooksRef().HidePriorityWindow();
+}
+
+}  // namespace kaq::engine
