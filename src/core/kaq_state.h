@@ -115,12 +115,26 @@ struct BoutState {
     BestOf3UndoRecord BestOf3Undo;
 };
 
+// One competitor as the scoreboard shows it; fencer number n (1..16) is entry n - 1.
+struct FencerRecord {
+    QString LastName;
+    QString FirstName;
+    QString MiddleName;
+    QString DisplayName;
+    QString CountryCode;
+    QString FlagName;                  // flag picture file, extension included
+    QString ClubName;
+    QString ClubAbbrev;                // base name of the club logo picture
+};
+
 // What kind of bout the board runs.
 struct CompetitionState {
     int CompetitionMode = 0;           // 0 single bout, 1 pool, 2 DE, 3 team
     int BoutType = 1;                  // 1 single .. 8 DE youth 10
     int TeamBout = 0;                  // current bout of a team match, 1..9 (10 finished)
     bool TeamRelay = false;            // the team format is the relay to 45
+    int FencerCount = 0;               // fencers of the competition
+    std::array<FencerRecord, 16> Fencers{};
 };
 
 // The main module's own bookkeeping.
