@@ -1,5 +1,10 @@
 #include "core/services.h"
 
+#include <QString>
+
+#include "core/hand_back.h"
+#include "platform/key_state.h"
+
 namespace kaq {
 namespace {
 
@@ -23,6 +28,34 @@ Services Defaults() {
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};
+    s.FlushKeys = [] {
+        for (int vk = 0; vk <= 128; ++vk) platform::Keys().Query(vk);
+    };
+    s.StartMainAppTimer = [] { StartCoreMainAppTimer(); };
+    s.RaiseTenMinuteBreak = [] { return false; };
+    s.FocusNothing = [] {};
+    s.PlaySound = [](int) {};
+    s.SaveStatus = [](const QString&) { return false; };
+    s.CyranoOn = [] { return false; };
+    s.WriteCyranoEndLog = [] {};
+    s.CloseSockets = [] {};
+    s.CloseScoringDevice = [] {};
+    s.StopBoardTimers = [] {};
+    s.UnloadWindows = [] {};
+    s.ReleaseSoundsAndPads = [] {};
+    s.SwitchLampsOff = [] {};
+    s.CloseFTDIDevices = [] {};
+    s.PowerOff = [] {};
+    s.OtherEditionProgram = [] { return QString(); };
+    s.StartDetached = [](const QString&) { return false; };
+    s.StartUpFound = [] { return StartUpFindings{}; };
+    s.HidBufferCount = [] { return 0; };
+    s.RestartLostFrameCount = [] {};
+    s.RestartNakCount = [] {};
+    s.FactoryScoringSettings = [] {};
+    s.FactoryInputSettings = [] {};
+    s.ShowFactoryStatus = [](const FactoryStatus&) {};
+    s.FactoryRemoteKeys = [] {};
     return s;
 }
 

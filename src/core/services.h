@@ -1,9 +1,20 @@
 #pragma once
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace kaq {
+
+struct FactoryStatus;
+
+// What start-up found, as the About window reports it.
+struct StartUpFindings {
+    bool SoundFileLoaded = false;          // sounds.kaq was read
+    bool ConfigFileLoaded = false;         // defaults.kaq was read
+    bool ScoringRemoteCodesLoaded = false;
+    bool ReplayRemoteCodesLoaded = false;
+};
 
 // Operations of later subsystems that the main module calls. Each subsystem registers its
 // own at start-up; until one does, the entry does the least its caller may rely on.
@@ -36,6 +47,53 @@ struct Services {
 
     // Subsystems 4 and 5: the windows whose controls are live settings.
     std::function<void()> LoadSettingsWindows;
+
+    // --- used by the dialogs, the shutdown and the About window ---
+    // Reads and discards every key state 0..128, so keys pressed while a dialog was up do not
+    // act afterwards.
+    std::function<void()> FlushKeys;
+    // The 500 ms one-shot that hands the operator's input back to the scoreboard after a
+    // dialog closes (frmKAQRemote.tmrMainApp). Core owns a timer for it by default.
+    std::function<void()> StartMainAppTimer;
+    // The hand-back tick: brings the 10-minute break window to the front (its cancel button
+    // focused) when it is visible and says so; the board is then left inactive.
+    std::function<bool()> RaiseTenMinuteBreak;
+    // The scoreboard's cmdNothing takes the focus (closing dialogs leave it there).
+    std::function<void()> FocusNothing;
+    // Plays the sound of a sound slot (0 intro, 10 exit, 11 message alert ...).
+    std::function<void(int slot)> PlaySound;
+    // Writes the named status file ("status"); false when nothing was written.
+    std::function<bool(const QString& name)> SaveStatus;
+    // The tournament-software link: on, and its end-of-day log.
+    std::function<bool()> CyranoOn;
+    std::function<void()> WriteCyranoEndLog;
+    // Shutdown steps of later subsystems, in the order the shutdown calls them.
+    std::function<void()> CloseSockets;            // link, announcement, double strip, replay, net remotes
+    std::function<void()> CloseScoringDevice;      // and the tournament link off
+    std::function<void()> StopBoardTimers;         // flasher, announcement, crawl, up-next
+    std::function<void()> UnloadWindows;           // priority, settings, rest, scoreboard windows
+    std::function<void()> ReleaseSoundsAndPads;    // game pads and every sound buffer
+    std::function<void()> SwitchLampsOff;          // all lamp flags off, repeaters written dark
+    std::function<void()> CloseFTDIDevices;
+    // Starts the system's power-off. Does nothing until the program installs the real one.
+    std::function<void()> PowerOff;
+    // The other edition's program file, empty when it is not installed; and starting it.
+    std::function<QString()> OtherEditionProgram;
+    std::function<bool(const QString& program)> StartDetached;
+    // The About window's figures: what start-up found, the HID input buffers, and restarting
+    // the lost-frame and no-box counters (they count from -1 again).
+    std::function<StartUpFindings()> StartUpFound;
+    std::function<int()> HidBufferCount;
+    std::function<void()> RestartLostFrameCount;
+    std::function<void()> RestartNakCount;
+    // Factory reset steps of later subsystems: auto épée scoring on and auto-muted; the sound
+    // and remote windows' factory choices (auto mute, LPT repeater at 378 with the byte 0
+    // written, only this remote, code 6E); the factory status put on the board; the nine
+    // remote keys back to their first entries.
+    std::function<void()> FactoryScoringSettings;
+    std::function<void()> FactoryInputSettings;
+    std::function<void(const FactoryStatus& status)> ShowFactoryStatus;
+    std::function<void()> FactoryRemoteKeys;
 };
 
 Services& Registered();

@@ -1,0 +1,39 @@
+#include "core/hand_back.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "core/board_active.h"
+#include "core/services.h"
+#include "core/soft_timer.h"
+
+namespace kaq {
+namespace {
+
+constexpr int kHandBackMs = 500;
+
+SoftTimer* MainAppTimer() {
+    static QPointer<SoftTimer> timer;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new SoftTimer(QCoreApplication::instance());
+        QObject::connect(timer.data(), &SoftTimer::timeout, [] {
+            if (!Registered().RaiseTenMinuteBreak()) UpdateBoardActive();
+        });
+    }
+    return timer;
+}
+
+}  // namespace
+
+void StartMainAppTimer() { Registered().StartMainAppTimer(); }
+
+void StartCoreMainAppTimer() {
+    if (SoftTimer* timer = MainAppTimer()) timer->start(kHandBackMs);
+}
+
+bool CoreMainAppTimerActive() {
+    SoftTimer* timer = MainAppTimer();
+    return timer && timer->isActive();
+}
+
+}  // namespace kaq
