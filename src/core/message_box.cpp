@@ -1,0 +1,246 @@
+#include "core/message_box.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "core/dialog.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/poll_wait.h"
+#include "core/services.h"
+#include "core/soft_timer.h"
+
+namespace kaq {
+namespace {
+
+constexpr int kAutoOkMs = 5000;
+constexpr int kRaiseEveryMs = 250;
+constexpr int kToastDelayMs = 1000;
+constexpr int kToastDefaultMs = 10000;
+const QString kBlank = QStringLiteral(" ");
+
+class MessageBoxWindow;
+std::vector<MessageBoxWindow*> gOpenBoxes;  // innermost last
+bool gToastShowing = false;
+
+// MessageOpen stays set while any message box waits or the toast holds the input.
+void RefreshMessageOpen() { BoardFocus().flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing; }
+
+class MessageBoxWindow final : public KaqDialog {
+public:
+    MessageBoxWindow() : KaqDialog(QStringLiteral("frmMessage")) {
+        setWindowTitle(QStringLiteral("Message Box"));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        lblMessage = new QLabel(this);
+        lblMessage->setObjectName(QStringLiteral("lblMessage"));
+        lblMessage->setWordWrap(true);
+        lblMessage->setMinimumWidth(360);
+        OKButton = new QPushButton(QStringLiteral("OK"), this);
+        OKButton->setObjectName(QStringLiteral("OKButton"));
+        CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+        CancelButton->setObjectName(QStringLiteral("CancelButton"));
+        for (auto* b : {OKButton, CancelButton}) b->setMinimumHeight(36);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(OKButton);
+        buttons->addWidget(CancelButton);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(lblMessage);
+        layout->addLayout(buttons);
+
+        setDefaultButton(OKButton);
+        setPointerOnDefault(false);  // a question must not catch a stray click
+        Timer1.setInterval(kRaiseEveryMs);
+        connect(&Timer1, &QTimer::timeout, this, [this] {
+            if (!gOpenBoxes.empty() && gOpenBoxes.back() == this) raise();
+        });
+        connect(&tmrAutoOK, &SoftTimer::timeout, this, [this] { OKButton->click(); });
+        connect(OKButton, &QPushButton::clicked, this, [this] { answer(1); });
+        connect(CancelButton, &QPushButton::clicked, this, [this] {
+            answer(2);
+            Registered().FlushKeys();
+        });
+    }
+
+    void answer(int result) {
+        Timer1.stop();
+        tmrAutoOK.stop();
+        if (MessageResult == -1) MessageResult = result;
+    }
+
+    int MessageResult = -1;
+    QLabel* lblMessage;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QTimer Timer1;
+    SoftTimer tmrAutoOK;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                pressFocusedOrDefault();
+                break;
+            case Qt::Key_Escape:
+                // Leaving by Escape answers as closing the window does.
+                answer(2);
+                break;
+            default:
+                break;
+        }
+        // Keys act on the program through the input poll only, never on the box's controls.
+        return true;
+    }
+    bool keyReleasePreview(QKeyEvent*) override { return true; }
+    void frameClosed() override { answer(2); }
+};
+
+class ToastWin final : public KaqDialog {
+public:
+    ToastWin() : KaqDialog(QStringLiteral("frmToastMsg")) {
+        setWindowTitle(QStringLiteral("Toast Message"));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, FromWindowsColour(0x00FFC0C0));
+        setPalette(p);
+        lblMessage = new QLabel(this);
+        lblMessage->setObjectName(QStringLiteral("lblMessage"));
+        lblMessage->setWordWrap(true);
+        lblMessage->setMinimumWidth(360);
+        lblMessage->setMinimumHeight(60);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(lblMessage);
+        lblMessage->installEventFilter(this);
+        setPointerOnDefault(false);
+
+        connect(&tmrDelay, &SoftTimer::timeout, this, [this] { activateToast(); });
+        connect(&tmrAutoHide, &SoftTimer::timeout, this, [this] {
+            // A time-out shorter than the delay must not leave a notice up for good.
+            tmrDelay.stop();
+            hideToast();
+        });
+    }
+
+    void activateToast() {
+        placeTopMost();
+        Registered().PlaySound(11);
+        update();
+        gToastShowing = true;
+        RefreshMessageOpen();
+        BoardFocus().BoardActive = false;
+    }
+
+    void hideToast() {
+        if (!isVisible() && !tmrAutoHide.isActive()) return;
+        hide();
+        tmrAutoHide.stop();
+        gToastShowing = false;
+        RefreshMessageOpen();
+        StartMainAppTimer();
+    }
+
+    QLabel* lblMessage;
+    SoftTimer tmrDelay;
+    SoftTimer tmrAutoHide;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            hideToast();
+        } else if (gToastShowing) {
+            // The notice stays up, but the scoreboard gets its input back.
+            gToastShowing = false;
+            RefreshMessageOpen();
+            StartMainAppTimer();
+        }
+        return true;
+    }
+    bool keyReleasePreview(QKeyEvent*) override { return true; }
+    void frameClosed() override { hideToast(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == lblMessage && event->type() == QEvent::MouseButtonPress) {
+            hideToast();
+            return true;
+        }
+        if (watched == this && event->type() == QEvent::WindowDeactivate && isVisible()) hideToast();
+        return KaqDialog::eventFilter(watched, event);
+    }
+};
+
+QPointer<ToastWin> gToast;
+
+ToastWin* Toast() {
+    if (!gToast) gToast = new ToastWin;
+    return gToast;
+}
+
+}  // namespace
+
+int ShowMessage(const QString& text, const QString& okCaption, const QString& cancelCaption, const QString& title,
+                bool autoOk) {
+    // Each call has its own window and answer, so a question asked while another waits
+    // cannot take the other's answer.
+    auto box = std::make_unique<MessageBoxWindow>();
+    box->setOpenFlag(nullptr);
+    if (autoOk) box->tmrAutoOK.start(kAutoOkMs);
+    BoardFocus().BoardActive = false;
+    gOpenBoxes.push_back(box.get());
+    RefreshMessageOpen();
+
+    box->lblMessage->setText(text);
+    box->setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
+    box->OKButton->setText(okCaption.isEmpty() ? QStringLiteral("Ok") : okCaption);
+    box->CancelButton->setText(cancelCaption.isEmpty() ? QStringLiteral("Cancel") : cancelCaption);
+    box->OKButton->setVisible(box->OKButton->text() != kBlank);
+    box->CancelButton->setVisible(box->CancelButton->text() != kBlank);
+    if (box->OKButton->isHidden()) box->setDefaultButton(nullptr);
+    box->openDialog();
+    box->Timer1.start();
+    box->MessageResult = -1;
+
+    MessageBoxWindow* self = box.get();
+    PollUntil([self] { return self->MessageResult != -1; });
+    const int result = box->MessageResult == -1 ? 2 : box->MessageResult;
+
+    box->Timer1.stop();
+    box->tmrAutoOK.stop();
+    box->hide();
+    std::erase(gOpenBoxes, self);
+    RefreshMessageOpen();
+    StartMainAppTimer();
+    return result;
+}
+
+void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption) {
+    ToastWin* toast = Toast();
+    toast->tmrDelay.start(kToastDelayMs);
+    // The time-out counts from the call, not from the moment the notice shows.
+    if (autoHide)
+        toast->tmrAutoHide.start(intervalMs == 0 ? kToastDefaultMs : intervalMs);
+    else
+        toast->tmrAutoHide.stop();
+    toast->lblMessage->setText(text);
+    toast->setWindowTitle(caption.isEmpty() ? ProgramTitle() : caption);
+}
+
+QWidget* OpenMessageBox() { return gOpenBoxes.empty() ? nullptr : gOpenBoxes.back(); }
+
+QWidget* ToastWindow() { return Toast(); }
+
+void DestroyToast() {
+    delete gToast.data();
+    gToastShowing = false;
+    RefreshMessageOpen();
+}
+
+}  // namespace kaq

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace kaq {
+
+// The program's message box: shows `text` with up to two buttons and waits for the answer
+// while the program keeps polling the inputs, the scoring box and the clock, so nothing stops
+// while the question is up. Returns 1 for the first button (`okCaption`, "Ok" when empty),
+// 2 for the second (`cancelCaption`, "Cancel" when empty) or when the box is closed by its
+// frame (or the program stops meanwhile). A caption of one blank hides that button. An empty
+// title shows the program's title. With `autoOk` the first button is pressed for the operator
+// 5 s after the call. Calls may nest; each gets the answer to its own box.
+int ShowMessage(const QString& text, const QString& okCaption, const QString& cancelCaption, const QString& title,
+                bool autoOk = false);
+
+// A notice that comes up 1 s after the call, stays above the scoreboard and hides itself
+// `intervalMs` after the call (10 s when 0) when `autoHide` is set, or on Enter, a click, or
+// when it loses the focus. Any other key hands the input back to the scoreboard and leaves it
+// showing. Never waits. A second call replaces the text and restarts both times.
+void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption);
+
+// The message box now waiting for its answer (the innermost one), or null.
+QWidget* OpenMessageBox();
+// The toast window (created on first use).
+QWidget* ToastWindow();
+
+// Takes down the toast and forgets it (tests, shutdown).
+void DestroyToast();
+
+}  // namespace kaq

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <deque>
+#include <functional>
+
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/message_box.h"
+#include "core/services.h"
+#include "dialog_test_support.h"
+
+namespace kaq {
+namespace {
+
+using test::AdvanceMs;
+using test::Child;
+using test::SendKey;
+
+// Plays the operator: each poll of the inputs while a message box waits runs the next step.
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetServices();
+        ClearLoopStop();
+        Registered().FlushKeys = [this] { ++flushes; };
+        Registered().PlaySound = [this](int slot) { sounds.push_back(slot); };
+        Registered().PollInput = [this] {
+            ++polls;
+            if (!steps.empty()) {
+                auto step = std::move(steps.front());
+                steps.pop_front();
+                step();
+            }
+        };
+    }
+    void TearDown() override {
+        DestroyToast();
+        ClearLoopStop();
+        ResetServices();
+    }
+
+    static QPushButton* Button(const char* name) { return Child<QPushButton>(OpenMessageBox(), name); }
+
+    test::FakeMsClock clock{5000};
+    std::deque<std::function<void()>> steps;
+    std::vector<int> sounds;
+    int flushes = 0;
+    int polls = 0;
+};
+
+TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
+    struct Case {
+        const char* how;
+        std::function<void()> answer;
+        int expected;
+        int flushes;
+    };
+    const Case cases[] = {
+        {"first button", [] { Button("OKButton")->click(); }, 1, 0},
+        {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, 1},
+        {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, 0},
+        {"Escape answers as closing", [] { SendKey(OpenMessageBox(), Qt::Key_Escape); }, 2, 0},
+        {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, 0},
+    };
+    for (const Case& c : cases) {
+        flushes = 0;
+        steps = {c.answer};
+        EXPECT_EQ(ShowMessage("Delete the pool?", "Yes", "No", "Pool"), c.expected) << c.how;
+        EXPECT_EQ(flushes, c.flushes) << c.how;
+        EXPECT_EQ(OpenMessageBox(), nullptr) << c.how;
+        EXPECT_FALSE(BoardFocus().flags.MessageOpen) << c.how;
+    }
+}
+
+TEST_F(MessageBoxTest, OtherKeysNeitherAnswerNorReachTheButtons) {
+    int clicks = 0;
+    steps = {[&] {
+                 QObject::connect(Button("OKButton"), &QPushButton::clicked, [&] { ++clicks; });
+                 for (int key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Tab, Qt::Key_Left}) SendKey(OpenMessageBox(), key);
+             },
+             [&] { EXPECT_EQ(clicks, 0); },
+             [] { Button("CancelButton")->click(); }};
+    EXPECT_EQ(ShowMessage("Text", "", "", ""), 2);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) {
+    int boxPolls = 0;
+    Registered().PollBoxAndClock = [&] { ++boxPolls; };
+    for (int i = 0; i < 5; ++i)
+        steps.push_back([] {
+            EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+            EXPECT_FALSE(BoardFocus().BoardActive);
+        });
+    steps.push_back([] { Button("OKButton")->click(); });
+    EXPECT_EQ(ShowMessage("Text", " ", "", ""), 1);
+    EXPECT_GE(boxPolls, 6);
+    // The board comes back through the hand-back timer only.
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_TRUE(CoreMainAppTimerActive());
+}
+
+TEST_F(MessageBoxTest, CaptionsDefaultAndABlankHidesItsButton) {
+    QString title, ok, cancel;
+    bool okShown = false, cancelShown = false;
+    auto look = [&] {
+        QWidget* box = OpenMessageBox();
+        title = box->windowTitle();
+        ok = Button("OKButton")->text();
+        cancel = Button("CancelButton")->text();
+        okShown = !Button("OKButton")->isHidden();
+        cancelShown = !Button("CancelButton")->isHidden();
+        EXPECT_EQ(Child<QLabel>(box, "lblMessage")->text(), "You must enter some competitors first.");
+    };
+    steps = {look, [] { Button("OKButton")->click(); }};
+    EXPECT_EQ(ShowMessage("You must enter some competitors first.", "", " ", ""), 1);
+    EXPECT_EQ(title, "KAQ");
+    EXPECT_EQ(ok, "Ok");
+    EXPECT_TRUE(okShown);
+    EXPECT_FALSE(cancelShown);
+
+    steps = {look, [] { OpenMessageBox()->close(); }};
+    EXPECT_EQ(ShowMessage("You must enter some competitors first.", " ", "", "No Fencers"), 2);
+    EXPECT_EQ(title, "No Fencers");
+    EXPECT_EQ(cancel, "Cancel");
+    EXPECT_FALSE(okShown);
+    EXPECT_TRUE(cancelShown);
+}
+
+TEST_F(MessageBoxTest, AutoOkPressesTheFirstButtonFiveSecondsAfterTheCall) {
+    bool answeredEarly = true;
+    steps = {[&] { AdvanceMs(clock, 4999); }, [&] { answeredEarly = OpenMessageBox() == nullptr; },
+             [&] { AdvanceMs(clock, 1); }};
+    EXPECT_EQ(ShowMessage("You must enter some competitors first.", "", " ", "No Fencers", true), 1);
+    EXPECT_FALSE(answeredEarly);
+    EXPECT_EQ(polls, 3);
+}
+
+TEST_F(MessageBoxTest, WithBothButtonsHiddenOnlyTheAutoOkOrTheFrameEndsIt) {
+    steps = {[] { SendKey(OpenMessageBox(), Qt::Key_Return); }, [&] { AdvanceMs(clock, 5000); }};
+    EXPECT_EQ(ShowMessage("Working", " ", " ", "", true), 1);
+    EXPECT_EQ(polls, 2);
+}
+
+TEST_F(MessageBoxTest, TheAnswerIsTheButtonPressedEvenWhenTheClockRanOut) {
+    steps = {[] {
+        Clock().TimeLeftMs = 0;
+        Button("OKButton")->click();
+    }};
+    EXPECT_EQ(ShowMessage("Next bout?", "Yes", "No", ""), 1);
+}
+
+TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
+    int inner = 0;
+    steps = {[&] {
+        QWidget* outer = OpenMessageBox();
+        steps = {[&, outer] {
+                     EXPECT_NE(OpenMessageBox(), outer);
+                     Button("CancelButton")->click();  // answers the inner box only
+                 },
+                 [&, outer] {
+                     EXPECT_EQ(OpenMessageBox(), outer);
+                     EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+                 },
+                 [] { Button("OKButton")->click(); }};
+        inner = ShowMessage("Inner", "Yes", "No", "");
+        EXPECT_TRUE(BoardFocus().flags.MessageOpen);  // the outer one still waits
+    }};
+    EXPECT_EQ(ShowMessage("Outer", "Yes", "No", ""), 1);
+    EXPECT_EQ(inner, 2);
+    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+}
+
+TEST_F(MessageBoxTest, AStopRequestEndsTheWaitWithTheSecondAnswer) {
+    steps = {[] { RequestLoopStop(); }};
+    EXPECT_EQ(ShowMessage("Text", "", "", ""), 2);
+}
+
+class ToastTest : public MessageBoxTest {};
+
+TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
+    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
+    QWidget* toast = ToastWindow();
+    EXPECT_EQ(Child<QLabel>(toast, "lblMessage")->text(), "P-Card clock reverted to previous value");
+    EXPECT_EQ(toast->windowTitle(), "P-Card Shot Clock Reverted");
+    AdvanceMs(clock, 999);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+
+    AdvanceMs(clock, 1);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_EQ(sounds, std::vector<int>{11});
+
+    AdvanceMs(clock, 8999);
+    EXPECT_TRUE(toast->isVisible());
+    AdvanceMs(clock, 1);
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_TRUE(CoreMainAppTimerActive());
+}
+
+TEST_F(ToastTest, EnterOrAClickHidesIt) {
+    const std::function<void(QWidget*)> hides[] = {
+        [](QWidget* toast) { SendKey(toast, Qt::Key_Return); },
+        [](QWidget* toast) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(Child(toast, "lblMessage"), &press);
+        },
+    };
+    for (const auto& hide : hides) {
+        ShowToast("Notice", true, 0, "");
+        AdvanceMs(clock, 1000);
+        QWidget* toast = ToastWindow();
+        ASSERT_TRUE(toast->isVisible());
+        EXPECT_EQ(toast->windowTitle(), "KAQ");
+        hide(toast);
+        EXPECT_FALSE(toast->isVisible());
+        EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+        AdvanceMs(clock, 10000);  // the time-out was stopped: nothing comes back
+        EXPECT_FALSE(toast->isVisible());
+    }
+}
+
+TEST_F(ToastTest, AnotherKeyHandsTheBoardBackButTheNoticeStays) {
+    ShowToast("Notice", true, 0, "");
+    AdvanceMs(clock, 1000);
+    SendKey(ToastWindow(), Qt::Key_A);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    AdvanceMs(clock, 500);
+    EXPECT_TRUE(BoardFocus().BoardActive);
+    AdvanceMs(clock, 8500);
+    EXPECT_FALSE(ToastWindow()->isVisible());
+}
+
+TEST_F(ToastTest, ASecondCallReplacesTheTextAndRestartsBothTimes) {
+    ShowToast("First", true, 0, "");
+    AdvanceMs(clock, 5000);
+    ShowToast("Second", true, 3000, "");
+    EXPECT_EQ(Child<QLabel>(ToastWindow(), "lblMessage")->text(), "Second");
+    AdvanceMs(clock, 2999);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+    AdvanceMs(clock, 1);
+    EXPECT_FALSE(ToastWindow()->isVisible());
+    EXPECT_EQ(sounds.size(), 2u);
+}
+
+TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {
+    ShowToast("Notice", false, 0, "");
+    AdvanceMs(clock, 60000);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+}
+
+TEST_F(ToastTest, HidingTheToastKeepsMessageOpenWhileABoxWaits) {
+    ShowToast("Notice", true, 0, "");
+    AdvanceMs(clock, 1000);
+    steps = {[] { SendKey(ToastWindow(), Qt::Key_Return); },
+             [] { EXPECT_TRUE(BoardFocus().flags.MessageOpen); },
+             [] { Button("OKButton")->click(); }};
+    EXPECT_EQ(ShowMessage("Text", "", "", ""), 1);
+    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+}
+
+}  // namespace
+}  // namespace kaq
