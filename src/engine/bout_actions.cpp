@@ -1,5 +1,7 @@
 #include "engine/bout_actions.h"
 
+#include <cstdint>
+
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "engine/bout_clock.h"
@@ -71,17 +73,44 @@ void RestartPClockForRedCard() {
     Outputs().SendNetRemote(8, 255);
 }
 
+// An épée double is judged once, on the scores before its first award: at 13-14 to 15 both
+// touches count (14-15), though after the first award both scores stand one below the limit.
+struct DoubleVerdict {
+    bool Valid = false;
+    bool Counts = false;
+    std::int64_t Action = 0;   // FirstTouchSample of the lamp action judged
+    int Left = 0;              // the scores the verdict's awards left
+    int Right = 0;
+};
+DoubleVerdict gDouble;
+
+bool DoubleAwardCounts() {
+    const auto& bout = Bout();
+    const std::int64_t action = Lamps().FirstTouchSample;
+    if (gDouble.Valid && gDouble.Action == action && gDouble.Left == bout.ScoreLeft && gDouble.Right == bout.ScoreRight) {
+        return gDouble.Counts;
+    }
+    gDouble = {true, DoubleTouchCounts(), action, bout.ScoreLeft, bout.ScoreRight};
+    return gDouble.Counts;
+}
+
 void AddTouch(Side side) {
     if (!BoardFocus().BoardActive) return;
     auto& bout = Bout();
     const int limit = TouchLimit();
     const LampState& lamps = Lamps();
-    if (bout.Weapon == 1 && lamps.LampLeftValid && lamps.LampRightValid && !DoubleTouchCounts()) return;
+    const bool isDouble = bout.Weapon == 1 && lamps.LampLeftValid && lamps.LampRightValid;
+    if (!isDouble) gDouble.Valid = false;
+    if (isDouble && !DoubleAwardCounts()) return;
 
     int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
     if (score >= limit) return;
     if (score < kMaxScore) {
         ++score;
+        if (isDouble) {
+            gDouble.Left = bout.ScoreLeft;
+            gDouble.Right = bout.ScoreRight;
+        }
         BoutHooksRef().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
         if (opponentCard == 2) RestartPClockForRedCard();
@@ -221,6 +250,8 @@ int TouchLimit() {
         default: return kMaxScore;
     }
 }
+
+void ForgetDoubleVerdict() { gDouble = {}; }
 
 void AddTouchLeft() { AddTouch(Side::Left); }
 void AddTouchRight() { AddTouch(Side::Right); }

@@ -12,6 +12,8 @@ int TouchLimit();
 // while the board has control.
 void AddTouchLeft();
 void AddTouchRight();
+// Forgets the judgement of the current épée double (a new bout, tests).
+void ForgetDoubleVerdict();
 // One touch less, never below 0; after an automatic épée touch also puts the P-clock back to
 // the previous halt. Only while the board has control.
 void RemoveTouchLeft();

@@ -195,6 +195,7 @@ void ClearBoutState() {
 
     StoreCardsNone();
     ResetLights();
+    ForgetDoubleVerdict();
     PriorityDraw().Visible = false;
     hooks.HidePriorityWindow();
 

@@ -1,0 +1,271 @@
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/non_combativity.h"
+#include "engine/bout_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+class BoutActionsTest : public BoutEngineTest {};
+
+TEST_F(BoutActionsTest, TouchLimitPerBoutType) {
+    struct Case {
+        int boutType;
+        int teamBout;
+        int poolMax;
+        int limit;
+    };
+    const Case cases[] = {{1, 0, 5, 99}, {2, 0, 5, 5}, {2, 0, 4, 4}, {3, 0, 5, 15}, {4, 0, 5, 10}, {5, 0, 5, 5},
+                          {6, 3, 5, 15}, {6, 0, 5, 5},  {7, 0, 5, 5},  {8, 0, 5, 10}, {0, 0, 5, 99}};
+    for (const Case& c : cases) {
+        Fresh();
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        Parameters().PoolMaxScore = c.poolMax;
+        EXPECT_EQ(Outputs().TouchLimit(), c.limit) << c.boutType;
+        for (int i = 0; i < c.limit + 2 && i < 105; ++i) AddTouchLeft();
+        EXPECT_EQ(Bout().ScoreLeft, std::min(c.limit, 99)) << c.boutType;
+        EXPECT_EQ(Count("PlaySound 4"), std::min(c.limit, 99)) << "a refused touch is silent";
+    }
+}
+
+TEST_F(BoutActionsTest, TouchAwardOutputsAndRefusalWithoutTheBoard) {
+    Bout().UnresetAvailable = true;
+    AddTouchRight();
+    EXPECT_EQ(Bout().ScoreRight, 1);
+    EXPECT_EQ(Count("PlaySound 5"), 1);
+    EXPECT_EQ(Count("Snapshot"), 1);
+    EXPECT_EQ(Count("Replay 3"), 1);
+    EXPECT_EQ(Count("NetRemote 2 6"), 1);
+    EXPECT_FALSE(Bout().UnresetAvailable);
+
+    BoardFocus().BoardActive = false;
+    AddTouchRight();
+    RemoveTouchRight();
+    EXPECT_EQ(Bout().ScoreRight, 1);
+}
+
+TEST_F(BoutActionsTest, EpeeDoubleTouchRule) {
+    struct Case {
+        int left;
+        int right;
+        bool priorityMinute;
+        bool counts;
+    };
+    for (const Case c : {Case{14, 14, false, false}, Case{13, 14, false, true}, Case{5, 5, true, false},
+                         Case{5, 5, false, true}}) {
+        Fresh();
+        Competition().BoutType = 3;
+        Bout().Weapon = 1;
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        Clock().PriorityMinute = c.priorityMinute;
+        Lamps().LampLeftValid = Lamps().LampRightValid = true;
+        AddTouchLeft();
+        AddTouchRight();
+        EXPECT_EQ(Bout().ScoreLeft, c.left + (c.counts ? 1 : 0)) << c.left << "-" << c.right;
+        EXPECT_EQ(Bout().ScoreRight, c.right + (c.counts ? 1 : 0)) << c.left << "-" << c.right;
+    }
+}
+
+TEST_F(BoutActionsTest, TouchAgainstARedCardRestartsThePClock) {
+    Clock().PeriodCount = 3;
+    SetTime(120000);
+    Clock().PClockMarkMs = 170000;
+    Clock().PClockState = 2;
+    Bout().CardRight = 2;
+    AddTouchLeft();
+    EXPECT_EQ(Clock().PClockMarkMs, 120000);
+    EXPECT_EQ(Clock().PClockState, 0);
+    EXPECT_FALSE(BoutView().ShotClockVisible);
+}
+
+TEST_F(BoutActionsTest, TakingATouchBack) {
+    RemoveTouchLeft();  // at 0: nothing changes, the bout-end test still runs
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Count("PlaySound 6"), 0);
+
+    Competition().BoutType = 2;
+    Bout().ScoreLeft = 5;
+    CheckBoutComplete();
+    ASSERT_TRUE(Bout().NextFlasherOn);
+    Bout().UnresetAvailable = true;
+    RemoveTouchLeft();
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(Count("NetRemote 2 7"), 1);
+    EXPECT_FALSE(Bout().NextFlasherOn);
+    EXPECT_TRUE(Bout().UnresetAvailable);
+}
+
+TEST_F(BoutActionsTest, TakingBackAnAutomaticEpeeTouchPutsThePClockBack) {
+    Bout().Weapon = 1;
+    Clock().PeriodCount = 3;
+    auto& h = Clock().HaltHistory;
+    h[0][0] = 3;
+    h[2][1] = 150000;
+    h[3][1] = 120000;
+    SetTime(120000);
+    Clock().PClockMarkMs = 120000;
+    Bout().ScoreRight = 1;
+    Lamps().AutoScoredTouch = true;
+    RemoveTouchRight();
+    EXPECT_EQ(Clock().PClockMarkMs, 150000);
+    EXPECT_EQ(Count("Toast P-Card clock reverted to previous value"), 1);
+}
+
+TEST_F(BoutActionsTest, CardsCycleAndNeedTheBoardOrASheet) {
+    const unsigned colours[] = {kCardYellow, kCardRed, kCardNone};
+    for (int i = 0; i < 3; ++i) {
+        NextCardLeft();
+        EXPECT_EQ(Bout().CardLeft, (i + 1) % 3);
+        EXPECT_EQ(BoutView().CardLeftColour, colours[i]);
+    }
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Bout().ScoreRight, 0);
+
+    BoardFocus().BoardActive = false;
+    NextCardRight();
+    EXPECT_EQ(Bout().CardRight, 0);
+    BoardFocus().flags.SheetOpen = true;
+    Bout().CardRight = 1;  // set by cycling: one below the wanted card
+    NextCardRight();
+    EXPECT_EQ(Bout().CardRight, 2);
+    EXPECT_EQ(BoutView().CardRightColour, kCardRed);
+}
+
+TEST_F(BoutActionsTest, WeaponCycleFromAPreset) {
+    struct Case {
+        int preset;
+        int weapon;
+    };
+    for (const Case c : {Case{-1, 0}, Case{2, 0}, Case{0, 1}, Case{1, 2}}) {
+        Fresh();
+        Bout().Weapon = c.preset;
+        Lamps().AutoMuted = true;
+        Outputs().NextWeapon();
+        EXPECT_EQ(Bout().Weapon, c.weapon) << c.preset;
+        EXPECT_FALSE(Lamps().AutoMuted);
+        EXPECT_EQ(Count("NetRemote 2 8"), 1);
+        EXPECT_EQ(Count("Replay 4"), 1);
+    }
+}
+
+TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
+    QStringList selected;
+    BoutHooksRef().SelectConfigOption = [&](const QString& n) { selected << n; };
+    struct Case {
+        int option;
+        bool y10;
+        bool best2of3;
+        int periods;
+        const char* configSelected;
+    };
+    const Case cases[] = {{1, false, false, 1, ""},
+                          {2, false, false, 2, "opt2Periods"},
+                          {2, true, false, 2, ""},
+                          {3, false, false, 3, "opt3Periods"},
+                          {3, false, true, 1, "opt3Periods"}};
+    for (const Case& c : cases) {
+        selected.clear();
+        options.clear();
+        if (c.y10) options.insert("optY10");
+        if (c.best2of3) options.insert("optBest2of3");
+        Clock().BoutOver = Clock().PriorityMinute = true;
+        BoutView().PeriodOption = c.option;
+        SetPeriods();
+        EXPECT_EQ(Clock().PeriodCount, c.periods) << c.option;
+        EXPECT_EQ(selected.join(","), c.configSelected) << c.option;
+        EXPECT_FALSE(Clock().BoutOver);
+        EXPECT_FALSE(Clock().PriorityMinute);
+    }
+}
+
+class PCardTest : public BoutEngineTest {
+protected:
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        Clock().PeriodCount = 3;
+        Competition().BoutType = 3;
+    }
+};
+
+TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
+    struct Case {
+        const char* name;
+        int left, right, pLeft, pRight;
+        bool autoPoints;
+        int expLeft, expRight, expPLeft, expPRight;
+    };
+    const Case cases[] = {
+        {"behind, first card", 3, 5, 0, 0, false, 3, 5, 1, 0},
+        {"behind, red with points", 3, 5, 1, 0, true, 3, 6, 2, 0},
+        {"ahead gets it, second red", 6, 2, 0, 2, true, 7, 2, 0, 3},
+        {"level, both red", 4, 4, 1, 1, true, 5, 5, 2, 2},
+        {"red without points", 3, 5, 1, 0, false, 3, 5, 2, 0},
+        {"black carries no touch", 3, 5, 3, 0, true, 3, 5, 4, 0},
+        {"black is the last level", 3, 5, 4, 0, true, 3, 5, 4, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Clock().PeriodCount = 3;
+        Competition().BoutType = 3;
+        auto& b = Bout();
+        b.ScoreLeft = c.left;
+        b.ScoreRight = c.right;
+        b.PCardLeft = c.pLeft;
+        b.PCardRight = c.pRight;
+        TimeDefaults().chkAutoPpts = c.autoPoints ? 1 : 0;
+        ToggleNonCombativity();
+        EXPECT_EQ(b.ScoreLeft, c.expLeft) << c.name;
+        EXPECT_EQ(b.ScoreRight, c.expRight) << c.name;
+        EXPECT_EQ(b.PCardLeft, c.expPLeft) << c.name;
+        EXPECT_EQ(b.PCardRight, c.expPRight) << c.name;
+        EXPECT_EQ(BoutView().NonCombatCaption, "Undo P Card") << c.name;
+
+        calls.clear();
+        ToggleNonCombativity();
+        EXPECT_EQ(b.ScoreLeft, c.left) << c.name;
+        EXPECT_EQ(b.ScoreRight, c.right) << c.name;
+        EXPECT_EQ(b.PCardLeft, c.pLeft) << c.name;
+        EXPECT_EQ(b.PCardRight, c.pRight) << c.name;
+        EXPECT_EQ(BoutView().NonCombatCaption, "P Card") << c.name;
+        // The undone score reaches every output the penalty touch reached.
+        EXPECT_EQ(Count("Snapshot"), 1) << c.name;
+        EXPECT_EQ(Count("Replay 3"), 1) << c.name;
+        EXPECT_EQ(Count("NetRemote 2 7"), 1) << c.name;
+    }
+}
+
+TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) {
+    Competition().BoutType = 2;
+    Parameters().PoolMaxScore = 5;
+    TimeDefaults().chkAutoPpts = 1;
+    Bout().ScoreLeft = 3;
+    Bout().ScoreRight = 4;
+    Bout().PCardLeft = 1;
+    SetTime(100000);
+    Clock().PClockMarkMs = 170000;  // 70 s fenced: past the limit
+    ToggleNonCombativity();
+    ASSERT_EQ(Bout().ScoreRight, 5);
+    ASSERT_TRUE(Bout().NextFlasherOn);
+    ToggleNonCombativity();
+    EXPECT_EQ(Clock().PClockMarkMs, 100000);
+    EXPECT_FALSE(Bout().NextFlasherOn);
+}
+
+TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
+    Clock().PeriodCount = 1;
+    Competition().BoutType = 2;
+    Bout().ScoreLeft = 1;
+    ToggleNonCombativity();
+    EXPECT_EQ(Bout().PCardRight, 0);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_FALSE(Bout().PCardUndoPending);
+    EXPECT_EQ(Count("Slider 4"), 1);
+    EXPECT_EQ(Count("NetRemote 4 255"), 1);
+    EXPECT_EQ(Count("NetRemote 8 255"), 1);
+}
+
+}  // namespace
+}  // namespace kaq::engine::test

@@ -1,0 +1,362 @@
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/clock_steps.h"
+#include "engine/non_combativity.h"
+#include "engine/sounds.h"
+#include "engine/bout_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+TEST(ClockTextTest, DisplayForms) {
+    struct Case {
+        std::int64_t ms;
+        bool expired;
+        bool halted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {10000, false, false, "0:10"}, {9999, false, false, "9.9"},  {9050, false, true, "9.05"},
+        {65400, false, false, "1:05"}, {600000, false, false, "10:00"}, {543, false, true, "0.54"},
+        {543, false, false, "0.5"},    {0, true, false, "0:00"},     {5300, false, false, "5.3"},
+        {5300, true, false, "0:05"},   {179999, false, true, "2:59"},
+    };
+    for (const Case& c : cases) {
+        const ClockCaptions t = ClockCaptionsFor(c.ms, c.expired, c.halted);
+        EXPECT_EQ((t.Mins + t.Colon + t.Secs).toStdString(), c.shown) << c.ms << " ms";
+    }
+}
+
+TEST(ClockTextTest, ShotClockAndLinkTexts) {
+    EXPECT_EQ(ShotClockTenthsText(45300), "45.3");
+    EXPECT_EQ(ShotClockTenthsText(5000), "05.0");
+    EXPECT_EQ(ShotClockTenthsText(0), "00.0");
+    EXPECT_EQ(ShotClockTenthsText(-20), "00.0");
+    EXPECT_EQ(ShotClockHundredthsText(45326), "45.33");
+    EXPECT_EQ(MinutesSecondsText(125400), "2:05");
+    EXPECT_EQ(MinutesSecondsText(600000), "10:00");
+}
+
+class BoutClockTest : public BoutEngineTest {};
+
+TEST_F(BoutClockTest, RunningClockCountsTheSampleClockAndReportsOncePerShownText) {
+    StartStopClock();
+    ASSERT_FALSE(Clock().ClockHalted);
+    EXPECT_EQ(BoutView().DigitColour, kRunningDigits);
+    EXPECT_EQ(BoutView().StartCaption, "Halt");
+    calls.clear();
+    RunFor(65000, 100);
+    EXPECT_EQ(Clock().TimeLeftMs, 115000);
+    EXPECT_EQ(ClockShown(), "1:55");
+    // 3:00 -> 1:55 shows 65 new texts, each reported once.
+    EXPECT_EQ(Count("NetRemote 4 255"), 65);
+    EXPECT_EQ(Count("Replay 2"), 65);
+}
+
+TEST_F(BoutClockTest, LastTenSecondsShowTenthsAndAHaltShowsHundredths) {
+    SetTime(10500);
+    StartStopClock();
+    Tick(1450);  // 9.05 s left
+    EXPECT_EQ(ClockShown(), "9.0");
+    StartStopClock();
+    EXPECT_EQ(ClockShown(), "9.05");
+    EXPECT_EQ(BoutView().DigitColour, kHaltedDigits);
+    EXPECT_EQ(Clock().TimeLeftAtStartMs, 9050);
+}
+
+TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
+    struct Case {
+        int mode;
+        bool boardActive;
+        int periodAfter;
+    };
+    for (const Case c : {Case{0, true, 2}, Case{0, false, 2}, Case{3, true, 1}, Case{1, false, 2}}) {
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = 3;
+        SetTime(1000);
+        StartStopClock();
+        BoardFocus().BoardActive = c.boardActive;
+        calls.clear();
+        for (int i = 0; i < 10; ++i) Tick(300);
+        EXPECT_TRUE(Clock().ClockHalted) << c.mode << c.boardActive;
+        EXPECT_TRUE(Clock().TimeExpired);
+        EXPECT_EQ(Clock().TimeLeftMs, 0);
+        EXPECT_EQ(ClockShown(), "0:00");
+        EXPECT_EQ(Count("PlaySound 8"), 1) << c.mode << c.boardActive;
+        EXPECT_EQ(Clock().CurrentPeriod, c.periodAfter);
+        EXPECT_TRUE(Lamps().ScoringDisarmed);
+        EXPECT_TRUE(LampTimers().TimeExpWait.On);
+        EXPECT_EQ(Clock().HaltHistory[Clock().HaltHistory[0][0]][0], 0);
+    }
+}
+
+TEST_F(BoutClockTest, SecondTimeUpInTheSamePeriodDoesNotAdvanceThePeriodAgain) {
+    Clock().PeriodCount = 3;
+    SetTime(500);
+    StartStopClock();
+    RunFor(600);
+    ASSERT_EQ(Clock().CurrentPeriod, 2);
+    // Time added and run out again before the time-up wait ended.
+    Lamps().ScoringDisarmed = false;
+    SetTime(300);
+    StartStopClock();
+    RunFor(400);
+    EXPECT_EQ(Clock().CurrentPeriod, 2);
+}
+
+TEST_F(BoutClockTest, OperatorToggleNeedsTheBoardButATouchHaltsUnderADialog) {
+    StartStopClock();
+    Tick(20000);
+    BoardFocus().BoardActive = false;
+    StartStopClock();
+    EXPECT_FALSE(Clock().ClockHalted);
+
+    Outputs().HaltClock();  // the lamp change of a touch
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Clock().TimeLeftMs, 160000);
+    EXPECT_EQ(Clock().PClockMarkMs, 160000);
+}
+
+TEST_F(BoutClockTest, StartRefusedWhileALampIsLitOrScoringDisarmed) {
+    for (int which = 0; which < 2; ++which) {
+        Fresh();
+        (which == 0 ? Lamps().TouchShowing : Lamps().ScoringDisarmed) = true;
+        Bout().UnresetAvailable = true;
+        StartStopClock();
+        EXPECT_TRUE(Clock().ClockHalted);
+        EXPECT_EQ(Count("PlaySound 2"), 0);
+        EXPECT_EQ(Count("Replay 2"), 1);
+        EXPECT_FALSE(Bout().UnresetAvailable);
+    }
+}
+
+TEST_F(BoutClockTest, HaltHistoryHoldsAtMost1023Rows) {
+    ResetClock();
+    ASSERT_EQ(Clock().HaltHistory[0][0], 1);
+    for (int i = 0; i < 1022; ++i) {
+        StartStopClock();
+        Tick(10);
+        StartStopClock();
+    }
+    EXPECT_EQ(Clock().HaltHistory[0][0], 1023);
+    const std::int32_t row1023 = Clock().HaltHistory[1023][0];
+    EXPECT_EQ(row1023, Clock().TimeLeftMs);
+    StartStopClock();
+    Tick(10);
+    StartStopClock();
+    EXPECT_EQ(Clock().HaltHistory[0][0], 1023);
+    EXPECT_EQ(Clock().HaltHistory[1023][0], row1023 - 10);
+    EXPECT_EQ(Clock().HaltHistory[1024][0], 0);
+}
+
+TEST_F(BoutClockTest, ResetGivesThePriorityMinuteSixtySecondsUntilTheBoutIsOver) {
+    Clock().PriorityMinute = true;
+    SetTime(0);
+    Clock().TimeExpired = true;
+    ResetClock();
+    EXPECT_EQ(Clock().TimeLeftMs, 60000);
+    EXPECT_FALSE(Clock().TimeExpired);
+    EXPECT_EQ(ClockShown(), "1:00");
+
+    Clock().BoutOver = true;
+    ResetClock();
+    EXPECT_EQ(Clock().TimeLeftMs, 180000);
+    EXPECT_FALSE(Clock().BoutOver);
+
+    StartStopClock();
+    Tick(1000);
+    ResetClock();  // refused while running
+    EXPECT_EQ(Clock().TimeLeftMs, 179000);
+}
+
+TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
+    struct Case {
+        const char* name;
+        int weapon;
+        int mode;
+        int periods;
+        bool y10;
+        int period;
+        int score;
+        bool expectBreak;
+    };
+    const Case cases[] = {
+        {"sabre DE 3 periods at 8", 2, 2, 3, false, 1, 8, true},
+        {"sabre DE 3 periods at 7", 2, 2, 3, false, 1, 7, false},
+        {"sabre single 2 periods at 5", 2, 0, 2, false, 1, 5, true},
+        {"sabre pool never", 2, 1, 3, false, 1, 8, false},
+        {"sabre in period 2", 2, 2, 3, false, 2, 8, false},
+        {"sabre one period", 2, 0, 1, false, 1, 8, false},
+        {"foil Y10 at 5", 0, 2, 2, true, 1, 5, true},
+        {"epee Y10 single at 5", 1, 0, 2, true, 1, 5, true},
+        {"foil without Y10", 0, 2, 2, false, 1, 5, false},
+        {"foil Y10 at 6", 0, 2, 2, true, 1, 6, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Bout().Weapon = c.weapon;
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        Clock().CurrentPeriod = c.period;
+        if (c.y10) options.insert("optY10");
+        StartStopClock();
+        Tick(30000);
+        Bout().ScoreRight = c.score;
+        Tick(100);
+        EXPECT_EQ(Count("ShowRestWindow"), c.expectBreak ? 1 : 0) << c.name;
+        if (!c.expectBreak) continue;
+        EXPECT_TRUE(Clock().ClockHalted) << c.name;
+        EXPECT_EQ(Clock().CurrentPeriod, 2) << c.name;
+        EXPECT_EQ(Clock().TimeLeftMs, 180000) << c.name;
+        EXPECT_TRUE(Clock().RestFromZero);
+        EXPECT_FALSE(BoardFocus().BoardActive);
+        // Once per bout.
+        BoardFocus().BoardActive = true;
+        Clock().CurrentPeriod = 1;
+        Tick(100);
+        EXPECT_EQ(Count("ShowRestWindow"), 1) << c.name;
+    }
+}
+
+// P-clock limit 60 s, three periods, the full period to go.
+class PClockTest : public BoutEngineTest {
+protected:
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        Clock().PeriodCount = 3;
+        ResetClock();
+        StartStopClock();
+    }
+};
+
+TEST_F(PClockTest, BandsFollowTheFencingTimeSinceTheMark) {
+    // Each tick judges the fencing time as it stood before the tick.
+    RunFor(45000);
+    EXPECT_EQ(Clock().PClockState, 0);
+    EXPECT_FALSE(BoutView().ShotClockVisible);
+    Tick(50);
+    EXPECT_EQ(Clock().PClockState, 1);
+    EXPECT_EQ(BoutView().NonCombatBorder, kBandWarning);
+    EXPECT_TRUE(BoutView().ShotClockVisible);
+    EXPECT_EQ(BoutView().ShotClockText, "15.0");
+    RunFor(14950);
+    EXPECT_EQ(Clock().PClockState, 1);
+    Tick(50);
+    EXPECT_EQ(Clock().PClockState, 2);
+    EXPECT_EQ(BoutView().NonCombatBorder, kBandExpired);
+    EXPECT_EQ(BoutView().ShotClockText, "00.0");
+    EXPECT_FALSE(Clock().ClockHalted);  // no Auto Halt
+}
+
+TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
+    TimeDefaults().chkPcardHalt = 1;
+    BoardFocus().BoardActive = false;
+    RunFor(61000);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Bout().PCardLeft, 1);
+    EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_TRUE(Bout().PCardUndoPending);
+    EXPECT_EQ(Count("PlaySound 8"), 1);
+    RunFor(1000);
+    EXPECT_EQ(Bout().PCardLeft, 1);
+}
+
+TEST_F(PClockTest, ShotClockHiddenWhenThePeriodEndsFirstOrInOnePeriodBouts) {
+    StartStopClock();
+    SetTime(40000);
+    Clock().PClockMarkMs = 50000;  // 50 s to go, 40 s left
+    StartStopClock();
+    RunFor(20000);
+    EXPECT_FALSE(BoutView().ShotClockVisible);
+    EXPECT_EQ(Clock().PClockState, 0);
+
+    Fresh();
+    Clock().PeriodCount = 1;
+    ResetClock();
+    StartStopClock();
+    RunFor(61000);
+    EXPECT_EQ(Clock().PClockState, 0);
+    EXPECT_FALSE(BoutView().ShotClockVisible);
+}
+
+TEST_F(PClockTest, StartAfterAPCardRestartsTheMarkAndMakesItFinal) {
+    RunFor(61000);
+    StartStopClock();
+    ToggleNonCombativity();
+    ASSERT_EQ(BoutView().NonCombatCaption, "Undo P Card");
+    StartStopClock();
+    EXPECT_EQ(Clock().PClockMarkMs, Clock().TimeLeftMs);
+    EXPECT_EQ(BoutView().NonCombatCaption, "P Card");
+    EXPECT_FALSE(Bout().PCardUndoPending);
+    RunFor(1000);
+    EXPECT_EQ(Clock().PClockState, 0);
+}
+
+TEST_F(BoutClockTest, StepsWrapInsideTheirDigit) {
+    struct Case {
+        std::int64_t from;
+        void (*step)();
+        std::int64_t to;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {150000, StepMinutes, 210000, "3:30"}, {150000, StepSeconds, 151000, "2:31"},
+        {150000, AddTenSeconds, 160000, "2:40"}, {570000, StepMinutes, 30000, "0:30"},
+        {179000, StepSeconds, 120000, "2:00"}, {115000, AddTenSeconds, 65000, "1:05"},
+        {105000, AddTenSeconds, 115000, "1:55"}, {5300, AddTenSeconds, 15300, "0:15"},
+        {5300, StepSeconds, 6300, "6.3"},       {900000, StepMinutes, 360000, "6:00"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        SetTime(c.from);
+        Clock().PClockMarkMs = 180000;
+        c.step();
+        EXPECT_EQ(Clock().TimeLeftMs, c.to) << c.from;
+        EXPECT_EQ(Clock().TimeLeftAtStartMs, c.to);
+        EXPECT_EQ(Clock().PClockMarkMs, 180000);
+        EXPECT_EQ(ClockShown().toStdString(), c.shown) << c.from;
+        EXPECT_EQ(Count("Snapshot"), 1);
+    }
+}
+
+TEST_F(BoutClockTest, StepIgnoredWhileRunningAndReopensABoutDeclaredOver) {
+    StartStopClock();
+    Tick(5000);
+    StepMinutes();
+    EXPECT_EQ(Clock().TimeLeftMs, 175000);
+
+    Fresh();
+    SetTime(0);
+    Clock().TimeExpired = true;
+    Clock().BoutOver = true;
+    Clock().TimeUpDecided = true;
+    StepSeconds();
+    EXPECT_EQ(Clock().TimeLeftMs, 1000);
+    EXPECT_EQ(ClockShown(), "0:01");
+    EXPECT_FALSE(Clock().BoutOver);
+    EXPECT_FALSE(Clock().TimeUpDecided);
+    EXPECT_TRUE(Clock().TimeExpired);
+}
+
+TEST_F(BoutClockTest, StepBackToTheLastResetTextStillReportsOnceTheClockRan) {
+    cyranoOn = true;
+    Parameters().PeriodLengthSecs = 120;
+    ResetClock();
+    ASSERT_EQ(Clock().CyranoTimeSent, "2:00");
+    StartStopClock();
+    RunFor(60000, 500);
+    StartStopClock();
+    ASSERT_EQ(Clock().TimeLeftMs, 60000);
+    calls.clear();
+    StepMinutes();  // back onto 2:00, the text of the reset
+    EXPECT_EQ(Count("Cyrano F"), 1);
+    EXPECT_EQ(Count("Stopwatch 2:00"), 1);
+    calls.clear();
+    StepSeconds();
+    StepSeconds();  // 2:01, then 2:02: a new text each time
+    EXPECT_EQ(Count("Cyrano F"), 2);
+}
+
+}  // namespace
+}  // namespace kaq::engine::test

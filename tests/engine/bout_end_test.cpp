@@ -1,0 +1,331 @@
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
+#include "engine/bout_reset.h"
+#include "engine/bout_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+class BoutEndTest : public BoutEngineTest {};
+
+TEST_F(BoutEndTest, EndConditionsPerBoutType) {
+    struct Case {
+        const char* name;
+        int boutType, teamBout;
+        int left, right;
+        std::int64_t timeLeft;
+        int period, periods;
+        bool minute;
+        int priority;
+        int winsLeft, winsRight;
+        bool over;
+    };
+    const Case cases[] = {
+        {"single never", 1, 0, 30, 2, 0, 4, 3, false, 0, 0, 0, false},
+        {"pool at max", 2, 0, 5, 3, 9000, 1, 1, false, 0, 0, 0, true},
+        {"pool below max", 2, 0, 4, 3, 9000, 1, 1, false, 0, 0, 0, false},
+        {"pool time out level", 2, 0, 2, 2, 0, 2, 1, false, 0, 0, 0, false},
+        {"pool time out apart", 2, 0, 2, 1, 0, 2, 1, false, 0, 0, 0, true},
+        {"pool minute holder time out", 2, 0, 2, 2, 0, 1, 1, true, -1, 0, 0, true},
+        {"pool minute touch", 2, 0, 3, 2, 30000, 1, 1, true, 0, 0, 0, true},
+        {"DE3 14-14", 3, 0, 14, 14, 9000, 1, 3, false, 0, 0, 0, false},
+        {"DE3 15-14", 3, 0, 15, 14, 9000, 1, 3, false, 0, 0, 0, true},
+        {"DE3 end of period 2", 3, 0, 10, 8, 0, 3, 3, false, 0, 0, 0, false},
+        {"DE3 after the last period", 3, 0, 10, 8, 0, 4, 3, false, 0, 0, 0, true},
+        {"DE3 holder time out", 3, 0, 10, 10, 0, 3, 3, false, 1, 0, 0, true},
+        {"DE2 at 10", 4, 0, 10, 9, 9000, 1, 2, false, 0, 0, 0, true},
+        {"Y10 at 10", 8, 0, 3, 10, 9000, 1, 2, false, 0, 0, 0, true},
+        {"best of 3 one win", 5, 0, 5, 0, 9000, 1, 1, false, 0, 1, 1, false},
+        {"best of 3 two wins", 5, 0, 0, 0, 9000, 1, 1, false, 0, 2, 1, true},
+        {"relay bout 4 at 20", 6, 4, 20, 17, 9000, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 4 at 19", 6, 4, 19, 17, 9000, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 4 time out", 6, 4, 18, 17, 0, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 9 level time out", 6, 9, 44, 44, 0, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 9 holder time out", 6, 9, 44, 44, 0, 1, 1, false, 1, 0, 0, true},
+        {"relay finished", 6, 10, 0, 0, 9000, 1, 1, false, 0, 0, 0, true},
+        {"relay before the first bout", 6, 0, 5, 0, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout at 5", 7, 0, 5, 4, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout minute touch no holder", 7, 0, 4, 3, 9000, 1, 1, true, 0, 0, 0, false},
+        {"nine-bout minute touch holder", 7, 0, 4, 3, 9000, 1, 1, true, 1, 0, 0, true},
+        {"no format", 0, 0, 99, 0, 0, 4, 1, false, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        Clock().TimeLeftMs = c.timeLeft;
+        Clock().CurrentPeriod = c.period;
+        Clock().PeriodCount = c.periods;
+        Clock().PriorityMinute = c.minute;
+        Bout().Priority = c.priority;
+        Bout().BestOf3WinsLeft = c.winsLeft;
+        Bout().BestOf3WinsRight = c.winsRight;
+        Bout().NextFlasherOn = !c.over;  // every call decides afresh
+        CheckBoutComplete();
+        EXPECT_EQ(Bout().NextFlasherOn, c.over) << c.name;
+    }
+}
+
+TEST_F(BoutEndTest, AutoEndTimerOutsideTeamMatchesOnly) {
+    options.insert("chkAutoEnd");
+    for (int mode : {1, 2, 3}) {
+        calls.clear();
+        Competition().CompetitionMode = mode;
+        Competition().BoutType = 2;
+        Bout().ScoreLeft = 5;
+        CheckBoutComplete();
+        EXPECT_EQ(Count("StartAutoEndTimer"), mode == 3 ? 0 : 1) << mode;
+    }
+}
+
+// A DE bout fenced as best of 3, the clock running in match 1.
+class BestOf3Test : public BoutEngineTest {
+protected:
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        StartBestOf3();
+    }
+    void StartBestOf3() {
+        options.insert("optBest2of3");
+        options.insert("optDE");
+        Competition().CompetitionMode = 2;
+        Competition().BoutType = 5;
+        StartStopClock();
+        Tick(20000);
+    }
+};
+
+TEST_F(BestOf3Test, FiveTouchesCloseTheMatchOnce) {
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    Tick(100);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_TRUE(Bout().BestOf3MatchEnded);
+    EXPECT_EQ(Bout().MatchLeft, 1);
+    EXPECT_EQ(Bout().MatchRight, 0);
+    EXPECT_EQ(Bout().BestOf3Scores[0][0], 5);
+    EXPECT_EQ(Bout().BestOf3Scores[0][1], 3);
+    EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 5);
+    EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 160000);  // halted before the tick's time step
+    EXPECT_EQ(Bout().BestOf3Match, 2);
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Clock().TimeLeftMs, 180000);
+    EXPECT_EQ(ClockShown(), "3:00");
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_EQ(Count("ShowPause2of3"), 1);
+
+    Bout().ScoreRight = 5;  // still ended: the tick leaves it to the pause window
+    Tick(100);
+    EXPECT_EQ(Count("ShowPause2of3"), 1);
+}
+
+TEST_F(BestOf3Test, FlippedSidesStoreTheUnflippedRow) {
+    Bout().SidesFlipped = true;
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    Bout().Priority = 1;
+    Tick(100);
+    EXPECT_EQ(Bout().MatchLeft, 1);  // the side shown
+    EXPECT_EQ(Bout().BestOf3Scores[0][0], 3);
+    EXPECT_EQ(Bout().BestOf3Scores[0][1], 5);
+    EXPECT_EQ(Bout().BestOf3Scores[0][2], -1);
+}
+
+TEST_F(BestOf3Test, LevelMatchGoesToThePriorityHolder) {
+    Clock().PriorityMinute = true;
+    Bout().ScoreLeft = Bout().ScoreRight = 3;
+    Bout().Priority = -1;
+    Clock().BoutOver = true;
+    Tick(100);
+    EXPECT_EQ(Bout().MatchLeft, 1);
+    EXPECT_EQ(Bout().BestOf3Scores[0][2], -1);
+    EXPECT_EQ(Bout().Priority, 0);
+}
+
+TEST_F(BestOf3Test, AMatchBeyondTheThirdWritesNoRowAndLongPeriodsShowFullMinutes) {
+    Parameters().PeriodLengthSecs = 600;
+    const auto table = Bout().BestOf3Scores;
+    Bout().BestOf3Match = 4;
+    Bout().ScoreLeft = 5;
+    Tick(100);
+    EXPECT_EQ(Bout().BestOf3Scores, table);
+    EXPECT_EQ(Bout().BestOf3Match, 5);
+    EXPECT_EQ(ClockShown(), "10:00");
+}
+
+class BoutResetTest : public BoutEngineTest {
+protected:
+    BoutStatusRecord saved;
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        // Status files as a stand-in: "unreset" keeps the bout, loading it puts it back.
+        BoutHooksRef().SaveStatus = [this](const QString& n) {
+            Log("SaveStatus " + n.toStdString());
+            if (n == "unreset") saved = CurrentBoutStatus();
+        };
+        BoutHooksRef().LoadStatus = [this](const QString& n) {
+            Log("LoadStatus " + n.toStdString());
+            if (n == "unreset") ApplyBoutState(saved);
+        };
+    }
+    void Play() {
+        Bout().ScoreLeft = 3;
+        Bout().ScoreRight = 2;
+        NextCardLeft();
+        SetTime(95000);
+    }
+};
+
+TEST_F(BoutResetTest, SingleBoutResetThenResetRestores) {
+    Play();
+    ResetBout();
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Bout().CardLeft, 0);
+    EXPECT_EQ(Clock().TimeLeftMs, 180000);
+    EXPECT_TRUE(Bout().UnresetAvailable);
+    EXPECT_EQ(Count("SaveStatus undo"), 1);
+    EXPECT_EQ(Count("SaveStatus status"), 1);
+
+    ResetBout();
+    EXPECT_EQ(Count("LoadStatus unreset"), 1);
+    EXPECT_EQ(Bout().ScoreLeft, 3);
+    EXPECT_EQ(Bout().ScoreRight, 2);
+    EXPECT_EQ(Bout().CardLeft, 1);
+    EXPECT_EQ(Clock().TimeLeftMs, 95000);
+    EXPECT_FALSE(Bout().UnresetAvailable);
+
+    ResetBout();  // a third reset clears again
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+}
+
+TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
+    for (int variant = 0; variant < 2; ++variant) {
+        Fresh();
+        SetUp();
+        Play();
+        if (variant == 1) cyranoOn = true;
+        ResetBout();
+        if (variant == 0) AddTouchLeft();
+        ResetBout();
+        EXPECT_EQ(Count("LoadStatus unreset"), 0) << variant;
+        EXPECT_EQ(Bout().ScoreLeft, 0) << variant;
+    }
+}
+
+TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
+    Competition().CompetitionMode = 1;
+    Competition().BoutType = 2;
+    BoutHooksRef().PoolBoutsToGo = [] { return 3; };
+    Bout().ScoreLeft = 3;
+    Bout().SidesFlipped = true;
+    BoutHooksRef().FlipSides = [this] {
+        Log("FlipSides");
+        Bout().SidesFlipped = !Bout().SidesFlipped;
+    };
+    ResetBout();
+    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    EXPECT_EQ(Count("CompleteBout"), 0);
+    EXPECT_EQ(Count("FlipSides"), 1);
+    EXPECT_EQ(Bout().ScoreLeft, 3);
+
+    Bout().ScoreLeft = 5;
+    CheckBoutComplete();
+    ResetBout();
+    EXPECT_EQ(Count("SaveStatus undo"), 1);
+    EXPECT_EQ(Count("CompleteBout"), 1);
+    EXPECT_EQ(Count("SaveStatus status"), 1);
+}
+
+TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
+    StartStopClock();
+    ResetBout();
+    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    StartStopClock();
+    BoardFocus().BoardActive = false;
+    calls.clear();
+    ResetBout();
+    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    BoardFocus().flags.TimeDialogOpen = true;
+    ResetBout();
+    EXPECT_EQ(Count("SaveStatus undo"), 1);
+}
+
+TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
+    Competition().CompetitionMode = 3;
+    Competition().BoutType = 6;
+    Competition().TeamBout = 2;
+    BoutHooksRef().FencerCount = [] { return 6; };
+    Bout().ScoreLeft = 10;
+    Bout().ScoreRight = 7;
+    Bout().CardRight = 1;
+    SetTime(42000);
+    CheckBoutComplete();
+    ASSERT_TRUE(Bout().NextFlasherOn);
+    ResetBout();
+    EXPECT_EQ(Bout().ScoreLeft, 10);
+    EXPECT_EQ(Bout().ScoreRight, 7);
+    EXPECT_EQ(Bout().CardRight, 0);
+    EXPECT_EQ(Clock().TimeLeftMs, 180000);
+    EXPECT_EQ(Clock().CurrentPeriod, 0);
+    EXPECT_FALSE(Bout().NextFlasherOn);
+    EXPECT_EQ(Count("ShowTeamSheet"), 1);
+}
+
+TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {
+    struct Case {
+        int secs;
+        const char* shown;
+    };
+    for (const Case c : {Case{5, "5.0"}, Case{180, "3:00"}, Case{600, "10:00"}}) {
+        Fresh();
+        Parameters().PeriodLengthSecs = c.secs;
+        Bout().PCardUndoPending = true;
+        Bout().Priority = 1;
+        Clock().HalfTimeBreakDone = true;
+        ClearBoutState();
+        EXPECT_EQ(ClockShown().toStdString(), c.shown);
+        EXPECT_EQ(Clock().HaltHistory[0][0], 1);
+        EXPECT_EQ(Clock().HaltHistory[1][0], c.secs * 1000);
+        EXPECT_EQ(Bout().Priority, 0);
+        EXPECT_FALSE(Bout().PCardUndoPending);
+        EXPECT_FALSE(Clock().HalfTimeBreakDone);
+    }
+}
+
+TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
+    BoardFocus().BoardActive = false;  // a restore under a sheet
+    Bout().Priority = -1;
+    BoutStatusRecord r;
+    r.ScoreLeftText = "7";
+    r.ScoreRightText = "x";
+    r.CardLeft = 2;
+    r.CardRight = 1;
+    r.Weapon = 2;
+    r.PeriodCount = 3;
+    r.CurrentPeriod = 2;
+    r.TimeLeftMs = r.TimeLeftAtStartMs = 65400;
+    r.PClockMarkMs = 90000;
+    r.PCardLeft = 2;
+    ApplyBoutState(r);
+    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().ScoreLeft, 7);
+    EXPECT_EQ(Bout().ScoreRight, 0);
+    EXPECT_EQ(Bout().CardLeft, 2);
+    EXPECT_EQ(Bout().CardRight, 1);
+    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(Bout().PCardLeft, 2);
+    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(BoutView().PeriodOption, 3);
+    EXPECT_EQ(ClockShown(), "1:05");
+    EXPECT_EQ(Clock().PClockElapsedMs, 90000 - 65400);
+
+    r.PriorityLeft = r.PriorityRight = true;
+    ApplyBoutState(r);
+    EXPECT_EQ(Bout().Priority, 1);
+}
+
+}  // namespace
+}  // namespace kaq::engine::test

@@ -1,0 +1,118 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/bout_wiring.h"
+#include "engine/box_transport.h"
+#include "engine/engine_hooks.h"
+#include "engine/lamp_timers.h"
+#include "engine/priority_draw.h"
+#include "engine/sample_processing.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+#include "engine/touch_decision.h"
+#include "support/fake_ms_clock.h"
+
+namespace kaq::engine::test {
+
+// The bout engine registered as at start-up, on fresh state, with every neighbour recording
+// what it was asked to do. Time runs only when the test moves the sample clock.
+class BoutEngineTest : public ::testing::Test {
+protected:
+    kaq::test::FakeMsClock ms{1'000'000};
+    std::vector<std::string> calls;
+    QSet<QString> options;     // configuration options that are set ("optDE", "chkAutoEnd", ...)
+    bool cyranoOn = false;
+
+    void SetUp() override { Fresh(); }
+    void TearDown() override {
+        ResetBoutHooks();
+        ResetScoringOutputs();
+        ResetServices();
+        ResetTouchPipeline();
+        ResetPriorityDraw();
+        SetPriorityRandomSource({});
+        ResetSharedState();
+    }
+
+    // Also called inside table loops to start each case afresh.
+    void Fresh() {
+        calls.clear();
+        options.clear();
+        cyranoOn = false;
+        ResetSharedState();
+        ResetTouchPipeline();
+        ResetScoringOutputs();
+        ResetServices();
+        ResetBoutHooks();
+        ResetHooks();
+        ResetClockReports();
+        ResetPriorityDraw();
+        SetPriorityRandomSource({});
+        ForgetDoubleVerdict();
+        BoutView() = BoutViewState{};
+        Parameters() = ProgramParameters{};
+        TimeDefaults() = TimeDefaultsSettings{};
+        RegisterBoutEngine();
+
+        ScoringOutputs& o = Outputs();
+        o.PlaySound = [this](int s) { Log("PlaySound " + std::to_string(s)); };
+        o.SendNetRemote = [this](int t, int p) { Log("NetRemote " + std::to_string(t) + " " + std::to_string(p)); };
+        o.SendReplayData = [this](int t) { Log("Replay " + std::to_string(t)); };
+        o.CyranoOn = [this] { return cyranoOn; };
+        o.SendCyranoInfo = [this](char k) { Log(std::string("Cyrano ") + k); };
+
+        Services& s = Registered();
+        s.SnapshotBoutStatus = [this] { Log("Snapshot"); };
+        s.SetCommandSlider = [this](int v) { Log("Slider " + std::to_string(v)); };
+
+        BoutHooks& h = BoutHooksRef();
+        h.ConfigOptionSet = [this](const QString& name) { return options.contains(name); };
+        h.SaveStatus = [this](const QString& n) { Log("SaveStatus " + n.toStdString()); };
+        h.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
+        h.CompleteBout = [this] { Log("CompleteBout"); };
+        h.ShowRestWindow = [this] { Log("ShowRestWindow"); };
+        h.ShowPause2of3 = [this] { Log("ShowPause2of3"); };
+        h.StartAutoEndTimer = [this] { Log("StartAutoEndTimer"); };
+        h.ShowTeamSheet = [this] { Log("ShowTeamSheet"); };
+        h.SetCyranoStopwatch = [this](const QString& t) { Log("Stopwatch " + t.toStdString()); };
+        h.ShowToast = [this](const QString& t, const QString&) { Log("Toast " + t.toStdString()); };
+    }
+
+    void Log(std::string s) { calls.push_back(std::move(s)); }
+    int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
+
+    // Moves the scoring box's sample clock on by `msOn` and runs one clock tick.
+    void Tick(std::int64_t msOn) {
+        Clock().SampleClock += 2 * msOn;
+        UpdateClock();
+    }
+    // Runs the clock for `msOn` in ticks of at most `step` ms.
+    void RunFor(std::int64_t msOn, std::int64_t step = 50) {
+        for (std::int64_t done = 0; done < msOn; done += step) Tick(std::min(step, msOn - done));
+    }
+    void SetTime(std::int64_t msLeft) {
+        auto& c = Clock();
+        c.TimeLeftMs = c.TimeLeftAtStartMs = msLeft;
+        c.ClockMins = static_cast<int>(msLeft / 60000);
+        c.ClockSecs = static_cast<int>((msLeft / 1000) % 60);
+    }
+    QString ClockShown() const {
+        const auto& v = BoutView();
+        return v.MinsText + v.ColonText + v.SecsText;
+    }
+};
+
+}  // namespace kaq::engine::test

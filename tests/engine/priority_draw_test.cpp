@@ -1,0 +1,149 @@
+#include <functional>
+
+#include "engine/bout_test_support.h"
+#include "engine/priority_draw.h"
+
+namespace kaq::engine::test {
+namespace {
+
+// RunPriority's wait loop polls the operator input once per pass: the fixture presses a button
+// there once the window is up and moves the millisecond clock on 50 ms per pass.
+class PriorityDrawTest : public BoutEngineTest {
+protected:
+    std::function<void()> press;
+    bool pressed = false;
+    int passes = 0;
+    std::vector<int> highlighted;  // the side whose border was blue after each pass
+
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        Registered().PollInput = [this] { Poll(); };
+        BoutHooksRef().ShowPriorityWindow = [this] { Log("ShowPriorityWindow"); };
+    }
+
+    void Restart() {
+        press = nullptr;
+        pressed = false;
+        passes = 0;
+        highlighted.clear();
+        SetUp();
+    }
+
+    // Also the decision's own poll, so the last entry shows the borders as the draw ended.
+    void Poll() {
+        if (++passes > 1000) {
+            ADD_FAILURE() << "the draw never decided";
+            BoardFocus().flags.PriorityDialogOpen = false;
+            return;
+        }
+        const auto& d = PriorityDraw();
+        if (d.Visible && !pressed && press) {
+            pressed = true;
+            press();
+        }
+        highlighted.push_back(d.LeftBorder == kDrawBorderHighlight ? -1 : (d.RightBorder == kDrawBorderHighlight ? 1 : 0));
+        ms.Advance(50);
+    }
+};
+
+TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
+    for (int side : {-1, 1}) {
+        Restart();
+        press = side == -1 ? PriorityPickLeft : PriorityPickRight;
+        Clock().TimeLeftMs = 0;
+        Clock().TimeExpired = true;
+        Bout().ScoreLeft = Bout().ScoreRight = 4;
+        RunPriority();
+        EXPECT_EQ(Bout().Priority, side);
+        EXPECT_FALSE(PriorityDraw().Visible);
+        EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_TRUE(BoardFocus().BoardActive);
+        EXPECT_EQ(side == -1 ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
+        EXPECT_EQ(side == -1 ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);
+        EXPECT_EQ(Count("Slider 4"), 1);
+        EXPECT_EQ(Count("Replay 3"), 1);
+        EXPECT_GE(passes, 500 / 50);
+    }
+}
+
+TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
+    for (double r : {0.2, 0.7}) {
+        Restart();
+        SetPriorityRandomSource([r] { return r; });
+        press = PriorityRandom;
+        RunPriority();
+        ASSERT_NE(Bout().Priority, 0);
+        // Forty flicker ticks over four seconds alternate the sides...
+        int changes = 0;
+        for (std::size_t i = 1; i < highlighted.size(); ++i) changes += highlighted[i] != highlighted[i - 1] ? 1 : 0;
+        EXPECT_GE(changes, 30) << r;
+        // ...and the last side shown in blue is the one that gets priority.
+        int last = 0;
+        for (int h : highlighted) last = h != 0 ? h : last;
+        EXPECT_EQ(Bout().Priority, last) << r;
+    }
+}
+
+TEST_F(PriorityDrawTest, CancelByClickEndsThePriorityMinute) {
+    press = PriorityCancelClick;
+    Clock().TimeLeftMs = 0;
+    Clock().TimeExpired = true;
+    Clock().PriorityMinute = true;
+    RunPriority();
+    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_FALSE(Clock().PriorityMinute);
+    EXPECT_FALSE(Clock().TimeExpired);
+    EXPECT_EQ(Clock().TimeLeftMs, 1);
+    EXPECT_EQ(BoutView().PriorityLeftColour, kDarkGrey);
+    EXPECT_EQ(BoutView().PriorityRightColour, kDarkGrey);
+}
+
+TEST_F(PriorityDrawTest, CancelByEnterLeavesTheClockAsItWas) {
+    press = PriorityCancelEnter;
+    Clock().TimeLeftMs = 0;
+    Clock().TimeExpired = true;
+    Clock().PriorityMinute = true;
+    RunPriority();
+    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_TRUE(Clock().PriorityMinute);
+    EXPECT_TRUE(Clock().TimeExpired);
+    EXPECT_EQ(Clock().TimeLeftMs, 0);
+}
+
+TEST_F(PriorityDrawTest, WindowWaitsForScoringToBeArmed) {
+    press = PriorityPickRight;
+    Lamps().ScoringDisarmed = true;
+    int armAfter = 5;
+    Registered().PollInput = [&] {
+        if (--armAfter == 0) Lamps().ScoringDisarmed = false;
+        EXPECT_TRUE(armAfter <= 0 || Count("ShowPriorityWindow") == 0);
+        Poll();
+    };
+    RunPriority();
+    EXPECT_EQ(Count("ShowPriorityWindow"), 1);
+    EXPECT_EQ(Bout().Priority, 1);
+    EXPECT_FALSE(Lamps().ScoringDisarmed);
+}
+
+TEST_F(PriorityDrawTest, NoDrawOnceTheBoutIsOverOrInARelayBeforeTheNinthBout) {
+    struct Case {
+        bool boutOver;
+        int boutType;
+        int teamBout;
+        bool draws;
+    };
+    for (const Case c : {Case{true, 3, 0, false}, Case{false, 6, 8, false}, Case{false, 6, 9, true}}) {
+        Restart();
+        press = PriorityPickLeft;
+        Bout().Priority = 1;
+        Clock().BoutOver = c.boutOver;
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        RunPriority();
+        EXPECT_EQ(Bout().Priority, c.draws ? -1 : 1) << c.teamBout;
+        EXPECT_EQ(Count("ShowPriorityWindow"), c.draws ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
