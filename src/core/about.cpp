@@ -1,0 +1,438 @@
+#include "core/about.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "core/common_services.h"
+#include "core/data_folder.h"
+#include "core/dialog.h"
+#include "core/factory_status.h"
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "core/shutdown.h"
+#include "platform/key_state.h"
+#include "platform/window_place.h"
+
+namespace kaq {
+namespace {
+
+constexpr int kShiftKey = 16;
+
+QString SoundsFolderPath() { return DataFolderPath() + QStringLiteral("sounds/"); }
+
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Where the confirmation word of the factory reset is typed. It takes no input from the
+// scoreboard beyond what the About window already took, and never stops the polling.
+class ResetWordWin final : public KaqDialog {
+public:
+    ResetWordWin() : KaqDialog(QStringLiteral("frmResetWord")) {
+        setWindowTitle(QStringLiteral("Reset ALL defaults to factory settings."));
+        auto* prompt = NamedLabel(QStringLiteral("lblPrompt"),
+                                  QStringLiteral("\nEnter Password and ALL saved settings\nand defaults will be deleted!\n\n"
+                                                 "Password:"),
+                                  this);
+        txtPassword = new QLineEdit(this);
+        txtPassword->setObjectName(QStringLiteral("txtPassword"));
+        cmdOK = new QPushButton(QStringLiteral("OK"), this);
+        cmdOK->setObjectName(QStringLiteral("cmdOK"));
+        cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+        cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cmdOK);
+        buttons->addWidget(cmdCancel);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(prompt);
+        layout->addWidget(txtPassword);
+        layout->addLayout(buttons);
+        setDefaultButton(cmdOK);
+        setPointerOnDefault(false);
+        connect(cmdOK, &QPushButton::clicked, this, [this] { answer(true); });
+        connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(false); });
+    }
+
+    void ask(std::function<void(bool confirmed)> answered) {
+        answered_ = std::move(answered);
+        txtPassword->clear();
+        openDialog();
+        txtPassword->setFocus(Qt::OtherFocusReason);
+    }
+
+    void answer(bool accepted) {
+        hide();
+        markOpen(false);
+        const bool confirmed = accepted && txtPassword->text().toUpper() == kFactoryResetWord;
+        txtPassword->clear();
+        if (auto done = std::exchange(answered_, nullptr)) done(confirmed);
+    }
+
+    QLineEdit* txtPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            answer(false);
+            return true;
+        }
+        return KaqDialog::keyPreview(event);  // Enter answers, the rest is typed
+    }
+    void frameClosed() override { answer(false); }
+
+private:
+    std::function<void(bool)> answered_;
+};
+
+class AboutWin final : public KaqDialog {
+public:
+    AboutWin() : KaqDialog(QStringLiteral("frmAbout")) {
+        setWindowTitle(QStringLiteral("About KAQ..."));
+        lblAboutText = NamedLabel(QStringLiteral("lblAboutText"), QStringLiteral("KAQ fencing scoring machine"), this);
+        QFont heading = lblAboutText->font();
+        heading.setPointSize(heading.pointSize() + 4);
+        heading.setBold(true);
+        lblAboutText->setFont(heading);
+        Text1 = new QPlainTextEdit(this);
+        Text1->setObjectName(QStringLiteral("Text1"));
+        Text1->setReadOnly(true);
+        Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Text1->setMinimumSize(420, 120);
+        Label1 = NamedLabel(QStringLiteral("Label1"), QStringLiteral("Available screen width and height:"), this);
+        lblRezWidth = NamedLabel(QStringLiteral("lblRezWidth"), {}, this);
+        lblRezHeight = NamedLabel(QStringLiteral("lblRezHeight"), {}, this);
+        lblSpeed = NamedLabel(QStringLiteral("lblSpeed"), QStringLiteral("Last 600 Cycles average ms:"), this);
+        lblAve600 = NamedLabel(QStringLiteral("lblAve600"), {}, this);
+        lblHidBufs = NamedLabel(QStringLiteral("lblHidBufs"), {}, this);
+        lblNumLostFrames = NamedLabel(QStringLiteral("lblNumLostFrames"), {}, this);
+        lblNAKs = NamedLabel(QStringLiteral("lblNAKs"), {}, this);
+        cmdDone = new QPushButton(QStringLiteral("Done"), this);
+        cmdDone->setObjectName(QStringLiteral("cmdDone"));
+        Command1 = new QPushButton(QStringLiteral("Reset All Defaults"), this);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        for (auto* b : {cmdDone, Command1}) b->setMinimumHeight(36);
+
+        auto* screen = new QHBoxLayout;
+        screen->addWidget(Label1);
+        screen->addWidget(lblRezWidth);
+        screen->addWidget(lblRezHeight);
+        screen->addStretch();
+        auto* stats = new QHBoxLayout;
+        for (QLabel* l : {lblSpeed, lblAve600, lblHidBufs, lblNumLostFrames, lblNAKs}) stats->addWidget(l);
+        stats->addStretch();
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(Command1);
+        buttons->addStretch();
+        buttons->addWidget(cmdDone);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(lblAboutText);
+        layout->addWidget(Text1);
+        layout->addLayout(screen);
+        layout->addLayout(stats);
+        layout->addLayout(buttons);
+        setTabOrder(cmdDone, Command1);
+
+        description_ = QStringLiteral(
+            "KAQ is a better way to score fencing. It acquires the fencing events through an interrupt-driven "
+            "USB interface and makes a full-featured scoring machine of any Linux PC.");
+        setOpenFlag(&BoardFocus().flags.AboutOpen);
+        setDefaultButton(cmdDone);
+        setFocusNothingOnClose(true);
+        setRestoreButtonFace(true);
+        connect(cmdDone, &QPushButton::clicked, this, [this] { closeDialog(); });
+        connect(Command1, &QPushButton::clicked, this, [this] { askResetWord(); });
+        for (QLabel* l : {lblNAKs, lblNumLostFrames}) l->installEventFilter(this);
+    }
+
+    void activate() {
+        const WorkAreaTwips work = GetWorkAreaTwips();
+        const QString status = StartUpStatusLine();
+        lblHidBufs->setText(QString::number(Registered().HidBufferCount()));
+        lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
+        lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
+        openDialog();
+        const bool shift = platform::Keys().IsDown(kShiftKey) ||
+                           (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+        for (QLabel* l : {lblNumLostFrames, lblHidBufs, lblNAKs, lblSpeed, lblAve600}) l->setVisible(shift);
+        Text1->setPlainText(shift ? status : description_);
+    }
+
+    void askResetWord();
+
+    QLabel* lblAboutText;
+    QPlainTextEdit* Text1;
+    QLabel* Label1;
+    QLabel* lblRezWidth;
+    QLabel* lblRezHeight;
+    QLabel* lblSpeed;
+    QLabel* lblAve600;
+    QLabel* lblHidBufs;
+    QLabel* lblNumLostFrames;
+    QLabel* lblNAKs;
+    QPushButton* cmdDone;
+    QPushButton* Command1;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override {
+        // Answered by its buttons only; Enter chooses the focused one (Done at first).
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) pressFocusedOrDefault();
+        return true;
+    }
+    bool keyReleasePreview(QKeyEvent*) override { return true; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (watched == lblNAKs) {
+                Registered().RestartNakCount();
+                lblNAKs->clear();
+                return true;
+            }
+            if (watched == lblNumLostFrames) {
+                Registered().RestartLostFrameCount();
+                lblNumLostFrames->clear();
+                return true;
+            }
+        }
+        return KaqDialog::eventFilter(watched, event);
+    }
+
+private:
+    QString description_;
+};
+
+// The two fencers' three lines each, and the ten connections between them and the strip.
+class DiagnosticsWin final : public KaqDialog {
+public:
+    struct Segment {
+        const char* name;
+        int x1, y1, x2, y2;  // twips
+        bool closed = false;
+    };
+
+    DiagnosticsWin() : KaqDialog(QStringLiteral("frmDiagnostics")) {
+        setWindowTitle(QStringLiteral("Diagnostic View"));
+        setFixedSize(Px(4125), Px(2745));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::black);
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+
+        auto* bar = new QLabel(this);
+        bar->setObjectName(QStringLiteral("shpStrip"));
+        bar->setGeometry(Px(360), Px(1815), Px(3375), Px(375));
+        bar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 6px;")
+                               .arg(FromWindowsColour(0x0080C0FF).name()));
+        auto* strip = NamedLabel(QStringLiteral("Label10"), QStringLiteral("Strip"), this);
+        strip->setGeometry(Px(480), Px(1860), Px(3135), Px(285));
+        strip->setAlignment(Qt::AlignCenter);
+
+        struct Terminal {
+            const char* name;
+            const char* text;
+            int left, top;
+        };
+        static constexpr Terminal kTerminals[] = {
+            {"LA", "A", 480, 120},  {"LB", "B", 480, 600},  {"LC", "C", 480, 1320},
+            {"RA", "A", 3360, 120}, {"RB", "B", 3360, 600}, {"RC", "C", 3360, 1320},
+        };
+        for (const Terminal& t : kTerminals) {
+            auto* label = NamedLabel(QString::fromLatin1(t.name), QString::fromLatin1(t.text), this);
+            label->setGeometry(Px(t.left), Px(t.top), Px(255), Px(285));
+            label->setAlignment(Qt::AlignCenter);
+            terminals_.push_back(label);
+        }
+
+        cmdDiag = new QPushButton(QStringLiteral("Hide Diagnostics"), this);
+        cmdDiag->setObjectName(QStringLiteral("cmdDiag"));
+        cmdDiag->setGeometry(Px(1200), Px(2265), Px(1725), Px(420));
+        cmdNothing = new QPushButton(this);
+        cmdNothing->setObjectName(QStringLiteral("cmdNothing"));
+        cmdNothing->setGeometry(0, 0, 1, 1);
+        cmdNothing->setFlat(true);
+
+        setTakesBoard(false);
+        setDefaultButton(cmdDiag);
+        setPointerOnDefault(false);
+        connect(cmdDiag, &QPushButton::clicked, this, [] { ToggleDiagnostics(); });
+    }
+
+    void showView() {
+        markOpen(true);
+        // The scoreboard keeps the keys: the view is shown without taking them.
+        placeTopMost(false);
+        cmdNothing->setFocus(Qt::OtherFocusReason);
+    }
+
+    Segment* find(const QString& name) {
+        for (Segment& s : segments_)
+            if (name == QLatin1String(s.name)) return &s;
+        return nullptr;
+    }
+
+    void raiseTerminals() {
+        for (QLabel* l : terminals_) l->raise();
+    }
+
+    QPushButton* cmdDiag;
+    QPushButton* cmdNothing;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Segment& s : segments_) {
+            painter.setPen(QPen(s.closed ? QColor(Qt::yellow) : QColor(Qt::black), 3));
+            painter.drawLine(Px(s.x1), Px(s.y1), Px(s.x2), Px(s.y2));
+        }
+    }
+    bool keyPreview(QKeyEvent*) override { return false; }
+
+private:
+    static int Px(int twips) { return (twips + platform::kTwipsPerPixel / 2) / platform::kTwipsPerPixel; }
+
+    std::array<Segment, 10> segments_{{
+        {"LtoLA", 600, 840, 600, 240},    {"LtoLC", 600, 840, 600, 1320},
+        {"RtoRA", 3480, 840, 3480, 240},  {"RtoRC", 3480, 840, 3480, 1320},
+        {"LtoRA", 840, 720, 3240, 240},   {"LtoRC", 840, 720, 3240, 1320},
+        {"RtoLA", 3240, 720, 840, 240},   {"RtoLC", 3240, 720, 840, 1320},
+        {"LtoS", 840, 720, 1920, 1800},   {"RtoS", 3240, 720, 2160, 1800},
+    }};
+    std::vector<QLabel*> terminals_;
+};
+
+QPointer<AboutWin> gAbout;
+QPointer<ResetWordWin> gResetWord;
+QPointer<DiagnosticsWin> gDiagnostics;
+
+AboutWin* About() {
+    if (!gAbout) gAbout = new AboutWin;
+    return gAbout;
+}
+
+ResetWordWin* ResetWord() {
+    if (!gResetWord) gResetWord = new ResetWordWin;
+    return gResetWord;
+}
+
+DiagnosticsWin* Diagnostics() {
+    if (!gDiagnostics) gDiagnostics = new DiagnosticsWin;
+    return gDiagnostics;
+}
+
+void AboutWin::askResetWord() {
+    // The About window stays open (AboutOpen) while the word is asked; whatever the answer,
+    // it then closes as by Done.
+    hide();
+    QPointer<AboutWin> self(this);
+    ResetWord()->ask([self](bool confirmed) {
+        if (confirmed) RestoreFactoryDefaults();
+        if (self) self->closeDialog();
+    });
+}
+
+}  // namespace
+
+void ShowAbout() { About()->activate(); }
+QWidget* AboutWindow() { return About(); }
+QWidget* ResetWordWindow() { return ResetWord(); }
+
+void ShowPollRate(const QString& averageMs) { About()->lblAve600->setText(averageMs); }
+
+void ShowLinkStats(std::optional<long> lostFrames, std::optional<long> naks) {
+    About()->lblNumLostFrames->setText(lostFrames ? QString::number(*lostFrames) : QString());
+    About()->lblNAKs->setText(naks ? QString::number(*naks) : QString());
+}
+
+QString StartUpStatusLine() {
+    const StartUpFindings found = Registered().StartUpFound();
+    const QString data = DataFolderPath();
+    QString line;
+    if (found.SoundFileLoaded)
+        line += QStringLiteral("sound file loaded, ") + QStringLiteral("sound path: ") + SoundsFolderPath() +
+                QStringLiteral(", ");
+    if (found.ConfigFileLoaded)
+        line += QStringLiteral("config file loaded, ") + QStringLiteral("data path: ") + data + QStringLiteral(", ");
+    if (found.ScoringRemoteCodesLoaded) line += QStringLiteral("scoring remote codes loaded, ");
+    if (found.ReplayRemoteCodesLoaded) line += QStringLiteral("replay remote codes loaded, ");
+    line += QStringLiteral("Windows Ver = ") + QString::number(MainModule().OSMajorVersion) + QStringLiteral(", ");
+    return line;
+}
+
+void RestoreFactoryDefaults() {
+    auto& services = Registered();
+    services.PlaySound(0);
+
+    const QString data = DataFolderPath();
+    for (const QString& name : {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile,
+                                QStringLiteral("remote.kaq"), kUndoFile})
+        DeleteFileAnyCase(data, name);
+    DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
+
+    // With defaults.kaq gone the start-up takes the built-in values and the FIE timings.
+    services.StartUp();
+    services.FactoryScoringSettings();
+    services.FactoryInputSettings();
+
+    const auto& clock = Clock();
+    FactoryStatus status;
+    status.TimeLeftMs = clock.TimeLeftMs;
+    status.TimeLeftAtStartMs = clock.TimeLeftAtStartMs;
+    BestOf3UndoRecord cleared;
+    cleared.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
+    Bout().BestOf3Undo = cleared;
+    services.ShowFactoryStatus(status);
+    services.FactoryRemoteKeys();
+}
+
+QWidget* DiagnosticsWindow() { return Diagnostics(); }
+
+void ToggleDiagnostics() {
+    DiagnosticsWin* view = Diagnostics();
+    if (view->isVisible())
+        view->hide();
+    else
+        view->showView();
+}
+
+bool DiagnosticsVisible() { return gDiagnostics && gDiagnostics->isVisible(); }
+
+void DrawDiagnosticLine(const QString& line, bool closed) {
+    if (auto* segment = Diagnostics()->find(line); segment && segment->closed != closed) {
+        segment->closed = closed;
+        Diagnostics()->update();
+    }
+}
+
+bool DiagnosticLineClosed(const QString& line) {
+    const auto* segment = Diagnostics()->find(line);
+    return segment && segment->closed;
+}
+
+void ResetDiagnosticLights() {
+    if (gDiagnostics) gDiagnostics->raiseTerminals();
+}
+
+void DestroyAboutWindows() {
+    delete gResetWord.data();
+    delete gAbout.data();
+    delete gDiagnostics.data();
+    BoardFocus().flags.AboutOpen = false;
+}
+
+}  // namespace kaq

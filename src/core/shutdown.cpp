@@ -1,0 +1,275 @@
+#include "core/shutdown.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/about.h"
+#include "core/common_services.h"
+#include "core/data_folder.h"
+#include "core/dialog.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/message_box.h"
+#include "core/ms_timer.h"
+#include "core/os_services.h"
+#include "core/services.h"
+#include "platform/key_state.h"
+
+namespace kaq {
+namespace {
+
+constexpr int kFarewellMs = 2500;
+bool gQuitting = false;
+
+// The farewell window: "KAQ" in large letters for the length of the exit sound.
+class FarewellWindow final : public QWidget {
+public:
+    FarewellWindow() {
+        setObjectName(QStringLiteral("KAQIcon"));
+        setWindowTitle(QStringLiteral("Goodby"));
+        setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::black);
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+        auto* label = new QLabel(QStringLiteral("KAQ"), this);
+        QFont f = label->font();
+        f.setPointSize(48);
+        f.setBold(true);
+        label->setFont(f);
+        label->setAlignment(Qt::AlignCenter);
+        (new QVBoxLayout(this))->addWidget(label);
+    }
+};
+
+class ConfirmWin final : public KaqDialog {
+public:
+    ConfirmWin() : KaqDialog(QStringLiteral("frmConfirm")) {
+        setWindowTitle(QStringLiteral("Confirm"));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, FromWindowsColour(0x00800000));
+        setPalette(p);
+        Label1 = new QLabel(this);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        QPalette lp = Label1->palette();
+        lp.setColor(QPalette::WindowText, FromWindowsColour(0x00FFFF80));
+        Label1->setPalette(lp);
+        QFont f = Label1->font();
+        f.setPointSize(14);
+        Label1->setFont(f);
+        cmdQuit = new QPushButton(QStringLiteral("Do it"), this);
+        cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
+        QPalette qp = cmdQuit->palette();
+        qp.setColor(QPalette::Button, FromWindowsColour(0x000000FF));
+        cmdQuit->setPalette(qp);
+        cmdContinue = new QPushButton(QStringLiteral("Go: Back"), this);
+        cmdContinue->setObjectName(QStringLiteral("cmdContinue"));
+        for (auto* b : {cmdQuit, cmdContinue}) b->setMinimumSize(140, 48);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(cmdQuit);
+        buttons->addWidget(cmdContinue);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Label1);
+        layout->addLayout(buttons);
+        setTabOrder(cmdQuit, cmdContinue);
+
+        setOpenFlag(&BoardFocus().flags.ConfirmOpen);
+        setDefaultButton(cmdContinue);
+        setFocusNothingOnClose(true);
+        connect(cmdContinue, &QPushButton::clicked, this, [this] { goBack(); });
+        connect(cmdQuit, &QPushButton::clicked, this, [this] { doIt(); });
+    }
+
+    void ask(int mode) {
+        static const char* const kTitles[] = {"Quit to Windows", "Turn Off PC!", "Switch to Standard KAQ"};
+        const QString title = mode >= 0 && mode <= 2 ? QString::fromLatin1(kTitles[mode]) : QString();
+        Label1->setText(title + QStringLiteral("\n") + QStringLiteral("Press 'Reset/Next' or the X key to confirm."));
+        openDialog();
+    }
+
+    QLabel* Label1;
+    QPushButton* cmdQuit;
+    QPushButton* cmdContinue;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override {
+        const int vk = platform::VirtualKeyFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
+        if (vk == 'X' || vk == 'N' || vk == 'G') {
+            cmdQuit->click();
+        } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            cmdContinue->click();
+        } else {
+            goBack();
+        }
+        return true;
+    }
+    bool keyReleasePreview(QKeyEvent*) override { return true; }
+    void frameClosed() override { goBack(); }
+
+private:
+    void goBack() {
+        Confirm().EditionSwitchRequested = false;
+        closeDialog();
+    }
+
+    void doIt() {
+        switch (Confirm().ConfirmMode) {
+            case 0:
+                QuitProgram();
+                break;
+            case 1:
+                TurnOffPC();
+                break;
+            case 2: {
+                // The other program starts only once this one really ends (the clock halted).
+                const QString other = Registered().OtherEditionProgram();
+                if (other.isEmpty()) break;
+                if (QuitProgram()) Registered().StartDetached(other);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+};
+
+QPointer<ConfirmWin> gConfirm;
+QPointer<FarewellWindow> gFarewell;
+
+ConfirmWin* ConfirmDialog() {
+    if (!gConfirm) gConfirm = new ConfirmWin;
+    return gConfirm;
+}
+
+void Farewell() {
+    if (!gFarewell) gFarewell = new FarewellWindow;
+    gFarewell->show();
+    gFarewell->raise();
+    Registered().PlaySound(10);
+    const std::int64_t started = GetMsTimer();
+    // Events only: the inputs and the box are no longer polled.
+    QEventLoop wait;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &wait, [&] {
+        if (GetMsTimer() - started > kFarewellMs) wait.quit();
+    });
+    tick.start();
+    wait.exec();
+    gFarewell->hide();
+}
+
+bool BoutNotBegun() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
+           Competition().CompetitionMode == 0 && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
+}
+
+QString FindOtherEdition() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {here + QStringLiteral("/../KAQ2.0/kaq2"), QStringLiteral("/opt/KAQ2.0/kaq2")}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
+}  // namespace
+
+ConfirmState& Confirm() {
+    static ConfirmState state;
+    return state;
+}
+
+void DeleteFileAnyCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (!dir.exists()) return;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(entry));
+}
+
+bool QuitProgram() {
+    if (!Clock().ClockHalted) return false;
+    if (gQuitting) return true;
+    gQuitting = true;
+    auto& services = Registered();
+
+    if (services.CyranoOn()) services.WriteCyranoEndLog();
+    MainModule().NetworkStarted = false;
+
+    // The bout is kept as it stands: it is saved, never reset. Only a single bout that has not
+    // begun leaves no status, so the next start shows an empty board.
+    const QString data = DataFolderPath();
+    bool statusSafe = true;
+    if (BoutNotBegun()) {
+        DeleteFileAnyCase(data, kStatusFile);
+        DeleteFileAnyCase(data, kUndoFile);
+    } else {
+        statusSafe = services.SaveStatus(QStringLiteral("status"));
+    }
+    // The crash-recovery file is the bout's last copy until the status holds it.
+    if (statusSafe) DeleteFileAnyCase(data, kBoutStatusFile);
+
+    services.CloseSockets();
+    if (!Confirm().EditionSwitchRequested) Farewell();
+    services.FlushKeys();
+    services.CloseScoringDevice();
+    services.StopBoardTimers();
+    services.UnloadWindows();
+    DestroyAboutWindows();
+    DestroyToast();
+    if (gConfirm) gConfirm->hide();
+    BoardFocus().flags.ConfirmOpen = false;
+    CloseMixer();
+    services.ReleaseSoundsAndPads();
+    ShowTaskbar(true);
+    services.SwitchLampsOff();
+    services.CloseFTDIDevices();
+    RequestLoopStop();
+    gQuitting = false;
+    return true;
+}
+
+void TurnOffPC() {
+    auto& services = Registered();
+    services.SaveStatus(QStringLiteral("status"));
+    services.SnapshotBoutStatus();
+    services.SwitchLampsOff();
+    services.PowerOff();
+}
+
+void ShowConfirm(int mode) {
+    Confirm().ConfirmMode = mode;
+    ConfirmDialog()->ask(mode);
+}
+
+QWidget* ConfirmWindow() { return ConfirmDialog(); }
+
+void UseSystemShutdownCommands() {
+    auto& services = Registered();
+    services.PowerOff = [] { QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")}); };
+    services.OtherEditionProgram = [] { return FindOtherEdition(); };
+    services.StartDetached = [](const QString& program) { return QProcess::startDetached(program, {}); };
+}
+
+void DestroyShutdownWindows() {
+    delete gConfirm.data();
+    delete gFarewell.data();
+    BoardFocus().flags.ConfirmOpen = false;
+}
+
+}  // namespace kaq

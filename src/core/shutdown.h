@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace kaq {
+
+// What the confirmation window asks and how it was reached.
+struct ConfirmState {
+    int ConfirmMode = 0;                  // 0 quit, 1 turn off the PC, 2 switch to the other edition
+    bool EditionSwitchRequested = false;  // the remote asked for the edition switch: no farewell
+};
+ConfirmState& Confirm();
+
+// The data files the shutdown and the factory reset remove, by their real names.
+inline const QString kStatusFile = QStringLiteral("status.kaq");
+inline const QString kUndoFile = QStringLiteral("undo.kaq");
+inline const QString kBoutStatusFile = QStringLiteral("BoutStatus.kaq");
+
+// Deletes a file of `folder` whatever the letter case of its name on disk. Missing is fine.
+void DeleteFileAnyCase(const QString& folder, const QString& name);
+
+// Ends the program in order, only while the bout clock is halted (otherwise does nothing and
+// returns false). The bout is saved as it stands (a single bout that has not begun leaves no
+// status at all), the crash-recovery file goes once the status is safe, the later subsystems
+// close their sockets, devices, windows and sounds, the lamps go dark and the loop stops.
+bool QuitProgram();
+
+// Turns the PC off: the status and the crash-recovery snapshot are written and the lamps
+// switched off first, so the next start resumes the bout; then the system's power-off starts.
+void TurnOffPC();
+
+// Shows the confirmation window (frmConfirm) for `mode`.
+void ShowConfirm(int mode);
+QWidget* ConfirmWindow();
+
+// The real system commands: the power-off through systemctl and the other edition's program.
+// The program installs them at start-up; tests never do.
+void UseSystemShutdownCommands();
+
+// Takes down the confirmation and farewell windows (tests).
+void DestroyShutdownWindows();
+
+}  // namespace kaq

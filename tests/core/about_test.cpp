@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/about.h"
+#include "core/data_folder.h"
+#include "core/factory_status.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "dialog_test_support.h"
+#include "platform/key_state.h"
+#include "platform/window_place.h"
+
+namespace kaq {
+namespace {
+
+using test::Child;
+using test::SendKey;
+
+class AboutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetServices();
+        platform::Keys().Clear();
+        QDir().mkpath(DataFolderPath() + "sounds");
+        auto& s = Registered();
+        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
+        s.FlushKeys = record("FlushKeys");
+        s.FocusNothing = record("FocusNothing");
+        s.PlaySound = [this](int slot) { calls.push_back("PlaySound(" + std::to_string(slot) + ")"); };
+        s.StartUp = [this] {
+            calls.push_back("StartUp");
+            filesAtStartUp = DataFiles();
+        };
+        s.FactoryScoringSettings = record("FactoryScoringSettings");
+        s.FactoryInputSettings = record("FactoryInputSettings");
+        s.ShowFactoryStatus = [this](const FactoryStatus& status) {
+            calls.push_back("ShowFactoryStatus");
+            shown = status;
+        };
+        s.FactoryRemoteKeys = record("FactoryRemoteKeys");
+        s.RestartNakCount = record("RestartNakCount");
+        s.RestartLostFrameCount = record("RestartLostFrameCount");
+        s.HidBufferCount = [] { return 64; };
+    }
+    void TearDown() override {
+        DestroyAboutWindows();
+        QDir(DataFolderPath()).removeRecursively();
+        platform::Keys().Clear();
+        ResetServices();
+    }
+
+    static void Touch(const QString& name) {
+        QFile f(DataFolderPath() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    static QStringList DataFiles() {
+        QStringList files;
+        for (const QString& sub : {QString(), QString("sounds/")})
+            for (const QString& f : QDir(DataFolderPath() + sub).entryList(QDir::Files)) files << sub + f;
+        files.sort();
+        return files;
+    }
+    QWidget* About() { return AboutWindow(); }
+
+    test::FakeMsClock clock{1000};
+    std::vector<std::string> calls;
+    QStringList filesAtStartUp;
+    std::optional<FactoryStatus> shown;
+};
+
+TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
+    ShowAbout();
+    EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_TRUE(Child<QPlainTextEdit>(About(), "Text1")->toPlainText().contains("better way to score fencing"));
+    for (const char* name : {"lblNumLostFrames", "lblHidBufs", "lblNAKs", "lblSpeed", "lblAve600"})
+        EXPECT_TRUE(Child(About(), name)->isHidden()) << name;
+    const QRect area = platform::WorkArea();
+    EXPECT_EQ(Child<QLabel>(About(), "lblRezWidth")->text(), QString::number(area.width()));
+    EXPECT_EQ(Child<QLabel>(About(), "lblRezHeight")->text(), QString::number(area.height()));
+    EXPECT_EQ(About()->focusWidget(), Child(About(), "cmdDone"));
+}
+
+TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
+    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, true}; };
+    MainModule().OSMajorVersion = 6;
+    platform::Keys().Press(16);
+    ShowAbout();
+    const QString data = DataFolderPath();
+    EXPECT_EQ(Child<QPlainTextEdit>(About(), "Text1")->toPlainText(),
+              "sound file loaded, sound path: " + data + "sounds/, config file loaded, data path: " + data +
+                  ", scoring remote codes loaded, replay remote codes loaded, Windows Ver = 6, ");
+    for (const char* name : {"lblNumLostFrames", "lblHidBufs", "lblNAKs", "lblSpeed", "lblAve600"})
+        EXPECT_FALSE(Child(About(), name)->isHidden()) << name;
+    EXPECT_EQ(Child<QLabel>(About(), "lblHidBufs")->text(), "64");
+
+    Registered().StartUpFound = [] { return StartUpFindings{}; };
+    EXPECT_EQ(StartUpStatusLine(), "Windows Ver = 6, ");
+}
+
+TEST_F(AboutTest, ClickingACounterRestartsItAndEmptiesItsLabel) {
+    platform::Keys().Press(16);
+    ShowAbout();
+    ShowLinkStats(12, 7);
+    for (const auto& [label, restart] : {std::pair{"lblNAKs", "RestartNakCount"},
+                                         std::pair{"lblNumLostFrames", "RestartLostFrameCount"}}) {
+        auto* l = Child<QLabel>(About(), label);
+        EXPECT_FALSE(l->text().isEmpty());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+        EXPECT_TRUE(l->text().isEmpty()) << label;
+        EXPECT_EQ(calls.back(), restart);
+    }
+}
+
+TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
+    const std::function<void()> closes[] = {
+        [this] { Child<QPushButton>(About(), "cmdDone")->click(); },
+        [this] { SendKey(About(), Qt::Key_Return); },
+    };
+    for (const auto& close : closes) {
+        calls.clear();
+        ShowAbout();
+        SendKey(About(), Qt::Key_A);  // other keys do nothing
+        ASSERT_TRUE(About()->isVisible());
+        close();
+        EXPECT_FALSE(About()->isVisible());
+        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
+        EXPECT_TRUE(CoreMainAppTimerActive());
+    }
+}
+
+class FactoryResetTest : public AboutTest {
+protected:
+    void SetUp() override {
+        AboutTest::SetUp();
+        for (const char* f : {"defaults.kaq", "status.kaq", "BoutStatus.kaq", "remote.kaq", "Undo.kaq", "sounds/sounds.kaq",
+                              "unreset.kaq", "RezDefault.kaq", "FtpDefaults.kaq", "DSdefaults.kaq"})
+            Touch(f);
+    }
+    // Asks for the reset from the About window and types `word`; the question never blocks.
+    void AnswerWith(const QString& word, int key = Qt::Key_Return) {
+        ShowAbout();
+        Child<QPushButton>(About(), "Command1")->click();
+        QWidget* ask = ResetWordWindow();
+        ASSERT_TRUE(ask->isVisible());
+        EXPECT_FALSE(About()->isVisible());
+        EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+        Child<QLineEdit>(ask, "txtPassword")->setText(word);
+        SendKey(ask, key);
+        EXPECT_FALSE(ask->isVisible());
+        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+    }
+};
+
+TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAndRestartsInOrder) {
+    for (const QString& word : {QString("PURGEALL"), QString("purgeall")}) {
+        calls.clear();
+        SetUp();
+        Clock().TimeLeftMs = 123000;
+        Clock().TimeLeftAtStartMs = 150000;
+        Bout().BestOf3Undo.ScoreLeft = 4;
+        Bout().BestOf3Undo.BestOf3Match = 2;
+        AnswerWith(word);
+
+        EXPECT_EQ(filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
+            << word.toStdString();
+        EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(0)", "StartUp", "FactoryScoringSettings",
+                                                   "FactoryInputSettings", "ShowFactoryStatus", "FactoryRemoteKeys",
+                                                   "FlushKeys", "FocusNothing"}));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->TimeLeftMs, 123000);
+        EXPECT_EQ(shown->TimeLeftAtStartMs, 150000);
+        EXPECT_EQ(shown->StripName, "# 1");
+        EXPECT_EQ(shown->ScoreLeftText, "0");
+        EXPECT_EQ(shown->BoutType, 1);
+        EXPECT_EQ(shown->BestOf3Match, 1);
+        EXPECT_EQ(shown->CompetitionMode, 0);
+        EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
+        EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);
+        EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 123000);
+        shown.reset();
+    }
+}
+
+TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
+    struct Case {
+        const char* word;
+        int key;
+    };
+    for (const Case& c : {Case{"PURGE", Qt::Key_Return}, Case{"", Qt::Key_Return}, Case{"PURGEALL", Qt::Key_Escape}}) {
+        calls.clear();
+        const QStringList before = DataFiles();
+        AnswerWith(c.word, c.key);
+        EXPECT_EQ(DataFiles(), before) << c.word;
+        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"})) << c.word;
+        EXPECT_FALSE(shown) << c.word;
+    }
+}
+
+TEST(DiagnosticsTest, TogglesWithoutTakingTheBoardAndLightsClosedLines) {
+    ResetSharedState();
+    BoardFocus().BoardActive = true;
+    ToggleDiagnostics();
+    QWidget* view = DiagnosticsWindow();
+    EXPECT_TRUE(DiagnosticsVisible());
+    EXPECT_TRUE(BoardFocus().BoardActive);
+    EXPECT_EQ(view->focusWidget(), Child(view, "cmdNothing"));
+    EXPECT_EQ(view->size(), QSize(275, 183));
+
+    // The middle of the left fencer's line to the strip: (1380, 1260) twips.
+    auto colourAt = [view] { return view->grab().toImage().pixelColor(92, 84); };
+    EXPECT_EQ(colourAt(), QColor(Qt::black));
+    DrawDiagnosticLine("LtoS", true);
+    EXPECT_TRUE(DiagnosticLineClosed("LtoS"));
+    EXPECT_FALSE(DiagnosticLineClosed("RtoS"));
+    EXPECT_EQ(colourAt(), QColor(Qt::yellow));
+    DrawDiagnosticLine("LtoS", false);
+    EXPECT_EQ(colourAt(), QColor(Qt::black));
+
+    Child<QPushButton>(view, "cmdDiag")->click();
+    EXPECT_FALSE(DiagnosticsVisible());
+    EXPECT_TRUE(BoardFocus().BoardActive);
+    DestroyAboutWindows();
+}
+
+}  // namespace
+}  // namespace kaq

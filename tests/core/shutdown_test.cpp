@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/data_folder.h"
+#include "core/dialog.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/main_loop.h"
+#include "core/services.h"
+#include "core/shutdown.h"
+#include "dialog_test_support.h"
+
+namespace kaq {
+namespace {
+
+using test::Child;
+using test::SendKey;
+
+// Records every shutdown step the later subsystems are asked for, in order.
+class ShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSharedState();
+        ResetServices();
+        ClearLoopStop();
+        Confirm() = {};
+        QDir().mkpath(DataFolderPath() + "sounds");
+        auto& s = Registered();
+        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
+        s.CyranoOn = [this] { return cyranoOn; };
+        s.WriteCyranoEndLog = record("WriteCyranoEndLog");
+        s.SaveStatus = [this](const QString& name) {
+            calls.push_back("SaveStatus(" + name.toStdString() + ")");
+            return saveWorks;
+        };
+        s.SnapshotBoutStatus = record("SnapshotBoutStatus");
+        s.CloseSockets = record("CloseSockets");
+        s.PlaySound = [this](int slot) {
+            calls.push_back("PlaySound(" + std::to_string(slot) + ")");
+            // The exit sound plays on: let the farewell's time pass.
+            QTimer::singleShot(0, [this] { clock.Advance(2501); });
+        };
+        s.FlushKeys = record("FlushKeys");
+        s.CloseScoringDevice = record("CloseScoringDevice");
+        s.StopBoardTimers = record("StopBoardTimers");
+        s.UnloadWindows = record("UnloadWindows");
+        s.ReleaseSoundsAndPads = record("ReleaseSoundsAndPads");
+        s.ShowTaskbar = [this](bool show) { calls.push_back(show ? "ShowTaskbar(true)" : "ShowTaskbar(false)"); };
+        s.SwitchLampsOff = record("SwitchLampsOff");
+        s.CloseFTDIDevices = record("CloseFTDIDevices");
+        s.PowerOff = record("PowerOff");
+        s.FocusNothing = record("FocusNothing");
+        s.StartDetached = [this](const QString& program) {
+            calls.push_back("StartDetached(" + program.toStdString() + ")");
+            return true;
+        };
+    }
+    void TearDown() override {
+        DestroyShutdownWindows();
+        for (const QString& f : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + f);
+        ClearLoopStop();
+        ResetServices();
+    }
+
+    static void Touch(const QString& name) {
+        QFile f(DataFolderPath() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    static QStringList DataFiles() {
+        QStringList files = QDir(DataFolderPath()).entryList(QDir::Files);
+        files.sort();
+        return files;
+    }
+    static void AStartedBout() {
+        Clock().ClockResetSecs = 180;
+        Clock().TimeLeftMs = 180000;
+        Bout().ScoreLeft = 1;
+    }
+
+    test::FakeMsClock clock{10000};
+    std::vector<std::string> calls;
+    bool cyranoOn = false;
+    bool saveWorks = true;
+};
+
+TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
+    Touch("status.kaq");
+    Touch("BoutStatus.kaq");
+    Clock().ClockHalted = false;
+    EXPECT_FALSE(QuitProgram());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(LoopStopRequested());
+    EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq", "status.kaq"}));
+}
+
+TEST_F(ShutdownTest, QuittingASingleBoutNotBegunLeavesNoStatus) {
+    for (const char* f : {"Status.KAQ", "undo.kaq", "boutstatus.kaq", "unreset.kaq", "defaults.kaq"}) Touch(f);
+    EXPECT_TRUE(QuitProgram());
+    EXPECT_EQ(DataFiles(), QStringList({"defaults.kaq", "unreset.kaq"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveStatus(status)"), 0);
+    EXPECT_TRUE(LoopStopRequested());
+}
+
+TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        {"a touch scored", [] { Bout().ScoreLeft = 1; }},
+        {"the clock has run", [] { Clock().TimeLeftMs = 95000; }},
+        {"a pool", [] { Competition().CompetitionMode = 1; }},
+    };
+    for (const Case& c : cases) {
+        ResetSharedState();
+        ClearLoopStop();
+        calls.clear();
+        Touch("status.kaq");
+        Touch("BoutStatus.kaq");
+        c.setUp();
+        const auto boutBefore = Bout().ScoreLeft;
+        const auto timeBefore = Clock().TimeLeftMs;
+        cyranoOn = true;
+
+        EXPECT_TRUE(QuitProgram()) << c.what;
+        const std::vector<std::string> expected = {
+            "WriteCyranoEndLog", "SaveStatus(status)",   "CloseSockets",         "PlaySound(10)",
+            "FlushKeys",         "CloseScoringDevice",   "StopBoardTimers",      "UnloadWindows",
+            "ReleaseSoundsAndPads", "ShowTaskbar(true)", "SwitchLampsOff",       "CloseFTDIDevices",
+        };
+        EXPECT_EQ(calls, expected) << c.what;
+        // Nothing of the bout is reset or cleared.
+        EXPECT_EQ(Bout().ScoreLeft, boutBefore) << c.what;
+        EXPECT_EQ(Clock().TimeLeftMs, timeBefore) << c.what;
+        EXPECT_EQ(DataFiles(), QStringList({"status.kaq"})) << c.what;
+        EXPECT_TRUE(LoopStopRequested()) << c.what;
+        EXPECT_FALSE(MainModule().NetworkStarted);
+    }
+}
+
+TEST_F(ShutdownTest, WhenTheStatusCannotBeSavedTheCrashFileStays) {
+    AStartedBout();
+    Touch("BoutStatus.kaq");
+    saveWorks = false;
+    EXPECT_TRUE(QuitProgram());
+    EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
+}
+
+TEST_F(ShutdownTest, TheFarewellLastsTwoAndAHalfSecondsUnlessTheEditionIsSwitched) {
+    AStartedBout();
+    const std::int64_t start = GetMsTimer();
+    EXPECT_TRUE(QuitProgram());
+    EXPECT_GT(GetMsTimer() - start, 2500);
+
+    ClearLoopStop();
+    calls.clear();
+    Confirm().EditionSwitchRequested = true;
+    EXPECT_TRUE(QuitProgram());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+}
+
+class ConfirmTest : public ShutdownTest {
+protected:
+    QWidget* Window() { return ConfirmWindow(); }
+    QPushButton* Button(const char* name) { return Child<QPushButton>(Window(), name); }
+};
+
+TEST_F(ConfirmTest, OpensOnGoBackWithTheQuestionOfItsMode) {
+    const char* const titles[] = {"Quit to Windows", "Turn Off PC!", "Switch to Standard KAQ"};
+    for (int mode = 0; mode < 3; ++mode) {
+        ShowConfirm(mode);
+        EXPECT_EQ(Child<QLabel>(Window(), "Label1")->text(),
+                  QString(titles[mode]) + "\nPress 'Reset/Next' or the X key to confirm.");
+        EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_FALSE(BoardFocus().BoardActive);
+        EXPECT_EQ(static_cast<KaqDialog*>(Window())->markedControl(), Button("cmdContinue"));
+        EXPECT_EQ(Window()->focusWidget(), Button("cmdContinue"));
+    }
+}
+
+TEST_F(ConfirmTest, XNAndGConfirm) {
+    for (int key : {Qt::Key_X, Qt::Key_N, Qt::Key_G}) {
+        ClearLoopStop();
+        Clock().ClockHalted = true;
+        ShowConfirm(0);
+        SendKey(Window(), key, QString(QChar(key)).toLower());
+        EXPECT_TRUE(LoopStopRequested()) << key;
+    }
+}
+
+TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
+    const std::function<void()> leaves[] = {
+        [this] { SendKey(Window(), Qt::Key_Escape); },  [this] { SendKey(Window(), Qt::Key_Return); },
+        [this] { SendKey(Window(), Qt::Key_Space); },   [this] { SendKey(Window(), Qt::Key_Q); },
+        [this] { Button("cmdContinue")->click(); },     [this] { Window()->close(); },
+    };
+    for (const auto& leave : leaves) {
+        calls.clear();
+        ShowConfirm(2);
+        Confirm().EditionSwitchRequested = true;
+        leave();
+        EXPECT_FALSE(Window()->isVisible());
+        EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_FALSE(Confirm().EditionSwitchRequested);
+        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
+        EXPECT_TRUE(CoreMainAppTimerActive());
+        EXPECT_FALSE(LoopStopRequested());
+    }
+}
+
+TEST_F(ConfirmTest, QuitWhileTheClockRunsKeepsTheQuestionUp) {
+    Clock().ClockHalted = false;
+    ShowConfirm(0);
+    SendKey(Window(), Qt::Key_X);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_FALSE(LoopStopRequested());
+}
+
+TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
+    AStartedBout();
+    Touch("BoutStatus.kaq");
+    ShowConfirm(1);
+    SendKey(Window(), Qt::Key_X);
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveStatus(status)", "SnapshotBoutStatus", "SwitchLampsOff", "PowerOff"}));
+    // The crash-recovery file stays, so the next start resumes the bout.
+    EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
+    EXPECT_FALSE(LoopStopRequested());
+}
+
+TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
+    auto started = [this] {
+        return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("StartDetached"); });
+    };
+    // Not installed: nothing happens and the question stays.
+    ShowConfirm(2);
+    SendKey(Window(), Qt::Key_X);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(started(), 0);
+
+    Registered().OtherEditionProgram = [] { return QString("/opt/KAQ2.0/kaq2"); };
+    Clock().ClockHalted = false;
+    SendKey(Window(), Qt::Key_X);
+    EXPECT_EQ(started(), 0);
+    EXPECT_FALSE(LoopStopRequested());
+
+    Clock().ClockHalted = true;
+    Confirm().EditionSwitchRequested = true;
+    SendKey(Window(), Qt::Key_X);
+    EXPECT_TRUE(LoopStopRequested());
+    ASSERT_EQ(started(), 1);
+    EXPECT_EQ(calls.back(), "StartDetached(/opt/KAQ2.0/kaq2)");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+}
+
+}  // namespace
+}  // namespace kaq
