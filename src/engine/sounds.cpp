@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/services.h"
 #include "engine/engine_hooks.h"
@@ -43,6 +45,17 @@ bool InitSound(platform::SoundPlayer* player) {
     gSound.DeviceReady = gSound.Player->Open();
     if (gSound.DeviceReady) gSound.Player->SetFinishedHandler(&OnPlayerFinished);
     gSound.Sounds.assign(1, SoundSlotRecord{});
+    // The entries the slots named are gone with the old table.
+    gSound.SoundBuffers.fill(kNoSoundBuffer);
+    if (!gSound.DeviceReady && !gSound.NoDeviceNoticeGiven) {
+        // A scoring machine without speakers still scores: say it once and carry on silent.
+        gSound.NoDeviceNoticeGiven = true;
+        const QString text = QStringLiteral("No sound device found: the program runs without sound.");
+        if (gSound.Notice)
+            gSound.Notice(text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     return gSound.DeviceReady;
 }
 
@@ -83,6 +96,20 @@ int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool no
         entry.Sink = std::move(eventSink);
     }
     return index;
+}
+
+int LoadSlotSound(int slot, const QString& fileName) {
+    if (slot < 0 || slot >= kSoundSlotCount) return kNoSoundBuffer;
+    const int previous = gSound.SoundBuffers[slot];
+    const int buffer = LoadSound(fileName, true, false, false, false, false, true, false);
+    gSound.SoundBuffers[slot] = buffer;
+    // Choosing files again and again must not pile up decoded sounds; an entry another slot
+    // still plays is kept.
+    const bool shared = std::find(gSound.SoundBuffers.begin(), gSound.SoundBuffers.end(), previous) !=
+                        gSound.SoundBuffers.end();
+    if (previous != kNoSoundBuffer && !shared) FreeSound(previous);
+    SetVolume(slot, gSound.DefaultVolumeLevel);
+    return buffer;
 }
 
 void PlaySound(int buffer) {

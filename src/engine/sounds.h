@@ -33,6 +33,8 @@ enum SoundSlot : int {
 
 // Receives the event id of an entry loaded with notifyStop when its play ends.
 using SoundEventSink = std::function<void(int eventId)>;
+// Receives a one-line notice for the operator (the missing sound device).
+using SoundNoticeSink = std::function<void(const QString& text)>;
 
 struct SoundSlotRecord {
     int Buffer = -1;                // the player's sound, -1 none
@@ -60,6 +62,11 @@ struct SoundModuleState {
     bool DeviceReady = false;
     int NextEventId = 1;
     platform::SoundPlayer* Player = nullptr;
+    // The default volume step 0..10 a slot gets when its sound is loaded.
+    int DefaultVolumeLevel = 10;
+    // Where the missing-device notice goes; standard error when empty. Given once only.
+    SoundNoticeSink Notice;
+    bool NoDeviceNoticeGiven = false;
 
     SoundModuleState() { SoundBuffers.fill(kNoSoundBuffer); }
 };
@@ -67,8 +74,8 @@ struct SoundModuleState {
 SoundModuleState& SoundModule();
 
 // Opens the output device through `player` (the machine's own when null) and resets the table
-// to one free entry. A missing device leaves the program running with silent sounds; the
-// result says whether the device opened.
+// to one free entry and every slot to no sound. A missing device leaves the program running
+// with silent sounds and is reported once through Notice; the result says whether it opened.
 bool InitSound(platform::SoundPlayer* player = nullptr);
 
 // Loads a sound into the lowest free entry (the table grows by one when none is free) and
@@ -78,6 +85,12 @@ bool InitSound(platform::SoundPlayer* player = nullptr);
 int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool notifyStop,
               bool ctrlFrequency, bool ctrlPan, bool ctrlVolume, bool looping,
               SoundEventSink eventSink = {});
+
+// Loads a sound file for slot 0..13 as the sound settings do (from a file, volume control, one
+// shot), frees the entry the slot held before, points the slot at the new entry and sets the
+// slot's volume to DefaultVolumeLevel. The new entry, or -1 (the slot then has no sound) when
+// the file cannot be loaded or the slot is out of range (nothing changed then).
+int LoadSlotSound(int slot, const QString& fileName);
 
 // Rewinds and plays the entry once or looping. A number outside the table or a free entry
 // does nothing.

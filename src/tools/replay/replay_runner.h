@@ -1,0 +1,21 @@
+#pragma once
+#include <iosfwd>
+
+// Replays a script of scoring-box samples through the real box transport and touch pipeline and
+// reports every change of the parallel-port lamp byte.
+//
+// Script lines (blank lines and lines starting with '#' are skipped):
+//   weapon foil|epee|sabre   the operator selects the weapon (the engine starts in foil)
+//   AA BB                    one 0.5 ms sample: port A and port B, two hex digits each
+//   AA BB *N                 the same sample N times
+// Output: "<i> <byte>" whenever the lamp byte changes (i the 0-based index of the sample whose
+// report changed it), then "end <i> <byte>" after the last sample.
+namespace kaq::tools {
+
+inline constexpr int kReplayMalformed = 2;
+
+// Runs `script` from a fresh engine. Results go to `out`; a malformed line stops the run with
+// "line <n>: <reason>" on `err`. The exit code: 0, or kReplayMalformed.
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err);
+
+}  // namespace kaq::tools
