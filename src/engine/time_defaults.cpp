@@ -6,6 +6,7 @@
 
 #include "core/kaq_state.h"
 #include "engine/engine_hooks.h"
+#include "engine/lamp_timers.h"
 #include "engine/weapon_timings.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
@@ -187,6 +188,12 @@ void ApplyTimeDefaults() {
     p.PeriodLengthSecs = static_cast<int>(ReadCombo(c.cboPeriodLength, 5, 999999, 180));
     p.TimeExpDelayMs = std::int64_t(p.TimeExpDelaySecs) * 1000;
     p.ResetDelayMs = std::int64_t(p.ResetDelaySecs) * 1000;
+    // The lamp timers run on these delays: the SBC lamps stay lit as long as a touch's lamps.
+    SoftTimers& timers = LampTimers();
+    timers.LampReset.IntervalMs = p.ResetDelayMs;
+    timers.SBCLeftHold.IntervalMs = p.ResetDelayMs;
+    timers.SBCRightHold.IntervalMs = p.ResetDelayMs;
+    timers.TimeExpWait.IntervalMs = p.TimeExpDelayMs;
 
     if (MainModule().StartingUp) {
         EngineHooks& hooks = Hooks();

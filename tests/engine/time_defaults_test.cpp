@@ -7,6 +7,7 @@
 
 #include "core/kaq_state.h"
 #include "engine/engine_hooks.h"
+#include "engine/lamp_timers.h"
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
@@ -221,6 +222,31 @@ TEST_F(TimeDefaultsTest, TitleEndsWithTheStripNumberForANamedStrip) {
     EXPECT_EQ(TitleText(today, true), "KAQ    Version 2    T2016 FIE Timing Rules    Strip A3 (130)");
     // Each application shows the title line.
     EXPECT_EQ(titles.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kaq::engine
+
+namespace kaq::engine {
+namespace {
+
+// The lamps go out after the operator's reset delay, and scoring re-arms after the
+// time-expiration delay: the timers must take the applied values.
+TEST_F(TimeDefaultsTest, AppliedDelaysDriveTheLampTimers) {
+    TimeDefaults().cboResetDelay = "5";
+    TimeDefaults().cboTimeExpDelay = "7";
+    ApplyTimeDefaults();
+    EXPECT_EQ(LampTimers().LampReset.IntervalMs, 5000);
+    EXPECT_EQ(LampTimers().SBCLeftHold.IntervalMs, 5000);
+    EXPECT_EQ(LampTimers().SBCRightHold.IntervalMs, 5000);
+    EXPECT_EQ(LampTimers().TimeExpWait.IntervalMs, 7000);
+}
+
+TEST_F(TimeDefaultsTest, TheWindowStartsWithTheStartUpDelays) {
+    TimeDefaults() = TimeDefaultsSettings{};
+    ApplyTimeDefaults();
+    EXPECT_EQ(Parameters().ResetDelayMs, 3000);
+    EXPECT_EQ(Parameters().TimeExpDelayMs, 5000);
 }
 
 }  // namespace
