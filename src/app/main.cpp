@@ -1,7 +1,13 @@
 #include <QApplication>
 
 #include "board/placeholder_board.h"
+#include "board/priority_window.h"
 #include "core/program_entry.h"
+#include "core/shutdown.h"
+#include "engine/bout_wiring.h"
+#include "engine/box_transport.h"
+#include "engine/engine_wiring.h"
+#include "engine/time_defaults.h"
 #include "platform/key_state.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +15,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("kaq");
     // The loop polls key states by virtual-key code; this filter keeps them.
     app.installEventFilter(new kaq::platform::KeyEventFilter(kaq::platform::Keys(), &app));
+
+    // Each subsystem puts its operations where the earlier ones call them.
+    kaq::UseSystemShutdownCommands();
+    kaq::engine::RegisterScoringEngine();
+    kaq::engine::RegisterBoutEngine();
     kaq::board::RegisterPlaceholderBoard();
+    kaq::board::RegisterPriorityWindow();
+
+    // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
+    if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);
     return kaq::RunMain();
 }

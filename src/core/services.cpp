@@ -36,6 +36,7 @@ Services Defaults() {
     s.FocusNothing = [] {};
     s.PlaySound = [](int) {};
     s.SaveStatus = [](const QString&) { return false; };
+    s.LoadStatus = [](const QString&) {};
     s.CyranoOn = [] { return false; };
     s.WriteCyranoEndLog = [] {};
     s.CloseSockets = [] {};

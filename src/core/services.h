@@ -62,8 +62,10 @@ struct Services {
     std::function<void()> FocusNothing;
     // Plays the sound of a sound slot (0 intro, 10 exit, 11 message alert ...).
     std::function<void(int slot)> PlaySound;
-    // Writes the named status file ("status"); false when nothing was written.
+    // Writes the named status file ("status", "undo", "unreset"); false when nothing was written.
     std::function<bool(const QString& name)> SaveStatus;
+    // Loads the named status file back onto the board; a missing file does nothing.
+    std::function<void(const QString& name)> LoadStatus;
     // The tournament-software link: on, and its end-of-day log.
     std::function<bool()> CyranoOn;
     std::function<void()> WriteCyranoEndLog;

@@ -5,8 +5,6 @@ namespace {
 
 BoutHooks PlainHooks() {
     BoutHooks h;
-    h.SaveStatus = [](const QString&) {};
-    h.LoadStatus = [](const QString&) {};
     h.CompleteBout = [] {};
     h.ShowTeamSheet = [] {};
     h.SubstituteTeamA = [] {};
@@ -28,7 +26,6 @@ BoutHooks PlainHooks() {
     h.ShowPeriodOptions = [] {};
     h.ShowPCardIndicators = [] {};
     h.PointAtStartButton = [] {};
-    h.FocusNothing = [] {};
     h.ShowToast = [](const QString&, const QString&) {};
     h.ShowRestWindow = [] {};
     h.ShowPause2of3 = [] {};
@@ -42,7 +39,6 @@ BoutHooks PlainHooks() {
     h.SelectConfigOption = [](const QString&) {};
     h.StartAutoEndTimer = [] {};
     h.StopAutoEndTimer = [] {};
-    h.FlushKeys = [] {};
     h.CyranoState = [] { return QStringLiteral("Off"); };
     h.CyranoProtocolOn = [] { return false; };
     h.SetCyranoStopwatch = [](const QString&) {};

@@ -11,10 +11,6 @@ namespace kaq::engine {
 
 struct BoutHooks {
     // --- status files and the competition flow ---
-    // Writes the named status file ("undo", "unreset", "status").
-    std::function<void(const QString& name)> SaveStatus;
-    // Loads the named status file back onto the board; a missing file does nothing.
-    std::function<void(const QString& name)> LoadStatus;
     // Records the finished competition bout, shows the next one and clears the board for it.
     std::function<void()> CompleteBout;
     // Between the bouts of a team match: the team sheet for the next bout.
@@ -46,7 +42,6 @@ struct BoutHooks {
     std::function<void()> ShowPCardIndicators;
     // The start button's highlight and the mouse pointer on it.
     std::function<void()> PointAtStartButton;
-    std::function<void()> FocusNothing;            // cmdNothing takes the focus
     std::function<void(const QString& text, const QString& caption)> ShowToast;
 
     // --- windows of the engine's other half ---
@@ -70,8 +65,6 @@ struct BoutHooks {
     std::function<void()> StartAutoEndTimer;
     std::function<void()> StopAutoEndTimer;
 
-    // --- operator input ---
-    std::function<void()> FlushKeys;
 
     // --- tournament link and double strip ---
     std::function<QString()> CyranoState;          // plain: "Off"

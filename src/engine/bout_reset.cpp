@@ -117,7 +117,7 @@ void ResetBout() {
     const bool competition = mode >= 1 && mode <= 3;
     // A competition reset before the bout is over changes nothing: keep the undo copy of the
     // last real reset, which a sheet's Back button still needs.
-    if (!competition || bout.NextFlasherOn) hooks.SaveStatus("undo");
+    if (!competition || bout.NextFlasherOn) Registered().SaveStatus("undo");
 
     if (hooks.CrawlRunning()) hooks.HideUpNextFrame();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -125,14 +125,14 @@ void ResetBout() {
     switch (mode) {
         case 0:
             if (bout.UnresetAvailable && !out.CyranoOn()) {
-                hooks.LoadStatus("unreset");
+                Registered().LoadStatus("unreset");
                 Competition().CompetitionMode = 0;
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
                 hooks.ShowPeriodOptions();
                 return;
             }
-            hooks.SaveStatus("unreset");
+            Registered().SaveStatus("unreset");
             ClearBoutState();
             bout.UnresetAvailable = true;
             hooks.ShowFencers(0, 0);
@@ -167,7 +167,7 @@ void ResetBout() {
     }
 
     if (bout.SidesFlipped) hooks.FlipSides();
-    hooks.SaveStatus("status");
+    Registered().SaveStatus("status");
     if (out.CyranoOn()) out.SendCyranoInfo('F');
     if (mode == 0 && !out.CyranoOn()) hooks.OfferDoubleStrip();
 }

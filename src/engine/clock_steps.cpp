@@ -33,7 +33,7 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     clock.TimeUpDecided = false;
     // A Backspace pressed before the step must not count as a new press for the key scan.
     platform::Keys().Query(kBackspaceKey);
-    if (focusNothing) BoutHooksRef().FocusNothing();
+    if (focusNothing) Registered().FocusNothing();
     CheckBoutComplete();
     Registered().SnapshotBoutStatus();
 }

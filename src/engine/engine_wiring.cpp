@@ -2,8 +2,14 @@
 
 #include <QDir>
 
+#include "core/about.h"
 #include "core/data_folder.h"
+#include "core/message_box.h"
+#include "core/os_services.h"
 #include "core/services.h"
+#include "engine/bout_hooks.h"
+#include "engine/engine_hooks.h"
+#include "engine/touch_decision.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
@@ -55,6 +61,43 @@ void WireSounds(platform::SoundPlayer* player) {
     for (int slot = 0; slot < static_cast<int>(names.size()); ++slot) LoadSlotSound(slot, folder + names[slot]);
 }
 
+const char* DiagLineName(DiagLine line) {
+    static const char* const kNames[] = {"LtoS", "RtoS", "LtoLA", "RtoLA", "LtoLC",
+                                         "RtoLC", "LtoRA", "RtoRA", "LtoRC", "RtoRC"};
+    return kNames[static_cast<int>(line)];
+}
+
+// The main module's windows and services that the engine reports to.
+void WireCoreWindows() {
+    Services& services = Registered();
+    services.PlaySound = [](int slot) { PlaySound(SlotBuffer(slot)); };
+    services.CloseScoringDevice = &CloseScoringDevice;
+    services.ReleaseSoundsAndPads = &FreeAllSounds;
+    services.SwitchLampsOff = [] {
+        ResetLights();
+        UpdateRepeaterLights();
+    };
+    services.RestartLostFrameCount = [] { BoxLink().LostFrameCount = -1; };
+    services.RestartNakCount = [] { BoxLink().NakCount = -1; };
+
+    ScoringOutputs& out = Outputs();
+    out.DiagnosticsVisible = &DiagnosticsVisible;
+    out.DrawDiagnosticLine = [](DiagLine line, bool closed) { DrawDiagnosticLine(DiagLineName(line), closed); };
+    out.ResetDiagnosticLights = &ResetDiagnosticLights;
+
+    EngineHooks& hooks = Hooks();
+    hooks.SetSpeakerMute = &SetSpeakerMute;
+    hooks.ShowPollRate = [](long average, bool) { ShowPollRate(QString::number(average)); };
+    hooks.ShowLinkStatsWindow = [](std::optional<long> lost, std::optional<long> naks) {
+        kaq::ShowAbout();
+        kaq::ShowLinkStats(lost, naks);
+    };
+
+    BoutHooksRef().ShowToast = [](const QString& text, const QString& caption) {
+        ShowToast(text, true, 0, caption);
+    };
+}
+
 }  // namespace
 
 RepeaterPortSettings& RepeaterPorts() { return gRepeaterPorts; }
@@ -64,6 +107,7 @@ QString SoundsFolderPath() { return DataFolderPath() + "sounds/"; }
 void RegisterScoringEngine(platform::SoundPlayer* player) {
     WireBox();
     WireOutputs();
+    WireCoreWindows();
     WireSounds(player);
 }
 

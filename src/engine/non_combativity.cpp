@@ -57,7 +57,7 @@ void FinalSteps() {
     Registered().SetCommandSlider(4);
     Outputs().SendNetRemote(4, 255);
     Outputs().SendNetRemote(8, 255);
-    hooks.FocusNothing();
+    Registered().FocusNothing();
 }
 
 }  // namespace

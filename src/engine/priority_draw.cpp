@@ -170,7 +170,7 @@ void DecidePriority() {
     UpdateBoardActive();
     Registered().SetCommandSlider(4);
     Registered().PollInput();
-    BoutHooksRef().FlushKeys();
+    Registered().FlushKeys();
 }
 
 void ResetPriorityDraw() {

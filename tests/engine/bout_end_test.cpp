@@ -162,11 +162,12 @@ protected:
     void SetUp() override {
         BoutEngineTest::SetUp();
         // Status files as a stand-in: "unreset" keeps the bout, loading it puts it back.
-        BoutHooksRef().SaveStatus = [this](const QString& n) {
+        Registered().SaveStatus = [this](const QString& n) {
             Log("SaveStatus " + n.toStdString());
             if (n == "unreset") saved = CurrentBoutStatus();
+            return true;
         };
-        BoutHooksRef().LoadStatus = [this](const QString& n) {
+        Registered().LoadStatus = [this](const QString& n) {
             Log("LoadStatus " + n.toStdString());
             if (n == "unreset") ApplyBoutState(saved);
         };

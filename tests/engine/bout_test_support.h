@@ -77,11 +77,14 @@ protected:
         Services& s = Registered();
         s.SnapshotBoutStatus = [this] { Log("Snapshot"); };
         s.SetCommandSlider = [this](int v) { Log("Slider " + std::to_string(v)); };
+        s.SaveStatus = [this](const QString& n) {
+            Log("SaveStatus " + n.toStdString());
+            return true;
+        };
+        s.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
 
         BoutHooks& h = BoutHooksRef();
         h.ConfigOptionSet = [this](const QString& name) { return options.contains(name); };
-        h.SaveStatus = [this](const QString& n) { Log("SaveStatus " + n.toStdString()); };
-        h.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
         h.CompleteBout = [this] { Log("CompleteBout"); };
         h.ShowRestWindow = [this] { Log("ShowRestWindow"); };
         h.ShowPause2of3 = [this] { Log("ShowPause2of3"); };
