@@ -1,3 +1,4 @@
+#include "engine/weapon_timings.h"
 #include "engine/bout_actions.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@ namespace kaq::engine {
 namespace {
 
 constexpr int kMaxScore = 99;
-constexpr std::int64_t kUpNextMs = 60000;
 constexpr std::int64_t kBandWarningMs = 15000;
 
 enum class Side { Left, Right };
@@ -46,21 +46,7 @@ void OpenUpNextAfterTouch(int score, int limit) {
 }
 
 void HideUpNextAfterRemoval() {
-    const auto& comp = Competition();
-    int threshold = 0;
-    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
-        threshold = 3;
-    } else if (comp.BoutType == 6) {
-        threshold = 5 * comp.TeamBout - 2;
-    } else {
-        return;
-    }
-    const auto& bout = Bout();
-    auto& hooks = BoutHooksRef();
-    if (Clock().TimeLeftMs > kUpNextMs && bout.ScoreLeft < threshold && bout.ScoreRight < threshold &&
-        hooks.CrawlRunning()) {
-        hooks.HideUpNextFrame();
-    }
+    if (UpNextApplies() && UpNextShouldClose() && BoutHooksRef().CrawlRunning()) BoutHooksRef().HideUpNextFrame();
 }
 
 void RestartPClockForRedCard() {
@@ -99,7 +85,7 @@ void AddTouch(Side side) {
     auto& bout = Bout();
     const int limit = TouchLimit();
     const LampState& lamps = Lamps();
-    const bool isDouble = bout.Weapon == 1 && lamps.LampLeftValid && lamps.LampRightValid;
+    const bool isDouble = bout.Weapon == kEpee && lamps.LampLeftValid && lamps.LampRightValid;
     if (!isDouble) gDouble.Valid = false;
     if (isDouble && !DoubleAwardCounts()) return;
 
@@ -184,7 +170,7 @@ void RemoveTouch(Side side) {
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
-    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == 1) PutPClockBack();
+    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == kEpee) PutPClockBack();
     ReportToLink();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/weapon_timings.h"
 #include "engine/bout_clock.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ QString gLastShotClockText;
 
 constexpr int kMaxHaltRow = 1023;
 constexpr std::int64_t kBandWarningMs = 15000;
-constexpr std::int64_t kUpNextMs = 60000;
 
 QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
@@ -42,7 +42,7 @@ void HalfTimeBreakTest() {
     if (clock.HalfTimeBreakDone || (mode != 0 && mode != 2)) return;
     const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
     bool start = false;
-    if (bout.Weapon == 2) {
+    if (bout.Weapon == kSabre) {
         // 2.5 touches per period: 8 of 15 in three periods, 5 of 10 in two.
         if (clock.CurrentPeriod == 1 && clock.PeriodCount > 1) start = 2 * top >= 5 * clock.PeriodCount;
     } else if (BoutHooksRef().ConfigOptionSet("optY10") && clock.CurrentPeriod == 1) {
@@ -75,23 +75,20 @@ void BestOf3Test() {
     EndBestOf3Match();
 }
 
-void UpNextStep() {
-    const auto& clock = Clock();
-    const auto& bout = Bout();
+int UpNextThreshold() {
     const auto& comp = Competition();
-    int threshold = 0;
-    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
-        threshold = 3;
-    } else if (comp.BoutType == 6) {
-        threshold = 5 * comp.TeamBout - 2;
-    } else {
-        return;
-    }
+    if (comp.CompetitionMode == 1 || comp.BoutType == 7) return 3;
+    if (comp.BoutType == 6) return 5 * comp.TeamBout - 2;
+    return 0;
+}
+
+void UpNextStep() {
+    if (!UpNextApplies()) return;
     auto& hooks = BoutHooksRef();
     const bool crawl = hooks.CrawlRunning();
-    if (!hooks.UpNextOpening() && !crawl && clock.TimeLeftMs < kUpNextMs) {
+    if (!hooks.UpNextOpening() && !crawl && Clock().TimeLeftMs < kUpNextMs) {
         if (!hooks.DSLinkActive() && !hooks.DSServing()) hooks.OpenUpNextFrame();
-    } else if (crawl && bout.ScoreLeft < threshold && bout.ScoreRight < threshold && clock.TimeLeftMs > kUpNextMs) {
+    } else if (crawl && UpNextShouldClose()) {
         hooks.HideUpNextFrame();
     }
 }
@@ -240,6 +237,17 @@ void AfterStartStop() {
 }
 
 }  // namespace
+
+bool UpNextApplies() {
+    const auto& comp = Competition();
+    return comp.CompetitionMode == 1 || comp.BoutType == 7 || comp.BoutType == 6;
+}
+
+bool UpNextShouldClose() {
+    const int threshold = UpNextThreshold();
+    const auto& bout = Bout();
+    return bout.ScoreLeft < threshold && bout.ScoreRight < threshold && Clock().TimeLeftMs > kUpNextMs;
+}
 
 ClockCaptions ClockCaptionsFor(std::int64_t timeLeftMs, bool timeExpired, bool hundredths) {
     const std::int64_t t = std::max<std::int64_t>(0, timeLeftMs);

@@ -8,6 +8,13 @@
 // of a best-of-3 match).
 namespace kaq::engine {
 
+// The up-next panel opens in the last minute of a competition bout and closes again while
+// both scores stay below the bout's threshold with more than a minute to go. Only pool bouts
+// and the two team formats have the panel.
+constexpr std::int64_t kUpNextMs = 60000;
+bool UpNextApplies();
+bool UpNextShouldClose();
+
 // The three clock captions (lblMins, lblColon, lblSecs).
 struct ClockCaptions {
     QString Mins;

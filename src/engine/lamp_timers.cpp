@@ -1,3 +1,4 @@
+#include "engine/weapon_timings.h"
 #include "engine/lamp_timers.h"
 
 #include "core/kaq_state.h"
@@ -99,7 +100,7 @@ void ResetLights() {
 
     // Épée automatic scoring: the award operations judge a double with DoubleTouchCounts(),
     // while both lamps are still lit.
-    if (Bout().Weapon == 1 && lamps.TouchWhileRunning) {
+    if (Bout().Weapon == kEpee && lamps.TouchWhileRunning) {
         if (lamps.LampLeftValid && out.AutoEpeeScoringOn()) {
             out.AddTouchLeft();
             lamps.AutoScoredTouch = true;

@@ -12,9 +12,6 @@ namespace kaq::engine {
 namespace {
 SampleState gSamples;
 
-constexpr int kFoil = 0;
-constexpr int kEpee = 1;
-constexpr int kSabre = 2;
 
 // The lines of one sample.
 struct Lines {

@@ -11,9 +11,6 @@ namespace kaq::engine {
 namespace {
 LampState gLamps;
 
-constexpr int kFoil = 0;
-constexpr int kEpee = 1;
-constexpr int kSabre = 2;
 constexpr int kHitSlot = 1;
 constexpr int kSBCSlot = 9;
 
