@@ -1,0 +1,80 @@
+#include "board/board_actions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSysInfo>
+#include <QWidget>
+
+#include "board/scoreboard.h"
+#include "core/data_folder.h"
+
+namespace kaq::board {
+namespace {
+
+FormatChoice& OwnFormat() {
+    static FormatChoice format;
+    return format;
+}
+
+BoardActionHooks MakePlain() {
+    BoardActionHooks h;
+    const auto nothing = [] {};
+    h.AddTouchLeft = h.AddTouchRight = h.RemoveTouchLeft = h.RemoveTouchRight = nothing;
+    h.NextCardLeft = h.NextCardRight = h.StartStopClock = h.ResetBout = h.ToggleMute = nothing;
+    h.NextWeapon = h.StepMinutes = h.StepSeconds = h.RunPriority = h.SetPeriods = nothing;
+    h.SetVolume = [](int, int) {};
+    h.SoundCount = [] { return 12; };
+    h.ShowConfig = h.ShowTimeEditor = h.ShowQuitConfirm = h.QuitProgram = nothing;
+    h.ToggleScoreSheet = h.StartMainAppTimer = nothing;
+    h.FindWindow = [](const QString&) -> QWidget* { return nullptr; };
+    h.BringToFront = [](QWidget* w) {
+        if (!w) return;
+        w->raise();
+        if (w->isWindow()) w->activateWindow();
+    };
+    h.GiveFocus = [](QWidget* w) {
+        if (!w) return;
+        if (w->isWindow()) w->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    };
+    h.SendKey = [](int) {};
+    h.ResendKey = [](const QKeyEvent& key) {
+        // The window now in front receives the very key that was typed.
+        QWidget* target = QApplication::focusWidget();
+        Scoreboard* board = CurrentBoard();
+        if (!target || (board && (target == board || board->isAncestorOf(target)))) return;
+        QApplication::postEvent(target, key.clone());
+    };
+    h.SendNetRemote = [](int, int) {};
+    h.SendReplayData = [](int) {};
+    h.CyranoOn = [] { return false; };
+    h.CyranoProtocolOn = [] { return false; };
+    h.SendCyranoInfo = [](char) {};
+    h.SnapshotBoutStatus = nothing;
+    h.SaveStatus = [](const QString&) {};
+    h.ReadFormat = [] { return OwnFormat(); };
+    h.WriteFormat = [](const FormatChoice& f) { OwnFormat() = f; };
+    h.SetChangeTypeCaptions = [](const QString&) {};
+    h.ReadUpNextSources = [] { return UpNextSources{}; };
+    h.BroadcastTick = nothing;
+    h.GraphicsFlagsPath = [] { return DataFolderPath() + "graphics/flags/"; };
+    h.GraphicsPixPath = [] { return DataFolderPath() + "graphics/pix/"; };
+    h.FlagsPath = [] { return DataFolderPath() + "graphics/flags/"; };
+    h.PixPath = [] { return DataFolderPath() + "graphics/pix/"; };
+    h.MachineName = [] { return QSysInfo::machineHostName(); };
+    return h;
+}
+
+}  // namespace
+
+BoardActionHooks& BoardActions() {
+    static BoardActionHooks hooks = MakePlain();
+    return hooks;
+}
+
+void ResetBoardActions() {
+    OwnFormat() = FormatChoice{};
+    BoardActions() = MakePlain();
+}
+
+}  // namespace kaq::board

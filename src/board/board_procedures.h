@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+#include <array>
+
+// The display procedures of the main module that work on the scoreboard in use.
+namespace kaq::board {
+
+// ---- fencer display ----
+// The six texts per side that network remotes receive.
+struct NetRemoteFencerRecord {
+    QString Name, Photo, Country, Flag, Club, ClubLogo;
+};
+
+struct FencerDisplayState {
+    int ShownRightFencer = 0;
+    int ShownLeftFencer = 0;
+    NetRemoteFencerRecord NetRemoteLeft;     // un-flipped sides
+    NetRemoteFencerRecord NetRemoteRight;
+};
+FencerDisplayState& FencerDisplay();
+
+// Puts fencers right and left (1..16) on the board, or blanks it when both are 0 or less.
+// The fencers go to the sides as shown: on a flipped board the right fencer shows on the left.
+void ShowFencers(int rightFencer, int leftFencer);
+// The photo file of a fencer in the pictures folder (file name only), or empty.
+QString FindPhotoFile(const QString& folder, const QString& lastName, const QString& firstName,
+                      const QString& middleName);
+// The first file whose base name is exactly `baseName`, any extension; empty when none or
+// when the name could reach outside the folder.
+QString FindFileByBaseName(const QString& folder, const QString& baseName);
+
+// ---- side flipping ----
+// Mirrors the board when the clock is halted and the board, a sheet or a time dialog has the
+// input. `restoring` applies a saved flip without those conditions (status restore).
+void FlipSides(bool restoring = false);
+
+// ---- period and format display ----
+void SetBoutFormat();
+void UpdatePeriodDisplay();
+
+// ---- P-card indicators ----
+void ShowPCardIndicators();
+
+// ---- up-next panel ----
+struct UpNextState {
+    int UpNextFrameHeight = 0;   // twips; read from the board at start-up
+    QString NextUpText;
+    QString FollowedByText;
+};
+UpNextState& UpNext();
+void OpenUpNextFrame();
+void UpdateUpNextText();
+void HideUpNextFrame();
+// Timer ticks (the board's timers call them; tests call them directly).
+void OpenUpNextFrameTick();
+void CrawlTick();
+void NextFlasherTick();
+
+// ---- window restacking ----
+void RestackWindows();
+
+}  // namespace kaq::board

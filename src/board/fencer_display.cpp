@@ -1,0 +1,170 @@
+#include <QDir>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include "board/board_actions.h"
+#include "board/board_procedures.h"
+#include "board/board_widgets.h"
+#include "board/scoreboard.h"
+#include "core/kaq_state.h"
+
+namespace kaq::board {
+namespace {
+
+// A name that could step out of the pictures folder is never used to look for a file.
+bool SafeName(const QString& name) {
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
+// The first ordinary file (by name) that `accept` takes.
+template <typename Accept>
+QString FirstFile(const QString& folder, Accept accept) {
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        if (accept(file)) return file;
+    return {};
+}
+
+QPixmap LoadPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QString NetworkPath(const QString& folder, const QString& file) {
+    QString path = folder + file;
+    if (path.size() > 1 && path[1] == ':') path = path.mid(2);
+    return "\\\\" + BoardActions().MachineName() + path;
+}
+
+// The height in pixels of the screen the layout serves.
+int RezHeight(const Scoreboard& board) {
+    static const QRegularExpression size("x(\\d+)");
+    const auto m = size.match(board.Layout().name);
+    return m.hasMatch() ? m.captured(1).toInt() : board.height();
+}
+
+struct SideControls {
+    const char *name, *country, *flag, *flagFrame, *photo, *club, *clubName;
+};
+constexpr SideControls kLeft{"lblLeftName", "lblLeftCountry", "imgLeftFlag", "Shape2", "imgLeftFencer",
+                             "imgLeftClub", "lblLeftClubName"};
+constexpr SideControls kRight{"lblRightName", "lblRightCountry", "imgRightFlag", "Shape1", "imgRightFencer",
+                              "imgRightClub", "lblRightClubName"};
+
+void BlankSide(Scoreboard& board, const SideControls& side, NetRemoteFencerRecord& record) {
+    board.Label(side.name)->setText("");
+    board.Label(side.country)->setText("");
+    for (const char* image : {side.flag, side.photo, side.club}) board.Image(image)->hide();
+    board.Shape(side.flagFrame)->hide();
+    board.Label(side.clubName)->setText("");
+    board.Label(side.clubName)->hide();
+    record = NetRemoteFencerRecord{};
+}
+
+// Shows one picture, or blanks and hides it when the file is missing or unreadable; returns
+// whether it is shown.
+bool ShowPicture(Scoreboard& board, const char* image, const QString& path) {
+    const QPixmap picture = path.isEmpty() ? QPixmap() : LoadPicture(path);
+    if (picture.isNull()) {
+        board.Image(image)->SetPicture(board.BlankPicture());
+        board.Image(image)->hide();
+        return false;
+    }
+    board.Image(image)->SetPicture(picture);
+    board.Image(image)->show();
+    return true;
+}
+
+void ShowSide(Scoreboard& board, const SideControls& side, const FencerRecord& f, NetRemoteFencerRecord& record) {
+    auto& a = BoardActions();
+    board.Label(side.name)->setText(f.DisplayName);
+    board.Label(side.country)->setText(f.CountryCode);
+    record.Name = f.DisplayName;
+    record.Country = f.CountryCode;
+
+    const QString flagsFolder = a.GraphicsFlagsPath();
+    const bool flagShown = SafeName(f.FlagName) && ShowPicture(board, side.flag, flagsFolder + f.FlagName);
+    if (!flagShown) ShowPicture(board, side.flag, {});
+    board.Shape(side.flagFrame)->setVisible(flagShown);
+    record.Flag = flagShown ? NetworkPath(a.FlagsPath(), f.FlagName) : QString();
+
+    const QString pix = a.GraphicsPixPath();
+    const QString photo = FindPhotoFile(pix, f.LastName, f.FirstName, f.MiddleName);
+    const bool photoShown = ShowPicture(board, side.photo, photo.isEmpty() ? QString() : pix + photo);
+    record.Photo = photoShown ? NetworkPath(a.PixPath(), photo) : QString();
+
+    board.Label(side.clubName)->setText(f.ClubName);
+    record.Club = f.ClubName;
+    const QString logo = FindFileByBaseName(pix, f.ClubAbbrev);
+    const bool logoShown =
+        RezHeight(board) >= 600 && ShowPicture(board, side.club, logo.isEmpty() ? QString() : pix + logo);
+    if (!logoShown) ShowPicture(board, side.club, {});
+    board.Label(side.clubName)->setVisible(!logoShown);
+    record.ClubLogo = logoShown ? NetworkPath(a.PixPath(), logo) : QString();
+}
+
+}  // namespace
+
+FencerDisplayState& FencerDisplay() {
+    static FencerDisplayState state;
+    return state;
+}
+
+QString FindFileByBaseName(const QString& folder, const QString& baseName) {
+    if (!SafeName(baseName)) return {};
+    const QString prefix = baseName + '.';
+    return FirstFile(folder, [&](const QString& file) { return file.startsWith(prefix, Qt::CaseInsensitive); });
+}
+
+QString FindPhotoFile(const QString& folder, const QString& lastName, const QString& firstName,
+                      const QString& middleName) {
+    QString key = lastName + firstName + middleName;
+    key.remove(' ');
+    if (const QString found = FindFileByBaseName(folder, key); !found.isEmpty()) return found;
+    // Then any picture whose name begins with the last and first names ("Anna2.jpg").
+    QString start = lastName + firstName;
+    start.remove(' ');
+    if (!SafeName(start)) return {};
+    return FirstFile(folder, [&](const QString& file) {
+        return file.startsWith(start, Qt::CaseInsensitive) && file.indexOf('.', start.size()) >= 0;
+    });
+}
+
+void ShowFencers(int rightFencer, int leftFencer) {
+    auto& state = FencerDisplay();
+    state.ShownRightFencer = rightFencer;
+    state.ShownLeftFencer = leftFencer;
+    Scoreboard* board = CurrentBoard();
+    auto& a = BoardActions();
+    if (board) {
+        // On a flipped board each fencer shows on the side the scores already follow.
+        const bool flipped = Bout().SidesFlipped;
+        const SideControls& leftSide = flipped ? kRight : kLeft;
+        const SideControls& rightSide = flipped ? kLeft : kRight;
+        const auto& fencers = Competition().Fencers;
+        auto show = [&](int number, const SideControls& side, NetRemoteFencerRecord& record) {
+            // A number outside 1..16 has no fencer: that side stays blank.
+            if (number < 1 || number > static_cast<int>(fencers.size())) {
+                BlankSide(*board, side, record);
+                return;
+            }
+            ShowSide(*board, side, fencers[number - 1], record);
+        };
+        if (rightFencer < 1 && leftFencer < 1) {
+            BlankSide(*board, leftSide, state.NetRemoteLeft);
+            BlankSide(*board, rightSide, state.NetRemoteRight);
+        } else {
+            show(leftFencer, leftSide, state.NetRemoteLeft);
+            show(rightFencer, rightSide, state.NetRemoteRight);
+        }
+    } else {
+        state.NetRemoteLeft = state.NetRemoteRight = NetRemoteFencerRecord{};
+    }
+    a.SendReplayData(5);
+    a.SendReplayData(6);
+    a.SendNetRemote(1, 255);
+}
+
+}  // namespace kaq::board

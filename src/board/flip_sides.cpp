@@ -1,0 +1,87 @@
+#include "board/board_actions.h"
+#include "board/board_procedures.h"
+#include "board/board_widgets.h"
+#include "board/colour.h"
+#include "board/scoreboard.h"
+#include "core/kaq_state.h"
+
+namespace kaq::board {
+namespace {
+
+void SwapLabels(Scoreboard& b, const char* left, const char* right) {
+    BoardLabel* l = b.Label(left);
+    BoardLabel* r = b.Label(right);
+    const QString text = l->text();
+    const bool shown = l->isVisibleTo(&b);
+    l->setText(r->text());
+    l->setVisible(r->isVisibleTo(&b));
+    r->setText(text);
+    r->setVisible(shown);
+}
+
+void SwapImages(Scoreboard& b, const char* left, const char* right) {
+    ImageWidget* l = b.Image(left);
+    ImageWidget* r = b.Image(right);
+    const QPixmap picture = l->Picture();
+    const bool shown = l->isVisibleTo(&b);
+    l->SetPicture(r->Picture());
+    l->setVisible(r->isVisibleTo(&b));
+    r->SetPicture(picture);
+    r->setVisible(shown);
+}
+
+}  // namespace
+
+void FlipSides(bool restoring) {
+    auto& bout = Bout();
+    const auto& focus = BoardFocus();
+    if (!restoring) {
+        if (!Clock().ClockHalted) return;
+        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
+    }
+    bout.SidesFlipped = !bout.SidesFlipped;
+    std::swap(bout.ScoreLeft, bout.ScoreRight);
+    std::swap(bout.MatchLeft, bout.MatchRight);
+    std::swap(bout.CardLeft, bout.CardRight);
+    std::swap(bout.PCardLeft, bout.PCardRight);
+    if (bout.Priority == -1 || bout.Priority == 1) bout.Priority = -bout.Priority;
+
+    if (Scoreboard* b = CurrentBoard()) {
+        b->Button("cmdFlip")->SetBackColour(bout.SidesFlipped ? kYellow : kBlack);
+        SwapLabels(*b, "lblScore_Left", "lblScore_Right");
+        SwapLabels(*b, "lblMatchLeft", "lblMatchRight");
+        ShowPCardIndicators();
+        b->ShowPriorityMarks();
+        b->ShowCards();
+        SwapLabels(*b, "lblLeftName", "lblRightName");
+        SwapLabels(*b, "lblLeftCountry", "lblRightCountry");
+        SwapImages(*b, "imgLeftFencer", "imgRightFencer");
+        SwapImages(*b, "imgLeftFlag", "imgRightFlag");
+        b->Shape("Shape2")->setVisible(b->Image("imgLeftFlag")->isVisibleTo(b));
+        b->Shape("Shape1")->setVisible(b->Image("imgRightFlag")->isVisibleTo(b));
+        SwapImages(*b, "imgLeftClub", "imgRightClub");
+        SwapLabels(*b, "lblLeftClubName", "lblRightClubName");
+    }
+
+    auto& a = BoardActions();
+    a.SendReplayData(5);
+    a.SendReplayData(6);
+    a.SendNetRemote(2, 255);
+    if (a.CyranoOn()) a.SendCyranoInfo('F');
+    a.SnapshotBoutStatus();
+    bout.UnresetAvailable = false;
+}
+
+void ShowPCardIndicators() {
+    if (Scoreboard* b = CurrentBoard()) {
+        const char* ranks[4] = {"Y", "R1", "R2", "B"};
+        for (const auto& [level, side] : {std::pair{Bout().PCardLeft, "Lt"}, std::pair{Bout().PCardRight, "Rt"}}) {
+            if (level < 0 || level > 4) continue;
+            for (int rank = 1; rank <= 4; ++rank)
+                b->Label(QString("txtPcard%1%2").arg(ranks[rank - 1], side))->setVisible(level >= rank);
+        }
+    }
+    BoardActions().SendNetRemote(8, 255);
+}
+
+}  // namespace kaq::board

@@ -1,0 +1,34 @@
+#include <QTextStream>
+
+#include "board/layout_spec.h"
+
+namespace kaq::board {
+
+QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
+    QString text;
+    QTextStream out(&text);
+    out << "// The control geometry of every scoreboard layout: left, top, width, height in twips\n"
+           "// (inside a frame: relative to the frame) and font size in points. Written by\n"
+           "// kaq-screens --derive from the reference layouts and the key sizes, then reviewed.\n"
+           "#include \"board/layout_spec.h\"\n\nnamespace kaq::board {\nnamespace {\n\n";
+    for (const auto& layout : layouts) {
+        out << "const ControlGeom k" << layout.name << "[] = {\n";
+        for (const auto& c : layout.controls) {
+            out << "    {\"" << c.name << "\", " << c.left << ", " << c.top << ", " << c.width << ", "
+                << c.height << ", " << c.font << "},\n";
+        }
+        out << "};\n\n";
+    }
+    out << "template <size_t N>\nLayoutSpec Frozen(const char* name, const ControlGeom (&table)[N]) {\n"
+           "    LayoutSpec spec = LayoutHeader(name);\n"
+           "    spec.controls.assign(table, table + N);\n"
+           "    return spec;\n}\n\n}  // namespace\n\n"
+           "const std::vector<LayoutSpec>& FrozenLayouts() {\n"
+           "    static const std::vector<LayoutSpec> layouts = {\n";
+    for (const auto& layout : layouts)
+        out << "        Frozen(\"" << layout.name << "\", k" << layout.name << "),\n";
+    out << "    };\n    return layouts;\n}\n\n}  // namespace kaq::board\n";
+    return text;
+}
+
+}  // namespace kaq::board

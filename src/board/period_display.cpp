@@ -1,0 +1,177 @@
+#include "board/board_actions.h"
+#include "board/board_procedures.h"
+#include "board/board_widgets.h"
+#include "board/colour.h"
+#include "board/scoreboard.h"
+#include "core/kaq_state.h"
+
+namespace kaq::board {
+
+void SetBoutFormat() {
+    Scoreboard* b = CurrentBoard();
+    auto& a = BoardActions();
+    auto& comp = Competition();
+    const FormatChoice f = a.ReadFormat();
+    if (b) {
+        b->Label("lblMatchLeft")->hide();
+        b->Label("lblMatchRight")->hide();
+    }
+    auto caption = [&](const QString& format, const QString& team) {
+        if (!b) return;
+        b->Label("lblFormat")->setText(format);
+        b->Label("lblTeamFormat")->setText(team);
+    };
+    auto pCard = [&](bool enabled) {
+        if (b) b->Button("cmdNonCombat")->setEnabled(enabled);
+    };
+    auto pLabels = [&](bool shown) {
+        if (!b) return;
+        b->Label("lblPleft")->setVisible(shown);
+        b->Label("lblPright")->setVisible(shown);
+    };
+    auto frames = [&](bool team) {
+        if (!b) return;
+        b->Frame("frmFormat")->setVisible(!team);
+        b->Frame("frmTeamRound")->setVisible(team);
+    };
+    auto matches = [&] {
+        if (!b) return;
+        b->Label("lblMatchLeft")->show();
+        b->Label("lblMatchRight")->show();
+    };
+    const int periods = Clock().PeriodCount;
+    switch (comp.CompetitionMode) {
+    case 0:
+        if (b) b->Label("lblFormat")->setText("");
+        pCard(periods > 1);
+        comp.BoutType = 1;
+        pLabels(periods != 1);
+        break;
+    case 1:
+        caption("Pool", "Pool");
+        pCard(false);
+        comp.BoutType = 2;
+        pLabels(false);
+        frames(false);
+        break;
+    case 2:
+        if (f.opt3Periods) {
+            caption("DE: 3 Periods", "DE: 3 Periods");
+            pCard(true);
+            comp.BoutType = 3;
+        } else if (f.opt2Periods) {
+            caption("DE: 2 Periods", "DE: 2 Periods");
+            pCard(true);
+            comp.BoutType = 4;
+        } else if (f.optY10) {
+            caption("DE: Youth 10 ", "DE: Youth 10");
+            pCard(true);
+            comp.BoutType = 8;
+        } else if (f.optBest2of3) {
+            caption("DE: Best 2 of 3", "DE: Best 2 of 3");
+            pCard(false);
+            comp.BoutType = 5;
+            matches();
+        }
+        pLabels(true);
+        frames(false);
+        break;
+    case 3:
+        if (f.optTeamRelay) {
+            caption("Team: Relay", "Team: Relay");
+            pCard(true);
+            comp.BoutType = 6;
+            pLabels(true);
+        } else {
+            caption(f.chkAll9 == 1 ? "Team: All 9" : "Team: 5 of 9", f.chkAll9 == 1 ? "Team: All 9" : "Team: 5 of 9");
+            pCard(false);
+            comp.BoutType = 7;
+            pLabels(false);
+            matches();
+        }
+        frames(true);
+        break;
+    default: break;
+    }
+    const QString format = b ? b->Label("lblFormat")->text() : QString();
+    if (format.isEmpty()) {
+        frames(false);
+        a.SetChangeTypeCaptions("Pool");
+    } else {
+        a.SetChangeTypeCaptions(format);
+    }
+    a.SendNetRemote(1, 255);
+    a.SendNetRemote(2, 255);
+    a.SendNetRemote(6, 255);
+}
+
+void UpdatePeriodDisplay() {
+    Scoreboard* b = CurrentBoard();
+    auto& a = BoardActions();
+    const FormatChoice f = a.ReadFormat();
+    const int mode = Competition().CompetitionMode;
+    int n = Clock().PeriodCount;
+    int c = Clock().CurrentPeriod;
+    if (mode == 2 && f.optBest2of3) n = c = Bout().BestOf3Match;
+    if (!b) return;
+    ShapeWidget* dots[3] = {b->Shape("shpP1Dot"), b->Shape("shpP2Dot"), b->Shape("shpP3Dot")};
+    BoardOption* options[3] = {b->Option("optPeriods1"), b->Option("optPeriods2"), b->Option("optPeriods3")};
+    auto pLabels = [&](bool shown) {
+        b->Label("lblPleft")->setVisible(shown);
+        b->Label("lblPright")->setVisible(shown);
+    };
+    if (mode == 3) {
+        for (int i = 0; i < 3; ++i) {
+            dots[i]->SetBorderColour(kDarkGrey);
+            options[i]->SetForeColour(kDarkGrey);
+            dots[i]->SetFillColour(kBlack);
+        }
+        b->Frame("frmTeamRound")->show();
+        pLabels(f.optTeamRelay);
+        return;
+    }
+    b->Frame("frmTeamRound")->hide();
+    if (mode == 0 || mode == 2) options[1]->setText(f.optY10 ? "Y" : "2");
+    if (n >= 1 && n <= 3) {
+        options[n - 1]->setChecked(true);
+        for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);
+        pLabels(n != 1);
+    }
+    auto fills = [&](unsigned d1, unsigned d2, unsigned d3) {
+        dots[0]->SetFillColour(d1);
+        dots[1]->SetFillColour(d2);
+        dots[2]->SetFillColour(d3);
+    };
+    if (c >= 1 && c <= 3) {
+        for (int i = 0; i < 3; ++i) options[i]->SetForeColour(i == c - 1 ? kWhite : kDarkGrey);
+        if (c == 1) {
+            const int nn = n > 3 ? 1 : n;
+            if (nn == 0) fills(kBlack, kBlack, kBlack);
+            else if (nn >= 1) fills(kCyan, kBlack, kBlack);
+        } else if (c == 2) {
+            if (n == 1) fills(kGrey, kBlack, kBlack);
+            else if (n == 2 || n == 3) fills(kGrey, kCyan, kBlack);
+        } else {
+            if (n == 0) fills(kBlack, kBlack, kBlack);
+            else if (n == 1) fills(kCyan, kBlack, kBlack);
+            else if (n == 2) fills(kGrey, kGrey, kBlack);
+            else if (n == 3) fills(kGrey, kGrey, kCyan);
+        }
+    }
+    // A bout past its last period shows every period of it as over.
+    if (c > n) {
+        for (auto* o : options) o->SetForeColour(kDarkGrey);
+        switch (n) {
+        case 0: fills(kBlack, kBlack, kBlack); break;
+        case 1: fills(kGrey, kBlack, kBlack); break;
+        case 2: fills(kGrey, kGrey, kBlack); break;
+        case 3: fills(kGrey, kGrey, kGrey); break;
+        default: break;
+        }
+    }
+    a.SendReplayData(3);
+    a.SendNetRemote(2, 255);
+    a.SendNetRemote(4, 255);
+}
+
+}  // namespace kaq::board

@@ -1,0 +1,83 @@
+#include "board/board_actions.h"
+#include "board/board_procedures.h"
+#include "board/scoreboard.h"
+#include "core/kaq_state.h"
+
+namespace kaq::board {
+namespace {
+
+QWidget* Window(const char* name) { return BoardActions().FindWindow(name); }
+bool Visible(QWidget* w) { return w && w->isVisible(); }
+
+// Brings a visible window to the front and gives it (or its named control) the focus.
+bool Raise(QWidget* w, const char* control = nullptr) {
+    if (!Visible(w)) return false;
+    auto& a = BoardActions();
+    a.BringToFront(w);
+    QWidget* target = control ? w->findChild<QWidget*>(control) : w;
+    a.GiveFocus(target ? target : w);
+    return true;
+}
+
+void FocusNothing() {
+    if (Scoreboard* b = CurrentBoard()) {
+        BoardActions().GiveFocus(b);
+        b->FocusCommandSelector();
+    }
+}
+
+void HideWindow(const char* name, bool& flag) {
+    if (!flag) return;
+    if (QWidget* w = Window(name)) w->hide();
+    flag = false;
+}
+
+}  // namespace
+
+void RestackWindows() {
+    auto& a = BoardActions();
+    auto& flags = BoardFocus().flags;
+    if (flags.ScoreSheetMode) a.ToggleScoreSheet();
+    HideWindow("frmAbout", flags.AboutOpen);
+    HideWindow("frmTimeDefaults", flags.TimeDefaultsOpen);
+    HideWindow("frmSoundGamePad", flags.SoundSettingsOpen);
+    FocusNothing();
+    if (Scoreboard* b = CurrentBoard()) a.BringToFront(b);
+
+    const int fencers = Competition().FencerCount;
+    switch (Competition().CompetitionMode) {
+    case 1: {
+        QWidget* pool = Window("PoolForm");
+        if (pool) a.BringToFront(pool);
+        if (Visible(pool) && fencers > 2) a.GiveFocus(pool);
+        else FocusNothing();
+        break;
+    }
+    case 2: {
+        bool raised = false;
+        if (Visible(Window("frmDE8")) && fencers > 1) raised = Raise(Window("frmDE8"));
+        if (Raise(Window("frmDE16"))) raised = true;
+        if (!raised) FocusNothing();
+        break;
+    }
+    case 3:
+        if (!Raise(Window("frmTeam"))) FocusNothing();
+        break;
+    default: break;
+    }
+    if (flags.PriorityDialogOpen) Raise(Window("frmPriority"));
+    if (flags.TimeDialogOpen)
+        for (const char* name : {"frmRestPeriod", "frmPause2of3", "frm5Mins", "frm10Mins"}) Raise(Window(name));
+    if (flags.MessageOpen)
+        for (const char* name : {"frmToastMsg", "frmMessage"}) Raise(Window(name));
+    if (flags.ConfirmOpen) Raise(Window("frmConfirm"));
+    if (flags.SheetOpen) {
+        if (QWidget* config = Window("frmConfig"); Visible(config)) a.GiveFocus(config);
+        Raise(Window("frmFencerDataInput"), "cmdDone");
+        Raise(Window("frmExploreIn"), "cmdOK");
+        Raise(Window("frmExploreOut"), "cmdOK");
+    }
+    a.StartMainAppTimer();
+}
+
+}  // namespace kaq::board
