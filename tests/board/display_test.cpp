@@ -1,0 +1,369 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "board_fixture.h"
+#include "board/colour.h"
+
+namespace kaq::board::test {
+namespace {
+
+// ---- side flipping ----
+
+class FlipTest : public BoardTest {};
+
+TEST_F(FlipTest, ActsOnlyWhileHaltedAndTheBoardASheetOrATimeDialogHasTheInput) {
+    const struct { bool halted, active, sheet, timeDialog, flips; } cases[] = {
+        {false, true, true, true, false},   // the clock runs
+        {true, false, false, false, false}, // another dialog has the input
+        {true, true, false, false, true},
+        {true, false, true, false, true},
+        {true, false, false, true, true},   // the rest countdown is up
+    };
+    for (const auto& c : cases) {
+        MakeBoard("DERIZ1920x1080");
+        Clock().ClockHalted = c.halted;
+        BoardFocus().BoardActive = c.active;
+        BoardFocus().flags.SheetOpen = c.sheet;
+        BoardFocus().flags.TimeDialogOpen = c.timeDialog;
+        Bout().ScoreLeft = 2;
+        board->ShowScores();
+        FlipSides();
+        EXPECT_EQ(Bout().SidesFlipped, c.flips);
+        EXPECT_EQ(board->Button("cmdFlip")->BackColour(), c.flips ? kYellow : kBlack);
+        EXPECT_EQ(L("lblScore_Right")->text(), c.flips ? "2" : "0");
+        EXPECT_EQ(calls.contains("snapshot"), c.flips);
+    }
+}
+
+TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
+    Bout().ScoreLeft = 3;
+    Bout().CardLeft = 1;
+    Bout().Priority = -1;
+    Bout().ScoreRight = 5;
+    Bout().CardRight = 2;
+    Bout().PCardRight = 2;
+    Bout().UnresetAvailable = true;
+    board->Refresh();
+    FlipSides();
+    EXPECT_EQ(L("lblScore_Left")->text(), "5");
+    EXPECT_EQ(L("lblScore_Right")->text(), "3");
+    EXPECT_EQ(Bout().ScoreLeft, 5);
+    EXPECT_EQ(Bout().CardLeft, 2);
+    EXPECT_EQ(Bout().CardRight, 1);
+    EXPECT_EQ(Bout().Priority, 1);
+    EXPECT_EQ(board->Shape("shpCard_Left")->BorderColour(), kRed);
+    EXPECT_EQ(board->Shape("shpCard_Right")->BorderColour(), kYellow);
+    EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kCyan);
+    EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kBlack);
+    EXPECT_TRUE(Shown("txtPcardR1Lt"));
+    EXPECT_FALSE(Shown("txtPcardYRt"));
+    EXPECT_FALSE(Bout().UnresetAvailable);
+    // Message 2 goes out, the names (message 1) do not.
+    EXPECT_TRUE(calls.contains("net 2 255"));
+    EXPECT_FALSE(calls.contains("net 1 255"));
+    EXPECT_FALSE(calls.contains("cyrano F"));
+}
+
+TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
+    FlipSides();
+    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);
+    EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kDarkGrey);
+}
+
+TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
+    L("lblLeftName")->setText("LEFT");
+    L("lblRightName")->setText("RIGHT");
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    board->Image("imgRightFlag")->SetPicture(red);
+    board->Image("imgLeftFlag")->hide();
+    board->Shape("Shape2")->hide();
+    BoardActions().CyranoOn = [] { return true; };
+    FlipSides();
+    EXPECT_EQ(L("lblLeftName")->text(), "RIGHT");
+    EXPECT_TRUE(Shown("imgLeftFlag"));
+    EXPECT_TRUE(Shown("Shape2"));
+    EXPECT_FALSE(Shown("imgRightFlag"));
+    EXPECT_FALSE(Shown("Shape1"));
+    EXPECT_EQ(board->Image("imgLeftFlag")->Picture().toImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(calls.contains("cyrano F"));
+    FlipSides();
+    EXPECT_FALSE(Bout().SidesFlipped);
+    EXPECT_EQ(L("lblLeftName")->text(), "LEFT");
+    EXPECT_FALSE(Shown("imgLeftFlag"));
+    EXPECT_TRUE(Shown("imgRightFlag"));
+    EXPECT_EQ(board->Button("cmdFlip")->BackColour(), kBlack);
+}
+
+TEST_F(FlipTest, RestoringASavedFlipIgnoresTheRunningClock) {
+    Clock().ClockHalted = false;
+    BoardFocus().BoardActive = false;
+    FlipSides(true);
+    EXPECT_TRUE(Bout().SidesFlipped);
+}
+
+// ---- fencer display ----
+
+class FencerDisplayTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        QDir().mkpath(dir.path() + "/flags");
+        QDir().mkpath(dir.path() + "/pix");
+        flags = dir.path() + "/flags/";
+        pix = dir.path() + "/pix/";
+        BoardActions().GraphicsFlagsPath = [this] { return flags; };
+        BoardActions().GraphicsPixPath = [this] { return pix; };
+        BoardActions().FlagsPath = [] { return QString("C:/Data/Flags/"); };
+        BoardActions().PixPath = [] { return QString("C:/Data/Pix/"); };
+        BoardActions().MachineName = [] { return QString("STRIP1"); };
+        auto& f = Competition().Fencers;
+        f[0] = {"DUPONT", "Marie", "", "DUPONT M", "FRA", "FRA.png", "Lyon", "CEL"};
+        f[1] = {"Van Der Berg", "Anna", "Maria", "VAN DER BERG A", "NED", "NED.png", "Haarlem", "HAA"};
+    }
+    void Picture(const QString& path, QColor colour) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path));
+    }
+    QColor Pixel(const char* image) { return board->Image(image)->Picture().toImage().pixelColor(0, 0); }
+
+    QTemporaryDir dir;
+    QString flags, pix;
+};
+
+TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
+    Picture(flags + "FRA.png", Qt::blue);
+    Picture(flags + "NED.png", QColor(255, 128, 0));
+    Picture(pix + "DUPONTMarie.jpg", Qt::green);
+    Picture(pix + "VanDerBergAnna2.png", Qt::magenta);   // found by the second search
+    Picture(pix + "HAA.png", Qt::yellow);
+    ShowFencers(2, 1);
+    EXPECT_EQ(L("lblLeftName")->text(), "DUPONT M");
+    EXPECT_EQ(L("lblRightCountry")->text(), "NED");
+    EXPECT_EQ(Pixel("imgLeftFlag"), QColor(Qt::blue));
+    EXPECT_TRUE(Shown("Shape2"));
+    EXPECT_EQ(Pixel("imgRightFencer"), QColor(Qt::magenta));
+    EXPECT_TRUE(Shown("imgRightClub"));
+    EXPECT_FALSE(Shown("lblRightClubName"));
+    EXPECT_TRUE(Shown("lblLeftClubName"));            // no logo: the club name shows
+    EXPECT_EQ(L("lblLeftClubName")->text(), "Lyon");
+    const auto& d = FencerDisplay();
+    EXPECT_EQ(d.ShownRightFencer, 2);
+    EXPECT_EQ(d.NetRemoteLeft.Flag, "\\\\STRIP1/Data/Flags/FRA.png");
+    EXPECT_EQ(d.NetRemoteRight.Photo, "\\\\STRIP1/Data/Pix/VanDerBergAnna2.png");
+    EXPECT_EQ(d.NetRemoteRight.ClubLogo, "\\\\STRIP1/Data/Pix/HAA.png");
+    EXPECT_TRUE(d.NetRemoteLeft.ClubLogo.isEmpty());
+    EXPECT_EQ(calls, (QStringList{"replay 5", "replay 6", "net 1 255"}));
+}
+
+TEST_F(FencerDisplayTest, AMissingOrUnreadablePictureBlanksItInsteadOfKeepingThePreviousOne) {
+    Picture(flags + "FRA.png", Qt::blue);
+    Picture(pix + "DUPONTMarie.png", Qt::green);
+    ShowFencers(2, 1);
+    ASSERT_EQ(Pixel("imgLeftFlag"), QColor(Qt::blue));
+    // The next fencer's flag is missing and the photo is not a picture.
+    auto& next = Competition().Fencers[2];
+    next = {"ROSSI", "Giulia", "", "ROSSI G", "ITA", "ITA.png", "Roma", ""};
+    QFile bad(pix + "ROSSIGiulia.jpg");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    ShowFencers(2, 3);
+    EXPECT_FALSE(Shown("imgLeftFlag"));
+    EXPECT_FALSE(Shown("Shape2"));
+    EXPECT_NE(Pixel("imgLeftFlag"), QColor(Qt::blue));
+    EXPECT_FALSE(Shown("imgLeftFencer"));
+    EXPECT_NE(Pixel("imgLeftFencer"), QColor(Qt::green));
+    EXPECT_TRUE(FencerDisplay().NetRemoteLeft.Flag.isEmpty());
+    EXPECT_TRUE(FencerDisplay().NetRemoteLeft.Photo.isEmpty());
+}
+
+TEST_F(FencerDisplayTest, NamesAreMatchedLiterally) {
+    Picture(pix + "AB.png", Qt::green);
+    Picture(dir.path() + "/secret.png", Qt::red);
+    const struct { const char* abbrev; const char* found; } cases[] = {
+        {"AB", "AB.png"}, {"ab", "AB.png"}, {"A?", ""}, {"*", ""}, {"[A]B", ""}, {"../secret", ""},
+        {"..\\secret", ""}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindFileByBaseName(pix, c.abbrev), c.found) << c.abbrev;
+    EXPECT_EQ(FindPhotoFile(pix, "*", "", ""), "");
+    EXPECT_EQ(FindPhotoFile(pix, "", "", ""), "");
+}
+
+TEST_F(FencerDisplayTest, NumbersOutsideTheTableBlankThatSideOnly) {
+    ShowFencers(17, 1);
+    EXPECT_EQ(L("lblLeftName")->text(), "DUPONT M");
+    EXPECT_EQ(L("lblRightName")->text(), "");
+    EXPECT_TRUE(FencerDisplay().NetRemoteRight.Name.isEmpty());
+    ShowFencers(0, 0);
+    EXPECT_EQ(L("lblLeftName")->text(), "");
+    EXPECT_FALSE(Shown("lblLeftClubName"));
+    EXPECT_FALSE(Shown("imgLeftFencer"));
+    EXPECT_EQ(FencerDisplay().ShownLeftFencer, 0);
+    EXPECT_TRUE(FencerDisplay().NetRemoteLeft.Country.isEmpty());
+}
+
+TEST_F(FencerDisplayTest, AFlippedBoardShowsEachFencerOnItsDisplayedSide) {
+    FlipSides();
+    ShowFencers(2, 1);
+    EXPECT_EQ(L("lblRightName")->text(), "DUPONT M");
+    EXPECT_EQ(L("lblLeftName")->text(), "VAN DER BERG A");
+    EXPECT_TRUE(Bout().SidesFlipped);
+    // The network records keep the un-flipped sides.
+    EXPECT_EQ(FencerDisplay().NetRemoteLeft.Name, "DUPONT M");
+}
+
+TEST_F(FencerDisplayTest, LogosStayHiddenOnScreensBelow600Lines) {
+    Picture(pix + "CEL.png", Qt::yellow);
+    MakeBoard("DERIZ640x480");
+    BoardActions().GraphicsFlagsPath = [this] { return flags; };
+    BoardActions().GraphicsPixPath = [this] { return pix; };
+    Competition().Fencers[0] = {"DUPONT", "Marie", "", "DUPONT M", "FRA", "", "Lyon", "CEL"};
+    Competition().Fencers[1] = Competition().Fencers[0];
+    ShowFencers(2, 1);
+    EXPECT_FALSE(Shown("imgLeftClub"));
+    EXPECT_TRUE(Shown("lblLeftClubName"));
+    EXPECT_TRUE(FencerDisplay().NetRemoteLeft.ClubLogo.isEmpty());
+    EXPECT_FALSE(Shown("imgLeftFlag"));                // empty flag name
+}
+
+// ---- P-card indicators ----
+
+class PCardTest : public BoardTest {};
+
+TEST_F(PCardTest, BoxesShowUpToTheLevel) {
+    const struct { int left, right; const char* shown; } cases[] = {
+        {0, 0, ""}, {4, 1, "YLt R1Lt R2Lt BLt YRt"}, {2, 3, "YLt R1Lt YRt R1Rt R2Rt"},
+    };
+    for (const auto& c : cases) {
+        Bout().PCardLeft = c.left;
+        Bout().PCardRight = c.right;
+        ShowPCardIndicators();
+        const QStringList shown = QString(c.shown).split(' ', Qt::SkipEmptyParts);
+        for (const char* side : {"Lt", "Rt"})
+            for (const char* rank : {"Y", "R1", "R2", "B"}) {
+                const QString key = QString(rank) + side;
+                EXPECT_EQ(Shown(qPrintable("txtPcard" + key)), shown.contains(key)) << qPrintable(key);
+            }
+    }
+    // A level out of range leaves that side as drawn; the other side and the message still go.
+    calls.clear();
+    Bout().PCardLeft = 5;
+    Bout().PCardRight = 0;
+    ShowPCardIndicators();
+    EXPECT_TRUE(Shown("txtPcardR1Lt"));
+    EXPECT_FALSE(Shown("txtPcardYRt"));
+    EXPECT_EQ(calls, QStringList{"net 8 255"});
+}
+
+TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
+    for (int i = 0; i < 5; ++i) emit L("lblPleft")->clicked();
+    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_EQ(calls.count("snapshot"), 5);
+    emit L("txtPcardYRt")->clicked();
+    EXPECT_EQ(Bout().PCardRight, 1);
+    Clock().ClockHalted = false;
+    emit L("lblPright")->clicked();
+    Clock().ClockHalted = true;
+    BoardFocus().BoardActive = false;
+    emit L("lblPright")->clicked();
+    EXPECT_EQ(Bout().PCardRight, 1);
+}
+
+// ---- up-next panel ----
+
+class UpNextTest : public BoardTest {
+protected:
+    QString Crawl(int ticks) {
+        QStringList shown;
+        for (int i = 0; i < ticks; ++i) {
+            CrawlTick();
+            shown << L("lblUpNext")->text();
+        }
+        return shown.join('|');
+    }
+    UpNextSources sources;
+};
+
+TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
+    const QString pad(8, ' ');
+    const struct { int mode; UpNextSources src; QString next, followed; } cases[] = {
+        {1, {"ABE", "BOB", "CAL", "DAN", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "CAL vs. DAN" + pad},
+        {1, {"ABE", "BOB", "", "", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "Only 1 Bout Left" + pad},
+        {1, {"", "", "CAL", "DAN", "", "", false}, pad + "No More Bouts" + pad, pad + "No More Bouts" + pad},
+        {3, {"", "", "", "", "TA", "TB", false}, pad + "TA vs. TB" + pad, ""},
+        {3, {"", "", "", "", "TA", "TB", true}, pad + "TB vs. TA" + pad, ""},
+        {3, {}, pad + "No More Bouts" + pad, ""},
+    };
+    for (const auto& c : cases) {
+        UpNext() = UpNextState{};
+        Competition().CompetitionMode = c.mode;
+        const UpNextSources src = c.src;
+        BoardActions().ReadUpNextSources = [src] { return src; };
+        UpdateUpNextText();
+        EXPECT_EQ(UpNext().NextUpText, c.next);
+        EXPECT_EQ(UpNext().FollowedByText, c.followed);
+        EXPECT_TRUE(board->Timer("tmrCrawl")->isActive());
+    }
+}
+
+TEST_F(UpNextTest, CrawlShowsEightCharactersAndSwitchesHeadingAfterEachPass) {
+    Competition().CompetitionMode = 1;
+    UpNext().NextUpText = QString(8, ' ') + "ABE vs. BOB" + QString(8, ' ');   // 27 characters
+    UpNext().FollowedByText = "12345678X";
+    const QString first = Crawl(21);
+    EXPECT_TRUE(first.startsWith("        |       A|      AB|"));
+    EXPECT_TRUE(first.endsWith("|B       |        |"));                    // 20 windows, then empty
+    EXPECT_EQ(L("lblUporNext")->text(), "Followed By:");
+    EXPECT_EQ(Crawl(3), "12345678|2345678X|");
+    EXPECT_EQ(L("lblUporNext")->text(), "Next Up:");
+}
+
+TEST_F(UpNextTest, TeamMatchCrawlsOnlyTheNextBout) {
+    Competition().CompetitionMode = 3;
+    UpNext().NextUpText = "ABCDEFGH";
+    UpNext().FollowedByText = "ZZZZZZZZ";
+    EXPECT_EQ(Crawl(4), "ABCDEFGH||ABCDEFGH|");
+    EXPECT_EQ(L("lblUporNext")->text(), "Next Up:");
+}
+
+TEST_F(UpNextTest, PanelGrowsTenTwipsATickAndHidingStopsTheOpening) {
+    const int full = UpNext().UpNextFrameHeight;
+    ASSERT_EQ(full, 2500);
+    OpenUpNextFrame();
+    EXPECT_TRUE(Shown("fraUpNext"));
+    EXPECT_EQ(board->Frame("fraUpNext")->height(), 0);
+    EXPECT_TRUE(board->Timer("tmrOpenUpNextFrame")->isActive());
+    for (int i = 0; i < 150; ++i) OpenUpNextFrameTick();
+    EXPECT_EQ(board->Frame("fraUpNext")->height(), 100);                  // 1500 twips
+    HideUpNextFrame();
+    EXPECT_FALSE(board->Timer("tmrOpenUpNextFrame")->isActive());
+    EXPECT_FALSE(Shown("fraUpNext"));
+    EXPECT_EQ(L("lblUporNext")->text(), "Up Next");
+    OpenUpNextFrame();
+    for (int i = 0; i < 251; ++i) OpenUpNextFrameTick();
+    EXPECT_FALSE(board->Timer("tmrOpenUpNextFrame")->isActive());
+    EXPECT_TRUE(board->Timer("tmrCrawl")->isActive());
+}
+
+TEST_F(UpNextTest, CyranoProtocolKeepsThePanelShut) {
+    BoardActions().CyranoProtocolOn = [] { return true; };
+    OpenUpNextFrame();
+    EXPECT_FALSE(Shown("fraUpNext"));
+    EXPECT_FALSE(board->Timer("tmrOpenUpNextFrame")->isActive());
+}
+
+TEST_F(UpNextTest, NextButtonFlashesRedAndGrey) {
+    NextFlasherTick();
+    EXPECT_EQ(board->Button("Command(4)")->BackColour(), kRed);
+    NextFlasherTick();
+    EXPECT_EQ(board->Button("Command(4)")->BackColour(), kGrey);
+}
+
+}  // namespace
+}  // namespace kaq::board::test

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <QTimer>
+#include <tuple>
+
+#include "board/board_widgets.h"
+#include "board/layout_spec.h"
+#include "board/scoreboard.h"
+
+namespace kaq::board {
+namespace {
+
+// Every control name with its kind; arrays by member.
+QMap<QString, QString> Inventory(const Scoreboard& board) {
+    QMap<QString, QString> kinds;
+    for (const QString& name : board.ControlNames())
+        kinds.insert(name, board.Control(name)->metaObject()->className());
+    return kinds;
+}
+
+TEST(Layouts, FifteenLayoutsWithTheirWindowSizes) {
+    const QStringList names = LayoutNames();
+    ASSERT_EQ(names.size(), 15);
+    for (const QString& name : names) {
+        const LayoutSpec* spec = FindLayout(name);
+        ASSERT_NE(spec, nullptr) << qPrintable(name);
+        EXPECT_EQ(spec->name, name);
+    }
+    EXPECT_EQ(FindLayout("DERIZ1280x800"), nullptr);
+    EXPECT_EQ(FindLayout("DERIZ640x480")->clientWidth, 9570);
+    EXPECT_EQ(FindLayout("DERIZ1280x800T")->clientHeight, 11565);
+}
+
+TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
+    std::unique_ptr<Scoreboard> reference(CreateScoreboard("DERIZ1920x1080"));
+    const auto expected = Inventory(*reference);
+    // 88 names of which two are arrays of nine and one an array whose member 0 is stored.
+    EXPECT_EQ(expected.size(), 86 - 1 + 18 + 1);
+    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskTCPConx(0)", "tmrCrawl",
+                             "fraUpNext", "sldCmdSel", "cmdNothing", "shpP3Dot", "Label4", "txtPcardBRt"})
+        EXPECT_TRUE(expected.contains(name)) << name;
+    EXPECT_FALSE(expected.contains("Slider1"));
+    for (const QString& name : LayoutNames()) {
+        std::unique_ptr<Scoreboard> board(CreateScoreboard(name));
+        auto kinds = Inventory(*board);
+        if (name == "DERIZ1360x768T") {
+            EXPECT_EQ(kinds.take("Slider1"), "kaq::board::BoardSlider");
+        }
+        EXPECT_EQ(kinds, expected) << qPrintable(name);
+    }
+}
+
+TEST(Layouts, FramesHoldTheirControls) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard("DERIZ800x600"));
+    const struct { const char* frame; QStringList members; } frames[] = {
+        {"frmFormat", {"lblFormat", "optPeriods1", "optPeriods2", "optPeriods3", "shpP1Dot", "shpP2Dot",
+                       "shpP3Dot", "Label1", "Label2", "Label3"}},
+        {"fraUpNext", {"lblUporNext", "lblUpNext", "tmrOpenUpNextFrame", "tmrCrawl"}},
+        {"frmSounds", {"imgSpeaker", "cmdNonCombat", "sldSound_Volume"}},
+        {"frmTeamRound", {"lblTeamFormat", "Label4", "lblTeamRound"}},
+    };
+    for (const auto& f : frames)
+        for (const QString& member : f.members)
+            EXPECT_EQ(board->Control(member)->parent(), board->Control(f.frame)) << qPrintable(member);
+}
+
+QRect Geometry(const Scoreboard& board, const QString& name) {
+    auto* w = qobject_cast<QWidget*>(board.Control(name));
+    if (!w) return {};
+    return QRect(w->mapTo(&board, QPoint(0, 0)), w->size());
+}
+
+class EachLayout : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EachLayout, CommandButtonsSitInsideTheirHighlightFrames) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    for (int i = 0; i < 9; ++i) {
+        const QRect button = Geometry(*board, QString("Command(%1)").arg(i));
+        const QRect frame = Geometry(*board, QString("Highlight(%1)").arg(i));
+        EXPECT_TRUE(frame.contains(button)) << i;
+        EXPECT_LE(button.left() - frame.left(), 4) << i;
+        EXPECT_GE(frame.width() - button.width(), 2) << i;
+    }
+}
+
+TEST_P(EachLayout, LeftAndRightTwinsMirrorEachOther) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    const int width = board->width();
+    const std::pair<const char*, const char*> twins[] = {
+        {"imgTouchLeft", "imgTouchRight"}, {"shpLeftSBC", "shpRightSBC"}, {"lblLeftName", "lblRightName"},
+        {"imgLeftFencer", "imgRightFencer"}, {"imgLeftFlag", "imgRightFlag"}, {"imgLeftClub", "imgRightClub"},
+        {"shpCard_Left", "shpCard_Right"}, {"lblPriority_Left", "lblPriority_Right"},
+        {"txtPcardYLt", "txtPcardYRt"}, {"lblPleft", "lblPright"}, {"shpLtBell", "shpRtBell"},
+        {"Command(0)", "Command(8)"}, {"Command(2)", "Command(6)"}, {"Command(3)", "Command(5)"},
+    };
+    for (const auto& [left, right] : twins) {
+        const QRect l = Geometry(*board, left), r = Geometry(*board, right);
+        // Hand-drawn reference places are a few pixels off; derived ones mirror exactly.
+        const int slack = GetParam().startsWith("DERIZ1920x1080") ? 25 : 2;
+        EXPECT_NEAR(r.left(), width - l.left() - l.width(), slack) << left;
+        EXPECT_NEAR(l.top(), r.top(), slack) << left;
+    }
+}
+
+// Digits never need more room than their labels give them.
+TEST_P(EachLayout, ScoreAndClockDigitsFitTheirLabels) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    const std::pair<const char*, const char*> texts[] = {
+        {"lblScore_Left", "15"}, {"lblScore_Right", "15"}, {"lblMins", "9"}, {"lblSecs", "59"},
+        {"txtShotClock", "15.00"}, {"lblPriority_Left", "Priority"}};
+    for (const auto& [name, text] : texts) {
+        auto* label = board->Label(name);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width() + 2) << name;
+    }
+}
+
+std::vector<QString> AllLayouts() {
+    const QStringList names = LayoutNames();
+    return {names.begin(), names.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EachLayout, ::testing::ValuesIn(AllLayouts()),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+TEST(Layouts, LooksThatDifferByLayout) {
+    const struct {
+        const char* layout;
+        bool weaponCaption, clubsShown, transparentDigits, previewKeys;
+        unsigned nameColour;
+    } rows[] = {
+        {"DERIZ640x480", false, true, false, false, 0x484848},
+        {"DERIZ800x600", false, true, false, false, 0x303030},
+        {"DERIZ1024x600", false, false, false, false, 0x484848},
+        {"DERIZ1024x768", false, true, false, true, 0x484848},
+        {"DERIZ1280x768", true, true, false, true, 0x484848},
+        {"DERIZ1920x1080", true, true, false, false, 0x484848},
+        {"DERIZ1360x768T", true, true, false, true, 0x484848},
+        {"DERIZ1920x1080T", true, true, true, false, 0x484848},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<Scoreboard> board(CreateScoreboard(row.layout));
+        EXPECT_EQ(board->Button("cmdWeapon_Select")->text().isEmpty(), !row.weaponCaption) << row.layout;
+        EXPECT_EQ(board->Image("imgLeftClub")->isVisibleTo(board.get()), row.clubsShown) << row.layout;
+        EXPECT_EQ(board->Label("lblMins")->Transparent(), row.transparentDigits) << row.layout;
+        EXPECT_EQ(board->Layout().previewKeys, row.previewKeys) << row.layout;
+        EXPECT_EQ(board->Label("lblLeftName")->ForeColour(), row.nameColour) << row.layout;
+    }
+    std::unique_ptr<Scoreboard> t1600(CreateScoreboard("DERIZ1600x900T"));
+    EXPECT_GT(t1600->Label("lblScore_Left")->font().pixelSize(), t1600->Label("lblScore_Right")->font().pixelSize());
+    std::unique_ptr<Scoreboard> r1360(CreateScoreboard("DERIZ1360x768"));
+    EXPECT_TRUE(r1360->Image("imgRightClub")->Picture().isNull());
+}
+
+TEST(Layouts, ReferenceLayoutKeepsItsDrawnPlaces) {
+    const LayoutSpec* spec = FindLayout("DERIZ1920x1080");
+    const ControlGeom* score = spec->Find("lblScore_Right");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->left, 24540);
+    EXPECT_EQ(score->height, 3225);
+    EXPECT_DOUBLE_EQ(score->font, 159.75);
+    const LayoutSpec* t = FindLayout("DERIZ1920x1080T");
+    EXPECT_EQ(t->Find("lblSecs")->width, 6795);
+    EXPECT_EQ(t->Find("Command(4)")->height, 795);
+    EXPECT_EQ(t->Find("frmFormat")->left, 9120);   // not in the difference table: as the reference
+}
+
+TEST(Layouts, InitialLookOfTheBoard) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard("DERIZ1280x1024"));
+    EXPECT_EQ(board->Label("lblScore_Left")->text(), "0");
+    EXPECT_EQ(board->Label("lblScore_Left")->ForeColour(), 0x0000FFu);
+    EXPECT_EQ(board->Label("lblScore_Right")->ForeColour(), 0x00FF00u);
+    EXPECT_FALSE(board->Label("lblScoringDisarmed")->isVisibleTo(board.get()));
+    EXPECT_EQ(board->CommandSelector(), 1);
+    EXPECT_TRUE(board->Timer("tmrBroadcastIP")->isActive());
+    EXPECT_EQ(board->Timer("tmrBroadcastIP")->interval(), 5000);
+    for (const char* t : {"tmrNextFlasher", "tmrOpenUpNextFrame", "tmrCrawl"})
+        EXPECT_FALSE(board->Timer(t)->isActive()) << t;
+    EXPECT_EQ(board->Timer("tmrCrawl")->interval(), 150);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(board->Shape(QString("Highlight(%1)").arg(i))->isVisibleTo(board.get()));
+    EXPECT_TRUE(board->Option("optPeriods1")->isChecked());
+    EXPECT_EQ(board->Slider("sldSound_Volume")->value(), 8);
+}
+
+}  // namespace
+}  // namespace kaq::board
