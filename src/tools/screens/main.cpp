@@ -1,0 +1,127 @@
+// Renders every scoreboard layout with a bout in progress and saves one picture per layout to
+// <folder of this program>/../screens/<layout>.png, for review.
+// With --derive <file> it writes the layout tables from the arrangement rules instead.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "board/board_actions.h"
+#include "board/board_procedures.h"
+#include "board/layout_spec.h"
+#include "board/scoreboard.h"
+#include "core/kaq_state.h"
+#include "engine/touch_decision.h"
+
+namespace {
+
+using namespace kaq;
+using namespace kaq::board;
+
+// A simple tricolour for the sample fencers' flags.
+void WriteFlag(const QString& path, QColor a, QColor b, QColor c) {
+    QImage image(90, 60, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 30, 60, a);
+    p.fillRect(30, 0, 30, 60, b);
+    p.fillRect(60, 0, 30, 60, c);
+    p.end();
+    image.save(path);
+}
+
+// A plain head-and-shoulders picture for the sample fencers' photos.
+void WritePhoto(const QString& path, QColor shirt) {
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(QColor(60, 60, 70));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(225, 190, 160));
+    p.drawEllipse(QRectF(45, 12, 30, 36));
+    p.setBrush(shirt);
+    p.drawRoundedRect(QRectF(28, 50, 64, 50), 16, 16);
+    p.end();
+    image.save(path);
+}
+
+void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
+    WritePhoto(pixFolder + "DUPONTMarie.png", QColor(0, 35, 149));
+    WritePhoto(pixFolder + "ROSSIGiulia.png", QColor(0, 146, 70));
+    auto& comp = Competition();
+    comp.CompetitionMode = 2;
+    comp.FencerCount = 2;
+    comp.Fencers[0] = {"DUPONT", "Marie", "", "DUPONT Marie", "FRA", "FRA.png", "Cercle d'Escrime Lyon", "CEL"};
+    comp.Fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
+    WriteFlag(flagsFolder + "FRA.png", QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
+    WriteFlag(flagsFolder + "ITA.png", QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
+    auto& bout = Bout();
+    bout.ScoreLeft = 4;
+    bout.ScoreRight = 3;
+    bout.CardLeft = 1;
+    auto& clock = Clock();
+    clock.TimeLeftMs = 83000;
+    clock.PeriodCount = 3;
+    clock.CurrentPeriod = 2;
+    engine::Lamps().LampLeftValid = true;
+}
+
+int Derive(const QString& file) {
+    std::vector<LayoutSpec> layouts;
+    for (const QString& name : LayoutNames()) layouts.push_back(DeriveLayout(name));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    out.write(LayoutTablesSource(layouts).toUtf8());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == "--derive") return Derive(args[2]);
+
+    QTemporaryDir pictures;
+    QDir().mkpath(pictures.path() + "/flags");
+    QDir().mkpath(pictures.path() + "/pix");
+    const QString flags = pictures.path() + "/flags/";
+    const QString pix = pictures.path() + "/pix/";
+    BoardActions().GraphicsFlagsPath = [flags] { return flags; };
+    BoardActions().GraphicsPixPath = [pix] { return pix; };
+    SetUpBout(flags, pix);
+
+    const QString outDir = QCoreApplication::applicationDirPath() + "/../screens";
+    QDir().mkpath(outDir);
+    int failures = 0;
+    for (const QString& name : LayoutNames()) {
+        Scoreboard* board = CreateScoreboard(name);
+        SetCurrentBoard(board);
+        board->Refresh();
+        board->ShowLamps();
+        board->ShowHighlight(3);
+        ShowFencers(2, 1);
+        SetBoutFormat();
+        UpdatePeriodDisplay();
+        Bout().PCardLeft = 1;
+        Bout().PCardRight = 2;
+        ShowPCardIndicators();
+        board->show();
+        QCoreApplication::processEvents();
+        const QString path = outDir + "/" + name + ".png";
+        if (!board->grab().save(path)) {
+            std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+            ++failures;
+        }
+        SetCurrentBoard(nullptr);
+        delete board;
+    }
+    std::printf("%lld layouts written to %s\n", static_cast<long long>(LayoutNames().size()),
+                qPrintable(QDir(outDir).absolutePath()));
+    return failures == 0 ? 0 : 1;
+}
