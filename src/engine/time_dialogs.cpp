@@ -1,0 +1,69 @@
+#include "engine/time_dialogs.h"
+
+#include <bitset>
+
+#include "core/kaq_state.h"
+
+namespace kaq::engine {
+namespace {
+
+constexpr std::size_t kDialogs = 6;
+std::bitset<kDialogs> gOpen;
+
+TimeDialogHooks PlainHooks() {
+    TimeDialogHooks h;
+    h.ShowTimeEditor = [] {};
+    h.ShowBreak = [](BreakKind) {};
+    h.ShowTieScore = [] {};
+    h.ShowConfig = [] {};
+    return h;
+}
+
+TimeDialogHooks gHooks = PlainHooks();
+
+void ShowBreakTakingTheBoard(BreakKind kind) {
+    BoardFocus().BoardActive = false;
+    gHooks.ShowBreak(kind);
+}
+
+}  // namespace
+
+void MarkTimeDialogOpen(TimeDialog dialog, bool open) {
+    gOpen.set(static_cast<std::size_t>(dialog), open);
+    BoardFocus().flags.TimeDialogOpen = gOpen.any();
+}
+
+bool TimeDialogIsOpen(TimeDialog dialog) { return gOpen.test(static_cast<std::size_t>(dialog)); }
+
+bool AnyTimeDialogOpen() { return gOpen.any(); }
+
+void ResetTimeDialogs() {
+    gOpen.reset();
+    BoardFocus().flags.TimeDialogOpen = false;
+}
+
+TimeDialogHooks& TimeDialogHooksRef() { return gHooks; }
+
+void ResetTimeDialogHooks() { gHooks = PlainHooks(); }
+
+void OpenTimeEditor() {
+    if (!Clock().ClockHalted) return;
+    gHooks.ShowTimeEditor();
+}
+
+void OpenRestMinute() {
+    Clock().RestFromZero = true;
+    ShowBreakTakingTheBoard(BreakKind::Rest);
+}
+
+void OpenFiveMinuteBreak() {
+    ShowBreakTakingTheBoard(BreakKind::FiveMinutes);
+}
+
+void OpenTenMinuteBreak() {
+    ShowBreakTakingTheBoard(BreakKind::TenMinutes);
+}
+
+void OpenAutoReset() { gHooks.ShowBreak(BreakKind::AutoReset); }
+
+}  // namespace kaq::engine

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/bout_test_support.h"
+#include "engine/time_dialogs.h"
+
+namespace kaq::engine::test {
+
+// The bout engine fixture with the dialogs' own neighbours recorded too: key flushes, the
+// hand-back to the board, the focus on cmdNothing and the auto-end timer.
+class TimeDialogTest : public BoutEngineTest {
+protected:
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        FreshDialogs();
+    }
+    // Fresh() and the dialogs' neighbours recorded again (table loops start each case here).
+    void FreshDialogs() {
+        Fresh();
+        ResetTimeDialogs();
+        ResetTimeDialogHooks();
+        Services& s = Registered();
+        s.FlushKeys = [this] { Log("FlushKeys"); };
+        s.StartMainAppTimer = [this] { Log("HandBack"); };
+        s.FocusNothing = [this] { Log("FocusNothing"); };
+        s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
+        BoutHooks& h = BoutHooksRef();
+        h.StopAutoEndTimer = [this] { Log("StopAutoEndTimer"); };
+        h.FlipSides = [this] { Log("FlipSides"); };
+    }
+    void TearDown() override {
+        ResetTimeDialogs();
+        ResetTimeDialogHooks();
+        BoutEngineTest::TearDown();
+    }
+    // The position of the first call named `s` in the log, -1 when absent.
+    int IndexOf(const std::string& s) const {
+        const auto it = std::find(calls.begin(), calls.end(), s);
+        return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+    }
+};
+
+}  // namespace kaq::engine::test
