@@ -7,4 +7,32 @@ namespace kaq {
 // system names no documents folder), with a trailing slash.
 QString DataFolderPath();
 
+// The folders the program keeps its files in, each ending in a slash.
+struct DataPaths {
+    QString DocumentsFolder;    // the documents folder without its drive
+    QString DataDrive;          // empty: this system has no drive letters
+    QString ProgramParentPath;  // the folder above the program's own
+    QString DataPath;           // the data folder
+    QString GraphicsPath;       // lamp and logo pictures
+    QString SoundsPath;         // sound files and sounds.kaq
+    QString GraphicsFlagsPath;  // flag pictures
+    QString GraphicsPixPath;    // photos and club logos
+    // The same two folders without the drive, as the paths sent to network remotes name them.
+    QString PixPath;
+    QString FlagsPath;
+};
+
+DataPaths& Paths();
+
+// Works out the paths from the documents folder and makes the folders that are missing (a
+// first start, or a folder removed by hand), so every later write has somewhere to go.
+void SetUpDataFolder();
+
+// The one spelling of a state file's name: "status", "Status" and "STATUS" all give
+// "status.kaq"; likewise "undo.kaq", "unreset.kaq" and "BoutStatus.kaq". Other names get
+// ".kaq" appended as they are.
+QString StateFileName(const QString& name);
+// DataFolderPath() followed by StateFileName(name).
+QString StateFilePath(const QString& name);
+
 }  // namespace kaq

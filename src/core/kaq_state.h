@@ -125,6 +125,13 @@ struct FencerRecord {
     QString FlagName;                  // flag picture file, extension included
     QString ClubName;
     QString ClubAbbrev;                // base name of the club logo picture
+    // Kept as the tournament software sent them and saved with the status.
+    QString FTText1;
+    QString FTText2;
+    std::int16_t Withdrawn = 0;        // -1 withdrawn (or an empty slot), 0 fencing
+    std::int16_t BlackCard = 0;        // -1 only when removed by a black card
+    QString FTFencerID;
+    std::int16_t FTFlag = 0;
 };
 
 // What kind of bout the board runs.

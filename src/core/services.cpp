@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/hand_back.h"
+#include "core/kaq_state.h"
 #include "platform/key_state.h"
 
 namespace kaq {
@@ -57,6 +58,10 @@ Services Defaults() {
     s.FactoryInputSettings = [] {};
     s.ShowFactoryStatus = [](const FactoryStatus&) {};
     s.FactoryRemoteKeys = [] {};
+    s.PreloadWindows = [] {};
+    s.StartUpInput = [] {};
+    s.OpenReplayPort = [] {};
+    s.SetUpCompetitionSheet = [](int) { MainModule().RestoringStatus = false; };
     return s;
 }
 

@@ -96,6 +96,20 @@ struct Services {
     std::function<void()> FactoryInputSettings;
     std::function<void(const FactoryStatus& status)> ShowFactoryStatus;
     std::function<void()> FactoryRemoteKeys;
+
+    // --- start-up steps of later subsystems, in the order the start-up sequence calls them ---
+    // Loads their windows hidden (competitor, file selectors, sheets, configuration, link, rest
+    // and timer windows, double strip ...), so later code finds them loaded.
+    std::function<void()> PreloadWindows;
+    // Remote code tables, the network-remote sockets, the remote settings window and the scan
+    // for remote receivers and repeaters.
+    std::function<void()> StartUpInput;
+    // The video-replay serial port, opened when it exists.
+    std::function<void()> OpenReplayPort;
+    // After a competition status was restored: the pool (1), DE (2) or team (3) sheet is set up
+    // from the restored tables; the sheet clears RestoringStatus when it is activated. Without a
+    // sheet there is nothing to activate, so the least behaviour clears it at once.
+    std::function<void(int competitionMode)> SetUpCompetitionSheet;
 };
 
 Services& Registered();

@@ -130,6 +130,7 @@ void ResetBout() {
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
                 hooks.ShowPeriodOptions();
+                Registered().SnapshotBoutStatus();
                 return;
             }
             Registered().SaveStatus("unreset");
@@ -168,6 +169,8 @@ void ResetBout() {
 
     if (bout.SidesFlipped) hooks.FlipSides();
     Registered().SaveStatus("status");
+    // The crash copy must hold the new board: a crash now must not bring the last bout back.
+    Registered().SnapshotBoutStatus();
     if (out.CyranoOn()) out.SendCyranoInfo('F');
     if (mode == 0 && !out.CyranoOn()) hooks.OfferDoubleStrip();
 }

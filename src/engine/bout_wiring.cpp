@@ -10,6 +10,7 @@
 #include "engine/clock_steps.h"
 #include "engine/priority_draw.h"
 #include "engine/sample_processing.h"
+#include "engine/status_files.h"
 #include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 
@@ -20,6 +21,7 @@ void RegisterBoutEngine() {
     services.ResetClock = [] { ResetClock(); };
     services.CheckBoutComplete = [] { CheckBoutComplete(); };
     services.RunPriority = [] { RunPriority(); };
+    RegisterStatusFiles();
 
     ScoringOutputs& out = Outputs();
     out.HaltClock = [] { HaltClockForTouch(); };

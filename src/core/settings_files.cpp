@@ -1,0 +1,208 @@
+#include "core/settings_files.h"
+
+#include <QCryptographicHash>
+
+#include "platform/cp1252.h"
+
+namespace kaq {
+namespace {
+
+bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
+bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
+
+std::optional<int> WholeNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+std::optional<int> InRange(const QString& text, int min, int max) {
+    const auto value = WholeNumber(text);
+    if (!value || *value < min || *value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> TrueFalse(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("#TRUE#")) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("#FALSE#")) return false;
+    return std::nullopt;
+}
+
+// Reads items one after another; past the end every item is missing.
+class Items {
+public:
+    explicit Items(const QByteArray& bytes) : items_(ReadItems(bytes)) {}
+    std::optional<QString> Next() {
+        if (next_ >= items_.size()) return std::nullopt;
+        return items_[next_++];
+    }
+    qsizetype Count() const { return items_.size(); }
+    const QStringList& All() const { return items_; }
+
+private:
+    QStringList items_;
+    qsizetype next_ = 0;
+};
+
+QByteArray Quoted(const QString& text) {
+    QString clean = text;
+    clean.remove('"');
+    return '"' + platform::ToCp1252(clean) + '"';
+}
+
+}  // namespace
+
+QStringList ReadItems(const QByteArray& bytes) {
+    const QString text = platform::FromCp1252(bytes);
+    QStringList items;
+    qsizetype p = 0;
+    const qsizetype n = text.size();
+    bool afterComma = false;
+    while (p < n) {
+        while (p < n && IsBlank(text[p])) ++p;
+        if (p >= n) break;
+        if (IsLineEnd(text[p])) {
+            // "a," at the end of a line still holds an empty last item.
+            if (afterComma) items.append(QString());
+            afterComma = false;
+            ++p;
+            continue;
+        }
+        QString item;
+        if (text[p] == '"') {
+            const qsizetype close = text.indexOf('"', p + 1);
+            const qsizetype end = close < 0 ? n : close;
+            item = text.mid(p + 1, end - p - 1);
+            p = close < 0 ? n : close + 1;
+            // Anything between the closing quote and the separator is not part of the item.
+            while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
+        } else {
+            const qsizetype start = p;
+            while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
+            item = text.mid(start, p - start).trimmed();
+        }
+        items.append(item);
+        afterComma = p < n && text[p] == ',';
+        if (afterComma) ++p;
+    }
+    if (afterComma) items.append(QString());
+    return items;
+}
+
+const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
+    static const std::array<QString, kSoundSlots> names = {
+        "on_saber.wav", "buzz1.wav", "fence.wav", "halt.wav",    "cash1.wav",     "cash2.wav",
+        "pop.wav",      "voltage.wav", "bell1.wav", "Blip.wav", "off_saber.wav", "ir_begin.wav"};
+    return names;
+}
+
+std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
+    Items items(bytes);
+    if (items.Count() == 0) return std::nullopt;
+    SoundSettingsFile s;
+    const auto count = WholeNumber(items.All().first());
+    if (count) {
+        // A count no writer produces (there are 12 values) makes the rest unreadable: the names
+        // and the settings after them would be read from the wrong places.
+        if (*count < 1 || *count > 100) return std::nullopt;
+        items.Next();
+        s.SoundCount = std::min(*count, kSoundSlots);
+        for (int i = 0; i < *count; ++i) {
+            const auto name = items.Next();
+            if (i < kSoundSlots && name && !WholeNumber(*name)) s.SoundFiles[i] = *name;
+        }
+    } else {
+        s.Legacy = true;
+        s.SoundCount = 11;
+        for (int i = 0; i <= 10; ++i) {
+            s.SoundFiles[i] = items.Next().value_or(QString());
+            // Files of another length carry one item more after the second name.
+            if (i == 2 && items.Count() != 19) s.SoundFiles[i] = items.Next().value_or(QString());
+        }
+    }
+    if (auto v = items.Next()) s.VolumeLevel = InRange(*v, 0, 10);
+    if (auto v = items.Next()) s.AutoMute = InRange(*v, 0, 1);
+    if (auto v = items.Next()) {
+        s.LptPortText = v->trimmed();
+        s.LptPort = ParseHexPort(s.LptPortText);
+        if (!s.LptPort) s.LptPortText.clear();
+    }
+    if (auto v = items.Next()) s.ReplayComPort = InRange(*v, 1, 255);
+    if (auto v = items.Next()) s.ReplayOn = InRange(*v, 0, 1);
+    if (auto v = items.Next()) s.ReplayUseCommPort = TrueFalse(*v);
+    if (auto v = items.Next()) s.ReplayUseUdp = TrueFalse(*v);
+    if (auto v = items.Next()) s.ReplayUdpPort = InRange(*v, 1, 65535);
+    return s;
+}
+
+QByteArray WriteSoundSettings(const SoundSettingsFile& s) {
+    QByteArray out;
+    auto line = [&out](const QByteArray& item) { out += item + "\r\n"; };
+    line(QByteArray::number(kSoundSlots));
+    for (const QString& name : s.SoundFiles) line(Quoted(name));
+    line(QByteArray::number(s.VolumeLevel.value_or(7)));
+    line(QByteArray::number(s.AutoMute.value_or(0)));
+    line(Quoted(s.LptPort ? QString::number(*s.LptPort, 16).toUpper() : QStringLiteral("378")));
+    line(QByteArray::number(s.ReplayComPort.value_or(1)));
+    line(QByteArray::number(s.ReplayOn.value_or(0)));
+    line(Quoted(s.ReplayUseCommPort.value_or(true) ? QStringLiteral("True") : QStringLiteral("False")));
+    line(Quoted(s.ReplayUseUdp.value_or(false) ? QStringLiteral("True") : QStringLiteral("False")));
+    line(QByteArray::number(s.ReplayUdpPort.value_or(50101)));
+    return out;
+}
+
+QStringList ParseStripNames(const QByteArray& bytes) {
+    QStringList names;
+    for (const QString& item : ReadItems(bytes))
+        if (!item.trimmed().isEmpty()) names.append(item.trimmed());
+    return names;
+}
+
+FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
+    Items items(bytes);
+    FtpDefaultsFile f;
+    if (auto v = items.Next()) f.UseLAN = InRange(*v, 0, 1);
+    if (auto v = items.Next()) f.UseFTP = InRange(*v, 0, 1);
+    if (auto v = items.Next()) f.DeleteOldFile = InRange(*v, 0, 1);
+    if (auto v = items.Next()) f.TightMatch = InRange(*v, 0, 1);
+    auto fifth = items.Next();
+    // Older files have no loose-match item: their fifth item is already the LAN folder.
+    if (fifth && WholeNumber(*fifth)) {
+        f.LooseMatch = InRange(*fifth, 0, 1);
+        fifth = items.Next();
+    }
+    if (fifth) f.LocalLAN = *fifth;
+    if (auto v = items.Next()) f.WebFTP = *v;
+    return f;
+}
+
+std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray& bytes) {
+    std::array<QString, kStartUpDefaultCount> values;
+    const QStringList items = ReadItems(bytes);
+    for (int i = 0; i < kStartUpDefaultCount && i < items.size(); ++i) values[i] = items[i];
+    return values;
+}
+
+std::optional<std::uint16_t> ParseHexPort(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        t = t.mid(2);
+    if (t.isEmpty() || t.size() > 4) return std::nullopt;
+    bool ok = false;
+    const uint value = t.toUInt(&ok, 16);
+    if (!ok || value == 0 || value > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+QString PasswordDigest(const QString& password) {
+    QByteArray utf16;
+    for (QChar c : password) {
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(utf16, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+}  // namespace kaq

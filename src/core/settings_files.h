@@ -1,0 +1,75 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The text settings files read at start-up, as pure functions over their bytes: the items of
+// the comma-separated form, sounds.kaq, StripNames.kaq, FtpDefaults.kaq and defaults.kaq.
+// A value that is missing or out of range is left out (nullopt), so the caller keeps its own.
+namespace kaq {
+
+// The items of a settings file: separated by commas or line ends (CRLF or LF); an item in
+// double quotes may hold commas; spaces around an unquoted item are dropped; blank lines hold
+// no item. Text in the Windows code page.
+QStringList ReadItems(const QByteArray& bytes);
+
+inline constexpr int kSoundSlots = 12;
+
+// The default sound file names of slots 0..11.
+const std::array<QString, kSoundSlots>& DefaultSoundFileNames();
+
+// What sounds.kaq holds.
+struct SoundSettingsFile {
+    bool Legacy = false;                      // first item a file name: 11 slots, to be rewritten
+    int SoundCount = kSoundSlots;             // slots with a name in the file (at most 12)
+    std::array<QString, kSoundSlots> SoundFiles;  // empty: no name for that slot
+    std::optional<int> VolumeLevel;           // 0..10
+    std::optional<int> AutoMute;              // 0 or 1
+    QString LptPortText;                      // as written (hex digits), empty when absent
+    std::optional<std::uint16_t> LptPort;     // the port when LptPortText is a hexadecimal address
+    std::optional<int> ReplayComPort;         // 1..255
+    std::optional<int> ReplayOn;              // 0 or 1
+    std::optional<bool> ReplayUseCommPort;
+    std::optional<bool> ReplayUseUdp;
+    std::optional<int> ReplayUdpPort;         // 1..65535
+};
+
+// Nothing when the file is not a sound settings file (no items, or a slot count that no
+// writer produces).
+std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes);
+// The counted layout: "12", the twelve names, volume, auto mute, LPT port, replay COM port,
+// replay on, serial and UDP choices, UDP port; one item per line, CRLF.
+QByteArray WriteSoundSettings(const SoundSettingsFile& settings);
+
+// The named strips of StripNames.kaq, in file order; empty items are passed over.
+QStringList ParseStripNames(const QByteArray& bytes);
+
+// FtpDefaults.kaq: the picture-source settings (with or without the loose-match item).
+struct FtpDefaultsFile {
+    std::optional<int> UseLAN;
+    std::optional<int> UseFTP;
+    std::optional<int> DeleteOldFile;
+    std::optional<int> TightMatch;
+    std::optional<int> LooseMatch;
+    std::optional<QString> LocalLAN;
+    std::optional<QString> WebFTP;
+};
+FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes);
+
+// defaults.kaq: the 16 start-up defaults (slots 9..24); a slot the file lacks stays empty.
+inline constexpr int kStartUpDefaultCount = 16;
+std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray& bytes);
+
+// A parallel-port address written in hexadecimal ("378", "3BC", "&H378"); nothing for any
+// other text or 0.
+std::optional<std::uint16_t> ParseHexPort(const QString& text);
+
+// The access-password digest: MD5 of the password's UTF-16LE bytes, 32 upper-case hex digits.
+QString PasswordDigest(const QString& password);
+// The password that opens the weapon timings until the operator sets another.
+inline const QString kDefaultAccessPassword = QStringLiteral("touche");
+
+}  // namespace kaq

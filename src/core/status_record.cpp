@@ -1,0 +1,455 @@
+#include "core/status_record.h"
+
+#include "core/record_codec.h"
+
+namespace kaq {
+namespace {
+
+// One field list per record serves both directions: Put writes each field, Get reads it back.
+struct Put {
+    RecordWriter w;
+    void I(const std::int16_t& v) { w.Integer(v); }
+    void L(const std::int32_t& v) { w.Long(v); }
+    void B(const bool& v) { w.Boolean(v); }
+    void S(const QString& v) { w.String(v); }
+};
+
+struct Get {
+    explicit Get(const QByteArray& bytes) : r(bytes) {}
+    RecordReader r;
+    QString bad;  // the first value out of range
+    void I(std::int16_t& v) { v = r.Integer(); }
+    void L(std::int32_t& v) { v = r.Long(); }
+    // The program writes only -1 and 0: anything else is not one of its files.
+    void B(bool& v) {
+        const std::int16_t raw = r.Integer();
+        if (raw != 0 && raw != -1) Reject(QStringLiteral("a true/false field holds %1").arg(raw));
+        v = raw != 0;
+    }
+    void S(QString& v) { v = r.String(); }
+    void Reject(const QString& why) {
+        if (bad.isEmpty()) bad = why;
+        r.Fail();
+    }
+    void Range(const char* name, long long value, long long min, long long max) {
+        if (value < min || value > max)
+            Reject(QStringLiteral("%1 is %2, outside %3..%4").arg(QLatin1String(name)).arg(value).arg(min).arg(max));
+    }
+    bool ok() const { return r.ok(); }
+};
+
+// The codec functions take the record as const for writing and non-const for reading; the
+// field lists are written once for a non-const record and the writer casts its copy.
+template <class IO>
+void BestOf3UndoFields(IO& io, BestOf3UndoRecord& u) {
+    io.I(u.ScoreLeft);
+    io.I(u.ScoreRight);
+    io.L(u.TimeLeftMs);
+    io.I(u.Priority);
+    io.I(u.CardLeft);
+    io.I(u.CardRight);
+    io.I(u.BestOf3WinsLeft);
+    io.I(u.BestOf3WinsRight);
+    io.I(u.BestOf3Match);
+    io.B(u.PriorityMinute);
+}
+
+template <class IO>
+void PCardUndoFields(IO& io, PCardUndoRecord& u) {
+    io.I(u.PCardLeft);
+    io.I(u.PCardRight);
+    io.I(u.ScoreLeft);
+    io.I(u.ScoreRight);
+    io.L(u.TimeLeftMs);
+    io.L(u.PClockMarkMs);
+}
+
+template <class IO>
+void StatusFields(IO& io, StatusRecord& s) {
+    io.I(s.PeriodCount);
+    io.I(s.CurrentPeriod);
+    io.B(s.BoutOver);
+    io.B(s.PriorityMinute);
+    io.S(s.ScoreLeftText);
+    io.S(s.ScoreRightText);
+    io.I(s.CardLeft);
+    io.I(s.CardRight);
+    io.B(s.PriorityRight);
+    io.B(s.PriorityLeft);
+    io.L(s.TimeLeftMs);
+    io.L(s.TimeLeftAtStartMs);
+    io.I(s.Weapon);
+    io.L(s.Marker);
+    io.I(s.TeamBout);
+    io.I(s.ShownTeamBout);
+    io.I(s.LptRepeaterOn);
+    io.S(s.LptPortText);
+    io.I(s.ReplayOn);
+    io.S(s.ReplayComPortText);
+    io.I(s.Reserved1);
+    io.I(s.OnlyThisRemote);
+    io.S(s.RemoteCode);
+    io.S(s.StripName);
+    io.I(s.FencerCount);
+    io.I(s.DEFencerCount);
+    io.I(s.CompetitionMode);
+    io.I(s.BoutType);
+    io.I(s.CurrentPoolBout);
+    io.I(s.PoolBoutsToGo);
+    io.S(s.TournamentID);
+    io.S(s.AssignmentEventIDText);
+    io.S(s.PoolID);
+    io.S(s.FencerListSource);
+    io.I(s.BoutListIndex);
+    io.I(s.SkippedListIndex);
+    io.B(s.SkippedListShown);
+    io.I(s.DE8BoutNumber);
+    io.I(s.DE16BoutNumber);
+    io.I(s.DETableSize);
+    io.I(s.DEBoutCount);
+    io.I(s.DE16RoundOneDone);
+    io.B(s.BestOf3Decided);
+    io.I(s.TeamBScore);
+    io.I(s.TeamAScore);
+    BestOf3UndoFields(io, s.BestOf3Undo);
+    io.I(s.BestOf3WinsLeft);
+    io.I(s.BestOf3WinsRight);
+    io.I(s.BestOf3Match);
+    io.B(s.SidesFlipped);
+    io.I(s.FenceAll9);
+    io.I(s.PClockState);
+    io.L(s.PClockMarkMs);
+    io.B(s.PCardUndoPending);
+    PCardUndoFields(io, s.PCardUndo);
+    io.B(s.TeamBSubstituted);
+    io.B(s.TeamASubstituted);
+    io.I(s.PoolSize);
+    io.I(s.PoolBoutTotal);
+    io.B(s.NetRemoteOn);
+    io.S(s.FullNamesText);
+    io.S(s.ReverseNamesText);
+    io.B(s.TeamSidesSwapped);
+    io.I(s.PoolMaxScore);
+    io.I(s.PrevBoutFencer1);
+    io.I(s.PrevBoutFencer2);
+    io.I(s.PrevBoutScore1);
+    io.I(s.PrevBoutScore2);
+    io.I(s.PCardRight);
+    io.I(s.PCardLeft);
+    io.B(s.CyranoOn);
+    io.B(s.CyranoProtocolOn);
+    io.S(s.CyranoStateText);
+    io.S(s.Reserved2);
+    io.S(s.FTDEBout);
+    io.B(s.AssignmentLoaded);
+}
+
+template <class IO>
+void BoutStatusFields(IO& io, BoutStatusRecord& b) {
+    io.I(b.PeriodCount);
+    io.I(b.CurrentPeriod);
+    io.B(b.BoutOver);
+    io.B(b.PriorityMinute);
+    io.S(b.ScoreLeftText);
+    io.S(b.ScoreRightText);
+    io.I(b.CardLeft);
+    io.I(b.CardRight);
+    io.B(b.PriorityRight);
+    io.B(b.PriorityLeft);
+    io.L(b.TimeLeftMs);
+    io.L(b.TimeLeftAtStartMs);
+    io.I(b.Weapon);
+    io.B(b.SidesFlipped);
+    io.I(b.PClockState);
+    io.L(b.PClockMarkMs);
+    io.I(b.PCardRight);
+    io.I(b.PCardLeft);
+}
+
+template <class IO>
+void FencerFields(IO& io, FencerRecord& f) {
+    io.S(f.LastName);
+    io.S(f.FirstName);
+    io.S(f.MiddleName);
+    io.S(f.DisplayName);
+    io.S(f.FTText1);
+    io.S(f.CountryCode);
+    io.S(f.FlagName);
+    io.S(f.ClubName);
+    io.S(f.ClubAbbrev);
+    io.S(f.FTText2);
+    io.I(f.Withdrawn);
+    io.I(f.BlackCard);
+    io.S(f.FTFencerID);
+    io.I(f.FTFlag);
+}
+
+// Fixed arrays go element by element with the first index varying fastest.
+template <class IO>
+void HaltHistoryFields(IO& io, HaltHistoryTable& h) {
+    for (int column = 0; column < 3; ++column)
+        for (auto& row : h) io.L(row[column]);
+}
+
+template <class IO>
+void CyranoFields(IO& io, CyranoRecord& c) {
+    for (QString& field : c.Header) io.S(field);
+    for (QString& field : c.RightFencer) io.S(field);
+    for (QString& field : c.LeftFencer) io.S(field);
+}
+
+template <class IO>
+void PoolFields(IO& io, PoolData& p) {
+    for (PoolBoutRecord& b : p.BoutResults) {
+        io.I(b.BoutNumber);
+        io.I(b.LeftFencer);
+        io.I(b.RightFencer);
+        io.I(b.LeftScore);
+        io.I(b.RightScore);
+        io.I(b.LeftWon);
+        io.I(b.RightWon);
+    }
+    for (int column = 0; column < 4; ++column)
+        for (auto& row : p.PoolBoutOrder) io.I(row[column]);
+}
+
+template <class IO>
+void DEFields(IO& io, DEData& d) {
+    for (DEBoutRecord& b : d.DE8Bouts)
+        for (std::int16_t& v : b.Fields) io.I(v);
+    for (DEBoutRecord& b : d.DE16Bouts)
+        for (std::int16_t& v : b.Fields) io.I(v);
+    for (int column = 0; column < 3; ++column)
+        for (auto& row : d.BestOf3Scores) io.I(row[column]);
+}
+
+template <class IO>
+void TeamBoutFields(IO& io, TeamBoutRecord& t) {
+    io.I(t.BoutNumber);
+    io.I(t.FencerB);
+    io.I(t.FencerA);
+    io.I(t.ScoreA);
+    io.I(t.ScoreB);
+    io.S(t.FencerNameB);
+    io.S(t.FencerNameA);
+    io.I(t.WonA);
+    io.I(t.WonB);
+}
+
+constexpr int kRelayPairs = 9;
+constexpr int kMaxCyranoIndex = 120;
+
+bool ScoreTextOk(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= 999;
+}
+
+void CheckStatusRecord(Get& in, const StatusRecord& s) {
+    if (!in.ok()) return;
+    in.Range("PeriodCount", s.PeriodCount, 1, 3);
+    in.Range("CurrentPeriod", s.CurrentPeriod, 0, 9);
+    in.Range("CardLeft", s.CardLeft, 0, 2);
+    in.Range("CardRight", s.CardRight, 0, 2);
+    in.Range("TimeLeftMs", s.TimeLeftMs, -1000000, 999999999);
+    in.Range("TimeLeftAtStartMs", s.TimeLeftAtStartMs, -1000000, 999999999);
+    in.Range("Weapon", s.Weapon, 0, 2);
+    in.Range("FencerCount", s.FencerCount, 0, 16);
+    in.Range("CompetitionMode", s.CompetitionMode, 0, 3);
+    in.Range("BoutType", s.BoutType, 1, 8);
+    in.Range("BestOf3Match", s.BestOf3Match, 0, 4);
+    in.Range("PClockState", s.PClockState, 0, 2);
+    in.Range("PCardLeft", s.PCardLeft, 0, 4);
+    in.Range("PCardRight", s.PCardRight, 0, 4);
+    if (s.DETableSize != 0 && s.DETableSize != 8 && s.DETableSize != 16) in.Range("DETableSize", s.DETableSize, 0, 0);
+    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText))
+        in.Reject(QStringLiteral("a score is not a number of touches"));
+}
+
+void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
+    if (!in.ok()) return;
+    in.Range("PeriodCount", b.PeriodCount, 1, 3);
+    in.Range("CurrentPeriod", b.CurrentPeriod, 0, 9);
+    in.Range("CardLeft", b.CardLeft, 0, 2);
+    in.Range("CardRight", b.CardRight, 0, 2);
+    in.Range("TimeLeftMs", b.TimeLeftMs, -1000000, 999999999);
+    in.Range("TimeLeftAtStartMs", b.TimeLeftAtStartMs, -1000000, 999999999);
+    in.Range("Weapon", b.Weapon, 0, 2);
+    in.Range("PClockState", b.PClockState, 0, 2);
+    in.Range("PCardLeft", b.PCardLeft, 0, 4);
+    in.Range("PCardRight", b.PCardRight, 0, 4);
+    if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText))
+        in.Reject(QStringLiteral("a score is not a number of touches"));
+}
+
+void WriteModeBlock(Put& out, const StatusFileContent& c) {
+    auto& content = const_cast<StatusFileContent&>(c);
+    switch (c.Record.CompetitionMode) {
+        case 1:
+            PoolFields(out, content.Pool);
+            break;
+        case 2:
+            DEFields(out, content.DE);
+            break;
+        case 3: {
+            for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
+            // Always nine pairs, so the reader finds every one; then the closing empty String.
+            QStringList relay = c.Team.RelayOrder;
+            while (relay.size() < kRelayPairs) relay.append(QString());
+            for (const QString& pair : relay) out.S(pair);
+            out.S(QString());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ReadModeBlock(Get& in, StatusFileContent& c) {
+    switch (c.Record.CompetitionMode) {
+        case 1:
+            PoolFields(in, c.Pool);
+            break;
+        case 2:
+            DEFields(in, c.DE);
+            break;
+        case 3: {
+            for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
+            c.Team.RelayOrder.clear();
+            for (int k = 0; k < kRelayPairs; ++k) {
+                QString pair;
+                in.S(pair);
+                c.Team.RelayOrder.append(pair);
+            }
+            while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WriteHead(Put& out, const StatusFileContent& c) {
+    auto& content = const_cast<StatusFileContent&>(c);
+    StatusRecord record = c.Record;
+    record.Marker = 1;
+    StatusFields(out, record);
+    HaltHistoryFields(out, content.HaltHistory);
+    for (FencerRecord& f : content.Fencers) FencerFields(out, f);
+}
+
+void ReadHead(Get& in, StatusFileContent& c) {
+    StatusFields(in, c.Record);
+    CheckStatusRecord(in, c.Record);
+    HaltHistoryFields(in, c.HaltHistory);
+    if (in.ok()) in.Range("the halt count", c.HaltHistory[0][0], 0, 1024);
+    for (FencerRecord& f : c.Fencers) FencerFields(in, f);
+}
+
+std::optional<StatusFileContent> Finish(Get& in, StatusFileContent&& c, QString* why) {
+    if (in.ok()) return std::move(c);
+    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before its content is complete") : in.bad;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray EncodeStatusRecord(const StatusRecord& record) {
+    Put out;
+    StatusFields(out, const_cast<StatusRecord&>(record));
+    return out.w.data();
+}
+
+QByteArray EncodeStatusFile(const StatusFileContent& content) {
+    Put out;
+    WriteHead(out, content);
+    const auto count = static_cast<std::int32_t>(content.CyranoMatches.size()) - 1;
+    out.L(count);
+    for (const CyranoRecord& match : content.CyranoMatches) CyranoFields(out, const_cast<CyranoRecord&>(match));
+    WriteModeBlock(out, content);
+    return out.w.data();
+}
+
+QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
+    Put out;
+    WriteHead(out, content);
+    WriteModeBlock(out, content);
+    return out.w.data();
+}
+
+std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
+    Get in(bytes);
+    StatusFileContent c;
+    ReadHead(in, c);
+    std::int32_t count = 0;
+    in.L(count);
+    if (in.ok()) in.Range("the match count", count, -1, kMaxCyranoIndex);
+    c.CyranoMatches.clear();
+    for (std::int32_t i = 0; in.ok() && i <= count; ++i) {
+        CyranoRecord match;
+        CyranoFields(in, match);
+        c.CyranoMatches.push_back(std::move(match));
+    }
+    c.CyranoMatchesRead = count >= 0;
+    ReadModeBlock(in, c);
+    return Finish(in, std::move(c), why);
+}
+
+std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
+    Get in(bytes);
+    StatusFileContent c;
+    ReadHead(in, c);
+    c.CyranoMatchesRead = false;
+    ReadModeBlock(in, c);
+    return Finish(in, std::move(c), why);
+}
+
+QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
+    Put out;
+    BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
+    return out.w.data();
+}
+
+std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why) {
+    Get in(bytes);
+    BoutStatusRecord record;
+    BoutStatusFields(in, record);
+    CheckBoutStatus(in, record);
+    if (in.ok()) return record;
+    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before the record is complete") : in.bad;
+    return std::nullopt;
+}
+
+void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {
+    status.ScoreLeftText = snapshot.ScoreLeftText;
+    status.ScoreRightText = snapshot.ScoreRightText;
+    status.CardLeft = snapshot.CardLeft;
+    status.CardRight = snapshot.CardRight;
+    status.PriorityLeft = snapshot.PriorityLeft;
+    status.PriorityRight = snapshot.PriorityRight;
+    status.TimeLeftMs = snapshot.TimeLeftMs;
+    status.TimeLeftAtStartMs = snapshot.TimeLeftAtStartMs;
+    status.Weapon = snapshot.Weapon;
+    status.PeriodCount = snapshot.PeriodCount;
+    status.CurrentPeriod = snapshot.CurrentPeriod;
+    status.BoutOver = snapshot.BoutOver;
+    status.PriorityMinute = snapshot.PriorityMinute;
+    status.SidesFlipped = snapshot.SidesFlipped;
+    status.PClockState = snapshot.PClockState;
+    status.PClockMarkMs = snapshot.PClockMarkMs;
+}
+
+QString CompetitionDataFileName(int competitionMode, int deTableSize) {
+    switch (competitionMode) {
+        case 1:
+            return QStringLiteral("PoolData.kaqs");
+        case 2:
+            return deTableSize == 8 ? QStringLiteral("DE8Data.kaqs") : QStringLiteral("DE16Data.kaqs");
+        case 3:
+            return QStringLiteral("TeamData.kaqs");
+        default:
+            return {};
+    }
+}
+
+}  // namespace kaq

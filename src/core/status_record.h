@@ -1,0 +1,200 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/kaq_state.h"
+
+// The saved bout and competition state (status.kaq, undo.kaq, unreset.kaq, the competition
+// data files) and the crash-recovery snapshot (BoutStatus.kaq): the records and their codecs.
+// The codecs are pure functions over bytes; they read a file whole or reject it whole.
+namespace kaq {
+
+// The saved state, left and right as the scoreboard displayed them; SidesFlipped says whether
+// that display was swapped. Field order is file order.
+struct StatusRecord {
+    std::int16_t PeriodCount = 1;
+    std::int16_t CurrentPeriod = 1;
+    bool BoutOver = false;
+    bool PriorityMinute = false;
+    QString ScoreLeftText = QStringLiteral("0");
+    QString ScoreRightText = QStringLiteral("0");
+    std::int16_t CardLeft = 0;
+    std::int16_t CardRight = 0;
+    bool PriorityRight = false;
+    bool PriorityLeft = false;
+    std::int32_t TimeLeftMs = 180000;
+    std::int32_t TimeLeftAtStartMs = 180000;
+    std::int16_t Weapon = 0;
+    std::int32_t Marker = 1;
+    std::int16_t TeamBout = 0;
+    std::int16_t ShownTeamBout = 0;
+    std::int16_t LptRepeaterOn = 0;
+    QString LptPortText = QStringLiteral("&H378");
+    std::int16_t ReplayOn = 0;
+    QString ReplayComPortText = QStringLiteral("1");
+    std::int16_t Reserved1 = 0;
+    std::int16_t OnlyThisRemote = 0;
+    QString RemoteCode;
+    QString StripName = QStringLiteral("# 1");
+    std::int16_t FencerCount = 0;
+    std::int16_t DEFencerCount = 0;
+    std::int16_t CompetitionMode = 0;
+    std::int16_t BoutType = 1;
+    std::int16_t CurrentPoolBout = 0;
+    std::int16_t PoolBoutsToGo = 0;
+    QString TournamentID;
+    QString AssignmentEventIDText;
+    QString PoolID;
+    QString FencerListSource = QStringLiteral("KAQ");
+    std::int16_t BoutListIndex = 0;
+    std::int16_t SkippedListIndex = 0;
+    bool SkippedListShown = false;
+    std::int16_t DE8BoutNumber = 0;
+    std::int16_t DE16BoutNumber = 0;
+    std::int16_t DETableSize = 0;
+    std::int16_t DEBoutCount = 0;
+    std::int16_t DE16RoundOneDone = 0;
+    bool BestOf3Decided = false;
+    std::int16_t TeamBScore = 0;
+    std::int16_t TeamAScore = 0;
+    BestOf3UndoRecord BestOf3Undo;
+    std::int16_t BestOf3WinsLeft = 0;
+    std::int16_t BestOf3WinsRight = 0;
+    std::int16_t BestOf3Match = 1;
+    bool SidesFlipped = false;
+    std::int16_t FenceAll9 = 0;
+    std::int16_t PClockState = 0;
+    std::int32_t PClockMarkMs = 180000;
+    bool PCardUndoPending = false;
+    PCardUndoRecord PCardUndo;
+    bool TeamBSubstituted = false;
+    bool TeamASubstituted = false;
+    std::int16_t PoolSize = 0;
+    std::int16_t PoolBoutTotal = 0;
+    bool NetRemoteOn = false;
+    QString FullNamesText = QStringLiteral("0");
+    QString ReverseNamesText = QStringLiteral("0");
+    bool TeamSidesSwapped = false;
+    std::int16_t PoolMaxScore = 5;
+    std::int16_t PrevBoutFencer1 = 0;
+    std::int16_t PrevBoutFencer2 = 0;
+    std::int16_t PrevBoutScore1 = 0;
+    std::int16_t PrevBoutScore2 = 0;
+    std::int16_t PCardRight = 0;
+    std::int16_t PCardLeft = 0;
+    bool CyranoOn = false;
+    bool CyranoProtocolOn = false;
+    QString CyranoStateText = QStringLiteral("Off");
+    QString Reserved2;
+    QString FTDEBout;
+    bool AssignmentLoaded = false;
+};
+
+// One message of the tournament-software link as its fields: the header, then the right
+// fencer's part, then the left fencer's.
+struct CyranoRecord {
+    std::array<QString, 17> Header;
+    std::array<QString, 11> RightFencer;
+    std::array<QString, 11> LeftFencer;
+    bool operator==(const CyranoRecord&) const = default;
+};
+
+// One pool bout's result; the left fencer first.
+struct PoolBoutRecord {
+    std::int16_t BoutNumber = 0;
+    std::int16_t LeftFencer = 0;
+    std::int16_t RightFencer = 0;
+    std::int16_t LeftScore = 0;
+    std::int16_t RightScore = 0;
+    std::int16_t LeftWon = 0;
+    std::int16_t RightWon = 0;
+    bool operator==(const PoolBoutRecord&) const = default;
+};
+
+// One DE bout: 18 short integers, kept in file order for the tableau sheets.
+struct DEBoutRecord {
+    std::array<std::int16_t, 18> Fields{};
+    bool operator==(const DEBoutRecord&) const = default;
+};
+
+// One relay bout of a team match; team B's field before team A's.
+struct TeamBoutRecord {
+    std::int16_t BoutNumber = 0;
+    std::int16_t FencerB = 0;
+    std::int16_t FencerA = 0;
+    std::int16_t ScoreA = 0;
+    std::int16_t ScoreB = 0;
+    QString FencerNameB;
+    QString FencerNameA;
+    std::int16_t WonA = 0;
+    std::int16_t WonB = 0;
+    bool operator==(const TeamBoutRecord&) const = default;
+};
+
+using HaltHistoryTable = std::array<std::array<std::int32_t, 3>, 1025>;
+using FencerTable = std::array<FencerRecord, 16>;
+
+// The competition data of the three sheets, kept whole for the status file.
+struct PoolData {
+    std::array<PoolBoutRecord, 121> BoutResults{};
+    // Row i is bout i + 1 of the order: column 0 the right fencer, 1 the left, 2 and 3 the lists.
+    std::array<std::array<std::int16_t, 4>, 121> PoolBoutOrder{};
+    bool operator==(const PoolData&) const = default;
+};
+struct DEData {
+    std::array<DEBoutRecord, 9> DE8Bouts{};
+    std::array<DEBoutRecord, 10> DE16Bouts{};
+    std::array<std::array<std::int16_t, 3>, 3> BestOf3Scores{};
+    bool operator==(const DEData&) const = default;
+};
+struct TeamData {
+    std::array<TeamBoutRecord, 10> TeamBouts{};
+    QStringList RelayOrder;  // the relay pairs in list order ("4-1", "---", ...)
+    bool operator==(const TeamData&) const = default;
+};
+
+// Everything one status file holds.
+struct StatusFileContent {
+    StatusRecord Record;
+    HaltHistoryTable HaltHistory{};
+    FencerTable Fencers{};
+    // Only the status file carries the match list; the competition data file has none.
+    std::vector<CyranoRecord> CyranoMatches;
+    // A count outside 0..120 read from a file: the list is left as it was.
+    bool CyranoMatchesRead = true;
+    PoolData Pool;
+    DEData DE;
+    TeamData Team;
+};
+
+// The status file: record, halt history, competitors, the link's match list, the mode block.
+QByteArray EncodeStatusFile(const StatusFileContent& content);
+// The competition data file: the same without the match list.
+QByteArray EncodeCompetitionDataFile(const StatusFileContent& content);
+// Reads a status file. Nothing (with the reason in *why) for a file that ends early, or whose
+// values lie outside what the program ever writes: a file is taken whole or not at all.
+std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why = nullptr);
+// The same for a competition data file.
+std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why = nullptr);
+
+// Just the record, as it opens every status file (tests and the fuzz targets).
+QByteArray EncodeStatusRecord(const StatusRecord& record);
+
+// The crash-recovery snapshot: the one record and nothing else.
+QByteArray EncodeBoutStatus(const BoutStatusRecord& record);
+// Nothing for a short or out-of-range record; bytes after the record are ignored.
+std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why = nullptr);
+
+// Puts a snapshot's bout fields into the status record; the rest of it stays. Both records hold
+// the display's sides with their own SidesFlipped, so the fields are copied straight.
+void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status);
+
+// The competition data file's name for a mode ("PoolData.kaqs" ...), empty in single-bout mode.
+QString CompetitionDataFileName(int competitionMode, int deTableSize);
+
+}  // namespace kaq

@@ -1,0 +1,135 @@
+#include "core/status_store.h"
+
+#include <QFile>
+
+#include "core/data_folder.h"
+#include "core/state_file.h"
+
+namespace kaq {
+namespace {
+
+StatusFileContent ContentToWrite() {
+    StatusFileContent c;
+    c.Record = SavedStatus();
+    c.HaltHistory = Clock().HaltHistory;
+    c.Fencers = Competition().Fencers;
+    const CompetitionFiles& data = CompetitionData();
+    c.CyranoMatches = data.CyranoMatches;
+    c.Pool = data.Pool;
+    c.DE = data.DE;
+    c.Team = data.Team;
+    return c;
+}
+
+}  // namespace
+
+StatusRecord& SavedStatus() {
+    static StatusRecord record;
+    return record;
+}
+
+BoutStatusRecord& BoutStatusSnapshot() {
+    static BoutStatusRecord record;
+    return record;
+}
+
+CompetitionFiles& CompetitionData() {
+    static CompetitionFiles data;
+    return data;
+}
+
+bool WriteStatusFile(const QString& name, QString* error) {
+    SavedStatus().Marker = 1;
+    const StatusFileContent content = ContentToWrite();
+    if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
+    const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
+    if (dataFile.isEmpty()) return true;
+    return ReplaceFile(DataFolderPath() + dataFile, EncodeCompetitionDataFile(content), error);
+}
+
+std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing, QString* why) {
+    const QString path = StateFilePath(name);
+    if (missing) *missing = !QFile::exists(path);
+    if (!QFile::exists(path)) return std::nullopt;
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        if (why) *why = QStringLiteral("the file cannot be opened");
+        return std::nullopt;
+    }
+    auto content = DecodeStatusFile(*bytes, why);
+    if (!content) KeepRejectedFile(path);
+    return content;
+}
+
+bool SaveBoutStatus(QString* error) {
+    return ReplaceFile(StateFilePath(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()), error);
+}
+
+SnapshotTaken RestoreBoutStatus(QString* why) {
+    const QString path = StateFilePath(QStringLiteral("BoutStatus"));
+    if (!QFile::exists(path)) return SnapshotTaken::None;
+    const auto bytes = ReadWholeFile(path);
+    std::optional<BoutStatusRecord> record;
+    if (bytes) {
+        record = DecodeBoutStatus(*bytes, why);
+    } else if (why) {
+        *why = QStringLiteral("the file cannot be opened");
+    }
+    if (!record) {
+        KeepRejectedFile(path);
+        QFile::remove(path);
+        return SnapshotTaken::Rejected;
+    }
+    BoutStatusSnapshot() = *record;
+    MergeBoutStatus(*record, SavedStatus());
+    QFile::remove(path);
+    return SnapshotTaken::Taken;
+}
+
+void KeepRejectedFile(const QString& path) {
+    const QString aside = path + QStringLiteral(".rejected");
+    QFile::remove(aside);
+    QFile::copy(path, aside);
+}
+
+LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {
+    if (cyranoOn && cyranoProtocolOn) return {0, 1, 0};   // the Cyrano link
+    if (cyranoOn) return {1, 0, 0};                       // the FencingTime link
+    if (cyranoProtocolOn) return {0, 1, 0};
+    return {0, 0, 1};                                     // local control
+}
+
+QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+    bool numeric = false;
+    const long long number = stripName.toLongLong(&numeric);
+    if (numeric) return QString::number(number);
+    if (stripName.size() == 2 && stripName[0] >= 'A' && stripName[0] <= 'Z' && stripName[1].isDigit() &&
+        stripName[1].unicode() < 128)
+        return QString::number((stripName[0].unicode() - 65) * 10 + stripName[1].digitValue() + 127);
+    qsizetype index = stripNames.size();
+    for (qsizetype i = 0; i < stripNames.size(); ++i)
+        if (stripNames[i].compare(stripName, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
+    return QStringLiteral("#") + QString::number(512 + index);
+}
+
+QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn) {
+    QStringList list;
+    for (qsizetype k = 0; k < stored.size(); ++k) {
+        const QString& s = stored[k];
+        const QString a = s.left(1);
+        const QString b = s.right(1);
+        QString entry;
+        if (teamSidesSwapped)
+            entry = b < a ? a + "-" + b : b + "-" + a;
+        else
+            entry = b < a ? b + "-" + a : a + "-" + b;
+        if (k < teamBout - 1 && !cyranoProtocolOn) entry = QStringLiteral("---");
+        list.append(entry);
+    }
+    return list;
+}
+
+}  // namespace kaq

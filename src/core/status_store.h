@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/status_record.h"
+
+// The module records of the status files and the files themselves: what is written, where,
+// and what happens to a file that cannot be read.
+namespace kaq {
+
+// The last saved or loaded status (with the bout fields of a consumed snapshot). Fields whose
+// owners are not part of this program yet keep the value last loaded, so they survive saves.
+StatusRecord& SavedStatus();
+// The last crash-recovery snapshot taken or read.
+BoutStatusRecord& BoutStatusSnapshot();
+
+// The competition data saved beside the record: the link's match list and the three sheets'
+// tables, held here for the subsystems that fill them.
+struct CompetitionFiles {
+    std::vector<CyranoRecord> CyranoMatches = std::vector<CyranoRecord>(1);
+    PoolData Pool;
+    DEData DE;
+    TeamData Team;
+};
+CompetitionFiles& CompetitionData();
+
+// Writes the status file `name` (any letter case) whole from SavedStatus, the halt history, the
+// competitors and the competition data, and in a competition also its competition data file.
+// False, with the reason in *error, when a file could not be written; the old one then stands.
+bool WriteStatusFile(const QString& name, QString* error = nullptr);
+
+// Reads the status file `name`. Nothing when it is missing (*missing set) or cannot be read as
+// a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
+std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
+
+// Writes BoutStatusSnapshot() to BoutStatus.kaq, whole.
+bool SaveBoutStatus(QString* error = nullptr);
+
+enum class SnapshotTaken { None, Taken, Rejected };
+// When BoutStatus.kaq exists: reads it into BoutStatusSnapshot(), puts its bout fields into
+// SavedStatus() and deletes it. A file that cannot be read is moved aside as
+// "BoutStatus.kaq.rejected" (reason in *why) and SavedStatus() stays as it was.
+SnapshotTaken RestoreBoutStatus(QString* why = nullptr);
+
+// Keeps an unreadable file for inspection before anything overwrites it.
+void KeepRejectedFile(const QString& path);
+
+// Which link box a restored link state ticks (local control, the FencingTime link, Cyrano).
+struct LinkBoxes {
+    int chkUseCyrano = 0;
+    int chkEnCyrano = 0;
+    int chkLocalControl = 1;
+    bool operator==(const LinkBoxes&) const = default;
+};
+LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn);
+
+// The strip number text of a strip name: the number itself, a letter and digit from 128
+// ("B3" is 140), or "#" and 512 plus the name's place among the named strips (letter case not
+// told apart; one past the list when absent).
+QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames);
+
+// The relay list of a restored team match from its nine stored pairs: the lower member number
+// first, or the higher while the team sides are swapped; bouts already fenced show "---"
+// (not under the Cyrano link, whose own list the caller puts in place).
+QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn);
+
+}  // namespace kaq

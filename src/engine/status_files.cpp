@@ -1,0 +1,412 @@
+#include "engine/status_files.h"
+
+#include <QFile>
+
+#include "core/data_folder.h"
+#include "core/factory_status.h"
+#include "core/message_box.h"
+#include "core/services.h"
+#include "core/settings_files.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
+#include "engine/engine_hooks.h"
+#include "engine/engine_wiring.h"
+#include "engine/parallel_port.h"
+#include "engine/start_up.h"
+#include "engine/time_defaults.h"
+
+namespace kaq::engine {
+namespace {
+
+QString gLastNotice;
+bool gWriteFailureShown = false;
+
+void Notify(const QString& text) {
+    gLastNotice = text;
+    ShowToast(text, true, 10000, QStringLiteral("Saved Status"));
+}
+
+// A failing write is told once until writing works again, so a full disk does not bury the
+// board under notices at every touch.
+void WriteFailed(const QString& file, const QString& reason) {
+    if (gWriteFailureShown) return;
+    gWriteFailureShown = true;
+    Notify(QStringLiteral("Could not save %1 (%2). Scoring goes on.").arg(file, reason));
+}
+
+void WriteWorked() { gWriteFailureShown = false; }
+
+// The live state into the record; fields whose owners are not in this program keep the value
+// they were loaded with.
+void CaptureLiveStatus() {
+    StatusRecord& s = SavedStatus();
+    MergeBoutStatus(CurrentBoutStatus(), s);
+    const auto& bout = Bout();
+    const auto& competition = Competition();
+    s.TeamBout = static_cast<std::int16_t>(competition.TeamBout);
+    s.LptRepeaterOn = RepeaterPorts().UseLptRepeater ? 1 : 0;
+    s.LptPortText = QStringLiteral("&H") + QString::number(RepeaterPorts().LptPort, 16).toUpper();
+    if (!Defaults().StripName.isEmpty()) s.StripName = Defaults().StripName;
+    s.FencerCount = static_cast<std::int16_t>(competition.FencerCount);
+    s.CompetitionMode = static_cast<std::int16_t>(competition.CompetitionMode);
+    s.BoutType = static_cast<std::int16_t>(competition.BoutType);
+    s.BestOf3Decided = bout.BestOf3Decided;
+    s.BestOf3Undo = bout.BestOf3Undo;
+    s.BestOf3WinsLeft = static_cast<std::int16_t>(bout.BestOf3WinsLeft);
+    s.BestOf3WinsRight = static_cast<std::int16_t>(bout.BestOf3WinsRight);
+    s.BestOf3Match = static_cast<std::int16_t>(bout.BestOf3Match);
+    s.PCardUndoPending = bout.PCardUndoPending;
+    s.PCardUndo = bout.PCardUndo;
+    s.PoolMaxScore = static_cast<std::int16_t>(Parameters().PoolMaxScore);
+    s.PCardLeft = static_cast<std::int16_t>(bout.PCardLeft);
+    s.PCardRight = static_cast<std::int16_t>(bout.PCardRight);
+    s.Reserved2.clear();
+    CompetitionData().DE.BestOf3Scores = bout.BestOf3Scores;
+}
+
+void ShowPClockMarks(int state) {
+    BoutViewState& view = BoutView();
+    switch (state) {
+        case 0:
+            view.NonCombatBorder = WinRgb(64, 64, 64);
+            view.ShotClockVisible = false;
+            view.ShotClockColour = kWhite;
+            view.LogoVisible = true;
+            break;
+        case 1:
+            view.NonCombatBorder = WinRgb(255, 255, 0);
+            break;
+        case 2:
+            view.NonCombatBorder = WinRgb(255, 0, 0);
+            break;
+        default:
+            break;
+    }
+    BoutHooksRef().ShowShotClock();
+}
+
+void ShowBoutFormat(const StatusRecord& s) {
+    auto& hooks = BoutHooksRef();
+    auto& view = BoutView();
+    auto& restored = RestoredView();
+    auto& bout = Bout();
+    restored.MatchLabelsShown = false;
+    switch (s.BoutType) {
+        case 1: {
+            restored.FormatText.clear();
+            view.NonCombatEnabled = s.PeriodCount > 1;
+            hooks.SelectConfigOption(QStringLiteral("optPool"));
+            bool numeric = false;
+            const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
+            Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
+            TimeDefaults().cboMaxScorePool = QString::number(Parameters().PoolMaxScore);
+            break;
+        }
+        case 2:
+            restored.FormatText = QStringLiteral("Pool");
+            view.NonCombatEnabled = false;
+            hooks.SelectConfigOption(QStringLiteral("optPool"));
+            break;
+        case 3:
+            restored.FormatText = QStringLiteral("DE: 3 Periods");
+            view.NonCombatEnabled = true;
+            hooks.SelectConfigOption(QStringLiteral("opt3Periods"));
+            hooks.SelectConfigOption(QStringLiteral("optDE"));
+            break;
+        case 4:
+            restored.FormatText = QStringLiteral("DE: 2 Periods");
+            view.NonCombatEnabled = true;
+            hooks.SelectConfigOption(QStringLiteral("opt2Periods"));
+            hooks.SelectConfigOption(QStringLiteral("optDE"));
+            break;
+        case 5:
+            restored.FormatText = QStringLiteral("DE: Best 2 of 3");
+            hooks.SelectConfigOption(QStringLiteral("optBest2of3"));
+            view.NonCombatEnabled = false;
+            hooks.SelectConfigOption(QStringLiteral("optDE"));
+            bout.MatchLeft = s.BestOf3WinsLeft;
+            bout.MatchRight = s.BestOf3WinsRight;
+            restored.MatchLabelsShown = true;
+            break;
+        case 6:
+            hooks.SelectConfigOption(QStringLiteral("optTeamRelay"));
+            view.NonCombatEnabled = true;
+            hooks.SelectConfigOption(QStringLiteral("optTeam"));
+            restored.FormatText = QStringLiteral("Team: Relay");
+            break;
+        case 7:
+            restored.FormatText = s.FenceAll9 == 1 ? QStringLiteral("Team: All 9") : QStringLiteral("Team: 5 of 9");
+            hooks.SelectConfigOption(QStringLiteral("optTeam5of9"));
+            view.NonCombatEnabled = false;
+            hooks.SelectConfigOption(QStringLiteral("optTeam"));
+            bout.MatchLeft = s.TeamSidesSwapped ? s.TeamAScore : s.TeamBScore;
+            bout.MatchRight = s.TeamSidesSwapped ? s.TeamBScore : s.TeamAScore;
+            restored.MatchLabelsShown = true;
+            break;
+        case 8:
+            restored.FormatText = QStringLiteral("DE: Youth 10");
+            view.NonCombatEnabled = true;
+            hooks.SelectConfigOption(QStringLiteral("optY10"));
+            hooks.SelectConfigOption(QStringLiteral("optDE"));
+            break;
+        default:
+            break;
+    }
+    hooks.ShowScores();
+}
+
+bool IsStatusName(const QString& name) { return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0; }
+
+// Start-up only: the bout of a run that did not end in order, on top of what the record holds.
+void TakeCrashSnapshot() {
+    QString why;
+    if (RestoreBoutStatus(&why) == SnapshotTaken::Rejected)
+        Notify(QStringLiteral("The crash-recovery file BoutStatus.kaq could not be read (%1); it was kept as "
+                              "BoutStatus.kaq.rejected.")
+                   .arg(why));
+}
+
+void ApplyCompetitionBlock(const StatusFileContent& content) {
+    const StatusRecord& s = SavedStatus();
+    auto& main = MainModule();
+    CompetitionFiles& data = CompetitionData();
+    const int mode = s.CompetitionMode;
+    switch (mode) {
+        case 1:
+            data.Pool = content.Pool;
+            break;
+        case 2:
+            data.DE = content.DE;
+            Bout().BestOf3Scores = content.DE.BestOf3Scores;
+            break;
+        case 3: {
+            data.Team.TeamBouts = content.Team.TeamBouts;
+            data.Team.RelayOrder =
+                RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped, s.TeamBout, s.CyranoProtocolOn);
+            if (s.CyranoProtocolOn)
+                data.Team.RelayOrder = {"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
+            break;
+        }
+        default:
+            main.RestoringStatus = false;
+            return;
+    }
+    Registered().SetUpCompetitionSheet(mode);
+    // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
+    if ((mode == 1 || mode == 2) && s.SidesFlipped) {
+        Bout().SidesFlipped = false;
+        BoutHooksRef().FlipSides();
+    }
+}
+
+}  // namespace
+
+RestoredBoardView& RestoredView() {
+    static RestoredBoardView view;
+    return view;
+}
+
+QString LastFileNotice() { return gLastNotice; }
+
+bool SaveStatus(const QString& name) {
+    CaptureLiveStatus();
+    if (name.isEmpty()) return true;
+    QString error;
+    if (!WriteStatusFile(name, &error)) {
+        WriteFailed(StateFileName(name), error);
+        return false;
+    }
+    WriteWorked();
+    return true;
+}
+
+void SnapshotBoutStatus() {
+    BoutStatusSnapshot() = CurrentBoutStatus();
+    QString error;
+    if (!SaveBoutStatus(&error)) {
+        WriteFailed(StateFileName(QStringLiteral("BoutStatus")), error);
+        return;
+    }
+    WriteWorked();
+}
+
+void LoadStatus(const QString& name, bool atStartUp) {
+    auto& main = MainModule();
+    const bool exists = QFile::exists(StateFilePath(name));
+    if (!exists && !IsStatusName(name)) return;
+
+    if (!QFile::exists(StateFilePath(QStringLiteral("status")))) {
+        main.RestoringStatus = false;
+        CaptureLiveStatus();
+        if (atStartUp && RestoreBoutStatus() == SnapshotTaken::Taken) {
+            ShowRestoredStatus();
+        } else {
+            SetPeriods();
+        }
+        SaveStatus(QStringLiteral("status"));
+        return;
+    }
+
+    QString why;
+    const auto content = ReadStatusFile(name, nullptr, &why);
+    if (!content) {
+        Notify(QStringLiteral("The saved status %1 could not be read (%2). The board keeps its values; the file was "
+                              "kept as %1.rejected.")
+                   .arg(StateFileName(name), why));
+        if (atStartUp) {
+            CaptureLiveStatus();
+            if (RestoreBoutStatus() == SnapshotTaken::Taken) ShowRestoredStatus();
+        }
+        return;
+    }
+
+    main.RestoringStatus = true;
+    SavedStatus() = content->Record;
+    TimeDefaults().cboMaxScorePool = QString::number(content->Record.PoolMaxScore);
+    Clock().HaltHistory = content->HaltHistory;
+    if (atStartUp) TakeCrashSnapshot();
+    ShowRestoredStatus();
+
+    if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
+    Registered().SetCommandSlider(4);
+    Registered().FocusCommandSlider();
+    if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
+    ApplyCompetitionBlock(*content);
+
+    // An undo or unreset puts another bout on the board: the crash copy must follow it, or a
+    // crash now would bring back the bout that was just undone.
+    if (!atStartUp) SnapshotBoutStatus();
+}
+
+void ShowRestoredStatus() {
+    const StatusRecord s = SavedStatus();
+    auto& bout = Bout();
+    bout.UnresetAvailable = false;
+
+    // The record holds the sides as displayed; the board is built with them un-flipped.
+    const bool flip = s.SidesFlipped;
+    BoutStatusRecord b;
+    b.PeriodCount = s.PeriodCount;
+    b.CurrentPeriod = s.CurrentPeriod;
+    b.BoutOver = s.BoutOver;
+    b.PriorityMinute = s.PriorityMinute;
+    b.ScoreLeftText = flip ? s.ScoreRightText : s.ScoreLeftText;
+    b.ScoreRightText = flip ? s.ScoreLeftText : s.ScoreRightText;
+    b.CardLeft = flip ? s.CardRight : s.CardLeft;
+    b.CardRight = flip ? s.CardLeft : s.CardRight;
+    b.PriorityLeft = flip ? s.PriorityRight : s.PriorityLeft;
+    b.PriorityRight = flip ? s.PriorityLeft : s.PriorityRight;
+    // P-cards belong to a fencer like the cards; the flip moves them too.
+    b.PCardLeft = flip ? s.PCardRight : s.PCardLeft;
+    b.PCardRight = flip ? s.PCardLeft : s.PCardRight;
+    b.TimeLeftMs = s.TimeLeftMs;
+    b.TimeLeftAtStartMs = s.TimeLeftAtStartMs;
+    b.Weapon = s.Weapon;
+    b.SidesFlipped = false;
+    b.PClockState = s.PClockState;
+    b.PClockMarkMs = s.PClockMarkMs;
+    ApplyBoutState(b);
+
+    auto& competition = Competition();
+    competition.TeamBout = s.TeamBout;
+
+    RepeaterPortSettings& ports = RepeaterPorts();
+    ports.UseLptRepeater = s.LptRepeaterOn != 0;
+    if (const auto port = ParseHexPort(s.LptPortText)) ports.LptPort = *port;
+    if (ports.UseLptRepeater) Out32(ports.LptPort, 0);
+
+    QString strip = s.StripName;
+    if (strip.startsWith('#')) strip = strip.mid(1).trimmed();
+    Defaults().StripName = strip;
+    Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
+    Hooks().SetStripChoice(strip.trimmed());
+
+    competition.FencerCount = s.FencerCount;
+    competition.CompetitionMode = s.CompetitionMode;
+    competition.BoutType = s.BoutType;
+    competition.TeamRelay = s.BoutType == 6;
+    bout.BestOf3Decided = s.BestOf3Decided;
+    bout.BestOf3Undo = s.BestOf3Undo;
+    if (s.PoolMaxScore >= 1 && s.PoolMaxScore <= 99) Parameters().PoolMaxScore = s.PoolMaxScore;
+
+    RestoredView().Links = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
+
+    bout.BestOf3WinsLeft = s.BestOf3WinsLeft;
+    bout.BestOf3WinsRight = s.BestOf3WinsRight;
+    bout.BestOf3Match = s.BestOf3Match;
+    Hooks().SetConfigAll9(s.FenceAll9);
+
+    ShowPClockMarks(s.PClockState);
+    bout.PCardUndoPending = s.PCardUndoPending;
+    bout.PCardUndo = s.PCardUndo;
+    if (bout.PCardUndoPending) {
+        BoutView().NonCombatCaption = QStringLiteral("Undo P Card");
+        BoutHooksRef().ShowShotClock();
+    }
+    BoutHooksRef().ShowPCardIndicators();
+
+    ShowBoutFormat(s);
+    bout.UnresetAvailable = false;
+    for (int type : {2, 3, 4, 8}) Registered().SendNetRemote(type, 255);
+}
+
+void RegisterStatusFiles() {
+    Services& services = Registered();
+    services.SaveStatus = [](const QString& name) { return SaveStatus(name); };
+    services.LoadStatus = [](const QString& name) { LoadStatus(name, false); };
+    services.SnapshotBoutStatus = [] { SnapshotBoutStatus(); };
+    services.StartUp = [] { StartUp(); };
+    services.StartUpFound = [] {
+        StartUpFindings found;
+        found.SoundFileLoaded = StartUpFiles().SoundFileLoaded;
+        found.ConfigFileLoaded = StartUpFiles().ConfigFileLoaded;
+        return found;
+    };
+    services.ShowFactoryStatus = [](const FactoryStatus& f) {
+        StatusRecord& s = SavedStatus();
+        s.PeriodCount = static_cast<std::int16_t>(f.PeriodCount);
+        s.CurrentPeriod = static_cast<std::int16_t>(f.CurrentPeriod);
+        s.BoutOver = f.BoutOver;
+        s.PriorityMinute = f.PriorityMinute;
+        s.ScoreLeftText = f.ScoreLeftText;
+        s.ScoreRightText = f.ScoreRightText;
+        s.CardLeft = static_cast<std::int16_t>(f.CardLeft);
+        s.CardRight = static_cast<std::int16_t>(f.CardRight);
+        s.PriorityLeft = f.PriorityLeft;
+        s.PriorityRight = f.PriorityRight;
+        s.TimeLeftMs = static_cast<std::int32_t>(f.TimeLeftMs);
+        s.TimeLeftAtStartMs = static_cast<std::int32_t>(f.TimeLeftAtStartMs);
+        s.Weapon = static_cast<std::int16_t>(f.Weapon);
+        s.Marker = f.Marker;
+        s.BestOf3Match = static_cast<std::int16_t>(f.BestOf3Match);
+        s.StripName = f.StripName;
+        s.FencerCount = static_cast<std::int16_t>(f.FencerCount);
+        s.DEFencerCount = static_cast<std::int16_t>(f.DEFencerCount);
+        s.CompetitionMode = static_cast<std::int16_t>(f.CompetitionMode);
+        s.BoutType = static_cast<std::int16_t>(f.BoutType);
+        s.CurrentPoolBout = static_cast<std::int16_t>(f.CurrentPoolBout);
+        s.PoolBoutsToGo = static_cast<std::int16_t>(f.PoolBoutsToGo);
+        s.TournamentID = f.TournamentID;
+        s.AssignmentEventIDText = f.AssignmentEventIDText;
+        s.PoolID = f.PoolID;
+        s.FencerListSource = f.FencerListSource;
+        s.BoutListIndex = static_cast<std::int16_t>(f.BoutListIndex);
+        s.SkippedListIndex = static_cast<std::int16_t>(f.SkippedListIndex);
+        s.DE8BoutNumber = static_cast<std::int16_t>(f.DE8BoutNumber);
+        s.DEBoutCount = static_cast<std::int16_t>(f.DEBoutCount);
+        s.BestOf3Decided = f.BestOf3Decided;
+        s.TeamBScore = static_cast<std::int16_t>(f.TeamBScore);
+        s.TeamAScore = static_cast<std::int16_t>(f.TeamAScore);
+        s.TeamBSubstituted = f.TeamBSubstituted;
+        s.TeamASubstituted = f.TeamASubstituted;
+        s.BestOf3WinsLeft = static_cast<std::int16_t>(f.BestOf3WinsLeft);
+        s.BestOf3WinsRight = static_cast<std::int16_t>(f.BestOf3WinsRight);
+        s.SidesFlipped = false;
+        s.BestOf3Undo = Bout().BestOf3Undo;
+        ShowRestoredStatus();
+    };
+}
+
+}  // namespace kaq::engine
