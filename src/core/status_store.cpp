@@ -1,5 +1,6 @@
 #include "core/status_store.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "core/data_folder.h"
@@ -39,6 +40,7 @@ CompetitionFiles& CompetitionData() {
 }
 
 bool WriteStatusFile(const QString& name, QString* error) {
+    QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
     const StatusFileContent content = ContentToWrite();
     if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
@@ -62,6 +64,7 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
 }
 
 bool SaveBoutStatus(QString* error) {
+    QDir().mkpath(DataFolderPath());
     return ReplaceFile(StateFilePath(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()), error);
 }
 

@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include "core/data_folder.h"
+#include "core/settings_files.h"
+#include "core/status_record.h"
+#include "core/status_store.h"
+
+namespace kaq {
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+BoutStatusRecord SampleBout() {
+    BoutStatusRecord b;
+    b.PeriodCount = 3;
+    b.CurrentPeriod = 2;
+    b.BoutOver = false;
+    b.PriorityMinute = true;
+    b.ScoreLeftText = "12";
+    b.ScoreRightText = "7";
+    b.CardLeft = 1;
+    b.CardRight = 2;
+    b.PriorityRight = true;
+    b.PriorityLeft = false;
+    b.TimeLeftMs = 65432;
+    b.TimeLeftAtStartMs = 180000;
+    b.Weapon = 2;
+    b.SidesFlipped = true;
+    b.PClockState = 1;
+    b.PClockMarkMs = 123456;
+    return b;
+}
+
+// The bytes written out by hand from the record's table: Integers and Booleans two bytes,
+// Longs four, Strings a two-byte count and the text.
+const char* kSampleBoutBytes =
+    "0300 0200 0000 ffff 0200 3132 0100 37 0100 0200 ffff 0000"
+    "98ff0000 20bf0200 0200 ffff 0100 40e20100 0000 0000";
+
+TEST(BoutStatusCodec, WritesTheRecordByteForByte) {
+    EXPECT_EQ(EncodeBoutStatus(SampleBout()).toHex(' '), Hex(kSampleBoutBytes).toHex(' '));
+}
+
+TEST(BoutStatusCodec, ReadsTheHandWrittenBytesAndIgnoresOldBytesAfterThem) {
+    // A longer earlier snapshot may leave bytes past the end of this one.
+    const auto read = DecodeBoutStatus(Hex(kSampleBoutBytes) + Hex("3939 3939"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(EncodeBoutStatus(*read), Hex(kSampleBoutBytes));
+    EXPECT_EQ(read->ScoreLeftText, "12");
+    EXPECT_EQ(read->TimeLeftMs, 65432);
+    EXPECT_TRUE(read->SidesFlipped);
+    EXPECT_TRUE(read->PriorityMinute);
+}
+
+TEST(BoutStatusCodec, RejectsShortAndForeignRecords) {
+    const QByteArray good = Hex(kSampleBoutBytes);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray badBoolean = good;
+    badBoolean[4] = 5;  // BoutOver
+    QByteArray badWeapon = good;
+    badWeapon[31] = 7;  // Weapon after the two Longs
+    QByteArray badScore = good;
+    badScore[10] = 'x';  // "1x"
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut in the middle of a score", good.left(11)},
+        {"one byte short", good.chopped(1)},
+        {"a Boolean of 5", badBoolean},
+        {"weapon 7", badWeapon},
+        {"a score that is no number", badScore},
+        {"a string count beyond the end", Hex("0100 0100 0000 0000 ff7f")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_FALSE(DecodeBoutStatus(c.bytes, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+StatusRecord SampleStatus() {
+    StatusRecord s;
+    s.PeriodCount = 3;
+    s.CurrentPeriod = 2;
+    s.BoutOver = true;
+    s.PriorityMinute = false;
+    s.ScoreLeftText = "4";
+    s.ScoreRightText = "15";
+    s.CardLeft = 2;
+    s.CardRight = 0;
+    s.PriorityRight = false;
+    s.PriorityLeft = true;
+    s.TimeLeftMs = 1;
+    s.TimeLeftAtStartMs = 60000;
+    s.Weapon = 1;
+    s.Marker = 77;  // the writer always puts 1 here
+    s.TeamBout = 4;
+    s.ShownTeamBout = 3;
+    s.LptRepeaterOn = 1;
+    s.LptPortText = "&H3BC";
+    s.ReplayOn = 1;
+    s.ReplayComPortText = "2";
+    s.OnlyThisRemote = 1;
+    s.RemoteCode = "6E";
+    s.StripName = "# RED";
+    return s;
+}
+
+TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
+    StatusFileContent c;
+    c.Record = SampleStatus();
+    const QByteArray head = Hex(
+        "0300 0200 ffff 0000 0100 34 0200 3135 0200 0000 0000 ffff"  // periods .. priority
+        "01000000 60ea0000 0100"                                      // times, weapon
+        "01000000 0400 0300 0100"                                     // marker, team bouts, LPT on
+        "0500 2648334243 0100 0100 32 0000 0100 0200 3645"            // LPT, replay, remote
+        "0500 2320524544");                                           // strip name
+    const QByteArray file = EncodeStatusFile(c);
+    EXPECT_EQ(file.left(head.size()).toHex(' '), head.toHex(' '));
+    // 164 bytes of fixed fields, 15 String counts and the texts; then 12300 bytes of halt
+    // history, 16 empty competitors, the match count and one empty match, no mode block.
+    int texts = 0;
+    for (const QString* t : {&c.Record.ScoreLeftText, &c.Record.ScoreRightText, &c.Record.LptPortText,
+                             &c.Record.ReplayComPortText, &c.Record.RemoteCode, &c.Record.StripName,
+                             &c.Record.FencerListSource, &c.Record.FullNamesText, &c.Record.ReverseNamesText,
+                             &c.Record.CyranoStateText})
+        texts += t->size();
+    EXPECT_EQ(EncodeStatusRecord(c.Record).size(), 164 + 15 * 2 + texts);
+    EXPECT_EQ(file.size(), EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4);
+}
+
+// A status in each mode with every part filled, so a field written and read in the wrong
+// place shows up as a difference.
+StatusFileContent FullStatus(int mode) {
+    StatusFileContent c;
+    c.Record = SampleStatus();
+    c.Record.Marker = 1;
+    c.Record.CompetitionMode = static_cast<std::int16_t>(mode);
+    c.Record.BoutType = 5;
+    c.Record.DETableSize = 8;
+    c.Record.FencerCount = 2;
+    c.Record.BestOf3Undo.TimeLeftMs = 1234;
+    c.Record.BestOf3Undo.PriorityMinute = true;
+    c.Record.PCardUndo.PClockMarkMs = 4567;
+    c.Record.CyranoStateText = "Active";
+    c.Record.FTDEBout = "T8-3";
+    c.Record.AssignmentLoaded = true;
+    c.HaltHistory[0][0] = 2;
+    c.HaltHistory[2][0] = 170000;
+    c.HaltHistory[2][1] = 175000;
+    c.HaltHistory[1024][2] = -3;
+    c.Fencers[0].LastName = "Müller";
+    c.Fencers[0].DisplayName = "MÜLLER A.";
+    c.Fencers[15].FTFencerID = "9001";
+    c.Fencers[15].Withdrawn = -1;
+    c.Fencers[15].FTFlag = 3;
+    c.CyranoMatches.resize(2);
+    c.CyranoMatches[1].Header[16] = "last header field";
+    c.CyranoMatches[1].LeftFencer[10] = "left";
+    c.Pool.BoutResults[120].RightWon = -1;
+    c.Pool.PoolBoutOrder[120][3] = 9;
+    c.Pool.PoolBoutOrder[0][1] = 4;
+    c.DE.DE16Bouts[9].Fields[17] = -1;
+    c.DE.BestOf3Scores[2][1] = 5;
+    c.Team.TeamBouts[9].FencerNameA = "Zoë";
+    c.Team.TeamBouts[9].WonB = -1;
+    c.Team.RelayOrder = {"---", "---", "2-5", "1-6", "3-4", "2-6", "1-5", "3-6", "2-4"};
+    return c;
+}
+
+void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool withMatches) {
+    EXPECT_EQ(EncodeStatusRecord(a.Record), EncodeStatusRecord(b.Record));
+    EXPECT_EQ(a.HaltHistory, b.HaltHistory);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(a.Fencers[i].LastName, b.Fencers[i].LastName);
+        EXPECT_EQ(a.Fencers[i].DisplayName, b.Fencers[i].DisplayName);
+        EXPECT_EQ(a.Fencers[i].FTFencerID, b.Fencers[i].FTFencerID);
+        EXPECT_EQ(a.Fencers[i].Withdrawn, b.Fencers[i].Withdrawn);
+        EXPECT_EQ(a.Fencers[i].FTFlag, b.Fencers[i].FTFlag);
+    }
+    if (withMatches) EXPECT_EQ(a.CyranoMatches, b.CyranoMatches);
+    switch (a.Record.CompetitionMode) {
+        case 1:
+            EXPECT_EQ(a.Pool, b.Pool);
+            break;
+        case 2:
+            EXPECT_EQ(a.DE, b.DE);
+            break;
+        case 3:
+            EXPECT_EQ(a.Team, b.Team);
+            break;
+        default:
+            break;
+    }
+}
+
+TEST(StatusFileCodec, EveryModeComesBackAsItWasWritten) {
+    for (int mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        const StatusFileContent written = FullStatus(mode);
+        QString why;
+        const auto read = DecodeStatusFile(EncodeStatusFile(written), &why);
+        ASSERT_TRUE(read) << why.toStdString();
+        ExpectSame(written, *read, true);
+
+        const auto data = DecodeCompetitionDataFile(EncodeCompetitionDataFile(written), &why);
+        ASSERT_TRUE(data) << why.toStdString();
+        ExpectSame(written, *data, false);
+    }
+}
+
+TEST(StatusFileCodec, ModeBlocksHaveTheirFixedSizes) {
+    const auto size = [](int mode) { return EncodeCompetitionDataFile(FullStatus(mode)).size(); };
+    EXPECT_EQ(size(1) - size(0), 1694 + 968);
+    EXPECT_EQ(size(2) - size(0), 324 + 360 + 18);
+    // Ten relay bouts of 18 bytes plus "Zoë"; nine pairs of 5 bytes and the closing empty String.
+    EXPECT_EQ(size(3) - size(0), 10 * 18 + 3 + 9 * 5 + 2);
+}
+
+TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
+    StatusFileContent c = FullStatus(0);
+    c.CyranoMatches.clear();
+    const QByteArray bytes = EncodeStatusFile(c);
+    EXPECT_EQ(bytes.right(4), Hex("ffffffff"));
+    const auto read = DecodeStatusFile(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->CyranoMatchesRead);
+}
+
+TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
+    const QByteArray good = EncodeStatusFile(FullStatus(1));
+    const qsizetype recordEnd = EncodeStatusRecord(FullStatus(1).Record).size();
+    // Find CompetitionMode's place by writing the same status with another mode.
+    StatusFileContent marked = FullStatus(1);
+    marked.Record.CompetitionMode = 3;
+    const QByteArray markedBytes = EncodeStatusFile(marked);
+    qsizetype modeAt = 0;
+    while (good[modeAt] == markedBytes[modeAt]) ++modeAt;
+    QByteArray badMode = good;
+    badMode[modeAt] = 9;
+    StatusFileContent many = FullStatus(0);
+    many.CyranoMatches.resize(122);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"only the record", good.left(recordEnd)},
+        {"cut inside the halt history", good.left(recordEnd + 5000)},
+        {"cut inside the pool table", good.chopped(100)},
+        {"last byte missing", good.chopped(1)},
+        {"competition mode 9", badMode},
+        {"122 matches", EncodeStatusFile(many)},
+        {"text instead of a status", QByteArray("hello, this is not a status file at all\r\n").repeated(400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_FALSE(DecodeStatusFile(c.bytes, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+TEST(StatusSnapshot, MergeTakesOnlyTheBoutFields) {
+    StatusRecord status = SampleStatus();
+    MergeBoutStatus(SampleBout(), status);
+    EXPECT_EQ(status.ScoreLeftText, "12");
+    EXPECT_EQ(status.CardRight, 2);
+    EXPECT_TRUE(status.PriorityRight);
+    EXPECT_FALSE(status.PriorityLeft);
+    EXPECT_TRUE(status.SidesFlipped);
+    EXPECT_EQ(status.PClockMarkMs, 123456);
+    // Not bout fields: the record keeps them.
+    EXPECT_EQ(status.StripName, "# RED");
+    EXPECT_EQ(status.TeamBout, 4);
+    EXPECT_EQ(status.PCardLeft, 0);
+}
+
+TEST(StateFileNames, EveryCaseNamesOneFile) {
+    const struct {
+        const char* given;
+        const char* file;
+    } cases[] = {{"status", "status.kaq"},   {"Status", "status.kaq"},         {"UNDO", "undo.kaq"},
+                 {"Unreset", "unreset.kaq"}, {"boutstatus", "BoutStatus.kaq"}, {"PoolData_1", "PoolData_1.kaq"}};
+    for (const auto& c : cases) EXPECT_EQ(StateFileName(c.given), c.file) << c.given;
+    EXPECT_EQ(CompetitionDataFileName(2, 8), "DE8Data.kaqs");
+    EXPECT_EQ(CompetitionDataFileName(2, 16), "DE16Data.kaqs");
+    EXPECT_EQ(CompetitionDataFileName(0, 0), "");
+}
+
+TEST(RestoredLinkState, EachLinkTicksItsOwnBox) {
+    EXPECT_EQ(LinkBoxesFor(false, false), (LinkBoxes{0, 0, 1}));
+    EXPECT_EQ(LinkBoxesFor(true, false), (LinkBoxes{1, 0, 0}));
+    EXPECT_EQ(LinkBoxesFor(true, true), (LinkBoxes{0, 1, 0}));
+}
+
+TEST(RestoredStrip, NumberTextByKindOfName) {
+    const QStringList named = {"FINAL", "RED", "BLUE"};
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"1", "1"}, {"B3", "140"}, {"A1", "128"}, {"BLUE", "#514"}, {"blue", "#514"}, {"GREEN", "#515"}};
+    for (const auto& c : cases) EXPECT_EQ(StripNumberTextFor(c.name, named), c.text) << c.name;
+}
+
+TEST(RestoredRelay, PairsOrderedBySidesAndFencedBoutsHidden) {
+    const QStringList stored = {"3-6", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "2-6", "3-5"};
+    const QStringList plain = RebuildRelayOrder(stored, false, 3, false);
+    EXPECT_EQ(plain, (QStringList{"---", "---", "2-4", "1-6", "3-4", "2-5", "1-4", "2-6", "3-5"}));
+    const QStringList swapped = RebuildRelayOrder(stored, true, 1, false);
+    EXPECT_EQ(swapped.first(), "6-3");
+    EXPECT_EQ(RebuildRelayOrder(stored, false, 9, true).first(), "3-6");
+}
+
+// --- the text settings files ---
+
+TEST(SettingsItems, CommasQuotesAndLineEnds) {
+    EXPECT_EQ(ReadItems("FINAL, RED,\"BLUE, DARK\"\r\n\r\n\"\"\nlast"),
+              (QStringList{"FINAL", "RED", "BLUE, DARK", "", "last"}));
+    EXPECT_EQ(ReadItems("a,\r\nb"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(ReadItems("\"unclosed"), (QStringList{"unclosed"}));
+    EXPECT_TRUE(ReadItems("").isEmpty());
+}
+
+QByteArray Lines(const QStringList& items) { return (items.join("\r\n") + "\r\n").toLatin1(); }
+
+TEST(SoundSettingsFile, CountedAndLegacyLayouts) {
+    QStringList counted = {"12"};
+    for (int i = 0; i < 12; ++i) counted << QString("\"s%1.wav\"").arg(i);
+    counted << "4" << "1" << "\"3BC\"" << "2" << "1" << "\"False\"" << "\"True\"" << "50105";
+    auto s = ParseSoundSettings(Lines(counted));
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->Legacy);
+    EXPECT_EQ(s->SoundFiles[11], "s11.wav");
+    EXPECT_EQ(s->VolumeLevel, 4);
+    EXPECT_EQ(s->LptPort, 0x3BC);
+    EXPECT_EQ(s->ReplayComPort, 2);
+    EXPECT_EQ(s->ReplayUseCommPort, false);
+    EXPECT_EQ(s->ReplayUseUdp, true);
+    EXPECT_EQ(s->ReplayUdpPort, 50105);
+
+    // Legacy of 19 items: 11 names then the eight settings.
+    QStringList legacy;
+    for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
+    legacy << "9" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    s = ParseSoundSettings(Lines(legacy));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->Legacy);
+    EXPECT_EQ(s->SoundFiles[2], "n2.wav");
+    EXPECT_EQ(s->SoundFiles[10], "n10.wav");
+    EXPECT_EQ(s->VolumeLevel, 9);
+
+    // Of any other length the third item is passed over once.
+    legacy.insert(3, "extra.wav");
+    s = ParseSoundSettings(Lines(legacy));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->SoundFiles[2], "extra.wav");
+    EXPECT_EQ(s->SoundFiles[3], "n3.wav");
+    EXPECT_EQ(s->VolumeLevel, 9);
+}
+
+TEST(SoundSettingsFile, OutOfRangeNumbersAreLeftOut) {
+    QStringList counted = {"14"};
+    for (int i = 0; i < 14; ++i) counted << (i == 3 ? QString("7") : QString("s%1.wav").arg(i));
+    counted << "11" << "2" << "\"XYZ\"" << "0" << "3";
+    const auto s = ParseSoundSettings(Lines(counted));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->SoundCount, 12);
+    EXPECT_EQ(s->SoundFiles[3], "");           // a number is no file name
+    EXPECT_EQ(s->SoundFiles[11], "s11.wav");   // names 13 and 14 are passed over, not read as settings
+    EXPECT_FALSE(s->VolumeLevel);              // 11
+    EXPECT_FALSE(s->AutoMute);                 // 2
+    EXPECT_FALSE(s->LptPort);                  // not hexadecimal
+    EXPECT_FALSE(s->ReplayComPort);            // 0
+    EXPECT_FALSE(s->ReplayOn);                 // 3
+    EXPECT_FALSE(ParseSoundSettings(Lines({"30000", "a.wav"})));
+    EXPECT_FALSE(ParseSoundSettings(""));
+}
+
+TEST(SoundSettingsFile, TheCountedLayoutReadsBackAsWritten) {
+    SoundSettingsFile s;
+    s.SoundFiles = DefaultSoundFileNames();
+    s.VolumeLevel = 3;
+    s.AutoMute = 1;
+    s.LptPort = 0x278;
+    s.ReplayComPort = 4;
+    s.ReplayOn = 1;
+    s.ReplayUseCommPort = false;
+    s.ReplayUseUdp = true;
+    s.ReplayUdpPort = 50102;
+    const auto back = ParseSoundSettings(WriteSoundSettings(s));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->Legacy);
+    EXPECT_EQ(back->SoundFiles, s.SoundFiles);
+    EXPECT_EQ(back->VolumeLevel, 3);
+    EXPECT_EQ(back->LptPort, 0x278);
+    EXPECT_EQ(back->ReplayUdpPort, 50102);
+    EXPECT_TRUE(WriteSoundSettings(s).startsWith("12\r\n\"on_saber.wav\"\r\n"));
+}
+
+TEST(StripNamesFile, NamesInFileOrder) {
+    EXPECT_EQ(ParseStripNames("FINAL, RED, BLUE\r\n"), (QStringList{"FINAL", "RED", "BLUE"}));
+    EXPECT_EQ(ParseStripNames("\"A, B\"\r\n,\r\nC"), (QStringList{"A, B", "C"}));
+    EXPECT_TRUE(ParseStripNames("").isEmpty());
+}
+
+TEST(FtpDefaultsFile, WithAndWithoutTheLooseMatchItem) {
+    auto f = ParseFtpDefaults("1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
+    EXPECT_EQ(f.LooseMatch, 1);
+    EXPECT_EQ(f.LocalLAN, "/srv/pix");
+    EXPECT_EQ(f.WebFTP, "ftp.example.org");
+    f = ParseFtpDefaults("1\r\n0\r\n1\r\n0\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
+    EXPECT_FALSE(f.LooseMatch);
+    EXPECT_EQ(f.LocalLAN, "/srv/pix");
+    EXPECT_EQ(f.WebFTP, "ftp.example.org");
+    f = ParseFtpDefaults("7\r\nx\r\n");
+    EXPECT_FALSE(f.UseLAN);
+    EXPECT_FALSE(f.UseFTP);
+    EXPECT_FALSE(f.LocalLAN);
+}
+
+TEST(StartUpDefaultsFile, SixteenSlotsMissingOnesEmpty) {
+    const auto full = ParseStartUpDefaults("\"5\"\r\n\"3\"\r\n\"240\"\r\n\"1\"\r\n\"Epee\"\r\n");
+    EXPECT_EQ(full[0], "5");
+    EXPECT_EQ(full[2], "240");
+    EXPECT_EQ(full[4], "Epee");
+    EXPECT_EQ(full[12], "");
+    EXPECT_EQ(full[15], "");
+}
+
+TEST(ParallelPortText, HexadecimalAddressesOnly) {
+    const struct {
+        const char* text;
+        int port;  // 0: not taken
+    } cases[] = {{"378", 0x378}, {"3BC", 0x3BC}, {"&H278", 0x278}, {"0x3bc", 0x3BC}, {"", 0},
+                 {"G1", 0},      {"0", 0},       {"12345", 0},     {"-1", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ParseHexPort(c.text).value_or(0), c.port) << c.text;
+}
+
+TEST(AccessDigest, Md5OfTheUtf16TextInUpperCaseHex) {
+    EXPECT_EQ(PasswordDigest("touche"), "D25145EA5967CB88F5ED74002D1BBAB2");
+    EXPECT_NE(PasswordDigest("Touche"), PasswordDigest("touche"));
+    EXPECT_EQ(PasswordDigest(kDefaultAccessPassword).size(), 32);
+}
+
+}  // namespace
+}  // namespace kaq
