@@ -1,0 +1,150 @@
+#include "board/engine_dialogs.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+
+#include "board/break_window.h"
+#include "board/pause2of3_window.h"
+#include "board/tie_score_window.h"
+#include "board/time_editor_window.h"
+#include "board/time_input_window.h"
+#include "core/dialog.h"
+#include "core/services.h"
+#include "engine/best_of3_pause.h"
+#include "engine/bout_hooks.h"
+#include "engine/time_editor.h"
+#include "engine/time_dialogs.h"
+
+namespace kaq::board {
+namespace {
+
+using engine::BreakKind;
+
+struct Windows {
+    QPointer<TimeInputWindow> timeInput;
+    QPointer<TimeEditorWindow> timeEditor;
+    std::array<QPointer<BreakWindow>, 4> breaks;
+    QPointer<Pause2of3Window> pause;
+    QPointer<TieScoreWindow> tieScore;
+};
+
+Windows& All() {
+    static Windows w;
+    return w;
+}
+
+BreakWindow* Break(BreakKind kind) { return All().breaks[static_cast<std::size_t>(kind)]; }
+
+}  // namespace
+
+namespace dialog_layout {
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QFont Font(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void SetBack(QWidget* w, unsigned winColour) {
+    QPalette p = w->palette();
+    const QColor c = FromWindowsColour(winColour);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void SetFore(QWidget* w, unsigned winColour) {
+    QPalette p = w->palette();
+    const QColor c = FromWindowsColour(winColour);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+QString BoardCaption(const QString& name) {
+    QWidget* board = Registered().ScoreboardForm ? Registered().ScoreboardForm() : nullptr;
+    if (!board) return {};
+    QWidget* control = board->findChild<QWidget*>(name);
+    return control ? control->property("text").toString() : QString();
+}
+
+}  // namespace dialog_layout
+
+void RegisterEngineDialogs() {
+    Windows& w = All();
+    if (!w.timeInput) w.timeInput = new TimeInputWindow();
+    if (!w.timeEditor) w.timeEditor = new TimeEditorWindow(w.timeInput);
+    for (BreakKind kind : {BreakKind::Rest, BreakKind::FiveMinutes, BreakKind::TenMinutes, BreakKind::AutoReset}) {
+        auto& slot = w.breaks[static_cast<std::size_t>(kind)];
+        if (!slot) slot = new BreakWindow(kind);
+    }
+    if (!w.pause) w.pause = new Pause2of3Window();
+    if (!w.tieScore) w.tieScore = new TieScoreWindow();
+
+    auto& hooks = engine::BoutHooksRef();
+    hooks.ShowRestWindow = [] {
+        if (BreakWindow* b = Break(BreakKind::Rest)) b->Open();
+    };
+    hooks.ShowPause2of3 = [] {
+        if (All().pause) All().pause->Open();
+    };
+
+    auto& dialogs = engine::TimeDialogHooksRef();
+    dialogs.ShowTimeEditor = [] {
+        if (All().timeEditor) All().timeEditor->Open();
+    };
+    dialogs.ShowBreak = [](BreakKind kind) {
+        if (BreakWindow* b = Break(kind)) b->Open();
+    };
+    dialogs.ShowTieScore = [] {
+        if (All().tieScore) All().tieScore->Open();
+    };
+
+    Services& s = Registered();
+    s.RaiseTenMinuteBreak = [] {
+        BreakWindow* ten = Break(BreakKind::TenMinutes);
+        if (!ten || !ten->isVisible()) return false;
+        ten->BringForward();
+        return true;
+    };
+    // The best-of-3 pause keeps the input from the scoreboard like a competition sheet.
+    auto sheets = s.AnySheetVisible;
+    s.AnySheetVisible = [sheets] {
+        if (All().pause && All().pause->isVisible()) return true;
+        return sheets ? sheets() : false;
+    };
+}
+
+TimeEditorWindow* TheTimeEditorWindow() { return All().timeEditor; }
+TimeInputWindow* TheTimeInputWindow() { return All().timeInput; }
+BreakWindow* TheBreakWindow(int kind) { return Break(static_cast<BreakKind>(kind)); }
+Pause2of3Window* ThePause2of3Window() { return All().pause; }
+TieScoreWindow* TheTieScoreWindow() { return All().tieScore; }
+
+void DestroyEngineDialogs() {
+    Windows& w = All();
+    delete w.timeEditor.data();
+    delete w.timeInput.data();
+    for (auto& b : w.breaks) delete b.data();
+    delete w.pause.data();
+    delete w.tieScore.data();
+    w = Windows{};
+    auto& pause = engine::ThePause();
+    pause.Redraw = {};
+    pause.Hide = {};
+    pause.AskTie = {};
+    engine::TheTimeEditor().Hide = {};
+}
+
+}  // namespace kaq::board

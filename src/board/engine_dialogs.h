@@ -1,0 +1,43 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// The windows of the bout clock (time editor and keyed entry, breaks, best-of-3 pause, tie
+// choice): created hidden at start-up and handed to the engine through its hooks.
+namespace kaq::board {
+
+class TimeEditorWindow;
+class TimeInputWindow;
+class BreakWindow;
+class Pause2of3Window;
+class TieScoreWindow;
+
+// Creates the windows (hidden) and fills the engine's hooks with them: BoutHooks ShowRestWindow
+// and ShowPause2of3, every TimeDialogHooks opener, the hand-back's RaiseTenMinuteBreak, and the
+// best-of-3 pause added to the windows that keep the input from the scoreboard.
+void RegisterEngineDialogs();
+
+TimeEditorWindow* TheTimeEditorWindow();
+TimeInputWindow* TheTimeInputWindow();
+BreakWindow* TheBreakWindow(int kind);  // an engine::BreakKind
+Pause2of3Window* ThePause2of3Window();
+TieScoreWindow* TheTieScoreWindow();
+
+// Takes the windows down again (tests, shutdown).
+void DestroyEngineDialogs();
+
+namespace dialog_layout {
+// Positions in the windows' tables are in twips, 15 to the pixel.
+inline int Px(int twips) { return (twips + 7) / 15; }
+void Place(QWidget* w, int left, int top, int width, int height);
+QFont Font(const QString& family, double points, bool bold = true);
+// A Windows colour value (0x00BBGGRR) as the widget's background (`fore` for the text).
+void SetBack(QWidget* w, unsigned winColour);
+void SetFore(QWidget* w, unsigned winColour);
+// The caption of a control of the scoreboard in use, by name ("" when there is none).
+QString BoardCaption(const QString& name);
+}  // namespace dialog_layout
+
+}  // namespace kaq::board

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "board/break_window.h"
+#include "board/engine_dialogs.h"
+#include "board/pause2of3_window.h"
+#include "board/tie_score_window.h"
+#include "board/time_editor_window.h"
+#include "board/time_input_window.h"
+#include "core/board_active.h"
+#include "core/dialog_test_support.h"
+#include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/best_of3_pause.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+#include "engine/time_dialogs.h"
+#include "engine/time_editor.h"
+
+namespace kaq::board {
+namespace {
+
+using kaq::test::AdvanceMs;
+using kaq::test::Child;
+using kaq::test::SendKey;
+
+void Press(QWidget* window, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(target, &press);
+}
+
+void Release(QWidget* window, int qtKey, const QString& text = {}) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+QString Text(QWidget* window, const char* name) {
+    QWidget* w = Child(window, name);
+    return w ? w->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+class EngineDialogsTest : public ::testing::Test {
+protected:
+    kaq::test::FakeMsClock ms{1'000'000};
+    QWidget fakeBoard;
+    int flushes = 0;
+
+    void SetUp() override {
+        ResetSharedState();
+        ResetServices();
+        engine::ResetBoutHooks();
+        engine::ResetScoringOutputs();
+        engine::ResetTimeDialogs();
+        engine::ResetTimeDialogHooks();
+        engine::Parameters() = engine::ProgramParameters{};
+        engine::ThePause().Forget();
+        auto* left = new QLabel("Ann", &fakeBoard);
+        left->setObjectName("lblLeftName");
+        auto* right = new QLabel("Bea", &fakeBoard);
+        right->setObjectName("lblRightName");
+        Services& s = Registered();
+        s.ScoreboardForm = [this] { return &fakeBoard; };
+        s.FlushKeys = [this] { ++flushes; };
+        s.StartMainAppTimer = [] {};
+        RegisterEngineDialogs();
+    }
+    void TearDown() override {
+        DestroyEngineDialogs();
+        engine::ResetTimeDialogs();
+        engine::ResetTimeDialogHooks();
+        engine::ResetBoutHooks();
+        ResetServices();
+        ResetSharedState();
+    }
+};
+
+TEST_F(EngineDialogsTest, WindowsCarryTheirNamesTitlesAndCaptions) {
+    struct Case {
+        QWidget* window;
+        const char* name;
+        const char* title;
+        std::vector<std::pair<const char*, const char*>> captions;
+    };
+    const Case cases[] = {
+        {TheTimeEditorWindow(), "frmTimeLeft", "High Resolution Time Remaining",
+         {{"Label1", "Time Remaining"}, {"Label2", "P-Clock"}, {"Label3", "Main Clock"},
+          {"cmdPClockKeyIn", "Enter Using Keyboard"}, {"cmdRevert_P_Clock", "Revert to Previous"},
+          {"cmdIncrease", "+"}, {"cmdDecrease", "-"}, {"cmdAccept", "Accept"}, {"cmdPrevHalt", "Prev Halt"},
+          {"cmdNextHalt", "Next Halt"}, {"cmdCancel", "Cancel"}}},
+        {TheTimeInputWindow(), "frmTimeInput", "Keyboard Time Remaining Entry",
+         {{"txtMins", "0"}, {"txtSecs", "00"}, {"txtMils", "000"}, {"cmdCancel", "Cancel"}, {"cmdDone", "Done"}}},
+        {TheBreakWindow(0), "frmRestPeriod", "Rest Period",
+         {{"Label1", "Rest Period"}, {"lblSecondsGoneBy", "60"}, {"cmdCancelRest", "Cancel Rest"}}},
+        {TheBreakWindow(1), "frm5Mins", "5 Minute Timer",
+         {{"Label1", "Rest Period"}, {"lblSecondsGoneBy", "5:00"}, {"cmdCancelRest", "Cancel Rest"}}},
+        {TheBreakWindow(2), "frm10Mins", "10 Minute Timer",
+         {{"Label1", "Rest Period"}, {"lblSecondsGoneBy", "10:00"}, {"cmdCancelRest", "Cancel Rest"}}},
+        {TheBreakWindow(3), "frmAutoReset", "Still there?",
+         {{"Label1", "Reset/Next In:"}, {"lblSecondsGoneBy", "30"}, {"cmdCancelRest", "Cancel Reset"}}},
+        {ThePause2of3Window(), "frmPause2of3", "Next:",
+         {{"lblRestPeriod", "Rest Period"}, {"lblWinner", "Winner"}, {"Label2", "Bout Scores"}, {"Label6", "Wins:"},
+          {"lblBout(2)", "Bout 3"}, {"lblTo(0)", "to"}, {"cmdCancelRest", "Cancel Rest: Go to next bout"},
+          {"cmdUndo", "Undo: Return to last bout"}}},
+        {TheTieScoreWindow(), "frmTieScore", "Choose Priority",
+         {{"Label1", "Score tied with no priority. Choose priority  or click cancel."},
+          {"cmdPickLeft", "Left"}, {"cmdPickRight", "Right"},
+          {"cmdCancel", "Cancel and return to bout in progress..."}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window, nullptr) << c.name;
+        EXPECT_EQ(c.window->objectName(), c.name);
+        EXPECT_EQ(c.window->windowTitle(), c.title);
+        EXPECT_FALSE(c.window->isVisible()) << c.name;
+        for (auto [control, caption] : c.captions) EXPECT_EQ(Text(c.window, control), caption) << c.name;
+    }
+}
+
+TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
+    Clock().TimeLeftMs = 95000;
+    engine::OpenTimeEditor();
+    TimeEditorWindow* w = TheTimeEditorWindow();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.000");
+    EXPECT_EQ(Text(w, "cmdreset_P_Clock"), "Reset to 60 secs");
+    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+
+    Press(w, Qt::Key_Plus, "+");
+    for (int i = 0; i < 3; ++i) {
+        ms.Advance(40);
+        w->ServeRepeat();
+    }
+    Release(w, Qt::Key_Plus, "+");
+    ms.Advance(40);
+    w->ServeRepeat();
+    EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.003");
+
+    Child<QPushButton>(w, "cmdAccept")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Clock().TimeLeftMs, 95003);
+    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_GE(flushes, 1);
+}
+
+TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
+    engine::Parameters().PeriodLengthSecs = 60;
+    Clock().TimeLeftMs = 45000;
+    engine::OpenTimeEditor();
+    TimeEditorWindow* w = TheTimeEditorWindow();
+    auto* slider = Child<QSlider>(w, "sldMainClock");
+    EXPECT_EQ(slider->maximum(), 60000);
+    EXPECT_EQ(slider->value(), 45000);
+    slider->setValue(30000);  // as the operator's drag does
+    EXPECT_EQ(Text(w, "lblTimeLeft"), "0:30.000");
+    engine::TheTimeEditor().BeginKeyIn(true);
+    engine::TheTimeEditor().KeyedValue(75000);
+    w->Refresh();
+    EXPECT_EQ(slider->value(), 60000);
+    EXPECT_EQ(Text(w, "lblTimeLeft"), "1:15.000");
+    Child<QPushButton>(w, "cmdCancel")->click();
+    EXPECT_EQ(Clock().TimeLeftMs, 45000);
+}
+
+TEST_F(EngineDialogsTest, KeyedEntryFillsFromTheRightAndHandsOverAfterDone) {
+    engine::OpenTimeEditor();
+    TimeEditorWindow* editor = TheTimeEditorWindow();
+    Child<QPushButton>(editor, "cmdPClockKeyIn")->click();
+    TimeInputWindow* entry = TheTimeInputWindow();
+    ASSERT_TRUE(entry->isVisible());
+    for (char c : std::string("10500")) SendKey(entry, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+    Press(entry, Qt::Key_7, "7", Qt::KeypadModifier);  // keypad digits do nothing
+    EXPECT_EQ(Text(entry, "txtMins"), "0");
+    EXPECT_EQ(Text(entry, "txtSecs"), "10");
+    EXPECT_EQ(Text(entry, "txtMils"), "500");
+    SendKey(entry, Qt::Key_Backspace);
+    Child<QPushButton>(entry, "cmdDone")->click();
+    EXPECT_TRUE(entry->isVisible());
+    SendKey(entry, Qt::Key_0, "0");  // still counts within the 250 ms
+    AdvanceMs(ms, 249);
+    EXPECT_TRUE(entry->isVisible());
+    AdvanceMs(ms, 1);
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_EQ(Text(editor, "txtAdjShotClock"), "10.500");
+    EXPECT_EQ(Text(editor, "lblTimeLeft"), "3:00.000");
+    EXPECT_TRUE(editor->isVisible());
+
+    // Cancel drops the entry.
+    Child<QPushButton>(editor, "cmdKeyin")->click();
+    SendKey(entry, Qt::Key_9, "9");
+    Child<QPushButton>(entry, "cmdCancel")->click();
+    EXPECT_EQ(Text(editor, "lblTimeLeft"), "3:00.000");
+}
+
+TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
+    engine::OpenTenMinuteBreak();
+    BreakWindow* ten = TheBreakWindow(2);
+    ASSERT_TRUE(ten->isVisible());
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    ms.Advance(61500);
+    ten->ServeTimer();
+    EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "8:59");
+    EXPECT_TRUE(Registered().RaiseTenMinuteBreak());
+    SendKey(ten, Qt::Key_A, "a");
+    EXPECT_TRUE(ten->isVisible());
+    SendKey(ten, Qt::Key_Space, " ");
+    EXPECT_FALSE(ten->isVisible());
+    EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "10:00");
+    EXPECT_FALSE(Registered().RaiseTenMinuteBreak());
+    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+
+    // The engine's rest hook opens the rest window.
+    Clock().RestFromZero = true;
+    engine::BoutHooksRef().ShowRestWindow();
+    EXPECT_TRUE(TheBreakWindow(0)->isVisible());
+    EXPECT_EQ(Text(TheBreakWindow(0), "lblSecondsGoneBy"), "60");
+}
+
+TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
+    Competition().CompetitionMode = 2;
+    Competition().BoutType = 5;
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    engine::EndBestOf3Match();
+    Pause2of3Window* w = ThePause2of3Window();
+    ASSERT_TRUE(w->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->windowTitle(), "Next: Bout 2");
+    EXPECT_EQ(Text(w, "txtBoutLeft(0)"), "5");
+    EXPECT_EQ(Text(w, "txtBoutRight(0)"), "3");
+    EXPECT_TRUE(Child<QWidget>(w, "txtBoutLeft(0)")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(w, "txtBoutLeft(1)")->isVisible());
+    EXPECT_EQ(Text(w, "lblLeftName"), "Ann");
+    EXPECT_EQ(Text(w, "lblLeftWins"), "1");
+    UpdateBoardActive();
+    EXPECT_FALSE(BoardFocus().BoardActive);
+
+    // The boxes take digits only; a tie committed asks once.
+    std::vector<QString> asked;
+    engine::ThePause().AskTie = [&](const QString& t) {
+        asked.push_back(t);
+        return 2;
+    };
+    auto* box = Child<QLineEdit>(w, "txtBoutRight(0)");
+    box->setFocus();
+    box->selectAll();
+    SendKey(w, Qt::Key_X, "x");
+    EXPECT_EQ(box->text(), "3");
+    box->setText("5");
+    emit box->editingFinished();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Text(w, "lblRightWins"), "1");
+
+    SendKey(w, Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    UpdateBoardActive();
+    EXPECT_TRUE(BoardFocus().BoardActive);
+}
+
+TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
+    struct Case {
+        const char* button;
+        int priority;
+    };
+    for (const Case c : {Case{"cmdPickLeft", -1}, Case{"cmdPickRight", 1}, Case{"cmdCancel", 0}}) {
+        Bout().Priority = 0;
+        TieScoreWindow* w = TheTieScoreWindow();
+        w->Open();
+        EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_EQ(w->markedControl(), Child<QPushButton>(w, "cmdCancel"));
+        Child<QPushButton>(w, c.button)->click();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_EQ(Bout().Priority, c.priority) << c.button;
+    }
+}
+
+}  // namespace
+}  // namespace kaq::board
