@@ -38,13 +38,13 @@ Geometry GeometryFor(BreakKind kind) {
 }  // namespace
 
 BreakWindow::BreakWindow(BreakKind kind, QWidget* parent)
-    : KaqDialog(engine::SpecFor(kind).ObjectName, parent), countdown_(kind) {
-    const engine::BreakSpec& spec = countdown_.Spec();
+    : KaqDialog(engine::ProfileFor(kind).ObjectName, parent), countdown_(kind) {
+    const engine::BreakProfile& profile = countdown_.Profile();
     const Geometry g = GeometryFor(kind);
-    setWindowTitle(spec.Title);
+    setWindowTitle(profile.Title);
     setFixedSize(Px(g.clientW), Px(g.clientH));
 
-    auto* heading = new QLabel(spec.Heading, this);
+    auto* heading = new QLabel(profile.Heading, this);
     heading->setObjectName("Label1");
     heading->setFont(Font("Times New Roman", 36));
     heading->setAlignment(Qt::AlignCenter);
@@ -57,7 +57,7 @@ BreakWindow::BreakWindow(BreakKind kind, QWidget* parent)
     SetFore(count_, 0xFF0000);
     Place(count_, g.countL, g.countT, g.countW, g.countH);
 
-    cancel_ = new QPushButton(spec.ButtonCaption, this);
+    cancel_ = new QPushButton(profile.ButtonCaption, this);
     cancel_->setObjectName("cmdCancelRest");
     cancel_->setFont(Font("Times New Roman", 12));
     cancel_->setAutoDefault(false);

@@ -16,7 +16,7 @@
 namespace kaq::engine {
 namespace {
 
-const BreakSpec kSpecs[] = {
+const BreakProfile kProfiles[] = {
     {BreakKind::Rest, 60, "frmRestPeriod", "Rest Period", "Rest Period", "Cancel Rest", false},
     {BreakKind::FiveMinutes, 300, "frm5Mins", "5 Minute Timer", "Rest Period", "Cancel Rest", true},
     {BreakKind::TenMinutes, 600, "frm10Mins", "10 Minute Timer", "Rest Period", "Cancel Rest", true},
@@ -27,16 +27,16 @@ QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 
 }  // namespace
 
-const BreakSpec& SpecFor(BreakKind kind) {
-    for (const auto& s : kSpecs)
+const BreakProfile& ProfileFor(BreakKind kind) {
+    for (const auto& s : kProfiles)
         if (s.Kind == kind) return s;
-    return kSpecs[0];
+    return kProfiles[0];
 }
 
-BreakCountdown::BreakCountdown(BreakKind kind) : spec_(SpecFor(kind)) {}
+BreakCountdown::BreakCountdown(BreakKind kind) : profile_(ProfileFor(kind)) {}
 
 TimeDialog BreakCountdown::Dialog() const {
-    switch (spec_.Kind) {
+    switch (profile_.Kind) {
         case BreakKind::FiveMinutes: return TimeDialog::FiveMinutes;
         case BreakKind::TenMinutes: return TimeDialog::TenMinutes;
         case BreakKind::AutoReset: return TimeDialog::AutoReset;
@@ -46,7 +46,7 @@ TimeDialog BreakCountdown::Dialog() const {
 
 QString BreakCountdown::DisplayText() const {
     const int left = std::max(0, SecondsLeft());
-    if (spec_.MinutesDisplay) return QString::number(left / 60) + ":" + TwoDigits(left % 60);
+    if (profile_.MinutesDisplay) return QString::number(left / 60) + ":" + TwoDigits(left % 60);
     return TwoDigits(left);
 }
 
@@ -54,7 +54,7 @@ void BreakCountdown::Activate(std::int64_t nowMs) {
     auto& clock = Clock();
     const bool fresh = !IsOpen();
     if (fresh) {
-        switch (spec_.Kind) {
+        switch (profile_.Kind) {
             case BreakKind::Rest:
                 // A rest after the time-expiry wait counts the wait as gone, leaving at least 1 s.
                 secondsGoneBy_ = clock.RestFromZero ? 0 : std::min(Parameters().TimeExpDelaySecs, 59);
@@ -70,29 +70,29 @@ void BreakCountdown::Activate(std::int64_t nowMs) {
         anchorMs_ = nowMs;
         anchorSecs_ = secondsGoneBy_;
     }
-    if (spec_.Kind == BreakKind::Rest) LampTimers().TimeExpWait.Expired = false;
-    if (spec_.Kind == BreakKind::Rest || spec_.Kind == BreakKind::AutoReset) clock.RestFromZero = false;
+    if (profile_.Kind == BreakKind::Rest) LampTimers().TimeExpWait.Expired = false;
+    if (profile_.Kind == BreakKind::Rest || profile_.Kind == BreakKind::AutoReset) clock.RestFromZero = false;
     MarkTimeDialogOpen(Dialog(), true);
     BoardFocus().BoardActive = false;
     if (Redraw) Redraw();
     // The link reads the pause from the open dialog.
-    if (spec_.Kind == BreakKind::Rest && Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
+    if (profile_.Kind == BreakKind::Rest && Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
     counting_ = true;
 }
 
 void BreakCountdown::Tick(std::int64_t nowMs) {
     if (!counting_) return;
     const std::int64_t elapsed = std::max<std::int64_t>(0, nowMs - anchorMs_);
-    const int due = std::min<std::int64_t>(spec_.DurationSecs, anchorSecs_ + elapsed / 1000);
+    const int due = std::min<std::int64_t>(profile_.DurationSecs, anchorSecs_ + elapsed / 1000);
     if (due <= secondsGoneBy_) return;
     secondsGoneBy_ = due;
     if (Redraw) Redraw();
-    if (spec_.Kind != BreakKind::AutoReset) Outputs().SendNetRemote(7, SecondsLeft());
-    if (secondsGoneBy_ >= spec_.DurationSecs) Expire();
+    if (profile_.Kind != BreakKind::AutoReset) Outputs().SendNetRemote(7, SecondsLeft());
+    if (secondsGoneBy_ >= profile_.DurationSecs) Expire();
 }
 
 void BreakCountdown::Expire() {
-    if (spec_.Kind == BreakKind::AutoReset) {
+    if (profile_.Kind == BreakKind::AutoReset) {
         Outputs().PlaySound(kTimeExpiredSound);
         counting_ = false;
         // Reset/Next acts while this dialog still holds the input, then the window closes.
@@ -120,7 +120,7 @@ void BreakCountdown::Close() {
     Registered().FlushKeys();
     if (Hide) Hide();
     if (Redraw) Redraw();
-    switch (spec_.Kind) {
+    switch (profile_.Kind) {
         case BreakKind::Rest:
             if (Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
             Outputs().SendNetRemote(7, 0);
@@ -142,7 +142,7 @@ bool BreakCountdown::KeyPress(QChar ch) {
         Cancel();
         return true;
     }
-    if (spec_.Kind == BreakKind::TenMinutes && (ch == QChar('C') || ch == QChar('c')) &&
+    if (profile_.Kind == BreakKind::TenMinutes && (ch == QChar('C') || ch == QChar('c')) &&
         Competition().CompetitionMode == 0) {
         TimeDialogHooksRef().ShowConfig();
     }

@@ -7,10 +7,10 @@
 
 // The countdown behind the four break windows: the one-minute rest, the five- and ten-minute
 // breaks and the "Still there?" wait before an automatic Reset/Next. One class for the four;
-// what differs between them is in BreakSpec.
+// what differs between them is in its BreakProfile.
 namespace kaq::engine {
 
-struct BreakSpec {
+struct BreakProfile {
     BreakKind Kind;
     int DurationSecs;
     QString ObjectName;     // the window's name
@@ -20,7 +20,7 @@ struct BreakSpec {
     bool MinutesDisplay;    // "m:ss" rather than two-digit seconds
 };
 
-const BreakSpec& SpecFor(BreakKind kind);
+const BreakProfile& ProfileFor(BreakKind kind);
 
 // The count follows the millisecond clock, not the number of timer ticks: a tick that comes
 // late makes up the seconds that have passed.
@@ -28,9 +28,9 @@ class BreakCountdown {
 public:
     explicit BreakCountdown(BreakKind kind);
 
-    const BreakSpec& Spec() const { return spec_; }
+    const BreakProfile& Profile() const { return profile_; }
     int SecondsGoneBy() const { return secondsGoneBy_; }
-    int SecondsLeft() const { return spec_.DurationSecs - secondsGoneBy_; }
+    int SecondsLeft() const { return profile_.DurationSecs - secondsGoneBy_; }
     // What lblSecondsGoneBy shows: "60" .. "00", or "10:00" .. "0:00".
     QString DisplayText() const;
     bool Counting() const { return counting_; }
@@ -57,7 +57,7 @@ private:
     void Close();
     void Expire();
 
-    BreakSpec spec_;
+    BreakProfile profile_;
     int secondsGoneBy_ = 0;
     bool counting_ = false;
     std::int64_t anchorMs_ = 0;   // clock reading when the count was last anchored
