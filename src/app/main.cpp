@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "board/placeholder_board.h"
+#include "board/engine_dialogs.h"
 #include "board/priority_window.h"
 #include "core/program_entry.h"
 #include "core/shutdown.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     kaq::engine::RegisterBoutEngine();
     kaq::board::RegisterPlaceholderBoard();
     kaq::board::RegisterPriorityWindow();
+    // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.
+    kaq::board::RegisterEngineDialogs();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);
