@@ -1,0 +1,246 @@
+#include "input/key_poll.h"
+
+#include <QFile>
+#include <QSlider>
+#include <algorithm>
+#include <vector>
+
+#include "core/kaq_state.h"
+#include "core/ms_timer.h"
+#include "core/services.h"
+#include "input/board_controls.h"
+#include "input/input_hooks.h"
+#include "input/key_dispatch.h"
+#include "platform/key_state.h"
+
+// The code tables are compiled into this static library; their registration must be pulled in
+// by hand (and from the global namespace).
+static void InitInstalledTables() { Q_INIT_RESOURCE(kaq_input_codes); }
+
+namespace kaq::input {
+namespace {
+
+constexpr int kFirstScannedCode = 2;
+constexpr int kLastCode = 255;
+constexpr int kRightMouse = 2;
+constexpr int kMiddleMouse = 4;
+constexpr int kBackspace = 8;
+constexpr int kKeyU = 85;
+constexpr int kStartSlider = 4;
+
+// Items of a text settings file: quoted strings or bare text, separated by commas or line ends.
+std::vector<QString> ReadItems(const QByteArray& bytes) {
+    const QString text = QString::fromLatin1(bytes);
+    std::vector<QString> items;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto isLineEnd = [](QChar c) { return c == '\r' || c == '\n'; };
+    while (i < n) {
+        while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= n) break;
+        if (isLineEnd(text[i])) {  // a blank line holds no item
+            ++i;
+            continue;
+        }
+        QString item;
+        if (text[i] == '"') {
+            const qsizetype close = text.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            item = text.mid(i + 1, end - i - 1);
+            i = close < 0 ? n : close + 1;
+            while (i < n && text[i] != ',' && !isLineEnd(text[i])) ++i;  // rest up to the separator
+        } else {
+            const qsizetype start = i;
+            while (i < n && text[i] != ',' && !isLineEnd(text[i])) ++i;
+            item = text.mid(start, i - start).trimmed();
+        }
+        if (i < n) ++i;  // the separator
+        items.push_back(item);
+    }
+    return items;
+}
+
+bool ValidCommand(const QString& text, int* code) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < 0 || value > kLastCode) return false;
+    *code = value;
+    return true;
+}
+
+int ScanOneKey() {
+    auto& keys = platform::Keys();
+    for (int k = kFirstScannedCode; k <= kLastCode; ++k)
+        if (keys.Query(k) & platform::KeyState::kPressedSinceQuery) return k;
+    return 0;
+}
+
+// While a dialog or sheet has the input only mute, skip bout and the score-sheet toggle act.
+void ActWhileBoardInactive(int code) {
+    switch (code) {
+        case 81: Hooks().ToggleMute(); break;
+        case 76: Hooks().SkipBout(); break;
+        case 191: ToggleScoreSheet(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+KeyPollState& KeyPoll() {
+    static KeyPollState state;
+    return state;
+}
+
+RemoteCodeTables& RemoteCodes() {
+    static RemoteCodeTables tables;
+    return tables;
+}
+
+void ReadRemoteCodes(const QByteArray& text) {
+    auto& rows = RemoteCodes().ScoringRemoteCodes;
+    const std::vector<QString> items = ReadItems(text);
+    for (int row = 0; row < kRemoteCodeRows; ++row) {
+        const std::size_t at = 2 * static_cast<std::size_t>(row);
+        if (at + 1 >= items.size()) break;
+        int code = 0;
+        // A row whose command is not a key code would dispatch nonsense: leave it empty.
+        if (!ValidCommand(items[at + 1], &code)) continue;
+        rows[row][0] = items[at];
+        rows[row][1] = QString::number(code);
+    }
+}
+
+void LoadRemoteCodes(const QString& folder) {
+    InitInstalledTables();
+    auto& tables = RemoteCodes();
+    tables.ScoringRemoteCodes = {};
+    QFile scoring(folder + "SRCodes.kaq");
+    tables.ScoringRemoteCodesLoaded = scoring.exists();
+    if (tables.ScoringRemoteCodesLoaded && scoring.open(QIODevice::ReadOnly)) ReadRemoteCodes(scoring.readAll());
+    tables.ReplayRemoteCodesLoaded = QFile::exists(folder + "RRCodes.kaq");
+}
+
+QString KeyString(std::span<const std::int16_t> buffer, int count) {
+    QString text;
+    for (int i = 0; i < count && i < static_cast<int>(buffer.size()); ++i) text += QString::number(buffer[i]);
+    return text;
+}
+
+int LookUpKeyCode(std::span<const std::int16_t> buffer, int count) {
+    if (count < 1 || buffer.empty()) return 0;
+    const auto& tables = RemoteCodes();
+    if (!tables.ScoringRemoteCodesLoaded) return buffer[0];
+    const QString key = KeyString(buffer, count);
+    for (int row = 0; row < kRemoteCodeRows; ++row) {
+        const auto& entry = tables.ScoringRemoteCodes[row];
+        if (entry[0].isEmpty() || entry[0] != key) continue;
+        const int code = entry[1].toInt();
+        if (code == kBackspace) SendKey(kBackspace, true);
+        return code;
+    }
+    return 0;
+}
+
+void SortKeyBuffer(std::span<std::int16_t> buffer, int count) {
+    count = std::min(count, static_cast<int>(buffer.size()));
+    if (count < 2) return;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int i = 0; i + 1 < count; ++i) {
+            if (buffer[i] > buffer[i + 1]) {
+                std::swap(buffer[i], buffer[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+void PollInput() {
+    auto& s = KeyPoll();
+    auto& hooks = Hooks();
+    const bool& boardActive = BoardFocus().BoardActive;
+
+    if (hooks.RemoteReceiverCount() > 0) hooks.PollRemoteReceivers();
+
+    QSlider* slider = CommandSlider();
+    if (slider) {
+        if (slider->value() == 10) slider->setValue(1);
+        if (slider->value() == 0) slider->setValue(9);
+        s.SliderValue = slider->value();
+        if (s.SliderValue != s.LastSliderValue && boardActive) ShowSelection(s.SliderValue);
+        s.LastSliderValue = s.SliderValue;
+    }
+
+    int key = ScanOneKey();
+    if (key == kRightMouse) {
+        hooks.StartStopClock();
+        if ((slider = CommandSlider())) slider->setValue(kStartSlider);
+    }
+    if (key == kMiddleMouse) key = kKeyU;
+
+    const std::int64_t now = GetMsTimer();
+    if (key == kBackspace) {
+        s.MinusPrefix = true;
+        s.MinusPrefixMs = now;
+        key = 0;
+    }
+    if (key != 0 && s.KeyCount == 0) s.LastKeyMs = now;
+    if (s.MinusPrefix && now - s.MinusPrefixMs > kMinusPrefixLifeMs) s.MinusPrefix = false;
+
+    if (now - s.LastKeyMs > kCombinationGapMs) {
+        if (s.KeyCount < 1) return;
+        SortKeyBuffer(s.KeyBuffer, s.KeyCount);
+        const int code = LookUpKeyCode(s.KeyBuffer, s.KeyCount);
+        // Cleared before the command runs: a command that waits polls again and must start
+        // a fresh combination.
+        s.KeyCount = 0;
+        // A key read in this poll opens the next combination rather than being lost.
+        if (key != 0) {
+            s.KeyBuffer[0] = static_cast<std::int16_t>(key);
+            s.KeyCount = 1;
+            s.LastKeyMs = now;
+        }
+        if (code == kBackspace) return;  // the injected Backspace arms the prefix next poll
+        if (boardActive) {
+            DoKeyCommand(code, s.MinusPrefix);
+        } else {
+            ActWhileBoardInactive(code);
+        }
+        s.MinusPrefix = false;
+        return;
+    }
+
+    if (s.KeyCount >= kMaxCombinationKeys || key == 0) return;
+    s.KeyBuffer[s.KeyCount] = static_cast<std::int16_t>(key);
+    s.KeyCount += 1;
+    s.LastKeyMs = now;
+}
+
+void FlushKeys() {
+    // Every code, the card, volume, bracket, minus, equals and slash keys above 128 included.
+    auto& keys = platform::Keys();
+    for (int vk = 0; vk <= kLastCode; ++vk) keys.Query(vk);
+}
+
+void ToggleScoreSheet() {
+    if (!Clock().ClockHalted) return;
+    auto& flags = BoardFocus().flags;
+    if (!flags.ScoreSheetMode) {
+        FlushKeys();
+        BoardFocus().BoardActive = false;
+        flags.ScoreSheetMode = true;
+    } else {
+        flags.ScoreSheetMode = false;
+        FlushKeys();
+        Registered().StartMainAppTimer();
+    }
+}
+
+void ResetKeyPoll() {
+    KeyPoll() = KeyPollState{};
+    RemoteCodes() = RemoteCodeTables{};
+}
+
+}  // namespace kaq::input

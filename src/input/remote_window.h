@@ -1,0 +1,134 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "core/dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kaq {
+class SoftTimer;
+}
+
+// The remote settings window frmKAQRemote ("Configure KAQ Remote"): the receiver count, the
+// learned transmitter code, the only-this-remote filter, the nine assignable remote keys and
+// the network-remote permission, kept in remote.kaq in the data folder. It is made once, hidden,
+// and lives for the whole run, because it also hosts the program's shared timers: the 500 ms
+// hand-back to the scoreboard (tmrMainApp), the network-remote time-out (tmrNetRemote), the
+// closing of the sheets after an Undo (tmrUnDoScoresheet) and the device hot-plug check
+// (tmrCheckFTDIDevices).
+namespace kaq::input {
+
+inline constexpr int kAssignableKeys = 9;
+inline constexpr int kAssignableItems = 27;
+// The actions a remote's assignable key can have, in the order of the lists.
+extern const std::array<const char*, kAssignableItems> kAssignableKeyItems;
+
+inline const QString kRemoteSettingsFile = QStringLiteral("remote.kaq");
+inline const QString kDefaultRemoteCode = QStringLiteral("6E");
+
+// Network remotes: whether they are allowed, and the one in control (-1 none).
+struct NetRemoteState {
+    bool NetRemoteOn = false;
+    int NetRemoteSocket = -1;
+};
+NetRemoteState& NetRemote();
+
+// An Undo of a competition sheet is waiting for the sheets to close (undo.kaq then goes).
+struct SharedTimerState {
+    bool UndoPending = false;
+};
+SharedTimerState& SharedTimers();
+
+// remote.kaq as read: what a line did not give stays unset (the assignable keys then "- None -").
+struct RemoteSettingsFile {
+    std::optional<int> OnlyThisRemote;          // 0 or 1
+    std::optional<QString> RemoteCode;
+    std::array<int, kAssignableKeys> Keys{};    // item 0..26, -1 for none
+    std::optional<bool> NetRemoteOn;
+};
+RemoteSettingsFile ParseRemoteSettings(const QByteArray& bytes);
+// The 12 lines, CR LF ended.
+QByteArray FormatRemoteSettings(int onlyThisRemote, const QString& code, const std::array<int, kAssignableKeys>& keys,
+                                bool netRemoteOn);
+
+class RemoteWindow : public KaqDialog {
+    Q_OBJECT
+public:
+    explicit RemoteWindow(QWidget* parent = nullptr);
+
+    // The window's load: reads remote.kaq from the data folder (failures field by field).
+    void LoadSettings();
+    // "Save": writes remote.kaq; false (and a notice to the operator) when it could not.
+    bool SaveSettings();
+
+    // Transmitter-code learning, for the remote receivers: a code is awaited while
+    // "Get Code:" is disabled; the first message's code ends it.
+    bool LearningCode() const;
+    void CodeLearned(const QString& code);
+
+    // The device hot-plug check of tmrCheckFTDIDevices.
+    void RescanIfDeviceCountChanged();
+
+    SoftTimer* tmrMainApp() const { return tmrMainApp_; }
+    SoftTimer* tmrNetRemote() const { return tmrNetRemote_; }
+    SoftTimer* tmrUnDoScoresheet() const { return tmrUnDoScoresheet_; }
+    SoftTimer* tmrCheckFTDIDevices() const { return tmrCheckFTDIDevices_; }
+    SoftTimer* learningTimer() const { return timer1_; }
+
+    int LastDeviceCount = 0;
+    int HighestDeviceCount = 0;
+    QString SavedRemoteCode;
+
+protected:
+    bool keyPreview(QKeyEvent* event) override;
+
+private:
+    void Build();
+    void Connect();
+    void GetCodeClicked();
+    void LearningTimedOut();
+    void MainAppTick();
+    void NetRemoteTick();
+    void UndoScoresheetTick();
+
+    QLabel* lblRemoteInfo_ = nullptr;
+    QLabel* lblNumRemotes_ = nullptr;
+    QLabel* lblRemoteCode_ = nullptr;
+    QPushButton* cmdScan_ = nullptr;
+    QPushButton* cmdGetCode_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdDone_ = nullptr;
+    QCheckBox* chkOnlyThisRemote_ = nullptr;
+    QCheckBox* chkNetRemote_ = nullptr;
+    std::array<QComboBox*, kAssignableKeys> cboRemotekey_{};
+    SoftTimer* tmrMainApp_ = nullptr;
+    SoftTimer* tmrNetRemote_ = nullptr;
+    SoftTimer* tmrUnDoScoresheet_ = nullptr;
+    SoftTimer* tmrCheckFTDIDevices_ = nullptr;
+    SoftTimer* timer1_ = nullptr;
+};
+
+// The window, made (and loaded) on first use.
+RemoteWindow* RemoteSettingsWindow();
+// Takes the window down (tests); the next use makes and loads it again.
+void DestroyRemoteWindow();
+
+// Enables tmrMainApp: 500 ms later the scoreboard gets the input back (or the 10-minute break
+// window the focus, when it is up).
+void StartMainAppTimer();
+// The Undo buttons of the sheets (which set UndoPending first): the sheets close 750 ms later
+// and, with an Undo pending, undo.kaq goes.
+void StartUndoScoresheetTimer();
+// A network remote took control, or sent a command: its 10 s time-out starts again.
+void RestartNetRemoteTimer();
+// F7: flips "Allow Network (WiFi) Remote Connection" (its click handling runs) and shows the
+// window.
+void ToggleNetRemoteAndShow();
+
+}  // namespace kaq::input

@@ -1,0 +1,326 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "input/board_controls.h"
+#include "input/input_fixture.h"
+
+namespace kaq::input::test {
+namespace {
+
+using platform::KeyState;
+
+// A table of the given rows (key string, command).
+void UseTable(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    QByteArray text;
+    for (const auto& [key, code] : rows) text += QByteArray("\"") + key + "\",\"" + code + "\"\r\n";
+    RemoteCodes() = RemoteCodeTables{};
+    RemoteCodes().ScoringRemoteCodesLoaded = true;
+    ReadRemoteCodes(text);
+}
+
+TEST(SortKeyBuffer, SortsOnlyTheCountedEntriesAscending) {
+    struct Case {
+        std::vector<std::int16_t> in;
+        int count;
+        std::vector<std::int16_t> out;
+    } cases[] = {
+        {{65, 17}, 2, {17, 65}},
+        {{90, 80, 70, 60, 50, 1}, 5, {50, 60, 70, 80, 90, 1}},  // the sixth entry is not part of it
+        {{39, 37, 39}, 3, {37, 39, 39}},
+        {{65, 17}, 1, {65, 17}},
+        {{65, 17}, 0, {65, 17}},
+    };
+    for (auto& c : cases) {
+        SortKeyBuffer(c.in, c.count);
+        EXPECT_EQ(c.in, c.out) << "count " << c.count;
+    }
+}
+
+TEST(LookUpKeyCode, WithoutATableTheLowestCodeActs) {
+    RemoteCodes() = RemoteCodeTables{};
+    const std::vector<std::int16_t> keys{37, 39};
+    EXPECT_EQ(LookUpKeyCode(keys, 2), 37);
+}
+
+TEST(LookUpKeyCode, WithATableOnlyListedKeyStringsAct) {
+    UseTable({{"1765", "81"}, {"37", "37"}, {"1765", "70"}});
+    EXPECT_EQ(KeyString(std::vector<std::int16_t>{17, 65}, 2), "1765");
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 65}, 2), 81);  // the first equal row wins
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{37}, 1), 37);
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{39}, 1), 0);
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17}, 1), 0);        // a prefix is no match
+}
+
+TEST(LookUpKeyCode, CodeEightInjectsABackspace) {
+    platform::Keys().Clear();
+    UseTable({{"17189", "8"}});
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 189}, 2), 8);
+    EXPECT_TRUE(platform::Keys().Query(8) & KeyState::kPressedSinceQuery);
+}
+
+TEST(ReadRemoteCodes, BadRowsStayEmptyAndTheRestIsRead) {
+    RemoteCodes() = RemoteCodeTables{};
+    RemoteCodes().ScoringRemoteCodesLoaded = true;
+    // Items need no line structure; quoted and bare items mix; bad commands are dropped.
+    ReadRemoteCodes("\"37\",\"37\",\"39\",39\r\n1765,abc\n\"81\",\"300\"\n\n\"70\" , \"70\"\r\n\"71\"");
+    const auto& rows = RemoteCodes().ScoringRemoteCodes;
+    EXPECT_EQ(rows[0][0], "37");
+    EXPECT_EQ(rows[1][1], "39");
+    EXPECT_TRUE(rows[2][0].isEmpty()) << "command not a number";
+    EXPECT_TRUE(rows[3][0].isEmpty()) << "command above 255";
+    EXPECT_EQ(rows[4][0], "70");
+    EXPECT_EQ(rows[4][1], "70");
+    EXPECT_TRUE(rows[5][0].isEmpty()) << "a key string without its command";
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{70}, 1), 70);
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{81}, 1), 0);
+}
+
+TEST(ReadRemoteCodes, AnEmptyOrMissingFileLeavesNoUsableRow) {
+    ResetKeyPoll();
+    LoadRemoteCodes("/nonexistent/");
+    EXPECT_FALSE(RemoteCodes().ScoringRemoteCodesLoaded);
+    EXPECT_FALSE(RemoteCodes().ReplayRemoteCodesLoaded);
+    RemoteCodes().ScoringRemoteCodesLoaded = true;
+    ReadRemoteCodes("");
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{37}, 1), 0);
+}
+
+// Every code the dispatcher acts on, and the three that act while a dialog has the input.
+const int kDispatcherCodes[] = {81,  13,  85, 37, 39, 36, 35, 87, 188, 190, 175, 174, 219, 221, 69,  49,
+                                50,  51,  53, 71, 78, 70, 67, 80, 74,  65,  66,  77,  83,  68,  76,  84,
+                                88,  113, 114, 116, 117, 118, 189, 187, 121, 122, 123, 86, 73, 79, 191};
+
+TEST(InstalledCodeTables, EveryCommandIsReachableByItsOwnKey) {
+    ResetKeyPoll();
+    LoadRemoteCodes();
+    ASSERT_TRUE(RemoteCodes().ScoringRemoteCodesLoaded);
+    EXPECT_TRUE(RemoteCodes().ReplayRemoteCodesLoaded);
+    for (int code : kDispatcherCodes)
+        EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{static_cast<std::int16_t>(code)}, 1), code) << code;
+    // The combinations: Ctrl with an arrow takes a touch away, Ctrl with minus arms the prefix.
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 37}, 2), 122);
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 39}, 2), 123);
+    platform::Keys().Clear();
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 189}, 2), 8);
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 65}, 2), 0);
+}
+
+// ---- the key poll ----
+
+class KeyPollTest : public InputTest {};
+
+TEST_F(KeyPollTest, KeysPressedTogetherAreReadLowestFirstAndFormOneCombination) {
+    UseTable({{"1765", "81"}});
+    platform::Keys().Press(65);
+    platform::Keys().Press(17);
+    PollAfter(10);
+    EXPECT_EQ(KeyPoll().KeyCount, 1);
+    EXPECT_EQ(KeyPoll().KeyBuffer[0], 17);
+    PollAfter(10);
+    EXPECT_EQ(KeyPoll().KeyCount, 2);
+    PollAfter(100);  // exactly 100 ms after the last key: still open
+    EXPECT_TRUE(calls.empty());
+    PollAfter(1);
+    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute"}));
+    EXPECT_EQ(KeyPoll().KeyCount, 0);
+}
+
+TEST_F(KeyPollTest, TheGapIsMeasuredFromKeyToKey) {
+    // Keys 90 ms apart keep one combination open well past 100 ms from the first key.
+    UseTable({{"373939", "81"}, {"37", "37"}, {"39", "39"}});
+    Tap(37);
+    PollAfter(1);
+    Tap(39);
+    PollAfter(90);
+    Tap(39);
+    PollAfter(90);
+    Settle();
+    EXPECT_EQ(Count("ToggleMute"), 1);
+    EXPECT_EQ(Count("AddTouchLeft"), 0);
+    EXPECT_EQ(Count("AddTouchRight"), 0);
+    ASSERT_EQ(KeyPoll().KeyCount, 0);
+    // Same keys 150 ms apart: three commands.
+    calls.clear();
+    for (int vk : {37, 39, 39}) {
+        Tap(vk);
+        PollAfter(150);
+    }
+    Settle();
+    EXPECT_EQ(Count("AddTouchLeft"), 1);
+    EXPECT_EQ(Count("AddTouchRight"), 2);
+}
+
+TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
+    UseTable({{"6566676869", "81"}, {"656667686970", "70"}});
+    for (int vk : {65, 66, 67, 68, 69, 70}) {
+        Tap(vk);
+        PollAfter(20);
+    }
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute"}));
+}
+
+TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
+    struct Case {
+        std::int64_t arrowAfterMs;  // from the Backspace to the arrow
+        const char* expected;
+    } cases[] = {{100, "RemoveTouchLeft"}, {1850, "RemoveTouchLeft"}, {2100, "AddTouchLeft"}};
+    for (const auto& c : cases) {
+        calls.clear();
+        ResetKeyPoll();
+        Tap(8);
+        PollAfter(1);
+        EXPECT_TRUE(KeyPoll().MinusPrefix);
+        ms.Advance(c.arrowAfterMs - 1);
+        Tap(37);
+        PollInput();
+        PollAfter(101);  // dispatched here, at most 2000 ms after the Backspace in the first two
+        EXPECT_EQ(calls, std::vector<std::string>({c.expected})) << c.arrowAfterMs;
+        EXPECT_FALSE(KeyPoll().MinusPrefix);
+    }
+}
+
+TEST_F(KeyPollTest, BackspaceBeforeAnyOtherKeyDoesNothingAndIsUsedUp) {
+    Tap(8);
+    PollAfter(1);
+    Tap(81);
+    Settle();
+    EXPECT_TRUE(calls.empty()) << "the prefix with Q does nothing at all";
+    Tap(37);
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+}
+
+TEST_F(KeyPollTest, ATableCodeEightArmsThePrefixForTheNextArrow) {
+    UseTable({{"17189", "8"}, {"37", "37"}});
+    for (int vk : {17, 189}) {
+        Tap(vk);
+        PollAfter(10);
+    }
+    Settle();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(KeyPoll().MinusPrefix);
+    Tap(37);
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>({"RemoveTouchLeft"}));
+}
+
+TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
+    Tap(37);
+    PollAfter(1);
+    Tap(39);
+    PollAfter(150);  // dispatches 37 and reads 39 in the same poll
+    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+    EXPECT_EQ(KeyPoll().KeyCount, 1);
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft", "AddTouchRight"}));
+}
+
+TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
+    BoardFocus().BoardActive = false;
+    for (int vk : {37, 188, 71, 81, 76, 191}) {
+        Tap(vk);
+        Settle();
+    }
+    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute", "SkipBout"}));
+    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+}
+
+TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
+    BoardFocus().BoardActive = false;
+    Tap(8);
+    PollAfter(1);
+    Tap(37);
+    Settle();
+    EXPECT_FALSE(KeyPoll().MinusPrefix);
+    BoardFocus().BoardActive = true;
+    Tap(37);
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+}
+
+TEST_F(KeyPollTest, MouseButtons) {
+    // Right: start or stop at once, the Start button selected; the key itself commands nothing.
+    platform::Keys().Press(2);
+    PollAfter(1);
+    EXPECT_EQ(calls, std::vector<std::string>({"StartStopClock"}));
+    EXPECT_EQ(board->Selector()->value(), 4);
+    Settle();
+    EXPECT_EQ(calls.size(), 1u);
+    // Middle: the U key, the pointer jumps to an outer "+" button.
+    board->Selector()->setValue(5);
+    PollAfter(1);
+    platform::Keys().Press(4);
+    Settle();
+    const int v = board->Selector()->value();
+    EXPECT_TRUE(v == 1 || v == 9) << v;
+}
+
+TEST_F(KeyPollTest, TheCommandSliderWrapsAndShowsItsSelection) {
+    auto* slider = board->Selector();
+    slider->setValue(10);
+    PollAfter(1);
+    EXPECT_EQ(slider->value(), 1);
+    EXPECT_EQ(board->Marked(), 0);
+    EXPECT_EQ(QCursor::pos(), board->CommandCentre(0));
+    slider->setValue(0);
+    PollAfter(1);
+    EXPECT_EQ(slider->value(), 9);
+    EXPECT_EQ(board->Marked(), 8);
+    // With the board inactive the selection is not shown, nor later for that move.
+    BoardFocus().BoardActive = false;
+    slider->setValue(3);
+    PollAfter(1);
+    EXPECT_EQ(board->Marked(), 8);
+    BoardFocus().BoardActive = true;
+    PollAfter(1);
+    EXPECT_EQ(board->Marked(), 8);
+}
+
+TEST_F(KeyPollTest, FlushKeysForgetsEveryPendingKeyAboveAndBelow128) {
+    for (int vk : {37, 188, 190, 191, 219, 187}) platform::Keys().Inject(vk);
+    FlushKeys();
+    Settle();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
+    Clock().ClockHalted = false;
+    ToggleScoreSheet();
+    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_TRUE(BoardFocus().BoardActive);
+
+    Clock().ClockHalted = true;
+    platform::Keys().Inject(188);
+    ToggleScoreSheet();
+    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
+    ToggleScoreSheet();
+    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_EQ(calls, std::vector<std::string>({"StartMainAppTimer"}));
+}
+
+TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {
+    QWidget dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(&dialog);
+    layout->addWidget(edit);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    SendKey(65, true);
+    SendKey(49, true);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "a1");
+    EXPECT_TRUE(platform::Keys().Query(49) & KeyState::kPressedSinceQuery);
+    EXPECT_TRUE(platform::Keys().Query(65) & KeyState::kPressedSinceQuery);
+    EXPECT_FALSE(platform::Keys().IsDown(65)) << "an injected key is not held";
+}
+
+}  // namespace
+}  // namespace kaq::input::test

@@ -1,0 +1,257 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/data_folder.h"
+#include "core/state_file.h"
+#include "input/input_fixture.h"
+
+namespace kaq::input::test {
+namespace {
+
+class RemoteWindowTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        QDir().mkpath(DataFolderPath());
+        QFile::remove(Path());
+        QDir(Path()).removeRecursively();
+        DestroyRemoteWindow();
+    }
+    static QString Path() { return DataFolderPath() + "remote.kaq"; }
+    static void Write(const QByteArray& bytes) { ASSERT_TRUE(ReplaceFile(Path(), bytes)); }
+    // The window as a fresh start loads it.
+    RemoteWindow* Restart() {
+        DestroyRemoteWindow();
+        return RemoteSettingsWindow();
+    }
+    void Advance(std::int64_t msOn) {
+        ms.Advance(msOn);
+        SoftTimer::ServeDue();
+    }
+    template <typename T>
+    static T* Get(RemoteWindow* w, const char* name) {
+        return w->findChild<T*>(name);
+    }
+    static std::vector<int> Keys(RemoteWindow* w) {
+        std::vector<int> out;
+        for (int i = 0; i < kAssignableKeys; ++i)
+            out.push_back(Get<QComboBox>(w, QString("cboRemotekey(%1)").arg(i).toLatin1())->currentIndex());
+        return out;
+    }
+};
+
+TEST_F(RemoteWindowTest, SavedSettingsComeBackAfterARestart) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    Get<QCheckBox>(w, "chkOnlyThisRemote")->setChecked(true);
+    Get<QLabel>(w, "lblRemoteCode")->setText("7F");
+    const std::vector<int> chosen{3, 26, 0, -1, 16, 8, 9, 1, 24};
+    for (int i = 0; i < kAssignableKeys; ++i)
+        Get<QComboBox>(w, QString("cboRemotekey(%1)").arg(i).toLatin1())->setCurrentIndex(chosen[i]);
+    Get<QCheckBox>(w, "chkNetRemote")->setChecked(true);
+    Get<QPushButton>(w, "cmdSave")->click();
+
+    const QByteArray bytes = *ReadWholeFile(Path());
+    EXPECT_EQ(bytes, "1\r\n\"7F\"\r\n3\r\n26\r\n0\r\n-1\r\n16\r\n8\r\n9\r\n1\r\n24\r\n#TRUE#\r\n");
+
+    NetRemote().NetRemoteOn = false;
+    w = Restart();
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkOnlyThisRemote")->isChecked());
+    EXPECT_TRUE(Get<QPushButton>(w, "cmdGetCode")->isEnabled());
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), "7F");
+    EXPECT_EQ(Keys(w), chosen);
+    EXPECT_TRUE(NetRemote().NetRemoteOn);
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkNetRemote")->isChecked());
+}
+
+TEST_F(RemoteWindowTest, DefaultsWithoutAFile) {
+    NetRemote().NetRemoteOn = true;
+    RemoteWindow* w = RemoteSettingsWindow();
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), "6E");
+    EXPECT_EQ(Keys(w), std::vector<int>(kAssignableKeys, 0));
+    EXPECT_EQ(Get<QComboBox>(w, "cboRemotekey(0)")->currentText(), "- None -");
+    EXPECT_EQ(Get<QComboBox>(w, "cboRemotekey(0)")->count(), kAssignableItems);
+    EXPECT_FALSE(Get<QCheckBox>(w, "chkOnlyThisRemote")->isChecked());
+    EXPECT_TRUE(NetRemote().NetRemoteOn) << "the flag keeps its value";
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkNetRemote")->isChecked());
+}
+
+TEST_F(RemoteWindowTest, ShortOrDamagedFilesLoseNothingAndFallBackLineByLine) {
+    struct Case {
+        QByteArray file;
+        std::vector<int> keys;
+        QString code;
+        bool netOn;
+    } cases[] = {
+        // Ends after the third key: the rest have no action.
+        {"0\r\n\"5A\"\r\n4\r\n5\r\n6\r\n", {4, 5, 6, 0, 0, 0, 0, 0, 0}, "5A", true},
+        // Out-of-range and non-numbers give no action; an empty line 12 keeps the flag.
+        {"x\n\"6E\"\n27\n-2\nabc\n1\n2\n3\n4\n5\n6\n\n", {0, 0, 0, 1, 2, 3, 4, 5, 6}, "6E", true},
+        {"1\n\"44\"\n1\n1\n1\n1\n1\n1\n1\n1\n1\n#FALSE#\n", {1, 1, 1, 1, 1, 1, 1, 1, 1}, "44", false},
+        {"", {0, 0, 0, 0, 0, 0, 0, 0, 0}, "6E", true},
+    };
+    for (const auto& c : cases) {
+        NetRemote().NetRemoteOn = true;
+        Write(c.file);
+        RemoteWindow* w = Restart();
+        EXPECT_EQ(Keys(w), c.keys) << c.file.toStdString();
+        EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), c.code);
+        EXPECT_EQ(NetRemote().NetRemoteOn, c.netOn);
+    }
+}
+
+TEST_F(RemoteWindowTest, AFailedSaveSaysSoAndKeepsTheWindowsValues) {
+    QDir().mkpath(Path());  // a folder in the file's place cannot be replaced
+    RemoteWindow* w = RemoteSettingsWindow();
+    EXPECT_FALSE(w->SaveSettings());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("Toast The remote settings could not be saved", 0), 0u) << calls[0];
+    QDir(Path()).removeRecursively();
+    EXPECT_TRUE(w->SaveSettings());
+}
+
+TEST_F(RemoteWindowTest, GetCodeLearnsOrTimesOutToTheOldCode) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    auto* get = Get<QPushButton>(w, "cmdGetCode");
+    auto* code = Get<QLabel>(w, "lblRemoteCode");
+    // Enabled as built until the box is first changed: pressing it learns nothing.
+    get->click();
+    EXPECT_FALSE(get->isEnabled());
+    EXPECT_TRUE(code->text().isEmpty());
+    EXPECT_FALSE(w->LearningCode());
+    Advance(4999);
+    EXPECT_FALSE(get->isEnabled());
+    Advance(1);
+    EXPECT_TRUE(get->isEnabled());
+    EXPECT_EQ(code->text(), "6E");
+
+    Get<QCheckBox>(w, "chkOnlyThisRemote")->setChecked(true);
+    get->click();
+    EXPECT_TRUE(w->LearningCode());
+    w->CodeLearned("7F");
+    EXPECT_TRUE(get->isEnabled());
+    Advance(6000);
+    EXPECT_EQ(code->text(), "7F");
+    Get<QCheckBox>(w, "chkOnlyThisRemote")->setChecked(false);
+    EXPECT_FALSE(get->isEnabled());
+}
+
+TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
+    Registered().StartMainAppTimer = [] { StartMainAppTimer(); };
+    RemoteWindow* w = RemoteSettingsWindow();
+    Advance(1000);  // the start-up tick of the sheet closer has passed
+    w->openDialog();
+    EXPECT_TRUE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    platform::Keys().Inject(188);
+    Get<QPushButton>(w, "cmdDone")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery);
+    Advance(499);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    Advance(1);
+    EXPECT_TRUE(BoardFocus().BoardActive);
+
+    // With the 10-minute break up the break keeps the input.
+    bool breakUp = true;
+    Registered().RaiseTenMinuteBreak = [&breakUp] { return breakUp; };
+    BoardFocus().BoardActive = false;
+    StartMainAppTimer();
+    Advance(500);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+}
+
+TEST_F(RemoteWindowTest, TypedKeysToggleOnlyTheMarkedBox) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    w->openDialog();
+    auto* net = Get<QCheckBox>(w, "chkNetRemote");
+    net->setFocus();
+    QApplication::processEvents();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QApplication::sendEvent(net, &key);
+    EXPECT_TRUE(net->isChecked());
+    EXPECT_TRUE(NetRemote().NetRemoteOn);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
+    NetRemote().NetRemoteOn = true;
+    RemoteWindow* w = RemoteSettingsWindow();
+    NetRemote().NetRemoteSocket = 3;
+    calls.clear();
+    Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
+    EXPECT_FALSE(NetRemote().NetRemoteOn);
+    EXPECT_EQ(calls, std::vector<std::string>({"NetRemote 5 3"}));
+}
+
+TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
+    RemoteSettingsWindow();
+    NetRemote().NetRemoteSocket = 2;
+    RestartNetRemoteTimer();
+    Advance(9000);
+    RestartNetRemoteTimer();  // a command 9 s later keeps control
+    Advance(9999);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 2);
+    Advance(1);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+    EXPECT_EQ(Count("CloseNetRemoteSocket 2"), 1);
+    Advance(30000);
+    EXPECT_EQ(Count("CloseNetRemoteSocket 2"), 1);
+}
+
+TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
+    RemoteSettingsWindow();
+    Advance(750);  // the tick that follows the load
+    EXPECT_EQ(Count("HideCompetitionSheets"), 1);
+
+    const QString undo = DataFolderPath() + "undo.kaq";
+    for (bool present : {true, false}) {
+        calls.clear();
+        if (present) ASSERT_TRUE(ReplaceFile(undo, "x"));
+        BoardFocus().flags.SheetOpen = true;
+        BoardFocus().flags.TimeDialogOpen = true;
+        BoardFocus().BoardActive = false;
+        SharedTimers().UndoPending = true;
+        StartUndoScoresheetTimer();
+        Advance(749);
+        EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+        Advance(1);
+        EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+        EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+        EXPECT_TRUE(BoardFocus().BoardActive);
+        EXPECT_EQ(Count("HideCompetitionSheets"), 1);
+        EXPECT_FALSE(QFile::exists(undo));
+        EXPECT_FALSE(SharedTimers().UndoPending);
+    }
+}
+
+TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
+    std::vector<std::optional<int>> counts{2, 2, 1, 1, 2, 2, std::nullopt, 2};
+    std::size_t next = 0;
+    Hooks().CountFtdiDevices = [&] { return counts[next++]; };
+    RemoteSettingsWindow();
+    std::vector<int> scans;
+    for (std::size_t tick = 0; tick < counts.size(); ++tick) {
+        calls.clear();
+        Advance(10000);
+        scans.push_back(Count("ScanDevices"));
+    }
+    EXPECT_EQ(scans, std::vector<int>({1, 0, 1, 1, 1, 0, 0, 0}));
+}
+
+TEST(RemoteSettingsFile, LinesBeyondTheFileAreUnset) {
+    const RemoteSettingsFile f = ParseRemoteSettings("1\r\n");
+    EXPECT_EQ(f.OnlyThisRemote, 1);
+    EXPECT_FALSE(f.RemoteCode.has_value());
+    EXPECT_FALSE(f.NetRemoteOn.has_value());
+    EXPECT_EQ(f.Keys, (std::array<int, kAssignableKeys>{}));
+}
+
+}  // namespace
+}  // namespace kaq::input::test
