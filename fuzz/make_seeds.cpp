@@ -1,0 +1,67 @@
+// Writes a small seed corpus for each fuzz target into the folder given: files of the kinds
+// the program and its tests write.
+#include <QDir>
+#include <QFile>
+
+#include "core/settings_files.h"
+#include "core/status_record.h"
+
+namespace {
+
+void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + name);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+kaq::StatusFileContent Status(int mode) {
+    kaq::StatusFileContent c;
+    c.Record.CompetitionMode = static_cast<std::int16_t>(mode);
+    c.Record.BoutType = static_cast<std::int16_t>(mode == 0 ? 1 : mode == 1 ? 2 : mode == 2 ? 3 : 6);
+    c.Record.ScoreLeftText = "4";
+    c.Record.ScoreRightText = "5";
+    c.Record.SidesFlipped = true;
+    c.Record.FencerCount = 2;
+    c.HaltHistory[0][0] = 1;
+    c.HaltHistory[1][0] = 180000;
+    c.Fencers[0].DisplayName = "ANN A.";
+    c.Fencers[1].DisplayName = "BEA B.";
+    c.CyranoMatches.resize(2);
+    c.CyranoMatches[1].Header[0] = "EFP1";
+    c.Team.RelayOrder = {"3-6", "1-5", "2-4"};
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    kaq::BoutStatusRecord bout;
+    bout.ScoreLeftText = "12";
+    bout.ScoreRightText = "7";
+    bout.SidesFlipped = true;
+    Put(root + "/fuzz_bout_status", "BoutStatus.kaq", kaq::EncodeBoutStatus(bout));
+    Put(root + "/fuzz_bout_status", "fresh.kaq", kaq::EncodeBoutStatus({}));
+    for (int mode = 0; mode <= 3; ++mode) {
+        Put(root + "/fuzz_status_file", QString("status%1.kaq").arg(mode), kaq::EncodeStatusFile(Status(mode)));
+        Put(root + "/fuzz_competition_data_file", QString("data%1.kaqs").arg(mode),
+            kaq::EncodeCompetitionDataFile(Status(mode)));
+    }
+    kaq::SoundSettingsFile sounds;
+    sounds.SoundFiles = kaq::DefaultSoundFileNames();
+    sounds.VolumeLevel = 7;
+    sounds.LptPort = 0x3BC;
+    Put(root + "/fuzz_sound_settings", "counted.kaq", kaq::WriteSoundSettings(sounds));
+    Put(root + "/fuzz_sound_settings", "legacy.kaq",
+        "on_saber.wav\r\nbuzz1.wav\r\nfence.wav\r\nhalt.wav\r\ncash1.wav\r\ncash2.wav\r\npop.wav\r\n"
+        "voltage.wav\r\nbell1.wav\r\nBlip.wav\r\noff_saber.wav\r\n7\r\n0\r\n378\r\n1\r\n0\r\nTrue\r\nFalse\r\n50101\r\n");
+    Put(root + "/fuzz_strip_names", "StripNames.kaq", "FINAL, RED, \"BLUE\"\r\nB3\r\n");
+    Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq", "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
+    Put(root + "/fuzz_ftp_defaults", "old.kaq", "1,0,1,0,\"/srv/pix\",\"ftp.example.org\"\r\n");
+    Put(root + "/fuzz_startup_defaults", "defaults.kaq",
+        "\"5\"\r\n\"3\"\r\n\"180\"\r\n\"1\"\r\n\"Foil\"\r\n\"3 Periods\"\r\n\"Relay\"\r\n\"0\"\r\n\"1\"\r\n\"0\"\r\n"
+        "\"True\"\r\n\"False\"\r\n\"5\"\r\n\"60\"\r\n\"0\"\r\n\"0\"\r\n");
+    Put(root + "/fuzz_startup_defaults", "port.txt", "&H3BC");
+    return 0;
+}

@@ -1,0 +1,317 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "bout_test_support.h"
+#include "core/data_folder.h"
+#include "core/state_file.h"
+#include "core/status_store.h"
+#include "engine/bout_reset.h"
+#include "engine/engine_wiring.h"
+#include "engine/start_up.h"
+#include "engine/status_files.h"
+#include "platform/settings_store.h"
+#include "settings/cipher/blowfish.h"
+
+namespace kaq::engine::test {
+namespace {
+
+// The bout engine with the real status files in the test's own data folder.
+class StatusFilesTest : public BoutEngineTest {
+protected:
+    void SetUp() override {
+        BoutEngineTest::SetUp();
+        RegisterStatusFiles();
+        SetUpDataFolder();
+        for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + name);
+        for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(DataFolderPath() + name).removeRecursively();
+        SetUpDataFolder();
+        SavedStatus() = StatusRecord{};
+        CompetitionData() = CompetitionFiles{};
+        RestoredView() = RestoredBoardView{};
+        StartUpFiles() = StartUpFileState{};
+        RepeaterPorts() = RepeaterPortSettings{};
+        Defaults().StripName.clear();
+        platform::AppSettings().Remove("Settings", "Password");
+        platform::AppSettings().Remove("Settings", "P1");
+        platform::AppSettings().Remove("Security", "Password");
+    }
+
+    static QString File(const QString& name) { return DataFolderPath() + name; }
+    static bool Exists(const QString& name) { return QFile::exists(File(name)); }
+    static void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(ReplaceFile(path, bytes)); }
+    static BoutStatusRecord Snapshot() {
+        const auto bytes = ReadWholeFile(File("BoutStatus.kaq"));
+        if (!bytes) return {};
+        return DecodeBoutStatus(*bytes).value_or(BoutStatusRecord{});
+    }
+    void Score(int left, int right) {
+        Bout().ScoreLeft = left;
+        Bout().ScoreRight = right;
+    }
+    // A status file as the program writes it, with the given record.
+    static void WriteStatus(const QString& name, const StatusRecord& record) {
+        StatusFileContent c;
+        c.Record = record;
+        Write(StateFilePath(name), EncodeStatusFile(c));
+    }
+};
+
+TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
+    StatusRecord r;
+    r.SidesFlipped = true;  // the board showed the right fencer on the left
+    r.ScoreLeftText = "3";
+    r.ScoreRightText = "5";
+    r.CardLeft = 0;
+    r.CardRight = 1;
+    r.PriorityRight = true;
+    r.PCardLeft = 2;
+    r.Weapon = 2;
+    r.TimeLeftMs = 65432;
+    WriteStatus("status", r);
+
+    LoadStatus("status", true);
+    EXPECT_EQ(Bout().ScoreLeft, 5);
+    EXPECT_EQ(Bout().ScoreRight, 3);
+    EXPECT_EQ(Bout().CardLeft, 1);
+    EXPECT_EQ(Bout().CardRight, 0);
+    EXPECT_EQ(Bout().Priority, -1);
+    EXPECT_EQ(BoutView().PriorityLeftColour, kPriorityHolder);
+    EXPECT_EQ(Bout().PCardRight, 2);
+    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(ClockShown(), "1:05");
+    // A single bout stays un-flipped and no longer restoring.
+    EXPECT_FALSE(MainModule().RestoringStatus);
+}
+
+TEST_F(StatusFilesTest, ARecordWithoutPriorityClearsTheLivePriority) {
+    WriteStatus("status", StatusRecord{});
+    Bout().Priority = 1;
+    LoadStatus("status", true);
+    EXPECT_EQ(Bout().Priority, 0);
+}
+
+TEST_F(StatusFilesTest, TheRestoreSetsEveryFieldItCanUse) {
+    StatusRecord r;
+    r.LptRepeaterOn = 1;
+    r.LptPortText = "&H";        // no port: the port stays, the rest still restores
+    r.StripName = "# B3";
+    r.BoutType = 7;
+    r.FenceAll9 = 1;
+    r.TeamAScore = 20;
+    r.TeamBScore = 18;
+    r.CyranoOn = true;
+    r.CyranoProtocolOn = true;
+    r.PCardUndoPending = true;
+    WriteStatus("status", r);
+    LoadStatus("status", true);
+    EXPECT_TRUE(RepeaterPorts().UseLptRepeater);
+    EXPECT_EQ(RepeaterPorts().LptPort, 0x378);
+    EXPECT_EQ(Defaults().StripName, "B3");
+    EXPECT_EQ(Defaults().StripNumberText, "140");
+    EXPECT_EQ(RestoredView().FormatText, "Team: All 9");
+    EXPECT_EQ(Bout().MatchLeft, 18);
+    EXPECT_EQ(Bout().MatchRight, 20);
+    EXPECT_EQ(RestoredView().Links, (LinkBoxes{0, 1, 0}));
+    EXPECT_EQ(BoutView().NonCombatCaption, "Undo P Card");
+}
+
+TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
+    // First start: the status is created from the live state, nothing is restored.
+    Score(2, 1);
+    LoadStatus("status", true);
+    ASSERT_TRUE(Exists("status.kaq"));
+    EXPECT_EQ(Bout().ScoreLeft, 2);
+
+    // An undo or unreset that was never saved changes nothing and creates nothing.
+    Score(4, 4);
+    for (const char* name : {"undo", "Undo", "UNRESET"}) {
+        LoadStatus(name);
+        EXPECT_EQ(Bout().ScoreLeft, 4) << name;
+    }
+    EXPECT_FALSE(Exists("undo.kaq"));
+    EXPECT_FALSE(Exists("unreset.kaq"));
+}
+
+TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
+    StatusFileContent pool;
+    pool.Record.CompetitionMode = 1;
+    pool.Record.ScoreLeftText = "9";
+    const QByteArray good = EncodeStatusFile(pool);
+    QByteArray badWeapon = EncodeStatusFile(StatusFileContent{});
+    badWeapon[31] = 9;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated in the pool tables", good.chopped(500)},
+        {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
+        {"weapon 9", badWeapon},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(File("status.kaq"), c.bytes);
+        Score(1, 2);
+        Competition().CompetitionMode = 0;
+        LoadStatus("status", true);
+        EXPECT_EQ(Bout().ScoreLeft, 1);
+        EXPECT_EQ(Competition().CompetitionMode, 0);
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_TRUE(LastFileNotice().contains("status.kaq could not be read"));
+        // Nothing stored is lost: the file stays, and a copy is kept for inspection.
+        EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), c.bytes);
+        EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), c.bytes);
+    }
+}
+
+TEST_F(StatusFilesTest, UndoTakesTheUndoCopyNotTheCrashSnapshot) {
+    Score(1, 0);
+    ASSERT_TRUE(SaveStatus("undo"));
+    Score(4, 2);
+    SnapshotBoutStatus();
+    ASSERT_TRUE(SaveStatus("status"));
+
+    LoadStatus("undo");
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(Bout().ScoreRight, 0);
+    // The crash copy now holds the board that was loaded.
+    EXPECT_EQ(Snapshot().ScoreLeftText, "1");
+
+    // At start-up the snapshot is merged and then deleted.
+    Score(5, 5);
+    SnapshotBoutStatus();
+    Score(0, 0);
+    LoadStatus("status", true);
+    EXPECT_EQ(Bout().ScoreLeft, 5);
+    // Whatever crash copy remains holds the restored board.
+    EXPECT_EQ(Snapshot().ScoreLeftText, "5");
+}
+
+TEST_F(StatusFilesTest, AResetLeavesACrashCopyOfTheClearedBoard) {
+    Clock().ClockHalted = true;
+    BoardFocus().BoardActive = true;
+    Score(3, 2);
+    SnapshotBoutStatus();
+    ResetBout();
+    ASSERT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Snapshot().ScoreLeftText, "0");
+    EXPECT_EQ(Snapshot().ScoreRightText, "0");
+    // The second reset brings the bout back, and so does its crash copy.
+    ResetBout();
+    EXPECT_EQ(Bout().ScoreLeft, 3);
+    EXPECT_EQ(Snapshot().ScoreLeftText, "3");
+}
+
+TEST_F(StatusFilesTest, AWriteThatFailsIsToldAndScoringGoesOn) {
+    // A folder in the file's place: the replacement cannot be renamed over it.
+    ASSERT_TRUE(QDir().mkpath(File("status.kaq/inside")));
+    ASSERT_TRUE(QDir().mkpath(File("BoutStatus.kaq/inside")));
+    EXPECT_FALSE(SaveStatus("status"));
+    EXPECT_TRUE(LastFileNotice().contains("Could not save status.kaq"));
+    BoardFocus().BoardActive = true;
+    AddTouchLeft();
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_TRUE(QFileInfo(File("status.kaq/inside")).isDir());
+}
+
+TEST_F(StatusFilesTest, StartUpReadsTheSettingsFiles) {
+    Write(File("StripNames.kaq"), "RED, BLUE\r\n");
+    SoundSettingsFile sounds;
+    sounds.SoundFiles = DefaultSoundFileNames();
+    sounds.VolumeLevel = 4;
+    sounds.LptPort = 0x3BC;
+    Write(File("sounds/sounds.kaq"), WriteSoundSettings(sounds));
+    Write(File("defaults.kaq"), "\"6\"\r\n\"2\"\r\n\"240\"\r\n");
+    cipher::UseStoredValueKey();
+    platform::AppSettings().Set("Settings", "P1", cipher::EncipherValue("13"));
+
+    struct Case {
+        const char* name;
+        bool sameDigest;
+        const char* foilHit;
+    };
+    for (const Case c : {Case{"password unchanged", true, "13"}, Case{"password changed", false, "14"}}) {
+        SCOPED_TRACE(c.name);
+        platform::AppSettings().Set("Security", "Password", PasswordDigest("secret"));
+        platform::AppSettings().Set("Settings", "Password", PasswordDigest(c.sameDigest ? "secret" : "other"));
+        StartUp();
+        const StartUpFileState& st = StartUpFiles();
+        EXPECT_EQ(st.StripChoices.size(), 127 + 104 + 2);
+        EXPECT_EQ(st.StripChoices.last(), "BLUE");
+        EXPECT_EQ(st.StartVolumeLevel, 4);
+        EXPECT_TRUE(st.SoundFileLoaded);
+        EXPECT_TRUE(st.ConfigFileLoaded);
+        EXPECT_EQ(RepeaterPorts().LptPort, 0x3BC);
+        EXPECT_EQ(Parameters().PeriodLengthSecs, 240);
+        EXPECT_EQ(Parameters().TimeExpDelaySecs, 6);
+        EXPECT_EQ(TimeDefaults().cboFoilValidHitDur, c.foilHit);
+        // A second run (the factory reset) fills its lists afresh.
+        EXPECT_EQ(st.ChoiceLists["cboFoilBlockTime"].size(), 51);
+        EXPECT_EQ(st.DoubleStripPorts.size(), 11);
+    }
+}
+
+TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
+    StartUp();
+    const StartUpFileState& st = StartUpFiles();
+    EXPECT_FALSE(st.SoundFileLoaded);
+    EXPECT_FALSE(st.ConfigFileLoaded);
+    EXPECT_EQ(st.SoundFiles, DefaultSoundFileNames());
+    EXPECT_EQ(st.StartVolumeLevel, 7);
+    EXPECT_EQ(st.StripChoices.size(), 231);
+    EXPECT_EQ(TimeDefaults().cboFoilBlockTime, "301");
+    EXPECT_FALSE(Exists("sounds/sounds.kaq"));
+    EXPECT_EQ(platform::AppSettings().Get("Security", "Password"), PasswordDigest(kDefaultAccessPassword));
+    EXPECT_TRUE(Exists("status.kaq"));
+    // A period of ten minutes shows its minutes whole.
+    Write(File("defaults.kaq"), "\"5\"\r\n\"3\"\r\n\"600\"\r\n");
+    QFile::remove(File("status.kaq"));
+    StartUp();
+    EXPECT_EQ(ClockShown(), "10:00");
+}
+
+TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
+    QStringList legacy;
+    for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
+    legacy << "3" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    Write(File("sounds/sounds.kaq"), (legacy.join("\r\n") + "\r\n").toLatin1());
+    StartUp();
+    const auto rewritten = ParseSoundSettings(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""));
+    ASSERT_TRUE(rewritten);
+    EXPECT_FALSE(rewritten->Legacy);
+    EXPECT_EQ(rewritten->VolumeLevel, 3);
+    EXPECT_EQ(rewritten->SoundFiles[10], "n10.wav");
+    EXPECT_EQ(rewritten->SoundFiles[11], "ir_begin.wav");
+}
+
+// A real crash: a second process scores through the engine, is killed with SIGKILL, and this
+// process starts afresh from the files it left.
+TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
+    QProcess scorer;
+    scorer.start(QCoreApplication::applicationDirPath() + "/crash_scorer", {});
+    ASSERT_TRUE(scorer.waitForStarted(10000));
+    ASSERT_TRUE(scorer.waitForReadyRead(30000)) << scorer.readAllStandardError().toStdString();
+    EXPECT_EQ(scorer.readAllStandardOutput().trimmed(), "scored 3 1");
+    scorer.kill();  // SIGKILL: no shutdown path runs
+    ASSERT_TRUE(scorer.waitForFinished(10000));
+    EXPECT_EQ(scorer.exitStatus(), QProcess::CrashExit);
+
+    // The status file was written before the touches; only the snapshot holds them.
+    const auto status = DecodeStatusFile(ReadWholeFile(File("status.kaq")).value_or(""));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->Record.ScoreLeftText, "0");
+    ASSERT_TRUE(Exists("BoutStatus.kaq"));
+
+    ResetSharedState();
+    StartUp();
+    EXPECT_EQ(Bout().ScoreLeft, 3);
+    EXPECT_EQ(Bout().ScoreRight, 1);
+    EXPECT_EQ(Bout().CardRight, 1);
+    EXPECT_EQ(Snapshot().ScoreLeftText, "3");
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
