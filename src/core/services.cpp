@@ -24,6 +24,7 @@ Services Defaults() {
     s.FocusCommandSlider = [] {};
     s.SetCommandSlider = [](int) {};
     s.ScoreboardForm = []() -> QWidget* { return nullptr; };
+    s.CreateScoreboard = [](const QString&) -> QWidget* { return nullptr; };
     s.AnySheetVisible = [] { return false; };
     s.ShowTaskbar = [](bool) {};
     s.PollInput = [] {};

@@ -38,6 +38,9 @@ struct Services {
     std::function<void()> FocusCommandSlider;      // sldCmdSel gets the focus
     std::function<void(int)> SetCommandSlider;     // sldCmdSel's value
     std::function<QWidget*()> ScoreboardForm;
+    // Creates the named layout (DERIZ640x480 .. DERIZ1920x1080T) as the scoreboard of this
+    // run and returns it; the layout choice shows it. Null when no scoreboard is registered.
+    std::function<QWidget*(const QString& layoutName)> CreateScoreboard;
     std::function<bool()> AnySheetVisible;         // a pool, DE or team sheet or the best-of-3 pause
     std::function<void(bool)> ShowTaskbar;         // full screen, or room for the desktop's panels
 

@@ -1,0 +1,127 @@
+#include "core/layout_chooser.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include "core/common_services.h"
+#include "core/layout_choice.h"
+#include "core/layout_picker.h"
+#include "core/services.h"
+#include "core/splash_backdrop.h"
+#include "platform/window_place.h"
+
+namespace kaq {
+namespace {
+
+ChooserInputs MachineInputs() {
+    ChooserInputs inputs;
+    inputs.ShiftHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    };
+    inputs.ScreenSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize();
+    };
+    return inputs;
+}
+
+ChooserInputs gInputs = MachineInputs();
+QPointer<Backdrop> gBackdrop;
+QPointer<Splash> gSplash;
+
+// Lets window and timer events run until `done` says so; nothing else is polled before
+// start-up. Leaves early when the application is quitting.
+template <typename Signal, typename Sender>
+void WaitForEvents(Sender* sender, Signal signal, const std::function<bool()>& done) {
+    if (done()) return;
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    // A quitting application ends every event loop with a non-zero code.
+    while (!done() && !QCoreApplication::closingDown())
+        if (loop.exec() != 0) break;
+}
+
+void AskOperator() {
+    auto* picker = new ManualRez;
+    picker->openDialog();
+    WaitForEvents(picker, &ManualRez::picked, [picker] { return picker->Answered(); });
+    delete picker;
+}
+
+}  // namespace
+
+void RegisterLayoutChooser() { Registered().ChooseRez = [] { ChooseRez(); }; }
+
+void ChooseRez() {
+    LayoutChoiceState& choice = LayoutChoice();
+    // One choice per run; the layout never changes afterwards.
+    if (!choice.LayoutName.isEmpty()) return;
+
+    if (!gBackdrop) {
+        gBackdrop = new Backdrop;
+        gSplash = new Splash(gBackdrop);
+    }
+    choice.RezChosen = false;
+    gSplash->Place(GetWorkAreaTwips());
+
+    choice.TwipsPerPixelX = platform::kTwipsPerPixel;
+    choice.TwipsPerPixelY = platform::kTwipsPerPixel;
+    const QSize screen = gInputs.ScreenSize();
+    choice.RezWidth = screen.width();
+    choice.RezHeight = screen.height();
+
+    bool asked = false;
+    if (gInputs.ShiftHeld()) {
+        AskOperator();
+        asked = true;
+    }
+    // After the picker its own answer decides: it has just written or removed the saved
+    // choice, and a stale file left by a failed write must not override it.
+    DecideLayout(choice, asked ? QString() : ReadSavedChoice(RezDefaultPath()));
+
+    if (QWidget* board = Registered().CreateScoreboard(choice.LayoutName))
+        if (!board->isVisible()) board->show();
+}
+
+void StartSplash() {
+    if (gSplash) gSplash->Start();
+}
+
+bool SplashRunning() { return gSplash && gSplash->Running(); }
+
+void FinishSplash() {
+    if (gSplash) gSplash->Finish();
+}
+
+void WaitForSplash() {
+    if (!gSplash) return;
+    gSplash->Start();
+    WaitForEvents(gSplash.data(), &Splash::ended, [] { return !SplashRunning(); });
+    FinishSplash();
+}
+
+void ShowBackdrop(bool visible) {
+    if (!gBackdrop) return;
+    if (visible) {
+        gBackdrop->show();
+        gBackdrop->SendToBack();
+    } else {
+        gBackdrop->hide();
+    }
+}
+
+Backdrop* BackdropWindow() { return gBackdrop; }
+Splash* SplashAnimation() { return gSplash; }
+
+ChooserInputs& ChooserEnvironment() { return gInputs; }
+
+void ResetLayoutChooser() {
+    delete gBackdrop.data();
+    gInputs = MachineInputs();
+    ResetLayoutChoice();
+}
+
+}  // namespace kaq

@@ -1,0 +1,48 @@
+#pragma once
+#include <QSize>
+#include <functional>
+
+class QWidget;
+
+namespace kaq {
+
+class Backdrop;
+class Splash;
+
+// Puts ChooseRez where the program entry calls it (Registered().ChooseRez).
+void RegisterLayoutChooser();
+
+// The layout choice of a start, made once per run: the backdrop covers the work area with
+// the splash; when Shift is held the picker asks the operator (waiting only for window and
+// timer events, nothing else is polled yet); then the picker's choice, the saved choice in
+// RezDefault.kaq or the screen size picks the layout, and the scoreboard is created through
+// Registered().CreateScoreboard and shown. LayoutChoice() holds what was decided.
+void ChooseRez();
+
+// The start-up's splash: shrinks the picture towards the centre and returns when it has
+// shrunk away or after 3 s, whichever is first, letting only events run meanwhile; then the
+// pictures are hidden and the backdrop stays behind everything.
+void WaitForSplash();
+// The same in parts, for a caller that does more while it waits.
+void StartSplash();
+bool SplashRunning();
+void FinishSplash();
+
+// The "Black Background" choice: the backdrop stays visible behind every window, or is hidden.
+void ShowBackdrop(bool visible);
+
+// The backdrop (frmBackground) and the splash on it; null before ChooseRez.
+Backdrop* BackdropWindow();
+Splash* SplashAnimation();
+
+// What the choice reads from the machine; tests put their own in.
+struct ChooserInputs {
+    std::function<bool()> ShiftHeld;    // Shift is down at this instant
+    std::function<QSize()> ScreenSize;  // the primary screen, in pixels
+};
+ChooserInputs& ChooserEnvironment();
+
+// Removes the chooser's windows and forgets the choice, as at a fresh start (tests).
+void ResetLayoutChooser();
+
+}  // namespace kaq
