@@ -1,8 +1,9 @@
 #include <QApplication>
 
-#include "board/placeholder_board.h"
 #include "board/engine_dialogs.h"
 #include "board/priority_window.h"
+#include "board/register_scoreboard.h"
+#include "core/layout_chooser.h"
 #include "core/program_entry.h"
 #include "core/shutdown.h"
 #include "engine/bout_wiring.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     kaq::UseSystemShutdownCommands();
     kaq::engine::RegisterScoringEngine();
     kaq::engine::RegisterBoutEngine();
-    kaq::board::RegisterPlaceholderBoard();
+    kaq::board::RegisterScoreboard();
+    kaq::RegisterLayoutChooser();
     kaq::board::RegisterPriorityWindow();
     // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.
     kaq::board::RegisterEngineDialogs();

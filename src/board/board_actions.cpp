@@ -7,6 +7,7 @@
 
 #include "board/scoreboard.h"
 #include "core/data_folder.h"
+#include "core/services.h"
 
 namespace kaq::board {
 namespace {
@@ -19,14 +20,13 @@ FormatChoice& OwnFormat() {
 BoardActionHooks MakePlain() {
     BoardActionHooks h;
     const auto nothing = [] {};
-    h.AddTouchLeft = h.AddTouchRight = h.RemoveTouchLeft = h.RemoveTouchRight = nothing;
-    h.NextCardLeft = h.NextCardRight = h.StartStopClock = h.ResetBout = h.ToggleMute = nothing;
-    h.NextWeapon = h.StepMinutes = h.StepSeconds = h.RunPriority = h.SetPeriods = nothing;
-    h.SetVolume = [](int, int) {};
-    h.SoundCount = [] { return 12; };
-    h.ShowConfig = h.ShowTimeEditor = h.ShowQuitConfirm = h.QuitProgram = nothing;
-    h.ToggleScoreSheet = h.StartMainAppTimer = nothing;
-    h.FindWindow = [](const QString&) -> QWidget* { return nullptr; };
+    h.ShowConfig = h.ToggleScoreSheet = nothing;
+    h.StartMainAppTimer = [] { Registered().StartMainAppTimer(); };
+    h.FindWindow = [](const QString& name) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name) return w;
+        return nullptr;
+    };
     h.BringToFront = [](QWidget* w) {
         if (!w) return;
         w->raise();
@@ -50,8 +50,6 @@ BoardActionHooks MakePlain() {
     h.CyranoOn = [] { return false; };
     h.CyranoProtocolOn = [] { return false; };
     h.SendCyranoInfo = [](char) {};
-    h.SnapshotBoutStatus = nothing;
-    h.SaveStatus = [](const QString&) {};
     h.ReadFormat = [] { return OwnFormat(); };
     h.WriteFormat = [](const FormatChoice& f) { OwnFormat() = f; };
     h.SetChangeTypeCaptions = [](const QString&) {};

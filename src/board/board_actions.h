@@ -5,10 +5,11 @@
 class QKeyEvent;
 class QWidget;
 
-// What the scoreboard asks of the rest of the program: the bout operations its buttons and
-// labels call, the windows it opens, the messages it sends and the settings it reads. Each
-// entry is assigned by its owner at start-up; until then actions do nothing and queries give
-// the plain answer noted beside them, so the board runs and is tested alone.
+// What the scoreboard asks of subsystems built after it: the windows it opens, the keys and
+// messages it sends and the settings and competition data it reads. (The bout operations its
+// buttons call are the engine's own and are called directly.) Each entry is assigned by its
+// owner at start-up; until then actions do nothing and queries give the plain answer noted
+// beside them, so the board runs and is tested alone.
 namespace kaq::board {
 
 // The format choices of the configuration window that the board reads and its period buttons set.
@@ -30,34 +31,13 @@ struct UpNextSources {
 };
 
 struct BoardActionHooks {
-    // --- bout operations ---
-    std::function<void()> AddTouchLeft;
-    std::function<void()> AddTouchRight;
-    std::function<void()> RemoveTouchLeft;
-    std::function<void()> RemoveTouchRight;
-    std::function<void()> NextCardLeft;
-    std::function<void()> NextCardRight;
-    std::function<void()> StartStopClock;
-    std::function<void()> ResetBout;
-    std::function<void()> ToggleMute;
-    std::function<void()> NextWeapon;
-    std::function<void()> StepMinutes;
-    std::function<void()> StepSeconds;
-    std::function<void()> RunPriority;
-    // Reads the period buttons into the number of periods and the bout format.
-    std::function<void()> SetPeriods;
-    std::function<void(int slot, int level)> SetVolume;
-    std::function<int()> SoundCount;                   // plain: 12
-
     // --- windows, shown without waiting ---
     std::function<void()> ShowConfig;                  // frmConfig
-    std::function<void()> ShowTimeEditor;              // frmTimeLeft
-    std::function<void()> ShowQuitConfirm;             // frmConfirm asking whether to quit
-    std::function<void()> QuitProgram;
     std::function<void()> ToggleScoreSheet;            // ends score-sheet mode
-    std::function<void()> StartMainAppTimer;           // the 500 ms hand-back to the board
+    // The 500 ms hand-back to the board; plain: the one the main module registered.
+    std::function<void()> StartMainAppTimer;
     // A window of another subsystem by its name ("frmAbout", "PoolForm", "frmDE8", ...);
-    // plain: none.
+    // plain: the top-level window of that object name, if any.
     std::function<QWidget*(const QString& name)> FindWindow;
     // Brings a window to the front, and gives a window or control the focus.
     std::function<void(QWidget*)> BringToFront;
@@ -75,8 +55,6 @@ struct BoardActionHooks {
     std::function<bool()> CyranoOn;                    // plain: false
     std::function<bool()> CyranoProtocolOn;            // plain: false
     std::function<void(char kind)> SendCyranoInfo;
-    std::function<void()> SnapshotBoutStatus;
-    std::function<void(const QString& name)> SaveStatus;
 
     // --- settings and competition data read by the board ---
     std::function<FormatChoice()> ReadFormat;          // plain: the board's own copy

@@ -4,6 +4,8 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_view.h"
 
 namespace kaq::board {
 namespace {
@@ -45,6 +47,10 @@ void FlipSides(bool restoring) {
     std::swap(bout.CardLeft, bout.CardRight);
     std::swap(bout.PCardLeft, bout.PCardRight);
     if (bout.Priority == -1 || bout.Priority == 1) bout.Priority = -bout.Priority;
+    // The engine's view of the marks follows the fencers too, so its next redraw agrees.
+    auto& view = engine::BoutView();
+    std::swap(view.CardLeftColour, view.CardRightColour);
+    std::swap(view.PriorityLeftColour, view.PriorityRightColour);
 
     if (Scoreboard* b = CurrentBoard()) {
         b->Button("cmdFlip")->SetBackColour(bout.SidesFlipped ? kYellow : kBlack);
@@ -68,7 +74,7 @@ void FlipSides(bool restoring) {
     a.SendReplayData(6);
     a.SendNetRemote(2, 255);
     if (a.CyranoOn()) a.SendCyranoInfo('F');
-    a.SnapshotBoutStatus();
+    Registered().SnapshotBoutStatus();
     bout.UnresetAvailable = false;
 }
 

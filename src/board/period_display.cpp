@@ -4,6 +4,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "engine/bout_view.h"
 
 namespace kaq::board {
 
@@ -22,6 +23,8 @@ void SetBoutFormat() {
         b->Label("lblTeamFormat")->setText(team);
     };
     auto pCard = [&](bool enabled) {
+        // The engine's P-clock bands only apply while the P-card button can be used.
+        engine::BoutView().NonCombatEnabled = enabled;
         if (b) b->Button("cmdNonCombat")->setEnabled(enabled);
     };
     auto pLabels = [&](bool shown) {

@@ -1,18 +1,22 @@
 #include "board/register_scoreboard.h"
 
+#include <QTimer>
+
+#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
+#include "core/kaq_state.h"
 #include "core/services.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
 #include "engine/engine_hooks.h"
 #include "engine/scoring_outputs.h"
 #include "platform/window_place.h"
 
 namespace kaq::board {
 namespace {
-
-QString gLayoutName;
 
 unsigned LinkBgr(engine::LinkColour colour) {
     switch (colour) {
@@ -29,30 +33,143 @@ void OnBoard(Fn fn) {
     if (Scoreboard* b = CurrentBoard()) fn(*b);
 }
 
-}  // namespace
-
-
-void RegisterScoreboard(const QString& layoutName) {
-    gLayoutName = FindLayout(layoutName) ? layoutName : QString("DERIZ1920x1080");
-    auto& services = Registered();
-    services.ChooseRez = [] {
-        Scoreboard* board = CurrentBoard();
-        if (!board) {
-            board = CreateScoreboard(gLayoutName);
-            SetCurrentBoard(board);
-        }
-        // Centred in the desktop work area at the layout's own size.
+// The one scoreboard of the run, centred in the work area at the layout's own size.
+QWidget* MakeBoard(const QString& layoutName) {
+    Scoreboard* board = CurrentBoard();
+    if (!board) {
+        board = CreateScoreboard(layoutName);
+        if (!board) board = CreateScoreboard("DERIZ1920x1080");
+        SetCurrentBoard(board);
         const QRect area = platform::WorkArea();
         board->move(area.left() + (area.width() - board->width()) / 2,
                     area.top() + (area.height() - board->height()) / 2);
-        board->show();
-    };
+    }
+    return board;
+}
+
+// The configuration window's format options, answered from the board's own copy until that
+// window exists. Other options are not the board's to answer.
+bool FormatOptionSet(const QString& name) {
+    const FormatChoice f = BoardActions().ReadFormat();
+    if (name == "opt3Periods") return f.opt3Periods;
+    if (name == "opt2Periods") return f.opt2Periods;
+    if (name == "optY10") return f.optY10;
+    if (name == "optBest2of3") return f.optBest2of3;
+    if (name == "optTeamRelay") return f.optTeamRelay;
+    if (name == "optTeam5of9") return !f.optTeamRelay;
+    if (name == "chkAll9") return f.chkAll9 == 1;
+    return false;
+}
+
+void SelectFormatOption(const QString& name) {
+    FormatChoice f = BoardActions().ReadFormat();
+    // The four period formats are one group of options, the two team formats another.
+    const QStringList periods = {"opt3Periods", "opt2Periods", "optY10", "optBest2of3"};
+    if (periods.contains(name)) {
+        f.opt3Periods = name == "opt3Periods";
+        f.opt2Periods = name == "opt2Periods";
+        f.optY10 = name == "optY10";
+        f.optBest2of3 = name == "optBest2of3";
+    } else if (name == "optTeamRelay" || name == "optTeam5of9") {
+        f.optTeamRelay = name == "optTeamRelay";
+    } else {
+        return;
+    }
+    BoardActions().WriteFormat(f);
+}
+
+void ShowClock(Scoreboard& b) {
+    const auto& v = engine::BoutView();
+    b.ShowClock(v.MinsText, v.ColonText, v.SecsText, v.DigitColour);
+    b.Button("Command(3)")->setText(v.StartCaption);
+}
+
+void ShowShotClock(Scoreboard& b) {
+    const auto& v = engine::BoutView();
+    auto* shot = b.Label("txtShotClock");
+    shot->setText(v.ShotClockText);
+    shot->SetForeColour(v.ShotClockColour);
+    shot->setVisible(v.ShotClockVisible);
+    b.Shape("shpNonCombat")->SetBorderColour(v.NonCombatBorder);
+    b.Image("imgLogo")->setVisible(v.LogoVisible);
+    b.Button("cmdNonCombat")->setText(v.NonCombatCaption);
+}
+
+void ShowNextFlasher(Scoreboard& b) {
+    QTimer* flasher = b.Timer("tmrNextFlasher");
+    if (Bout().NextFlasherOn) {
+        if (!flasher->isActive()) flasher->start();
+        return;
+    }
+    flasher->stop();
+    b.Button("Command(4)")->SetBackColour(engine::BoutView().NextButtonColour);
+}
+
+void ShowPeriodOptions(Scoreboard& b) {
+    const auto& v = engine::BoutView();
+    for (int i = 1; i <= 3; ++i) {
+        BoardOption* option = b.Option(QString("optPeriods%1").arg(i));
+        if (i == v.PeriodOption) option->setChecked(true);
+        option->setEnabled(v.PeriodOptionsEnabled);
+        option->SetForeColour(v.PeriodOptionColours[i - 1]);
+    }
+}
+
+void PointAtStartButton(Scoreboard& b) {
+    b.ShowHighlight(3);
+    platform::PointerOnto(b.Button("Command(3)"));
+}
+
+}  // namespace
+
+void RegisterScoreboard(const QString& layoutName) {
+    auto& services = Registered();
+    services.CreateScoreboard = [](const QString& name) { return MakeBoard(name); };
+    if (!layoutName.isEmpty()) {
+        services.ChooseRez = [layoutName] { MakeBoard(layoutName)->show(); };
+    }
     services.ScoreboardForm = []() -> QWidget* { return CurrentBoard(); };
     services.UpdatePeriodDisplay = [] { UpdatePeriodDisplay(); };
     services.FocusCommandSlider = [] { OnBoard([](Scoreboard& b) { b.FocusCommandSelector(); }); };
     services.SetCommandSlider = [](int v) { OnBoard([v](Scoreboard& b) { b.SetCommandSelector(v); }); };
+    // The parking button passes the focus straight on to the command selector.
+    services.FocusNothing = [] { OnBoard([](Scoreboard& b) { b.Button("cmdNothing")->setFocus(Qt::OtherFocusReason); }); };
+    services.StopBoardTimers = [] {
+        OnBoard([](Scoreboard& b) {
+            for (const char* t : {"tmrNextFlasher", "tmrBroadcastIP", "tmrCrawl", "tmrOpenUpNextFrame"})
+                b.Timer(t)->stop();
+        });
+    };
+
+    auto& bout = engine::BoutHooksRef();
+    bout.FlipSides = [] { FlipSides(); };
+    bout.FlipSidesRestoring = [] { FlipSides(true); };
+    bout.ShowFencers = [](int right, int left) { ShowFencers(right, left); };
+    bout.SetBoutFormat = [] { SetBoutFormat(); };
+    bout.ShowClock = [] { OnBoard(ShowClock); };
+    bout.ShowShotClock = [] { OnBoard(ShowShotClock); };
+    bout.ShowScores = [] { OnBoard([](Scoreboard& b) { b.ShowScores(); }); };
+    bout.ShowCards = [] { OnBoard([](Scoreboard& b) { b.ShowCards(); }); };
+    bout.ShowPriorityMarks = [] { OnBoard([](Scoreboard& b) { b.ShowPriorityMarks(); }); };
+    bout.ShowNextFlasher = [] { OnBoard(ShowNextFlasher); };
+    bout.ShowPeriodOptions = [] { OnBoard(ShowPeriodOptions); };
+    bout.ShowPCardIndicators = [] { ShowPCardIndicators(); };
+    bout.PointAtStartButton = [] { OnBoard(PointAtStartButton); };
+    bout.OpenUpNextFrame = [] { OpenUpNextFrame(); };
+    bout.HideUpNextFrame = [] { HideUpNextFrame(); };
+    bout.UpNextOpening = [] {
+        Scoreboard* b = CurrentBoard();
+        return b && b->Timer("tmrOpenUpNextFrame")->isActive();
+    };
+    bout.CrawlRunning = [] {
+        Scoreboard* b = CurrentBoard();
+        return b && b->Timer("tmrCrawl")->isActive();
+    };
+    bout.ConfigOptionSet = [](const QString& name) { return FormatOptionSet(name); };
+    bout.SelectConfigOption = [](const QString& name) { SelectFormatOption(name); };
 
     auto& hooks = engine::Hooks();
+    hooks.SelectConfigOption = [](const QString& name) { SelectFormatOption(name); };
     hooks.ShowSpeaker = [](bool muted) { OnBoard([muted](Scoreboard& b) { b.ShowSpeaker(muted); }); };
     hooks.ShowLinkColour = [](engine::LinkColour c, bool) {
         OnBoard([c](Scoreboard& b) { b.ShowLinkColour(LinkBgr(c)); });

@@ -14,6 +14,16 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "core/kaq_state.h"
+#include "core/services.h"
+#include "core/shutdown.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_reset.h"
+#include "engine/bout_view.h"
+#include "engine/clock_steps.h"
+#include "engine/priority_draw.h"
+#include "engine/sounds.h"
+#include "engine/time_dialogs.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::board {
@@ -367,21 +377,22 @@ void Scoreboard::Connect() {
     connect(Button("cmdFlip"), &BoardButton::mouseDown, this, leftOnly([] { FlipSides(); }));
     connect(Label("lblScore_Left"), &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
     connect(Label("lblScore_Right"), &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(Button("cmdWeapon_Select"), &BoardButton::mouseDown, this, leftOnly([&A] {
-                if (Clock().ClockHalted) A().NextWeapon();
+    connect(Button("cmdWeapon_Select"), &BoardButton::mouseDown, this, leftOnly([] {
+                if (Clock().ClockHalted) engine::NextWeapon();
             }));
     connect(Button("cmdConfig"), &BoardButton::mouseDown, this, leftOnly([&A] {
                 if (Clock().ClockHalted) A().ShowConfig();
             }));
-    connect(Label("lblColon"), &BoardLabel::clicked, this, [&A] {
-        if (Clock().ClockHalted) A().ShowTimeEditor();
+    connect(Label("lblColon"), &BoardLabel::clicked, this, [] {
+        if (Clock().ClockHalted) engine::OpenTimeEditor();
     });
-    connect(Label("lblMins"), &BoardLabel::mouseDown, this, leftOnly([&A] { A().StepMinutes(); }));
-    connect(Label("lblSecs"), &BoardLabel::mouseDown, this, leftOnly([&A] { A().StepSeconds(); }));
-    connect(Label("lblPriority_Left"), &BoardLabel::clicked, this, [&A] { A().RunPriority(); });
-    connect(Label("lblPriority_Right"), &BoardLabel::clicked, this, [&A] { A().RunPriority(); });
-    connect(Image("imgSpeaker"), &ImageWidget::mouseDown, this, leftOnly([&A] { A().ToggleMute(); }));
-    connect(Button("Quit"), &BoardButton::mouseDown, this, [&A](Qt::MouseButton) { A().ShowQuitConfirm(); });
+    connect(Label("lblMins"), &BoardLabel::mouseDown, this, leftOnly([] { engine::StepMinutes(); }));
+    connect(Label("lblSecs"), &BoardLabel::mouseDown, this, leftOnly([] { engine::StepSeconds(); }));
+    connect(Label("lblPriority_Left"), &BoardLabel::clicked, this, [] { engine::RunPriority(); });
+    connect(Label("lblPriority_Right"), &BoardLabel::clicked, this, [] { engine::RunPriority(); });
+    connect(Image("imgSpeaker"), &ImageWidget::mouseDown, this, leftOnly([] { engine::ToggleMute(); }));
+    // Any button on Quit asks first; the confirmation decides.
+    connect(Button("Quit"), &BoardButton::mouseDown, this, [](Qt::MouseButton) { ShowConfirm(0); });
     connect(Button("cmdNonCombat"), &QAbstractButton::clicked, this, [&A] { A().SendKey(35); });
     connect(Label("lblFormat"), &BoardLabel::clicked, this, [&A] { A().SendKey(74); });
     connect(Frame("frmFormat"), &BoardFrame::clicked, this, [&A] { A().SendKey(74); });
@@ -399,9 +410,8 @@ void Scoreboard::Connect() {
         connect(Label(left ? "lblPleft" : "lblPright"), &BoardLabel::clicked, this,
                 [this, left] { PCardClick(left); });
     }
-    connect(Slider("sldSound_Volume"), &QSlider::valueChanged, this, [this, &A](int level) {
-        const int count = A().SoundCount();
-        for (int s = 0; s < count; ++s) A().SetVolume(s, level);
+    connect(Slider("sldSound_Volume"), &QSlider::valueChanged, this, [this](int level) {
+        for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
         FocusCommandSelector();
     });
     connect(Button("cmdNothing"), &BoardButton::pressed, this, [this] { FocusCommandSelector(); });
@@ -416,19 +426,18 @@ void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
     FocusCommandSelector();
     SetCommandSelector(index + 1);
-    auto& a = BoardActions();
     switch (index) {
-    case 0: a.AddTouchLeft(); break;
-    case 1: a.RemoveTouchLeft(); break;
-    case 2: a.NextCardLeft(); break;
-    case 3: a.StartStopClock(); break;
+    case 0: engine::AddTouchLeft(); break;
+    case 1: engine::RemoveTouchLeft(); break;
+    case 2: engine::NextCardLeft(); break;
+    case 3: engine::StartStopClock(); break;
     case 4:
-        if (Clock().ClockHalted) a.ResetBout();
+        if (Clock().ClockHalted) engine::ResetBout();
         break;
-    case 5: a.ToggleMute(); break;
-    case 6: a.NextCardRight(); break;
-    case 7: a.RemoveTouchRight(); break;
-    case 8: a.AddTouchRight(); break;
+    case 5: engine::ToggleMute(); break;
+    case 6: engine::NextCardRight(); break;
+    case 7: engine::RemoveTouchRight(); break;
+    case 8: engine::AddTouchRight(); break;
     default: break;
     }
 }
@@ -467,7 +476,9 @@ void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
         selectDe(true, false, false, false);
         a.WriteFormat(f);
     }
-    a.SetPeriods();
+    // The engine takes the number of periods from the option now selected.
+    engine::BoutView().PeriodOption = number;
+    engine::SetPeriods();
 }
 
 void Scoreboard::PCardClick(bool left) {
@@ -476,7 +487,7 @@ void Scoreboard::PCardClick(bool left) {
     int& level = left ? Bout().PCardLeft : Bout().PCardRight;
     level = level + 1 > 4 ? 0 : level + 1;
     ShowPCardIndicators();
-    BoardActions().SnapshotBoutStatus();
+    Registered().SnapshotBoutStatus();
 }
 
 void Scoreboard::MouseWheel(int rotation) {
@@ -620,7 +631,7 @@ void Scoreboard::KeyTyped(QKeyEvent* event) {
 void Scoreboard::closeEvent(QCloseEvent* event) {
     // Closing the board is a request to quit, refused while the clock runs.
     event->ignore();
-    if (Clock().ClockHalted) BoardActions().QuitProgram();
+    if (Clock().ClockHalted) QuitProgram();
 }
 
 void Scoreboard::wheelEvent(QWheelEvent* event) {

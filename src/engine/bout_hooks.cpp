@@ -15,6 +15,7 @@ BoutHooks PlainHooks() {
     h.PoolBoutsToGo = [] { return 0; };
     h.DE8BoutNumber = [] { return 1; };
     h.FlipSides = [] {};
+    h.FlipSidesRestoring = [] { BoutHooksRef().FlipSides(); };
     h.ShowFencers = [](int, int) {};
     h.SetBoutFormat = [] {};
     h.ShowClock = [] {};

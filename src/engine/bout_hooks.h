@@ -26,6 +26,9 @@ struct BoutHooks {
     // --- the scoreboard ---
     // Exchanges every left and right element shown (toggles Bout().SidesFlipped).
     std::function<void()> FlipSides;
+    // The same exchange without the operator's conditions (clock halted, board in control): a
+    // restored status goes back to the sides it was shown on whatever window is up. Plain: FlipSides.
+    std::function<void()> FlipSidesRestoring;
     // Shows the two fencers of the given numbers, the right one first; (0, 0) none.
     std::function<void(int right, int left)> ShowFencers;
     // Works out Competition().BoutType from the mode and the format options.

@@ -9,6 +9,9 @@
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/services.h"
+#include "engine/bout_hooks.h"
+#include "engine/bout_view.h"
 
 namespace kaq::board::test {
 
@@ -21,6 +24,9 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         ResetBoardActions();
+        ResetServices();
+        engine::ResetBoutHooks();
+        engine::BoutView() = engine::BoutViewState{};
         ResetSharedState();
         FencerDisplay() = FencerDisplayState{};
         UpNext() = UpNextState{};
@@ -31,11 +37,14 @@ protected:
         board.reset();
         ResetSharedState();
         ResetBoardActions();
+        ResetServices();
+        engine::ResetBoutHooks();
+        engine::BoutView() = engine::BoutViewState{};
         calls.clear();
         auto& a = BoardActions();
         a.SendNetRemote = [this](int type, int param) { calls << QString("net %1 %2").arg(type).arg(param); };
         a.SendReplayData = [this](int type) { calls << QString("replay %1").arg(type); };
-        a.SnapshotBoutStatus = [this] { calls << "snapshot"; };
+        Registered().SnapshotBoutStatus = [this] { calls << "snapshot"; };
         a.SendCyranoInfo = [this](char kind) { calls << QString("cyrano %1").arg(kind); };
         board.reset(CreateScoreboard(layout));
         ASSERT_NE(board, nullptr);
