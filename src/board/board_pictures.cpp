@@ -109,28 +109,72 @@ QPixmap WeaponPicture(int weapon, QSize size) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();
-    const double mid = h * 0.55;
-    const QColor light(225, 225, 225);
-    // Blade from the guard to the point, thin for foil and épée, a wider flat for the sabre.
-    p.setPen(QPen(light, std::max(1.0, h * (weapon == 2 ? 0.10 : 0.06))));
-    p.drawLine(QPointF(w * 0.30, mid), QPointF(w * 0.97, weapon == 2 ? mid - h * 0.12 : mid));
-    p.setPen(QPen(light, std::max(1.0, h * 0.08)));
-    p.setBrush(light);
+    // Drawn in fractions of the picture: handle on the left, point to the right.
+    auto at = [w, h](double x, double y) { return QPointF(x * w, y * h); };
+    const QColor blade(228, 228, 232), guard(190, 192, 198), grip(120, 104, 88), dark(60, 60, 60);
+    p.setPen(Qt::NoPen);
+
+    // Pommel and grip, the same on all three.
+    p.setBrush(guard);
+    p.drawEllipse(at(0.035, 0.5), w * 0.022, h * 0.13);
+    p.setBrush(grip);
+    p.drawRoundedRect(QRectF(at(0.05, 0.41), at(0.205, 0.59)), h * 0.05, h * 0.05);
+    p.setPen(QPen(dark, std::max(1.0, w * 0.004)));
+    for (double x = 0.075; x < 0.2; x += 0.03) p.drawLine(at(x, 0.42), at(x + 0.012, 0.58));
+    p.setPen(Qt::NoPen);
+
+    // A guard seen from the side: a dome whose rounded back faces the point, lit from above.
+    auto cup = [&](double x, double depth, double half) {
+        QPainterPath dome;
+        dome.addEllipse(at(x, 0.5), w * depth, h * half);
+        QPainterPath front;
+        front.addRect(QRectF(at(x, 0.0), at(1.0, 1.0)));
+        QLinearGradient shade(at(x, 0.5 - half), at(x, 0.5 + half));
+        shade.setColorAt(0.0, QColor(235, 236, 240));
+        shade.setColorAt(0.45, guard);
+        shade.setColorAt(1.0, QColor(110, 112, 118));
+        p.setBrush(shade);
+        p.drawPath(dome.intersected(front));
+    };
+
     if (weapon == 0) {
-        p.drawEllipse(QPointF(w * 0.27, mid), w * 0.025, h * 0.26);     // small guard, side view
+        // Foil: a small shallow guard, a slender square blade and the button on its point.
+        cup(0.215, 0.028, 0.27);
+        QPolygonF b;
+        b << at(0.24, 0.465) << at(0.955, 0.49) << at(0.955, 0.51) << at(0.24, 0.535);
+        p.setBrush(blade);
+        p.drawPolygon(b);
+        p.drawEllipse(at(0.962, 0.5), h * 0.06, h * 0.06);
     } else if (weapon == 1) {
-        p.drawChord(QRectF(w * 0.22, mid - h * 0.42, w * 0.10, h * 0.84), 90 * 16, 180 * 16);  // deep bell
+        // Épée: a large deep bell, a stiff triangular blade and the point's barrel.
+        cup(0.2, 0.065, 0.46);
+        QPolygonF b;
+        b << at(0.26, 0.45) << at(0.95, 0.485) << at(0.95, 0.515) << at(0.26, 0.55);
+        p.setBrush(blade);
+        p.drawPolygon(b);
+        p.setPen(QPen(QColor(150, 150, 155), std::max(1.0, h * 0.02)));
+        p.drawLine(at(0.3, 0.5), at(0.9, 0.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(guard);
+        p.drawRect(QRectF(at(0.945, 0.44), at(0.985, 0.56)));
     } else {
+        // Sabre: the guard sweeps round under the hand to the pommel; a wide flat blade.
+        QPolygonF plate;
+        plate << at(0.215, 0.28) << at(0.245, 0.36) << at(0.25, 0.7) << at(0.235, 0.93) << at(0.205, 0.93);
+        p.setBrush(guard);
+        p.drawPolygon(plate);
+        QPainterPath bow;
+        bow.moveTo(at(0.225, 0.9));
+        bow.cubicTo(at(0.16, 1.02), at(0.07, 0.98), at(0.035, 0.62));
+        p.setPen(QPen(guard, std::max(1.5, h * 0.09), Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        QPainterPath guard;                                               // knuckle bow
-        guard.moveTo(w * 0.30, mid - h * 0.32);
-        guard.quadTo(w * 0.12, mid - h * 0.10, w * 0.06, mid + h * 0.30);
-        p.drawPath(guard);
-        p.drawLine(QPointF(w * 0.30, mid - h * 0.32), QPointF(w * 0.30, mid + h * 0.30));
+        p.drawPath(bow);
+        p.setPen(Qt::NoPen);
+        QPolygonF b;
+        b << at(0.25, 0.43) << at(0.93, 0.47) << at(0.975, 0.5) << at(0.93, 0.53) << at(0.25, 0.58);
+        p.setBrush(blade);
+        p.drawPolygon(b);
     }
-    // Grip and pommel.
-    p.setPen(QPen(light, std::max(1.0, h * 0.12), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(w * 0.06, mid), QPointF(w * 0.24, mid));
     return pm;
 }
 

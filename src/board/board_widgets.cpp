@@ -177,6 +177,15 @@ void BoardButton::SetPicture(const QPixmap& picture) {
     update();
 }
 
+QFont BoardButton::CaptionFont() const {
+    // A caption wider than the button is set narrower, never smaller, so it stays whole.
+    QFont captionFont = font();
+    const int room = width() - 4;
+    const int wide = QFontMetrics(captionFont).horizontalAdvance(QString(text()).remove('&'));
+    if (wide > room && wide > 0) captionFont.setStretch(std::max(60, 100 * (room + 2) / wide));
+    return captionFont;
+}
+
 void BoardButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -203,7 +212,9 @@ void BoardButton::paintEvent(QPaintEvent*) {
         textRect.setTop(r.bottom() - captionHeight - 1);
     }
     if (!caption.isEmpty()) {
-        p.setFont(font());
+        const QFont captionFont = CaptionFont();
+        if (captionFont.stretch() != font().stretch()) textRect = r.adjusted(1, 1, -1, -1);
+        p.setFont(captionFont);
         p.setPen(isEnabled() ? BgrColour(fore_) : BgrColour(kGrey));
         p.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
     }

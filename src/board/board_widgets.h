@@ -108,6 +108,9 @@ public:
     unsigned BackColour() const { return back_; }
     void SetForeColour(unsigned bgr);
     unsigned ForeColour() const { return fore_; }
+    // The font the caption is drawn in: the button's own, set narrower when the caption would
+    // not fit.
+    QFont CaptionFont() const;
     void SetPicture(const QPixmap& picture);
     const QPixmap& Picture() const { return picture_; }
     QSize sizeHint() const override { return size(); }

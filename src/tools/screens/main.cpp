@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "board/board_actions.h"
+#include "board/board_pictures.h"
 #include "board/board_procedures.h"
 #include "board/layout_spec.h"
 #include "board/scoreboard.h"
@@ -120,6 +121,20 @@ int main(int argc, char** argv) {
         }
         SetCurrentBoard(nullptr);
         delete board;
+    }
+    // The three weapon pictures in the sizes the layouts use, doubled, for a closer look.
+    {
+        const QSize sizes[3][2] = {{{130, 29}, {130, 30}}, {{178, 41}, {178, 41}}, {{281, 64}, {281, 67}}};
+        QImage sheet(3 * 2 * 290, 3 * 2 * 75, QImage::Format_RGB32);
+        sheet.fill(QColor(30, 30, 30));
+        QPainter p(&sheet);
+        for (int row = 0; row < 3; ++row)
+            for (int weapon = 0; weapon < 3; ++weapon) {
+                const QPixmap pm = kaq::board::WeaponPicture(weapon, sizes[row][weapon == 2 ? 1 : 0]);
+                p.drawPixmap(QRect(weapon * 580 + 10, row * 150 + 10, pm.width() * 2, pm.height() * 2), pm);
+            }
+        p.end();
+        if (!sheet.save(outDir + "/weapons.png")) ++failures;
     }
     std::printf("%lld layouts written to %s\n", static_cast<long long>(LayoutNames().size()),
                 qPrintable(QDir(outDir).absolutePath()));
