@@ -183,7 +183,9 @@ void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool wit
         EXPECT_EQ(a.Fencers[i].Withdrawn, b.Fencers[i].Withdrawn);
         EXPECT_EQ(a.Fencers[i].FTFlag, b.Fencers[i].FTFlag);
     }
-    if (withMatches) EXPECT_EQ(a.CyranoMatches, b.CyranoMatches);
+    if (withMatches) {
+        EXPECT_EQ(a.CyranoMatches, b.CyranoMatches);
+    }
     switch (a.Record.CompetitionMode) {
         case 1:
             EXPECT_EQ(a.Pool, b.Pool);

@@ -47,7 +47,9 @@ TEST_F(BreakCountdownTest, StartValuesHeadStartAndFirstTick) {
         // The 70 s head start leaves one second: the first tick ends the rest and the display
         // is back at its start.
         EXPECT_EQ(b.DisplayText(), c.afterOneSecond);
-        if (c.kind == BreakKind::Rest) EXPECT_FALSE(Clock().RestFromZero);
+        if (c.kind == BreakKind::Rest) {
+            EXPECT_FALSE(Clock().RestFromZero);
+        }
     }
 }
 

@@ -135,7 +135,9 @@ protected:
         EXPECT_EQ(Shown("lblScore_Right"), right);
     }
     void ExpectClockShown(const char* text) const {
-        if (clockDrawn_) EXPECT_EQ(ClockShown(), text);
+        if (clockDrawn_) {
+            EXPECT_EQ(ClockShown(), text);
+        }
     }
 
     bool decided_ = false;

@@ -213,7 +213,9 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
     const QString undo = DataFolderPath() + "undo.kaq";
     for (bool present : {true, false}) {
         calls.clear();
-        if (present) ASSERT_TRUE(ReplaceFile(undo, "x"));
+        if (present) {
+            ASSERT_TRUE(ReplaceFile(undo, "x"));
+        }
         BoardFocus().flags.SheetOpen = true;
         BoardFocus().flags.TimeDialogOpen = true;
         BoardFocus().BoardActive = false;
