@@ -10,6 +10,7 @@
 #include "engine/box_transport.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
+#include "input/register_input.h"
 #include "platform/key_state.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     kaq::board::RegisterPriorityWindow();
     // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.
     kaq::board::RegisterEngineDialogs();
+    kaq::input::RegisterInput();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -1,0 +1,150 @@
+// Starts build/bin/kaq under Xvfb, fences with real key presses (xdotool), kills it with
+// SIGKILL and starts it again: the bout must come back as it stood.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <optional>
+#include <signal.h>
+#include <unistd.h>
+
+#include "core/state_file.h"
+#include "core/status_record.h"
+
+namespace kaq {
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (done()) return true;
+        QThread::msleep(50);
+    }
+    return done();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        xdotool_ = QStandardPaths::findExecutable("xdotool");
+        if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        display_ = QString(":%1").arg(200 + getpid() % 500);
+        server_.start(xvfb_, {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server_.waitForStarted(5000));
+        ASSERT_TRUE(WaitFor([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 10000))
+            << "the virtual display did not come up";
+        dataFolder_ = home_.path() + "/Documents/REZIRader/";
+    }
+
+    void TearDown() override {
+        for (QProcess* p : {&program_, &server_}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.insert("DISPLAY", display_);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.remove("WAYLAND_DISPLAY");
+        return env;
+    }
+
+    std::optional<QString> Xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0) return std::nullopt;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // Starts the program and gives its window the keyboard.
+    void StartProgram(QProcess& process) {
+        process.setProcessEnvironment(Environment());
+        process.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        QString window;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto found = Xdotool({"search", "--onlyvisible", "--pid", QString::number(process.processId())});
+                if (!found || found->isEmpty()) return false;
+                window = found->split('\n').last();
+                return true;
+            },
+            15000))
+            << "no window appeared";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
+        QThread::msleep(500);
+    }
+
+    void Press(const QString& key) {
+        ASSERT_TRUE(Xdotool({"key", key}).has_value());
+        QThread::msleep(250);  // one press, then a quiet gap: two presses never form a combination
+    }
+
+    std::optional<BoutStatusRecord> Snapshot() const {
+        const auto bytes = ReadWholeFile(dataFolder_ + "BoutStatus.kaq");
+        if (!bytes) return std::nullopt;
+        return DecodeBoutStatus(*bytes);
+    }
+
+    bool SnapshotShows(const QString& left, const QString& right) const {
+        const auto s = Snapshot();
+        return s && s->ScoreLeftText == left && s->ScoreRightText == right;
+    }
+
+    QTemporaryDir home_;
+    QString xvfb_, xdotool_, display_, dataFolder_;
+    QProcess server_, program_;
+};
+
+TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
+    StartProgram(program_);
+    Press("Right");
+    Press("Right");
+    Press("Left");
+    Press("comma");  // yellow card to the left
+    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("1", "2"); }, 5000)) << "the touches did not score";
+    EXPECT_EQ(Snapshot()->CardLeft, 1);
+
+    // A second start while the first runs only brings the first forward.
+    QProcess second;
+    second.setProcessEnvironment(Environment());
+    second.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(program_.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(program_.processId()), SIGKILL);
+    ASSERT_TRUE(program_.waitForFinished(5000));
+
+    QProcess again;
+    StartProgram(again);
+    // One more touch: only a board that came back at 1-2 makes it 1-3.
+    Press("Right");
+    EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "3"); }, 5000))
+        << "the restarted program did not resume the bout";
+    EXPECT_EQ(Snapshot()->CardLeft, 1);
+    again.kill();
+    again.waitForFinished(5000);
+}
+
+}  // namespace
+}  // namespace kaq
