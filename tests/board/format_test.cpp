@@ -1,0 +1,205 @@
+#include <QWidget>
+
+#include "board/colour.h"
+#include "board_fixture.h"
+
+namespace kaq::board::test {
+namespace {
+
+class FormatTest : public BoardTest {};
+
+TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
+    struct Row {
+        const char* what;
+        int mode, periods;
+        FormatChoice format;
+        const char* caption;
+        const char* teamCaption;
+        int boutType;
+        bool pCard, pLabels, matches, teamFrame;
+    };
+    FormatChoice three, two, youth, best, relay, fiveOf9, all9;
+    three.opt3Periods = true;
+    two.opt3Periods = false, two.opt2Periods = true;
+    youth.opt3Periods = false, youth.optY10 = true;
+    best.opt3Periods = false, best.optBest2of3 = true;
+    fiveOf9.optTeamRelay = false;
+    all9.optTeamRelay = false, all9.chkAll9 = 1;
+    const Row rows[] = {
+        {"single, 3 periods", 0, 3, three, "", "", 1, true, true, false, false},
+        {"single, 1 period", 0, 1, three, "", "", 1, false, false, false, false},
+        {"single, no periods", 0, 0, three, "", "", 1, false, true, false, false},
+        {"pool", 1, 1, three, "Pool", "Pool", 2, false, false, false, false},
+        {"DE 3 periods", 2, 3, three, "DE: 3 Periods", "DE: 3 Periods", 3, true, true, false, false},
+        {"DE 2 periods", 2, 2, two, "DE: 2 Periods", "DE: 2 Periods", 4, true, true, false, false},
+        {"DE youth 10", 2, 2, youth, "DE: Youth 10 ", "DE: Youth 10", 8, true, true, false, false},
+        {"DE best of 3", 2, 1, best, "DE: Best 2 of 3", "DE: Best 2 of 3", 5, false, true, true, false},
+        {"team relay", 3, 3, relay, "Team: Relay", "Team: Relay", 6, true, true, false, true},
+        {"team 5 of 9", 3, 3, fiveOf9, "Team: 5 of 9", "Team: 5 of 9", 7, false, false, true, true},
+        {"team all 9", 3, 3, all9, "Team: All 9", "Team: All 9", 7, false, false, true, true},
+    };
+    for (const Row& row : rows) {
+        MakeBoard("DERIZ1280x1024");
+        QString changeType;
+        BoardActions().SetChangeTypeCaptions = [&changeType](const QString& c) { changeType = c; };
+        BoardActions().WriteFormat(row.format);
+        Competition().CompetitionMode = row.mode;
+        Clock().PeriodCount = row.periods;
+        SetBoutFormat();
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(L("lblFormat")->text(), row.caption);
+        if (row.mode != 0) EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
+        EXPECT_EQ(Competition().BoutType, row.boutType);
+        EXPECT_EQ(board->Button("cmdNonCombat")->isEnabled(), row.pCard);
+        EXPECT_EQ(engine::BoutView().NonCombatEnabled, row.pCard);
+        EXPECT_EQ(Shown("lblPleft"), row.pLabels);
+        EXPECT_EQ(Shown("lblPright"), row.pLabels);
+        EXPECT_EQ(Shown("lblMatchLeft"), row.matches);
+        EXPECT_EQ(Shown("frmTeamRound"), row.teamFrame);
+        EXPECT_EQ(Shown("frmFormat"), !row.teamFrame);
+        EXPECT_EQ(changeType, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
+        EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"net 1 255", "net 2 255", "net 6 255"}));
+    }
+}
+
+TEST_F(FormatTest, DeWithoutAnyPeriodOptionKeepsWhatWasShown) {
+    Competition().CompetitionMode = 2;
+    FormatChoice two;
+    two.opt3Periods = false, two.opt2Periods = true;
+    BoardActions().WriteFormat(two);
+    SetBoutFormat();
+    BoardActions().WriteFormat(FormatChoice{false, false, false, false, true, 0});
+    SetBoutFormat();
+    EXPECT_EQ(L("lblFormat")->text(), "DE: 2 Periods");
+    EXPECT_EQ(Competition().BoutType, 4);
+}
+
+// Fills of the three dots, the option in white and the light borders for N periods, period C.
+TEST_F(FormatTest, PeriodDotsShowThePeriodsPlayedAndTheCurrentOne) {
+    const unsigned K = kBlack, Y = kCyan, G = kGrey;
+    struct Row {
+        int n, c;
+        unsigned fills[3];
+        int white;        // option in white text, 0 none
+        int checked;      // option selected
+        int lightBorders;
+    };
+    const Row rows[] = {
+        {3, 1, {Y, K, K}, 1, 3, 3}, {3, 2, {G, Y, K}, 2, 3, 3}, {3, 3, {G, G, Y}, 3, 3, 3},
+        {2, 1, {Y, K, K}, 1, 2, 2}, {2, 2, {G, Y, K}, 2, 2, 2}, {1, 1, {Y, K, K}, 1, 1, 1},
+        // Past the last period every period of the bout is over and no option is white.
+        {1, 3, {G, K, K}, 0, 1, 1}, {2, 3, {G, G, K}, 0, 2, 2},
+    };
+    for (const Row& row : rows) {
+        Clock().PeriodCount = row.n;
+        Clock().CurrentPeriod = row.c;
+        UpdatePeriodDisplay();
+        SCOPED_TRACE(testing::Message() << "N " << row.n << " C " << row.c);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i + 1))->FillColour(), row.fills[i]) << i;
+            EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i + 1))->BorderColour(),
+                      i < row.lightBorders ? kLightGrey : kDarkGrey) << i;
+            BoardOption* option = board->Option(QString("optPeriods%1").arg(i + 1));
+            EXPECT_EQ(option->ForeColour(), i + 1 == row.white ? kWhite : kDarkGrey) << i;
+            EXPECT_EQ(option->isChecked(), i + 1 == row.checked) << i;
+        }
+    }
+}
+
+TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
+    Clock().PeriodCount = 3;
+    Clock().CurrentPeriod = 2;
+    UpdatePeriodDisplay();
+    calls.clear();
+    Competition().CompetitionMode = 3;
+    UpdatePeriodDisplay();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i))->FillColour(), kBlack);
+        EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i))->BorderColour(), kDarkGrey);
+    }
+    EXPECT_TRUE(Shown("frmTeamRound"));
+    EXPECT_TRUE(calls.isEmpty()) << qPrintable(calls.join(", "));
+}
+
+TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
+    Competition().CompetitionMode = 2;
+    BoardActions().WriteFormat(FormatChoice{false, false, false, true, true, 0});
+    Clock().PeriodCount = 1;
+    Clock().CurrentPeriod = 1;
+    Bout().BestOf3Match = 2;
+    UpdatePeriodDisplay();
+    EXPECT_TRUE(board->Option("optPeriods2")->isChecked());
+    EXPECT_EQ(board->Shape("shpP2Dot")->FillColour(), kCyan);
+    EXPECT_EQ(board->Shape("shpP1Dot")->FillColour(), kGrey);
+}
+
+// A window that records when it is raised and given the focus.
+class Recorder {
+public:
+    explicit Recorder(QStringList& log) : log_(log) {}
+    QWidget* Window(const QString& name) {
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName(name);
+        w->show();
+        windows_.push_back(std::move(w));
+        return windows_.back().get();
+    }
+    void Install() {
+        auto& a = BoardActions();
+        a.FindWindow = [this](const QString& name) -> QWidget* {
+            for (auto& w : windows_)
+                if (w->objectName() == name) return w.get();
+            return nullptr;
+        };
+        a.BringToFront = [this](QWidget* w) { log_ << "front " + w->objectName(); };
+        a.GiveFocus = [this](QWidget* w) { log_ << "focus " + w->objectName(); };
+        a.StartMainAppTimer = [this] { log_ << "hand back"; };
+        a.ToggleScoreSheet = [this] { log_ << "end score sheet"; };
+    }
+
+private:
+    QStringList& log_;
+    std::vector<std::unique_ptr<QWidget>> windows_;
+};
+
+TEST_F(FormatTest, RestackingRaisesWindowsInTheirOrder) {
+    QStringList log;
+    Recorder windows(log);
+    for (const char* name : {"frmDE8", "frmDE16", "frmPriority", "frmRestPeriod", "frm10Mins", "frmMessage",
+                             "frmConfirm", "frmAbout"})
+        windows.Window(name);
+    QWidget* entry = windows.Window("frmFencerDataInput");
+    auto* done = new QWidget(entry);
+    done->setObjectName("cmdDone");
+    windows.Install();
+    auto& flags = BoardFocus().flags;
+    flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
+    flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
+    Competition().CompetitionMode = 2;
+    Competition().FencerCount = 8;
+    RestackWindows();
+    const QString boardName = board->objectName();
+    const QStringList expected = {
+        "end score sheet", "focus " + boardName, "front " + boardName,
+        "front frmDE8", "focus frmDE8", "front frmDE16", "focus frmDE16",
+        "front frmPriority", "focus frmPriority",
+        "front frmRestPeriod", "focus frmRestPeriod", "front frm10Mins", "focus frm10Mins",
+        "front frmMessage", "focus frmMessage", "front frmConfirm", "focus frmConfirm",
+        "front frmFencerDataInput", "focus cmdDone", "hand back"};
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(BoardActions().FindWindow("frmAbout")->isVisible());
+    EXPECT_FALSE(flags.AboutOpen);
+}
+
+TEST_F(FormatTest, RestackingASingleBoutOnlyRaisesTheBoard) {
+    QStringList log;
+    Recorder windows(log);
+    windows.Window("frmPriority");
+    windows.Install();
+    RestackWindows();
+    const QString boardName = board->objectName();
+    EXPECT_EQ(log, (QStringList{"focus " + boardName, "front " + boardName, "hand back"}));
+}
+
+}  // namespace
+}  // namespace kaq::board::test

@@ -1,0 +1,142 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "board/register_scoreboard.h"
+#include "board_fixture.h"
+#include "engine/engine_hooks.h"
+#include "engine/scoring_outputs.h"
+#include "board/colour.h"
+#include "engine/bout_view.h"
+
+namespace kaq::board::test {
+namespace {
+
+class WindowTest : public BoardTest {
+protected:
+    // The board wired as the program wires it, so the bout operations redraw it.
+    void SetUp() override {
+        BoardTest::SetUp();
+        RegisterScoreboard();
+        BoardFocus().BoardActive = true;
+        Clock().ClockHalted = true;
+    }
+    void TearDown() override {
+        BoardTest::TearDown();
+        engine::ResetHooks();
+        engine::ResetScoringOutputs();
+    }
+    static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+    }
+    void Wheel(int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent e(at, board->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(board.get(), &e);
+    }
+    QWidget* Command(int i) const { return board->Button(QString("Command(%1)").arg(i)); }
+};
+
+// Positive turns (away from the operator) and zero step forward. The key poll turns 10 round to 1 and 0 round to 9; steps that come first continue from there.
+TEST_F(WindowTest, WheelStepsOncePerTurnAndWrapsBeforeLeavingTheRange) {
+    const struct { int from; int delta; int to; } steps[] = {
+        {9, 120, 10}, {10, 120, 2}, {1, -120, 0}, {0, -120, 8}, {5, 960, 6}, {5, -960, 4}, {5, 0, 6},
+    };
+    for (const auto& s : steps) {
+        board->SetCommandSelector(s.from);
+        Wheel(s.delta);
+        EXPECT_EQ(board->CommandSelector(), s.to) << s.from << " " << s.delta;
+    }
+}
+
+TEST_F(WindowTest, AKeyTypedWhileADialogHasTheInputGoesToThatDialog) {
+    QStringList sent;
+    BoardActions().ResendKey = [&sent](const QKeyEvent& key) { sent << key.text(); };
+    BoardActions().ToggleScoreSheet = [] {};
+    board->setFocus();
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    BoardFocus().BoardActive = true;
+    QApplication::sendEvent(board.get(), &q);
+    EXPECT_TRUE(sent.isEmpty());
+    BoardFocus().BoardActive = false;
+    QApplication::sendEvent(board.get(), &q);
+    // The very character typed, not a key code that happens to share its number (q is F2).
+    EXPECT_EQ(sent, QStringList{"q"});
+}
+
+TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
+    bool closing = false;
+    Registered().CloseSockets = [&closing] { closing = true; };
+    board->show();
+    Clock().ClockHalted = false;
+    EXPECT_FALSE(board->close());
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_FALSE(closing);
+}
+
+TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
+    Press(Command(0));
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(board->CommandSelector(), 1);
+    Press(Command(8));
+    Press(Command(8));
+    EXPECT_EQ(Bout().ScoreRight, 2);
+    EXPECT_EQ(board->CommandSelector(), 9);
+    Press(Command(7));
+    EXPECT_EQ(Bout().ScoreRight, 1);
+    Press(Command(2));
+    EXPECT_EQ(Bout().CardLeft, 1);
+    EXPECT_EQ(board->Shape("shpCard_Left")->BorderColour(), kYellow);
+    // Other mouse buttons do nothing.
+    Press(Command(1), Qt::RightButton);
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(board->CommandSelector(), 3);
+}
+
+TEST_F(WindowTest, ResetWhileTheClockRunsOnlySelects) {
+    Bout().ScoreLeft = 3;
+    Clock().ClockHalted = false;
+    Press(Command(4));
+    EXPECT_EQ(board->CommandSelector(), 5);
+    EXPECT_EQ(Bout().ScoreLeft, 3);
+}
+
+TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
+    Press(board->Option("optPeriods3"));
+    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_TRUE(BoardActions().ReadFormat().opt3Periods);
+    Press(board->Option("optPeriods2"));
+    EXPECT_EQ(Clock().PeriodCount, 2);
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
+    // A second click on "2" turns to youth 10 and back.
+    Press(board->Option("optPeriods2"));
+    EXPECT_TRUE(BoardActions().ReadFormat().optY10);
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "Y");
+    Press(board->Label("Label2"));
+    EXPECT_FALSE(BoardActions().ReadFormat().optY10);
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
+    Press(board->Option("optPeriods1"));
+    EXPECT_EQ(Clock().PeriodCount, 1);
+}
+
+TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
+    Competition().CompetitionMode = 2;
+    Press(board->Option("optPeriods1"));
+    EXPECT_TRUE(BoardActions().ReadFormat().optBest2of3);
+    EXPECT_EQ(L("lblFormat")->text(), "DE: Best 2 of 3");
+
+    Competition().CompetitionMode = 3;
+    Clock().PeriodCount = 3;
+    Press(board->Option("optPeriods3"));
+    Press(board->Option("optPeriods1"));
+    EXPECT_EQ(Clock().PeriodCount, 3);
+}
+
+}  // namespace
+}  // namespace kaq::board::test
