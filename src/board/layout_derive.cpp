@@ -139,14 +139,17 @@ LayoutSpec Deriver::Run() {
     const int secsW = std::max(secsRef.w, TextTwips("Courier New", k_.clock, "00") + 4 * kPx);
     const int clockLeft = (W_ - minsW - colonW - secsW) / 2;
     const int clockH = std::max(minsRef.h, FontPixels(k_.clock) * kPx * 3 / 4);
-    Put("lblMins", {clockLeft, minsRef.t, minsW, clockH}, k_.clock);
-    const int colonTop = colonRef.t + (colonRef.h - std::min(colonRef.h, clockH)) / 2;
-    Put("lblColon", {clockLeft + minsW, colonTop, colonW, std::max(colonRef.h, clockH * 9 / 10)}, k_.colon);
-    Put("lblSecs", {clockLeft + minsW + colonW, secsRef.t, secsW, clockH}, k_.clock);
     const Rect ncRef = Scaled("shpNonCombat");
     const int ncPad = std::max(int(120 * sx_), (k_.clockLine + 2) * kPx);
-    const int ncTop = ncRef.t;
-    const int ncBottom = std::max(ncRef.b(), minsRef.t + clockH);
+    // A clock wider than the room between the club rectangles goes below them.
+    const bool underClubs = clockLeft - ncPad < club.r() + 2 * kPx;
+    const int dy = underClubs ? std::max(0, club.b() + 2 * kPx - std::min(minsRef.t, ncRef.t)) : 0;
+    Put("lblMins", {clockLeft, minsRef.t + dy, minsW, clockH}, k_.clock);
+    const int colonTop = colonRef.t + dy + (colonRef.h - std::min(colonRef.h, clockH)) / 2;
+    Put("lblColon", {clockLeft + minsW, colonTop, colonW, std::max(colonRef.h, clockH * 9 / 10)}, k_.colon);
+    Put("lblSecs", {clockLeft + minsW + colonW, secsRef.t + dy, secsW, clockH}, k_.clock);
+    const int ncTop = ncRef.t + dy;
+    const int ncBottom = std::max(ncRef.b() + dy, minsRef.t + dy + clockH);
     const Rect nonCombat{clockLeft - ncPad, ncTop, minsW + colonW + secsW + 2 * ncPad, ncBottom - ncTop};
     Put("shpNonCombat", nonCombat);
 
@@ -183,6 +186,9 @@ LayoutSpec Deriver::Run() {
     const int cardPad = (k_.cardLine + 2) * kPx;
     const int columnH = 4 * boxH + kPx + pLabelH;
     int scoreTop = std::max(scoreRef.t, photo.b() + 2 * kPx);
+    // A card frame that reaches in under the club rectangle starts below it.
+    if (int(60 * sx_) + 2 * cardPad + scoreW + std::max(int(300 * sx_), (FontPixels(k_.pBox) + 6) * kPx) > club.l)
+        scoreTop = std::max(scoreTop, club.b() + 2 * kPx + cardPad);
     // Where the bottom row has no room for the priority marks they go under the card frames.
     const int bw = k_.buttonW, bh = k_.buttonH;
     const int stride = std::max(int(1440 * sx_), bw + 150);
@@ -262,8 +268,14 @@ LayoutSpec Deriver::Run() {
     const double wx = double(weapon.w) / weaponRefR.w, wy = double(weapon.h) / weaponRefR.h;
     for (const char* name : {"imgFoil", "imgEpee", "imgSaber", "sldCmdSel", "cmdNothing"}) {
         const Rect r = R(name);
-        Put(name, {weapon.l + int((r.l - weaponRefR.l) * wx), weapon.t + int((r.t - weaponRefR.t) * wy),
-                   int(r.w * wx), int(r.h * wy)});
+        // They share the button's rectangle and never reach past it.
+        Rect inside{weapon.l + int((r.l - weaponRefR.l) * wx), weapon.t + int((r.t - weaponRefR.t) * wy),
+                    int(r.w * wx), int(r.h * wy)};
+        inside.l = std::max(inside.l, weapon.l);
+        inside.t = std::max(inside.t, weapon.t);
+        inside.w = std::min(inside.w, weapon.r() - inside.l);
+        inside.h = std::min(inside.h, weapon.b() - inside.t);
+        Put(name, inside);
     }
     if (spec_.hasSlider1) {
         const Rect sel = R("sldCmdSel");
@@ -377,8 +389,14 @@ LayoutSpec Deriver::Run() {
 
     // The clock frame ends above the controls of the command band.
     const int bandTop = std::min({fmt.t, weapon.t, picTop}) - 2 * kPx;
-    for (auto& c : out_)
+    for (auto& c : out_) {
         if (c.name == "shpNonCombat" && c.top + c.height > bandTop) c.height = bandTop - c.top;
+        // The digits keep room for their glyphs (three quarters of the font's pixel size).
+        if ((c.name == "lblMins" || c.name == "lblColon" || c.name == "lblSecs") && c.top + c.height > bandTop) {
+            const int least = FontPixels(c.font) * kPx * 3 / 4;
+            c.height = std::max(bandTop - c.top, least);
+        }
+    }
 
     LayoutSpec spec = spec_;
     spec.controls = out_;

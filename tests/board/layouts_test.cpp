@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QRect>
+#include <QSet>
 #include <QTimer>
 #include <tuple>
 
@@ -112,6 +114,202 @@ TEST_P(EachLayout, ScoreAndClockDigitsFitTheirLabels) {
     for (const auto& [name, text] : texts) {
         auto* label = board->Label(name);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width() + 2) << name;
+    }
+}
+
+// Controls that are drawn together as one thing: a lamp panel with the name and country over
+// it, a card frame with the score, match counter and P-card column inside, the clock frame
+// with its digits, a highlight with its button, and the rectangles the layouts share.
+QList<QStringList> Blocks(const Scoreboard& board) {
+    QList<QStringList> blocks = {
+        {"imgTouchLeft", "lblLeftName", "lblLeftCountry"},
+        {"imgTouchRight", "lblRightName", "lblRightCountry"},
+        {"shpLeftSBC"}, {"shpRightSBC"}, {"shpLeft_Blocking"}, {"shpRight_Blocking"},
+        {"imgLeftFencer"}, {"imgRightFencer"},
+        {"imgLeftFlag", "Shape2"}, {"imgRightFlag", "Shape1"},
+        {"imgLeftClub", "lblLeftClubName"}, {"imgRightClub", "lblRightClubName"},
+        {"imgLogo", "fraUpNext", "txtShotClock"},
+        {"shpCard_Left", "lblScore_Left", "lblMatchLeft", "txtPcardYLt", "txtPcardR1Lt", "txtPcardR2Lt",
+         "txtPcardBLt", "lblPleft"},
+        {"shpCard_Right", "lblScore_Right", "lblMatchRight", "txtPcardYRt", "txtPcardR1Rt", "txtPcardR2Rt",
+         "txtPcardBRt", "lblPright"},
+        {"shpNonCombat", "lblMins", "lblColon", "lblSecs"},
+        {"lblPriority_Left"}, {"lblPriority_Right"},
+        {"shpLtBell"}, {"shpLtStrip"}, {"shpRtBell"}, {"shpRtStrip"},
+        {"frmFormat", "frmTeamRound"},
+        {"cmdWeapon_Select", "imgFoil", "imgEpee", "imgSaber", "sldCmdSel", "cmdNothing"},
+        {"cmdFlip"}, {"cmdConfig"}, {"Quit"}, {"frmSounds"},
+    };
+    for (int i = 0; i < 9; ++i) blocks << QStringList{QString("Command(%1)").arg(i), QString("Highlight(%1)").arg(i)};
+    if (board.Control("Slider1")) blocks[blocks.indexOf(QStringList{"cmdWeapon_Select", "imgFoil", "imgEpee",
+                                                                   "imgSaber", "sldCmdSel", "cmdNothing"})]
+            << "Slider1";
+    return blocks;
+}
+
+// Overlaps the two hand-drawn layouts themselves have: the tournament layout's large clock
+// digits reach into the club rectangles beside them and its left photo starts one pixel left of
+// the window; the picture buttons of the plain one reach 3 pixels into the sound panel; inside
+// the panels of both a few rows touch by a pixel.
+const QSet<QString> kDrawnOverlaps = {
+    "DERIZ1920x1080T imgLeftClub lblMins", "DERIZ1920x1080T lblLeftClubName lblMins",
+    "DERIZ1920x1080T imgRightClub lblSecs", "DERIZ1920x1080T lblRightClubName lblSecs",
+    "DERIZ1920x1080T imgLeftFencer window",
+    "DERIZ1920x1080 cmdFlip frmSounds", "DERIZ1920x1080 cmdConfig frmSounds", "DERIZ1920x1080 Quit frmSounds",
+    "DERIZ1920x1080 lblFormat optPeriods1", "DERIZ1920x1080 lblTeamFormat Label4",
+    "DERIZ1920x1080 Label4 lblTeamRound", "DERIZ1920x1080 imgSpeaker sldSound_Volume",
+    "DERIZ1920x1080T lblFormat optPeriods1", "DERIZ1920x1080T lblTeamFormat Label4",
+    "DERIZ1920x1080T Label4 lblTeamRound", "DERIZ1920x1080T imgSpeaker sldSound_Volume",
+};
+
+// Overlaps the derived layouts still have and that the arrangement rules do not yet clear; each
+// entry goes once its layout is mended, and no other overlap may appear.
+const QSet<QString> kNotYetCleared = {
+    "DERIZ1024x600 imgLeftClub lblPriority_Left",
+    "DERIZ1024x600 imgLeftClub shpCard_Left",
+    "DERIZ1024x600 imgRightClub lblPriority_Right",
+    "DERIZ1024x600 imgRightClub shpCard_Right",
+    "DERIZ1024x600 lblLeftClubName lblPriority_Left",
+    "DERIZ1024x600 lblLeftClubName shpCard_Left",
+    "DERIZ1024x600 lblMins frmFormat",
+    "DERIZ1024x600 lblMins frmTeamRound",
+    "DERIZ1024x600 lblRightClubName lblPriority_Right",
+    "DERIZ1024x600 lblRightClubName shpCard_Right",
+    "DERIZ1024x768 lblPriority_Right Quit",
+    "DERIZ1024x768 lblPriority_Right frmSounds",
+    "DERIZ1024x768 shpCard_Left frmFormat",
+    "DERIZ1024x768 shpCard_Left frmTeamRound",
+    "DERIZ1024x768 shpCard_Right Quit",
+    "DERIZ1280x1024 imgLeftClub shpCard_Left",
+    "DERIZ1280x1024 imgRightClub shpCard_Right",
+    "DERIZ1280x1024 lblLeftClubName shpCard_Left",
+    "DERIZ1280x1024 lblPright Quit",
+    "DERIZ1280x1024 lblPriority_Right Quit",
+    "DERIZ1280x1024 lblPriority_Right frmSounds",
+    "DERIZ1280x1024 lblRightClubName shpCard_Right",
+    "DERIZ1280x1024 shpCard_Left frmFormat",
+    "DERIZ1280x1024 shpCard_Left frmTeamRound",
+    "DERIZ1280x1024 shpCard_Right Quit",
+    "DERIZ1280x800T imgLeftClub shpCard_Left",
+    "DERIZ1280x800T imgRightClub shpCard_Right",
+    "DERIZ1280x800T lblLeftClubName shpCard_Left",
+    "DERIZ1280x800T lblPriority_Right Quit",
+    "DERIZ1280x800T lblPriority_Right frmSounds",
+    "DERIZ1280x800T lblRightClubName shpCard_Right",
+    "DERIZ1280x800T shpCard_Left frmFormat",
+    "DERIZ1280x800T shpCard_Left frmTeamRound",
+    "DERIZ1280x800T shpCard_Left shpNonCombat",
+    "DERIZ1280x800T shpCard_Right Quit",
+    "DERIZ1280x800T shpCard_Right shpNonCombat",
+    "DERIZ1360x768T lblPriority_Right Quit",
+    "DERIZ1360x768T lblPriority_Right frmSounds",
+    "DERIZ1360x768T shpCard_Right Quit",
+    "DERIZ1600x900T lblMins shpLtBell",
+    "DERIZ1600x900T lblMins shpLtStrip",
+    "DERIZ1600x900T lblPriority_Left Highlight(2)",
+    "DERIZ1600x900T lblPriority_Right Highlight(6)",
+    "DERIZ1600x900T lblSecs shpRtBell",
+    "DERIZ1600x900T lblSecs shpRtStrip",
+    "DERIZ1600x900T shpLtStrip frmFormat",
+    "DERIZ1600x900T shpLtStrip frmTeamRound",
+    "DERIZ1600x900T shpNonCombat shpLtBell",
+    "DERIZ1600x900T shpNonCombat shpLtStrip",
+    "DERIZ1600x900T shpNonCombat shpRtBell",
+    "DERIZ1600x900T shpNonCombat shpRtStrip",
+    "DERIZ1600x900T shpRtStrip Quit",
+    "DERIZ1680x1050 shpCard_Left lblPriority_Left",
+    "DERIZ1680x1050 shpCard_Right lblPriority_Right",
+    "DERIZ640x480 Highlight(0) window",
+    "DERIZ640x480 Highlight(1) window",
+    "DERIZ640x480 Highlight(2) window",
+    "DERIZ640x480 Highlight(3) window",
+    "DERIZ640x480 Highlight(4) window",
+    "DERIZ640x480 Highlight(5) window",
+    "DERIZ640x480 Highlight(6) window",
+    "DERIZ640x480 Highlight(7) window",
+    "DERIZ640x480 Highlight(8) window",
+    "DERIZ640x480 lblPleft frmFormat",
+    "DERIZ640x480 lblPleft frmTeamRound",
+    "DERIZ640x480 lblPriority_Right Quit",
+    "DERIZ640x480 lblPriority_Right frmSounds",
+    "DERIZ640x480 shpCard_Left frmFormat",
+    "DERIZ640x480 shpCard_Left frmTeamRound",
+    "DERIZ640x480 shpCard_Right Quit",
+    "DERIZ800x600 cmdWeapon_Select cmdFlip",
+    "DERIZ800x600 cmdWeapon_Select frmSounds",
+    "DERIZ800x600 frmFormat cmdWeapon_Select",
+    "DERIZ800x600 frmFormat imgEpee",
+    "DERIZ800x600 frmFormat imgFoil",
+    "DERIZ800x600 frmFormat imgSaber",
+    "DERIZ800x600 frmTeamRound cmdWeapon_Select",
+    "DERIZ800x600 frmTeamRound imgEpee",
+    "DERIZ800x600 frmTeamRound imgFoil",
+    "DERIZ800x600 frmTeamRound imgSaber",
+    "DERIZ800x600 imgEpee cmdFlip",
+    "DERIZ800x600 imgFoil cmdFlip",
+    "DERIZ800x600 imgSaber cmdFlip",
+    "DERIZ800x600 lblPriority_Left Highlight(1)",
+    "DERIZ800x600 lblPriority_Left Highlight(2)",
+    "DERIZ800x600 lblPriority_Right Highlight(6)",
+    "DERIZ800x600 lblPriority_Right Highlight(7)",
+    "DERIZ800x600 lblPriority_Right Quit",
+    "DERIZ800x600 lblPriority_Right frmSounds",
+    "DERIZ800x600 shpCard_Left frmFormat",
+    "DERIZ800x600 shpCard_Left frmTeamRound",
+    "DERIZ800x600 shpCard_Right Quit",
+};
+
+TEST_P(EachLayout, NothingOverlapsWhatItDoesNotBelongTo) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    const QList<QStringList> blocks = Blocks(*board);
+    QStringList found;
+    for (int i = 0; i < blocks.size(); ++i) {
+        for (const QString& a : blocks[i]) {
+            const QRect ra = Geometry(*board, a);
+            if (!board->rect().contains(ra)) found << GetParam() + " " + a + " window";
+            for (int j = i + 1; j < blocks.size(); ++j)
+                for (const QString& b : blocks[j])
+                    if (ra.intersects(Geometry(*board, b))) found << GetParam() + " " + a + " " + b;
+        }
+    }
+    for (const QString& overlap : found)
+        EXPECT_TRUE(kDrawnOverlaps.contains(overlap) || kNotYetCleared.contains(overlap)) << qPrintable(overlap);
+}
+
+// Inside the format, team and sound panels each control keeps clear of the others and of the
+// frame's edges; the digits on the period dots are the one deliberate overlap.
+TEST_P(EachLayout, PanelsHoldTheirControlsApart) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    const struct { const char* frame; QList<QStringList> members; } panels[] = {
+        {"frmFormat", {{"lblFormat"}, {"optPeriods1"}, {"optPeriods2"}, {"optPeriods3"},
+                       {"shpP1Dot", "Label1"}, {"shpP2Dot", "Label2"}, {"shpP3Dot", "Label3"}}},
+        {"frmTeamRound", {{"lblTeamFormat"}, {"Label4"}, {"lblTeamRound"}}},
+        {"frmSounds", {{"imgSpeaker"}, {"cmdNonCombat"}, {"sldSound_Volume"}}},
+    };
+    for (const auto& panel : panels) {
+        const QRect inside = Geometry(*board, panel.frame).adjusted(1, 1, -1, -1);
+        for (int i = 0; i < panel.members.size(); ++i)
+            for (const QString& a : panel.members[i]) {
+                const QRect ra = Geometry(*board, a);
+                EXPECT_TRUE(inside.contains(ra)) << qPrintable(a);
+                for (int j = i + 1; j < panel.members.size(); ++j)
+                    for (const QString& b : panel.members[j])
+                        if (ra.intersects(Geometry(*board, b)))
+                            EXPECT_TRUE(kDrawnOverlaps.contains(GetParam() + " " + a + " " + b)) << qPrintable(a + " " + b);
+            }
+    }
+}
+
+// Every command caption shows whole, on the smallest layouts too.
+TEST_P(EachLayout, CommandCaptionsFitTheirButtons) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    for (int i = 0; i < 9; ++i) {
+        BoardButton* button = board->Button(QString("Command(%1)").arg(i));
+        for (const QString& caption : {button->text(), QString("Halt")}) {
+            button->setText(caption);
+            EXPECT_LE(QFontMetrics(button->CaptionFont()).horizontalAdvance(caption), button->width() - 2)
+                << i << " " << qPrintable(caption);
+        }
     }
 }
 
