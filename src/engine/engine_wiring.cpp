@@ -7,8 +7,11 @@
 #include "core/message_box.h"
 #include "core/os_services.h"
 #include "core/services.h"
+#include "core/status_store.h"
 #include "engine/bout_hooks.h"
 #include "engine/engine_hooks.h"
+#include "engine/start_up.h"
+#include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
@@ -91,6 +94,14 @@ void WireCoreWindows() {
     hooks.ShowLinkStatsWindow = [](std::optional<long> lost, std::optional<long> naks) {
         kaq::ShowAbout();
         kaq::ShowLinkStats(lost, naks);
+    };
+
+    // The strip choice sets the strip and the title line, as the configuration window's strip
+    // list does once it is there.
+    hooks.SetStripChoice = [](const QString& strip) {
+        Defaults().StripName = strip;
+        Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
+        UpdateTitle();
     };
 
     BoutHooksRef().ShowToast = [](const QString& text, const QString& caption) {
