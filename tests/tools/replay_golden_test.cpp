@@ -76,6 +76,9 @@ TEST(ReplayScript, MalformedLinesStopTheRunWithTheirLineNumber) {
         {"04 10 x5\n", "line 1: repeat 'x5' must be '*' and a count\n"},
         {"04 10 *5x\n", "line 1: repeat count '5x' is not a number\n"},
         {"04 10 *2 7\n", "line 1: too many fields: expected 'AA BB' or 'AA BB *N'\n"},
+        {"clock\n", "line 1: clock takes start or stop\n"},
+        {"04 10\nclock go\n", "line 2: clock takes start or stop\n"},
+        {"clock start now\n", "line 1: clock takes start or stop\n"},
         {"reset\n", "line 1: 'reset' is neither a command nor a port A byte of two hex digits\n"},
     };
     for (const Case& c : cases) {

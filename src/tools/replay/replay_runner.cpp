@@ -14,6 +14,7 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/services.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
@@ -111,6 +112,7 @@ public:
         SetFIETimings();
         ApplyTimeDefaults();
         SoundModule().SoundOn = true;
+        Parameters().AutoEpeeScoringOn = true;  // as the program starts
         Clock().ClockHalted = true;
         Lamps().ScoringDisarmed = false;
 
@@ -118,6 +120,11 @@ public:
         Bout().Weapon = 0;  // the engine starts in foil
         Outputs().LptRepeaterOn = [] { return true; };
         Outputs().WriteLptByte = [this](std::uint8_t value) { OnLptByte(value); };
+        BoutHooks& hooks = BoutHooksRef();
+        hooks.ShowScores = [this] { OnScores(); };
+        hooks.ShowClock = [this] { OnClock(); };
+        lastScores_ = {Bout().ScoreLeft, Bout().ScoreRight};
+        lastClock_ = MinutesSecondsText(Clock().TimeLeftMs);
 
         SetMsTimerSource(&clock_);
         SetHidBus(&bus_);
@@ -142,9 +149,29 @@ public:
         PollBoxAndClock();
     }
 
+    // The operator's start and stop: the one clock key toggles, so a start of a running clock
+    // (or a stop of a halted one) does nothing.
+    void ClockCommand(bool start) {
+        if (Clock().ClockHalted == start) StartStopClock();
+    }
+
     void Finish() { out_ << "end " << index_ << ' ' << int(lastByte_) << '\n'; }
 
 private:
+    void OnScores() {
+        const std::pair<int, int> now{Bout().ScoreLeft, Bout().ScoreRight};
+        if (now == lastScores_) return;
+        lastScores_ = now;
+        out_ << "score " << now.first << ' ' << now.second << '\n';
+    }
+
+    void OnClock() {
+        const QString text = MinutesSecondsText(Clock().TimeLeftMs);
+        if (text == lastClock_) return;
+        lastClock_ = text;
+        out_ << "clock " << text.toStdString() << '\n';
+    }
+
     void OnLptByte(std::uint8_t value) {
         if (value == lastByte_) return;
         lastByte_ = value;
@@ -158,6 +185,8 @@ private:
     std::uint8_t lastByte_ = 0;  // all lamps out
     long long next_ = 0;
     long long index_ = -1;
+    std::pair<int, int> lastScores_;
+    QString lastClock_;
 };
 
 std::string_view Trim(std::string_view s) {
@@ -196,9 +225,10 @@ std::string Quote(std::string_view word) {
     return q;
 }
 
-// One parsed line: a weapon choice or a run of one sample.
+// One parsed line: a weapon choice, a clock start or stop, or a run of one sample.
 struct Command {
     int weapon = -1;
+    int clock = -1;  // 1 start, 0 stop
     std::uint8_t a = 0, b = 0;
     long long repeat = 0;
 };
@@ -211,6 +241,12 @@ std::string Parse(const std::vector<std::string_view>& w, Command& cmd) {
         for (int i = 0; i < 3; ++i)
             if (w[1] == kNames[i]) cmd.weapon = i;
         if (cmd.weapon < 0) return "unknown weapon " + Quote(w[1]) + " (foil, epee or sabre)";
+        return {};
+    }
+    if (w[0] == "clock") {
+        if (w.size() == 2 && w[1] == "start") cmd.clock = 1;
+        if (w.size() == 2 && w[1] == "stop") cmd.clock = 0;
+        if (cmd.clock < 0) return "clock takes start or stop";
         return {};
     }
     if (w.size() > 3) return "too many fields: expected 'AA BB' or 'AA BB *N'";
@@ -248,6 +284,10 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err) {
         }
         if (cmd.weapon >= 0) {
             SelectWeapon(cmd.weapon);
+            continue;
+        }
+        if (cmd.clock >= 0) {
+            session.ClockCommand(cmd.clock == 1);
             continue;
         }
         for (long long i = 0; i < cmd.repeat; ++i) session.Sample(cmd.a, cmd.b);

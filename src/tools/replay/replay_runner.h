@@ -1,15 +1,17 @@
 #pragma once
 #include <iosfwd>
 
-// Replays a script of scoring-box samples through the real box transport and touch pipeline and
-// reports every change of the parallel-port lamp byte.
+// Replays a script of scoring-box samples through the real box transport, touch pipeline and bout
+// clock, and reports every change of the parallel-port lamp byte, the scores and the clock.
 //
 // Script lines (blank lines and lines starting with '#' are skipped):
 //   weapon foil|epee|sabre   the operator selects the weapon (the engine starts in foil)
 //   AA BB                    one 0.5 ms sample: port A and port B, two hex digits each
 //   AA BB *N                 the same sample N times
+//   clock start|stop         the operator starts or stops the bout clock
 // Output: "<i> <byte>" whenever the lamp byte changes (i the 0-based index of the sample whose
-// report changed it), then "end <i> <byte>" after the last sample.
+// report changed it), "score <left> <right>" whenever a score changes, "clock <m:ss>" whenever
+// the clock's minutes and seconds change, then "end <i> <byte>" after the last sample.
 namespace kaq::tools {
 
 inline constexpr int kReplayMalformed = 2;
