@@ -25,20 +25,6 @@ QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 
 int RowsFenced() { return std::clamp(Bout().BestOf3Match - 1, 0, 3); }
 
-void ShowPriorityMarks(int priority) {
-    auto& view = BoutView();
-    if (priority == -1) {
-        view.PriorityLeftColour = kPriorityHolder;
-        view.PriorityRightColour = kPriorityOther;
-    } else if (priority == 1) {
-        view.PriorityRightColour = kPriorityHolder;
-        view.PriorityLeftColour = kPriorityOther;
-    } else {
-        view.PriorityLeftColour = kDarkGrey;
-        view.PriorityRightColour = kDarkGrey;
-    }
-    BoutHooksRef().ShowPriorityMarks();
-}
 
 }  // namespace
 
@@ -270,7 +256,7 @@ void BestOf3Pause::Undo() {
     clock.TimeUpDecided = false;
     bout.BestOf3Match = u.BestOf3Match;
     bout.Priority = u.Priority;
-    ShowPriorityMarks(bout.Priority);
+    ShowPriorityMarksFor(bout.Priority);
 
     bout.ScoreLeft = u.ScoreLeft;
     bout.ScoreRight = u.ScoreRight;

@@ -17,6 +17,16 @@ namespace {
 
 QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
+
+// A stored score text as a score: a whole number 0..99, anything else 0.
+int ScoreFromText(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(v, 0, 99) : 0;
+}
+
+}  // namespace
+
 void ShowPriorityMarksFor(int priority) {
     auto& view = BoutView();
     if (priority == -1) {
@@ -31,15 +41,6 @@ void ShowPriorityMarksFor(int priority) {
     }
     BoutHooksRef().ShowPriorityMarks();
 }
-
-// A stored score text as a score: a whole number 0..99, anything else 0.
-int ScoreFromText(const QString& text) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(v, 0, 99) : 0;
-}
-
-}  // namespace
 
 bool BoutEndConditionHolds() {
     const auto& clock = Clock();

@@ -19,5 +19,7 @@ void EndBestOf3Match();
 void ApplyBoutState(const BoutStatusRecord& state);
 // The bout on the board as a snapshot record (left and right as displayed; P-card levels 0).
 BoutStatusRecord CurrentBoutStatus();
+// Draws the priority marks for a holder (-1 left, 1 right, 0 none).
+void ShowPriorityMarksFor(int priority);
 
 }  // namespace kaq::engine
