@@ -16,6 +16,7 @@
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
+#include "engine/time_dialogs.h"
 #include "engine/priority_draw.h"
 #include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
@@ -69,8 +70,12 @@ InputHooks MakeDefaults() {
         kaq::ShowMessage(text, "", " ", title, true);
     };
 
+    h.ShowTimeLeft = &engine::OpenTimeEditor;
+    h.Show5Mins = &engine::OpenFiveMinuteBreak;
+    h.Show10Mins = &engine::OpenTenMinuteBreak;
+
     const auto nothing = [] {};
-    h.ShowConfig = h.ShowTimeLeft = h.Show5Mins = h.Show10Mins = h.ShowKeyPad = nothing;
+    h.ShowConfig = h.ShowKeyPad = nothing;
     h.KeyPadButtonEnabled = [] { return false; };
     h.ShowPoolSheet = h.ShowTeamSheet = h.SkipBout = h.CallTech = h.CallMed = nothing;
     h.ShowDESheet = [](int) {};
