@@ -4,6 +4,7 @@
 // buttons take the layout's own sizes, and text controls are never narrower than their text.
 #include <QFont>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "board/layout_spec.h"
@@ -27,6 +28,20 @@ int TextTwips(const char* family, double points, const QString& text, bool itali
     font.setBold(true);
     font.setItalic(italic);
     return QFontMetrics(font).horizontalAdvance(text) * kPx;
+}
+
+// The least height of a label that draws any digit of that font, vertically centred, with the
+// glyphs wholly inside it: the line box is taller than the digits, so a label as short as the
+// font's size would push them past its top edge.
+int GlyphTwips(const char* family, double points) {
+    QFont font(family);
+    font.setPixelSize(FontPixels(points));
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const QRect ink = fm.tightBoundingRect("0123456789:");
+    const int above = fm.height() - 2 * (fm.ascent() + ink.top());
+    const int below = 2 * (fm.ascent() + ink.bottom()) - fm.height() + 2;
+    return (std::max(above, below) + 2) * kPx;
 }
 
 double Round025(double v) { return std::round(v * 4.0) / 4.0; }
@@ -58,7 +73,9 @@ public:
         const Rect cmd = R("Command(0)");
         lampBottom_ = 60 + k_.lampH * kPx;
         fencerTop_ = lampBottom_ + int((photo.t - lamp.b()) * std::max(sy_, 0.6));
-        const int bottomMargin = int((kRefHeight - cmd.b()) * sy_);
+        hlPad_ = header.tournament ? 105 : 135;
+        // The highlight frames reach below the buttons and stay inside the window.
+        const int bottomMargin = std::max(int((kRefHeight - cmd.b()) * sy_), hlPad_ - 60 + kPx);
         rowTop_ = H_ - bottomMargin - k_.buttonH;
         y_.anchors = {{0, 0}, {double(lamp.b()), double(lampBottom_)},
                       {double(photo.t), double(fencerTop_)}, {double(cmd.t), double(rowTop_)},
@@ -84,6 +101,39 @@ private:
     void Put(const QString& name, const Rect& r, double font = 0) {
         out_.push_back({name, r.l, r.t, r.w, r.h, font});
     }
+    // A control inside a frame: it takes no room on the window.
+    void PutIn(const QString& name, const Rect& r, double font = 0) {
+        Put(name, r, font);
+        inFrame_.push_back(name);
+    }
+    // No control on the window lies within two pixels of r or of its mirror image, and r lies
+    // in the left half of the window.
+    bool Free(const Rect& r) const {
+        if (r.l < 0 || r.t < 0 || r.r() > W_ / 2 || r.b() > H_) return false;
+        const int g = 2 * kPx;
+        for (const Rect& q : {r, Mirror(r)})
+            for (const auto& c : out_) {
+                if (c.name == "lblScoringDisarmed" ||
+                    std::find(inFrame_.begin(), inFrame_.end(), c.name) != inFrame_.end())
+                    continue;
+                if (q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
+                    c.top < q.b() + g)
+                    return false;
+            }
+        return true;
+    }
+    // The first free place for a w x h rectangle, trying rows from y0 to y1 and in each row
+    // columns from x0 to x1, pixel by pixel, either way.
+    bool FindFree(int w, int h, int x0, int x1, int y0, int y1, Rect* found) const {
+        const int stepX = x1 >= x0 ? kPx : -kPx, stepY = y1 >= y0 ? kPx : -kPx;
+        for (int y = y0; stepY > 0 ? y <= y1 : y >= y1; y += stepY)
+            for (int x = x0; stepX > 0 ? x <= x1 : x >= x1; x += stepX)
+                if (Free({x, y, w, h})) {
+                    *found = {x, y, w, h};
+                    return true;
+                }
+        return false;
+    }
     void PutPair(const QString& left, const QString& right, const Rect& r, double font = 0) {
         Put(left, r, font);
         Put(right, Mirror(r), font);
@@ -95,6 +145,8 @@ private:
     int W_, H_;
     double sx_, sy_;
     int lampBottom_, fencerTop_, rowTop_;
+    int hlPad_;
+    std::vector<QString> inFrame_;
     PieceMap y_;
     std::vector<ControlGeom> out_;
 };
@@ -130,116 +182,28 @@ LayoutSpec Deriver::Run() {
     PutPair("imgLeftClub", "imgRightClub", club);
     PutPair("lblLeftClubName", "lblRightClubName", club, k_.club);
 
-    // The clock, centred, never narrower than its digits.
-    const Rect minsRef = Scaled("lblMins");
-    const Rect colonRef = Scaled("lblColon");
-    const Rect secsRef = Scaled("lblSecs");
-    const int minsW = std::max(minsRef.w, TextTwips("Courier New", k_.clock, "0") + 4 * kPx);
-    const int colonW = std::max(colonRef.w, TextTwips("Courier New", k_.colon, ":") * 2 / 3);
-    const int secsW = std::max(secsRef.w, TextTwips("Courier New", k_.clock, "00") + 4 * kPx);
-    const int clockLeft = (W_ - minsW - colonW - secsW) / 2;
-    const int clockH = std::max(minsRef.h, FontPixels(k_.clock) * kPx * 3 / 4);
-    const Rect ncRef = Scaled("shpNonCombat");
-    const int ncPad = std::max(int(120 * sx_), (k_.clockLine + 2) * kPx);
-    // A clock wider than the room between the club rectangles goes below them.
-    const bool underClubs = clockLeft - ncPad < club.r() + 2 * kPx;
-    const int dy = underClubs ? std::max(0, club.b() + 2 * kPx - std::min(minsRef.t, ncRef.t)) : 0;
-    Put("lblMins", {clockLeft, minsRef.t + dy, minsW, clockH}, k_.clock);
-    const int colonTop = colonRef.t + dy + (colonRef.h - std::min(colonRef.h, clockH)) / 2;
-    Put("lblColon", {clockLeft + minsW, colonTop, colonW, std::max(colonRef.h, clockH * 9 / 10)}, k_.colon);
-    Put("lblSecs", {clockLeft + minsW + colonW, secsRef.t + dy, secsW, clockH}, k_.clock);
-    const int ncTop = ncRef.t + dy;
-    const int ncBottom = std::max(ncRef.b() + dy, minsRef.t + dy + clockH);
-    const Rect nonCombat{clockLeft - ncPad, ncTop, minsW + colonW + secsW + 2 * ncPad, ncBottom - ncTop};
-    Put("shpNonCombat", nonCombat);
-
-    // Centre logo, up-next panel and shot clock, between the flags and above the clock.
-    const Rect logoRef = Scaled("imgLogo");
-    int logoW = std::min(logoRef.w, flag.l * 0 + (W_ - 2 * flag.r()) - 4 * kPx);
-    int logoTop = logoRef.t;
-    int logoH = std::min(logoRef.h, nonCombat.t - kPx - logoTop);
-    logoW = std::min(logoW, logoH * 2 + logoH / 2);
-    const Rect logo{(W_ - logoW) / 2, logoTop, logoW, logoH};
-    Put("imgLogo", logo);
-    Put("fraUpNext", logo, 9.75);
-    const Rect upRef = R("fraUpNext");
-    const double fx = double(logo.w) / upRef.w, fy = double(logo.h) / upRef.h;
-    const Rect heading = R("lblUporNext");
-    const Rect crawl = R("lblUpNext");
-    Put("lblUporNext", {int(heading.l * fx), int(heading.t * fy), int(heading.w * fx), int(heading.h * fy)},
-        Round025(k_.crawl * 0.45));
-    Put("lblUpNext", {int(crawl.l * fx), int(crawl.t * fy), int(crawl.w * fx), int(crawl.h * fy)}, k_.crawl);
-    const Rect shotRef = Scaled("txtShotClock");
-    const int shotW = std::max(shotRef.w, TextTwips("Courier New", k_.shotClock, "15.00") + 6 * kPx);
-    const int shotH = std::min(std::max(shotRef.h, FontPixels(k_.shotClock) * kPx), logo.b() - logo.t);
-    Put("txtShotClock", {(W_ - shotW) / 2, logo.b() - shotH, shotW, shotH}, k_.shotClock);
-
-    // Scores in their card frames at the outer edges, the P-card column inside the frame at its
-    // inner edge, the "P" label at the foot of the column.
+    // The card frames: each score at its outer edge, the frame's line wholly outside the digits,
+    // the P-card column standing on the frame's inner edge (as drawn for 1920 x 1080), the "P"
+    // label at the foot of the column.
     const int boxW = std::max(int(300 * sx_), (FontPixels(k_.pBox) + 6) * kPx);
     const int boxH = std::max(int(480 * sy_), (FontPixels(k_.pBox) * 11 / 10 + 2) * kPx);
     const int pLabelH = std::max(int(360 * sy_), (FontPixels(k_.pLabel) * 11 / 10) * kPx);
     const Rect scoreRef = Scaled("lblScore_Left");
-    const int scoreW = std::max(scoreRef.w, TextTwips("Courier New", k_.score, "00") + 6 * kPx);
-    int scoreH = std::max(scoreRef.h, FontPixels(k_.score) * kPx * 3 / 4);
-    // The frame's line lies wholly outside the digits.
+    const double scoreFont = std::max(k_.score, k_.scoreRight);
+    const int scoreW = std::max(scoreRef.w, TextTwips("Courier New", scoreFont, "00") + 4 * kPx);
     const int cardPad = (k_.cardLine + 2) * kPx;
     const int columnH = 4 * boxH + kPx + pLabelH;
-    int scoreTop = std::max(scoreRef.t, photo.b() + 2 * kPx);
-    // A card frame that reaches in under the club rectangle starts below it.
-    if (int(60 * sx_) + 2 * cardPad + scoreW + std::max(int(300 * sx_), (FontPixels(k_.pBox) + 6) * kPx) > club.l)
-        scoreTop = std::max(scoreTop, club.b() + 2 * kPx + cardPad);
-    // Where the bottom row has no room for the priority marks they go under the card frames.
-    const int bw = k_.buttonW, bh = k_.buttonH;
-    const int stride = std::max(int(1440 * sx_), bw + 150);
-    const int x0 = std::max(int(150 * sx_), 60);
-    const int hlPad = spec_.tournament ? 105 : 135;
-    const int leftGroupRight = x0 + 2 * stride + bw + hlPad - 60;
-    const int prioTextW = TextTwips("Times New Roman", k_.priority, "Priority", true) + 6 * kPx;
-    const int prioH = (FontPixels(k_.priority) * 5 / 4) * kPx;
-    const bool prioInRow = spec_.tournament ? W_ >= 23910 : W_ >= 25110;
-    // Else beside the card frame towards the clock where there is room, else under the frame.
-    const int cardRightEstimate = int(60 * sx_) + 2 * cardPad + scoreW + boxW;
-    const bool prioBeside = !prioInRow && nonCombat.l - cardRightEstimate - 6 * kPx >= prioTextW;
-    int cardBottomLimit = rowTop_ - 60 - 2 * kPx;
-    if (!prioInRow && !prioBeside) cardBottomLimit -= prioH + kPx;
-    const int innerH = std::max(scoreH, columnH);
-    if (scoreTop - cardPad + innerH + 2 * cardPad > cardBottomLimit) {
-        scoreTop = std::max(photo.b() + 2 * kPx + cardPad, cardBottomLimit - innerH - cardPad);
-        scoreH = std::min(scoreH, cardBottomLimit - cardPad - scoreTop);
-    }
-    Rect score{int(60 * sx_) + cardPad, scoreTop, scoreW, scoreH};
-    Rect card{score.l - cardPad, score.t - cardPad, score.w + boxW + 2 * cardPad,
-              std::max(score.h, columnH) + 2 * cardPad};
-    if (spec_.name == "DERIZ1600x900T") {
-        // The left score is drawn larger than the right one on this layout.
-        score.w = std::max(4605, scoreW);
-        score.h = 3495;
-        card = {score.l - cardPad, score.t - cardPad, score.w + boxW + 2 * cardPad, score.h + 2 * cardPad};
-        Put("lblScore_Left", score, 180);
-        Put("shpCard_Left", card);
-        const Rect right{score.l, score.t + 300, 4365, 2925};
-        Put("lblScore_Right", {W_ - right.l - right.w, right.t, right.w, right.h}, 159.75);
-        Put("shpCard_Right", Mirror(card));
-    } else {
-        PutPair("lblScore_Left", "lblScore_Right", score, k_.score);
-        PutPair("shpCard_Left", "shpCard_Right", card);
-    }
-    const Rect matchRef = Scaled("lblMatchLeft");
-    const int matchW = std::max(matchRef.w, TextTwips("Courier New", k_.match, "0") + 4 * kPx);
-    const int matchH = std::max(matchRef.h, FontPixels(k_.match) * kPx * 3 / 4);
-    PutPair("lblMatchLeft", "lblMatchRight", {score.l, score.t, matchW, matchH}, k_.match);
-    const int columnLeft = card.r() - cardPad - boxW;
-    const int pLabelTop = card.b() - cardPad - pLabelH;
-    PutPair("lblPleft", "lblPright", {columnLeft, pLabelTop, boxW, pLabelH}, k_.pLabel);
-    const char* ranks[4] = {"Y", "R1", "R2", "B"};
-    for (int i = 0; i < 4; ++i) {
-        const Rect box{columnLeft, pLabelTop - kPx - (i + 1) * boxH, boxW, boxH};
-        PutPair(QString("txtPcard%1Lt").arg(ranks[i]), QString("txtPcard%1Rt").arg(ranks[i]), box, k_.pBox);
-    }
+    const int cardLeft = int(60 * sx_);
+    const int cardW = scoreW + 2 * cardPad;
+    const int columnLeft = std::max(cardLeft + cardPad + scoreW, cardLeft + cardW - (k_.cardLine * kPx + boxW) / 2);
+    // The frame with its column reaches this far in from the window's edge.
+    const int cardReach = std::max(cardLeft + cardW, columnLeft + boxW);
 
     // Command row on the bottom edge: three buttons at each side, three around the centre.
+    const int bw = k_.buttonW, bh = k_.buttonH;
+    const int stride = std::max(int(1440 * sx_), bw + 150);
     const int strideCentre = std::max(int(1410 * sx_), bw + 150);
+    const int x0 = std::max(int(150 * sx_), hlPad_ - 60 + kPx);
     const double fonts[9] = {k_.plusFont, k_.minusFont, k_.wordFont, k_.wordFont, k_.resetFont,
                              k_.wordFont, k_.wordFont, k_.minusFont, k_.plusFont};
     int lefts[9];
@@ -252,17 +216,19 @@ LayoutSpec Deriver::Run() {
     lefts[5] = lefts[4] + strideCentre;
     for (int i = 0; i < 9; ++i) {
         Put(QString("Command(%1)").arg(i), {lefts[i], rowTop_, bw, bh}, fonts[i]);
-        Put(QString("Highlight(%1)").arg(i), {lefts[i] - 60, rowTop_ - 60, bw + hlPad, bh + hlPad});
+        Put(QString("Highlight(%1)").arg(i), {lefts[i] - 60, rowTop_ - 60, bw + hlPad_, bh + hlPad_});
     }
+    const int leftGroupRight = lefts[2] + bw + hlPad_ - 60;
     const int centreLeft = lefts[3] - 60;
-    const int centreRight = lefts[5] + bw + hlPad - 60;
+    const int centreRight = lefts[5] + bw + hlPad_ - 60;
+    const int hlTop = rowTop_ - 60;
 
     // Weapon button over the centre group, holding the selector and the parking button.
     const Rect weaponRef = Scaled("cmdWeapon_Select");
     const int captionH = spec_.weaponCaption ? (FontPixels(8.25) + 4) * kPx : 0;
     const int weaponW = std::max(weaponRef.w, (spec_.sabrePicture.width() + 10) * kPx);
     const int weaponH = std::max(weaponRef.h, (spec_.sabrePicture.height() + 8) * kPx + captionH);
-    const Rect weapon{(W_ - weaponW) / 2, rowTop_ - 60 - 2 * kPx - weaponH, weaponW, weaponH};
+    const Rect weapon{(W_ - weaponW) / 2, hlTop - 2 * kPx - weaponH, weaponW, weaponH};
     Put("cmdWeapon_Select", weapon, 8.25);
     const Rect weaponRefR = R("cmdWeapon_Select");
     const double wx = double(weapon.w) / weaponRefR.w, wy = double(weapon.h) / weaponRefR.h;
@@ -283,49 +249,58 @@ LayoutSpec Deriver::Run() {
                         weapon.t + int((sel.t - weaponRefR.t) * wy), int(sel.w * wx), int(sel.h * wy)});
     }
 
-    // Format panel left of the centre group, down to the bottom edge, tall enough for its rows.
+    // Format panel left of the centre group and of the weapon button, down to the bottom edge,
+    // tall enough for its rows, never reaching the side buttons.
     const int optText = TextTwips("Courier New", k_.periodOption, "3");
-    const int optW = optText + (FontPixels(k_.periodOption) * 2 / 3 + 5) * kPx;
+    // Room for the option's round mark (half its height) and the digit after it.
+    const int optW = optText + (FontPixels(k_.periodOption) * 5 / 8 + 5) * kPx;
     const Rect fmtRef = Scaled("frmFormat");
-    // Beside the side buttons when it reaches down to them.
-    const int fmtRoom = centreLeft - 8 * kPx - (leftGroupRight + 4 * kPx);
-    const int fmtW = std::min(std::max(fmtRef.w, 3 * optW + 8 * kPx), fmtRoom);
+    const int bandGap = std::max(int(120 * sx_), 4 * kPx);
+    const int fmtRight = std::min(centreLeft, weapon.l) - bandGap;
+    // Clear of the card frames where the panel still takes its options there, so that the
+    // frames reach down to the command row; else the frames end above the panel.
+    const int fmtLeast = 3 * optW + 4 * kPx;
+    const bool cardsBesideBand = fmtRight - (cardReach + 4 * kPx) >= fmtLeast;
+    const int fmtLeftMost = std::max(leftGroupRight, cardsBesideBand ? cardReach : 0) + 4 * kPx;
+    const int fmtW = std::min(std::max(fmtRef.w, fmtLeast + 4 * kPx), fmtRight - fmtLeftMost);
     const int captionTop = (FontPixels(k_.frameCaption) + 2) * kPx;
-    const int fmtTextH = (FontPixels(k_.formatText) * 5 / 4) * kPx;
-    const int optH = (FontPixels(k_.periodOption) * 5 / 4) * kPx;
-    const int dotMin = (FontPixels(k_.dotDigit) + 6) * kPx;
+    const int fmtTextH = (FontPixels(k_.formatText) * 9 / 8) * kPx;
+    const int optH = (FontPixels(k_.periodOption) * 9 / 8) * kPx;
+    const int dotMin = (FontPixels(k_.dotDigit) + 4) * kPx;
     const int fmtNeed = captionTop + fmtTextH + kPx + optH + 2 * kPx + dotMin + 4 * kPx;
-    const int fmtTop = std::min({fmtRef.t, weapon.t, H_ - kPx - fmtNeed});
-    const Rect fmt{centreLeft - 8 * kPx - fmtW, fmtTop, fmtW, H_ - kPx - fmtTop};
+    // Level with the weapon button, or higher where its rows need it.
+    const int fmtTop = std::min(weapon.t, H_ - kPx - fmtNeed);
+    const Rect fmt{fmtRight - fmtW, fmtTop, fmtW, H_ - kPx - fmtTop};
     Put("frmFormat", fmt, k_.frameCaption);
     Put("frmTeamRound", fmt, k_.frameCaption);
     const Rect fmtR = R("frmFormat");
     const double gx = double(fmt.w) / fmtR.w, gy = double(fmt.h) / fmtR.h;
-    Put("lblFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
+    PutIn("lblFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
     const int optTop = captionTop + fmtTextH + kPx;
-    const int optStep = (fmt.w - 8 * kPx) / 3;
+    const int optStep = (fmt.w - 4 * kPx) / 3;
     const int dotTop = optTop + optH + 2 * kPx;
     const int dot = std::min({optStep - 4 * kPx, fmt.h - dotTop - 4 * kPx,
                               std::max(int(780 * std::min(gx, gy)), dotMin)});
     for (int i = 0; i < 3; ++i) {
-        const int cellLeft = 4 * kPx + i * optStep;
-        Put(QString("optPeriods%1").arg(i + 1), {cellLeft + (optStep - optW) / 2, optTop, optW, optH},
-            k_.periodOption);
+        const int cellLeft = 2 * kPx + i * optStep;
+        PutIn(QString("optPeriods%1").arg(i + 1), {cellLeft + (optStep - optW) / 2, optTop, optW, optH},
+              k_.periodOption);
         const Rect dotRect{cellLeft + (optStep - dot) / 2, dotTop, dot, dot};
-        Put(QString("shpP%1Dot").arg(i + 1), dotRect);
-        Put(QString("Label%1").arg(i + 1), dotRect, k_.dotDigit);
+        PutIn(QString("shpP%1Dot").arg(i + 1), dotRect);
+        PutIn(QString("Label%1").arg(i + 1), dotRect, k_.dotDigit);
     }
-    Put("lblTeamFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
+    PutIn("lblTeamFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
     const int roundH = (FontPixels(k_.formatText * 4 / 3) * 5 / 4) * kPx;
-    Put("Label4", {6 * kPx, optTop, fmt.w - 12 * kPx, roundH}, Round025(k_.formatText * 4 / 3));
-    Put("lblTeamRound", {6 * kPx, optTop + roundH, fmt.w - 12 * kPx,
-                         std::max(fmt.h - optTop - roundH - 4 * kPx, 10 * kPx)},
-        Round025(k_.formatText * 8 / 3));
+    PutIn("Label4", {6 * kPx, optTop, fmt.w - 12 * kPx, roundH}, Round025(k_.formatText * 4 / 3));
+    PutIn("lblTeamRound", {6 * kPx, optTop + roundH, fmt.w - 12 * kPx,
+                           std::max(fmt.h - optTop - roundH - 4 * kPx, 10 * kPx)},
+          Round025(k_.formatText * 8 / 3));
 
-    // Flip, configuration and quit right of the centre group, the sound panel under them.
+    // Flip, configuration and quit right of the centre group and of the weapon button, the
+    // sound panel under them.
     const int picGap = std::max(int(75 * sx_), 2 * kPx);
-    const int picLeft = centreRight + 8 * kPx;
-    const int rightGroupLeft = lefts[6] - 60;
+    const int picLeft = std::max(centreRight, weapon.r()) + bandGap;
+    const int rightGroupLeft = std::min(lefts[6] - 60, W_ - fmtLeftMost);
     const int pic = std::min(std::max(int(885 * sMin), (spec_.flipPicture + 10) * kPx),
                              (rightGroupLeft - 4 * kPx - picLeft - 2 * picGap) / 3);
     const int picTop = weapon.t;
@@ -334,69 +309,162 @@ LayoutSpec Deriver::Run() {
     Put("Quit", {picLeft + 2 * (pic + picGap), picTop, pic, pic});
     const int soundTop = picTop + pic + 2 * kPx;
     const Rect soundsRef = Scaled("frmSounds");
-    const Rect sounds{picLeft, soundTop, std::max(soundsRef.w, 3 * pic + 2 * picGap), H_ - kPx - soundTop};
+    const int soundsW = std::min(std::max(soundsRef.w, 3 * pic + 2 * picGap), rightGroupLeft - 4 * kPx - picLeft);
+    const Rect sounds{picLeft, soundTop, soundsW, H_ - kPx - soundTop};
     Put("frmSounds", sounds, 8.25);
     {
         const int inner = sounds.h - 2 * kPx;
         const int speakerH = std::max(inner * 8 / 10, 8 * kPx);
         const int speakerW = speakerH * 201 / 248;
-        Put("imgSpeaker", {3 * kPx, (sounds.h - speakerH) / 2, speakerW, speakerH});
+        PutIn("imgSpeaker", {3 * kPx, (sounds.h - speakerH) / 2, speakerW, speakerH});
         const int restLeft = 3 * kPx + speakerW + 3 * kPx;
         const int restW = sounds.w - restLeft - 3 * kPx;
         const int pBtnH = std::max(int(315 * sy_), (FontPixels(k_.pCardButton) + 6) * kPx);
-        Put("cmdNonCombat", {restLeft, 2 * kPx, restW, pBtnH}, k_.pCardButton);
-        Put("sldSound_Volume", {restLeft, 2 * kPx + pBtnH + kPx, restW,
-                                std::max(sounds.h - pBtnH - 6 * kPx, 8 * kPx)});
+        PutIn("cmdNonCombat", {restLeft, 2 * kPx, restW, pBtnH}, k_.pCardButton);
+        PutIn("sldSound_Volume", {restLeft, 2 * kPx + pBtnH + kPx, restW,
+                                  std::max(sounds.h - pBtnH - 6 * kPx, 8 * kPx)});
+    }
+    // The controls above the command row take the middle of the band, from bandInner to its
+    // mirror image, and begin at bandTop.
+    const int bandTop = std::min({fmt.t, weapon.t, picTop});
+    const int bandInner = std::min(fmt.l, W_ - std::max(sounds.r(), picLeft + 3 * pic + 2 * picGap));
+
+    // The clock, centred, never narrower than its digits nor shorter than their glyphs, in its
+    // frame, the frame ending above the command band and below the club rectangles it reaches.
+    const Rect minsRef = Scaled("lblMins");
+    const Rect colonRef = Scaled("lblColon");
+    const Rect secsRef = Scaled("lblSecs");
+    const int minsW = std::max(minsRef.w, TextTwips("Courier New", k_.clock, "0") + 4 * kPx);
+    const int colonW = std::max(colonRef.w, TextTwips("Courier New", k_.colon, ":") * 2 / 3);
+    const int secsW = std::max(secsRef.w, TextTwips("Courier New", k_.clock, "00") + 4 * kPx);
+    const int clockLeft = (W_ - minsW - colonW - secsW) / 2;
+    const int clockH = std::max(GlyphTwips("Courier New", k_.clock), GlyphTwips("Courier New", k_.colon));
+    const int ncPadX = std::max(int(120 * sx_), (k_.clockLine + 2) * kPx);
+    const int ncPadY = (k_.clockLine + 2) * kPx;
+    const int ncW = minsW + colonW + secsW + 2 * ncPadX;
+    // Below the photo, and below the club rectangle when the frame reaches in under it; above
+    // the command row, and above the command band when it reaches in under that.
+    const int cardMinTop = std::max(photo.b(), cardReach > club.l - 2 * kPx ? club.b() : 0) + 2 * kPx;
+    int cardMaxBottom = (cardReach > bandInner - 2 * kPx ? bandTop : hlTop) - 2 * kPx;
+    const int leastInner = std::max({GlyphTwips("Courier New", scoreFont), columnH,
+                                     spec_.name == "DERIZ1600x900T" ? 3495 : 0});
+    // The priority marks go in the bottom row on the widest layouts, else beside the card frame
+    // towards the clock; where that has no room, under the frame, which leaves them that; where
+    // the frame cannot spare it either, under the clock, which rises to leave them that.
+    const int prioW = TextTwips("Times New Roman", k_.priority, "Priority", true) + 6 * kPx;
+    const int prioH = (FontPixels(k_.priority) * 5 / 4) * kPx;
+    const bool prioInRow = (spec_.tournament ? W_ >= 23910 : W_ >= 25110) &&
+                           bandInner - leftGroupRight - 4 * kPx >= prioW;
+    const bool prioBeside = !prioInRow && clockLeft - ncPadX - cardReach - 4 * kPx >= prioW;
+    const bool prioUnderClock = !prioInRow && !prioBeside &&
+                                cardMaxBottom - prioH - 4 * kPx - cardMinTop < leastInner + 2 * cardPad;
+    const int clockFloor = bandTop - 2 * kPx - (prioUnderClock ? prioH + 4 * kPx : 0);
+    const int clockCeiling = clockLeft - ncPadX < club.r() + 2 * kPx ? club.b() + 2 * kPx : 0;
+    // The frame goes all round the digits where there is room; else, as drawn for 1920 x 1080,
+    // its top edge runs behind the digits and shows only at its corners.
+    const int ncAbove = clockFloor - clockCeiling >= clockH + 2 * ncPadY ? ncPadY : -clockH / 8;
+    const int ncH = clockH + ncAbove + ncPadY;
+    const int blockAbove = std::max(ncAbove, 0);
+    const int blockTop = std::max(clockCeiling, std::min(Y(R("shpNonCombat").t) - ncAbove,
+                                                         clockFloor - (blockAbove + clockH + ncPadY)));
+    const int clockTop = blockTop + blockAbove;
+    const int ncTop = clockTop - ncAbove;
+    const Rect nonCombat{clockLeft - ncPadX, ncTop, ncW, ncH};
+    Put("shpNonCombat", nonCombat);
+    Put("lblMins", {clockLeft, clockTop, minsW, clockH}, k_.clock);
+    Put("lblColon", {clockLeft + minsW, clockTop, colonW, clockH}, k_.colon);
+    Put("lblSecs", {clockLeft + minsW + colonW, clockTop, secsW, clockH}, k_.clock);
+
+    // Centre logo, up-next panel and shot clock, between the flags and above the clock.
+    const Rect logoRef = Scaled("imgLogo");
+    int logoW = std::min(logoRef.w, (W_ - 2 * flag.r()) - 4 * kPx);
+    const int logoTop = logoRef.t;
+    const int logoH = std::min(logoRef.h, std::min(nonCombat.t, clockTop) - 2 * kPx - logoTop);
+    logoW = std::min(logoW, logoH * 2 + logoH / 2);
+    const Rect logo{(W_ - logoW) / 2, logoTop, logoW, logoH};
+    Put("imgLogo", logo);
+    Put("fraUpNext", logo, 9.75);
+    const Rect upRef = R("fraUpNext");
+    const double fx = double(logo.w) / upRef.w, fy = double(logo.h) / upRef.h;
+    const Rect heading = R("lblUporNext");
+    const Rect crawl = R("lblUpNext");
+    PutIn("lblUporNext", {int(heading.l * fx), int(heading.t * fy), int(heading.w * fx), int(heading.h * fy)},
+          Round025(k_.crawl * 0.45));
+    PutIn("lblUpNext", {int(crawl.l * fx), int(crawl.t * fy), int(crawl.w * fx), int(crawl.h * fy)}, k_.crawl);
+    const Rect shotRef = Scaled("txtShotClock");
+    const int shotW = std::max(shotRef.w, TextTwips("Courier New", k_.shotClock, "15.00") + 6 * kPx);
+    const int shotH = std::min(std::max(shotRef.h, FontPixels(k_.shotClock) * kPx), logo.h);
+    Put("txtShotClock", {(W_ - shotW) / 2, logo.b() - shotH, shotW, shotH}, k_.shotClock);
+
+    // Scores in their card frames at the outer edges.
+    if (!prioInRow && !prioBeside && !prioUnderClock) cardMaxBottom -= prioH + 4 * kPx;
+    const int innerH = std::max(leastInner, std::min(scoreRef.h, cardMaxBottom - cardMinTop - 2 * cardPad));
+    const int cardTop = std::max(cardMinTop, std::min(scoreRef.t - cardPad, cardMaxBottom - innerH - 2 * cardPad));
+    const Rect card{cardLeft, cardTop, cardW, innerH + 2 * cardPad};
+    PutPair("shpCard_Left", "shpCard_Right", card);
+    const Rect score{card.l + cardPad, card.t + cardPad, scoreW, innerH};
+    if (spec_.name == "DERIZ1600x900T") {
+        // The left score is drawn larger than the right one on this layout.
+        Put("lblScore_Left", score, k_.score);
+        const Rect right{score.l, score.t + 300, score.w, std::max(2925, GlyphTwips("Courier New", k_.scoreRight))};
+        Put("lblScore_Right", Mirror(right), k_.scoreRight);
+    } else {
+        PutPair("lblScore_Left", "lblScore_Right", score, k_.score);
+    }
+    const Rect matchRef = Scaled("lblMatchLeft");
+    const int matchW = std::max(matchRef.w, TextTwips("Courier New", k_.match, "0") + 4 * kPx);
+    const int matchH = std::max(matchRef.h, GlyphTwips("Courier New", k_.match));
+    PutPair("lblMatchLeft", "lblMatchRight", {score.l, score.t, matchW, std::min(matchH, score.h)}, k_.match);
+    const int pLabelTop = card.b() - cardPad - pLabelH;
+    PutPair("lblPleft", "lblPright", {columnLeft, pLabelTop, boxW, pLabelH}, k_.pLabel);
+    const char* ranks[4] = {"Y", "R1", "R2", "B"};
+    for (int i = 0; i < 4; ++i) {
+        const Rect box{columnLeft, pLabelTop - kPx - (i + 1) * boxH, boxW, boxH};
+        PutPair(QString("txtPcard%1Lt").arg(ranks[i]), QString("txtPcard%1Rt").arg(ranks[i]), box, k_.pBox);
     }
 
-    // Priority marks in the bottom row between the side buttons and the format panel where
-    // they fit, else under the card frames; the bell and strip marks beside them towards the
-    // centre.
-    const Rect prioRef = Scaled("lblPriority_Left");
-    const int rowRoomLeft = leftGroupRight + 4 * kPx;
-    const int rowRoomRight = fmt.l - 4 * kPx;
+    // Priority marks: on the widest layouts in the bottom row between the side buttons and the
+    // command band, elsewhere beside the card frame towards the clock, else under the frame.
     Rect prio;
-    if (prioInRow && rowRoomRight - rowRoomLeft >= prioTextW) {
-        const int w = std::max(prioTextW, std::min(prioRef.w, rowRoomRight - rowRoomLeft));
-        const int l = std::max(rowRoomLeft, std::min(prioRef.l, rowRoomRight - w));
-        const int t = std::min(prioRef.t, H_ - kPx - prioH);
-        prio = {l, t, w, std::min(std::max(prioRef.h, prioH), H_ - t)};
-    } else if (prioBeside) {
-        const int bottom = std::min(card.b(), fmt.t - 2 * kPx);
-        prio = {card.r() + 3 * kPx, bottom - prioH, prioTextW, prioH};
-    } else {
-        prio = {std::min(card.r(), fmt.l - 2 * kPx) - prioTextW, card.b() + kPx, prioTextW, prioH};
-    }
+    bool placed = false;
+    if (prioInRow)
+        placed = FindFree(prioW, prioH, leftGroupRight + 2 * kPx, bandInner - prioW, H_ - kPx - prioH,
+                          card.b(), &prio);
+    if (!placed)
+        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, nonCombat.l - prioW, card.b() - prioH,
+                          cardMinTop, &prio);
+    if (!placed)
+        placed = FindFree(prioW, prioH, cardReach - prioW, 0, card.b() + 2 * kPx, hlTop - prioH, &prio);
+    if (!placed)
+        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, W_ / 2 - prioW, bandTop - 2 * kPx - prioH,
+                          nonCombat.b(), &prio);
+    if (!placed) prio = {cardReach + 2 * kPx, card.b() - prioH, prioW, prioH};
     PutPair("lblPriority_Left", "lblPriority_Right", prio, k_.priority);
-    int bell = std::max(int(615 * sMin), 10 * kPx);
-    const int bellGap = std::max(int(105 * sx_), 2 * kPx);
-    int bellLeft, bellTop;
-    if (prioBeside && prio.t - 2 * kPx - bell < club.b() + kPx) {
-        // No room above the mark under the club name: beside it, as large as the room allows.
-        bell = std::max(6 * kPx, std::min(bell, (nonCombat.l - prio.r() - 4 * kPx - bellGap) / 2));
-        bellLeft = prio.r() + kPx;
-        bellTop = prio.t + (prio.h - bell) / 2;
-    } else if (prioInRow || prioBeside) {
-        bellLeft = std::max(prio.l + (prio.w - 2 * bell - bellGap) / 2, card.r() + 2 * kPx);
-        bellTop = std::max(prio.t - 2 * kPx - bell, card.t);
-    } else {
-        // Under the card frame, bell outward, strip inward, then the priority mark.
-        bellLeft = prio.l - 2 * bell - 2 * bellGap;
-        bellTop = prio.t + (prio.h - bell) / 2;
-    }
-    PutPair("shpLtBell", "shpRtBell", {bellLeft, bellTop, bell, bell});
-    PutPair("shpLtStrip", "shpRtStrip", {bellLeft + bell + bellGap, bellTop, bell, bell});
 
-    // The clock frame ends above the controls of the command band.
-    const int bandTop = std::min({fmt.t, weapon.t, picTop}) - 2 * kPx;
-    for (auto& c : out_) {
-        if (c.name == "shpNonCombat" && c.top + c.height > bandTop) c.height = bandTop - c.top;
-        // The digits keep room for their glyphs (three quarters of the font's pixel size).
-        if ((c.name == "lblMins" || c.name == "lblColon" || c.name == "lblSecs") && c.top + c.height > bandTop) {
-            const int least = FontPixels(c.font) * kPx * 3 / 4;
-            c.height = std::max(bandTop - c.top, least);
-        }
+    // Bell and strip marks side by side, bell outward: level with the weapon button where the
+    // priority marks sit in the bottom row, else above or beside the priority mark, else
+    // anywhere between the card frame and the clock; smaller only where nothing else fits.
+    const int bellGap = std::max(int(105 * sx_), 2 * kPx);
+    Rect marks;
+    placed = false;
+    for (int bell = std::max(int(615 * sMin), 10 * kPx); !placed && bell >= 6 * kPx; bell -= kPx) {
+        const int w = 2 * bell + bellGap;
+        const int centred = prio.l + (prio.w - w) / 2;
+        if (prioInRow)
+            placed = FindFree(w, bell, std::max(centred, cardReach + 2 * kPx), bandInner - w,
+                              weapon.t + (weapon.h - bell) / 2, weapon.t, &marks);
+        if (!placed)
+            placed = FindFree(w, bell, centred, nonCombat.l - w, prio.t - 2 * kPx - bell, cardMinTop, &marks);
+        if (!placed)
+            placed = FindFree(w, bell, prio.r() + 2 * kPx, nonCombat.l - w, prio.t + (prio.h - bell) / 2,
+                              prio.t + (prio.h - bell) / 2, &marks);
+        if (!placed)
+            placed = FindFree(w, bell, cardReach + 2 * kPx, nonCombat.l - w, card.b() - bell, cardMinTop, &marks);
+        if (placed) marks.w = bell;
     }
+    if (!placed) marks = {prio.r() + 2 * kPx, prio.t, 6 * kPx, 6 * kPx};
+    PutPair("shpLtBell", "shpRtBell", {marks.l, marks.t, marks.w, marks.w});
+    PutPair("shpLtStrip", "shpRtStrip", {marks.l + marks.w + bellGap, marks.t, marks.w, marks.w});
 
     LayoutSpec spec = spec_;
     spec.controls = out_;

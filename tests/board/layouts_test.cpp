@@ -117,6 +117,27 @@ TEST_P(EachLayout, ScoreAndClockDigitsFitTheirLabels) {
     }
 }
 
+// The ink of the score and clock digits, placed as the label draws its caption, stays inside the
+// label's rectangle: a line box taller than the label would push the glyphs past its edges.
+TEST_P(EachLayout, DigitGlyphsStayInsideTheirLabels) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
+    const std::pair<const char*, QStringList> captions[] = {
+        {"lblScore_Left", {"0", "15", "45"}}, {"lblScore_Right", {"0", "15", "45"}},
+        {"lblMins", {"0", "9"}}, {"lblColon", {":"}}, {"lblSecs", {"00", "59"}},
+    };
+    for (const auto& [name, texts] : captions) {
+        BoardLabel* label = board->Label(name);
+        const QFontMetrics fm(label->font());
+        for (const QString& text : texts) {
+            const QRect line = fm.boundingRect(label->contentsRect(), int(label->alignment()), text);
+            const QRect ink = fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
+            EXPECT_TRUE(label->rect().contains(ink))
+                << name << " \"" << qPrintable(text) << "\" ink " << ink.x() << "," << ink.y() << " "
+                << ink.width() << "x" << ink.height() << " in " << label->width() << "x" << label->height();
+        }
+    }
+}
+
 // Controls that are drawn together as one thing: a lamp panel with the name and country over
 // it, a card frame with the score, match counter and P-card column inside, the clock frame
 // with its digits, a highlight with its button, and the rectangles the layouts share.
@@ -150,7 +171,7 @@ QList<QStringList> Blocks(const Scoreboard& board) {
 // Overlaps the two hand-drawn layouts themselves have: the tournament layout's large clock
 // digits reach into the club rectangles beside them and its left photo starts one pixel left of
 // the window; the picture buttons of the plain one reach 3 pixels into the sound panel; inside
-// the panels of both a few rows touch by a pixel.
+// the panels of both a few rows touch by a pixel. The derived layouts have none.
 const QSet<QString> kDrawnOverlaps = {
     "DERIZ1920x1080T imgLeftClub lblMins", "DERIZ1920x1080T lblLeftClubName lblMins",
     "DERIZ1920x1080T imgRightClub lblSecs", "DERIZ1920x1080T lblRightClubName lblSecs",
@@ -160,103 +181,6 @@ const QSet<QString> kDrawnOverlaps = {
     "DERIZ1920x1080 Label4 lblTeamRound", "DERIZ1920x1080 imgSpeaker sldSound_Volume",
     "DERIZ1920x1080T lblFormat optPeriods1", "DERIZ1920x1080T lblTeamFormat Label4",
     "DERIZ1920x1080T Label4 lblTeamRound", "DERIZ1920x1080T imgSpeaker sldSound_Volume",
-};
-
-// Overlaps the derived layouts still have and that the arrangement rules do not yet clear; each
-// entry goes once its layout is mended, and no other overlap may appear.
-const QSet<QString> kNotYetCleared = {
-    "DERIZ1024x600 imgLeftClub lblPriority_Left",
-    "DERIZ1024x600 imgLeftClub shpCard_Left",
-    "DERIZ1024x600 imgRightClub lblPriority_Right",
-    "DERIZ1024x600 imgRightClub shpCard_Right",
-    "DERIZ1024x600 lblLeftClubName lblPriority_Left",
-    "DERIZ1024x600 lblLeftClubName shpCard_Left",
-    "DERIZ1024x600 lblMins frmFormat",
-    "DERIZ1024x600 lblMins frmTeamRound",
-    "DERIZ1024x600 lblRightClubName lblPriority_Right",
-    "DERIZ1024x600 lblRightClubName shpCard_Right",
-    "DERIZ1024x768 lblPriority_Right Quit",
-    "DERIZ1024x768 lblPriority_Right frmSounds",
-    "DERIZ1024x768 shpCard_Left frmFormat",
-    "DERIZ1024x768 shpCard_Left frmTeamRound",
-    "DERIZ1024x768 shpCard_Right Quit",
-    "DERIZ1280x1024 imgLeftClub shpCard_Left",
-    "DERIZ1280x1024 imgRightClub shpCard_Right",
-    "DERIZ1280x1024 lblLeftClubName shpCard_Left",
-    "DERIZ1280x1024 lblPright Quit",
-    "DERIZ1280x1024 lblPriority_Right Quit",
-    "DERIZ1280x1024 lblPriority_Right frmSounds",
-    "DERIZ1280x1024 lblRightClubName shpCard_Right",
-    "DERIZ1280x1024 shpCard_Left frmFormat",
-    "DERIZ1280x1024 shpCard_Left frmTeamRound",
-    "DERIZ1280x1024 shpCard_Right Quit",
-    "DERIZ1280x800T imgLeftClub shpCard_Left",
-    "DERIZ1280x800T imgRightClub shpCard_Right",
-    "DERIZ1280x800T lblLeftClubName shpCard_Left",
-    "DERIZ1280x800T lblPriority_Right Quit",
-    "DERIZ1280x800T lblPriority_Right frmSounds",
-    "DERIZ1280x800T lblRightClubName shpCard_Right",
-    "DERIZ1280x800T shpCard_Left frmFormat",
-    "DERIZ1280x800T shpCard_Left frmTeamRound",
-    "DERIZ1280x800T shpCard_Left shpNonCombat",
-    "DERIZ1280x800T shpCard_Right Quit",
-    "DERIZ1280x800T shpCard_Right shpNonCombat",
-    "DERIZ1360x768T lblPriority_Right Quit",
-    "DERIZ1360x768T lblPriority_Right frmSounds",
-    "DERIZ1360x768T shpCard_Right Quit",
-    "DERIZ1600x900T lblMins shpLtBell",
-    "DERIZ1600x900T lblMins shpLtStrip",
-    "DERIZ1600x900T lblPriority_Left Highlight(2)",
-    "DERIZ1600x900T lblPriority_Right Highlight(6)",
-    "DERIZ1600x900T lblSecs shpRtBell",
-    "DERIZ1600x900T lblSecs shpRtStrip",
-    "DERIZ1600x900T shpLtStrip frmFormat",
-    "DERIZ1600x900T shpLtStrip frmTeamRound",
-    "DERIZ1600x900T shpNonCombat shpLtBell",
-    "DERIZ1600x900T shpNonCombat shpLtStrip",
-    "DERIZ1600x900T shpNonCombat shpRtBell",
-    "DERIZ1600x900T shpNonCombat shpRtStrip",
-    "DERIZ1600x900T shpRtStrip Quit",
-    "DERIZ1680x1050 shpCard_Left lblPriority_Left",
-    "DERIZ1680x1050 shpCard_Right lblPriority_Right",
-    "DERIZ640x480 Highlight(0) window",
-    "DERIZ640x480 Highlight(1) window",
-    "DERIZ640x480 Highlight(2) window",
-    "DERIZ640x480 Highlight(3) window",
-    "DERIZ640x480 Highlight(4) window",
-    "DERIZ640x480 Highlight(5) window",
-    "DERIZ640x480 Highlight(6) window",
-    "DERIZ640x480 Highlight(7) window",
-    "DERIZ640x480 Highlight(8) window",
-    "DERIZ640x480 lblPleft frmFormat",
-    "DERIZ640x480 lblPleft frmTeamRound",
-    "DERIZ640x480 lblPriority_Right Quit",
-    "DERIZ640x480 lblPriority_Right frmSounds",
-    "DERIZ640x480 shpCard_Left frmFormat",
-    "DERIZ640x480 shpCard_Left frmTeamRound",
-    "DERIZ640x480 shpCard_Right Quit",
-    "DERIZ800x600 cmdWeapon_Select cmdFlip",
-    "DERIZ800x600 cmdWeapon_Select frmSounds",
-    "DERIZ800x600 frmFormat cmdWeapon_Select",
-    "DERIZ800x600 frmFormat imgEpee",
-    "DERIZ800x600 frmFormat imgFoil",
-    "DERIZ800x600 frmFormat imgSaber",
-    "DERIZ800x600 frmTeamRound cmdWeapon_Select",
-    "DERIZ800x600 frmTeamRound imgEpee",
-    "DERIZ800x600 frmTeamRound imgFoil",
-    "DERIZ800x600 frmTeamRound imgSaber",
-    "DERIZ800x600 imgEpee cmdFlip",
-    "DERIZ800x600 imgFoil cmdFlip",
-    "DERIZ800x600 imgSaber cmdFlip",
-    "DERIZ800x600 lblPriority_Left Highlight(1)",
-    "DERIZ800x600 lblPriority_Left Highlight(2)",
-    "DERIZ800x600 lblPriority_Right Highlight(6)",
-    "DERIZ800x600 lblPriority_Right Highlight(7)",
-    "DERIZ800x600 lblPriority_Right Quit",
-    "DERIZ800x600 lblPriority_Right frmSounds",
-    "DERIZ800x600 shpCard_Left frmFormat",
-    "DERIZ800x600 shpCard_Left frmTeamRound",
-    "DERIZ800x600 shpCard_Right Quit",
 };
 
 TEST_P(EachLayout, NothingOverlapsWhatItDoesNotBelongTo) {
@@ -273,7 +197,7 @@ TEST_P(EachLayout, NothingOverlapsWhatItDoesNotBelongTo) {
         }
     }
     for (const QString& overlap : found)
-        EXPECT_TRUE(kDrawnOverlaps.contains(overlap) || kNotYetCleared.contains(overlap)) << qPrintable(overlap);
+        EXPECT_TRUE(kDrawnOverlaps.contains(overlap)) << qPrintable(overlap);
 }
 
 // Inside the format, team and sound panels each control keeps clear of the others and of the
