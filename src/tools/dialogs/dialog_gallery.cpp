@@ -1,0 +1,265 @@
+#include "tools/dialogs/dialog_gallery.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+
+#include "board/break_window.h"
+#include "board/engine_dialogs.h"
+#include "board/pause2of3_window.h"
+#include "board/priority_window.h"
+#include "board/tie_score_window.h"
+#include "board/time_editor_window.h"
+#include "board/time_input_window.h"
+#include "core/about.h"
+#include "core/dialog.h"
+#include "core/kaq_state.h"
+#include "core/layout_picker.h"
+#include "core/main_loop.h"
+#include "core/message_box.h"
+#include "core/ms_timer.h"
+#include "core/services.h"
+#include "core/shutdown.h"
+#include "core/soft_timer.h"
+#include "core/splash_backdrop.h"
+#include "engine/best_of3_pause.h"
+#include "engine/bout_end.h"
+#include "engine/bout_hooks.h"
+#include "engine/priority_draw.h"
+#include "engine/scoring_outputs.h"
+#include "engine/time_defaults.h"
+#include "engine/time_dialogs.h"
+#include "input/remote_window.h"
+#include "platform/ms_clock.h"
+
+namespace kaq::gallery {
+namespace {
+
+// A clock that moves only when told, so timed windows come up at once and counts stand still.
+class StepClock final : public platform::MsClock {
+public:
+    std::int64_t nowMs() const override { return now_; }
+    void Advance(std::int64_t ms) { now_ += ms; }
+
+private:
+    std::int64_t now_ = 1'000'000;
+};
+
+struct Stage {
+    StepClock clock;
+    QWidget board;  // stands in for the scoreboard: the windows read the fencers' names from it
+    std::unique_ptr<ManualRez> picker;
+    std::unique_ptr<Backdrop> backdrop;
+};
+
+std::unique_ptr<Stage> gStage;
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void Reset() {
+    ClearLoopStop();
+    ResetSharedState();
+    ResetServices();
+    engine::ResetBoutHooks();
+    engine::ResetScoringOutputs();
+    engine::ResetTimeDialogs();
+    engine::ResetTimeDialogHooks();
+    engine::ResetPriorityDraw();
+    engine::Parameters() = engine::ProgramParameters{};
+    engine::ThePause().Forget();
+}
+
+void ShowMessageBox(const Look& look) {
+    bool seen = false;
+    Registered().PollInput = [&] {
+        QWidget* box = OpenMessageBox();
+        if (seen || !box || !box->isVisible()) return;
+        seen = true;
+        Settle();
+        look(box);
+        box->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    };
+    ShowMessage(QStringLiteral("The bout is not finished.\nSave the scores and go to the next bout?"),
+                QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Next Bout"));
+    Registered().PollInput = [] {};
+}
+
+void ShowToastWindow(const Look& look) {
+    ShowToast(QStringLiteral("Scoring box found.\nThe lamps and the clock follow the box again."), true, 0,
+              QStringLiteral("Scoring Box"));
+    // The notice comes up a second after the call.
+    gStage->clock.Advance(1100);
+    SoftTimer::ServeDue();
+    Settle();
+    look(ToastWindow());
+    DestroyToast();
+}
+
+void ShowConfirmWindow(const Look& look) {
+    ShowConfirm(0);
+    Settle();
+    look(ConfirmWindow());
+    ConfirmWindow()->hide();
+}
+
+void ShowAboutWindow(const Look& look) {
+    ShowAbout();
+    Settle();
+    look(AboutWindow());
+    AboutWindow()->hide();
+}
+
+void ShowResetWordWindow(const Look& look) {
+    auto* window = static_cast<KaqDialog*>(ResetWordWindow());
+    window->openDialog();
+    Settle();
+    look(window);
+    window->hide();
+}
+
+void ShowDiagnosticsWindow(const Look& look) {
+    ToggleDiagnostics();
+    DrawDiagnosticLine(QStringLiteral("LtoS"), true);
+    DrawDiagnosticLine(QStringLiteral("RtoRC"), true);
+    Settle();
+    look(DiagnosticsWindow());
+    ToggleDiagnostics();
+}
+
+void ShowPicker(const Look& look) {
+    gStage->picker = std::make_unique<ManualRez>();
+    gStage->picker->openDialog();
+    Settle();
+    look(gStage->picker.get());
+    gStage->picker.reset();
+}
+
+void ShowSplash(const Look& look) {
+    gStage->backdrop = std::make_unique<Backdrop>();
+    // The backdrop owns its splash.
+    auto* splash = new Splash(gStage->backdrop.get());
+    splash->Place({0, 0, 1280 * 15, 720 * 15});
+    Settle();
+    look(gStage->backdrop.get());
+    splash->Finish();
+    gStage->backdrop.reset();
+}
+
+void ShowPriority(const Look& look) {
+    board::RegisterPriorityWindow();
+    board::PriorityWindow* window = board::ThePriorityWindow();
+    window->ShowForDraw();
+    Settle();
+    look(window);
+    window->HideForDraw();
+}
+
+void ShowTimeEditor(const Look& look) {
+    auto& clock = Clock();
+    clock.ClockHalted = true;
+    clock.TimeLeftMs = 83'000;
+    clock.PClockElapsedMs = 27'000;
+    engine::OpenTimeEditor();
+    Settle();
+    look(board::TheTimeEditorWindow());
+}
+
+void ShowTimeInput(const Look& look) {
+    board::TheTimeInputWindow()->Open();
+    Settle();
+    look(board::TheTimeInputWindow());
+}
+
+void ShowPause(const Look& look) {
+    Competition().CompetitionMode = 2;
+    Competition().BoutType = 5;
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    engine::EndBestOf3Match();
+    Settle();
+    look(board::ThePause2of3Window());
+}
+
+void ShowTieScore(const Look& look) {
+    board::TheTieScoreWindow()->Open();
+    Settle();
+    look(board::TheTieScoreWindow());
+}
+
+DialogShot BreakShot(const char* name, engine::BreakKind kind) {
+    return {QLatin1String(name), [kind](const Look& look) {
+                board::BreakWindow* window = board::TheBreakWindow(static_cast<int>(kind));
+                window->Open();
+                Settle();
+                look(window);
+            }};
+}
+
+void ShowRemote(const Look& look) {
+    input::RemoteWindow* window = input::RemoteSettingsWindow();
+    window->openDialog();
+    Settle();
+    look(window);
+    input::DestroyRemoteWindow();
+}
+
+}  // namespace
+
+void BeginStage() {
+    gStage = std::make_unique<Stage>();
+    SetMsTimerSource(&gStage->clock);
+    Reset();
+    auto* left = new QLabel(QStringLiteral("DUPONT Marie"), &gStage->board);
+    left->setObjectName(QStringLiteral("lblLeftName"));
+    auto* right = new QLabel(QStringLiteral("ROSSI Giulia"), &gStage->board);
+    right->setObjectName(QStringLiteral("lblRightName"));
+    Services& s = Registered();
+    s.ScoreboardForm = [] { return &gStage->board; };
+    s.FlushKeys = [] {};
+    s.StartMainAppTimer = [] {};
+    s.PlaySound = [](int) {};
+    board::RegisterEngineDialogs();
+}
+
+void EndStage() {
+    board::DestroyEngineDialogs();
+    if (board::PriorityWindow* priority = board::ThePriorityWindow()) priority->HideForDraw();
+    DestroyToast();
+    DestroyShutdownWindows();
+    DestroyAboutWindows();
+    input::DestroyRemoteWindow();
+    Reset();
+    SetMsTimerSource(nullptr);
+    gStage.reset();
+}
+
+const std::vector<DialogShot>& Dialogs() {
+    static const std::vector<DialogShot> shots = {
+        {QStringLiteral("frmMessage"), ShowMessageBox},
+        {QStringLiteral("frmToastMsg"), ShowToastWindow},
+        {QStringLiteral("frmConfirm"), ShowConfirmWindow},
+        {QStringLiteral("frmAbout"), ShowAboutWindow},
+        {QStringLiteral("frmResetWord"), ShowResetWordWindow},
+        {QStringLiteral("frmDiagnostics"), ShowDiagnosticsWindow},
+        {QStringLiteral("ManualRez"), ShowPicker},
+        {QStringLiteral("frmBackground"), ShowSplash},
+        {QStringLiteral("frmPriority"), ShowPriority},
+        {QStringLiteral("frmTimeLeft"), ShowTimeEditor},
+        {QStringLiteral("frmTimeInput"), ShowTimeInput},
+        {QStringLiteral("frmPause2of3"), ShowPause},
+        {QStringLiteral("frmTieScore"), ShowTieScore},
+        BreakShot("frmRestPeriod", engine::BreakKind::Rest),
+        BreakShot("frm5Mins", engine::BreakKind::FiveMinutes),
+        BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
+        BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
+        {QStringLiteral("frmKAQRemote"), ShowRemote},
+    };
+    return shots;
+}
+
+}  // namespace kaq::gallery
