@@ -18,7 +18,7 @@ struct Geometry {
     int clientW, clientH;
     int headL, headT, headW, headH;
     int countL, countT, countW, countH;
-    double countPt;
+    int countPx;
     int buttonL, buttonT, buttonW, buttonH;
 };
 
@@ -26,12 +26,13 @@ Geometry GeometryFor(BreakKind kind) {
     switch (kind) {
         case BreakKind::FiveMinutes:
         case BreakKind::TenMinutes:
-            return {5400, 5055, 120, 360, 5115, 795, 120, 1140, 5115, 2475, 96, 240, 3900, 4935, 675};
+            return {5400, 5055, 120, 360, 5115, 795, 120, 1140, 5115, 2475, 128, 240, 3900, 4935, 675};
         case BreakKind::AutoReset:
-            return {5040, 4095, 120, 0, 4875, 915, 120, 840, 4875, 2295, 120, 0, 3360, 4935, 675};
+            // The count as large as its box's height allows.
+            return {5040, 4095, 120, 0, 4875, 915, 120, 840, 4875, 2295, 136, 0, 3360, 4935, 675};
         default:
-            // The rest's count is drawn at 120 pt rather than its design 72 pt.
-            return {5400, 5055, 240, 360, 4875, 795, 240, 1140, 4875, 2475, 120, 300, 3900, 4935, 675};
+            // The rest's count is drawn larger than its design 72 pt, as large as its box allows.
+            return {5400, 5055, 240, 360, 4875, 795, 240, 1140, 4875, 2475, 144, 300, 3900, 4935, 675};
     }
 }
 
@@ -52,7 +53,7 @@ BreakWindow::BreakWindow(BreakKind kind, QWidget* parent)
 
     count_ = new QLabel(countdown_.DisplayText(), this);
     count_->setObjectName("lblSecondsGoneBy");
-    count_->setFont(Font("Arial", g.countPt));
+    count_->setFont(FontPx("Arial", g.countPx));
     count_->setAlignment(Qt::AlignCenter);
     SetFore(count_, 0xFF0000);
     Place(count_, g.countL, g.countT, g.countW, g.countH);

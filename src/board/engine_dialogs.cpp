@@ -47,11 +47,10 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 }
 
 QFont Font(const QString& family, double points, bool bold) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return PixelFont(family, PointsToPixels(points), bold);
 }
+
+QFont FontPx(const QString& family, int pixels, bool bold) { return PixelFont(family, pixels, bold); }
 
 void SetBack(QWidget* w, unsigned winColour) {
     QPalette p = w->palette();

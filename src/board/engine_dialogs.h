@@ -32,7 +32,11 @@ namespace dialog_layout {
 // Positions in the windows' tables are in twips, 15 to the pixel.
 inline int Px(int twips) { return (twips + 7) / 15; }
 void Place(QWidget* w, int left, int top, int width, int height);
+// A design size in points, drawn in pixels (at 96 dots per inch) so it fits its control at
+// any screen density.
 QFont Font(const QString& family, double points, bool bold = true);
+// Where the design's size does not fit the control it was drawn for: the size in pixels.
+QFont FontPx(const QString& family, int pixels, bool bold = true);
 // A Windows colour value (0x00BBGGRR) as the widget's background (`fore` for the text).
 void SetBack(QWidget* w, unsigned winColour);
 void SetFore(QWidget* w, unsigned winColour);

@@ -59,8 +59,9 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
     MakeShape(this, "Shape2", 4260, 3000, 915, 1395);
 
     const QFont heading = Font("Times New Roman", 36);
-    lblRestPeriod_ = MakeLabel(this, "lblRestPeriod", "Rest Period", 240, 60, 4935, 675, heading);
-    lblWinner_ = MakeLabel(this, "lblWinner", "Winner", 240, 360, 4935, 675, heading);
+    // The headings' boxes as tall as their letters, around the same middle line.
+    lblRestPeriod_ = MakeLabel(this, "lblRestPeriod", "Rest Period", 240, 0, 4935, 795, heading);
+    lblWinner_ = MakeLabel(this, "lblWinner", "Winner", 240, 300, 4935, 795, heading);
     lblSecondsGoneBy_ = MakeLabel(this, "lblSecondsGoneBy", "60", 240, 540, 4875, 1635, Font("Arial", 72));
     SetFore(lblSecondsGoneBy_, 0xFF0000);
     lblWinnerName_ = MakeLabel(this, "lblWinnerName", "", 240, 1200, 4995, 915, heading);
@@ -70,21 +71,24 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
     SetFore(label2, 0x404040);
     MakeLabel(this, "Label6", "Wins:", 240, 3120, 795, 315, Font("Arial", 12));
     MakeLabel(this, "Label7", "Wins:", 4320, 3120, 795, 315, Font("Arial", 12));
-    lblLeftWins_ = MakeLabel(this, "lblLeftWins", "0", 240, 3420, 795, 915, Font("Courier New", 48));
+    // The wins fill their frame below "Wins:", a little under 48 pt so they fit its height.
+    const QFont wins = FontPx("Courier New", 54);
+    lblLeftWins_ = MakeLabel(this, "lblLeftWins", "0", 240, 3435, 795, 945, wins);
     SetFore(lblLeftWins_, 0x0000FF);
-    lblRightWins_ = MakeLabel(this, "lblRightWins", "0", 4320, 3420, 795, 915, Font("Courier New", 48));
+    lblRightWins_ = MakeLabel(this, "lblRightWins", "0", 4320, 3435, 795, 945, wins);
     SetFore(lblRightWins_, 0x00C000);
 
     const int rowTop[3] = {3060, 3480, 3900};
+    // Under 18 pt, so a row's text fits the height of its score boxes.
+    const QFont row = FontPx("Arial", 22);
     for (int r = 0; r < 3; ++r) {
         const QString index = QString("(%1)").arg(r);
-        lblBout_[r] = MakeLabel(this, "lblBout" + index, QString("Bout %1").arg(r + 1), 1200, rowTop[r], 1215, 375,
-                                Font("Arial", 18));
-        lblTo_[r] = MakeLabel(this, "lblTo" + index, "to", 2940, rowTop[r], 735, 375, Font("Arial", 18));
+        lblBout_[r] = MakeLabel(this, "lblBout" + index, QString("Bout %1").arg(r + 1), 1200, rowTop[r], 1215, 375, row);
+        lblTo_[r] = MakeLabel(this, "lblTo" + index, "to", 2940, rowTop[r], 735, 375, row);
         auto makeBox = [&](const QString& name, int left, unsigned back, bool shownLeft) {
             auto* box = new QLineEdit("0", this);
             box->setObjectName(name + index);
-            box->setFont(Font("Arial", 18));
+            box->setFont(row);
             box->setAlignment(Qt::AlignCenter);
             box->setValidator(new QIntValidator(0, 99, box));
             SetBack(box, back);
@@ -98,12 +102,13 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
 
     cmdCancelRest_ = new QPushButton("Cancel Rest: Go to next bout", this);
     cmdCancelRest_->setObjectName("cmdCancelRest");
-    Place(cmdCancelRest_, 180, 4500, 3255, 615);
+    Place(cmdCancelRest_, 180, 4500, 2565, 615);
     cmdUndo_ = new QPushButton("Undo: Return to last bout", this);
     cmdUndo_->setObjectName("cmdUndo");
-    Place(cmdUndo_, 3480, 4500, 1695, 615);
+    // Both captions on one line each: the row shared by their lengths, the letters under 12 pt.
+    Place(cmdUndo_, 2790, 4500, 2385, 615);
     for (QPushButton* b : {cmdCancelRest_, cmdUndo_}) {
-        b->setFont(Font("Times New Roman", 12, false));
+        b->setFont(FontPx("Times New Roman", 13, false));
         b->setAutoDefault(false);
     }
     ButtonColour(cmdUndo_, true);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/dialog.h"
 #include "engine/bout_hooks.h"
 #include "engine/priority_draw.h"
 
@@ -57,6 +58,8 @@ PriorityWindow::PriorityWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Q
     grid->addWidget(line, 1, 0, 1, 2);
     grid->addWidget(random_, 2, 0, 1, 2);
     grid->addWidget(cancel_, 3, 0, 1, 2);
+    setFont(DialogFont());
+    ReserveRoomForMark(this);
 
     for (QPushButton* b : {pickLeft_, pickRight_, random_, cancel_}) b->setAutoDefault(false);
     connect(pickLeft_, &QPushButton::clicked, this, [this] { engine::PriorityPickLeft(); Refresh(); });

@@ -25,17 +25,19 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
 
 TieScoreWindow::TieScoreWindow(QWidget* parent) : KaqDialog("frmTieScore", parent) {
     setWindowTitle("Choose Priority");
-    setFixedSize(Px(4065), Px(2490));
+    // Wider than the design, so the cancel caption fits on one line.
+    setFixedSize(Px(5700), Px(2490));
     SetBack(this, 14737632);
     auto* question = new QLabel("Score tied with no priority. Choose priority  or click cancel.", this);
     question->setObjectName("Label1");
     question->setFont(Font("Arial", 12));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
-    Place(question, 240, 60, 3675, 675);
-    auto* left = MakeButton(this, "cmdPickLeft", "Left", 240, 840, 1755, 735);
-    auto* right = MakeButton(this, "cmdPickRight", "Right", 2160, 840, 1755, 735);
-    auto* cancel = MakeButton(this, "cmdCancel", "Cancel and return to bout in progress...", 240, 1620, 3675, 795);
+    Place(question, 240, 60, 5220, 675);
+    auto* left = MakeButton(this, "cmdPickLeft", "Left", 240, 840, 2520, 735);
+    auto* right = MakeButton(this, "cmdPickRight", "Right", 2940, 840, 2520, 735);
+    auto* cancel = MakeButton(this, "cmdCancel", "Cancel and return to bout in progress...", 240, 1620, 5220, 795);
+    cancel->setFont(FontPx("Courier New", 13, false));
     setDefaultButton(cancel);
     setOpenFlag(&BoardFocus().flags.PriorityDialogOpen);
     connect(left, &QPushButton::clicked, this, [this] { Choose(-1); });

@@ -57,42 +57,49 @@ TimeEditorWindow::TimeEditorWindow(TimeInputWindow* keyEntry, QWidget* parent)
     auto* heading = MakeLabel(this, "Label1", "Time Remaining", 0, 0, 5115, 795);
     heading->setFont(Font("Times New Roman", 24));
     heading->setAlignment(Qt::AlignCenter);
-    MakeLabel(this, "Label2", "P-Clock", 0, 840, 855, 375);
+    // Centred in its box, clear of the window's edge.
+    MakeLabel(this, "Label2", "P-Clock", 0, 840, 855, 375)->setAlignment(Qt::AlignCenter);
     txtAdjShotClock_ = new QLineEdit("00.000", this);
     txtAdjShotClock_->setObjectName("txtAdjShotClock");
     txtAdjShotClock_->setReadOnly(true);
     txtAdjShotClock_->setFocusPolicy(Qt::NoFocus);
     txtAdjShotClock_->setAlignment(Qt::AlignCenter);
-    txtAdjShotClock_->setFont(Font("Arial", 36));
+    // The P-clock digits a little smaller than 36 pt, so they fit their box with its frame; the
+    // box gives up width it does not need to the key-in button beside it.
+    txtAdjShotClock_->setFont(FontPx("Arial", 42));
     SetFore(txtAdjShotClock_, 0xFF0000);
     SetBack(txtAdjShotClock_, 0xE0E0E0);
-    Place(txtAdjShotClock_, 960, 600, 2805, 840);
-    auto* cmdPClockKeyIn = MakeButton(this, "cmdPClockKeyIn", "Enter Using Keyboard", 3840, 660, 1185, 720);
+    Place(txtAdjShotClock_, 900, 600, 2130, 840);
+    auto* cmdPClockKeyIn = MakeButton(this, "cmdPClockKeyIn", "Enter Using Keyboard", 3090, 660, 2025, 720);
     sldShotclock_ = MakeSlider(this, "sldShotclock", 0, 1380, 5055, 450);
-    auto* cmdRevert = MakeButton(this, "cmdRevert_P_Clock", "Revert to Previous", 840, 1800, 1260, 585);
-    cmdreset_P_Clock_ = MakeButton(this, "cmdreset_P_Clock", "Reset", 3120, 1800, 1260, 600);
+    // Both P-clock buttons as wide as their captions need, side by side under the slider.
+    auto* cmdRevert = MakeButton(this, "cmdRevert_P_Clock", "Revert to Previous", 240, 1800, 2220, 585);
+    cmdreset_P_Clock_ = MakeButton(this, "cmdreset_P_Clock", "Reset", 2730, 1800, 2220, 585);
     auto* line = new QFrame(this);
     line->setObjectName("Line1");
     line->setFrameShape(QFrame::HLine);
     Place(line, 0, 2505, 5160, 30);
     MakeLabel(this, "Label3", "Main Clock", 240, 2745, 4935, 315);
-    lblTimeLeft_ = MakeLabel(this, "lblTimeLeft", "3:00.000", 120, 2880, 5115, 1275);
-    lblTimeLeft_->setFont(Font("Arial", 60));
+    // Within the window's width, and digits a little under 60 pt so they fit its height.
+    lblTimeLeft_ = MakeLabel(this, "lblTimeLeft", "3:00.000", 120, 2880, 4950, 1275);
+    lblTimeLeft_->setFont(FontPx("Arial", 76));
     lblTimeLeft_->setAlignment(Qt::AlignCenter);
     SetFore(lblTimeLeft_, 0xFF0000);
     sldMainClock_ = MakeSlider(this, "sldMainClock", 120, 4080, 5055, 450);
     auto* cmdIncrease = MakeButton(this, "cmdIncrease", "+", 120, 4485, 1155, 360);
     auto* cmdKeyin = MakeButton(this, "cmdKeyin", "Enter Using Keyboard", 1440, 4485, 2625, 360);
-    auto* cmdDecrease = MakeButton(this, "cmdDecrease", "-", 4110, 4485, 1155, 360);
+    // The right-hand column ends where the left one begins, inside the window.
+    auto* cmdDecrease = MakeButton(this, "cmdDecrease", "-", 4110, 4485, 960, 360);
     for (QPushButton* b : {cmdIncrease, cmdDecrease}) {
-        b->setFont(Font("Arial", 24, false));
+        // "+" and "-" as large as the buttons' height allows.
+        b->setFont(FontPx("Arial", 20, false));
         SetBack(b, 0xC0C0C0);
     }
     auto* cmdAccept = MakeButton(this, "cmdAccept", "Accept", 120, 4920, 1155, 360);
     cmdPrevHalt_ = MakeButton(this, "cmdPrevHalt", "Prev Halt", 1380, 4905, 1260, 360);
     cmdNextHalt_ = MakeButton(this, "cmdNextHalt", "Next Halt", 2760, 4905, 1260, 360);
     cmdNextHalt_->setEnabled(false);
-    auto* cmdCancel = MakeButton(this, "cmdCancel", "Cancel", 4110, 4905, 1155, 360);
+    auto* cmdCancel = MakeButton(this, "cmdCancel", "Cancel", 4110, 4905, 960, 360);
     setDefaultButton(cmdAccept);
     setPointerOnDefault(false);
     setTabOrder(cmdAccept, cmdPrevHalt_);

@@ -14,13 +14,17 @@ namespace {
 
 using namespace dialog_layout;
 
+// Smaller than the design's 36 pt, so every digit box holds its digits with its frame and the
+// separators have room between them.
+QFont DigitFont() { return FontPx("Courier New", 36); }
+
 QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignCenter);
-    box->setFont(Font("Courier New", 36));
+    box->setFont(DigitFont());
     Place(box, l, t, w, h);
     return box;
 }
@@ -28,9 +32,9 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text, in
 QLabel* MakeSeparator(QWidget* parent, const QString& name, const QString& text, int l) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(Font("Courier New", 36));
+    label->setFont(DigitFont());
     label->setAlignment(Qt::AlignCenter);
-    Place(label, l, 315, 225, 750);
+    Place(label, l, 315, 360, 780);
     return label;
 }
 
@@ -39,17 +43,17 @@ QLabel* MakeSeparator(QWidget* parent, const QString& name, const QString& text,
 TimeInputWindow::TimeInputWindow(QWidget* parent) : KaqDialog("frmTimeInput", parent) {
     setWindowTitle("Keyboard Time Remaining Entry");
     setFixedSize(Px(3630), Px(1800));
-    txtMins_ = MakeBox(this, "txtMins", "0", 210, 315, 555, 780);
-    MakeSeparator(this, "Label1", ":", 735);
-    txtSecs_ = MakeBox(this, "txtSecs", "00", 945, 315, 975, 780);
-    MakeSeparator(this, "Label2", ".", 1890);
-    txtMils_ = MakeBox(this, "txtMils", "000", 2100, 315, 1395, 780);
+    txtMins_ = MakeBox(this, "txtMins", "0", 210, 315, 480, 780);
+    MakeSeparator(this, "Label1", ":", 690);
+    txtSecs_ = MakeBox(this, "txtSecs", "00", 1050, 315, 810, 780);
+    MakeSeparator(this, "Label2", ".", 1860);
+    txtMils_ = MakeBox(this, "txtMils", "000", 2220, 315, 1200, 780);
     auto* cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     Place(cmdCancel, 210, 1260, 1065, 435);
     auto* cmdDone = new QPushButton("Done", this);
     cmdDone->setObjectName("cmdDone");
-    Place(cmdDone, 2415, 1260, 1065, 435);
+    Place(cmdDone, 2355, 1260, 1065, 435);
     for (QPushButton* b : {cmdCancel, cmdDone}) {
         b->setFont(Font("Arial", 12, false));
         b->setAutoDefault(false);

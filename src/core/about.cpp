@@ -104,10 +104,7 @@ public:
     AboutWin() : KaqDialog(QStringLiteral("frmAbout")) {
         setWindowTitle(QStringLiteral("About KAQ..."));
         lblAboutText = NamedLabel(QStringLiteral("lblAboutText"), QStringLiteral("KAQ fencing scoring machine"), this);
-        QFont heading = lblAboutText->font();
-        heading.setPointSize(heading.pointSize() + 4);
-        heading.setBold(true);
-        lblAboutText->setFont(heading);
+        lblAboutText->setFont(PixelFont(DialogFont().family(), 18, true));
         Text1 = new QPlainTextEdit(this);
         Text1->setObjectName(QStringLiteral("Text1"));
         Text1->setReadOnly(true);

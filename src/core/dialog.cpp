@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -24,13 +26,48 @@ QColor FromWindowsColour(unsigned value) {
 
 QString ProgramTitle() { return QStringLiteral("KAQ"); }
 
+int PointsToPixels(double points) { return static_cast<int>(points * 4.0 / 3.0 + 0.5); }
+
+QFont PixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont DialogFont() { return PixelFont(QStringLiteral("Arial"), 12); }
+
+void ReserveRoomForMark(QWidget* window) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const QWidget* parent = button->parentWidget();
+        if (!parent || !parent->layout() || button->text().isEmpty()) continue;
+        QFont bold = button->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int widest = 0;
+        for (const QString& line : button->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QStyle* style = button->style();
+        int needed = widest + 2 * kCaptionMargin;
+        if (qobject_cast<QCheckBox*>(button))
+            needed = widest + style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + kCaptionMargin;
+        else if (qobject_cast<QRadioButton*>(button))
+            needed = widest + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + kCaptionMargin;
+        if (button->minimumWidth() < needed) button->setMinimumWidth(needed);
+    }
+}
+
 KaqDialog::KaqDialog(const QString& objectName, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
+    setFont(DialogFont());
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     installEventFilter(this);
 }
 
 void KaqDialog::placeTopMost(bool activate) {
+    ReserveRoomForMark(this);
     if (!placed_) {
         // Centred on the screen the first time, then it stays where it stands.
         placed_ = true;

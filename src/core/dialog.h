@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,19 @@ QColor FromWindowsColour(unsigned value);
 
 // The program's title, shown by message boxes and toasts that have no caption of their own.
 QString ProgramTitle();
+
+// Dialog texts are sized in pixels, so a window whose controls are placed in twips looks the
+// same at any screen density. A size in points counts at 96 dots per inch.
+int PointsToPixels(double points);
+// `family` at `pixels`, bold or not.
+QFont PixelFont(const QString& family, int pixels, bool bold = false);
+// The face of the dialogs' controls that name none of their own.
+QFont DialogFont();
+// The room a push button keeps on each side of its caption.
+constexpr int kCaptionMargin = 6;
+// Widens every button of `window` that a layout places, so its caption still fits once it
+// turns bold as the focused control. Buttons placed by hand keep their size.
+void ReserveRoomForMark(QWidget* window);
 
 // A window of the program operated from a hand-held remote or the keyboard, with no mouse at
 // hand. Every dialog keeps to the same rules:

@@ -45,10 +45,7 @@ public:
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
         auto* label = new QLabel(QStringLiteral("KAQ"), this);
-        QFont f = label->font();
-        f.setPointSize(48);
-        f.setBold(true);
-        label->setFont(f);
+        label->setFont(PixelFont(QStringLiteral("Arial"), PointsToPixels(48), true));
         label->setAlignment(Qt::AlignCenter);
         (new QVBoxLayout(this))->addWidget(label);
     }
@@ -67,9 +64,7 @@ public:
         QPalette lp = Label1->palette();
         lp.setColor(QPalette::WindowText, FromWindowsColour(0x00FFFF80));
         Label1->setPalette(lp);
-        QFont f = Label1->font();
-        f.setPointSize(14);
-        Label1->setFont(f);
+        Label1->setFont(PixelFont(DialogFont().family(), PointsToPixels(14)));
         cmdQuit = new QPushButton(QStringLiteral("Do it"), this);
         cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
         QPalette qp = cmdQuit->palette();

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,7 +136,7 @@ void RemoteWindow::Build() {
     cmdScan_ = named(new QPushButton("Re-scan", this), "cmdScan");
     cmdGetCode_ = named(new QPushButton("Get Code:", this), "cmdGetCode");
     lblRemoteCode_ = named(new QLabel(kDefaultRemoteCode, this), "lblRemoteCode");
-    lblRemoteCode_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lblRemoteCode_->setFont(PixelFont("Courier New", 12));
     chkOnlyThisRemote_ = named(new QCheckBox("Only respond to this remote's code.", this), "chkOnlyThisRemote");
     top->addWidget(lblRemoteInfo_, 0, 0);
     top->addWidget(lblNumRemotes_, 0, 1);
