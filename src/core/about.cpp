@@ -238,6 +238,10 @@ public:
         auto* strip = NamedLabel(QStringLiteral("Label10"), QStringLiteral("Strip"), this);
         strip->setGeometry(Px(480), Px(1860), Px(3135), Px(285));
         strip->setAlignment(Qt::AlignCenter);
+        // Dark letters: white ones vanish on the light bar.
+        QPalette stripText = strip->palette();
+        stripText.setColor(QPalette::WindowText, Qt::black);
+        strip->setPalette(stripText);
 
         struct Terminal {
             const char* name;
