@@ -1,5 +1,7 @@
 #include "board/engine_dialogs.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QVariant>
@@ -51,6 +53,20 @@ QFont Font(const QString& family, double points, bool bold) {
 }
 
 QFont FontPx(const QString& family, int pixels, bool bold) { return PixelFont(family, pixels, bold); }
+
+void SetFittedText(QLabel* label, const QString& text, int largestPx) {
+    constexpr int kSmallestPx = 10;
+    QFont font = label->font();
+    const int room = label->contentsRect().width();
+    int pixels = largestPx;
+    for (; pixels > kSmallestPx; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    label->setText(text);
+}
 
 void SetBack(QWidget* w, unsigned winColour) {
     QPalette p = w->palette();

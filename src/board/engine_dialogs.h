@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The windows of the bout clock (time editor and keyed entry, breaks, best-of-3 pause, tie
@@ -37,6 +38,9 @@ void Place(QWidget* w, int left, int top, int width, int height);
 QFont Font(const QString& family, double points, bool bold = true);
 // Where the design's size does not fit the control it was drawn for: the size in pixels.
 QFont FontPx(const QString& family, int pixels, bool bold = true);
+// Shows `text` in `label` at `largestPx`, or smaller where a long text (a fencer's name) would
+// not fit the label's width otherwise.
+void SetFittedText(QLabel* label, const QString& text, int largestPx);
 // A Windows colour value (0x00BBGGRR) as the widget's background (`fore` for the text).
 void SetBack(QWidget* w, unsigned winColour);
 void SetFore(QWidget* w, unsigned winColour);

@@ -21,6 +21,10 @@ using namespace dialog_layout;
 
 engine::BestOf3Pause& Pause() { return engine::ThePause(); }
 
+// The sizes of the headings and of the fencers' names; a long name is drawn smaller.
+const int kHeadingPx = PointsToPixels(36);
+const int kNamePx = PointsToPixels(15.75);
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
                   const QFont& font) {
     auto* label = new QLabel(text, parent);
@@ -58,15 +62,15 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
     MakeShape(this, "Shape3", 1140, 3000, 3075, 1395);
     MakeShape(this, "Shape2", 4260, 3000, 915, 1395);
 
-    const QFont heading = Font("Times New Roman", 36);
+    const QFont heading = FontPx("Times New Roman", kHeadingPx);
     // The headings' boxes as tall as their letters, around the same middle line.
     lblRestPeriod_ = MakeLabel(this, "lblRestPeriod", "Rest Period", 240, 0, 4935, 795, heading);
     lblWinner_ = MakeLabel(this, "lblWinner", "Winner", 240, 300, 4935, 795, heading);
     lblSecondsGoneBy_ = MakeLabel(this, "lblSecondsGoneBy", "60", 240, 540, 4875, 1635, Font("Arial", 72));
     SetFore(lblSecondsGoneBy_, 0xFF0000);
     lblWinnerName_ = MakeLabel(this, "lblWinnerName", "", 240, 1200, 4995, 915, heading);
-    lblLeftName_ = MakeLabel(this, "lblLeftName", "", 180, 2160, 2295, 495, Font("Arial", 15.75));
-    lblRightName_ = MakeLabel(this, "lblRightName", "", 2880, 2160, 2295, 495, Font("Arial", 15.75));
+    lblLeftName_ = MakeLabel(this, "lblLeftName", "", 180, 2160, 2295, 495, FontPx("Arial", kNamePx));
+    lblRightName_ = MakeLabel(this, "lblRightName", "", 2880, 2160, 2295, 495, FontPx("Arial", kNamePx));
     auto* label2 = MakeLabel(this, "Label2", "Bout Scores", 1860, 2700, 1635, 375, Font("Arial", 12));
     SetFore(label2, 0x404040);
     MakeLabel(this, "Label6", "Wins:", 240, 3120, 795, 315, Font("Arial", 12));
@@ -170,15 +174,15 @@ void Pause2of3Window::Refresh() {
         if (!txtBoutLeft_[r]->hasFocus()) txtBoutLeft_[r]->setText(v.BoxLeft[r]);
         if (!txtBoutRight_[r]->hasFocus()) txtBoutRight_[r]->setText(v.BoxRight[r]);
     }
-    lblLeftName_->setText(v.LeftName);
-    lblRightName_->setText(v.RightName);
+    SetFittedText(lblLeftName_, v.LeftName, kNamePx);
+    SetFittedText(lblRightName_, v.RightName, kNamePx);
     lblLeftWins_->setText(v.LeftWins);
     lblRightWins_->setText(v.RightWins);
     lblRestPeriod_->setVisible(!v.Decided);
     lblSecondsGoneBy_->setVisible(!v.Decided);
     lblWinner_->setVisible(v.Decided);
     lblWinnerName_->setVisible(v.Decided);
-    lblWinnerName_->setText(v.WinnerName);
+    SetFittedText(lblWinnerName_, v.WinnerName, kHeadingPx);
     lblSecondsGoneBy_->setText(v.Countdown);
     cmdCancelRest_->setText(v.CancelCaption);
     if (markedControl() != cmdCancelRest_) ButtonColour(cmdCancelRest_, v.CancelRed);

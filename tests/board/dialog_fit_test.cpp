@@ -132,7 +132,9 @@ TEST_P(DialogFitTest, ControlsLieInsideAndTheirTextsFit) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogFitTest, ::testing::Range(0, static_cast<int>(Dialogs().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return Dialogs().at(static_cast<std::size_t>(info.param)).name.toStdString();
+                             // A window shown in more than one state: its place in the list tells them apart.
+                             return Dialogs().at(static_cast<std::size_t>(info.param)).name.toStdString() + "_" +
+                                    std::to_string(info.param);
                          });
 
 }  // namespace

@@ -185,6 +185,21 @@ void ShowPause(const Look& look) {
     look(board::ThePause2of3Window());
 }
 
+// The match decided: the left fencer has won bouts 1 and 2.
+void ShowDecidedPause(const Look& look) {
+    Competition().CompetitionMode = 2;
+    Competition().BoutType = 5;
+    for (int bout = 0; bout < 2; ++bout) {
+        Bout().ScoreLeft = 5;
+        Bout().ScoreRight = 3 - bout;
+        engine::EndBestOf3Match();
+        Settle();
+        if (bout == 0) engine::ThePause().CancelRest();
+        Settle();
+    }
+    look(board::ThePause2of3Window());
+}
+
 void ShowTieScore(const Look& look) {
     board::TheTieScoreWindow()->Open();
     Settle();
@@ -252,6 +267,7 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmTimeLeft"), ShowTimeEditor},
         {QStringLiteral("frmTimeInput"), ShowTimeInput},
         {QStringLiteral("frmPause2of3"), ShowPause},
+        {QStringLiteral("frmPause2of3"), ShowDecidedPause},
         {QStringLiteral("frmTieScore"), ShowTieScore},
         BreakShot("frmRestPeriod", engine::BreakKind::Rest),
         BreakShot("frm5Mins", engine::BreakKind::FiveMinutes),

@@ -2,6 +2,7 @@
 // to <folder of this program>/../screens/dialogs/<window>.png, for review.
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -25,13 +26,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
+    QStringList taken;
     for (const kaq::gallery::DialogShot& shot : kaq::gallery::Dialogs()) {
         kaq::gallery::BeginStage();
         bool saved = false;
+        // A window shown in a second state gets a numbered picture beside the first.
+        const int seen = static_cast<int>(taken.count(shot.name));
+        taken << shot.name;
+        const QString file = seen == 0 ? shot.name : shot.name + QStringLiteral("-%1").arg(seen + 1);
         shot.show([&](QWidget* window) {
-            const QString path = folder + shot.name + QStringLiteral(".png");
+            const QString path = folder + file + QStringLiteral(".png");
             saved = window && window->objectName() == shot.name && window->grab().save(path);
-            std::printf("%s %dx%d %s\n", qPrintable(shot.name), window ? window->width() : 0,
+            std::printf("%s %dx%d %s\n", qPrintable(file), window ? window->width() : 0,
                         window ? window->height() : 0, saved ? "saved" : "FAILED");
         });
         kaq::gallery::EndStage();
