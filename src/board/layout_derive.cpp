@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 
 namespace kaq::board {
 namespace {

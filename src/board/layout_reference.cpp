@@ -1,7 +1,7 @@
 // The two layouts drawn in full for 1920 x 1080 and the key sizes of all 15 layouts.
 #include <map>
 
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 
 namespace kaq::board {
 namespace {

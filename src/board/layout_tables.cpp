@@ -1,7 +1,7 @@
 // The control geometry of every scoreboard layout: left, top, width, height in twips
 // (inside a frame: relative to the frame) and font size in points. Written by
 // kaq-screens --derive from the reference layouts and the key sizes, then reviewed.
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 
 namespace kaq::board {
 namespace {

@@ -1,6 +1,6 @@
 #include <QTextStream>
 
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 
 namespace kaq::board {
 
@@ -10,7 +10,7 @@ QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
     out << "// The control geometry of every scoreboard layout: left, top, width, height in twips\n"
            "// (inside a frame: relative to the frame) and font size in points. Written by\n"
            "// kaq-screens --derive from the reference layouts and the key sizes, then reviewed.\n"
-           "#include \"board/layout_spec.h\"\n\nnamespace kaq::board {\nnamespace {\n\n";
+           "#include \"board/layout_geometry.h\"\n\nnamespace kaq::board {\nnamespace {\n\n";
     for (const auto& layout : layouts) {
         out << "const ControlGeom k" << layout.name << "[] = {\n";
         for (const auto& c : layout.controls) {

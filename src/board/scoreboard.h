@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 
 class QTimer;
 

@@ -48,7 +48,9 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         SetBoutFormat();
         SCOPED_TRACE(row.what);
         EXPECT_EQ(L("lblFormat")->text(), row.caption);
-        if (row.mode != 0) EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
+        if (row.mode != 0) {
+            EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
+        }
         EXPECT_EQ(Competition().BoutType, row.boutType);
         EXPECT_EQ(board->Button("cmdNonCombat")->isEnabled(), row.pCard);
         EXPECT_EQ(engine::BoutView().NonCombatEnabled, row.pCard);

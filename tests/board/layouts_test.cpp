@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "board/board_widgets.h"
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 
 namespace kaq::board {
@@ -218,8 +218,9 @@ TEST_P(EachLayout, PanelsHoldTheirControlsApart) {
                 EXPECT_TRUE(inside.contains(ra)) << qPrintable(a);
                 for (int j = i + 1; j < panel.members.size(); ++j)
                     for (const QString& b : panel.members[j])
-                        if (ra.intersects(Geometry(*board, b)))
+                        if (ra.intersects(Geometry(*board, b))) {
                             EXPECT_TRUE(kDrawnOverlaps.contains(GetParam() + " " + a + " " + b)) << qPrintable(a + " " + b);
+                        }
             }
     }
 }

@@ -12,7 +12,7 @@
 #include "board/board_actions.h"
 #include "board/board_pictures.h"
 #include "board/board_procedures.h"
-#include "board/layout_spec.h"
+#include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "engine/touch_decision.h"
