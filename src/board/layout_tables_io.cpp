@@ -11,7 +11,14 @@ QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
            "// (inside a frame: relative to the frame) and font size in points. Written by\n"
            "// kaq-screens --derive from the reference layouts and the key sizes, then reviewed.\n"
            "#include \"board/layout_geometry.h\"\n\nnamespace kaq::board {\nnamespace {\n\n";
+    // The two hand-given layouts are not copied: the tables refer to them.
+    const auto given = [](const QString& name) -> const char* {
+        if (name == "DERIZ1920x1080") return "ReferenceGeometry()";
+        if (name == "DERIZ1920x1080T") return "TournamentReferenceGeometry()";
+        return nullptr;
+    };
     for (const auto& layout : layouts) {
+        if (given(layout.name)) continue;
         out << "const ControlGeom k" << layout.name << "[] = {\n";
         for (const auto& c : layout.controls) {
             out << "    {\"" << c.name << "\", " << c.left << ", " << c.top << ", " << c.width << ", "
@@ -22,11 +29,19 @@ QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
     out << "template <size_t N>\nLayoutSpec Frozen(const char* name, const ControlGeom (&table)[N]) {\n"
            "    LayoutSpec spec = LayoutHeader(name);\n"
            "    spec.controls.assign(table, table + N);\n"
+           "    return spec;\n}\n\n"
+           "LayoutSpec Given(const char* name, const std::vector<ControlGeom>& controls) {\n"
+           "    LayoutSpec spec = LayoutHeader(name);\n"
+           "    spec.controls = controls;\n"
            "    return spec;\n}\n\n}  // namespace\n\n"
            "const std::vector<LayoutSpec>& FrozenLayouts() {\n"
            "    static const std::vector<LayoutSpec> layouts = {\n";
-    for (const auto& layout : layouts)
-        out << "        Frozen(\"" << layout.name << "\", k" << layout.name << "),\n";
+    for (const auto& layout : layouts) {
+        if (const char* reference = given(layout.name))
+            out << "        Given(\"" << layout.name << "\", " << reference << "),\n";
+        else
+            out << "        Frozen(\"" << layout.name << "\", k" << layout.name << "),\n";
+    }
     out << "    };\n    return layouts;\n}\n\n}  // namespace kaq::board\n";
     return text;
 }
