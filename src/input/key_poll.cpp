@@ -8,6 +8,7 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/services.h"
+#include "core/settings_files.h"
 #include "input/board_controls.h"
 #include "input/input_hooks.h"
 #include "input/key_dispatch.h"
@@ -28,37 +29,6 @@ constexpr int kBackspace = 8;
 constexpr int kKeyU = 85;
 constexpr int kStartSlider = 4;
 
-// Items of a text settings file: quoted strings or bare text, separated by commas or line ends.
-std::vector<QString> ReadItems(const QByteArray& bytes) {
-    const QString text = QString::fromLatin1(bytes);
-    std::vector<QString> items;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isLineEnd = [](QChar c) { return c == '\r' || c == '\n'; };
-    while (i < n) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-        if (i >= n) break;
-        if (isLineEnd(text[i])) {  // a blank line holds no item
-            ++i;
-            continue;
-        }
-        QString item;
-        if (text[i] == '"') {
-            const qsizetype close = text.indexOf('"', i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            item = text.mid(i + 1, end - i - 1);
-            i = close < 0 ? n : close + 1;
-            while (i < n && text[i] != ',' && !isLineEnd(text[i])) ++i;  // rest up to the separator
-        } else {
-            const qsizetype start = i;
-            while (i < n && text[i] != ',' && !isLineEnd(text[i])) ++i;
-            item = text.mid(start, i - start).trimmed();
-        }
-        if (i < n) ++i;  // the separator
-        items.push_back(item);
-    }
-    return items;
-}
 
 bool ValidCommand(const QString& text, int* code) {
     bool ok = false;
@@ -99,9 +69,9 @@ RemoteCodeTables& RemoteCodes() {
 
 void ReadRemoteCodes(const QByteArray& text) {
     auto& rows = RemoteCodes().ScoringRemoteCodes;
-    const std::vector<QString> items = ReadItems(text);
+    const QStringList items = ReadItems(text);
     for (int row = 0; row < kRemoteCodeRows; ++row) {
-        const std::size_t at = 2 * static_cast<std::size_t>(row);
+        const qsizetype at = 2 * static_cast<qsizetype>(row);
         if (at + 1 >= items.size()) break;
         int code = 0;
         // A row whose command is not a key code would dispatch nonsense: leave it empty.
