@@ -87,72 +87,58 @@ void ShowPClockMarks(int state) {
     BoutHooksRef().ShowShotClock();
 }
 
+// How a restored bout type shows: its format caption, whether P-cards apply, and the format
+// options of the configuration window it stands for (the format first, then the mode).
+struct RestoredFormat {
+    int boutType;
+    const char* caption;
+    bool nonCombat;
+    const char* formatOption;
+    const char* modeOption;
+};
+
+constexpr RestoredFormat kRestoredFormats[] = {
+    {2, "Pool", false, nullptr, "optPool"},
+    {3, "DE: 3 Periods", true, "opt3Periods", "optDE"},
+    {4, "DE: 2 Periods", true, "opt2Periods", "optDE"},
+    {5, "DE: Best 2 of 3", false, "optBest2of3", "optDE"},
+    {6, "Team: Relay", true, "optTeamRelay", "optTeam"},
+    {7, "Team: 5 of 9", false, "optTeam5of9", "optTeam"},
+    {8, "DE: Youth 10", true, "optY10", "optDE"},
+};
+
 void ShowBoutFormat(const StatusRecord& s) {
     auto& hooks = BoutHooksRef();
     auto& view = BoutView();
     auto& restored = RestoredView();
     auto& bout = Bout();
     restored.MatchLabelsShown = false;
-    switch (s.BoutType) {
-        case 1: {
-            restored.FormatText.clear();
-            view.NonCombatEnabled = s.PeriodCount > 1;
-            hooks.SelectConfigOption(QStringLiteral("optPool"));
-            bool numeric = false;
-            const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
-            Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
-            TimeDefaults().cboMaxScorePool = QString::number(Parameters().PoolMaxScore);
-            break;
-        }
-        case 2:
-            restored.FormatText = QStringLiteral("Pool");
-            view.NonCombatEnabled = false;
-            hooks.SelectConfigOption(QStringLiteral("optPool"));
-            break;
-        case 3:
-            restored.FormatText = QStringLiteral("DE: 3 Periods");
-            view.NonCombatEnabled = true;
-            hooks.SelectConfigOption(QStringLiteral("opt3Periods"));
-            hooks.SelectConfigOption(QStringLiteral("optDE"));
-            break;
-        case 4:
-            restored.FormatText = QStringLiteral("DE: 2 Periods");
-            view.NonCombatEnabled = true;
-            hooks.SelectConfigOption(QStringLiteral("opt2Periods"));
-            hooks.SelectConfigOption(QStringLiteral("optDE"));
-            break;
-        case 5:
-            restored.FormatText = QStringLiteral("DE: Best 2 of 3");
-            hooks.SelectConfigOption(QStringLiteral("optBest2of3"));
-            view.NonCombatEnabled = false;
-            hooks.SelectConfigOption(QStringLiteral("optDE"));
-            bout.MatchLeft = s.BestOf3WinsLeft;
-            bout.MatchRight = s.BestOf3WinsRight;
-            restored.MatchLabelsShown = true;
-            break;
-        case 6:
-            hooks.SelectConfigOption(QStringLiteral("optTeamRelay"));
-            view.NonCombatEnabled = true;
-            hooks.SelectConfigOption(QStringLiteral("optTeam"));
-            restored.FormatText = QStringLiteral("Team: Relay");
-            break;
-        case 7:
-            restored.FormatText = s.FenceAll9 == 1 ? QStringLiteral("Team: All 9") : QStringLiteral("Team: 5 of 9");
-            hooks.SelectConfigOption(QStringLiteral("optTeam5of9"));
-            view.NonCombatEnabled = false;
-            hooks.SelectConfigOption(QStringLiteral("optTeam"));
-            bout.MatchLeft = s.TeamSidesSwapped ? s.TeamAScore : s.TeamBScore;
-            bout.MatchRight = s.TeamSidesSwapped ? s.TeamBScore : s.TeamAScore;
-            restored.MatchLabelsShown = true;
-            break;
-        case 8:
-            restored.FormatText = QStringLiteral("DE: Youth 10");
-            view.NonCombatEnabled = true;
-            hooks.SelectConfigOption(QStringLiteral("optY10"));
-            hooks.SelectConfigOption(QStringLiteral("optDE"));
-            break;
-        default:
-            break;
+    if (s.BoutType == 1) {
+        restored.FormatText.clear();
+        view.NonCombatEnabled = s.PeriodCount > 1;
+        hooks.SelectConfigOption(QStringLiteral("optPool"));
+        bool numeric = false;
+        const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
+        Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
+        TimeDefaults().cboMaxScorePool = QString::number(Parameters().PoolMaxScore);
+    }
+    for (const RestoredFormat& f : kRestoredFormats) {
+        if (f.boutType != s.BoutType) continue;
+        restored.FormatText = QString::fromUtf8(f.caption);
+        view.NonCombatEnabled = f.nonCombat;
+        if (f.formatOption) hooks.SelectConfigOption(QString::fromUtf8(f.formatOption));
+        hooks.SelectConfigOption(QString::fromUtf8(f.modeOption));
+    }
+    if (s.BoutType == 5) {
+        bout.MatchLeft = s.BestOf3WinsLeft;
+        bout.MatchRight = s.BestOf3WinsRight;
+        restored.MatchLabelsShown = true;
+    }
+    if (s.BoutType == 7) {
+        if (s.FenceAll9 == 1) restored.FormatText = QStringLiteral("Team: All 9");
+        bout.MatchLeft = s.TeamSidesSwapped ? s.TeamAScore : s.TeamBScore;
+        bout.MatchRight = s.TeamSidesSwapped ? s.TeamBScore : s.TeamAScore;
+        restored.MatchLabelsShown = true;
     }
     hooks.ShowScores();
 }

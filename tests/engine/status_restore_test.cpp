@@ -315,3 +315,41 @@ TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
 
 }  // namespace
 }  // namespace kaq::engine::test
+
+namespace kaq::engine::test {
+namespace {
+
+// A restored record puts the bout format back: its caption, whether P-cards apply and the
+// configuration window's options, the format before the mode.
+TEST_F(StatusFilesTest, TheRestoredBoutTypeChoosesItsFormat) {
+    struct Case {
+        int boutType;
+        const char* caption;
+        bool nonCombat;
+        std::vector<QString> options;
+    };
+    const Case cases[] = {
+        {2, "Pool", false, {"optPool"}},
+        {3, "DE: 3 Periods", true, {"opt3Periods", "optDE"}},
+        {4, "DE: 2 Periods", true, {"opt2Periods", "optDE"}},
+        {5, "DE: Best 2 of 3", false, {"optBest2of3", "optDE"}},
+        {6, "Team: Relay", true, {"optTeamRelay", "optTeam"}},
+        {7, "Team: 5 of 9", false, {"optTeam5of9", "optTeam"}},
+        {8, "DE: Youth 10", true, {"optY10", "optDE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boutType);
+        std::vector<QString> selected;
+        BoutHooksRef().SelectConfigOption = [&](const QString& name) { selected.push_back(name); };
+        StatusRecord r;
+        r.BoutType = static_cast<std::int16_t>(c.boutType);
+        WriteStatus("status", r);
+        LoadStatus("status", true);
+        EXPECT_EQ(RestoredView().FormatText, c.caption);
+        EXPECT_EQ(BoutView().NonCombatEnabled, c.nonCombat);
+        EXPECT_EQ(selected, c.options);
+    }
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
