@@ -181,6 +181,57 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
     }
 }
 
+// The up-next panel of pools and team matches, as the touch actions drive it.
+TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
+    struct Case {
+        const char* name;
+        int mode, boutType, teamBout;
+        bool crawl, opening, linked;
+        int left, right;
+        bool add;  // award to the left, else take one back from the left
+        std::int64_t timeLeft;
+        int opens, hides;
+    };
+    const Case cases[] = {
+        {"pool 2 to 3", 1, 2, 0, false, false, false, 2, 0, true, 120000, 1, 0},
+        {"pool 1 to 2", 1, 2, 0, false, false, false, 1, 0, true, 120000, 0, 0},
+        {"pool, crawl running", 1, 2, 0, true, false, false, 2, 0, true, 120000, 0, 0},
+        {"pool, panel opening", 1, 2, 0, false, true, false, 2, 0, true, 120000, 0, 0},
+        {"pool, double strip", 1, 2, 0, false, false, true, 2, 0, true, 120000, 0, 0},
+        {"nine-bout 2 to 3", 3, 7, 0, false, false, false, 2, 0, true, 120000, 1, 0},
+        {"relay bout 3, 12 to 13", 3, 6, 3, false, false, false, 12, 0, true, 120000, 1, 0},
+        {"relay bout 3, 11 to 12", 3, 6, 3, false, false, false, 11, 0, true, 120000, 0, 0},
+        {"single bout", 0, 1, 0, false, false, false, 50, 0, true, 120000, 0, 0},
+        {"relay back below 13", 3, 6, 3, true, false, false, 13, 10, false, 120000, 0, 1},
+        {"relay back, last minute", 3, 6, 3, true, false, false, 13, 10, false, 50000, 0, 0},
+        {"relay back, other still at 13", 3, 6, 3, true, false, false, 13, 13, false, 120000, 0, 0},
+        {"pool back below 3", 1, 2, 0, true, false, false, 3, 1, false, 90000, 0, 1},
+        {"pool back, no crawl", 1, 2, 0, false, false, false, 3, 1, false, 90000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        BoutHooks& h = BoutHooksRef();
+        h.CrawlRunning = [&c] { return c.crawl; };
+        h.UpNextOpening = [&c] { return c.opening; };
+        h.DSLinkActive = [&c] { return c.linked; };
+        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
+        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        SetTime(c.timeLeft);
+        if (c.add) {
+            AddTouchLeft();
+        } else {
+            RemoveTouchLeft();
+        }
+        EXPECT_EQ(Count("OpenUpNext"), c.opens) << c.name;
+        EXPECT_EQ(Count("HideUpNext"), c.hides) << c.name;
+    }
+}
+
 class PCardTest : public BoutEngineTest {
 protected:
     void SetUp() override {

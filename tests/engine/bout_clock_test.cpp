@@ -1,4 +1,5 @@
 #include "engine/bout_actions.h"
+#include "engine/bout_end.h"
 #include "engine/bout_clock.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
@@ -105,6 +106,73 @@ TEST_F(BoutClockTest, SecondTimeUpInTheSamePeriodDoesNotAdvanceThePeriodAgain) {
     EXPECT_EQ(Clock().CurrentPeriod, 2);
 }
 
+TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
+    struct Case {
+        int priority;
+        int left, right;
+        bool minute, decided;
+    };
+    for (const Case c : {Case{0, 2, 2, false, false}, Case{0, 3, 2, false, true}, Case{-1, 2, 2, true, true},
+                         Case{1, 4, 2, true, true}}) {
+        Fresh();
+        Bout().Priority = c.priority;
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        Registered().PollInput = [this] { Log("PollInput"); };
+        SetTime(500);
+        StartStopClock();
+        RunFor(600);
+        EXPECT_EQ(Clock().PriorityMinute, c.minute) << c.priority << " " << c.left << "-" << c.right;
+        EXPECT_EQ(Clock().TimeUpDecided, c.decided) << c.priority << " " << c.left << "-" << c.right;
+        EXPECT_EQ(Count("Slider 5"), 1);
+        EXPECT_EQ(Count("PollInput"), 1);
+    }
+}
+
+// The up-next panel in the last minute of pool and team bouts, as the clock tick drives it.
+TEST_F(BoutClockTest, UpNextPanelFollowsTheClock) {
+    struct Case {
+        const char* name;
+        int mode, boutType, teamBout;
+        bool crawl, opening, serving;
+        int left, right;
+        std::int64_t timeLeft;
+        int opens, hides;
+    };
+    const Case cases[] = {
+        {"pool last minute", 1, 2, 0, false, false, false, 0, 0, 59000, 1, 0},
+        {"pool before the last minute", 1, 2, 0, false, false, false, 0, 0, 61000, 0, 0},
+        {"pool, serving a partner strip", 1, 2, 0, false, false, true, 0, 0, 59000, 0, 0},
+        {"pool, panel opening", 1, 2, 0, false, true, false, 0, 0, 59000, 0, 0},
+        {"nine-bout last minute", 3, 7, 0, false, false, false, 0, 0, 59000, 1, 0},
+        {"DE never", 2, 3, 0, false, false, false, 0, 0, 59000, 0, 0},
+        {"pool crawl, low scores, time to go", 1, 2, 0, true, false, false, 2, 2, 90000, 0, 1},
+        {"pool crawl, a score of 3", 1, 2, 0, true, false, false, 3, 2, 90000, 0, 0},
+        {"pool crawl, last minute", 1, 2, 0, true, false, false, 2, 2, 59000, 0, 0},
+        {"relay bout 3 crawl below 13", 3, 6, 3, true, false, false, 12, 10, 90000, 0, 1},
+        {"relay bout 3 crawl at 13", 3, 6, 3, true, false, false, 13, 10, 90000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Competition().BoutType = c.boutType;
+        Competition().TeamBout = c.teamBout;
+        BoutHooks& h = BoutHooksRef();
+        h.CrawlRunning = [&c] { return c.crawl; };
+        h.UpNextOpening = [&c] { return c.opening; };
+        h.DSServing = [&c] { return c.serving; };
+        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
+        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
+        Bout().ScoreLeft = c.left;
+        Bout().ScoreRight = c.right;
+        SetTime(c.timeLeft + 100);
+        StartStopClock();
+        Tick(100);
+        EXPECT_EQ(Count("OpenUpNext"), c.opens) << c.name;
+        EXPECT_EQ(Count("HideUpNext"), c.hides) << c.name;
+    }
+}
+
 TEST_F(BoutClockTest, OperatorToggleNeedsTheBoardButATouchHaltsUnderADialog) {
     StartStopClock();
     Tick(20000);
@@ -192,6 +260,8 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         {"epee Y10 single at 5", 1, 0, 2, true, 1, 5, true},
         {"foil without Y10", 0, 2, 2, false, 1, 5, false},
         {"foil Y10 at 6", 0, 2, 2, true, 1, 6, false},
+        {"sabre team never", 2, 3, 3, false, 1, 8, false},
+        {"epee Y10 pool never", 1, 1, 2, true, 1, 5, false},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -249,6 +319,27 @@ TEST_F(PClockTest, BandsFollowTheFencingTimeSinceTheMark) {
     EXPECT_FALSE(Clock().ClockHalted);  // no Auto Halt
 }
 
+TEST_F(PClockTest, DisabledPCardButtonKeepsTheBandButAutoHaltStillActs) {
+    BoutView().NonCombatEnabled = false;
+    TimeDefaults().chkPcardHalt = 1;
+    RunFor(50000);
+    EXPECT_EQ(Clock().PClockState, 0);
+    EXPECT_EQ(BoutView().NonCombatBorder, kDarkGrey);
+    RunFor(11000);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Clock().PClockState, 0);
+    EXPECT_EQ(Bout().PCardLeft, 1);
+    EXPECT_EQ(Bout().PCardRight, 1);
+}
+
+TEST_F(PClockTest, AHaltShowsTheShotClockInHundredths) {
+    Tick(14674);
+    Tick(0);  // the P-clock reads the time left as the previous tick left it: 45.326 s to go
+    StartStopClock();
+    EXPECT_EQ(BoutView().ShotClockText, "45.33");
+    EXPECT_EQ(Clock().HaltHistory[Clock().HaltHistory[0][0]][1], 180000);
+}
+
 TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
     TimeDefaults().chkPcardHalt = 1;
     BoardFocus().BoardActive = false;
@@ -291,6 +382,11 @@ TEST_F(PClockTest, StartAfterAPCardRestartsTheMarkAndMakesItFinal) {
     EXPECT_FALSE(Bout().PCardUndoPending);
     RunFor(1000);
     EXPECT_EQ(Clock().PClockState, 0);
+    StartStopClock();
+    ToggleNonCombativity();  // a new P-card, not the undo of the final one
+    EXPECT_EQ(Bout().PCardLeft, 2);
+    EXPECT_EQ(Bout().PCardRight, 2);
+    EXPECT_TRUE(Bout().PCardUndoPending);
 }
 
 TEST_F(BoutClockTest, StepsWrapInsideTheirDigit) {
@@ -337,6 +433,17 @@ TEST_F(BoutClockTest, StepIgnoredWhileRunningAndReopensABoutDeclaredOver) {
     EXPECT_FALSE(Clock().BoutOver);
     EXPECT_FALSE(Clock().TimeUpDecided);
     EXPECT_TRUE(Clock().TimeExpired);
+}
+
+TEST_F(BoutClockTest, StepsRunTheBoutEndTest) {
+    Competition().BoutType = 2;
+    Bout().ScoreLeft = 2;
+    Bout().ScoreRight = 1;
+    SetTime(0);
+    CheckBoutComplete();
+    ASSERT_TRUE(Bout().NextFlasherOn);
+    StepSeconds();  // time left again: the bout is no longer over
+    EXPECT_FALSE(Bout().NextFlasherOn);
 }
 
 TEST_F(BoutClockTest, StepBackToTheLastResetTextStillReportsOnceTheClockRan) {

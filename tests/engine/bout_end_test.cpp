@@ -20,6 +20,7 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         int priority;
         int winsLeft, winsRight;
         bool over;
+        int poolMax = 5;
     };
     const Case cases[] = {
         {"single never", 1, 0, 30, 2, 0, 4, 3, false, 0, 0, 0, false},
@@ -48,7 +49,25 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         {"nine-bout at 5", 7, 0, 5, 4, 9000, 1, 1, false, 0, 0, 0, true},
         {"nine-bout minute touch no holder", 7, 0, 4, 3, 9000, 1, 1, true, 0, 0, 0, false},
         {"nine-bout minute touch holder", 7, 0, 4, 3, 9000, 1, 1, true, 1, 0, 0, true},
+        {"pool max 3 at 3", 2, 0, 3, 1, 9000, 1, 1, false, 0, 0, 0, true, 3},
+        {"pool max 8 at 5", 2, 0, 5, 1, 9000, 1, 1, false, 0, 0, 0, false, 8},
+        {"pool minute level without holder", 2, 0, 2, 2, 30000, 1, 1, true, 0, 0, 0, false},
+        {"DE3 minute touch", 3, 0, 11, 10, 30000, 4, 3, true, 1, 0, 0, true},
+        {"DE3 minute level with time", 3, 0, 10, 10, 30000, 4, 3, true, 1, 0, 0, false},
+        {"DE2 end of period 1", 4, 0, 9, 8, 0, 2, 2, false, 0, 0, 0, false},
+        {"DE2 after the last period", 4, 0, 9, 8, 0, 3, 2, false, 0, 0, 0, true},
+        {"Y10 after the last period level", 8, 0, 9, 9, 0, 3, 2, false, 0, 0, 0, false},
+        {"Y10 minute touch", 8, 0, 9, 8, 20000, 3, 2, true, -1, 0, 0, true},
+        {"best of 3 right two wins", 5, 0, 0, 0, 9000, 1, 1, false, 0, 0, 2, true},
+        {"best of 3 ignores the score", 5, 0, 15, 0, 0, 4, 1, false, 0, 1, 0, false},
+        {"relay bout 9 apart time out", 6, 9, 44, 40, 0, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 9 running", 6, 9, 44, 40, 9000, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 9 at 45", 6, 9, 45, 40, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout time out apart", 7, 0, 3, 2, 0, 2, 1, false, 0, 0, 0, true},
+        {"nine-bout time out level", 7, 0, 3, 3, 0, 2, 1, false, 0, 0, 0, false},
+        {"nine-bout minute holder time out", 7, 0, 3, 3, 0, 2, 1, true, -1, 0, 0, true},
         {"no format", 0, 0, 99, 0, 0, 4, 1, false, 0, 0, 0, false},
+        {"unknown format", 9, 0, 99, 0, 0, 4, 1, true, 1, 2, 2, false},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -64,6 +83,7 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         Bout().BestOf3WinsLeft = c.winsLeft;
         Bout().BestOf3WinsRight = c.winsRight;
         Bout().NextFlasherOn = !c.over;  // every call decides afresh
+        Parameters().PoolMaxScore = c.poolMax;
         CheckBoutComplete();
         EXPECT_EQ(Bout().NextFlasherOn, c.over) << c.name;
     }
@@ -143,6 +163,35 @@ TEST_F(BestOf3Test, LevelMatchGoesToThePriorityHolder) {
     EXPECT_EQ(Bout().MatchLeft, 1);
     EXPECT_EQ(Bout().BestOf3Scores[0][2], -1);
     EXPECT_EQ(Bout().Priority, 0);
+}
+
+TEST_F(BestOf3Test, PriorityMinuteEndsTheMatchOnlyOnceTheScoresDiffer) {
+    Clock().PriorityMinute = true;
+    Bout().Priority = 1;
+    Bout().ScoreLeft = Bout().ScoreRight = 3;
+    Tick(100);
+    EXPECT_FALSE(Bout().BestOf3MatchEnded);
+    EXPECT_FALSE(Clock().ClockHalted);
+    Bout().ScoreLeft = 4;
+    Tick(100);
+    EXPECT_TRUE(Bout().BestOf3MatchEnded);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Bout().MatchLeft, 1);
+    EXPECT_EQ(Bout().BestOf3Scores[0][2], 1);
+    EXPECT_FALSE(Clock().PriorityMinute);
+}
+
+TEST_F(BestOf3Test, OnlyADEBoutFencedAsBestOf3EndsMatches) {
+    for (int variant = 0; variant < 2; ++variant) {
+        Fresh();
+        StartBestOf3();
+        if (variant == 0) Competition().CompetitionMode = 0;
+        if (variant == 1) options.remove("optBest2of3");
+        Bout().ScoreLeft = 5;
+        Tick(100);
+        EXPECT_FALSE(Bout().BestOf3MatchEnded) << variant;
+        EXPECT_EQ(Count("ShowPause2of3"), 0) << variant;
+    }
 }
 
 TEST_F(BestOf3Test, AMatchBeyondTheThirdWritesNoRowAndLongPeriodsShowFullMinutes) {
@@ -238,6 +287,44 @@ TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
     EXPECT_EQ(Count("SaveStatus undo"), 1);
     EXPECT_EQ(Count("CompleteBout"), 1);
     EXPECT_EQ(Count("SaveStatus status"), 1);
+}
+
+TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool link;
+        const char* linkState;
+        int boutsToGo;
+        int de8Bout;
+        int completed;
+        int linkEnd;
+    };
+    const Case cases[] = {
+        {"pool", 1, false, "Off", 3, 1, 1, 0},
+        {"pool, no bouts left", 1, false, "Off", 0, 1, 0, 0},
+        {"pool, link waiting", 1, true, "W", 2, 1, 1, 0},
+        {"pool, link fencing", 1, true, "F", 2, 1, 1, 1},
+        {"DE", 2, false, "Off", 0, 7, 1, 0},
+        {"DE, table of 8 done", 2, false, "Off", 0, 8, 0, 0},
+        {"DE, link waiting", 2, true, "W", 0, 1, 0, 0},
+        {"DE, link fencing", 2, true, "F", 0, 8, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        SetUp();
+        cyranoOn = c.link;
+        Competition().CompetitionMode = c.mode;
+        BoutHooksRef().CyranoState = [&c] { return QString(c.linkState); };
+        BoutHooksRef().PoolBoutsToGo = [&c] { return c.boutsToGo; };
+        BoutHooksRef().DE8BoutNumber = [&c] { return c.de8Bout; };
+        Bout().NextFlasherOn = true;
+        ResetBout();
+        EXPECT_EQ(Count("CompleteBout"), c.completed) << c.name;
+        EXPECT_EQ(Count("Cyrano E"), c.linkEnd) << c.name;
+        EXPECT_EQ(Count("SaveStatus undo"), 1) << c.name;
+        EXPECT_EQ(Count("SaveStatus status"), 1) << c.name;
+    }
 }
 
 TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
