@@ -88,7 +88,10 @@ void CheckAutoReset() {
 }
 
 bool DoubleTouchCounts() {
-    const int limit = Outputs().TouchLimit();
+    // A single bout has no touch limit of its own; it is fenced to five touches a period, so
+    // the double is judged against that.
+    const int boutType = Competition().BoutType;
+    const int limit = (boutType == 0 || boutType == 1) ? 5 * Clock().PeriodCount : Outputs().TouchLimit();
     const BoutState& bout = Bout();
     if (bout.ScoreLeft == limit - 1 && bout.ScoreRight == limit - 1) return false;
     return !Clock().PriorityMinute;

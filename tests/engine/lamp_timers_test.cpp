@@ -147,9 +147,13 @@ TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
         int boutType, teamBout, left, right;
         bool priorityMinute;
         bool counts;
+        int periods = 1;
     };
     const Case cases[] = {
-        {1, 0, 4, 4, false, true},    // single bout to 99: 4-4 is no match point
+        // A single bout (or none chosen yet) has no limit: five touches a period.
+        {1, 0, 4, 4, false, false},   {1, 0, 3, 3, false, true},
+        {1, 0, 4, 4, false, true, 3}, {1, 0, 14, 14, false, false, 3},
+        {0, 0, 9, 9, false, false, 2}, {0, 0, 4, 4, false, true, 2},
         {2, 0, 4, 4, false, false},   // pool to 5
         {2, 0, 3, 4, false, true},
         {3, 0, 14, 14, false, false}, {3, 0, 13, 13, false, true},
@@ -165,7 +169,9 @@ TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
         Clock().PriorityMinute = c.priorityMinute;
-        EXPECT_EQ(DoubleTouchCounts(), c.counts) << "type " << c.boutType << " " << c.left << "-" << c.right;
+        Clock().PeriodCount = c.periods;
+        EXPECT_EQ(DoubleTouchCounts(), c.counts)
+            << "type " << c.boutType << " " << c.left << "-" << c.right << " periods " << c.periods;
     }
 }
 
