@@ -80,8 +80,8 @@ bool DoubleAwardCounts() {
     return gDouble.Counts;
 }
 
-void AddTouch(Side side) {
-    if (!BoardFocus().BoardActive) return;
+void AddTouch(Side side, bool penalty = false) {
+    if (!BoardFocus().BoardActive && !penalty) return;
     auto& bout = Bout();
     const int limit = TouchLimit();
     const LampState& lamps = Lamps();
@@ -241,6 +241,8 @@ void ForgetDoubleVerdict() { gDouble = {}; }
 
 void AddTouchLeft() { AddTouch(Side::Left); }
 void AddTouchRight() { AddTouch(Side::Right); }
+void AddPenaltyTouchLeft() { AddTouch(Side::Left, true); }
+void AddPenaltyTouchRight() { AddTouch(Side::Right, true); }
 void RemoveTouchLeft() { RemoveTouch(Side::Left); }
 void RemoveTouchRight() { RemoveTouch(Side::Right); }
 void NextCardLeft() { NextCard(Side::Left); }

@@ -12,6 +12,10 @@ int TouchLimit();
 // while the board has control.
 void AddTouchLeft();
 void AddTouchRight();
+// The same for the penalty touch of a P-card, whoever has control: the automatic P-card is
+// given under a dialog too, and its touch belongs with it.
+void AddPenaltyTouchLeft();
+void AddPenaltyTouchRight();
 // Forgets the judgement of the current épée double (a new bout, tests).
 void ForgetDoubleVerdict();
 // One touch less, never below 0; after an automatic épée touch also puts the P-clock back to

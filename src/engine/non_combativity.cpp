@@ -38,15 +38,15 @@ void GivePCard() {
     const bool autoPoints = TimeDefaults().chkAutoPpts == 1;
     if (bout.ScoreLeft < bout.ScoreRight) {
         bout.PCardLeft = Raised(bout.PCardLeft);
-        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddTouchRight();
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddPenaltyTouchRight();
     } else if (bout.ScoreLeft > bout.ScoreRight) {
         bout.PCardRight = Raised(bout.PCardRight);
-        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddTouchLeft();
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddPenaltyTouchLeft();
     } else {
         bout.PCardLeft = Raised(bout.PCardLeft);
         bout.PCardRight = Raised(bout.PCardRight);
-        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddTouchRight();
-        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddTouchLeft();
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddPenaltyTouchRight();
+        if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddPenaltyTouchLeft();
     }
     BoutHooksRef().ShowPCardIndicators();
 }

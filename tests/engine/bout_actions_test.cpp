@@ -256,6 +256,8 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         {"red without points", 3, 5, 1, 0, false, 3, 5, 2, 0},
         {"black carries no touch", 3, 5, 3, 0, true, 3, 5, 4, 0},
         {"black is the last level", 3, 5, 4, 0, true, 3, 5, 4, 0},
+        {"penalty touch refused at the limit", 10, 15, 1, 0, true, 10, 15, 2, 0},
+        {"level, left red only", 7, 7, 1, 0, true, 7, 8, 2, 1},
     };
     for (const Case& c : cases) {
         Fresh();

@@ -353,6 +353,20 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
     EXPECT_EQ(Bout().PCardLeft, 1);
 }
 
+TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {
+    TimeDefaults().chkPcardHalt = 1;
+    TimeDefaults().chkAutoPpts = 1;
+    Competition().BoutType = 3;
+    Bout().PCardLeft = 1;
+    Bout().ScoreLeft = 2;
+    Bout().ScoreRight = 4;
+    BoardFocus().BoardActive = false;
+    RunFor(61000);
+    EXPECT_EQ(Bout().PCardLeft, 2);
+    EXPECT_EQ(Bout().ScoreRight, 5);
+    EXPECT_EQ(Bout().ScoreLeft, 2);
+}
+
 TEST_F(PClockTest, ShotClockHiddenWhenThePeriodEndsFirstOrInOnePeriodBouts) {
     StartStopClock();
     SetTime(40000);
