@@ -112,6 +112,71 @@ TEST_F(SampleProcessingTest, ClosedBoxProcessesNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
+// What one sample from rest makes of the lines, weapon by weapon. Foil: the press and the sign
+// of its Net (+1 valid, -1 off target, 0 not pressed); épée and sabre: the hit runs.
+TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
+    using namespace line;
+    struct Case {
+        const char* what;
+        int weapon;
+        std::uint8_t a, b;
+        int left, right;              // foil Net sign, or épée/sabre hit run
+        bool blockLeft, blockRight;
+        int sbcLeft = 0, sbcRight = 0;
+    };
+    const Case cases[] = {
+        {"foil at rest", 0, LC, RC, 0, 0, false, false},
+        {"foil on the lame", 0, RA, LA, 1, 1, false, false},
+        {"foil off target", 0, 0, 0, -1, -1, false, false},
+        {"foil on the strip", 0, S, S, 0, 0, false, false},
+        {"foil on the guard", 0, RC, LC, 0, 0, false, false},
+        {"foil lame and guard", 0, RA | RC, LA | LC, 1, 1, false, false},
+        {"foil lame and strip", 0, RA | S, LA | S, 1, 1, false, false},
+        {"foil blocking by LA", 0, LA | LC, RA | RC, 0, 0, true, true},
+        {"foil blocking by bit 5", 0, Bit5 | LC, Bit5 | RC, 0, 0, true, true},
+        {"foil bit 5 with RA", 0, Bit5 | LC | RA, Bit5 | RC | LA, 0, 0, false, false},
+        {"foil bit 5, point pressed", 0, Bit5, Bit5, -1, -1, false, false},
+        {"epee hit", 1, LA, RA, 1, 1, true, true},
+        {"epee hit, own C line", 1, LA | LC, RA | RC, 1, 1, true, true},
+        {"epee on the strip", 1, LA | S, RA | S, 0, 0, true, true},
+        {"epee on the opponent's blade", 1, LA | RA, RA | LA, 0, 0, true, true},
+        {"epee on the guard", 1, LA | RC, RA | LC, 0, 0, true, true},
+        {"epee at rest", 1, 0, 0, 0, 0, false, false},
+        {"sabre at rest", 2, LC, RC, 0, 0, false, false},
+        {"sabre hit", 2, LC | RA, RC | LA, 1, 1, false, false},
+        {"sabre hit with LA, circuits whole", 2, LC | RA | LA, RC | LA | RA, 1, 1, true, true},
+        {"sabre left hit with LA, right circuit broken", 2, LC | RA | LA, 0, 0, 0, true, false, 0, 1},
+        {"sabre right hit with RA, left circuit broken", 2, 0, RC | LA | RA, 0, 0, false, true, 1, 0},
+        {"sabre hit, other circuit broken", 2, RA, LA, 1, 1, false, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetWeapon(c.weapon);
+        Trace t;
+        t.Add(c.a, c.b, 1);
+        ASSERT_TRUE(t.Feed());
+        const SampleState& s = Samples();
+        auto sign = [](bool pressed, std::int64_t net) { return pressed ? (net > 0) - (net < 0) : 0; };
+        int left = 0, right = 0;
+        switch (c.weapon) {
+            case 0:
+                left = sign(s.FoilLeftPressed, s.FoilLeftNet);
+                right = sign(s.FoilRightPressed, s.FoilRightNet);
+                EXPECT_EQ(s.FoilLeftRun, left != 0 ? 1 : 0) << c.what;
+                EXPECT_EQ(s.FoilRightRun, right != 0 ? 1 : 0) << c.what;
+                break;
+            case 1: left = int(s.EpeeLeftRun); right = int(s.EpeeRightRun); break;
+            default: left = int(s.SabreLeftRun); right = int(s.SabreRightRun); break;
+        }
+        EXPECT_EQ(left, c.left) << c.what;
+        EXPECT_EQ(right, c.right) << c.what;
+        EXPECT_EQ(s.BlockingLeftRun, c.blockLeft ? 1 : 0) << c.what;
+        EXPECT_EQ(s.BlockingRightRun, c.blockRight ? 1 : 0) << c.what;
+        EXPECT_EQ(s.SBCLeftRun, c.sbcLeft) << c.what;
+        EXPECT_EQ(s.SBCRightRun, c.sbcRight) << c.what;
+    }
+}
+
 TEST_F(SampleProcessingTest, FoilPointOnTheStripEndsThePress) {
     SetWeapon(0);
     Trace t;
