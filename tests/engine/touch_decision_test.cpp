@@ -78,23 +78,28 @@ TEST_F(TouchDecisionTest, SecondTouchOnlyWithinTheLockout) {
     };
     const Case cases[] = {{kFoil, 28, 602, true},  {kFoil, 28, 603, false}, {kEpee, 10, 90, true},
                           {kEpee, 10, 91, false}, {kSabre, 2, 342, true},  {kSabre, 2, 343, false}};
-    for (const Case& c : cases) {
-        SetUp();
-        SetWeapon(c.w.weapon);
-        const int length = c.gap + c.threshold + 10;
-        Trace t;
-        t.Add(c.w.leftHit, c.w.idleB, length);
-        t.SetB(c.gap, length - c.gap, c.w.rightHit, c.w.leftHit, c.w.idleB);
-        t.Feed();
-        EXPECT_TRUE(Lamps().LampLeftValid);
-        EXPECT_EQ(Lamps().LampRightValid, c.lit) << "weapon " << c.w.weapon << " gap " << c.gap;
-        // Épée and sabre keep the gap of the first check; foil measures it again while the
-        // locked-out point stays pressed.
-        if (c.lit || c.w.weapon != 0)
-            EXPECT_EQ(Lamps().TouchGapSamples, c.gap);
-        else
-            EXPECT_GT(Lamps().TouchGapSamples, c.gap);
-        EXPECT_EQ(Count("PlaySound 1"), 1);  // no sound for a second touch
+    // Also with the sample clock passing two billion in the middle of the action: the
+    // timing must not wrap there.
+    for (const std::int64_t start : {std::int64_t{0}, std::int64_t{1'999'999'950}}) {
+        for (const Case& c : cases) {
+            SetUp();
+            Clock().SampleClock = start;
+            SetWeapon(c.w.weapon);
+            const int length = c.gap + c.threshold + 10;
+            Trace t;
+            t.Add(c.w.leftHit, c.w.idleB, length);
+            t.SetB(c.gap, length - c.gap, c.w.rightHit, c.w.leftHit, c.w.idleB);
+            t.Feed();
+            EXPECT_TRUE(Lamps().LampLeftValid);
+            EXPECT_EQ(Lamps().LampRightValid, c.lit) << "weapon " << c.w.weapon << " gap " << c.gap << " from " << start;
+            // Épée and sabre keep the gap of the first check; foil measures it again while the
+            // locked-out point stays pressed.
+            if (c.lit || c.w.weapon != 0)
+                EXPECT_EQ(Lamps().TouchGapSamples, c.gap);
+            else
+                EXPECT_GT(Lamps().TouchGapSamples, c.gap);
+            EXPECT_EQ(Count("PlaySound 1"), 1);  // no sound for a second touch
+        }
     }
 }
 
