@@ -210,17 +210,8 @@ TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
     };
     for (const Case& c : cases) {
         Fresh();
-        Competition().CompetitionMode = c.mode;
-        Competition().BoutType = c.boutType;
-        Competition().TeamBout = c.teamBout;
-        BoutHooks& h = BoutHooksRef();
-        h.CrawlRunning = [&c] { return c.crawl; };
-        h.UpNextOpening = [&c] { return c.opening; };
-        h.DSLinkActive = [&c] { return c.linked; };
-        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
-        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
-        Bout().ScoreLeft = c.left;
-        Bout().ScoreRight = c.right;
+        ArrangeUpNext(c.mode, c.boutType, c.teamBout, c.crawl, c.opening, c.left, c.right);
+        BoutHooksRef().DSLinkActive = [&c] { return c.linked; };
         SetTime(c.timeLeft);
         if (c.add) {
             AddTouchLeft();

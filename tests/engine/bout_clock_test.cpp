@@ -154,17 +154,8 @@ TEST_F(BoutClockTest, UpNextPanelFollowsTheClock) {
     };
     for (const Case& c : cases) {
         Fresh();
-        Competition().CompetitionMode = c.mode;
-        Competition().BoutType = c.boutType;
-        Competition().TeamBout = c.teamBout;
-        BoutHooks& h = BoutHooksRef();
-        h.CrawlRunning = [&c] { return c.crawl; };
-        h.UpNextOpening = [&c] { return c.opening; };
-        h.DSServing = [&c] { return c.serving; };
-        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
-        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
-        Bout().ScoreLeft = c.left;
-        Bout().ScoreRight = c.right;
+        ArrangeUpNext(c.mode, c.boutType, c.teamBout, c.crawl, c.opening, c.left, c.right);
+        BoutHooksRef().DSServing = [&c] { return c.serving; };
         SetTime(c.timeLeft + 100);
         StartStopClock();
         Tick(100);

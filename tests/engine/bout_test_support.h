@@ -95,6 +95,21 @@ protected:
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
+
+    // A competition bout with the up-next panel in the given state; its opening and hiding are
+    // logged as "OpenUpNext" and "HideUpNext".
+    void ArrangeUpNext(int mode, int boutType, int teamBout, bool crawl, bool opening, int left, int right) {
+        Competition().CompetitionMode = mode;
+        Competition().BoutType = boutType;
+        Competition().TeamBout = teamBout;
+        BoutHooks& h = BoutHooksRef();
+        h.CrawlRunning = [crawl] { return crawl; };
+        h.UpNextOpening = [opening] { return opening; };
+        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
+        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
+        Bout().ScoreLeft = left;
+        Bout().ScoreRight = right;
+    }
     int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
 
     // Moves the scoring box's sample clock on by `msOn` and runs one clock tick.
