@@ -16,10 +16,10 @@
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
-#include "core/factory_status.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "core/shutdown.h"
+#include "core/status_store.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 
@@ -375,6 +375,45 @@ QString StartUpStatusLine() {
     return line;
 }
 
+namespace {
+
+// The saved status a factory reset shows: an empty single bout of one period with foil on
+// strip "# 1", left and right un-flipped, on the clock as start-up left it. Fields of other
+// subsystems stay as they are.
+void PutFactoryStatus(StatusRecord& s) {
+    const auto& clock = Clock();
+    s.PeriodCount = 1;
+    s.CurrentPeriod = 1;
+    s.BoutOver = false;
+    s.PriorityMinute = false;
+    s.ScoreLeftText = s.ScoreRightText = QStringLiteral("0");
+    s.CardLeft = s.CardRight = 0;
+    s.PriorityRight = s.PriorityLeft = false;
+    s.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
+    s.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
+    s.Weapon = 0;
+    s.Marker = 0;
+    s.BestOf3Match = 1;
+    s.StripName = QStringLiteral("# 1");
+    s.FencerCount = s.DEFencerCount = 0;
+    s.CompetitionMode = 0;
+    s.BoutType = 1;
+    s.CurrentPoolBout = s.PoolBoutsToGo = 0;
+    s.TournamentID.clear();
+    s.AssignmentEventIDText.clear();
+    s.PoolID.clear();
+    s.FencerListSource.clear();
+    s.BoutListIndex = s.SkippedListIndex = s.DE8BoutNumber = s.DEBoutCount = 0;
+    s.BestOf3Decided = false;
+    s.TeamBScore = s.TeamAScore = 0;
+    s.TeamBSubstituted = s.TeamASubstituted = false;
+    s.BestOf3WinsLeft = s.BestOf3WinsRight = 0;
+    s.SidesFlipped = false;
+    s.BestOf3Undo = Bout().BestOf3Undo;
+}
+
+}  // namespace
+
 void RestoreFactoryDefaults() {
     auto& services = Registered();
     services.PlaySound(0);
@@ -390,14 +429,11 @@ void RestoreFactoryDefaults() {
     services.FactoryScoringSettings();
     services.FactoryInputSettings();
 
-    const auto& clock = Clock();
-    FactoryStatus status;
-    status.TimeLeftMs = clock.TimeLeftMs;
-    status.TimeLeftAtStartMs = clock.TimeLeftAtStartMs;
     BestOf3UndoRecord cleared;
-    cleared.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
+    cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
     Bout().BestOf3Undo = cleared;
-    services.ShowFactoryStatus(status);
+    PutFactoryStatus(SavedStatus());
+    services.ShowSavedStatus();
     services.FactoryRemoteKeys();
 }
 

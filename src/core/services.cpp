@@ -57,7 +57,7 @@ Services Defaults() {
     s.RestartNakCount = [] {};
     s.FactoryScoringSettings = [] {};
     s.FactoryInputSettings = [] {};
-    s.ShowFactoryStatus = [](const FactoryStatus&) {};
+    s.ShowSavedStatus = [] {};
     s.FactoryRemoteKeys = [] {};
     s.PreloadWindows = [] {};
     s.StartUpInput = [] {};

@@ -6,7 +6,6 @@ class QWidget;
 
 namespace kaq {
 
-struct FactoryStatus;
 
 // What start-up found, as the About window reports it.
 struct StartUpFindings {
@@ -93,11 +92,11 @@ struct Services {
     std::function<void()> RestartNakCount;
     // Factory reset steps of later subsystems: auto épée scoring on and auto-muted; the sound
     // and remote windows' factory choices (auto mute, LPT repeater at 378 with the byte 0
-    // written, only this remote, code 6E); the factory status put on the board; the nine
+    // written, only this remote, code 6E); the saved status put on the board; the nine
     // remote keys back to their first entries.
     std::function<void()> FactoryScoringSettings;
     std::function<void()> FactoryInputSettings;
-    std::function<void(const FactoryStatus& status)> ShowFactoryStatus;
+    std::function<void()> ShowSavedStatus;
     std::function<void()> FactoryRemoteKeys;
 
     // --- start-up steps of later subsystems, in the order the start-up sequence calls them ---

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "core/data_folder.h"
-#include "core/factory_status.h"
 #include "core/message_box.h"
 #include "core/services.h"
 #include "core/settings_files.h"
@@ -350,49 +349,7 @@ void RegisterStatusFiles() {
         found.ConfigFileLoaded = StartUpFiles().ConfigFileLoaded;
         return found;
     };
-    services.ShowFactoryStatus = [](const FactoryStatus& f) {
-        StatusRecord& s = SavedStatus();
-        s.PeriodCount = static_cast<std::int16_t>(f.PeriodCount);
-        s.CurrentPeriod = static_cast<std::int16_t>(f.CurrentPeriod);
-        s.BoutOver = f.BoutOver;
-        s.PriorityMinute = f.PriorityMinute;
-        s.ScoreLeftText = f.ScoreLeftText;
-        s.ScoreRightText = f.ScoreRightText;
-        s.CardLeft = static_cast<std::int16_t>(f.CardLeft);
-        s.CardRight = static_cast<std::int16_t>(f.CardRight);
-        s.PriorityLeft = f.PriorityLeft;
-        s.PriorityRight = f.PriorityRight;
-        s.TimeLeftMs = static_cast<std::int32_t>(f.TimeLeftMs);
-        s.TimeLeftAtStartMs = static_cast<std::int32_t>(f.TimeLeftAtStartMs);
-        s.Weapon = static_cast<std::int16_t>(f.Weapon);
-        s.Marker = f.Marker;
-        s.BestOf3Match = static_cast<std::int16_t>(f.BestOf3Match);
-        s.StripName = f.StripName;
-        s.FencerCount = static_cast<std::int16_t>(f.FencerCount);
-        s.DEFencerCount = static_cast<std::int16_t>(f.DEFencerCount);
-        s.CompetitionMode = static_cast<std::int16_t>(f.CompetitionMode);
-        s.BoutType = static_cast<std::int16_t>(f.BoutType);
-        s.CurrentPoolBout = static_cast<std::int16_t>(f.CurrentPoolBout);
-        s.PoolBoutsToGo = static_cast<std::int16_t>(f.PoolBoutsToGo);
-        s.TournamentID = f.TournamentID;
-        s.AssignmentEventIDText = f.AssignmentEventIDText;
-        s.PoolID = f.PoolID;
-        s.FencerListSource = f.FencerListSource;
-        s.BoutListIndex = static_cast<std::int16_t>(f.BoutListIndex);
-        s.SkippedListIndex = static_cast<std::int16_t>(f.SkippedListIndex);
-        s.DE8BoutNumber = static_cast<std::int16_t>(f.DE8BoutNumber);
-        s.DEBoutCount = static_cast<std::int16_t>(f.DEBoutCount);
-        s.BestOf3Decided = f.BestOf3Decided;
-        s.TeamBScore = static_cast<std::int16_t>(f.TeamBScore);
-        s.TeamAScore = static_cast<std::int16_t>(f.TeamAScore);
-        s.TeamBSubstituted = f.TeamBSubstituted;
-        s.TeamASubstituted = f.TeamASubstituted;
-        s.BestOf3WinsLeft = static_cast<std::int16_t>(f.BestOf3WinsLeft);
-        s.BestOf3WinsRight = static_cast<std::int16_t>(f.BestOf3WinsRight);
-        s.SidesFlipped = false;
-        s.BestOf3Undo = Bout().BestOf3Undo;
-        ShowRestoredStatus();
-    };
+    services.ShowSavedStatus = [] { ShowRestoredStatus(); };
 }
 
 }  // namespace kaq::engine

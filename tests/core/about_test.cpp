@@ -10,7 +10,7 @@
 
 #include "core/about.h"
 #include "core/data_folder.h"
-#include "core/factory_status.h"
+#include "core/status_store.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
@@ -42,9 +42,9 @@ protected:
         };
         s.FactoryScoringSettings = record("FactoryScoringSettings");
         s.FactoryInputSettings = record("FactoryInputSettings");
-        s.ShowFactoryStatus = [this](const FactoryStatus& status) {
-            calls.push_back("ShowFactoryStatus");
-            shown = status;
+        s.ShowSavedStatus = [this] {
+            calls.push_back("ShowSavedStatus");
+            shown = SavedStatus();
         };
         s.FactoryRemoteKeys = record("FactoryRemoteKeys");
         s.RestartNakCount = record("RestartNakCount");
@@ -75,7 +75,7 @@ protected:
     test::FakeMsClock clock{1000};
     std::vector<std::string> calls;
     QStringList filesAtStartUp;
-    std::optional<FactoryStatus> shown;
+    std::optional<StatusRecord> shown;
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
@@ -173,12 +173,19 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         Clock().TimeLeftAtStartMs = 150000;
         Bout().BestOf3Undo.ScoreLeft = 4;
         Bout().BestOf3Undo.BestOf3Match = 2;
+        // A competition on the board before: the reset must leave none of it in the status.
+        SavedStatus().StripName = "B3";
+        SavedStatus().BoutType = 3;
+        SavedStatus().CompetitionMode = 2;
+        SavedStatus().BestOf3Match = 3;
+        SavedStatus().ScoreLeftText = "12";
+        SavedStatus().SidesFlipped = true;
         AnswerWith(word);
 
         EXPECT_EQ(filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
         EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(0)", "StartUp", "FactoryScoringSettings",
-                                                   "FactoryInputSettings", "ShowFactoryStatus", "FactoryRemoteKeys",
+                                                   "FactoryInputSettings", "ShowSavedStatus", "FactoryRemoteKeys",
                                                    "FlushKeys", "FocusNothing"}));
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->TimeLeftMs, 123000);
@@ -188,6 +195,7 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         EXPECT_EQ(shown->BoutType, 1);
         EXPECT_EQ(shown->BestOf3Match, 1);
         EXPECT_EQ(shown->CompetitionMode, 0);
+        EXPECT_FALSE(shown->SidesFlipped);
         EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
         EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);
         EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 123000);
