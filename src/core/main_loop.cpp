@@ -12,24 +12,35 @@ namespace {
 
 bool gStopRequested = false;
 
-// Bounds the wait for events to about a millisecond: the loop then polls the box and the
-// clock at least that often without spinning a core.
-void EnsureHeartbeat() {
+// Bounds the wait for events. While the box streams reports or the clock runs, the loop polls
+// them about every millisecond; otherwise nothing needs it sooner than a key event would wake
+// it, and a 10 ms bound keeps an idle strip from costing a core thousands of wake-ups a second.
+constexpr int kFineWaitMs = 1;
+constexpr int kIdleWaitMs = 10;
+
+int WaitBoundMs() {
+    return Registered().BoxLinkOpen() || !Clock().ClockHalted ? kFineWaitMs : kIdleWaitMs;
+}
+
+void KeepHeartbeat() {
     static QTimer* heartbeat = nullptr;
-    if (heartbeat || !QCoreApplication::instance()) return;
-    heartbeat = new QTimer(QCoreApplication::instance());
-    heartbeat->setTimerType(Qt::PreciseTimer);
-    heartbeat->setInterval(1);
-    QObject::connect(heartbeat, &QTimer::timeout, [] {});
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { heartbeat = nullptr; });
-    heartbeat->start();
+    if (!QCoreApplication::instance()) return;
+    if (!heartbeat) {
+        heartbeat = new QTimer(QCoreApplication::instance());
+        heartbeat->setTimerType(Qt::PreciseTimer);
+        QObject::connect(heartbeat, &QTimer::timeout, [] {});
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { heartbeat = nullptr; });
+    }
+    const int bound = WaitBoundMs();
+    // Restarting an active timer on every pass would push its tick away for ever.
+    if (!heartbeat->isActive() || heartbeat->interval() != bound) heartbeat->start(bound);
 }
 
 }  // namespace
 
 void PollOnce() {
     auto& services = Registered();
-    EnsureHeartbeat();
+    KeepHeartbeat();
     const bool boxWaiting = services.BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
     services.PollInput();

@@ -7,7 +7,8 @@ namespace kaq {
 // between the end of a period, the end of the bout and a priority minute.
 
 // One poll as every wait for an answer makes it: pending events (waiting up to about 1 ms when
-// nothing is pending, so an idle program does not spin), then PollInput, then PollBoxAndClock.
+// nothing is pending while the box is open or the clock runs, up to 10 ms otherwise, so an idle
+// program does not spin), then PollInput, then PollBoxAndClock.
 void PollOnce();
 
 // The decision taken when the clock has run out.

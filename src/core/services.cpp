@@ -17,6 +17,7 @@ Services Defaults() {
     s.RunPriority = [] {};
     s.UpdateRepeaterLights = [] {};
     s.BoxDataPending = [] { return false; };
+    s.BoxLinkOpen = [] { return false; };
     s.ChooseRez = [] {};
     s.StartUp = [] {};
     s.SnapshotBoutStatus = [] {};

@@ -26,6 +26,8 @@ struct Services {
     std::function<void()> UpdateRepeaterLights;
     // True while scoring-box reports wait to be processed: the loop then does not idle.
     std::function<bool()> BoxDataPending;
+    // True while the scoring box is open: its reports arrive every millisecond or so.
+    std::function<bool()> BoxLinkOpen;
 
     // Subsystem 1's own later Parts.
     std::function<void()> ChooseRez;       // creates the scoreboard window

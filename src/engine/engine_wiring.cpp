@@ -36,6 +36,7 @@ void WireBox() {
     Services& services = Registered();
     services.PollBoxAndClock = &PollBoxAndClock;
     services.BoxDataPending = &BoxDataPending;
+    services.BoxLinkOpen = [] { return BoxLink().ScoringBoxOpen; };
     services.UpdateRepeaterLights = &UpdateRepeaterLights;
     // The bout engine's clock tick, when it registered first, is kept; otherwise the lamp timers'
     // serve stands in until it does.
