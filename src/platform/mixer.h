@@ -16,4 +16,8 @@ public:
 
 Mixer& SystemMixer();
 
+// Keeps the sound library from printing its own lines about a missing card: a machine without
+// one is a normal state that the program reports once in its own words.
+void QuietSoundLibraryErrors();
+
 }  // namespace kaq::platform

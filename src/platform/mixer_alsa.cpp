@@ -7,8 +7,11 @@
 namespace kaq::platform {
 namespace {
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaMixer final : public Mixer {
 public:
+    AlsaMixer() { QuietSoundLibraryErrors(); }
     ~AlsaMixer() override { Close(); }
 
     bool Open(int device) override {
@@ -51,6 +54,8 @@ private:
 };
 
 }  // namespace
+
+void QuietSoundLibraryErrors() { snd_lib_error_set_handler(&IgnoreAlsaError); }
 
 Mixer& SystemMixer() {
     static AlsaMixer mixer;

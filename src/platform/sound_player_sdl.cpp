@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/mixer.h"
 #include "platform/sound_player.h"
 
 namespace kaq::platform {
@@ -28,6 +29,7 @@ public:
 
     bool Open() override {
         if (open_) return true;
+        QuietSoundLibraryErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         // A small buffer keeps the hit sound close to the touch.
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
