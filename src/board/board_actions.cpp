@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSysInfo>
 #include <QWidget>
 
@@ -11,6 +12,18 @@
 
 namespace kaq::board {
 namespace {
+
+// Where the last GiveFocus put the focus. The window system moves the activation later; a key
+// handed on before then belongs there, not to the board that still holds the focus.
+QPointer<QWidget>& FocusTarget() {
+    static QPointer<QWidget> target;
+    return target;
+}
+
+bool OnBoard(const QWidget* w) {
+    const Scoreboard* board = CurrentBoard();
+    return board && (w == board || board->isAncestorOf(w));
+}
 
 FormatChoice& OwnFormat() {
     static FormatChoice format;
@@ -34,15 +47,18 @@ BoardActionHooks MakePlain() {
     };
     h.GiveFocus = [](QWidget* w) {
         if (!w) return;
+        // A window brought back gives the focus to the control that had it there.
+        QWidget* target = w->isWindow() && w->focusWidget() ? w->focusWidget() : w;
         if (w->isWindow()) w->activateWindow();
-        w->setFocus(Qt::OtherFocusReason);
+        target->setFocus(Qt::OtherFocusReason);
+        FocusTarget() = target;
     };
     h.SendKey = [](int) {};
     h.ResendKey = [](const QKeyEvent& key) {
         // The window now in front receives the very key that was typed.
         QWidget* target = QApplication::focusWidget();
-        Scoreboard* board = CurrentBoard();
-        if (!target || (board && (target == board || board->isAncestorOf(target)))) return;
+        if (!target || OnBoard(target)) target = FocusTarget();
+        if (!target || OnBoard(target) || !target->isVisible()) return;
         QApplication::postEvent(target, key.clone());
     };
     h.SendNetRemote = [](int, int) {};

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -68,6 +69,28 @@ TEST_F(WindowTest, AKeyTypedWhileADialogHasTheInputGoesToThatDialog) {
     QApplication::sendEvent(board.get(), &q);
     // The very character typed, not a key code that happens to share its number (q is F2).
     EXPECT_EQ(sent, QStringList{"q"});
+}
+
+// The whole path as the program runs it: restacking puts the rest dialog in front, and the key
+// typed on the board reaches the dialog's focused field before the window system has moved the
+// activation over.
+TEST_F(WindowTest, AKeyTypedOnTheBoardLandsInTheDialogInFront) {
+    BoardActions().StartMainAppTimer = [] {};
+    board->show();
+    board->activateWindow();
+    board->setFocus();
+    QApplication::processEvents();
+    QWidget dialog;
+    dialog.setObjectName("frmRestPeriod");
+    auto* field = new QLineEdit(&dialog);
+    field->setFocus();
+    dialog.show();
+    BoardFocus().BoardActive = false;
+    BoardFocus().flags.TimeDialogOpen = true;
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QApplication::sendEvent(board.get(), &q);
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), "q");
 }
 
 TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
