@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCursor>
+#include <utility>
 
 #include "engine/bout_clock.h"
 
@@ -103,6 +104,34 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
             EXPECT_EQ(board->Selector()->value(), 4) << where;
         }
     }
+}
+
+// Once the installed code table is loaded a key acts only through its own row: every code on
+// which the dispatcher does anything must map to itself there.
+TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledTable) {
+    LoadRemoteCodes();
+    ASSERT_TRUE(RemoteCodes().ScoringRemoteCodesLoaded);
+    Hooks().KeyPadButtonEnabled = [] { return true; };
+    Competition().FencerCount = 2;
+    configSet = {"optPool"};
+    int acting = 0;
+    for (int code = 1; code <= 255; ++code) {
+        if (code == 8) continue;  // Backspace arms the prefix and is never dispatched
+        calls.clear();
+        Clock().ClockHalted = true;
+        BoardFocus().BoardActive = true;
+        board->Marker(3)->show();
+        board->Selector()->setValue(5);
+        QCursor::setPos(0, 0);
+        DoKeyCommand(code, false);
+        // The pointer jump (U) and the remote window (F7) act without a recorded call.
+        const bool acted = !calls.empty() || board->Selector()->value() != 5 ||
+                           std::exchange(BoardFocus().flags.RemoteSettingsOpen, false);
+        if (!acted) continue;
+        ++acting;
+        EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{static_cast<std::int16_t>(code)}, 1), code) << code;
+    }
+    EXPECT_GE(acting, 45);
 }
 
 TEST_F(DispatchTest, EnterActsOnlyWithAVisibleSelection) {

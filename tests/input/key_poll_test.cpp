@@ -89,7 +89,7 @@ TEST(ReadRemoteCodes, AnEmptyOrMissingFileLeavesNoUsableRow) {
 // Every code the dispatcher acts on, and the three that act while a dialog has the input.
 const int kDispatcherCodes[] = {81,  13,  85, 37, 39, 36, 35, 87, 188, 190, 175, 174, 219, 221, 69,  49,
                                 50,  51,  53, 71, 78, 70, 67, 80, 74,  65,  66,  77,  83,  68,  76,  84,
-                                88,  113, 114, 116, 117, 118, 189, 187, 121, 122, 123, 86, 73, 79, 191};
+                                88,  113, 114, 116, 117, 118, 189, 187, 121, 122, 123, 86, 73, 79, 75, 191};
 
 TEST(InstalledCodeTables, EveryCommandIsReachableByItsOwnKey) {
     ResetKeyPoll();
