@@ -20,6 +20,7 @@
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
+#include "engine/time_dialogs.h"
 #include "input/input_hooks.h"
 #include "platform/window_place.h"
 
@@ -286,9 +287,9 @@ void RemoteWindow::NetRemoteTick() {
 }
 
 void RemoteWindow::UndoScoresheetTick() {
-    auto& flags = BoardFocus().flags;
-    flags.SheetOpen = false;
-    flags.TimeDialogOpen = false;
+    BoardFocus().flags.SheetOpen = false;
+    // Of the time dialogs only the best-of-3 pause closes here; a break still up keeps the input.
+    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, false);
     Hooks().HideCompetitionSheets();
     UpdateBoardActive();
     if (SharedTimers().UndoPending) {

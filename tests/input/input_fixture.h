@@ -16,6 +16,7 @@
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/time_defaults.h"
+#include "engine/time_dialogs.h"
 #include "input/input_hooks.h"
 #include "input/key_poll.h"
 #include "input/remote_window.h"
@@ -83,6 +84,7 @@ protected:
         ResetSharedState();
         ResetServices();
         engine::ResetBoutHooks();
+        engine::ResetTimeDialogs();
         engine::BoutView() = engine::BoutViewState{};
         engine::TimeDefaults() = engine::TimeDefaultsSettings{};
         engine::Parameters() = engine::ProgramParameters{};

@@ -9,6 +9,7 @@
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
+#include "engine/time_dialogs.h"
 #include "input/input_fixture.h"
 
 namespace kaq::input::test {
@@ -217,7 +218,7 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
             ASSERT_TRUE(ReplaceFile(undo, "x"));
         }
         BoardFocus().flags.SheetOpen = true;
-        BoardFocus().flags.TimeDialogOpen = true;
+        engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
         BoardFocus().BoardActive = false;
         SharedTimers().UndoPending = true;
         StartUndoScoresheetTimer();
@@ -231,6 +232,16 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
         EXPECT_FALSE(QFile::exists(undo));
         EXPECT_FALSE(SharedTimers().UndoPending);
     }
+
+    // A break that is still up keeps the input when the sheets close.
+    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
+    engine::MarkTimeDialogOpen(engine::TimeDialog::Rest, true);
+    BoardFocus().BoardActive = false;
+    StartUndoScoresheetTimer();
+    Advance(750);
+    EXPECT_FALSE(engine::TimeDialogIsOpen(engine::TimeDialog::Pause2of3));
+    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().BoardActive);
 }
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
