@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
-#include <cstdio>
 
 #include "board/board_actions.h"
+#include "board/board_widgets.h"
+#include "board/colour.h"
 #include "board/register_scoreboard.h"
 #include "board/scoreboard.h"
 #include "core/board_active.h"
+#include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/services.h"
@@ -52,12 +55,15 @@ protected:
         engine::RegisterBoutEngine();
         board::RegisterScoreboard("DERIZ1024x768");
         RegisterInput();
-        Registered().LoadSettingsWindows();
+        // The program's own start-up order, on a data folder of its own: no bout left by an
+        // earlier test comes back.
+        QDir(DataFolderPath()).removeRecursively();
         Registered().ChooseRez();
+        Registered().LoadSettingsWindows();
+        Registered().StartUp();
         engine::SetNoBox(true);
         UpdateBoardActive();
         Run(300);
-        ProbeBoardDisplay();
     }
     void TearDown() override {
         if (board::Scoreboard* b = board::CurrentBoard()) {
@@ -111,38 +117,17 @@ protected:
     }
     static QString ClockShown() { return Shown("lblMins") + Shown("lblColon") + Shown("lblSecs"); }
 
-    // Whether the scoreboard's registration draws the scores and the clock from the engine's
-    // redraw requests; the board's labels are checked where it does.
-    void ProbeBoardDisplay() {
-        Bout().ScoreLeft = 7;
-        engine::BoutHooksRef().ShowScores();
-        scoresDrawn_ = Shown("lblScore_Left") == "7";
-        Bout().ScoreLeft = 0;
-        engine::BoutHooksRef().ShowScores();
-        const QString mins = engine::BoutView().MinsText;
-        engine::BoutView().MinsText = "8";
-        engine::BoutHooksRef().ShowClock();
-        clockDrawn_ = Shown("lblMins") == "8";
-        engine::BoutView().MinsText = mins;
-        engine::BoutHooksRef().ShowClock();
-        if (!scoresDrawn_ || !clockDrawn_)
-            std::printf("[   NOTE   ] the scoreboard does not draw %s yet: those labels are not checked\n",
-                        !scoresDrawn_ && !clockDrawn_ ? "scores or clock" : !scoresDrawn_ ? "scores" : "the clock");
+    static unsigned CardBorder(const char* name) {
+        auto* shape = board::CurrentBoard()->findChild<board::ShapeWidget*>(name);
+        return shape ? shape->BorderColour() : 0xFFFFFFFFu;
     }
-    void ExpectScoresShown(const char* left, const char* right) const {
-        if (!scoresDrawn_) return;
-        EXPECT_EQ(Shown("lblScore_Left"), left);
-        EXPECT_EQ(Shown("lblScore_Right"), right);
+    static void ExpectScoresShown(const char* left, const char* right) {
+        EXPECT_EQ(Shown("lblScore_Left").toStdString(), left);
+        EXPECT_EQ(Shown("lblScore_Right").toStdString(), right);
     }
-    void ExpectClockShown(const char* text) const {
-        if (clockDrawn_) {
-            EXPECT_EQ(ClockShown(), text);
-        }
-    }
+    static void ExpectClockShown(const char* text) { EXPECT_EQ(ClockShown().toStdString(), text); }
 
     bool decided_ = false;
-    bool scoresDrawn_ = false;
-    bool clockDrawn_ = false;
 };
 
 TEST_F(KeyboardBoutTest, ABoutFromStartToResetByKeys) {
@@ -170,6 +155,8 @@ TEST_F(KeyboardBoutTest, ABoutFromStartToResetByKeys) {
     EXPECT_EQ(Bout().ScoreRight, 1);
     EXPECT_EQ(Bout().CardLeft, 1);
     ExpectScoresShown("2", "1");
+    EXPECT_EQ(CardBorder("shpCard_Left"), board::kYellow);
+    EXPECT_EQ(CardBorder("shpCard_Right"), board::kDarkGrey);
 
     // Enter again (the card button is selected now) halts the clock.
     Type(13);
@@ -209,6 +196,7 @@ TEST_F(KeyboardBoutTest, ABoutFromStartToResetByKeys) {
     EXPECT_EQ(Clock().TimeLeftMs, 180000);
     ExpectScoresShown("0", "0");
     ExpectClockShown("3:00");
+    EXPECT_EQ(CardBorder("shpCard_Left"), board::kDarkGrey);
 }
 
 }  // namespace
