@@ -56,6 +56,27 @@ TEST_F(WindowTest, WheelStepsOncePerTurnAndWrapsBeforeLeavingTheRange) {
     }
 }
 
+// The selector moves only by the wheel, the buttons and the key scan: its own keys do nothing,
+// and Tab on the board gives it the focus.
+TEST_F(WindowTest, TheSelectorIgnoresItsOwnKeysAndTabFocusesIt) {
+    QSlider* selector = board->Slider("sldCmdSel");
+    board->SetCommandSelector(5);
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                    Qt::Key_Home, Qt::Key_End}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(selector, &press);
+        EXPECT_EQ(board->CommandSelector(), 5) << key;
+    }
+
+    board->show();
+    board->activateWindow();
+    board->setFocus();
+    QApplication::processEvents();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(board.get(), &tab);
+    EXPECT_EQ(QApplication::focusWidget(), selector);
+}
+
 TEST_F(WindowTest, AKeyTypedWhileADialogHasTheInputGoesToThatDialog) {
     QStringList sent;
     BoardActions().ResendKey = [&sent](const QKeyEvent& key) { sent << key.text(); };
