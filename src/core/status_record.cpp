@@ -1,5 +1,7 @@
 #include "core/status_record.h"
 
+#include <algorithm>
+
 #include "core/record_codec.h"
 
 namespace kaq {
@@ -363,9 +365,11 @@ QByteArray EncodeStatusRecord(const StatusRecord& record) {
 QByteArray EncodeStatusFile(const StatusFileContent& content) {
     Put out;
     WriteHead(out, content);
-    const auto count = static_cast<std::int32_t>(content.CyranoMatches.size()) - 1;
+    // The reader takes at most 121 matches; writing more would make the whole file unreadable.
+    const auto count =
+        std::min<std::int32_t>(static_cast<std::int32_t>(content.CyranoMatches.size()) - 1, kMaxCyranoIndex);
     out.L(count);
-    for (const CyranoRecord& match : content.CyranoMatches) CyranoFields(out, const_cast<CyranoRecord&>(match));
+    for (std::int32_t i = 0; i <= count; ++i) CyranoFields(out, const_cast<CyranoRecord&>(content.CyranoMatches[i]));
     WriteModeBlock(out, content);
     return out.w.data();
 }

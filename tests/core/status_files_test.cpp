@@ -245,8 +245,10 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
     while (good[modeAt] == markedBytes[modeAt]) ++modeAt;
     QByteArray badMode = good;
     badMode[modeAt] = 9;
-    StatusFileContent many = FullStatus(0);
-    many.CyranoMatches.resize(122);
+    // A single bout with no matches ends in the match count: put 121 there.
+    StatusFileContent noMatches = FullStatus(0);
+    noMatches.CyranoMatches.clear();
+    const QByteArray countOf121 = EncodeStatusFile(noMatches).chopped(4) + Hex("79000000");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -258,7 +260,7 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
         {"cut inside the pool table", good.chopped(100)},
         {"last byte missing", good.chopped(1)},
         {"competition mode 9", badMode},
-        {"122 matches", EncodeStatusFile(many)},
+        {"a match count of 121", countOf121},
         {"text instead of a status", QByteArray("hello, this is not a status file at all\r\n").repeated(400)},
     };
     for (const Case& c : cases) {
@@ -267,6 +269,16 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
         EXPECT_FALSE(DecodeStatusFile(c.bytes, &why));
         EXPECT_FALSE(why.isEmpty());
     }
+}
+
+TEST(StatusFileCodec, NoMoreMatchesAreWrittenThanTheReaderTakes) {
+    StatusFileContent c = FullStatus(0);
+    c.CyranoMatches.resize(125);
+    c.CyranoMatches[120].Header[0] = "last kept";
+    const auto read = DecodeStatusFile(EncodeStatusFile(c));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->CyranoMatches.size(), 121u);
+    EXPECT_EQ(read->CyranoMatches[120].Header[0], "last kept");
 }
 
 TEST(StatusSnapshot, MergeTakesOnlyTheBoutFields) {
