@@ -167,6 +167,33 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     }
 }
 
+TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
+    BoutStatusRecord touched;
+    touched.ScoreLeftText = "7";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", EncodeBoutStatus(touched).chopped(3)},
+        {"a foreign file", QByteArray("not a snapshot at all")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusRecord r;
+        r.ScoreLeftText = "2";
+        r.ScoreRightText = "1";
+        WriteStatus("status", r);
+        Write(File("BoutStatus.kaq"), c.bytes);
+        Score(0, 0);
+        LoadStatus("status", true);
+        EXPECT_EQ(Bout().ScoreLeft, 2);
+        EXPECT_EQ(Bout().ScoreRight, 1);
+        EXPECT_TRUE(LastFileNotice().contains("BoutStatus.kaq could not be read"));
+        EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), c.bytes);
+        EXPECT_NE(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), c.bytes);
+    }
+}
+
 TEST_F(StatusFilesTest, UndoTakesTheUndoCopyNotTheCrashSnapshot) {
     Score(1, 0);
     ASSERT_TRUE(SaveStatus("undo"));
