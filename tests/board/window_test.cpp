@@ -6,7 +6,10 @@
 
 #include "board/register_scoreboard.h"
 #include "board_fixture.h"
+#include "core/shutdown.h"
 #include "engine/engine_hooks.h"
+#include "engine/sounds.h"
+#include "engine/time_dialogs.h"
 #include "engine/scoring_outputs.h"
 #include "board/colour.h"
 #include "engine/bout_view.h"
@@ -27,6 +30,8 @@ protected:
         BoardTest::TearDown();
         engine::ResetHooks();
         engine::ResetScoringOutputs();
+        engine::ResetTimeDialogHooks();
+        engine::SoundModule() = engine::SoundModuleState{};
     }
     static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -141,6 +146,49 @@ TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
     Press(Command(1), Qt::RightButton);
     EXPECT_EQ(Bout().ScoreLeft, 1);
     EXPECT_EQ(board->CommandSelector(), 3);
+}
+
+// Each handler with its own conditions: which mouse button, and whether the clock must be halted.
+TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
+    QStringList log;
+    BoardActions().SendKey = [&log](int vk) { log << QString("key %1").arg(vk); };
+    BoardActions().ShowConfig = [&log] { log << "config"; };
+    engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log << "time editor"; };
+    const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
+        {"cmdFlip", Qt::LeftButton, true, "flip"},
+        {"cmdFlip", Qt::RightButton, true, ""},
+        {"lblScore_Left", Qt::LeftButton, true, "flip"},
+        {"lblScore_Right", Qt::LeftButton, false, ""},
+        {"cmdWeapon_Select", Qt::LeftButton, true, "weapon"},
+        {"cmdWeapon_Select", Qt::LeftButton, false, ""},
+        {"cmdConfig", Qt::LeftButton, true, "config"},
+        {"cmdConfig", Qt::LeftButton, false, ""},
+        {"lblColon", Qt::LeftButton, true, "time editor"},
+        {"lblColon", Qt::LeftButton, false, ""},
+        {"imgSpeaker", Qt::LeftButton, false, "mute"},
+        {"imgSpeaker", Qt::MiddleButton, true, ""},
+        {"cmdNonCombat", Qt::LeftButton, false, "key 35"},
+        {"lblFormat", Qt::LeftButton, false, "key 74"},
+        {"frmFormat", Qt::LeftButton, true, "key 74"},
+        {"Quit", Qt::RightButton, false, "confirm"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        Clock().ClockHalted = c.halted;
+        const bool flipped = Bout().SidesFlipped;
+        const int weapon = Bout().Weapon;
+        const bool soundOn = engine::SoundModule().SoundOn;
+        ConfirmWindow()->hide();
+        auto* w = qobject_cast<QWidget*>(board->Control(c.control));
+        ASSERT_NE(w, nullptr) << c.control;
+        Press(w, c.button);
+        if (Bout().SidesFlipped != flipped) log << "flip";
+        if (Bout().Weapon != weapon) log << "weapon";
+        if (engine::SoundModule().SoundOn != soundOn) log << "mute";
+        if (ConfirmWindow()->isVisible()) log << "confirm";
+        EXPECT_EQ(log.join(", ").toStdString(), c.effect) << c.control << " button " << c.button << " halted " << c.halted;
+    }
+    ConfirmWindow()->hide();
 }
 
 TEST_F(WindowTest, ResetWhileTheClockRunsOnlySelects) {
