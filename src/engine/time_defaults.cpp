@@ -188,11 +188,10 @@ void ApplyTimeDefaults() {
     p.PeriodLengthSecs = static_cast<int>(ReadCombo(c.cboPeriodLength, 5, 999999, 180));
     p.TimeExpDelayMs = std::int64_t(p.TimeExpDelaySecs) * 1000;
     p.ResetDelayMs = std::int64_t(p.ResetDelaySecs) * 1000;
-    // The lamp timers run on these delays: the SBC lamps stay lit as long as a touch's lamps.
+    // The lamp reset and the time-up wait follow these delays. The SBC holds keep the length
+    // they got at start-up: a broken circuit shows as long whatever the reset delay.
     SoftTimers& timers = LampTimers();
     timers.LampReset.IntervalMs = p.ResetDelayMs;
-    timers.SBCLeftHold.IntervalMs = p.ResetDelayMs;
-    timers.SBCRightHold.IntervalMs = p.ResetDelayMs;
     timers.TimeExpWait.IntervalMs = p.TimeExpDelayMs;
 
     if (MainModule().StartingUp) {

@@ -231,14 +231,16 @@ namespace kaq::engine {
 namespace {
 
 // The lamps go out after the operator's reset delay, and scoring re-arms after the
-// time-expiration delay: the timers must take the applied values.
+// time-expiration delay: the timers must take the applied values. The SBC lamps keep their
+// 3 s hold whatever the reset delay.
 TEST_F(TimeDefaultsTest, AppliedDelaysDriveTheLampTimers) {
+    LampTimers() = SoftTimers{};
     TimeDefaults().cboResetDelay = "5";
     TimeDefaults().cboTimeExpDelay = "7";
     ApplyTimeDefaults();
     EXPECT_EQ(LampTimers().LampReset.IntervalMs, 5000);
-    EXPECT_EQ(LampTimers().SBCLeftHold.IntervalMs, 5000);
-    EXPECT_EQ(LampTimers().SBCRightHold.IntervalMs, 5000);
+    EXPECT_EQ(LampTimers().SBCLeftHold.IntervalMs, 3000);
+    EXPECT_EQ(LampTimers().SBCRightHold.IntervalMs, 3000);
     EXPECT_EQ(LampTimers().TimeExpWait.IntervalMs, 7000);
 }
 
