@@ -260,6 +260,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         b.PCardLeft = c.pLeft;
         b.PCardRight = c.pRight;
         TimeDefaults().chkAutoPpts = c.autoPoints ? 1 : 0;
+        cyranoOn = true;
         ToggleNonCombativity();
         EXPECT_EQ(b.ScoreLeft, c.expLeft) << c.name;
         EXPECT_EQ(b.ScoreRight, c.expRight) << c.name;
@@ -278,6 +279,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         EXPECT_EQ(Count("Snapshot"), 1) << c.name;
         EXPECT_EQ(Count("Replay 3"), 1) << c.name;
         EXPECT_EQ(Count("NetRemote 2 7"), 1) << c.name;
+        EXPECT_EQ(Count("Cyrano F"), 1) << c.name;
     }
 }
 

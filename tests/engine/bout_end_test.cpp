@@ -198,9 +198,17 @@ TEST_F(BestOf3Test, AMatchBeyondTheThirdWritesNoRowAndLongPeriodsShowFullMinutes
     Parameters().PeriodLengthSecs = 600;
     const auto table = Bout().BestOf3Scores;
     Bout().BestOf3Match = 4;
+    Bout().SidesFlipped = true;  // the row would differ from the undo copy's first fields
     Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
     Tick(100);
     EXPECT_EQ(Bout().BestOf3Scores, table);
+    // A row written past the table would land on the undo copy that follows it.
+    const BestOf3UndoRecord& undo = Bout().BestOf3Undo;
+    EXPECT_EQ(undo.ScoreLeft, 5);
+    EXPECT_EQ(undo.ScoreRight, 3);
+    EXPECT_EQ(undo.TimeLeftMs, 160000);
+    EXPECT_EQ(undo.BestOf3Match, 4);
     EXPECT_EQ(Bout().BestOf3Match, 5);
     EXPECT_EQ(ClockShown(), "10:00");
 }

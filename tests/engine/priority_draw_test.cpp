@@ -67,20 +67,24 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
 }
 
 TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
-    for (double r : {0.2, 0.7}) {
+    struct Case {
+        double r;
+        int side;  // an even number of flicker ticks ends on the side first drawn
+    };
+    for (const Case c : {Case{0.2, -1}, Case{0.0, -1}, Case{0.4999, -1}, Case{0.5, 1}, Case{0.7, 1}}) {
         Restart();
-        SetPriorityRandomSource([r] { return r; });
+        SetPriorityRandomSource([r = c.r] { return r; });
         press = PriorityRandom;
         RunPriority();
-        ASSERT_NE(Bout().Priority, 0);
+        EXPECT_EQ(Bout().Priority, c.side) << c.r;
         // Forty flicker ticks over four seconds alternate the sides...
         int changes = 0;
         for (std::size_t i = 1; i < highlighted.size(); ++i) changes += highlighted[i] != highlighted[i - 1] ? 1 : 0;
-        EXPECT_GE(changes, 30) << r;
+        EXPECT_GE(changes, 30) << c.r;
         // ...and the last side shown in blue is the one that gets priority.
         int last = 0;
         for (int h : highlighted) last = h != 0 ? h : last;
-        EXPECT_EQ(Bout().Priority, last) << r;
+        EXPECT_EQ(Bout().Priority, last) << c.r;
     }
 }
 
