@@ -63,5 +63,8 @@ int main(int argc, char** argv) {
         "\"5\"\r\n\"3\"\r\n\"180\"\r\n\"1\"\r\n\"Foil\"\r\n\"3 Periods\"\r\n\"Relay\"\r\n\"0\"\r\n\"1\"\r\n\"0\"\r\n"
         "\"True\"\r\n\"False\"\r\n\"5\"\r\n\"60\"\r\n\"0\"\r\n\"0\"\r\n");
     Put(root + "/fuzz_startup_defaults", "port.txt", "&H3BC");
+    Put(root + "/fuzz_remote_settings", "remote.kaq",
+        "1\r\n\"6E\"\r\n3\r\n0\r\n26\r\n-1\r\n5\r\n0\r\n0\r\n0\r\n7\r\n#TRUE#\r\n");
+    Put(root + "/fuzz_remote_codes", "SRCodes.kaq", "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
     return 0;
 }
