@@ -94,6 +94,8 @@ void PollScoringDevice(std::int64_t now) {
         gLink.LastScanMs = now;
         gLink.ScoringBoxOpen = OpenScoringDevice();
         if (gLink.ScoringBoxOpen) gLink.LastReportMs = now;
+        // Closed for lost reports and not back yet: the scan's red must not hide why.
+        if (!gLink.ScoringBoxOpen && gLink.LostFrameCount > 0) ShowColour(LinkColour::Blue, true);
     }
     if (gLink.ScoringBoxOpen) ReadDeviceReports(now);
 }

@@ -124,6 +124,22 @@ TEST_F(BoxTransportTest, SequenceGapsAddTheMissingSamples) {
     }
 }
 
+TEST_F(BoxTransportTest, LinkStaysBlueWhileABoxClosedForLostReportsCannotBeReopened) {
+    auto box = OpenBox();
+    Feed(box, {10, 12, 20});
+    Poll();
+    ASSERT_FALSE(BoxLink().ScoringBoxOpen);
+    bus.Unplug(box);
+    Poll(kScanIntervalMs);
+    EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Blue);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Blue);
+    box = bus.Plug(kBoxVendorId, kBoxProductId);
+    Poll(kScanIntervalMs);
+    EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+    EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Green);
+    EXPECT_EQ(BoxLink().AboutColour, LinkColour::Blue);  // only the operator resets it
+}
+
 TEST_F(BoxTransportTest, GapsOnlyCountWhileTheScoreboardHasTheFocus) {
     focused = false;
     auto box = OpenBox();
