@@ -146,6 +146,14 @@ void RegisterScoreboard(const QString& layoutName) {
     bout.FlipSidesRestoring = [] { FlipSides(true); };
     bout.ShowFencers = [](int right, int left) { ShowFencers(right, left); };
     bout.SetBoutFormat = [] { SetBoutFormat(); };
+    bout.ShowRestoredFormat = [](const QString& format, bool matchCounters) {
+        OnBoard([&format, matchCounters](Scoreboard& b) {
+            b.Label("lblFormat")->setText(format);
+            b.Button("cmdNonCombat")->setEnabled(engine::BoutView().NonCombatEnabled);
+            b.Label("lblMatchLeft")->setVisible(matchCounters);
+            b.Label("lblMatchRight")->setVisible(matchCounters);
+        });
+    };
     bout.ShowClock = [] { OnBoard(ShowClock); };
     bout.ShowShotClock = [] { OnBoard(ShowShotClock); };
     bout.ShowScores = [] { OnBoard([](Scoreboard& b) { b.ShowScores(); }); };

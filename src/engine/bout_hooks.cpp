@@ -18,6 +18,7 @@ BoutHooks PlainHooks() {
     h.FlipSidesRestoring = [] { BoutHooksRef().FlipSides(); };
     h.ShowFencers = [](int, int) {};
     h.SetBoutFormat = [] {};
+    h.ShowRestoredFormat = [](const QString&, bool) {};
     h.ShowClock = [] {};
     h.ShowShotClock = [] {};
     h.ShowScores = [] {};

@@ -33,6 +33,8 @@ struct BoutHooks {
     std::function<void(int right, int left)> ShowFencers;
     // Works out Competition().BoutType from the mode and the format options.
     std::function<void()> SetBoutFormat;
+    // A restored status's format caption, P-card button and whether the match counters show.
+    std::function<void(const QString& format, bool matchCounters)> ShowRestoredFormat;
     // Redraws from BoutView() and the shared state.
     std::function<void()> ShowClock;               // clock digits, their colour, Start/Halt caption
     std::function<void()> ShowShotClock;           // P-clock text, band, logo, P-card button

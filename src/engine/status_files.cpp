@@ -140,6 +140,7 @@ void ShowBoutFormat(const StatusRecord& s) {
         restored.MatchLabelsShown = true;
     }
     hooks.ShowScores();
+    hooks.ShowRestoredFormat(restored.FormatText, restored.MatchLabelsShown);
 }
 
 bool IsStatusName(const QString& name) { return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0; }

@@ -1,7 +1,14 @@
 #include <QWidget>
 
 #include "board/colour.h"
+#include "board/register_scoreboard.h"
 #include "board_fixture.h"
+#include "core/status_store.h"
+#include "engine/engine_hooks.h"
+#include "engine/scoring_outputs.h"
+#include "engine/sounds.h"
+#include "engine/status_files.h"
+#include "engine/time_dialogs.h"
 
 namespace kaq::board::test {
 namespace {
@@ -61,6 +68,53 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         EXPECT_EQ(Shown("frmFormat"), !row.teamFrame);
         EXPECT_EQ(changeType, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
         EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"net 1 255", "net 2 255", "net 6 255"}));
+    }
+}
+
+// The board wired as the program wires it, so a restore draws on it.
+class RestoredFormatTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        RegisterScoreboard();
+    }
+    void TearDown() override {
+        BoardTest::TearDown();
+        engine::ResetHooks();
+        engine::ResetScoringOutputs();
+        engine::ResetTimeDialogHooks();
+        engine::SoundModule() = engine::SoundModuleState{};
+        SavedStatus() = StatusRecord{};
+    }
+};
+
+TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {
+    const struct {
+        int boutType;
+        const char* caption;
+        bool pCard, matchCounters;
+    } rows[] = {
+        {1, "", false, false},
+        {3, "DE: 3 Periods", true, false},
+        {5, "DE: Best 2 of 3", false, true},
+        {7, "Team: 5 of 9", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.boutType);
+        // What the board showed before the restore must not stay.
+        L("lblFormat")->setText("Team: Relay");
+        board->Button("cmdNonCombat")->setEnabled(!row.pCard);
+        L("lblMatchLeft")->setVisible(!row.matchCounters);
+        L("lblMatchRight")->setVisible(!row.matchCounters);
+        StatusRecord r;
+        r.BoutType = static_cast<std::int16_t>(row.boutType);
+        r.BestOf3WinsLeft = 1;
+        SavedStatus() = r;
+        engine::ShowRestoredStatus();
+        EXPECT_EQ(L("lblFormat")->text(), row.caption);
+        EXPECT_EQ(board->Button("cmdNonCombat")->isEnabled(), row.pCard);
+        EXPECT_EQ(Shown("lblMatchLeft"), row.matchCounters);
+        EXPECT_EQ(Shown("lblMatchRight"), row.matchCounters);
     }
 }
 
