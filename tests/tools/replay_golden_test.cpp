@@ -122,6 +122,16 @@ TEST(ReplayTool, ProgramReadsFileOrStandardInput) {
     ASSERT_TRUE(byStdin.waitForFinished(30000));
     EXPECT_EQ(byStdin.readAllStandardOutput(), expected);
 
+    // A missing script or a folder is refused, not replayed as an empty script.
+    for (const QString& wrong : {FixtureDir() + "/no-such.replay", FixtureDir()}) {
+        QProcess refused;
+        refused.start(KAQ_REPLAY_EXE, {wrong});
+        ASSERT_TRUE(refused.waitForFinished(30000));
+        EXPECT_EQ(refused.exitCode(), 1) << wrong.toStdString();
+        EXPECT_EQ(refused.readAllStandardOutput(), "") << wrong.toStdString();
+        EXPECT_TRUE(refused.readAllStandardError().contains(wrong.toUtf8())) << wrong.toStdString();
+    }
+
     QProcess bad;
     bad.start(KAQ_REPLAY_EXE, {});
     bad.write("04 10\nweapon foil epee\n");

@@ -1,5 +1,6 @@
 // kaq-replay: feeds a script of scoring-box samples through the scoring engine and prints the
 // parallel-port lamp byte as it changes. Reads the file named as the argument, or standard input.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -11,6 +12,12 @@ int main(int argc, char** argv) {
         return kaq::tools::kReplayMalformed;
     }
     if (argc == 2) {
+        // A folder opens like a file and reads as an empty script: say so instead.
+        std::error_code ec;
+        if (std::filesystem::is_directory(argv[1], ec)) {
+            std::cerr << "kaq-replay: " << argv[1] << " is a folder, not a script\n";
+            return 1;
+        }
         std::ifstream file(argv[1]);
         if (!file) {
             std::cerr << "kaq-replay: cannot read " << argv[1] << '\n';
