@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSet>
 #include <QTimer>
+#include <cstdlib>
 #include <tuple>
 
 #include "board/board_widgets.h"
@@ -235,6 +236,48 @@ TEST_P(EachLayout, CommandCaptionsFitTheirButtons) {
             EXPECT_LE(QFontMetrics(button->CaptionFont()).horizontalAdvance(caption), button->width() - 2)
                 << i << " " << qPrintable(caption);
         }
+    }
+}
+
+// The arrangement rules every layout keeps, checked on the stored data in twips.
+TEST_P(EachLayout, LampBandHighlightsAndSharedRectanglesFollowTheRules) {
+    const LayoutSpec& spec = *FindLayout(GetParam());
+    auto rect = [&spec](const char* name) {
+        const ControlGeom* g = spec.Find(name);
+        return g ? QRect(g->left, g->top, g->width, g->height) : QRect();
+    };
+    // The lamp panels: about a third of the height, a fifth on the tournament layouts (the key
+    // sizes put 1440 x 900 a little over 37 %).
+    const double lampShare = 100.0 * rect("imgTouchLeft").height() / spec.clientHeight;
+    if (spec.tournament) {
+        EXPECT_GE(lampShare, 18.5);
+        EXPECT_LE(lampShare, 21.5);
+    } else {
+        EXPECT_GE(lampShare, 30.5);
+        EXPECT_LE(lampShare, 37.5);
+    }
+    EXPECT_EQ(rect("imgTouchLeft").size(), rect("imgTouchRight").size());
+    for (int i = 0; i < 9; ++i) {
+        const QRect button = rect(qPrintable(QString("Command(%1)").arg(i)));
+        const QRect frame = rect(qPrintable(QString("Highlight(%1)").arg(i)));
+        EXPECT_GE(button.left() - frame.left(), 0) << i;
+        EXPECT_LE(button.left() - frame.left(), 60) << i;
+        EXPECT_GE(button.top() - frame.top(), 0) << i;
+        EXPECT_LE(button.top() - frame.top(), 60) << i;
+        EXPECT_GE(frame.width() - button.width(), 30) << i;
+        EXPECT_LE(frame.width() - button.width(), 150) << i;
+        EXPECT_GE(frame.height() - button.height(), 75) << i;
+        EXPECT_LE(frame.height() - button.height(), 135) << i;
+    }
+    const std::pair<const char*, const char*> shared[] = {
+        {"imgLeftClub", "lblLeftClubName"}, {"imgRightClub", "lblRightClubName"}, {"imgLeftFlag", "Shape2"},
+        {"imgRightFlag", "Shape1"}, {"imgLogo", "fraUpNext"}, {"frmFormat", "frmTeamRound"},
+    };
+    // The hand-drawn places differ by a pixel at most.
+    for (const auto& [a, b] : shared) {
+        const QRect ra = rect(a), rb = rect(b);
+        EXPECT_LE(std::abs(ra.left() - rb.left()) + std::abs(ra.top() - rb.top()), 15) << a << " " << b;
+        EXPECT_LE(std::abs(ra.width() - rb.width()) + std::abs(ra.height() - rb.height()), 15) << a << " " << b;
     }
 }
 
