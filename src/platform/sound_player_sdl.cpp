@@ -30,6 +30,9 @@ public:
     bool Open() override {
         if (open_) return true;
         QuietSoundLibraryErrors();
+        // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the
+        // program would no longer end on Ctrl+C, `kill` or the system's shutdown.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         // A small buffer keeps the hit sound close to the touch.
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
