@@ -26,6 +26,27 @@ QColor FromWindowsColour(unsigned value) {
 
 QString ProgramTitle() { return QStringLiteral("KAQ"); }
 
+bool IsModifierKey(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int PointsToPixels(double points) { return static_cast<int>(points * 4.0 / 3.0 + 0.5); }
 
 QFont PixelFont(const QString& family, int pixels, bool bold) {
@@ -229,6 +250,9 @@ bool KaqDialog::eventFilter(QObject* watched, QEvent* event) {
             QWidget* first = focusWidget() ? focusWidget() : this;
             if (watched != first) break;
             auto* key = static_cast<QKeyEvent*>(event);
+            // Shift, Ctrl and the like type nothing: held for a capital or pressed by mistake,
+            // they neither flip a marked box nor answer a dialog.
+            if (IsModifierKey(key->key())) break;
             const bool discard = event->type() == QEvent::KeyPress ? keyPreview(key) : keyReleasePreview(key);
             if (discard) return true;
             break;

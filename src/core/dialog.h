@@ -19,6 +19,9 @@ QColor FromWindowsColour(unsigned value);
 // The program's title, shown by message boxes and toasts that have no caption of their own.
 QString ProgramTitle();
 
+// Keys that only modify others (Shift, Ctrl, Alt, the lock keys ...): no dialog acts on them.
+bool IsModifierKey(int qtKey);
+
 // Dialog texts are sized in pixels, so a window whose controls are placed in twips looks the
 // same at any screen density. A size in points counts at 96 dots per inch.
 int PointsToPixels(double points);
@@ -39,8 +42,9 @@ void ReserveRoomForMark(QWidget* window);
 //    on the default button, so a click where the pointer is answers;
 //  - the control with the focus is shown bold on orange, and that mark is how the dialog knows
 //    which control a key acts on;
-//  - every key is seen by the dialog first: any key toggles a marked check box or flips a
-//    marked option pair, Enter presses the focused (or default) button;
+//  - every key is seen by the dialog first: any key (Shift, Ctrl and the like aside) toggles a
+//    marked check box or flips a marked option pair, Enter presses the focused (or default)
+//    button;
 //  - closing flushes the keys pressed meanwhile, hides it, clears its flag and starts the
 //    500 ms hand-back of the input to the scoreboard.
 class KaqDialog : public QWidget {

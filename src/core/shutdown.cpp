@@ -25,6 +25,7 @@
 #include "core/os_services.h"
 #include "core/services.h"
 #include "platform/key_state.h"
+#include "platform/window_place.h"
 
 namespace kaq {
 namespace {
@@ -150,7 +151,12 @@ ConfirmWin* ConfirmDialog() {
 }
 
 void Farewell() {
-    if (!gFarewell) gFarewell = new FarewellWindow;
+    if (!gFarewell) {
+        gFarewell = new FarewellWindow;
+        gFarewell->adjustSize();
+        const QRect area = platform::WorkArea();
+        if (area.isValid()) gFarewell->move(area.center() - gFarewell->rect().center());
+    }
     gFarewell->show();
     gFarewell->raise();
     Registered().PlaySound(10);

@@ -125,6 +125,19 @@ TEST_F(KaqDialogTest, AnyKeyTogglesTheMarkedCheckBox) {
     EXPECT_EQ(dialog->doneClicks, 0);  // Enter toggled the box, it did not press Done
 }
 
+TEST_F(KaqDialogTest, ShiftCtrlAndAltAloneNeitherToggleNorAnswer) {
+    dialog->openDialog();
+    GiveFocus(dialog->chk);
+    for (int key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_CapsLock}) {
+        SendKey(dialog.get(), key);
+        EXPECT_FALSE(dialog->chk->isChecked()) << key;
+    }
+    GiveFocus(dialog->cmdDone);
+    SendKey(dialog.get(), Qt::Key_Shift);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->doneClicks, 0);
+}
+
 TEST_F(KaqDialogTest, AKeyOnAMarkedOptionFlipsThePairAndFocusFollowsTheSetOne) {
     dialog->openDialog();
     GiveFocus(dialog->optLeft);

@@ -214,6 +214,17 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
     }
 }
 
+TEST_F(ConfirmTest, ShiftHeldForACapitalXNeitherLeavesNorConfirms) {
+    Clock().ClockHalted = true;
+    ShowConfirm(0);
+    SendKey(Window(), Qt::Key_Shift);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_FALSE(LoopStopRequested());
+    SendKey(Window(), Qt::Key_X, "X");
+    EXPECT_TRUE(LoopStopRequested());
+}
+
 TEST_F(ConfirmTest, QuitWhileTheClockRunsKeepsTheQuestionUp) {
     Clock().ClockHalted = false;
     ShowConfirm(0);
