@@ -103,7 +103,7 @@ class AboutWin final : public KaqDialog {
 public:
     AboutWin() : KaqDialog(QStringLiteral("frmAbout")) {
         setWindowTitle(QStringLiteral("About KAQ..."));
-        lblAboutText = NamedLabel(QStringLiteral("lblAboutText"), QStringLiteral("KAQ fencing scoring machine"), this);
+        lblAboutText = NamedLabel(QStringLiteral("lblAboutText"), {}, this);
         lblAboutText->setFont(PixelFont(DialogFont().family(), 18, true));
         Text1 = new QPlainTextEdit(this);
         Text1->setObjectName(QStringLiteral("Text1"));
@@ -159,6 +159,7 @@ public:
     void activate() {
         const WorkAreaTwips work = GetWorkAreaTwips();
         const QString status = StartUpStatusLine();
+        lblAboutText->setText(Registered().AboutHeading());
         lblHidBufs->setText(QString::number(Registered().HidBufferCount()));
         lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
         lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));

@@ -53,6 +53,7 @@ Services Defaults() {
     s.OtherEditionProgram = [] { return QString(); };
     s.StartDetached = [](const QString&) { return false; };
     s.StartUpFound = [] { return StartUpFindings{}; };
+    s.AboutHeading = [] { return QStringLiteral("KAQ"); };
     s.HidBufferCount = [] { return 0; };
     s.RestartLostFrameCount = [] {};
     s.RestartNakCount = [] {};

@@ -89,6 +89,9 @@ struct Services {
     // The About window's figures: what start-up found, the HID input buffers, and restarting
     // the lost-frame and no-box counters (they count from -1 again).
     std::function<StartUpFindings()> StartUpFound;
+    // The About window's heading: the program's credit line and release label (AboutText and
+    // VersionText of the start-up sequence).
+    std::function<QString()> AboutHeading;
     std::function<int()> HidBufferCount;
     std::function<void()> RestartLostFrameCount;
     std::function<void()> RestartNakCount;

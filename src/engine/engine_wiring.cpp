@@ -81,6 +81,7 @@ void WireCoreWindows() {
         ResetLights();
         UpdateRepeaterLights();
     };
+    services.AboutHeading = [] { return Defaults().AboutText + QStringLiteral("    ") + Defaults().VersionText; };
     services.RestartLostFrameCount = [] { BoxLink().LostFrameCount = -1; };
     services.RestartNakCount = [] { BoxLink().NakCount = -1; };
 

@@ -79,7 +79,9 @@ protected:
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
+    Registered().AboutHeading = [] { return QString("KAQ Fencing Scoreboard    Version 2"); };
     ShowAbout();
+    EXPECT_EQ(Child<QLabel>(About(), "lblAboutText")->text(), "KAQ Fencing Scoreboard    Version 2");
     EXPECT_TRUE(BoardFocus().flags.AboutOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Child<QPlainTextEdit>(About(), "Text1")->toPlainText().contains("better way to score fencing"));

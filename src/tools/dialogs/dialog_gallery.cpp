@@ -33,6 +33,7 @@
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/remote_window.h"
+#include "platform/key_state.h"
 #include "platform/ms_clock.h"
 
 namespace kaq::gallery {
@@ -109,6 +110,21 @@ void ShowConfirmWindow(const Look& look) {
 
 void ShowAboutWindow(const Look& look) {
     ShowAbout();
+    Settle();
+    look(AboutWindow());
+    AboutWindow()->hide();
+}
+
+// With Shift held: what start-up found and the scoring-box link figures.
+void ShowAboutWithShift(const Look& look) {
+    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, false}; };
+    Registered().HidBufferCount = [] { return 64; };
+    MainModule().OSMajorVersion = 6;
+    platform::Keys().Press(16);
+    ShowAbout();
+    platform::Keys().Release(16);
+    ShowPollRate(QStringLiteral("1"));
+    ShowLinkStats(3, 0);
     Settle();
     look(AboutWindow());
     AboutWindow()->hide();
@@ -238,6 +254,7 @@ void BeginStage() {
     s.FlushKeys = [] {};
     s.StartMainAppTimer = [] {};
     s.PlaySound = [](int) {};
+    s.AboutHeading = [] { return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText; };
     board::RegisterEngineDialogs();
 }
 
@@ -259,6 +276,7 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmToastMsg"), ShowToastWindow},
         {QStringLiteral("frmConfirm"), ShowConfirmWindow},
         {QStringLiteral("frmAbout"), ShowAboutWindow},
+        {QStringLiteral("frmAbout"), ShowAboutWithShift},
         {QStringLiteral("frmResetWord"), ShowResetWordWindow},
         {QStringLiteral("frmDiagnostics"), ShowDiagnosticsWindow},
         {QStringLiteral("ManualRez"), ShowPicker},
