@@ -7,7 +7,9 @@ namespace kaq {
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write that the disk cuts short is only flushed at commit, which
+    // then drops the rest and renames the half file over the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }

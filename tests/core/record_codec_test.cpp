@@ -7,6 +7,7 @@
 
 #include "core/record_codec.h"
 #include "core/state_file.h"
+#include "support/file_size_limit.h"
 
 namespace kaq {
 namespace {
@@ -86,6 +87,22 @@ TEST(StateFile, ReplacesWholeAndKeepsTheOldFileWhenWritingFails) {
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadWholeFile(path).value_or(""), "second, longer");
+}
+
+TEST(StateFile, AWriteCutShortLeavesTheOldFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("status.kaq");
+    ASSERT_TRUE(ReplaceFile(path, "first"));
+    QString error;
+    bool written = true;
+    {
+        const test::FileSizeLimit full(16);  // the disk fills after 16 bytes
+        written = ReplaceFile(path, QByteArray(300, 'x'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadWholeFile(path).value_or(""), "first");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"status.kaq"}) << "no temporary file left";
 }
 
 TEST(StateFile, AFolderThatIsNotThereIsAReportedFailure) {
