@@ -242,7 +242,9 @@ void LoadSoundSettings() {
             SoundSettingsFile upgraded = *parsed;
             upgraded.SoundFiles = st.SoundFiles;
             upgraded.VolumeLevel = st.StartVolumeLevel;
-            ReplaceFile(path, WriteSoundSettings(upgraded));
+            QString error;
+            if (!ReplaceFile(path, WriteSoundSettings(upgraded), &error))
+                TellWriteFailure(QStringLiteral("sounds.kaq"), error);
         }
     }
 

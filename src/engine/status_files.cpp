@@ -27,14 +27,6 @@ void Notify(const QString& text) {
     ShowToast(text, true, 10000, QStringLiteral("Saved Status"));
 }
 
-// A failing write is told once until writing works again, so a full disk does not bury the
-// board under notices at every touch.
-void WriteFailed(const QString& file, const QString& reason) {
-    if (gWriteFailureShown) return;
-    gWriteFailureShown = true;
-    Notify(QStringLiteral("Could not save %1 (%2). Scoring goes on.").arg(file, reason));
-}
-
 void WriteWorked() { gWriteFailureShown = false; }
 
 // The live state into the record; fields whose owners are not in this program keep the value
@@ -196,12 +188,20 @@ RestoredBoardView& RestoredView() {
 
 QString LastFileNotice() { return gLastNotice; }
 
+// Told once until writing works again, so a full disk does not bury the board under notices
+// at every touch.
+void TellWriteFailure(const QString& file, const QString& reason) {
+    if (gWriteFailureShown) return;
+    gWriteFailureShown = true;
+    Notify(QStringLiteral("Could not save %1 (%2). Scoring goes on.").arg(file, reason));
+}
+
 bool SaveStatus(const QString& name) {
     CaptureLiveStatus();
     if (name.isEmpty()) return true;
     QString error;
     if (!WriteStatusFile(name, &error)) {
-        WriteFailed(StateFileName(name), error);
+        TellWriteFailure(StateFileName(name), error);
         return false;
     }
     WriteWorked();
@@ -212,7 +212,7 @@ void SnapshotBoutStatus() {
     BoutStatusSnapshot() = CurrentBoutStatus();
     QString error;
     if (!SaveBoutStatus(&error)) {
-        WriteFailed(StateFileName(QStringLiteral("BoutStatus")), error);
+        TellWriteFailure(StateFileName(QStringLiteral("BoutStatus")), error);
         return;
     }
     WriteWorked();

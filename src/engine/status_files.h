@@ -38,6 +38,9 @@ RestoredBoardView& RestoredView();
 // The last notice about a status or snapshot file (a write that failed, a file rejected).
 QString LastFileNotice();
 
+// Tells the operator that a file of the data folder could not be written.
+void TellWriteFailure(const QString& file, const QString& reason);
+
 // Puts SaveStatus, LoadStatus, SnapshotBoutStatus and StartUp into the main module's services.
 void RegisterStatusFiles();
 

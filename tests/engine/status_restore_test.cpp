@@ -13,6 +13,7 @@
 #include "engine/status_files.h"
 #include "platform/settings_store.h"
 #include "settings/cipher/blowfish.h"
+#include "support/file_size_limit.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -312,6 +313,23 @@ TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
     EXPECT_EQ(rewritten->VolumeLevel, 3);
     EXPECT_EQ(rewritten->SoundFiles[10], "n10.wav");
     EXPECT_EQ(rewritten->SoundFiles[11], "ir_begin.wav");
+}
+
+TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillApplies) {
+    QStringList legacy;
+    for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
+    legacy << "3" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    const QByteArray bytes = (legacy.join("\r\n") + "\r\n").toLatin1();
+    Write(File("sounds/sounds.kaq"), bytes);
+    ASSERT_TRUE(SaveStatus("status"));  // a write that works: earlier failures are forgotten
+    {
+        const kaq::test::FileSizeLimit full(16);
+        LoadSoundSettings();
+    }
+    EXPECT_TRUE(LastFileNotice().contains("Could not save sounds.kaq"));
+    EXPECT_EQ(StartUpFiles().StartVolumeLevel, 3);
+    EXPECT_EQ(StartUpFiles().SoundFiles[11], "ir_begin.wav");
+    EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes);
 }
 
 // A real crash: a second process scores through the engine, is killed with SIGKILL, and this
