@@ -85,19 +85,10 @@ public:
 
 protected:
     bool keyPreview(QKeyEvent* event) override {
-        switch (event->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                pressFocusedOrDefault();
-                break;
-            case Qt::Key_Escape:
-                // Leaving by Escape answers as closing the window does.
-                answer(2);
-                break;
-            default:
-                break;
-        }
-        // Keys act on the program through the input poll only, never on the box's controls.
+        // Enter chooses the focused button by the default-button rule. Every other key, Escape
+        // too, is discarded: a question such as "Who Won?" (Left / Right) must not be answered
+        // by a stray key. Keys act on the program through the input poll only.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) pressFocusedOrDefault();
         return true;
     }
     bool keyReleasePreview(QKeyEvent*) override { return true; }

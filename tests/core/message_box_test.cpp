@@ -63,7 +63,6 @@ TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
         {"first button", [] { Button("OKButton")->click(); }, 1, 0},
         {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, 1},
         {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, 0},
-        {"Escape answers as closing", [] { SendKey(OpenMessageBox(), Qt::Key_Escape); }, 2, 0},
         {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, 0},
     };
     for (const Case& c : cases) {
@@ -78,14 +77,21 @@ TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
 
 TEST_F(MessageBoxTest, OtherKeysNeitherAnswerNorReachTheButtons) {
     int clicks = 0;
+    bool stillAsking = false;
     steps = {[&] {
                  QObject::connect(Button("OKButton"), &QPushButton::clicked, [&] { ++clicks; });
-                 for (int key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Tab, Qt::Key_Left}) SendKey(OpenMessageBox(), key);
+                 for (int key : {Qt::Key_Space, Qt::Key_A, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Escape})
+                     SendKey(OpenMessageBox(), key);
              },
-             [&] { EXPECT_EQ(clicks, 0); },
+             [&] {
+                 EXPECT_EQ(clicks, 0);
+                 stillAsking = OpenMessageBox() != nullptr;
+             },
              [] { Button("CancelButton")->click(); }};
     EXPECT_EQ(ShowMessage("Text", "", "", ""), 2);
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(stillAsking) << "a key answered the question";
+    EXPECT_EQ(polls, 3);
 }
 
 TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) {
@@ -141,9 +147,10 @@ TEST_F(MessageBoxTest, AutoOkPressesTheFirstButtonFiveSecondsAfterTheCall) {
 }
 
 TEST_F(MessageBoxTest, WithBothButtonsHiddenOnlyTheAutoOkOrTheFrameEndsIt) {
-    steps = {[] { SendKey(OpenMessageBox(), Qt::Key_Return); }, [&] { AdvanceMs(clock, 5000); }};
+    steps = {[] { SendKey(OpenMessageBox(), Qt::Key_Return); }, [] { SendKey(OpenMessageBox(), Qt::Key_Escape); },
+             [&] { AdvanceMs(clock, 5000); }};
     EXPECT_EQ(ShowMessage("Working", " ", " ", "", true), 1);
-    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(polls, 3);
 }
 
 TEST_F(MessageBoxTest, TheAnswerIsTheButtonPressedEvenWhenTheClockRanOut) {
