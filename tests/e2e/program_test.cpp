@@ -75,7 +75,8 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // Starts the program and gives its window the keyboard.
+    // Starts the program and gives its scoreboard the keyboard. The splash and the backdrop come
+    // up first and go again: only the window whose title names the strip is the scoreboard.
     void StartProgram(QProcess& process) {
         process.setProcessEnvironment(Environment());
         process.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
@@ -83,13 +84,14 @@ protected:
         QString window;
         ASSERT_TRUE(WaitFor(
             [&] {
-                const auto found = Xdotool({"search", "--onlyvisible", "--pid", QString::number(process.processId())});
+                const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                            QString::number(process.processId()), "--name", "Strip"});
                 if (!found || found->isEmpty()) return false;
                 window = found->split('\n').last();
                 return true;
             },
             15000))
-            << "no window appeared";
+            << "no scoreboard appeared";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
         QThread::msleep(500);
     }
