@@ -82,6 +82,19 @@ void WireCoreWindows() {
         UpdateRepeaterLights();
     };
     services.AboutHeading = [] { return Defaults().AboutText + QStringLiteral("    ") + Defaults().VersionText; };
+    // The factory reset's engine settings: automatic épée scoring on and the touch sounds
+    // auto-muted; of the sound and repeater settings, the parallel-port repeater on at 378 with
+    // the lamp byte 0 written there (the sound window adds its Auto Mute tick when it is built).
+    services.FactoryScoringSettings = [] {
+        TimeDefaults().chkAutoEpeeDefault = 1;
+        Parameters().AutoEpeeScoringOn = true;
+        Lamps().AutoMuted = true;
+    };
+    services.FactoryInputSettings = [] {
+        gRepeaterPorts.UseLptRepeater = true;
+        gRepeaterPorts.LptPort = 0x378;
+        Out32(gRepeaterPorts.LptPort, 0);
+    };
     services.RestartLostFrameCount = [] { BoxLink().LostFrameCount = -1; };
     services.RestartNakCount = [] { BoxLink().NakCount = -1; };
 

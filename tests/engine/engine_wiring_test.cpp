@@ -164,3 +164,35 @@ TEST_F(EngineWiringTest, ChoosingAStripNamesItInTheTitle) {
 
 }  // namespace
 }  // namespace kaq::engine
+
+namespace kaq::engine {
+namespace {
+
+// The factory reset's engine steps: automatic épée scoring on, touch sounds auto-muted, and the
+// parallel-port repeater on at 378 with its lamp byte written dark.
+TEST_F(EngineWiringTest, TheFactoryResetTurnsAutoEpeeAndAutoMuteOnAndThePortTo378) {
+    TimeDefaults().chkAutoEpeeDefault = 0;
+    Parameters().AutoEpeeScoringOn = false;
+    Lamps().AutoMuted = false;
+    RepeaterPorts().UseLptRepeater = false;
+    RepeaterPorts().LptPort = 0x3BC;
+
+    Registered().FactoryScoringSettings();
+    EXPECT_EQ(TimeDefaults().chkAutoEpeeDefault, 1);
+    EXPECT_TRUE(Parameters().AutoEpeeScoringOn);
+    EXPECT_TRUE(Lamps().AutoMuted);
+
+    port.writes.clear();
+    Registered().FactoryInputSettings();
+    EXPECT_TRUE(RepeaterPorts().UseLptRepeater);
+    EXPECT_EQ(RepeaterPorts().LptPort, 0x378);
+    ASSERT_FALSE(port.writes.empty());
+    EXPECT_EQ(port.writes.back(), (std::pair<std::uint16_t, std::uint8_t>{0x378, 0}));
+
+    TimeDefaults() = TimeDefaultsSettings{};
+    Parameters() = ProgramParameters{};
+    Lamps() = LampState{};
+}
+
+}  // namespace
+}  // namespace kaq::engine
