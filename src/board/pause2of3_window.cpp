@@ -1,6 +1,8 @@
 #include "board/pause2of3_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -152,6 +154,10 @@ void Pause2of3Window::Activate() {
     // A decided bout puts the keys on Undo; the pointer stays on the other button.
     QPushButton* focus = Pause().View().Decided ? cmdUndo_ : cmdCancelRest_;
     focus->setFocus(Qt::OtherFocusReason);
+    // A window not yet active gets no focus event, and the orange mark would stay on the button
+    // the opening marked: the operator must see where Enter goes.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focus, &focusIn);
     Refresh();
 }
 

@@ -265,6 +265,31 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     EXPECT_TRUE(BoardFocus().BoardActive);
 }
 
+// Decided: the keys go to Undo, and the orange mark shows it, while Next Bout stays red.
+TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
+    Competition().CompetitionMode = 2;
+    Competition().BoutType = 5;
+    Pause2of3Window* w = ThePause2of3Window();
+    for (int match = 0; match < 2; ++match) {
+        Bout().ScoreLeft = 5;
+        Bout().ScoreRight = 3;
+        engine::EndBestOf3Match();
+        QCoreApplication::processEvents();
+        if (match == 0) {
+            EXPECT_EQ(w->markedControl(), Child<QPushButton>(w, "cmdCancelRest"));
+            engine::ThePause().CancelRest();
+        }
+    }
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_EQ(w->windowTitle(), "Bout Over");
+    auto* undo = Child<QPushButton>(w, "cmdUndo");
+    auto* next = Child<QPushButton>(w, "cmdCancelRest");
+    EXPECT_EQ(w->focusWidget(), undo);
+    EXPECT_EQ(w->markedControl(), undo);
+    EXPECT_EQ(next->text(), "Next Bout");
+    EXPECT_EQ(next->palette().color(QPalette::Button), QColor(0xFF, 0x20, 0x20));
+}
+
 TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
     struct Case {
         const char* button;
