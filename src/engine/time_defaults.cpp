@@ -1,10 +1,10 @@
 #include "engine/time_defaults.h"
 
-#include <QSaveFile>
 #include <cfenv>
 #include <cmath>
 
 #include "core/kaq_state.h"
+#include "core/state_file.h"
 #include "engine/engine_hooks.h"
 #include "engine/lamp_timers.h"
 #include "engine/weapon_timings.h"
@@ -158,13 +158,7 @@ bool SaveDefaults() {
         text.replace('"', '\'');
         bytes += '"' + platform::ToCp1252(text) + "\"\r\n";
     }
-    QSaveFile file(Defaults().DataPath + "defaults.kaq");
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFile(Defaults().DataPath + "defaults.kaq", bytes);
 }
 
 void ApplyTimeDefaults() {
