@@ -59,7 +59,8 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
         return std::nullopt;
     }
     auto content = DecodeStatusFile(*bytes, why);
-    if (!content) KeepRejectedFile(path);
+    if (!content && KeepRejectedFile(path) && why)
+        *why += QStringLiteral("; a copy was kept as %1.rejected").arg(StateFileName(name));
     return content;
 }
 
@@ -89,10 +90,10 @@ SnapshotTaken RestoreBoutStatus(QString* why) {
     return SnapshotTaken::Taken;
 }
 
-void KeepRejectedFile(const QString& path) {
+bool KeepRejectedFile(const QString& path) {
     const QString aside = path + QStringLiteral(".rejected");
     QFile::remove(aside);
-    QFile::copy(path, aside);
+    return QFile::copy(path, aside);
 }
 
 LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {

@@ -43,8 +43,9 @@ enum class SnapshotTaken { None, Taken, Rejected };
 // "BoutStatus.kaq.rejected" (reason in *why) and SavedStatus() stays as it was.
 SnapshotTaken RestoreBoutStatus(QString* why = nullptr);
 
-// Keeps an unreadable file for inspection before anything overwrites it.
-void KeepRejectedFile(const QString& path);
+// Keeps an unreadable file for inspection before anything overwrites it; false when no copy
+// could be made.
+bool KeepRejectedFile(const QString& path);
 
 // Which link box a restored link state ticks (local control, the FencingTime link, Cyrano).
 struct LinkBoxes {

@@ -238,8 +238,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
     QString why;
     const auto content = ReadStatusFile(name, nullptr, &why);
     if (!content) {
-        Notify(QStringLiteral("The saved status %1 could not be read (%2). The board keeps its values; the file was "
-                              "kept as %1.rejected.")
+        Notify(QStringLiteral("The saved status %1 could not be read (%2). The board keeps its values.")
                    .arg(StateFileName(name), why));
         if (atStartUp) {
             CaptureLiveStatus();

@@ -162,10 +162,20 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         EXPECT_EQ(Competition().CompetitionMode, 0);
         EXPECT_FALSE(MainModule().RestoringStatus);
         EXPECT_TRUE(LastFileNotice().contains("status.kaq could not be read"));
+        EXPECT_TRUE(LastFileNotice().contains("a copy was kept as status.kaq.rejected"));
         // Nothing stored is lost: the file stays, and a copy is kept for inspection.
         EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), c.bytes);
         EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), c.bytes);
     }
+
+    // A status that cannot even be opened is told as such, without claiming a copy.
+    QFile::remove(File("status.kaq"));
+    QFile::remove(File("status.kaq.rejected"));
+    ASSERT_TRUE(QDir().mkpath(File("status.kaq")));
+    LoadStatus("status", true);
+    EXPECT_TRUE(LastFileNotice().contains("cannot be opened"));
+    EXPECT_FALSE(LastFileNotice().contains(".rejected"));
+    QDir(File("status.kaq")).removeRecursively();
 }
 
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
