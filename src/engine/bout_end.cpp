@@ -176,7 +176,8 @@ void ApplyBoutState(const BoutStatusRecord& state) {
 
     clock.ClockMins = static_cast<int>(clock.TimeLeftMs / 1000 / 60);
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
-    ClockCaptions captions = ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false);
+    // Tenths below ten seconds, hundredths in the last second.
+    ClockCaptions captions = ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, clock.TimeLeftMs < 1000);
     if (clock.TimeExpired) captions = {"0", ":", "00"};
     ShowClockCaptions(captions);
 

@@ -87,6 +87,22 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     EXPECT_FALSE(MainModule().RestoringStatus);
 }
 
+TEST_F(StatusFilesTest, TheRestoredClockShowsTenthsUnderTenSecondsAndHundredthsUnderOne) {
+    const struct {
+        std::int32_t ms;
+        const char* shown;
+    } cases[] = {{65432, "1:05"}, {10000, "0:10"}, {5432, "5.4"}, {999, "0.99"}, {543, "0.54"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        StatusRecord r;
+        r.TimeLeftMs = c.ms;
+        WriteStatus("status", r);
+        QFile::remove(File("BoutStatus.kaq"));  // the crash copy of the case before
+        LoadStatus("status", true);
+        EXPECT_EQ(ClockShown(), QString(c.shown));
+    }
+}
+
 TEST_F(StatusFilesTest, ARecordWithoutPriorityClearsTheLivePriority) {
     WriteStatus("status", StatusRecord{});
     Bout().Priority = 1;
