@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/box_transport.h"
 #include "engine/engine_hooks.h"
 #include "engine/scoring_outputs.h"
 #include "platform/window_place.h"
@@ -40,6 +41,8 @@ QWidget* MakeBoard(const QString& layoutName) {
         board = CreateScoreboard(layoutName);
         if (!board) board = CreateScoreboard("DERIZ1920x1080");
         SetCurrentBoard(board);
+        // The box link may have changed colour before the board existed: show where it stands.
+        board->ShowLinkColour(LinkBgr(engine::BoxLink().ConfigColour));
         const QRect area = platform::WorkArea();
         board->move(area.left() + (area.width() - board->width()) / 2,
                     area.top() + (area.height() - board->height()) / 2);

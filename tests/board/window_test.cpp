@@ -13,6 +13,7 @@
 #include "engine/scoring_outputs.h"
 #include "board/colour.h"
 #include "engine/bout_view.h"
+#include "engine/box_transport.h"
 
 namespace kaq::board::test {
 namespace {
@@ -231,4 +232,18 @@ TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
 }
 
 }  // namespace
+}  // namespace kaq::board::test
+
+namespace kaq::board::test {
+
+TEST_F(WindowTest, ABoardMadeAfterTheLinkChangedShowsTheLinkAsItStands) {
+    SetCurrentBoard(nullptr);
+    board.reset();
+    engine::BoxLink().ConfigColour = engine::LinkColour::Green;  // the box opened first
+    board.reset(static_cast<Scoreboard*>(Registered().CreateScoreboard("DERIZ1920x1080")));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Button("cmdConfig")->BackColour(), kGreen);
+    engine::ResetBoxLink();
+}
+
 }  // namespace kaq::board::test
