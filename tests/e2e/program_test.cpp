@@ -77,21 +77,31 @@ protected:
 
     // Starts the program and gives its scoreboard the keyboard. The splash and the backdrop come
     // up first and go again: only the window whose title names the strip is the scoreboard.
+    // Under load the virtual display now and then refuses a new client for a moment after one
+    // was killed; a start that ends on that is tried again.
     void StartProgram(QProcess& process) {
-        process.setProcessEnvironment(Environment());
-        process.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-        ASSERT_TRUE(process.waitForStarted(5000));
         QString window;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                            QString::number(process.processId()), "--name", "Strip"});
-                if (!found || found->isEmpty()) return false;
-                window = found->split('\n').last();
-                return true;
-            },
-            15000))
-            << "no scoreboard appeared";
+        std::string ended;
+        for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
+            process.setProcessEnvironment(Environment());
+            process.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+            ASSERT_TRUE(process.waitForStarted(5000));
+            WaitFor(
+                [&] {
+                    if (process.waitForFinished(0)) return true;
+                    const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                                QString::number(process.processId()), "--name", "Strip"});
+                    if (!found || found->isEmpty()) return false;
+                    window = found->split('\n').last();
+                    return true;
+                },
+                15000);
+            if (!window.isEmpty() || process.state() != QProcess::NotRunning) break;
+            ended = process.readAllStandardError().toStdString();
+            if (ended.find("could not connect to display") == std::string::npos) break;
+            QThread::msleep(500);
+        }
+        ASSERT_FALSE(window.isEmpty()) << "no scoreboard appeared; " << ended;
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
         QThread::msleep(500);
     }
@@ -118,7 +128,7 @@ protected:
 };
 
 TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
-    StartProgram(program_);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     Press("Right");
     Press("Right");
     Press("Left");
@@ -138,7 +148,7 @@ TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
     ASSERT_TRUE(program_.waitForFinished(5000));
 
     QProcess again;
-    StartProgram(again);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(again));
     // One more touch: only a board that came back at 1-2 makes it 1-3.
     Press("Right");
     EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "3"); }, 5000))
