@@ -35,6 +35,7 @@ Services Defaults() {
         for (int vk = 0; vk <= 128; ++vk) platform::Keys().Query(vk);
     };
     s.StartMainAppTimer = [] { StartCoreMainAppTimer(); };
+    s.StartUndoScoresheetTimer = [] {};
     s.RaiseTenMinuteBreak = [] { return false; };
     s.FocusNothing = [] {};
     s.PlaySound = [](int) {};

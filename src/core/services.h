@@ -59,6 +59,9 @@ struct Services {
     // The 500 ms one-shot that hands the operator's input back to the scoreboard after a
     // dialog closes (frmKAQRemote.tmrMainApp). Core owns a timer for it by default.
     std::function<void()> StartMainAppTimer;
+    // The 750 ms one-shot that closes the competition sheets and the best-of-3 pause after an
+    // Undo (frmKAQRemote.tmrUnDoScoresheet).
+    std::function<void()> StartUndoScoresheetTimer;
     // The hand-back tick: brings the 10-minute break window to the front (its cancel button
     // focused) when it is visible and says so; the board is then left inactive.
     std::function<bool()> RaiseTenMinuteBreak;

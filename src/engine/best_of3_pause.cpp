@@ -304,6 +304,8 @@ void BestOf3Pause::Undo() {
     secondsGoneBy_ = 0;
     view_.Countdown = TwoDigits(kRestSecs);
     Close(false);
+    // The sheets of the competition close behind the Undo as after a sheet's own Undo.
+    Registered().StartUndoScoresheetTimer();
 }
 
 bool BestOf3Pause::KeyPress(QChar ch) {

@@ -16,6 +16,7 @@ void RegisterInput() {
     services.PollInput = [] { PollInput(); };
     services.FlushKeys = [] { FlushKeys(); };
     services.StartMainAppTimer = [] { StartMainAppTimer(); };
+    services.StartUndoScoresheetTimer = [] { StartUndoScoresheetTimer(); };
 
     auto loadWindows = services.LoadSettingsWindows;
     services.LoadSettingsWindows = [loadWindows] {

@@ -159,6 +159,7 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         EXPECT_FALSE(Bout().BestOf3MatchEnded);
         EXPECT_TRUE(Clock().ClockHalted);
         EXPECT_EQ(Count("HandBack"), 1);
+        EXPECT_EQ(Count("SheetsClose"), 1);
         EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == -1 ? kPriorityHolder : kDarkGrey);
     }
 }

@@ -20,6 +20,7 @@ protected:
         Services& s = Registered();
         s.FlushKeys = [this] { Log("FlushKeys"); };
         s.StartMainAppTimer = [this] { Log("HandBack"); };
+        s.StartUndoScoresheetTimer = [this] { Log("SheetsClose"); };
         s.FocusNothing = [this] { Log("FocusNothing"); };
         s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
         BoutHooks& h = BoutHooksRef();
