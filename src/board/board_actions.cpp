@@ -21,7 +21,7 @@ QPointer<QWidget>& FocusTarget() {
 }
 
 bool OnBoard(const QWidget* w) {
-    const Scoreboard* board = CurrentBoard();
+    const QWidget* board = Registered().ScoreboardForm();
     return board && (w == board || board->isAncestorOf(w));
 }
 
@@ -56,10 +56,7 @@ BoardActionHooks MakePlain() {
     h.SendKey = [](int) {};
     h.ResendKey = [](const QKeyEvent& key) {
         // The window now in front receives the very key that was typed.
-        QWidget* target = QApplication::focusWidget();
-        if (!target || OnBoard(target)) target = FocusTarget();
-        if (!target || OnBoard(target) || !target->isVisible()) return;
-        QApplication::postEvent(target, key.clone());
+        if (QWidget* target = DialogKeyTarget()) QApplication::postEvent(target, key.clone());
     };
     h.SendNetRemote = [](int, int) {};
     h.SendReplayData = [](int) {};
@@ -80,6 +77,13 @@ BoardActionHooks MakePlain() {
 }
 
 }  // namespace
+
+QWidget* DialogKeyTarget() {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || OnBoard(target)) target = FocusTarget();
+    if (!target || OnBoard(target) || !target->isVisible()) return nullptr;
+    return target;
+}
 
 BoardActionHooks& BoardActions() {
     static BoardActionHooks hooks = MakePlain();

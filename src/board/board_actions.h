@@ -73,6 +73,11 @@ struct BoardActionHooks {
 
 BoardActionHooks& BoardActions();
 
+// The control of the window in front that a key meant for that window belongs to: the focused
+// control when it is off the scoreboard, else where the last GiveFocus put the focus while the
+// window system has not yet moved the activation. Null when the scoreboard has the keys.
+QWidget* DialogKeyTarget();
+
 // Every entry back to its plain behaviour (start-up and tests).
 void ResetBoardActions();
 

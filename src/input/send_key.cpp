@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "input/board_controls.h"
+#include "board/board_actions.h"
 #include "input/key_poll.h"
 #include "platform/key_state.h"
 
@@ -53,10 +53,8 @@ void SendKey(int vk, bool keyDown) {
     }
     // A dialog with the focus reacts to the key itself (Enter, Tab, check-box toggles); the
     // scoreboard acts on keys only through the key scan.
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = board::DialogKeyTarget();
     if (!target) return;
-    QWidget* board = BoardWindow();
-    if (board && (target == board || board->isAncestorOf(target))) return;
     const TypedKey typed = TypedKeyFor(vk);
     if (typed.qtKey == 0) return;
     QApplication::postEvent(target, new QKeyEvent(keyDown ? QEvent::KeyPress : QEvent::KeyRelease, typed.qtKey,

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "board/board_actions.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
 
@@ -320,6 +321,27 @@ TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {
     EXPECT_TRUE(platform::Keys().Query(49) & KeyState::kPressedSinceQuery);
     EXPECT_TRUE(platform::Keys().Query(65) & KeyState::kPressedSinceQuery);
     EXPECT_FALSE(platform::Keys().IsDown(65)) << "an injected key is not held";
+}
+
+TEST_F(KeyPollTest, SendKeyReachesADialogJustGivenTheFocusBeforeItIsActive) {
+    board->show();
+    QApplication::setActiveWindow(board.get());
+    board->Selector()->setFocus();
+    QApplication::processEvents();
+    QWidget dialog;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setFocus();
+    dialog.show();
+    // The window system has not moved the activation yet: the board still has the focus.
+    QApplication::setActiveWindow(board.get());
+    board->Selector()->setFocus();
+    kaq::board::BoardActions().GiveFocus(edit);
+    QApplication::setActiveWindow(board.get());
+    ASSERT_NE(QApplication::focusWidget(), edit);
+
+    SendKey(65, true);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "a");
 }
 
 }  // namespace
