@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+
+#include "core/provider.h"
+#include "core/vocabulary.h"
+
+// What the rest of the program asks of the competition sheets and the bout flow (competitors,
+// pool, direct elimination and team sheets), which are built after it. Their subsystems install
+// their own; the defaults are a strip fencing single bouts only.
+namespace kaq {
+
+// The texts the up-next panel crawls through: the pool sheet's next bouts and the team sheet's
+// next relay bout.
+struct UpNextTexts {
+    QString NextRt, NextLt, HoleRt, HoleLt;
+    QString TeamANext, TeamBNext;
+    bool TeamSidesSwapped = false;
+};
+
+class CompetitionSheets {
+public:
+    virtual ~CompetitionSheets() = default;
+
+    // --- windows ---
+    // Loads the competitor, file-selector and sheet windows hidden at start-up.
+    virtual void PreloadWindows() {}
+    virtual void UnloadWindows() {}
+    // A pool, DE or team sheet is up.
+    virtual bool AnySheetVisible() { return false; }
+    virtual void ShowPoolSheet() {}
+    virtual void ShowDESheet(int /*tableSize*/) {}   // frmDE8 or frmDE16
+    virtual void ShowTeamSheet() {}
+    // Hides every sheet (after an Undo).
+    virtual void HideSheets() {}
+    // After a competition status was restored: the sheet of that mode is set up from the
+    // restored tables and clears RestoringStatus when it is activated. The default has no sheet
+    // to activate, so it clears the flag at once.
+    virtual void SetUpSheet(CompetitionMode mode);
+
+    // --- the bout flow ---
+    // Records the finished competition bout, shows the next one and clears the board for it.
+    virtual void CompleteBout() {}
+    virtual void SkipBout() {}
+    virtual void SubstituteTeamA() {}
+    virtual void SubstituteTeamB() {}
+    virtual bool TeamASubstituted() { return false; }
+    virtual bool TeamBSubstituted() { return false; }
+    // 8, 16, or 0 when no DE table is set up.
+    virtual int DETableSize() { return 0; }
+    virtual UpNextTexts UpNext() { return {}; }
+};
+
+inline CompetitionSheets& Sheets() { return Provider<CompetitionSheets>::Get(); }
+
+}  // namespace kaq

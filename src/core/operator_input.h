@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "core/provider.h"
+#include "core/vocabulary.h"
+
+class QKeyEvent;
+
+// What the main module, the engine and the board ask of operator input (keys, remote receivers,
+// lamp repeaters on USB, game pads, network remotes and the video-replay feed), which is built
+// after them. Input installs its own; the defaults are a strip with no remote of any kind.
+namespace kaq {
+
+class OperatorInput {
+public:
+    virtual ~OperatorInput() = default;
+
+    // --- the loop and keys ---
+    virtual void PollInput() {}
+    // A synthetic key-down by virtual-key code, seen by the next key scan.
+    virtual void SendKey(int /*vk*/) {}
+    // Score-sheet mode on or off (the board's score-sheet key).
+    virtual void ToggleScoreSheet() {}
+
+    // --- messages out ---
+    virtual void SendNetRemote(NetRemoteMessage /*kind*/, int /*param*/ = net_event::Other) {}
+    virtual void SendReplayData(ReplayMessage /*kind*/) {}
+    // The lamp string to the USB repeater boards.
+    virtual void WriteRelayRepeaters(const std::string& /*lights*/) {}
+    // The number of HID relay boards the last scan found (the sound window adds its USB ones).
+    virtual void ShowRelayBoardCount(int /*relayBoards*/) {}
+
+    // --- start-up, in the order it calls them ---
+    // The remote code tables and the remote settings window, loaded hidden.
+    virtual void LoadRemoteSettings() {}
+    // The network-remote sockets and the scan for remote receivers and repeaters.
+    virtual void StartUp() {}
+    // The video-replay serial port, opened when it exists.
+    virtual void OpenReplayPort() {}
+    // What the About window reports of start-up.
+    virtual bool ScoringRemoteCodesLoaded() { return false; }
+    virtual bool ReplayRemoteCodesLoaded() { return false; }
+
+    // --- factory reset ---
+    // The remote window's factory choices: only this remote, code 6E.
+    virtual void FactoryRemoteSettings() {}
+    // The nine remote keys back to their first entries.
+    virtual void FactoryRemoteKeys() {}
+
+    // --- shutdown, in the order it calls them ---
+    virtual void CloseSockets() {}     // network remotes and the replay feed
+    virtual void ReleaseGamePads() {}
+    virtual void CloseFTDIDevices() {}
+};
+
+inline OperatorInput& Input() { return Provider<OperatorInput>::Get(); }
+
+}  // namespace kaq

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <string>
+
+#include "core/provider.h"
+
+// What the rest of the program asks of the link to the tournament software and its DE bout key
+// pad, which are built after it. The link installs its own; the defaults are a strip with the
+// link off.
+namespace kaq {
+
+class TournamentLink {
+public:
+    virtual ~TournamentLink() = default;
+
+    virtual bool On() { return false; }
+    virtual bool ProtocolOn() { return false; }
+    virtual QString State() { return QStringLiteral("Off"); }
+    // One report of the given kind to the tournament software.
+    virtual void SendInfo(char /*kind*/) {}
+    // The unanswered message, again.
+    virtual void Resend(const std::string& /*text*/) {}
+    // The stopwatch field of the match record on this strip.
+    virtual void SetStopwatch(const QString& /*text*/) {}
+
+    // --- the DE bout key pad ---
+    virtual void ShowKeyPad() {}
+    virtual bool KeyPadVisible() { return false; }
+    virtual bool KeyPadButtonEnabled() { return false; }
+
+    // --- shutdown ---
+    virtual void WriteEndLog() {}
+    virtual void Close() {}
+};
+
+inline TournamentLink& Link() { return Provider<TournamentLink>::Get(); }
+
+}  // namespace kaq
