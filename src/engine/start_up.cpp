@@ -159,40 +159,6 @@ void ClockFromPeriodLength() {
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
 }
 
-void ApplyTimeDefaultSlots() {
-    TimeDefaultsSettings& c = TimeDefaults();
-    const auto& d = Defaults().DefaultSettings;
-    auto flag = [](const QString& text, int fallback) {
-        bool ok = false;
-        const int v = text.trimmed().toInt(&ok);
-        return ok && (v == 0 || v == 1) ? v : fallback;
-    };
-    auto option = [](const QString& text, bool fallback) {
-        if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-        if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-        return fallback;
-    };
-    c.cboTimeExpDelay = d[9];
-    c.cboResetDelay = d[10];
-    c.cboPeriodLength = d[11];
-    c.chkAutoEpeeDefault = flag(d[12], c.chkAutoEpeeDefault);
-    c.cboDefaultWeapon = d[13];
-    c.cboDEFormat = d[14];
-    c.cboTeamFormat = d[15];
-    c.chkFenceAll9 = flag(d[16], c.chkFenceAll9);
-    c.cboDefaultStrip = d[17];
-    c.chkBlack = flag(d[18], c.chkBlack);
-    c.optTriangles = option(d[19], c.optTriangles);
-    c.optNoTriangles = option(d[20], c.optNoTriangles);
-    c.cboMaxScorePool = d[21].isEmpty() ? QStringLiteral("5") : d[21];
-    bool ok = false;
-    const int pool = c.cboMaxScorePool.trimmed().toInt(&ok);
-    if (ok && pool >= 1 && pool <= 99) Parameters().PoolMaxScore = pool;
-    c.cboPCard = d[22].isEmpty() ? QStringLiteral("60") : d[22];
-    c.chkPcardHalt = flag(d[23], c.chkPcardHalt);
-    c.chkAutoPpts = flag(d[24], c.chkAutoPpts);
-}
-
 }  // namespace
 
 StartUpFileState& StartUpFiles() {
@@ -299,19 +265,11 @@ void LoadStartUpDefaults() {
             if (value.isEmpty() || value == QLatin1String(cipher::kEmptySlotMarker)) continue;
             if (const auto plain = cipher::DecipherValue(value)) values[k - 1] = *plain;
         }
-        TimeDefaultsSettings& c = TimeDefaults();
-        c.cboFoilValidHitDur = values[0];
-        c.cboFoilBlockTime = values[2];
-        c.cboEpeeHitDur = values[3];
-        c.cboEpeeBlockTime = values[4];
-        c.cboSaberDur = values[5];
-        c.cboSaberBlockTime = values[6];
-        c.cboSaberWhipOverFrom = values[7];
-        c.cboSaberwhipOverTill = values[8];
+        TimingsFromSlots();
     }
     const auto file = ParseStartUpDefaults(*bytes);
     for (int i = 0; i < kStartUpDefaultCount; ++i) values[9 + i] = file[i];
-    ApplyTimeDefaultSlots();
+    DefaultsFromSlots();
 }
 
 void StartUp() {

@@ -23,6 +23,20 @@ QString Slot(int i) { return Defaults().DefaultSettings[i]; }
 QString CheckText(int value) { return QString::number(value); }
 QString OptionText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
+// A stored check box: "0" or "1"; any other text leaves the control as it was.
+int SlotCheck(const QString& text, int current) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok && (v == 0 || v == 1) ? v : current;
+}
+
+// A stored option: "True" or "False" in any case; any other text leaves the control as it was.
+bool SlotOption(const QString& text, bool current) {
+    if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    return current;
+}
+
 // Reads a combo into a value within [min, max], falling back outside it; the combo then
 // shows the value used.
 std::int64_t ReadCombo(QString& combo, std::int64_t min, std::int64_t max, std::int64_t fallback) {
@@ -133,6 +147,41 @@ void CollectStartUpDefaults() {
     s[19] = OptionText(c.optTriangles);
     s[20] = OptionText(c.optNoTriangles);
     s[21] = c.cboMaxScorePool;
+}
+
+void TimingsFromSlots() {
+    TimeDefaultsSettings& c = TimeDefaults();
+    c.cboFoilValidHitDur = Slot(0);
+    c.cboFoilBlockTime = Slot(2);
+    c.cboEpeeHitDur = Slot(3);
+    c.cboEpeeBlockTime = Slot(4);
+    c.cboSaberDur = Slot(5);
+    c.cboSaberBlockTime = Slot(6);
+    c.cboSaberWhipOverFrom = Slot(7);
+    c.cboSaberwhipOverTill = Slot(8);
+}
+
+void DefaultsFromSlots() {
+    TimeDefaultsSettings& c = TimeDefaults();
+    c.cboTimeExpDelay = Slot(9);
+    c.cboResetDelay = Slot(10);
+    c.cboPeriodLength = Slot(11);
+    c.chkAutoEpeeDefault = SlotCheck(Slot(12), c.chkAutoEpeeDefault);
+    c.cboDefaultWeapon = Slot(13);
+    c.cboDEFormat = Slot(14);
+    c.cboTeamFormat = Slot(15);
+    c.chkFenceAll9 = SlotCheck(Slot(16), c.chkFenceAll9);
+    c.cboDefaultStrip = Slot(17);
+    c.chkBlack = SlotCheck(Slot(18), c.chkBlack);
+    c.optTriangles = SlotOption(Slot(19), c.optTriangles);
+    c.optNoTriangles = SlotOption(Slot(20), c.optNoTriangles);
+    c.cboMaxScorePool = Slot(21).isEmpty() ? QStringLiteral("5") : Slot(21);
+    bool ok = false;
+    const int pool = c.cboMaxScorePool.trimmed().toInt(&ok);
+    if (ok && pool >= 1 && pool <= 99) Parameters().PoolMaxScore = pool;
+    c.cboPCard = Slot(22).isEmpty() ? QStringLiteral("60") : Slot(22);
+    c.chkPcardHalt = SlotCheck(Slot(23), c.chkPcardHalt);
+    c.chkAutoPpts = SlotCheck(Slot(24), c.chkAutoPpts);
 }
 
 bool SaveDefaults() {

@@ -82,6 +82,11 @@ void CollectParameterDefaults();
 void CollectTimeDefaults();
 // Slots 12..21.
 void CollectStartUpDefaults();
+// The eight timing controls from slots 0 and 2..8 (the registry copies read at start-up), also
+// from those left empty.
+void TimingsFromSlots();
+// Slots 9..24 (read from defaults.kaq) into their controls; the pool maximum is live at once.
+void DefaultsFromSlots();
 // The registry copies of the timings (with the password digest) and defaults.kaq. False when
 // defaults.kaq could not be written; the file then keeps its earlier contents.
 bool SaveDefaults();
