@@ -138,7 +138,7 @@ void PutPClockBack() {
             switched = true;
         }
     } else {
-        if (TimeDefaults().chkPcardHalt == 1) {
+        if (TimeDefaults().PCardAutoHalt) {
             // Only ever a halt: the toggle would start a clock that is already halted.
             HaltRunningClock();
             Outputs().PlaySound(kTimeExpiredSound);

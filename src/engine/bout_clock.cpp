@@ -116,7 +116,7 @@ void ShotClockStep(std::int64_t toGoMs) {
     } else if (d >= 1) {
         if (view.NonCombatEnabled && clock.PClockState != 1) SetBand(1);
     } else {
-        if (TimeDefaults().chkPcardHalt == 1 && !clock.ClockHalted) {
+        if (TimeDefaults().PCardAutoHalt && !clock.ClockHalted) {
             HaltRunningClock();
             Outputs().PlaySound(kTimeExpiredSound);
             ToggleNonCombativity();

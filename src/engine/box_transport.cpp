@@ -20,7 +20,7 @@ constexpr int kIdleSampleCount = 20;
 
 platform::HidBus& Bus() { return gLink.Bus ? *gLink.Bus : platform::SystemHidBus(); }
 
-bool BoxSwitchedOff() { return TimeDefaults().chkNoBox == 1; }
+bool BoxSwitchedOff() { return TimeDefaults().NoBox; }
 
 void ShowColour(LinkColour colour, bool alsoAbout) {
     gLink.ConfigColour = colour;
@@ -218,7 +218,7 @@ void ShowLinkStats() {
 }
 
 void SetNoBox(bool ticked) {
-    TimeDefaults().chkNoBox = ticked ? 1 : 0;
+    TimeDefaults().NoBox = ticked;
     // Switched off, the box is not read: close it rather than let its queue go stale.
     CloseScoringDevice();
     gLink.ScoringBoxOpen = false;

@@ -86,7 +86,7 @@ void WireCoreWindows() {
     // auto-muted; of the sound and repeater settings, the parallel-port repeater on at 378 with
     // the lamp byte 0 written there (the sound window adds its Auto Mute tick when it is built).
     services.FactoryScoringSettings = [] {
-        TimeDefaults().chkAutoEpeeDefault = 1;
+        TimeDefaults().AutoEpeeDefault = true;
         Parameters().AutoEpeeScoringOn = true;
         Lamps().AutoMuted = true;
     };

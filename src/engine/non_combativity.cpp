@@ -35,7 +35,7 @@ void GivePCard() {
     BoutView().NonCombatCaption = "Undo P Card";
     BoutHooksRef().ShowShotClock();
 
-    const bool autoPoints = TimeDefaults().chkAutoPpts == 1;
+    const bool autoPoints = TimeDefaults().PCardAutoPoints;
     if (bout.ScoreLeft < bout.ScoreRight) {
         bout.PCardLeft = Raised(bout.PCardLeft);
         if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddPenaltyTouchRight();

@@ -122,20 +122,20 @@ void FillChoiceLists() {
     lists["cboTeamFormat"] = {"Relay", "Best 5 of 9"};
     lists["cboDEFormat"] = {"3 Periods", "2 Periods", "Best 2 of 3"};
     lists["cboMaxScorePool"] = Numbers(1, 15);
-    TimeDefaults().cboMaxScorePool = QStringLiteral("5");
+    TimeDefaults().PoolMaxScore = 5;
 }
 
 void SetTimeDefaultsStartValues() {
     TimeDefaultsSettings& c = TimeDefaults();
-    c.cboTimeExpDelay = "5";
-    c.cboResetDelay = "3";
-    c.cboPeriodLength = "180";
-    c.cboDefaultWeapon = "Foil";
-    c.cboDEFormat = "3 Periods";
-    c.cboTeamFormat = "Relay";
-    c.chkFenceAll9 = 0;
-    c.cboDefaultStrip = "1";
-    c.chkBlack = 0;
+    c.TimeExpDelaySecs = 5;
+    c.ResetDelaySecs = 3;
+    c.PeriodLengthSecs = 180;
+    c.DefaultWeapon = Weapon::Foil;
+    c.DefaultDeFormat = DeFormat::ThreePeriods;
+    c.DefaultTeamFormat = TeamFormat::Relay;
+    c.FenceAll9 = false;
+    c.DefaultStrip = QStringLiteral("1");
+    c.BlackBackground = false;
 }
 
 void ClockFromPeriodLength() {
@@ -245,7 +245,7 @@ void FillStripLists() {
         for (int digit = 1; digit <= 4; ++digit) choices.append(QString(QChar(letter)) + QString::number(digit));
     choices += st.StripNames;
     st.StripChoices = choices;
-    TimeDefaults().cboDefaultStrip = choices.first();
+    TimeDefaults().DefaultStrip = choices.first();
     Hooks().SetStripChoice(choices.first());
 }
 

@@ -111,7 +111,7 @@ void ShowBoutFormat(const StatusRecord& s) {
         bool numeric = false;
         const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
         Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
-        TimeDefaults().cboMaxScorePool = QString::number(Parameters().PoolMaxScore);
+        TimeDefaults().PoolMaxScore = Parameters().PoolMaxScore;
     }
     for (const RestoredFormat& f : kRestoredFormats) {
         if (f.boutType != s.BoutType) continue;
@@ -249,7 +249,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
 
     main.RestoringStatus = true;
     SavedStatus() = content->Record;
-    TimeDefaults().cboMaxScorePool = QString::number(content->Record.PoolMaxScore);
+    TimeDefaults().PoolMaxScore = content->Record.PoolMaxScore;
     Clock().HaltHistory = content->HaltHistory;
     if (atStartUp) TakeCrashSnapshot();
     ShowRestoredStatus();

@@ -20,30 +20,81 @@ const QString kFourBlanks = QStringLiteral("    ");
 
 QString Slot(int i) { return Defaults().DefaultSettings[i]; }
 
-QString CheckText(int value) { return QString::number(value); }
+QString CheckText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 QString OptionText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// A stored check box: "0" or "1"; any other text leaves the control as it was.
-int SlotCheck(const QString& text, int current) {
+// A stored combo text as its number; the six characters it reads keep it well within an int.
+int SlotNumber(const QString& text) { return static_cast<int>(ComboNumber(text)); }
+
+// A stored check box: "0" or "1"; any other text leaves the setting as it was.
+bool SlotCheck(const QString& text, bool current) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
-    return ok && (v == 0 || v == 1) ? v : current;
+    return ok && (v == 0 || v == 1) ? v == 1 : current;
 }
 
-// A stored option: "True" or "False" in any case; any other text leaves the control as it was.
+// A stored option: "True" or "False" in any case; any other text leaves the setting as it was.
 bool SlotOption(const QString& text, bool current) {
     if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     return current;
 }
 
-// Reads a combo into a value within [min, max], falling back outside it; the combo then
-// shows the value used.
-std::int64_t ReadCombo(QString& combo, std::int64_t min, std::int64_t max, std::int64_t fallback) {
-    std::int64_t value = ComboNumber(combo);
-    if (value < min || value > max) value = fallback;
-    combo = QString::number(value);
-    return value;
+template <typename Choice>
+struct ChoiceName {
+    Choice choice;
+    const char* text;
+};
+constexpr ChoiceName<Weapon> kWeaponNames[] = {{Weapon::Foil, "Foil"}, {Weapon::Epee, "Epee"}, {Weapon::Sabre, "Saber"}};
+constexpr ChoiceName<DeFormat> kDeFormatNames[] = {
+    {DeFormat::ThreePeriods, "3 Periods"}, {DeFormat::TwoPeriods, "2 Periods"}, {DeFormat::BestOf3, "Best 2 of 3"}};
+constexpr ChoiceName<TeamFormat> kTeamFormatNames[] = {{TeamFormat::Relay, "Relay"},
+                                                       {TeamFormat::NineBouts, "Best 5 of 9"}};
+
+template <typename Choice, std::size_t N>
+QString TextOf(const ChoiceName<Choice> (&names)[N], Choice choice) {
+    for (const auto& n : names)
+        if (n.choice == choice) return QString::fromLatin1(n.text);
+    return QString();
+}
+
+// The choice a stored text names exactly; none for any other text.
+template <typename Choice, std::size_t N>
+std::optional<Choice> ChoiceOf(const ChoiceName<Choice> (&names)[N], const QString& text) {
+    for (const auto& n : names)
+        if (text == QLatin1String(n.text)) return n.choice;
+    return std::nullopt;
+}
+
+// The slot of a start-up choice: a choice's text, or the stored text kept when it named none.
+template <typename Choice>
+void CollectChoice(QString& slot, const std::optional<Choice>& choice) {
+    if (choice) slot = ChoiceText(*choice);
+}
+
+QString ConfigOption(DeFormat format) {
+    switch (format) {
+    case DeFormat::TwoPeriods: return QStringLiteral("opt2Periods");
+    case DeFormat::ThreePeriods: return QStringLiteral("opt3Periods");
+    case DeFormat::Youth10: return QStringLiteral("optY10");
+    case DeFormat::BestOf3: return QStringLiteral("optBest2of3");
+    }
+    return QString();
+}
+
+QString ConfigOption(TeamFormat format) {
+    switch (format) {
+    case TeamFormat::Relay: return QStringLiteral("optTeamRelay");
+    case TeamFormat::NineBouts: return QStringLiteral("optTeam5of9");
+    }
+    return QString();
+}
+
+// Keeps a setting within [min, max], falling back outside it; the setting then holds the
+// value used.
+int Corrected(int& setting, int min, int max, int fallback) {
+    if (setting < min || setting > max) setting = fallback;
+    return setting;
 }
 
 bool IsNumeric(const QString& text) {
@@ -97,91 +148,96 @@ std::int64_t ComboNumber(const QString& text) {
     return static_cast<std::int64_t>(rounded);
 }
 
+QString ChoiceText(Weapon choice) { return TextOf(kWeaponNames, choice); }
+QString ChoiceText(DeFormat choice) { return TextOf(kDeFormatNames, choice); }
+QString ChoiceText(TeamFormat choice) { return TextOf(kTeamFormatNames, choice); }
+
 void SetFIETimings() {
     TimeDefaultsSettings& c = TimeDefaults();
-    c.cboFoilValidHitDur = "14";
-    c.cboFoilBlockTime = "301";
-    c.cboEpeeHitDur = "5";
-    c.cboEpeeBlockTime = "45";
-    c.cboSaberDur = "1";
-    c.cboSaberBlockTime = "171";
-    c.cboSaberWhipOverFrom = "4";
-    c.cboSaberwhipOverTill = "15";
+    c.FoilHitMs = 14;
+    c.FoilLockoutMs = 301;
+    c.EpeeHitMs = 5;
+    c.EpeeLockoutMs = 45;
+    c.SabreHitMs = 1;
+    c.SabreLockoutMs = 171;
+    c.WhipOverFromMs = 4;
+    c.WhipOverTillMs = 15;
     Hooks().ShowTitle(Caption(Defaults().FIETimingTitle, Defaults().StripNumberText, Hooks().ScoreboardNarrow()));
 }
 
 void CollectParameterDefaults() {
     const TimeDefaultsSettings& c = TimeDefaults();
     auto& s = Defaults().DefaultSettings;
-    s[0] = c.cboFoilValidHitDur;
-    s[2] = c.cboFoilBlockTime;
-    s[3] = c.cboEpeeHitDur;
-    s[4] = c.cboEpeeBlockTime;
-    s[5] = c.cboSaberDur;
-    s[6] = c.cboSaberBlockTime;
-    s[7] = c.cboSaberWhipOverFrom;
-    s[8] = c.cboSaberwhipOverTill;
-    s[22] = c.cboPCard;
-    s[23] = CheckText(c.chkPcardHalt);
-    s[24] = CheckText(c.chkAutoPpts);
+    s[0] = QString::number(c.FoilHitMs);
+    s[2] = QString::number(c.FoilLockoutMs);
+    s[3] = QString::number(c.EpeeHitMs);
+    s[4] = QString::number(c.EpeeLockoutMs);
+    s[5] = QString::number(c.SabreHitMs);
+    s[6] = QString::number(c.SabreLockoutMs);
+    s[7] = QString::number(c.WhipOverFromMs);
+    s[8] = QString::number(c.WhipOverTillMs);
+    s[22] = QString::number(c.PCardSecs);
+    s[23] = CheckText(c.PCardAutoHalt);
+    s[24] = CheckText(c.PCardAutoPoints);
 }
 
 void CollectTimeDefaults() {
     const TimeDefaultsSettings& c = TimeDefaults();
     auto& s = Defaults().DefaultSettings;
-    s[9] = c.cboTimeExpDelay;
-    s[10] = c.cboResetDelay;
-    s[11] = c.cboPeriodLength;
+    s[9] = QString::number(c.TimeExpDelaySecs);
+    s[10] = QString::number(c.ResetDelaySecs);
+    s[11] = QString::number(c.PeriodLengthSecs);
 }
 
 void CollectStartUpDefaults() {
     const TimeDefaultsSettings& c = TimeDefaults();
     auto& s = Defaults().DefaultSettings;
-    s[12] = CheckText(c.chkAutoEpeeDefault);
-    s[13] = c.cboDefaultWeapon;
-    s[14] = c.cboDEFormat;
-    s[15] = c.cboTeamFormat;
-    s[16] = CheckText(c.chkFenceAll9);
-    s[17] = c.cboDefaultStrip;
-    s[18] = CheckText(c.chkBlack);
-    s[19] = OptionText(c.optTriangles);
-    s[20] = OptionText(c.optNoTriangles);
-    s[21] = c.cboMaxScorePool;
+    s[12] = CheckText(c.AutoEpeeDefault);
+    CollectChoice(s[13], c.DefaultWeapon);
+    CollectChoice(s[14], c.DefaultDeFormat);
+    CollectChoice(s[15], c.DefaultTeamFormat);
+    s[16] = CheckText(c.FenceAll9);
+    s[17] = c.DefaultStrip;
+    s[18] = CheckText(c.BlackBackground);
+    s[19] = OptionText(c.Triangles);
+    s[20] = OptionText(c.NoTriangles);
+    s[21] = QString::number(c.PoolMaxScore);
 }
 
 void TimingsFromSlots() {
     TimeDefaultsSettings& c = TimeDefaults();
-    c.cboFoilValidHitDur = Slot(0);
-    c.cboFoilBlockTime = Slot(2);
-    c.cboEpeeHitDur = Slot(3);
-    c.cboEpeeBlockTime = Slot(4);
-    c.cboSaberDur = Slot(5);
-    c.cboSaberBlockTime = Slot(6);
-    c.cboSaberWhipOverFrom = Slot(7);
-    c.cboSaberwhipOverTill = Slot(8);
+    c.FoilHitMs = SlotNumber(Slot(0));
+    c.FoilLockoutMs = SlotNumber(Slot(2));
+    c.EpeeHitMs = SlotNumber(Slot(3));
+    c.EpeeLockoutMs = SlotNumber(Slot(4));
+    c.SabreHitMs = SlotNumber(Slot(5));
+    c.SabreLockoutMs = SlotNumber(Slot(6));
+    c.WhipOverFromMs = SlotNumber(Slot(7));
+    c.WhipOverTillMs = SlotNumber(Slot(8));
 }
 
 void DefaultsFromSlots() {
     TimeDefaultsSettings& c = TimeDefaults();
-    c.cboTimeExpDelay = Slot(9);
-    c.cboResetDelay = Slot(10);
-    c.cboPeriodLength = Slot(11);
-    c.chkAutoEpeeDefault = SlotCheck(Slot(12), c.chkAutoEpeeDefault);
-    c.cboDefaultWeapon = Slot(13);
-    c.cboDEFormat = Slot(14);
-    c.cboTeamFormat = Slot(15);
-    c.chkFenceAll9 = SlotCheck(Slot(16), c.chkFenceAll9);
-    c.cboDefaultStrip = Slot(17);
-    c.chkBlack = SlotCheck(Slot(18), c.chkBlack);
-    c.optTriangles = SlotOption(Slot(19), c.optTriangles);
-    c.optNoTriangles = SlotOption(Slot(20), c.optNoTriangles);
-    c.cboMaxScorePool = Slot(21).isEmpty() ? QStringLiteral("5") : Slot(21);
+    c.TimeExpDelaySecs = SlotNumber(Slot(9));
+    c.ResetDelaySecs = SlotNumber(Slot(10));
+    c.PeriodLengthSecs = SlotNumber(Slot(11));
+    c.AutoEpeeDefault = SlotCheck(Slot(12), c.AutoEpeeDefault);
+    c.DefaultWeapon = ChoiceOf(kWeaponNames, Slot(13));
+    c.DefaultDeFormat = ChoiceOf(kDeFormatNames, Slot(14));
+    c.DefaultTeamFormat = ChoiceOf(kTeamFormatNames, Slot(15));
+    c.FenceAll9 = SlotCheck(Slot(16), c.FenceAll9);
+    c.DefaultStrip = Slot(17);
+    c.BlackBackground = SlotCheck(Slot(18), c.BlackBackground);
+    c.Triangles = SlotOption(Slot(19), c.Triangles);
+    c.NoTriangles = SlotOption(Slot(20), c.NoTriangles);
+    const QString pool = Slot(21).isEmpty() ? QStringLiteral("5") : Slot(21);
+    c.PoolMaxScore = SlotNumber(pool);
     bool ok = false;
-    const int pool = c.cboMaxScorePool.trimmed().toInt(&ok);
-    if (ok && pool >= 1 && pool <= 99) Parameters().PoolMaxScore = pool;
-    c.cboPCard = Slot(22).isEmpty() ? QStringLiteral("60") : Slot(22);
-    c.chkPcardHalt = SlotCheck(Slot(23), c.chkPcardHalt);
-    c.chkAutoPpts = SlotCheck(Slot(24), c.chkAutoPpts);
+    const int wholePool = pool.trimmed().toInt(&ok);
+    if (ok && wholePool >= 1 && wholePool <= 99) Parameters().PoolMaxScore = wholePool;
+    c.PCardSecs = Slot(22).isEmpty() ? 60 : SlotNumber(Slot(22));
+    c.PCardAutoHalt = SlotCheck(Slot(23), c.PCardAutoHalt);
+    c.PCardAutoPoints = SlotCheck(Slot(24), c.PCardAutoPoints);
 }
 
 bool SaveDefaults() {
@@ -215,20 +271,20 @@ void ApplyTimeDefaults() {
     WeaponTimings& t = Timings();
     ProgramParameters& p = Parameters();
 
-    t.FoilHitMs = static_cast<int>(ReadCombo(c.cboFoilValidHitDur, 2, 9999, 14));
-    t.FoilLockoutMs = static_cast<int>(ReadCombo(c.cboFoilBlockTime, 2, 9999, 301));
-    t.EpeeHitMs = static_cast<int>(ReadCombo(c.cboEpeeHitDur, 2, 9999, 5));
-    t.EpeeLockoutMs = static_cast<int>(ReadCombo(c.cboEpeeBlockTime, 2, 9999, 46));
-    t.SabreHitMs = static_cast<int>(ReadCombo(c.cboSaberDur, 1, 9999, 1));
-    t.SabreLockoutMs = static_cast<int>(ReadCombo(c.cboSaberBlockTime, 2, 9999, 171));
-    t.WhipOverFromMs = static_cast<int>(ReadCombo(c.cboSaberWhipOverFrom, 1, 9999, 4));
-    t.WhipOverTillMs = static_cast<int>(
-        ReadCombo(c.cboSaberwhipOverTill, t.WhipOverFromMs, t.WhipOverFromMs + 9999, t.WhipOverFromMs + 11));
+    t.FoilHitMs = Corrected(c.FoilHitMs, 2, 9999, 14);
+    t.FoilLockoutMs = Corrected(c.FoilLockoutMs, 2, 9999, 301);
+    t.EpeeHitMs = Corrected(c.EpeeHitMs, 2, 9999, 5);
+    t.EpeeLockoutMs = Corrected(c.EpeeLockoutMs, 2, 9999, 46);
+    t.SabreHitMs = Corrected(c.SabreHitMs, 1, 9999, 1);
+    t.SabreLockoutMs = Corrected(c.SabreLockoutMs, 2, 9999, 171);
+    t.WhipOverFromMs = Corrected(c.WhipOverFromMs, 1, 9999, 4);
+    t.WhipOverTillMs =
+        Corrected(c.WhipOverTillMs, t.WhipOverFromMs, t.WhipOverFromMs + 9999, t.WhipOverFromMs + 11);
     // A P-card interval of 0 would give a P-card at every start: keep it sensible.
-    p.PCardMs = ReadCombo(c.cboPCard, 1, 9999, 60) * 1000;
-    p.TimeExpDelaySecs = static_cast<int>(ReadCombo(c.cboTimeExpDelay, 1, 9999, 8));
-    p.ResetDelaySecs = static_cast<int>(ReadCombo(c.cboResetDelay, 1, 9999, 2));
-    p.PeriodLengthSecs = static_cast<int>(ReadCombo(c.cboPeriodLength, 5, 999999, 180));
+    p.PCardMs = std::int64_t(Corrected(c.PCardSecs, 1, 9999, 60)) * 1000;
+    p.TimeExpDelaySecs = Corrected(c.TimeExpDelaySecs, 1, 9999, 8);
+    p.ResetDelaySecs = Corrected(c.ResetDelaySecs, 1, 9999, 2);
+    p.PeriodLengthSecs = Corrected(c.PeriodLengthSecs, 5, 999999, 180);
     p.TimeExpDelayMs = std::int64_t(p.TimeExpDelaySecs) * 1000;
     p.ResetDelayMs = std::int64_t(p.ResetDelaySecs) * 1000;
     // The lamp reset and the time-up wait follow these delays. The SBC holds keep the length
@@ -239,32 +295,28 @@ void ApplyTimeDefaults() {
 
     if (MainModule().StartingUp) {
         EngineHooks& hooks = Hooks();
-        p.AutoEpeeScoringOn = c.chkAutoEpeeDefault == 1;
+        p.AutoEpeeScoringOn = c.AutoEpeeDefault;
 
-        const QStringList weapons = {"Foil", "Epee", "Saber"};
-        if (const int w = static_cast<int>(weapons.indexOf(c.cboDefaultWeapon)); w >= 0) {
+        if (c.DefaultWeapon) {
+            const int w = static_cast<int>(*c.DefaultWeapon);
             Bout().Weapon = w;
             hooks.ShowWeapon(w);
         }
         if (const int periods = hooks.SelectedPeriodOption(); periods >= 1 && periods <= 3)
             Clock().PeriodCount = periods;
 
-        if (c.cboDEFormat == "2 Periods") hooks.SelectConfigOption("opt2Periods");
-        else if (c.cboDEFormat == "3 Periods") hooks.SelectConfigOption("opt3Periods");
-        else if (c.cboDEFormat == "Best 2 of 3") hooks.SelectConfigOption("optBest2of3");
-        if (c.cboTeamFormat == "Relay") hooks.SelectConfigOption("optTeamRelay");
-        else if (c.cboTeamFormat == "Best 5 of 9") hooks.SelectConfigOption("optTeam5of9");
-        hooks.SetConfigAll9(c.chkFenceAll9 == 1 ? 1 : 0);
+        if (c.DefaultDeFormat) hooks.SelectConfigOption(ConfigOption(*c.DefaultDeFormat));
+        if (c.DefaultTeamFormat) hooks.SelectConfigOption(ConfigOption(*c.DefaultTeamFormat));
+        hooks.SetConfigAll9(c.FenceAll9 ? 1 : 0);
 
         if (!Slot(17).isEmpty()) {
-            c.cboDefaultStrip = Slot(17);
+            c.DefaultStrip = Slot(17);
             hooks.SetStripChoice(Slot(17));
         }
-        if (c.chkBlack != 1) c.chkBlack = 0;
-        hooks.ShowBlackBackground(c.chkBlack == 1);
+        hooks.ShowBlackBackground(c.BlackBackground);
 
         // A pool maximum that is no sensible whole number keeps the usual 5.
-        p.PoolMaxScore = static_cast<int>(ReadCombo(c.cboMaxScorePool, 1, 99, 5));
+        p.PoolMaxScore = Corrected(c.PoolMaxScore, 1, 99, 5);
     }
     UpdateTitle();
 }

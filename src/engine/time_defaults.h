@@ -3,40 +3,53 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "core/settings_windows.h"
+#include "core/vocabulary.h"
 
 // The weapon-parameter and start-up-defaults settings, their stored form and the title line.
 namespace kaq::engine {
 
-// The controls of the weapon-parameter window, which are the editable copies of the live
-// values: combo texts as shown, check boxes as 0/1, options as true/false. The settings
-// window edits this struct; ApplyTimeDefaults turns it into the live values.
+// The settings of the weapon-parameter window, which are the editable copies of the live
+// values; the settings window edits this struct and ApplyTimeDefaults turns it into the live
+// values, correcting those out of range. A timing of 0 is one never set, which falls back.
+// A start-up choice is empty when its stored text names none of the list's items: it then
+// changes nothing at start-up, and saving writes the stored text again as it was read.
 struct TimeDefaultsSettings {
-    QString cboFoilValidHitDur;
-    QString cboFoilBlockTime;
-    QString cboEpeeHitDur;
-    QString cboEpeeBlockTime;
-    QString cboSaberDur;
-    QString cboSaberBlockTime;
-    QString cboSaberWhipOverFrom;
-    QString cboSaberwhipOverTill;
-    QString cboPCard = "60";
-    QString cboTimeExpDelay = "5";
-    QString cboResetDelay = "3";
-    QString cboPeriodLength = "180";
-    QString cboDefaultWeapon = "Foil";
-    QString cboDEFormat = "3 Periods";
-    QString cboTeamFormat = "Relay";
-    QString cboDefaultStrip = "1";
-    QString cboMaxScorePool = "5";
-    int chkAutoEpeeDefault = 0;
-    int chkFenceAll9 = 0;
-    int chkBlack = 0;            // "Black Background"
-    int chkPcardHalt = 0;        // "Auto Halt"
-    int chkAutoPpts = 0;         // "Auto Penalty Pts"
-    int chkLimitHitSounds = 0;   // "Limit hit sounds to 2 Seconds maximum"
-    int chkNoBox = 0;            // "Interface Disabled"
-    bool optTriangles = true;
-    bool optNoTriangles = false;
+    // Weapon timings, ms.
+    int FoilHitMs = 0;       // cboFoilValidHitDur
+    int FoilLockoutMs = 0;   // cboFoilBlockTime
+    int EpeeHitMs = 0;       // cboEpeeHitDur
+    int EpeeLockoutMs = 0;   // cboEpeeBlockTime
+    int SabreHitMs = 0;      // cboSaberDur
+    int SabreLockoutMs = 0;  // cboSaberBlockTime
+    int WhipOverFromMs = 0;  // cboSaberWhipOverFrom
+    int WhipOverTillMs = 0;  // cboSaberwhipOverTill
+
+    // P card and program parameters, s.
+    int PCardSecs = 60;            // cboPCard
+    bool PCardAutoHalt = false;    // chkPcardHalt "Auto Halt"
+    bool PCardAutoPoints = false;  // chkAutoPpts "Auto Penalty Pts"
+    int TimeExpDelaySecs = 5;      // cboTimeExpDelay
+    int ResetDelaySecs = 3;        // cboResetDelay
+    int PeriodLengthSecs = 180;    // cboPeriodLength
+
+    // Start-up choices.
+    bool AutoEpeeDefault = false;                                      // chkAutoEpeeDefault
+    std::optional<Weapon> DefaultWeapon = Weapon::Foil;                // cboDefaultWeapon
+    std::optional<DeFormat> DefaultDeFormat = DeFormat::ThreePeriods;  // cboDEFormat
+    std::optional<TeamFormat> DefaultTeamFormat = TeamFormat::Relay;   // cboTeamFormat
+    bool FenceAll9 = false;                                            // chkFenceAll9
+    QString DefaultStrip = QStringLiteral("1");  // cboDefaultStrip: a strip number or name
+    bool BlackBackground = false;                // chkBlack
+    bool Triangles = true;                       // optTriangles
+    bool NoTriangles = false;                    // optNoTriangles
+    int PoolMaxScore = 5;                        // cboMaxScorePool
+
+    // Not stored.
+    bool LimitHitSounds = false;  // chkLimitHitSounds "Limit hit sounds to 2 Seconds maximum"
+    bool NoBox = false;           // chkNoBox "Interface Disabled"
 };
 
 TimeDefaultsSettings& TimeDefaults();
@@ -74,23 +87,23 @@ struct DefaultsState {
 
 DefaultsState& Defaults();
 
-// The FIE values into the eight timing controls and the FIE title on the scoreboard.
+// The FIE values into the eight timing settings and the FIE title on the scoreboard.
 void SetFIETimings();
-// Slots 0, 2..8 and 22..24 from their controls.
+// Slots 0, 2..8 and 22..24 from their settings.
 void CollectParameterDefaults();
 // Slots 9..11.
 void CollectTimeDefaults();
 // Slots 12..21.
 void CollectStartUpDefaults();
-// The eight timing controls from slots 0 and 2..8 (the registry copies read at start-up), also
-// from those left empty.
+// The eight timings from slots 0 and 2..8 (the registry copies read at start-up), also from
+// those left empty, which read as 0.
 void TimingsFromSlots();
-// Slots 9..24 (read from defaults.kaq) into their controls; the pool maximum is live at once.
+// Slots 9..24 (read from defaults.kaq) into their settings; the pool maximum is live at once.
 void DefaultsFromSlots();
 // The registry copies of the timings (with the password digest) and defaults.kaq. False when
 // defaults.kaq could not be written; the file then keeps its earlier contents.
 bool SaveDefaults();
-// The controls into the live values, corrected texts back into the controls, the start-up
+// The settings into the live values, corrected values back into the settings, the start-up
 // choices while starting up; then the title.
 void ApplyTimeDefaults();
 // Shows the title line.
@@ -103,5 +116,10 @@ bool TimingsAreFIE(const QDate& today);
 // A combo's number: the number at the start of its last six characters, rounded half to even;
 // 0 for an empty or non-numeric text.
 std::int64_t ComboNumber(const QString& text);
+// The text of a start-up choice, as its list shows it and defaults.kaq stores it; empty for the
+// youth DE format, which the list does not offer.
+QString ChoiceText(Weapon choice);
+QString ChoiceText(DeFormat choice);
+QString ChoiceText(TeamFormat choice);
 
 }  // namespace kaq::engine

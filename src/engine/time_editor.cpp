@@ -230,7 +230,7 @@ void TimeEditor::Accept() {
     } else if (r == 0) {
         // The P-card for a P-clock run out is given once, when it runs out, and where P-cards
         // are given at all; a P-card still pending would be taken back by the toggle.
-        if (TimeDefaults().chkPcardHalt == 1 && hadPClockLeft && PCardsApply() && !Bout().PCardUndoPending) {
+        if (TimeDefaults().PCardAutoHalt && hadPClockLeft && PCardsApply() && !Bout().PCardUndoPending) {
             out.PlaySound(kTimeExpiredSound);
             ToggleNonCombativity();
         }

@@ -172,7 +172,7 @@ void RevertPClock() {
         engine::ApplyPClockBand(1);
         clock.PClockState = 1;
     } else {
-        if (engine::TimeDefaults().chkPcardHalt == 1) {
+        if (engine::TimeDefaults().PCardAutoHalt) {
             // Only ever a halt: a toggle would start a clock that is already halted.
             if (!clock.ClockHalted) hooks.StartStopClock();
             hooks.PlaySound(engine::kTimeExpiredSound);

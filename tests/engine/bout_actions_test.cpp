@@ -259,7 +259,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         b.ScoreRight = c.right;
         b.PCardLeft = c.pLeft;
         b.PCardRight = c.pRight;
-        TimeDefaults().chkAutoPpts = c.autoPoints ? 1 : 0;
+        TimeDefaults().PCardAutoPoints = c.autoPoints;
         cyranoOn = true;
         ToggleNonCombativity();
         EXPECT_EQ(b.ScoreLeft, c.expLeft) << c.name;
@@ -286,7 +286,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
 TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) {
     Competition().BoutType = 2;
     Parameters().PoolMaxScore = 5;
-    TimeDefaults().chkAutoPpts = 1;
+    TimeDefaults().PCardAutoPoints = true;
     Bout().ScoreLeft = 3;
     Bout().ScoreRight = 4;
     Bout().PCardLeft = 1;

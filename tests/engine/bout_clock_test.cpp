@@ -312,7 +312,7 @@ TEST_F(PClockTest, BandsFollowTheFencingTimeSinceTheMark) {
 
 TEST_F(PClockTest, DisabledPCardButtonKeepsTheBandButAutoHaltStillActs) {
     BoutView().NonCombatEnabled = false;
-    TimeDefaults().chkPcardHalt = 1;
+    TimeDefaults().PCardAutoHalt = true;
     RunFor(50000);
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_EQ(BoutView().NonCombatBorder, kDarkGrey);
@@ -332,7 +332,7 @@ TEST_F(PClockTest, AHaltShowsTheShotClockInHundredths) {
 }
 
 TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
-    TimeDefaults().chkPcardHalt = 1;
+    TimeDefaults().PCardAutoHalt = true;
     BoardFocus().BoardActive = false;
     RunFor(61000);
     EXPECT_TRUE(Clock().ClockHalted);
@@ -345,8 +345,8 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
 }
 
 TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {
-    TimeDefaults().chkPcardHalt = 1;
-    TimeDefaults().chkAutoPpts = 1;
+    TimeDefaults().PCardAutoHalt = true;
+    TimeDefaults().PCardAutoPoints = true;
     Competition().BoutType = 3;
     Bout().PCardLeft = 1;
     Bout().ScoreLeft = 2;

@@ -171,14 +171,14 @@ namespace {
 // The factory reset's engine steps: automatic épée scoring on, touch sounds auto-muted, and the
 // parallel-port repeater on at 378 with its lamp byte written dark.
 TEST_F(EngineWiringTest, TheFactoryResetTurnsAutoEpeeAndAutoMuteOnAndThePortTo378) {
-    TimeDefaults().chkAutoEpeeDefault = 0;
+    TimeDefaults().AutoEpeeDefault = false;
     Parameters().AutoEpeeScoringOn = false;
     Lamps().AutoMuted = false;
     RepeaterPorts().UseLptRepeater = false;
     RepeaterPorts().LptPort = 0x3BC;
 
     Registered().FactoryScoringSettings();
-    EXPECT_EQ(TimeDefaults().chkAutoEpeeDefault, 1);
+    EXPECT_TRUE(TimeDefaults().AutoEpeeDefault);
     EXPECT_TRUE(Parameters().AutoEpeeScoringOn);
     EXPECT_TRUE(Lamps().AutoMuted);
 

@@ -285,9 +285,9 @@ TEST_F(StatusFilesTest, StartUpReadsTheSettingsFiles) {
     struct Case {
         const char* name;
         bool sameDigest;
-        const char* foilHit;
+        int foilHit;
     };
-    for (const Case c : {Case{"password unchanged", true, "13"}, Case{"password changed", false, "14"}}) {
+    for (const Case c : {Case{"password unchanged", true, 13}, Case{"password changed", false, 14}}) {
         SCOPED_TRACE(c.name);
         platform::AppSettings().Set("Security", "Password", PasswordDigest("secret"));
         platform::AppSettings().Set("Settings", "Password", PasswordDigest(c.sameDigest ? "secret" : "other"));
@@ -301,7 +301,7 @@ TEST_F(StatusFilesTest, StartUpReadsTheSettingsFiles) {
         EXPECT_EQ(RepeaterPorts().LptPort, 0x3BC);
         EXPECT_EQ(Parameters().PeriodLengthSecs, 240);
         EXPECT_EQ(Parameters().TimeExpDelaySecs, 6);
-        EXPECT_EQ(TimeDefaults().cboFoilValidHitDur, c.foilHit);
+        EXPECT_EQ(TimeDefaults().FoilHitMs, c.foilHit);
         // A second run (the factory reset) fills its lists afresh.
         EXPECT_EQ(st.ChoiceLists["cboFoilBlockTime"].size(), 51);
         EXPECT_EQ(st.DoubleStripPorts.size(), 11);
@@ -316,7 +316,7 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
     EXPECT_EQ(st.SoundFiles, DefaultSoundFileNames());
     EXPECT_EQ(st.StartVolumeLevel, 7);
     EXPECT_EQ(st.StripChoices.size(), 231);
-    EXPECT_EQ(TimeDefaults().cboFoilBlockTime, "301");
+    EXPECT_EQ(TimeDefaults().FoilLockoutMs, 301);
     EXPECT_FALSE(Exists("sounds/sounds.kaq"));
     EXPECT_EQ(platform::AppSettings().Get("Security", "Password"), PasswordDigest(kDefaultAccessPassword));
     EXPECT_TRUE(Exists("status.kaq"));

@@ -31,60 +31,81 @@ protected:
     std::vector<QString> titles;
 };
 
-TEST_F(TimeDefaultsTest, ComboTextsBecomeLiveValuesWithinTheirRanges) {
+// Fills every slot from the settings, as "Save -All- as Defaults" does.
+void CollectAll() {
+    CollectParameterDefaults();
+    CollectTimeDefaults();
+    CollectStartUpDefaults();
+}
+
+// A stored text is read as the number at the start of its last six characters, rounded half
+// to even; ApplyTimeDefaults then keeps it within its range, and the corrected value is what is
+// stored again.
+TEST_F(TimeDefaultsTest, StoredTextsBecomeLiveValuesWithinTheirRanges) {
     struct Case {
-        QString TimeDefaultsSettings::*combo;
+        int slot;
         QString text;
         std::function<std::int64_t()> live;
         std::int64_t value;
-        QString shown;
+        int TimeDefaultsSettings::*setting;
+        int shown;
     };
+    using S = TimeDefaultsSettings;
     auto foilHit = [] { return Timings().FoilHitMs; };
     auto whipTill = [] { return Timings().WhipOverTillMs; };
+    auto pCard = [] { return Parameters().PCardMs; };
+    auto periodLength = [] { return std::int64_t(Parameters().PeriodLengthSecs); };
     const Case cases[] = {
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "13", foilHit, 13, "13"},
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "14.5", foilHit, 14, "14"},  // half to even
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "15.5", foilHit, 16, "16"},
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "  13 ms", foilHit, 13, "13"},
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "1234567", foilHit, 14, "14"},  // reads 234567
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "1", foilHit, 14, "14"},
-        {&TimeDefaultsSettings::cboFoilValidHitDur, "fast", foilHit, 14, "14"},
-        {&TimeDefaultsSettings::cboFoilBlockTime, "", [] { return Timings().FoilLockoutMs; }, 301, "301"},
-        {&TimeDefaultsSettings::cboEpeeHitDur, "0", [] { return Timings().EpeeHitMs; }, 5, "5"},
-        {&TimeDefaultsSettings::cboEpeeBlockTime, "", [] { return Timings().EpeeLockoutMs; }, 46, "46"},
-        {&TimeDefaultsSettings::cboSaberDur, "0.4", [] { return Timings().SabreHitMs; }, 1, "1"},
-        {&TimeDefaultsSettings::cboSaberBlockTime, "-170", [] { return Timings().SabreLockoutMs; }, 171, "171"},
-        {&TimeDefaultsSettings::cboSaberWhipOverFrom, "0", [] { return Timings().WhipOverFromMs; }, 4, "4"},
-        {&TimeDefaultsSettings::cboSaberwhipOverTill, "3", whipTill, 15, "15"},  // below its start
-        {&TimeDefaultsSettings::cboSaberwhipOverTill, "10003", whipTill, 10003, "10003"},
-        {&TimeDefaultsSettings::cboSaberwhipOverTill, "10004", whipTill, 15, "15"},
-        {&TimeDefaultsSettings::cboPCard, "90", [] { return Parameters().PCardMs; }, 90000, "90"},
-        {&TimeDefaultsSettings::cboPCard, "0", [] { return Parameters().PCardMs; }, 60000, "60"},
-        {&TimeDefaultsSettings::cboPCard, "", [] { return Parameters().PCardMs; }, 60000, "60"},
-        {&TimeDefaultsSettings::cboTimeExpDelay, "0", [] { return Parameters().TimeExpDelayMs; }, 8000, "8"},
-        {&TimeDefaultsSettings::cboResetDelay, "3", [] { return Parameters().ResetDelayMs; }, 3000, "3"},
-        {&TimeDefaultsSettings::cboResetDelay, "x", [] { return Parameters().ResetDelayMs; }, 2000, "2"},
-        {&TimeDefaultsSettings::cboPeriodLength, "4", [] { return std::int64_t(Parameters().PeriodLengthSecs); }, 180, "180"},
-        {&TimeDefaultsSettings::cboPeriodLength, "999999", [] { return std::int64_t(Parameters().PeriodLengthSecs); }, 999999, "999999"},
+        {0, "13", foilHit, 13, &S::FoilHitMs, 13},
+        {0, "14.5", foilHit, 14, &S::FoilHitMs, 14},  // half to even
+        {0, "15.5", foilHit, 16, &S::FoilHitMs, 16},
+        {0, "  13 ms", foilHit, 13, &S::FoilHitMs, 13},
+        {0, "1234567", foilHit, 14, &S::FoilHitMs, 14},  // reads 234567
+        {0, "1", foilHit, 14, &S::FoilHitMs, 14},
+        {0, "fast", foilHit, 14, &S::FoilHitMs, 14},
+        {2, "", [] { return Timings().FoilLockoutMs; }, 301, &S::FoilLockoutMs, 301},
+        {2, "400", [] { return Timings().FoilLockoutMs; }, 400, &S::FoilLockoutMs, 400},
+        {3, "0", [] { return Timings().EpeeHitMs; }, 5, &S::EpeeHitMs, 5},
+        {4, "", [] { return Timings().EpeeLockoutMs; }, 46, &S::EpeeLockoutMs, 46},
+        {5, "0.4", [] { return Timings().SabreHitMs; }, 1, &S::SabreHitMs, 1},
+        {6, "-170", [] { return Timings().SabreLockoutMs; }, 171, &S::SabreLockoutMs, 171},
+        {7, "0", [] { return Timings().WhipOverFromMs; }, 4, &S::WhipOverFromMs, 4},
+        {8, "3", whipTill, 15, &S::WhipOverTillMs, 15},  // below its start
+        {8, "10003", whipTill, 10003, &S::WhipOverTillMs, 10003},
+        {8, "10004", whipTill, 15, &S::WhipOverTillMs, 15},
+        {22, "90", pCard, 90000, &S::PCardSecs, 90},
+        {22, "0", pCard, 60000, &S::PCardSecs, 60},
+        {22, "", pCard, 60000, &S::PCardSecs, 60},
+        {9, "0", [] { return Parameters().TimeExpDelayMs; }, 8000, &S::TimeExpDelaySecs, 8},
+        {10, "3", [] { return Parameters().ResetDelayMs; }, 3000, &S::ResetDelaySecs, 3},
+        {10, "x", [] { return Parameters().ResetDelayMs; }, 2000, &S::ResetDelaySecs, 2},
+        {11, "4", periodLength, 180, &S::PeriodLengthSecs, 180},
+        {11, "999999", periodLength, 999999, &S::PeriodLengthSecs, 999999},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         SetUp();
-        TimeDefaults().*c.combo = c.text;
+        CollectAll();
+        Defaults().DefaultSettings[c.slot] = c.text;
+        TimingsFromSlots();
+        DefaultsFromSlots();
         ApplyTimeDefaults();
-        EXPECT_EQ(c.live(), c.value) << c.text.toStdString();
-        EXPECT_EQ(TimeDefaults().*c.combo, c.shown) << c.text.toStdString();
+        EXPECT_EQ(c.live(), c.value);
+        EXPECT_EQ(TimeDefaults().*c.setting, c.shown);
+        CollectAll();
+        EXPECT_EQ(Defaults().DefaultSettings[c.slot], QString::number(c.shown));
     }
 }
 
 TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     TimeDefaultsSettings& c = TimeDefaults();
-    c.chkAutoEpeeDefault = 1;
-    c.cboDefaultWeapon = "Saber";
-    c.cboDEFormat = "Best 2 of 3";
-    c.cboTeamFormat = "Relay";
-    c.chkFenceAll9 = 1;
-    c.chkBlack = 2;
-    c.cboMaxScorePool = "4";
+    c.AutoEpeeDefault = true;
+    c.DefaultWeapon = Weapon::Sabre;
+    c.DefaultDeFormat = DeFormat::BestOf3;
+    c.DefaultTeamFormat = TeamFormat::Relay;
+    c.FenceAll9 = true;
+    c.BlackBackground = true;
+    c.PoolMaxScore = 4;
     Defaults().DefaultSettings[17] = "A3";
     std::vector<QString> options;
     std::vector<int> weapons;
@@ -112,16 +133,63 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     EXPECT_EQ(options, (std::vector<QString>{"optBest2of3", "optTeamRelay"}));
     EXPECT_EQ(all9, 1);
     EXPECT_EQ(strip, "A3");
-    EXPECT_EQ(c.cboDefaultStrip, "A3");
-    EXPECT_EQ(c.chkBlack, 0);
-    EXPECT_EQ(black, false);
+    EXPECT_EQ(c.DefaultStrip, "A3");
+    EXPECT_EQ(black, true);
     EXPECT_EQ(Parameters().PoolMaxScore, 4);
 
-    c.cboDefaultWeapon = "Sabre";  // not one of the three: the weapon stays
-    c.cboMaxScorePool = "many";
+    // Stored texts that name no weapon and no whole pool maximum: the weapon stays, the pool
+    // maximum falls back.
+    Defaults().DefaultSettings[13] = "Sabre";
+    Defaults().DefaultSettings[21] = "many";
+    DefaultsFromSlots();
+    weapons.clear();
     ApplyTimeDefaults();
     EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_TRUE(weapons.empty());
     EXPECT_EQ(Parameters().PoolMaxScore, 5);
+}
+
+// What start-up reads from defaults.kaq is saved again as it was read, except what
+// ApplyTimeDefaults corrected and check boxes and options, which keep their value when their
+// text is none of theirs.
+TEST_F(TimeDefaultsTest, StoredDefaultsAreSavedAgainAsRead) {
+    struct Case {
+        const char* name;
+        QStringList read;
+        QStringList saved;
+    } cases[] = {
+        {"every item one of its list",
+         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1", "0"},
+         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1", "0"}},
+        {"a file of three lines",
+         {"6", "2", "240"},
+         {"6", "2", "240", "0", "", "", "", "0", "", "0", "True", "False", "5", "60", "0", "0"}},
+        {"texts outside the lists",
+         {"5 s", "2.5", "abc", "2", "Sabre", "Best of 3", "relay", "yes", "Piste é", "-1", "TRUE", "false", "4.5",
+          "15", "1", "1"},
+         {"5", "2", "180", "0", "Sabre", "Best of 3", "relay", "0", "Piste é", "0", "True", "False", "4", "15", "1",
+          "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto& stored = Defaults().DefaultSettings;
+        for (int i = 0; i < 16; ++i) stored[9 + i] = i < c.read.size() ? c.read[i] : QString();
+        DefaultsFromSlots();
+        MainModule().StartingUp = true;
+        ApplyTimeDefaults();
+        MainModule().StartingUp = false;
+        CollectAll();
+        EXPECT_EQ(QStringList(stored.begin() + 9, stored.end()), c.saved);
+    }
+
+    // A choice made after reading one that named none is stored by its text.
+    TimeDefaults().DefaultWeapon = Weapon::Epee;
+    TimeDefaults().DefaultTeamFormat = TeamFormat::Relay;
+    CollectStartUpDefaults();
+    EXPECT_EQ(Defaults().DefaultSettings[13], "Epee");
+    EXPECT_EQ(Defaults().DefaultSettings[14], "Best of 3");
+    EXPECT_EQ(Defaults().DefaultSettings[15], "Relay");
 }
 
 TEST_F(TimeDefaultsTest, DefaultsFileIsSixteenQuotedLinesReplacedWhole) {
@@ -133,22 +201,20 @@ TEST_F(TimeDefaultsTest, DefaultsFileIsSixteenQuotedLinesReplacedWhole) {
     old.close();
 
     TimeDefaultsSettings& c = TimeDefaults();
-    c.cboTimeExpDelay = "8";
-    c.cboResetDelay = "2";
-    c.cboPeriodLength = "180";
-    c.chkAutoEpeeDefault = 1;
-    c.cboDefaultWeapon = "Epee";
-    c.cboDEFormat = "3 Periods";
-    c.cboTeamFormat = "Relay";
-    c.cboDefaultStrip = "Piste é";
-    c.optTriangles = false;
-    c.optNoTriangles = true;
-    c.cboMaxScorePool = "5";
-    c.cboPCard = "60";
-    c.chkPcardHalt = 1;
-    CollectParameterDefaults();
-    CollectTimeDefaults();
-    CollectStartUpDefaults();
+    c.TimeExpDelaySecs = 8;
+    c.ResetDelaySecs = 2;
+    c.PeriodLengthSecs = 180;
+    c.AutoEpeeDefault = true;
+    c.DefaultWeapon = Weapon::Epee;
+    c.DefaultDeFormat = DeFormat::ThreePeriods;
+    c.DefaultTeamFormat = TeamFormat::Relay;
+    c.DefaultStrip = "Piste é";
+    c.Triangles = false;
+    c.NoTriangles = true;
+    c.PoolMaxScore = 5;
+    c.PCardSecs = 60;
+    c.PCardAutoHalt = true;
+    CollectAll();
     ASSERT_TRUE(SaveDefaults());
 
     QFile f(dir.filePath("defaults.kaq"));
@@ -165,7 +231,7 @@ TEST_F(TimeDefaultsTest, TimingsRoundTripThroughTheRegistryWithThePassword) {
     platform::SettingsStore& store = platform::AppSettings();
     store.Set("Settings", "P2", "untouched");
     Defaults().SettingsPasswordDigest = "0123456789ABCDEF0123456789ABCDEF";
-    TimeDefaults().cboSaberBlockTime = "170";
+    TimeDefaults().SabreLockoutMs = 170;
     CollectParameterDefaults();
     EXPECT_FALSE(SaveDefaults());  // no data folder: the registry part is still written
 
@@ -194,16 +260,16 @@ TEST_F(TimeDefaultsTest, TitleTellsFIETimingsByTheDateOfTheSabreRules) {
     Defaults().StripName = "12";
     Defaults().StripNumberText = "12";
     struct Case {
-        const char* sabreLockout;
+        int sabreLockout;
         QDate today;
         bool fie;
     } cases[] = {
-        {"171", QDate(2016, 8, 1), true},  {"171", QDate(2016, 7, 31), false},
-        {"120", QDate(2016, 7, 31), true}, {"120", QDate(2024, 3, 1), false},
-        {"160", QDate(2024, 3, 1), true},  {"181", QDate(2024, 3, 1), false},
+        {171, QDate(2016, 8, 1), true},  {171, QDate(2016, 7, 31), false},
+        {120, QDate(2016, 7, 31), true}, {120, QDate(2024, 3, 1), false},
+        {160, QDate(2024, 3, 1), true},  {181, QDate(2024, 3, 1), false},
     };
     for (const auto& c : cases) {
-        TimeDefaults().cboSaberBlockTime = c.sabreLockout;
+        TimeDefaults().SabreLockoutMs = c.sabreLockout;
         ApplyTimeDefaults();
         const QString title = TitleText(c.today, false);
         EXPECT_EQ(TimingsAreFIE(c.today), c.fie) << c.sabreLockout;
@@ -235,8 +301,8 @@ namespace {
 // 3 s hold whatever the reset delay.
 TEST_F(TimeDefaultsTest, AppliedDelaysDriveTheLampTimers) {
     LampTimers() = SoftTimers{};
-    TimeDefaults().cboResetDelay = "5";
-    TimeDefaults().cboTimeExpDelay = "7";
+    TimeDefaults().ResetDelaySecs = 5;
+    TimeDefaults().TimeExpDelaySecs = 7;
     ApplyTimeDefaults();
     EXPECT_EQ(LampTimers().LampReset.IntervalMs, 5000);
     EXPECT_EQ(LampTimers().SBCLeftHold.IntervalMs, 3000);

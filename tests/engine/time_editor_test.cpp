@@ -222,19 +222,19 @@ TEST_F(TimeEditorTest, PClockAcceptedAtZeroGivesTheAutoHaltPCardOnceWherePCardsA
     struct Case {
         const char* name;
         int periods;
-        int autoHalt;
+        bool autoHalt;
         int pCards;  // P-cards given after two accepts at 00.000
     };
     const Case cases[] = {
-        {"three periods, auto halt", 3, 1, 1},
-        {"three periods, no auto halt", 3, 0, 0},
-        {"one period", 1, 1, 0},
+        {"three periods, auto halt", 3, true, 1},
+        {"three periods, no auto halt", 3, false, 0},
+        {"one period", 1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshDialogs();
         Clock().PeriodCount = c.periods;
-        TimeDefaults().chkPcardHalt = c.autoHalt;
+        TimeDefaults().PCardAutoHalt = c.autoHalt;
         for (int i = 0; i < 2; ++i) {
             Open();
             ed.BeginKeyIn(false);

@@ -375,7 +375,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(Count("NetRemote 8 255"), 1);
 
     // Run out with Auto Halt while running: halted, P card given, the expired band.
-    engine::TimeDefaults().chkPcardHalt = 1;
+    engine::TimeDefaults().PCardAutoHalt = true;
     Clock().ClockHalted = false;
     SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});
     calls.clear();

@@ -107,8 +107,8 @@ public:
         Timings() = WeaponTimings{};
         TimeDefaults() = TimeDefaultsSettings{};
         // The automatic reset delay and time-up re-arm delay as the program starts with them.
-        TimeDefaults().cboResetDelay = "3";
-        TimeDefaults().cboTimeExpDelay = "5";
+        TimeDefaults().ResetDelaySecs = 3;
+        TimeDefaults().TimeExpDelaySecs = 5;
         SetFIETimings();
         ApplyTimeDefaults();
         SoundModule().SoundOn = true;
