@@ -2,12 +2,12 @@
 // positions follow the reference in proportion to the client area, the lamp band takes the
 // height of the layout's lamp panel, the command row sits on the bottom edge, pictures and
 // buttons take the layout's own sizes, and text controls are never narrower than their text.
+#include "tools/screens/layout_derive.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-
-#include "board/layout_geometry.h"
 
 namespace kaq::board {
 namespace {
