@@ -113,12 +113,14 @@ private:
         const int g = 2 * kPx;
         for (const Rect& q : {r, Mirror(r)})
             for (const auto& c : out_) {
+                // The cheap overlap test first: the search calls this for every pixel.
+                if (!(q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
+                      c.top < q.b() + g))
+                    continue;
                 if (c.name == "lblScoringDisarmed" ||
                     std::find(inFrame_.begin(), inFrame_.end(), c.name) != inFrame_.end())
                     continue;
-                if (q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
-                    c.top < q.b() + g)
-                    return false;
+                return false;
             }
         return true;
     }
