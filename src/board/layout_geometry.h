@@ -58,15 +58,9 @@ QStringList LayoutNames();
 // The layout of that name, or nullptr for an unknown name.
 const LayoutSpec* FindLayout(const QString& name);
 
-// The layout as the arrangement rules give it from the reference layouts and the key sizes;
-// FindLayout serves the frozen copy of this (layout_tables.cpp), written by kaq-screens --derive.
-LayoutSpec DeriveLayout(const QString& name);
-
-// The frozen layouts, in LayoutNames() order; empty until the tables are written.
+// Every layout, in LayoutNames() order: the tables of layout_tables.cpp, which kaq-screens
+// --derive writes from the reference layouts and the key sizes below.
 const std::vector<LayoutSpec>& FrozenLayouts();
-
-// Writes the C++ source of the frozen tables for the given layouts.
-QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts);
 
 // The reference layouts (positions as drawn for 1920 x 1080, and its tournament variant).
 const std::vector<ControlGeom>& ReferenceGeometry();

@@ -1,6 +1,4 @@
 // The two layouts drawn in full for 1920 x 1080 and the key sizes of all 15 layouts.
-#include <map>
-
 #include "board/layout_geometry.h"
 
 namespace kaq::board {
@@ -297,13 +295,9 @@ const ControlGeom* LayoutSpec::Find(const QString& controlName) const {
 }
 
 const LayoutSpec* FindLayout(const QString& name) {
-    static std::map<QString, LayoutSpec> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return &it->second;
-    if (!LayoutNames().contains(name)) return nullptr;
     for (const auto& frozen : FrozenLayouts())
-        if (frozen.name == name) return &cache.emplace(name, frozen).first->second;
-    return &cache.emplace(name, DeriveLayout(name)).first->second;
+        if (frozen.name == name) return &frozen;
+    return nullptr;
 }
 
 }  // namespace kaq::board

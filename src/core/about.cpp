@@ -18,7 +18,6 @@
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
-#include "core/shutdown.h"
 #include "core/status_store.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "core/common_services.h"
 
@@ -50,5 +51,12 @@ QString StateFileName(const QString& name) {
 }
 
 QString StateFilePath(const QString& name) { return DataFolderPath() + StateFileName(name); }
+
+void DeleteFileAnyCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (!dir.exists()) return;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(entry));
+}
 
 }  // namespace kaq

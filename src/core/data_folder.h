@@ -35,4 +35,12 @@ QString StateFileName(const QString& name);
 // DataFolderPath() followed by StateFileName(name).
 QString StateFilePath(const QString& name);
 
+// The data files the shutdown and the factory reset remove, by their real names.
+inline const QString kStatusFile = QStringLiteral("status.kaq");
+inline const QString kUndoFile = QStringLiteral("undo.kaq");
+inline const QString kBoutStatusFile = QStringLiteral("BoutStatus.kaq");
+
+// Deletes a file of `folder` whatever the letter case of its name on disk. Missing is fine.
+void DeleteFileAnyCase(const QString& folder, const QString& name);
+
 }  // namespace kaq

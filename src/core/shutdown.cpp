@@ -1,9 +1,7 @@
 #include "core/shutdown.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,13 +192,6 @@ QString FindOtherEdition() {
 ConfirmState& Confirm() {
     static ConfirmState state;
     return state;
-}
-
-void DeleteFileAnyCase(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (!dir.exists()) return;
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(entry));
 }
 
 bool QuitProgram() {

@@ -12,14 +12,6 @@ struct ConfirmState {
 };
 ConfirmState& Confirm();
 
-// The data files the shutdown and the factory reset remove, by their real names.
-inline const QString kStatusFile = QStringLiteral("status.kaq");
-inline const QString kUndoFile = QStringLiteral("undo.kaq");
-inline const QString kBoutStatusFile = QStringLiteral("BoutStatus.kaq");
-
-// Deletes a file of `folder` whatever the letter case of its name on disk. Missing is fine.
-void DeleteFileAnyCase(const QString& folder, const QString& name);
-
 // Ends the program in order, only while the bout clock is halted (otherwise does nothing and
 // returns false). The bout is saved as it stands (a single bout that has not begun leaves no
 // status at all), the crash-recovery file goes once the status is safe, the later subsystems

@@ -20,7 +20,7 @@
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "platform/settings_store.h"
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 
 namespace kaq::engine {
 namespace {

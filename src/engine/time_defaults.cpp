@@ -10,7 +10,7 @@
 #include "engine/weapon_timings.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 
 namespace kaq::engine {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "platform/settings_store.h"
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 #include "support/file_size_limit.h"
 
 namespace kaq::engine::test {

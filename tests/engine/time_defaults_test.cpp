@@ -11,7 +11,7 @@
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 
 namespace kaq::engine {
 namespace {

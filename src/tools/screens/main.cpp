@@ -16,6 +16,7 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "engine/touch_decision.h"
+#include "tools/screens/layout_derive.h"
 
 namespace {
 

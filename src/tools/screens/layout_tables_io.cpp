@@ -1,6 +1,6 @@
 #include <QTextStream>
 
-#include "board/layout_geometry.h"
+#include "tools/screens/layout_derive.h"
 
 namespace kaq::board {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 
 namespace kaq::cipher {
 namespace {

@@ -1,9 +1,9 @@
-#include "settings/cipher/blowfish.h"
+#include "cipher/blowfish.h"
 
 #include <array>
 
+#include "cipher/blowfish_tables.h"
 #include "platform/cp1252.h"
-#include "settings/cipher/blowfish_tables.h"
 
 namespace kaq::cipher {
 namespace {

@@ -2,12 +2,12 @@
 // positions follow the reference in proportion to the client area, the lamp band takes the
 // height of the layout's lamp panel, the command row sits on the bottom edge, pictures and
 // buttons take the layout's own sizes, and text controls are never narrower than their text.
+#include "tools/screens/layout_derive.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-
-#include "board/layout_geometry.h"
 
 namespace kaq::board {
 namespace {
@@ -113,12 +113,14 @@ private:
         const int g = 2 * kPx;
         for (const Rect& q : {r, Mirror(r)})
             for (const auto& c : out_) {
+                // The cheap overlap test first: the search calls this for every pixel.
+                if (!(q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
+                      c.top < q.b() + g))
+                    continue;
                 if (c.name == "lblScoringDisarmed" ||
                     std::find(inFrame_.begin(), inFrame_.end(), c.name) != inFrame_.end())
                     continue;
-                if (q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
-                    c.top < q.b() + g)
-                    return false;
+                return false;
             }
         return true;
     }
