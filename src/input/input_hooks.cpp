@@ -20,7 +20,6 @@
 #include "engine/priority_draw.h"
 #include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
-#include "input/ftdi_count.h"
 
 namespace kaq::input {
 namespace {
@@ -85,7 +84,6 @@ InputHooks MakeDefaults() {
     h.RemoteReceiverCount = [] { return 0; };
     h.PollRemoteReceivers = nothing;
     h.ScanDevices = nothing;
-    h.CountFtdiDevices = [] { return CountAttachedFtdiDevices(); };
     h.CloseNetRemoteSocket = [](int) {};
     return h;
 }

@@ -2,7 +2,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // What the key poll, the command dispatcher and the remote window ask of the rest of the
 // program. The bout operations default to the engine's own; the windows of subsystems that
@@ -73,8 +72,6 @@ struct InputHooks {
     std::function<int()> RemoteReceiverCount;      // default 0
     std::function<void()> PollRemoteReceivers;     // one remote message per poll
     std::function<void()> ScanDevices;             // the USB remote and repeater scan
-    // The number of FTDI devices attached; nullopt when the question fails. Default: libftdi.
-    std::function<std::optional<int>()> CountFtdiDevices;
     std::function<void(int socket)> CloseNetRemoteSocket;
 };
 

@@ -22,6 +22,8 @@
 #include "core/state_file.h"
 #include "engine/time_dialogs.h"
 #include "input/input_hooks.h"
+#include "input/remote_devices.h"
+#include "platform/ftdi_devices.h"
 #include "platform/window_place.h"
 
 namespace kaq::input {
@@ -299,7 +301,7 @@ void RemoteWindow::UndoScoresheetTick() {
 }
 
 void RemoteWindow::RescanIfDeviceCountChanged() {
-    const std::optional<int> count = Hooks().CountFtdiDevices();
+    const std::optional<int> count = FtdiDevicesInUse().Count();
     if (!count) return;
     if (*count != LastDeviceCount || *count < HighestDeviceCount) Hooks().ScanDevices();
     LastDeviceCount = *count;

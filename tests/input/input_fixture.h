@@ -21,6 +21,8 @@
 #include "input/key_poll.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
+#include "input/remote_devices.h"
+#include "support/fake_ftdi_devices.h"
 #include "support/fake_ms_clock.h"
 
 namespace kaq::input::test {
@@ -75,6 +77,7 @@ public:
 class InputTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
+    kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
     std::unique_ptr<FakeBoard> board;
     std::vector<std::string> calls;
     std::vector<std::string> configSet;   // selected configuration options
@@ -93,6 +96,7 @@ protected:
         NetRemote() = NetRemoteState{};
         SharedTimers() = SharedTimerState{};
         platform::Keys().Clear();
+        UseFtdiDevices(&ftdi);
         board = std::make_unique<FakeBoard>();
         Registered().ScoreboardForm = [this]() -> QWidget* { return board.get(); };
         Registered().PollInput = [] { PollInput(); };
@@ -109,6 +113,7 @@ protected:
 
     void TearDown() override {
         DestroyRemoteWindow();
+        UseFtdiDevices(nullptr);
         board.reset();
         ResetInputHooks();
         ResetKeyPoll();
@@ -195,7 +200,6 @@ protected:
         h.CallMed = rec("CallMed");
         h.HideCompetitionSheets = rec("HideCompetitionSheets");
         h.ScanDevices = rec("ScanDevices");
-        h.CountFtdiDevices = [] { return std::optional<int>(0); };
         h.CloseNetRemoteSocket = [this](int s) { Log("CloseNetRemoteSocket " + std::to_string(s)); };
     }
 

@@ -245,17 +245,16 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
 }
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
-    std::vector<std::optional<int>> counts{2, 2, 1, 1, 2, 2, std::nullopt, 2};
-    std::size_t next = 0;
-    Hooks().CountFtdiDevices = [&] { return counts[next++]; };
+    ftdi.counts = {2, 2, 1, 1, 2, 2, std::nullopt, 2};
     RemoteSettingsWindow();
     std::vector<int> scans;
-    for (std::size_t tick = 0; tick < counts.size(); ++tick) {
+    for (std::size_t tick = 0; tick < ftdi.counts.size(); ++tick) {
         calls.clear();
         Advance(10000);
         scans.push_back(Count("ScanDevices"));
     }
     EXPECT_EQ(scans, std::vector<int>({1, 0, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(ftdi.questions, 8) << "one question a tick";
 }
 
 TEST(RemoteSettingsFile, LinesBeyondTheFileAreUnset) {
