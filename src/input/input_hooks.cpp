@@ -74,12 +74,6 @@ InputHooks MakeDefaults() {
     h.Show10Mins = &engine::OpenTenMinuteBreak;
 
     const auto nothing = [] {};
-    h.ShowConfig = h.ShowKeyPad = nothing;
-    h.KeyPadButtonEnabled = [] { return false; };
-    h.ShowPoolSheet = h.ShowTeamSheet = h.SkipBout = h.CallTech = h.CallMed = nothing;
-    h.ShowDESheet = [](int) {};
-    h.DETableSize = [] { return 0; };
-    h.HideCompetitionSheets = nothing;
 
     h.RemoteReceiverCount = [] { return 0; };
     h.PollRemoteReceivers = nothing;

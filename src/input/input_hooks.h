@@ -50,23 +50,10 @@ struct InputHooks {
     // The self-closing "No Fencers" message; waits (polling) until it is answered.
     std::function<void(const QString& text, const QString& title)> ShowAutoOkMessage;
 
-    // --- windows of later subsystems (default: nothing) ---
-    std::function<void()> ShowConfig;              // frmConfig
+    // --- windows of the engine's other half (default: the engine's) ---
     std::function<void()> ShowTimeLeft;            // frmTimeLeft, the time editor
     std::function<void()> Show5Mins;               // frm5Mins
     std::function<void()> Show10Mins;              // frm10Mins
-    std::function<void()> ShowKeyPad;              // frmKeyPad
-    std::function<bool()> KeyPadButtonEnabled;     // frmConfig.cmdShowKeyPad; default false
-    std::function<void()> ShowPoolSheet;           // PoolForm
-    std::function<void(int tableSize)> ShowDESheet;  // frmDE8 or frmDE16
-    std::function<void()> ShowTeamSheet;           // frmTeam
-    std::function<int()> DETableSize;              // 8, 16 or 0; default 0
-    std::function<void()> SkipBout;
-    // The configuration window's technician and medical calls, as its "Tech" and "Med" buttons.
-    std::function<void()> CallTech;
-    std::function<void()> CallMed;
-    // Hides PoolForm, DEForm, frmTeam and frmPause2of3 (after an Undo).
-    std::function<void()> HideCompetitionSheets;
 
     // --- remote receivers and network remotes (default: none) ---
     std::function<int()> RemoteReceiverCount;      // default 0

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
+#include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
@@ -108,12 +111,12 @@ void NextBoutOrSheet() {
         hooks.ResetBout();
         return;
     }
-    if (ConfigSet("optPool")) hooks.ShowPoolSheet();
+    if (ConfigSet("optPool")) Sheets().ShowPoolSheet();
     if (ConfigSet("optDE")) {
-        const int size = hooks.DETableSize();
-        if (size == 8 || size == 16) hooks.ShowDESheet(size);
+        const int size = Sheets().DETableSize();
+        if (size == 8 || size == 16) Sheets().ShowDESheet(size);
     }
-    if (ConfigSet("optTeam")) hooks.ShowTeamSheet();
+    if (ConfigSet("optTeam")) Sheets().ShowTeamSheet();
 }
 
 void RestBreak() {
@@ -249,8 +252,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 190: Selected(hooks.NextCardRight, 6, false); break;
         case 175: StepVolume(+1); break;
         case 174: StepVolume(-1); break;
-        case 219: hooks.CallTech(); break;
-        case 221: hooks.CallMed(); break;
+        case 219: Settings().CallTech(); break;
+        case 221: Settings().CallMed(); break;
         case 69: CyclePeriods(); break;
         case 49:
             if (mode == 0 || mode == 1) {
@@ -275,7 +278,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) Selected(hooks.ResetBout, 4, true);
             break;
         case 67:
-            if (Halted()) hooks.ShowConfig();
+            if (Halted()) Settings().ShowConfig();
             break;
         case 80:
             if (Halted()) hooks.RunPriority();
@@ -332,10 +335,10 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) StepPCard(Bout().PCardRight);
             break;
         case 75:
-            if (Halted() && hooks.KeyPadButtonEnabled()) {
+            if (Halted() && Link().KeyPadButtonEnabled()) {
                 BoardFocus().flags.SheetOpen = true;
                 BoardFocus().BoardActive = false;
-                hooks.ShowKeyPad();
+                Link().ShowKeyPad();
             }
             break;
         default: break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/services.h"
@@ -49,7 +50,7 @@ int ScanOneKey() {
 void ActWhileBoardInactive(int code) {
     switch (code) {
         case 81: Hooks().ToggleMute(); break;
-        case 76: Hooks().SkipBout(); break;
+        case 76: Sheets().SkipBout(); break;
         case 191: ToggleScoreSheet(); break;
         default: break;
     }

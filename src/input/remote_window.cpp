@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/board_active.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
@@ -292,7 +293,7 @@ void RemoteWindow::UndoScoresheetTick() {
     BoardFocus().flags.SheetOpen = false;
     // Of the time dialogs only the best-of-3 pause closes here; a break still up keeps the input.
     engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, false);
-    Hooks().HideCompetitionSheets();
+    Sheets().HideSheets();
     UpdateBoardActive();
     if (SharedTimers().UndoPending) {
         DeleteFileAnyCase(DataFolderPath(), kUndoFile);

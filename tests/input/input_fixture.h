@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QSlider>
 #include <QWidget>
 #include <algorithm>
@@ -22,8 +23,12 @@
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "input/remote_devices.h"
+#include "support/fake_competition_sheets.h"
 #include "support/fake_ftdi_devices.h"
 #include "support/fake_ms_clock.h"
+#include "support/fake_settings_windows.h"
+#include "support/fake_tournament_link.h"
+#include "support/qt_printers.h"
 
 namespace kaq::input::test {
 
@@ -79,9 +84,14 @@ protected:
     kaq::test::FakeMsClock ms{1'000'000};
     kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
     std::unique_ptr<FakeBoard> board;
-    std::vector<std::string> calls;
+    QStringList calls;
     std::vector<std::string> configSet;   // selected configuration options
-    int deTableSize = 0;
+    kaq::test::FakeSettingsWindows settings{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls};
+    kaq::test::FakeTournamentLink link{calls};
+    ScopedProvider<SettingsWindows> settingsProvider{&settings};
+    ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
+    ScopedProvider<TournamentLink> linkProvider{&link};
 
     void SetUp() override {
         ResetSharedState();
@@ -123,8 +133,8 @@ protected:
         ResetSharedState();
     }
 
-    void Log(std::string s) { calls.push_back(std::move(s)); }
-    int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
+    void Log(const std::string& s) { calls << QString::fromStdString(s); }
+    int Count(const char* s) const { return static_cast<int>(calls.count(s)); }
     bool IsSet(const std::string& name) const {
         return std::find(configSet.begin(), configSet.end(), name) != configSet.end();
     }
@@ -186,19 +196,9 @@ protected:
         h.ShowAutoOkMessage = [this](const QString& text, const QString& title) {
             Log("Message " + title.toStdString() + ": " + text.toStdString());
         };
-        h.ShowConfig = rec("ShowConfig");
         h.ShowTimeLeft = rec("ShowTimeLeft");
         h.Show5Mins = rec("Show5Mins");
         h.Show10Mins = rec("Show10Mins");
-        h.ShowKeyPad = rec("ShowKeyPad");
-        h.ShowPoolSheet = rec("ShowPoolSheet");
-        h.ShowDESheet = [this](int size) { Log("ShowDESheet " + std::to_string(size)); };
-        h.ShowTeamSheet = rec("ShowTeamSheet");
-        h.DETableSize = [this] { return deTableSize; };
-        h.SkipBout = rec("SkipBout");
-        h.CallTech = rec("CallTech");
-        h.CallMed = rec("CallMed");
-        h.HideCompetitionSheets = rec("HideCompetitionSheets");
         h.ScanDevices = rec("ScanDevices");
         h.CloseNetRemoteSocket = [this](int s) { Log("CloseNetRemoteSocket " + std::to_string(s)); };
     }

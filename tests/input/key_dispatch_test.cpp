@@ -11,11 +11,7 @@
 namespace kaq::input::test {
 namespace {
 
-std::string Joined(const std::vector<std::string>& calls) {
-    std::string out;
-    for (const auto& c : calls) out += (out.empty() ? "" : "|") + c;
-    return out;
-}
+std::string Joined(const QStringList& calls) { return calls.join('|').toStdString(); }
 
 class DispatchTest : public InputTest {};
 
@@ -48,14 +44,14 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {35, false, true, false, "", -1},
         {87, true, true, false, "NextWeapon", -1},
         {87, false, true, false, "", -1},
-        {219, false, true, false, "CallTech", -1},
-        {221, true, true, false, "CallMed", -1},
+        {219, false, true, false, "tech", -1},
+        {221, true, true, false, "med", -1},
         {53, false, true, false, "FlipSides", -1},
         {70, true, true, false, "FlipSides", -1},
         {71, true, true, false, "ResetBout", 4},
         {78, true, true, false, "ResetBout", 4},
         {71, false, true, false, "", -1},
-        {67, true, true, false, "ShowConfig", -1},
+        {67, true, true, false, "config", -1},
         {67, false, true, false, "", -1},
         {80, true, true, false, "RunPriority", -1},
         {80, false, true, false, "", -1},
@@ -111,7 +107,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
 TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledTable) {
     LoadRemoteCodes();
     ASSERT_TRUE(RemoteCodes().ScoringRemoteCodesLoaded);
-    Hooks().KeyPadButtonEnabled = [] { return true; };
+    link.keyPadButtonEnabled = true;
     Competition().FencerCount = 2;
     configSet = {"optPool"};
     int acting = 0;
@@ -141,7 +137,7 @@ TEST_F(DispatchTest, EnterActsOnlyWithAVisibleSelection) {
     EXPECT_EQ(board->Selector()->value(), 7);
     board->Marker(6)->show();
     DoKeyCommand(13, false);
-    EXPECT_EQ(calls, std::vector<std::string>({"StartStopClock"}));
+    EXPECT_EQ(calls, QStringList({"StartStopClock"}));
     EXPECT_EQ(board->Selector()->value(), 4);
 }
 
@@ -277,10 +273,10 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
     } cases[] = {
         {0, true, {"optPool"}, 0, "Message No Fencers: You must enter some competitors first."},
         {5, true, {"optPool"}, 0, "ResetBout"},
-        {5, false, {"optPool"}, 0, "ShowPoolSheet"},
-        {12, false, {"optDE"}, 16, "ShowDESheet 16"},
-        {6, false, {"optDE"}, 8, "ShowDESheet 8"},
-        {6, false, {"optTeam"}, 0, "ShowTeamSheet"},
+        {5, false, {"optPool"}, 0, "pool sheet"},
+        {12, false, {"optDE"}, 16, "DE sheet 16"},
+        {6, false, {"optDE"}, 8, "DE sheet 8"},
+        {6, false, {"optTeam"}, 0, "team sheet"},
         {6, false, {}, 0, ""},
     };
     for (const auto& c : cases) {
@@ -288,7 +284,7 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
         Competition().FencerCount = c.fencers;
         Bout().NextFlasherOn = c.flasher;
         configSet = c.options;
-        deTableSize = c.deSize;
+        sheets.deTableSize = c.deSize;
         KeyPoll().KeyBuffer[0] = 37;
         DoKeyCommand(66, false);
         EXPECT_EQ(Joined(calls), c.expected) << c.fencers;
@@ -415,13 +411,13 @@ TEST_F(DispatchTest, EqualsRestartsThePClock) {
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
-    Hooks().KeyPadButtonEnabled = [] { return true; };
+    link.keyPadButtonEnabled = true;
     Clock().ClockHalted = false;
     DoKeyCommand(75, false);
     EXPECT_TRUE(calls.empty());
     Clock().ClockHalted = true;
     DoKeyCommand(75, false);
-    EXPECT_EQ(Joined(calls), "ShowKeyPad");
+    EXPECT_EQ(Joined(calls), "key pad");
     EXPECT_TRUE(BoardFocus().flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }

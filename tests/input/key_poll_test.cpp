@@ -123,7 +123,7 @@ TEST_F(KeyPollTest, KeysPressedTogetherAreReadLowestFirstAndFormOneCombination) 
     PollAfter(100);  // exactly 100 ms after the last key: still open
     EXPECT_TRUE(calls.empty());
     PollAfter(1);
-    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute"}));
+    EXPECT_EQ(calls, QStringList({"ToggleMute"}));
     EXPECT_EQ(KeyPoll().KeyCount, 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
         PollAfter(20);
     }
     Settle();
-    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute"}));
+    EXPECT_EQ(calls, QStringList({"ToggleMute"}));
 }
 
 TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
@@ -177,7 +177,7 @@ TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
         Tap(37);
         PollInput();
         PollAfter(101);  // dispatched here, at most 2000 ms after the Backspace in the first two
-        EXPECT_EQ(calls, std::vector<std::string>({c.expected})) << c.arrowAfterMs;
+        EXPECT_EQ(calls, QStringList({c.expected})) << c.arrowAfterMs;
         EXPECT_FALSE(KeyPoll().MinusPrefix);
     }
 }
@@ -190,7 +190,7 @@ TEST_F(KeyPollTest, BackspaceBeforeAnyOtherKeyDoesNothingAndIsUsedUp) {
     EXPECT_TRUE(calls.empty()) << "the prefix with Q does nothing at all";
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
 }
 
 TEST_F(KeyPollTest, ATableCodeEightArmsThePrefixForTheNextArrow) {
@@ -204,7 +204,7 @@ TEST_F(KeyPollTest, ATableCodeEightArmsThePrefixForTheNextArrow) {
     EXPECT_TRUE(KeyPoll().MinusPrefix);
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, std::vector<std::string>({"RemoveTouchLeft"}));
+    EXPECT_EQ(calls, QStringList({"RemoveTouchLeft"}));
 }
 
 TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
@@ -212,10 +212,10 @@ TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
     PollAfter(1);
     Tap(39);
     PollAfter(150);  // dispatches 37 and reads 39 in the same poll
-    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
     EXPECT_EQ(KeyPoll().KeyCount, 1);
     Settle();
-    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft", "AddTouchRight"}));
+    EXPECT_EQ(calls, QStringList({"AddTouchLeft", "AddTouchRight"}));
 }
 
 TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
@@ -224,7 +224,7 @@ TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
         Tap(vk);
         Settle();
     }
-    EXPECT_EQ(calls, std::vector<std::string>({"ToggleMute", "SkipBout"}));
+    EXPECT_EQ(calls, QStringList({"ToggleMute", "skip bout"}));
     EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
 }
 
@@ -238,14 +238,14 @@ TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
     BoardFocus().BoardActive = true;
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, std::vector<std::string>({"AddTouchLeft"}));
+    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
 }
 
 TEST_F(KeyPollTest, MouseButtons) {
     // Right: start or stop at once, the Start button selected; the key itself commands nothing.
     platform::Keys().Press(2);
     PollAfter(1);
-    EXPECT_EQ(calls, std::vector<std::string>({"StartStopClock"}));
+    EXPECT_EQ(calls, QStringList({"StartStopClock"}));
     EXPECT_EQ(board->Selector()->value(), 4);
     Settle();
     EXPECT_EQ(calls.size(), 1u);
@@ -300,7 +300,7 @@ TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
     ToggleScoreSheet();
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
-    EXPECT_EQ(calls, std::vector<std::string>({"StartMainAppTimer"}));
+    EXPECT_EQ(calls, QStringList({"StartMainAppTimer"}));
 }
 
 TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {

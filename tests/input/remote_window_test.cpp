@@ -111,7 +111,7 @@ TEST_F(RemoteWindowTest, AFailedSaveSaysSoAndKeepsTheWindowsValues) {
     RemoteWindow* w = RemoteSettingsWindow();
     EXPECT_FALSE(w->SaveSettings());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].rfind("Toast The remote settings could not be saved", 0), 0u) << calls[0];
+    EXPECT_TRUE(calls[0].startsWith("Toast The remote settings could not be saved")) << calls[0].toStdString();
     QDir(Path()).removeRecursively();
     EXPECT_TRUE(w->SaveSettings());
 }
@@ -188,7 +188,7 @@ TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
     calls.clear();
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(calls, std::vector<std::string>({"NetRemote 5 3"}));
+    EXPECT_EQ(calls, QStringList({"NetRemote 5 3"}));
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
@@ -209,7 +209,7 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
 TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
     RemoteSettingsWindow();
     Advance(750);  // the tick that follows the load
-    EXPECT_EQ(Count("HideCompetitionSheets"), 1);
+    EXPECT_EQ(Count("hide sheets"), 1);
 
     const QString undo = DataFolderPath() + "undo.kaq";
     for (bool present : {true, false}) {
@@ -228,7 +228,7 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
         EXPECT_FALSE(BoardFocus().flags.SheetOpen);
         EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(Count("HideCompetitionSheets"), 1);
+        EXPECT_EQ(Count("hide sheets"), 1);
         EXPECT_FALSE(QFile::exists(undo));
         EXPECT_FALSE(SharedTimers().UndoPending);
     }
