@@ -73,12 +73,6 @@ InputHooks MakeDefaults() {
     h.Show5Mins = &engine::OpenFiveMinuteBreak;
     h.Show10Mins = &engine::OpenTenMinuteBreak;
 
-    const auto nothing = [] {};
-
-    h.RemoteReceiverCount = [] { return 0; };
-    h.PollRemoteReceivers = nothing;
-    h.ScanDevices = nothing;
-    h.CloseNetRemoteSocket = [](int) {};
     return h;
 }
 

@@ -54,12 +54,6 @@ struct InputHooks {
     std::function<void()> ShowTimeLeft;            // frmTimeLeft, the time editor
     std::function<void()> Show5Mins;               // frm5Mins
     std::function<void()> Show10Mins;              // frm10Mins
-
-    // --- remote receivers and network remotes (default: none) ---
-    std::function<int()> RemoteReceiverCount;      // default 0
-    std::function<void()> PollRemoteReceivers;     // one remote message per poll
-    std::function<void()> ScanDevices;             // the USB remote and repeater scan
-    std::function<void(int socket)> CloseNetRemoteSocket;
 };
 
 InputHooks& Hooks();

@@ -133,8 +133,6 @@ void PollInput() {
     auto& hooks = Hooks();
     const bool& boardActive = BoardFocus().BoardActive;
 
-    if (hooks.RemoteReceiverCount() > 0) hooks.PollRemoteReceivers();
-
     QSlider* slider = CommandSlider();
     if (slider) {
         if (slider->value() == 10) slider->setValue(1);

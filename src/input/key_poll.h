@@ -49,8 +49,7 @@ void LoadRemoteCodes(const QString& folder = kInstalledTablesFolder);
 // The same from the bytes of a table file (200 records of two items).
 void ReadRemoteCodes(const QByteArray& text);
 
-// One poll: remote receivers, the command slider's selection, the key scan, the combination
-// and its dispatch.
+// One poll: the command slider's selection, the key scan, the combination and its dispatch.
 void PollInput();
 
 // The combination's codes written one after another in decimal: 17 and 65 give "1765".

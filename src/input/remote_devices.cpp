@@ -13,4 +13,8 @@ void UseFtdiDevices(platform::FtdiDevices* devices) { gDevices = devices; }
 
 platform::FtdiDevices& FtdiDevicesInUse() { return gDevices ? *gDevices : platform::SystemFtdiDevices(); }
 
+void ScanDevices() {}
+
+void CloseNetRemoteSocket(int) {}
+
 }  // namespace kaq::input

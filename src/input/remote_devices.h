@@ -4,13 +4,22 @@ namespace kaq::platform {
 class FtdiDevices;
 }
 
-// The USB devices the hand-held remotes arrive through: their receivers and the lamp repeater
-// boards, all FTDI devices.
+// What the remotes arrive through: the USB receivers of the hand-held remotes and the lamp
+// repeater boards (all FTDI devices), and the connections of the network remotes.
 namespace kaq::input {
 
 // The FTDI devices the hot-plug check counts: the machine's own unless others are given
 // (tests); null gives the machine's back.
 void UseFtdiDevices(platform::FtdiDevices* devices);
 platform::FtdiDevices& FtdiDevicesInUse();
+
+// The scan for USB remote receivers and repeater boards ("Re-scan" and the hot-plug check).
+// The receivers and USB repeaters are not driven yet: there is nothing to open, so it does
+// nothing until they are.
+void ScanDevices();
+
+// Drops the connection of a network remote that lost control. The network remotes' server is
+// not built yet: there is no connection to drop until it is.
+void CloseNetRemoteSocket(int socket);
 
 }  // namespace kaq::input

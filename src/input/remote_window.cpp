@@ -195,7 +195,7 @@ void RemoteWindow::Connect() {
         if (net.NetRemoteSocket >= 0) Registered().SendNetRemote(5, net.NetRemoteSocket);
     });
     connect(cmdScan_, &QPushButton::clicked, this, [this] {
-        Hooks().ScanDevices();
+        ScanDevices();
         cmdDone_->setFocus(Qt::OtherFocusReason);
     });
     connect(cmdGetCode_, &QPushButton::clicked, this, [this] { GetCodeClicked(); });
@@ -285,7 +285,7 @@ void RemoteWindow::NetRemoteTick() {
         tmrNetRemote_->start(kNetRemoteMs);  // nobody in control: keep ticking
         return;
     }
-    Hooks().CloseNetRemoteSocket(net.NetRemoteSocket);
+    CloseNetRemoteSocket(net.NetRemoteSocket);
     net.NetRemoteSocket = -1;
 }
 
@@ -301,12 +301,14 @@ void RemoteWindow::UndoScoresheetTick() {
     }
 }
 
-void RemoteWindow::RescanIfDeviceCountChanged() {
+bool RemoteWindow::RescanIfDeviceCountChanged() {
     const std::optional<int> count = FtdiDevicesInUse().Count();
-    if (!count) return;
-    if (*count != LastDeviceCount || *count < HighestDeviceCount) Hooks().ScanDevices();
+    if (!count) return false;
+    const bool rescan = *count != LastDeviceCount || *count < HighestDeviceCount;
+    if (rescan) ScanDevices();
     LastDeviceCount = *count;
     HighestDeviceCount = std::max(HighestDeviceCount, *count);
+    return rescan;
 }
 
 bool RemoteWindow::keyPreview(QKeyEvent* event) {

@@ -72,8 +72,8 @@ public:
     bool LearningCode() const;
     void CodeLearned(const QString& code);
 
-    // The device hot-plug check of tmrCheckFTDIDevices.
-    void RescanIfDeviceCountChanged();
+    // The device hot-plug check of tmrCheckFTDIDevices; says whether it scanned again.
+    bool RescanIfDeviceCountChanged();
 
     SoftTimer* tmrMainApp() const { return tmrMainApp_; }
     SoftTimer* tmrNetRemote() const { return tmrNetRemote_; }

@@ -199,8 +199,6 @@ protected:
         h.ShowTimeLeft = rec("ShowTimeLeft");
         h.Show5Mins = rec("Show5Mins");
         h.Show10Mins = rec("Show10Mins");
-        h.ScanDevices = rec("ScanDevices");
-        h.CloseNetRemoteSocket = [this](int s) { Log("CloseNetRemoteSocket " + std::to_string(s)); };
     }
 
     // A keyboard key pressed and let go (what the key-event filter records).

@@ -192,7 +192,7 @@ TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
-    RemoteSettingsWindow();
+    RemoteWindow* w = RemoteSettingsWindow();
     NetRemote().NetRemoteSocket = 2;
     RestartNetRemoteTimer();
     Advance(9000);
@@ -201,9 +201,8 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
     EXPECT_EQ(NetRemote().NetRemoteSocket, 2);
     Advance(1);
     EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
-    EXPECT_EQ(Count("CloseNetRemoteSocket 2"), 1);
-    Advance(30000);
-    EXPECT_EQ(Count("CloseNetRemoteSocket 2"), 1);
+    // The time-out runs only while a remote holds control.
+    EXPECT_FALSE(w->tmrNetRemote()->isActive());
 }
 
 TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
@@ -246,15 +245,20 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
     ftdi.counts = {2, 2, 1, 1, 2, 2, std::nullopt, 2};
+    RemoteWindow* w = RemoteSettingsWindow();
+    std::vector<bool> scans;
+    for (std::size_t tick = 0; tick < ftdi.counts.size(); ++tick) scans.push_back(w->RescanIfDeviceCountChanged());
+    EXPECT_EQ(scans, std::vector<bool>({true, false, true, true, true, false, false, false}));
+}
+
+TEST_F(RemoteWindowTest, HotPlugCheckCountsTheDevicesEveryTenSeconds) {
     RemoteSettingsWindow();
-    std::vector<int> scans;
-    for (std::size_t tick = 0; tick < ftdi.counts.size(); ++tick) {
-        calls.clear();
-        Advance(10000);
-        scans.push_back(Count("ScanDevices"));
-    }
-    EXPECT_EQ(scans, std::vector<int>({1, 0, 1, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(ftdi.questions, 8) << "one question a tick";
+    Advance(9999);
+    EXPECT_EQ(ftdi.questions, 0);
+    Advance(1);
+    EXPECT_EQ(ftdi.questions, 1);
+    for (int tick = 0; tick < 3; ++tick) Advance(10000);
+    EXPECT_EQ(ftdi.questions, 4);
 }
 
 TEST(RemoteSettingsFile, LinesBeyondTheFileAreUnset) {
