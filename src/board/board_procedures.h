@@ -37,6 +37,9 @@ void FlipSides(bool restoring = false);
 // ---- period and format display ----
 void SetBoutFormat();
 void UpdatePeriodDisplay();
+// Selects optPeriods1..3 (the period keys): the engine takes that many periods at its next
+// SetPeriods, and the options are drawn again.
+void SelectPeriodOption(int number);
 
 // ---- P-card indicators ----
 void ShowPCardIndicators();

@@ -4,6 +4,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 
 namespace kaq::board {
@@ -106,6 +107,12 @@ void SetBoutFormat() {
     a.SendNetRemote(1, 255);
     a.SendNetRemote(2, 255);
     a.SendNetRemote(6, 255);
+}
+
+void SelectPeriodOption(int number) {
+    engine::BoutView().PeriodOption = number;
+    if (Scoreboard* b = CurrentBoard()) b->Option(QString("optPeriods%1").arg(number))->setChecked(true);
+    engine::BoutHooksRef().ShowPeriodOptions();
 }
 
 void UpdatePeriodDisplay() {

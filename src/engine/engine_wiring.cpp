@@ -26,12 +26,6 @@ namespace {
 
 RepeaterPortSettings gRepeaterPorts;
 
-// Sound slots name entries of the sound table; a slot outside 0..13 plays nothing.
-int SlotBuffer(int slot) {
-    if (slot < 0 || slot >= kSoundSlotCount) return kNoSoundBuffer;
-    return SoundModule().SoundBuffers[slot];
-}
-
 void WireBox() {
     Services& services = Registered();
     services.PollBoxAndClock = &PollBoxAndClock;

@@ -112,6 +112,11 @@ int LoadSlotSound(int slot, const QString& fileName) {
     return buffer;
 }
 
+int SlotBuffer(int slot) {
+    if (slot < 0 || slot >= kSoundSlotCount) return kNoSoundBuffer;
+    return gSound.SoundBuffers[slot];
+}
+
 void PlaySound(int buffer) {
     if (!Taken(buffer)) return;
     SoundSlotRecord& entry = gSound.Sounds[buffer];

@@ -92,6 +92,9 @@ int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool no
 // the file cannot be loaded or the slot is out of range (nothing changed then).
 int LoadSlotSound(int slot, const QString& fileName);
 
+// The entry a sound slot names; kNoSoundBuffer for a slot outside 0..13, which plays nothing.
+int SlotBuffer(int slot);
+
 // Rewinds and plays the entry once or looping. A number outside the table or a free entry
 // does nothing.
 void PlaySound(int buffer);

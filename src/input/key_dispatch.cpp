@@ -7,19 +7,29 @@
 #include <algorithm>
 #include <functional>
 
+#include "board/board_procedures.h"
+#include "core/about.h"
+#include "core/common_services.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/tournament_link.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
+#include "engine/bout_reset.h"
 #include "engine/bout_view.h"
+#include "engine/clock_steps.h"
+#include "engine/non_combativity.h"
+#include "engine/priority_draw.h"
 #include "engine/sounds.h"
+#include "engine/start_up.h"
 #include "engine/time_defaults.h"
+#include "engine/time_dialogs.h"
 #include "input/board_controls.h"
-#include "input/input_hooks.h"
 #include "input/key_poll.h"
 #include "input/remote_window.h"
 
@@ -58,36 +68,37 @@ void PointerJump() {
     Registered().FocusCommandSlider();
 }
 
+void PlaySlotSound(int slot) { engine::PlaySound(engine::SlotBuffer(slot)); }
+
 void StepVolume(int step) {
     QSlider* slider = VolumeSlider();
     const int current = slider ? slider->value() : engine::SoundModule().DefaultVolumeLevel;
     const int level = std::clamp(current + step, 0, 10);
-    const int count = Hooks().SoundCount();
-    for (int i = 0; i < count; ++i) Hooks().SetVolume(i, level);
+    const int count = engine::StartUpFiles().SoundCount;
+    for (int i = 0; i < count; ++i) engine::SetVolume(i, level);
     if (slider) slider->setValue(level);
 }
 
 void CyclePeriods() {
     auto& clock = Clock();
-    auto& hooks = Hooks();
     if (!(ConfigSet("opt2Periods") && ConfigSet("optDE"))) clock.PeriodCount += 1;
     if (clock.PeriodCount > 3) clock.PeriodCount = 1;
     switch (clock.PeriodCount) {
         case 1:
-            hooks.SelectPeriodOption(1);
+            board::SelectPeriodOption(1);
             if (Competition().CompetitionMode == 2) SelectConfig("optBest2of3");
             break;
         case 2:
             SelectConfig(ConfigSet("opt2Periods") ? "optY10" : "opt2Periods");
-            hooks.SelectPeriodOption(2);
+            board::SelectPeriodOption(2);
             break;
         case 3:
-            hooks.SelectPeriodOption(3);
+            board::SelectPeriodOption(3);
             break;
         default:
             break;
     }
-    hooks.SetPeriods();
+    engine::SetPeriods();
 }
 
 void TwoPeriods() {
@@ -95,20 +106,20 @@ void TwoPeriods() {
     if (Clock().PeriodCount == 2) SelectConfig(ConfigSet("optY10") ? "opt2Periods" : "optY10");
     Clock().PeriodCount = 2;
     SetPeriod2Caption(ConfigSet("optY10") ? "Y" : "2");
-    Hooks().SelectPeriodOption(2);
-    Hooks().SetPeriods();
+    board::SelectPeriodOption(2);
+    engine::SetPeriods();
 }
 
 void NextBoutOrSheet() {
-    auto& hooks = Hooks();
     if (Competition().FencerCount < 1) {
-        hooks.ShowAutoOkMessage(kNoFencersText, kNoFencersTitle);
+        // Answers itself after 5 s; the loop keeps polling meanwhile.
+        ShowMessage(kNoFencersText, "", " ", kNoFencersTitle, true);
         // Keys collected while the message was up must not act: their combination matches nothing.
         KeyPoll().KeyBuffer[0] = 0;
         return;
     }
     if (Bout().NextFlasherOn) {
-        hooks.ResetBout();
+        engine::ResetBout();
         return;
     }
     if (ConfigSet("optPool")) Sheets().ShowPoolSheet();
@@ -121,24 +132,23 @@ void NextBoutOrSheet() {
 
 void RestBreak() {
     auto& clock = Clock();
-    auto& hooks = Hooks();
     if (clock.ClockHalted) {
         BoardFocus().BoardActive = false;
         clock.RestFromZero = true;
-        hooks.ShowRestPeriod();
+        engine::ShowRestPeriod();
         return;
     }
     // While running: ends the period early when less than 15 s remain and starts the break.
     if (clock.TimeLeftMs >= kRestBreakWindowMs || clock.PeriodCount <= 1 || clock.CurrentPeriod == clock.PeriodCount)
         return;
-    hooks.StartStopClock();
+    engine::StartStopClock();
     clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
     Registered().UpdatePeriodDisplay();
-    hooks.PlaySound(engine::kTimeExpiredSound);
-    hooks.ResetClock();
+    PlaySlotSound(engine::kTimeExpiredSound);
+    engine::ResetClock();
     clock.RestFromZero = true;
     clock.HalfTimeBreakDone = true;
-    hooks.ShowRestPeriod();
+    engine::ShowRestPeriod();
     Registered().SnapshotBoutStatus();
 }
 
@@ -155,18 +165,17 @@ void SendClockMessages() {
 // Minus: the P-clock gets back the elapsed time it had at the halt before the latest one.
 void RevertPClock() {
     auto& clock = Clock();
-    auto& hooks = Hooks();
     const int n = clock.HaltHistory[0][0];
     // With fewer than two halts there is no earlier halt to go back to.
     if (n < 2) return;
     const auto& earlier = clock.HaltHistory[n - 1];
     clock.PClockMarkMs = clock.TimeLeftMs + (std::int64_t(earlier[1]) - earlier[0]);
-    hooks.ShowToast("P-Card clock reverted to previous value", "P-Card Shot Clock Reverted");
-    hooks.UpdateClock();
+    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
+    engine::UpdateClock();
     const std::int64_t remaining = engine::Parameters().PCardMs - clock.PClockElapsedMs;
     auto& view = engine::BoutView();
     view.ShotClockText = engine::ShotClockTenthsText(remaining);
-    hooks.ShowShotClock();
+    engine::BoutHooksRef().ShowShotClock();
     if (remaining > kPClockWarningMs) {
         if (clock.PClockState == 0) return;
         ResetPClockDisplay();
@@ -177,9 +186,9 @@ void RevertPClock() {
     } else {
         if (engine::TimeDefaults().PCardAutoHalt) {
             // Only ever a halt: a toggle would start a clock that is already halted.
-            if (!clock.ClockHalted) hooks.StartStopClock();
-            hooks.PlaySound(engine::kTimeExpiredSound);
-            hooks.ToggleNonCombativity();
+            if (!clock.ClockHalted) engine::StartStopClock();
+            PlaySlotSound(engine::kTimeExpiredSound);
+            engine::ToggleNonCombativity();
         }
         if (!view.NonCombatEnabled || clock.PClockState == 2) return;
         engine::ApplyPClockBand(2);
@@ -191,17 +200,17 @@ void RevertPClock() {
 // Equals: the P-clock starts again from zero.
 void ResetPClock() {
     auto& clock = Clock();
-    Hooks().ShowToast("P-Card clock reset to " + QString::number(engine::Parameters().PCardMs / 1000),
-                      "P-Card Shot Clock Reset");
+    ShowToast("P-Card clock reset to " + QString::number(engine::Parameters().PCardMs / 1000), true, 0,
+              "P-Card Shot Clock Reset");
     clock.PClockMarkMs = clock.TimeLeftMs;
-    Hooks().UpdateClock();
+    engine::UpdateClock();
     ResetPClockDisplay();
     SendClockMessages();
 }
 
 void StepPCard(int& level) {
     level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
-    Hooks().ShowPCardIndicators();
+    board::ShowPCardIndicators();
 }
 
 // The commands that move the board's command selection: the old one is cleared, the button of
@@ -216,40 +225,39 @@ void Selected(const std::function<void()>& action, int mark, bool markFirst) {
 }  // namespace
 
 void DoKeyCommand(int code, bool minusPrefix) {
-    auto& hooks = Hooks();
     auto& clock = Clock();
     if (minusPrefix) {
-        if (code == 37) Selected(hooks.RemoveTouchLeft, 1, false);
-        if (code == 39) Selected(hooks.RemoveTouchRight, 7, false);
+        if (code == 37) Selected(engine::RemoveTouchLeft, 1, false);
+        if (code == 39) Selected(engine::RemoveTouchRight, 7, false);
         return;
     }
     const int mode = Competition().CompetitionMode;
     switch (code) {
-        case 81: Selected(hooks.ToggleMute, 5, false); break;
+        case 81: Selected(engine::ToggleMute, 5, false); break;
         case 13:
             if (!BoardFocus().BoardActive) break;
             for (int i = 0; i <= 8; ++i) {
                 if (!HighlightShown(i)) continue;
                 SetCommandSlider(4);
-                if (BoardFocus().BoardActive) hooks.StartStopClock();
+                if (BoardFocus().BoardActive) engine::StartStopClock();
                 break;
             }
             break;
         case 85:
             if (BoardFocus().BoardActive) PointerJump();
             break;
-        case 37: Selected(hooks.AddTouchLeft, 0, true); break;
-        case 39: Selected(hooks.AddTouchRight, 8, true); break;
+        case 37: Selected(engine::AddTouchLeft, 0, true); break;
+        case 39: Selected(engine::AddTouchRight, 8, true); break;
         case 36:
-        case 116: hooks.ShowTaskbar(!MainModule().TaskbarShown); break;
+        case 116: ShowTaskbar(!MainModule().TaskbarShown); break;
         case 35:
-            if (Halted()) hooks.ToggleNonCombativity();
+            if (Halted()) engine::ToggleNonCombativity();
             break;
         case 87:
-            if (Halted()) hooks.NextWeapon();
+            if (Halted()) engine::NextWeapon();
             break;
-        case 188: Selected(hooks.NextCardLeft, 2, false); break;
-        case 190: Selected(hooks.NextCardRight, 6, false); break;
+        case 188: Selected(engine::NextCardLeft, 2, false); break;
+        case 190: Selected(engine::NextCardRight, 6, false); break;
         case 175: StepVolume(+1); break;
         case 174: StepVolume(-1); break;
         case 219: Settings().CallTech(); break;
@@ -257,8 +265,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 69: CyclePeriods(); break;
         case 49:
             if (mode == 0 || mode == 1) {
-                hooks.SelectPeriodOption(1);
-                hooks.SetPeriods();
+                board::SelectPeriodOption(1);
+                engine::SetPeriods();
             }
             break;
         case 50:
@@ -266,53 +274,53 @@ void DoKeyCommand(int code, bool minusPrefix) {
             break;
         case 51:
             if (mode == 0 || mode == 2) {
-                hooks.SelectPeriodOption(3);
+                board::SelectPeriodOption(3);
                 SetPeriod2Caption("2");
-                hooks.SetPeriods();
+                engine::SetPeriods();
             }
             break;
         case 53:
-        case 70: hooks.FlipSides(); break;
+        case 70: board::FlipSides(); break;
         case 71:
         case 78:
-            if (Halted()) Selected(hooks.ResetBout, 4, true);
+            if (Halted()) Selected(engine::ResetBout, 4, true);
             break;
         case 67:
             if (Halted()) Settings().ShowConfig();
             break;
         case 80:
-            if (Halted()) hooks.RunPriority();
+            if (Halted()) engine::RunPriority();
             break;
         case 74:
             if (Halted()) {
                 clock.CurrentPeriod += 1;
                 if (clock.CurrentPeriod > clock.PeriodCount) clock.CurrentPeriod = 1;
-                hooks.SetPeriods();
+                engine::SetPeriods();
             }
             break;
         case 65:
-            if (Halted()) hooks.ShowTimeLeft();
+            if (Halted()) engine::OpenTimeEditor();
             break;
         case 66:
             if (Halted()) NextBoutOrSheet();
             break;
-        case 77: hooks.StepMinutes(); break;
-        case 83: hooks.StepSeconds(); break;
-        case 68: hooks.AddTenSeconds(); break;
+        case 77: engine::StepMinutes(); break;
+        case 83: engine::StepSeconds(); break;
+        case 68: engine::AddTenSeconds(); break;
         case 76: break;  // skipping a bout by key works only while a sheet has the input
         case 84:
-            if (Halted()) hooks.ResetClock();
+            if (Halted()) engine::ResetClock();
             break;
-        case 88: hooks.ShowConfirm(0); break;
+        case 88: ShowConfirm(0); break;
         case 113: RestBreak(); break;
         case 114:
             if (Halted()) {
                 BoardFocus().BoardActive = false;
-                hooks.Show5Mins();
+                engine::OpenFiveMinuteBreak();
             }
             break;
         case 117:
-            if (Halted()) hooks.ShowConfirm(2);
+            if (Halted()) ShowConfirm(2);
             break;
         case 118:
             if (Halted()) ToggleNetRemoteAndShow();
@@ -322,12 +330,12 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 121:
             if (Halted()) {
                 BoardFocus().BoardActive = false;
-                hooks.Show10Mins();
+                engine::OpenTenMinuteBreak();
             }
             break;
-        case 122: Selected(hooks.RemoveTouchLeft, 1, false); break;
-        case 123: Selected(hooks.RemoveTouchRight, 7, false); break;
-        case 86: hooks.ToggleDiagnostics(); break;
+        case 122: Selected(engine::RemoveTouchLeft, 1, false); break;
+        case 123: Selected(engine::RemoveTouchRight, 7, false); break;
+        case 86: ToggleDiagnostics(); break;
         case 73:
             if (Halted()) StepPCard(Bout().PCardLeft);
             break;

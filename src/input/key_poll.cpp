@@ -10,8 +10,9 @@
 #include "core/ms_timer.h"
 #include "core/services.h"
 #include "core/settings_files.h"
+#include "engine/bout_clock.h"
+#include "engine/sounds.h"
 #include "input/board_controls.h"
-#include "input/input_hooks.h"
 #include "input/key_dispatch.h"
 #include "platform/key_state.h"
 
@@ -49,7 +50,7 @@ int ScanOneKey() {
 // While a dialog or sheet has the input only mute, skip bout and the score-sheet toggle act.
 void ActWhileBoardInactive(int code) {
     switch (code) {
-        case 81: Hooks().ToggleMute(); break;
+        case 81: engine::ToggleMute(); break;
         case 76: Sheets().SkipBout(); break;
         case 191: ToggleScoreSheet(); break;
         default: break;
@@ -130,7 +131,6 @@ void SortKeyBuffer(std::span<std::int16_t> buffer, int count) {
 
 void PollInput() {
     auto& s = KeyPoll();
-    auto& hooks = Hooks();
     const bool& boardActive = BoardFocus().BoardActive;
 
     QSlider* slider = CommandSlider();
@@ -144,7 +144,7 @@ void PollInput() {
 
     int key = ScanOneKey();
     if (key == kRightMouse) {
-        hooks.StartStopClock();
+        engine::StartStopClock();
         if ((slider = CommandSlider())) slider->setValue(kStartSlider);
     }
     if (key == kMiddleMouse) key = kKeyU;

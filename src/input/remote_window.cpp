@@ -17,12 +17,12 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/services.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
 #include "engine/time_dialogs.h"
-#include "input/input_hooks.h"
 #include "input/remote_devices.h"
 #include "platform/ftdi_devices.h"
 #include "platform/window_place.h"
@@ -246,7 +246,7 @@ bool RemoteWindow::SaveSettings() {
                                                   NetRemote().NetRemoteOn);
     QString error;
     if (ReplaceFile(SettingsPath(), bytes, &error)) return true;
-    Hooks().ShowToast("The remote settings could not be saved (" + error + ").", "Configure KAQ Remote");
+    ShowToast("The remote settings could not be saved (" + error + ").", true, 0, "Configure KAQ Remote");
     return false;
 }
 

@@ -30,7 +30,6 @@
 #include "engine/time_defaults.h"
 #include "engine/sample_processing.h"
 #include "engine/touch_decision.h"
-#include "input/input_hooks.h"
 #include "input/key_poll.h"
 #include "input/register_input.h"
 #include "input/remote_window.h"
@@ -86,7 +85,6 @@ protected:
         engine::Parameters() = engine::ProgramParameters{};
         engine::SoundModule() = engine::SoundModuleState{};
         board::ResetBoardActions();
-        ResetInputHooks();
         ResetKeyPoll();
         platform::Keys().Clear();
         ResetSharedState();

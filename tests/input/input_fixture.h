@@ -1,32 +1,41 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QSlider>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/about.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/services.h"
+#include "core/shutdown.h"
 #include "core/soft_timer.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/engine_hooks.h"
+#include "engine/engine_wiring.h"
+#include "engine/priority_draw.h"
+#include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
-#include "input/input_hooks.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
-#include "input/remote_devices.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_ftdi_devices.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_settings_windows.h"
+#include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
 #include "support/qt_printers.h"
 
@@ -77,14 +86,62 @@ public:
     }
 };
 
-// Fresh shared state, the fake board as the scoreboard, every outside operation recorded by
-// name into `calls`, and the program's clock in the test's hand.
+// What the operator sees change: the bout, the clock, the sound and the windows, compared with
+// an earlier look.
+struct BoutLook {
+    int scoreLeft, scoreRight, cardLeft, cardRight, pCardLeft, pCardRight, weapon, priority;
+    bool flipped, halted, soundOn, taskbarShown, boardActive, confirmShown, diagnosticsShown;
+    std::int64_t timeLeftMs;
+    int periods, period;
+    QString toast;
+
+    static QString ToastText() { return ToastWindow()->findChild<QLabel*>("lblMessage")->text(); }
+    static BoutLook Now() {
+        const auto& b = Bout();
+        const auto& c = Clock();
+        return {b.ScoreLeft, b.ScoreRight, b.CardLeft, b.CardRight, b.PCardLeft, b.PCardRight, b.Weapon, b.Priority,
+                b.SidesFlipped, c.ClockHalted, engine::SoundModule().SoundOn, MainModule().TaskbarShown,
+                BoardFocus().BoardActive, ConfirmWindow()->isVisible(), DiagnosticsVisible(), c.TimeLeftMs,
+                c.PeriodCount, c.CurrentPeriod, ToastText()};
+    }
+    // Each change in words, in a fixed order ("score 2-1", "time 3:10", ...).
+    QStringList ChangesSince(const BoutLook& before) const {
+        QStringList out;
+        auto pair = [](int l, int r) { return QString("%1-%2").arg(l).arg(r); };
+        if (scoreLeft != before.scoreLeft || scoreRight != before.scoreRight) out << "score " + pair(scoreLeft, scoreRight);
+        if (cardLeft != before.cardLeft || cardRight != before.cardRight) out << "cards " + pair(cardLeft, cardRight);
+        if (pCardLeft != before.pCardLeft || pCardRight != before.pCardRight)
+            out << "P-cards " + pair(pCardLeft, pCardRight);
+        if (weapon != before.weapon) out << QString("weapon %1").arg(weapon);
+        if (priority != before.priority) out << (priority < 0 ? "priority left" : priority > 0 ? "priority right" : "no priority");
+        if (flipped != before.flipped) out << "sides flipped";
+        if (halted != before.halted) out << (halted ? "clock halted" : "clock running");
+        if (timeLeftMs != before.timeLeftMs) out << "time " + engine::MinutesSecondsText(timeLeftMs);
+        if (periods != before.periods) out << QString("%1 periods").arg(periods);
+        if (period != before.period) out << QString("period %1").arg(period);
+        if (soundOn != before.soundOn) out << (soundOn ? "sound on" : "sound off");
+        if (taskbarShown != before.taskbarShown) out << (taskbarShown ? "taskbar shown" : "taskbar hidden");
+        if (boardActive != before.boardActive) out << (boardActive ? "board active" : "board inactive");
+        if (confirmShown != before.confirmShown) out << QString("confirm %1").arg(Confirm().ConfirmMode);
+        if (diagnosticsShown != before.diagnosticsShown) out << "diagnostics";
+        if (toast != before.toast) out << "toast " + toast;
+        return out;
+    }
+};
+
+// Fresh shared state, the fake board as the scoreboard, the program's clock in the test's hand,
+// the sounds loaded on a recording player, and the later subsystems as recording fakes: what
+// they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
+// network remotes go into `net`. A wait for the operator (a message box, the priority draw) is
+// answered at its first poll: the box closed, the draw won by the left fencer.
 class InputTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
     kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
+    kaq::test::FakeSoundPlayer player;
     std::unique_ptr<FakeBoard> board;
     QStringList calls;
+    QStringList net;
     std::vector<std::string> configSet;   // selected configuration options
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
@@ -96,12 +153,8 @@ protected:
     void SetUp() override {
         ResetSharedState();
         ResetServices();
-        engine::ResetBoutHooks();
-        engine::ResetTimeDialogs();
-        engine::BoutView() = engine::BoutViewState{};
-        engine::TimeDefaults() = engine::TimeDefaultsSettings{};
-        engine::Parameters() = engine::ProgramParameters{};
-        ResetInputHooks();
+        ResetEngine();
+        LoadSounds();
         ResetKeyPoll();
         NetRemote() = NetRemoteState{};
         SharedTimers() = SharedTimerState{};
@@ -109,32 +162,79 @@ protected:
         UseFtdiDevices(&ftdi);
         board = std::make_unique<FakeBoard>();
         Registered().ScoreboardForm = [this]() -> QWidget* { return board.get(); };
-        Registered().PollInput = [] { PollInput(); };
+        Registered().PollInput = [this] {
+            PollInput();
+            AnswerWhatWaits();
+        };
         Registered().FlushKeys = [] { FlushKeys(); };
-        Registered().StartMainAppTimer = [this] { Log("StartMainAppTimer"); };
-        Registered().UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
-        Registered().SnapshotBoutStatus = [this] { Log("SnapshotBoutStatus"); };
-        Registered().SendNetRemote = [this](int t, int p) { Log("NetRemote " + std::to_string(t) + " " + std::to_string(p)); };
-        RecordHooks();
+        Registered().StartMainAppTimer = [this] { calls << "hand back"; };
+        Registered().SendNetRemote = [this](int t, int p) { net << QString("%1 %2").arg(t).arg(p); };
         auto& bh = engine::BoutHooksRef();
         bh.ConfigOptionSet = [this](const QString& name) { return IsSet(name.toStdString()); };
         bh.SelectConfigOption = [this](const QString& name) { SelectOption(name.toStdString()); };
+        bh.ShowRestWindow = [this] { calls << "rest window"; };
+        auto& windows = engine::TimeDialogHooksRef();
+        windows.ShowTimeEditor = [this] { calls << "time editor"; };
+        windows.ShowBreak = [this](engine::BreakKind kind) {
+            const char* names[] = {"rest break", "5-minute break", "10-minute break", "auto reset"};
+            calls << names[static_cast<int>(kind)];
+        };
     }
 
     void TearDown() override {
         DestroyRemoteWindow();
+        DestroyToast();
+        DestroyShutdownWindows();
+        DestroyAboutWindows();
         UseFtdiDevices(nullptr);
         board.reset();
-        ResetInputHooks();
         ResetKeyPoll();
         ResetServices();
-        engine::ResetBoutHooks();
+        ResetEngine();
         platform::Keys().Clear();
         ResetSharedState();
     }
 
-    void Log(const std::string& s) { calls << QString::fromStdString(s); }
-    int Count(const char* s) const { return static_cast<int>(calls.count(s)); }
+    static void ResetEngine() {
+        engine::ResetBoutHooks();
+        engine::ResetHooks();
+        engine::ResetTimeDialogs();
+        engine::ResetTimeDialogHooks();
+        engine::ResetPriorityDraw();
+        engine::BoutView() = engine::BoutViewState{};
+        engine::TimeDefaults() = engine::TimeDefaultsSettings{};
+        engine::Parameters() = engine::ProgramParameters{};
+        engine::SoundModule() = engine::SoundModuleState{};
+    }
+
+    // The default sounds in every slot, played on the recording player.
+    void LoadSounds() {
+        engine::InitSound(&player);
+        const QString folder = engine::SoundsFolderPath();
+        engine::WriteDefaultSounds(folder);
+        const auto& names = engine::DefaultSoundFiles();
+        for (int slot = 0; slot < static_cast<int>(names.size()); ++slot)
+            engine::LoadSlotSound(slot, folder + names[slot]);
+        player.calls.clear();
+    }
+    // The player's sound of a slot.
+    static int PlayerSound(int slot) { return engine::SoundModule().Sounds[engine::SlotBuffer(slot)].Buffer; }
+    int Plays(int slot) const {
+        const std::string play = "play " + std::to_string(PlayerSound(slot)) + " once";
+        return static_cast<int>(std::count(player.calls.begin(), player.calls.end(), play));
+    }
+
+    void AnswerWhatWaits() {
+        if (QWidget* box = OpenMessageBox()) {
+            calls << "message " + box->windowTitle() + ": " + box->findChild<QLabel*>("lblMessage")->text();
+            box->close();
+        }
+        if (engine::PriorityDraw().Visible && engine::PriorityDraw().PendingSide == 0) {
+            engine::PriorityPickLeft();
+            ms.Advance(engine::kPickDecisionMs);
+        }
+    }
+
     bool IsSet(const std::string& name) const {
         return std::find(configSet.begin(), configSet.end(), name) != configSet.end();
     }
@@ -148,57 +248,6 @@ protected:
                     return std::find(group.begin(), group.end(), s) != group.end();
                 });
         configSet.push_back(name);
-    }
-
-    void RecordHooks() {
-        auto& h = Hooks();
-        auto rec = [this](const char* name) { return [this, name] { Log(name); }; };
-        h.AddTouchLeft = rec("AddTouchLeft");
-        h.AddTouchRight = rec("AddTouchRight");
-        h.RemoveTouchLeft = rec("RemoveTouchLeft");
-        h.RemoveTouchRight = rec("RemoveTouchRight");
-        h.NextCardLeft = rec("NextCardLeft");
-        h.NextCardRight = rec("NextCardRight");
-        h.StartStopClock = rec("StartStopClock");
-        h.ToggleMute = rec("ToggleMute");
-        h.NextWeapon = rec("NextWeapon");
-        h.SetPeriods = rec("SetPeriods");
-        h.ToggleNonCombativity = rec("ToggleNonCombativity");
-        h.ResetBout = rec("ResetBout");
-        h.RunPriority = rec("RunPriority");
-        h.StepMinutes = rec("StepMinutes");
-        h.StepSeconds = rec("StepSeconds");
-        h.AddTenSeconds = rec("AddTenSeconds");
-        h.ResetClock = rec("ResetClock");
-        h.ShowRestPeriod = rec("ShowRestPeriod");
-        h.UpdateClock = [this] {
-            Log("UpdateClock");
-            auto& c = Clock();
-            c.PClockElapsedMs = c.PClockMarkMs - c.TimeLeftMs;
-        };
-        h.SetVolume = [this](int slot, int level) { Log("SetVolume " + std::to_string(slot) + " " + std::to_string(level)); };
-        h.SoundCount = [] { return 3; };
-        h.PlaySound = [this](int slot) { Log("PlaySound " + std::to_string(slot)); };
-        h.ShowPCardIndicators = rec("ShowPCardIndicators");
-        h.ShowShotClock = [] {};
-        h.FlipSides = rec("FlipSides");
-        h.SelectPeriodOption = [this](int n) {
-            engine::BoutView().PeriodOption = n;
-            Log("SelectPeriodOption " + std::to_string(n));
-        };
-        h.ShowTaskbar = [this](bool show) {
-            MainModule().TaskbarShown = show;
-            Log(show ? "ShowTaskbar on" : "ShowTaskbar off");
-        };
-        h.ShowConfirm = [this](int mode) { Log("ShowConfirm " + std::to_string(mode)); };
-        h.ToggleDiagnostics = rec("ToggleDiagnostics");
-        h.ShowToast = [this](const QString& text, const QString&) { Log("Toast " + text.toStdString()); };
-        h.ShowAutoOkMessage = [this](const QString& text, const QString& title) {
-            Log("Message " + title.toStdString() + ": " + text.toStdString());
-        };
-        h.ShowTimeLeft = rec("ShowTimeLeft");
-        h.Show5Mins = rec("Show5Mins");
-        h.Show10Mins = rec("Show10Mins");
     }
 
     // A keyboard key pressed and let go (what the key-event filter records).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/bout_clock.h"
+#include "engine/start_up.h"
 
 #include "input/input_fixture.h"
 #include "input/key_dispatch.h"
@@ -11,12 +12,35 @@
 namespace kaq::input::test {
 namespace {
 
-std::string Joined(const QStringList& calls) { return calls.join('|').toStdString(); }
+class DispatchTest : public InputTest {
+protected:
+    // A bout under way before each command: 1-1, three periods, 2:05 left, the board in control
+    // and its command selection at rest.
+    void FreshBout(bool halted, bool active) {
+        ResetSharedState();
+        engine::ResetTimeDialogs();
+        engine::ResetPriorityDraw();
+        engine::BoutView() = engine::BoutViewState{};
+        engine::BoutView().PeriodOption = 3;
+        KeyPoll().SliderValue = KeyPoll().LastSliderValue = 4;
+        engine::SoundModule().SoundOn = true;
+        ConfirmWindow()->hide();
+        if (DiagnosticsVisible()) ToggleDiagnostics();
+        auto& clock = Clock();
+        clock.PeriodCount = 3;
+        clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 125000;
+        clock.ClockHalted = halted;
+        Bout().ScoreLeft = Bout().ScoreRight = 1;
+        BoardFocus().BoardActive = active;
+        calls.clear();
+    }
+    // What a command did: what changed on the bout, the clock and the windows, then what the
+    // later subsystems were asked.
+    QString Effects(const BoutLook& before) const { return (BoutLook::Now().ChangesSince(before) + calls).join('|'); }
+};
 
-class DispatchTest : public InputTest {};
-
-// Code x clock halted x board active x minus prefix -> what the command asked for, and which
-// command button it marked (-1: the selection was left alone).
+// Code x clock halted x board active x minus prefix -> what the command did, and which command
+// button it marked (-1: the selection was left alone).
 TEST_F(DispatchTest, EveryCommandOfTheTable) {
     struct Case {
         int code;
@@ -26,53 +50,55 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         const char* expected;
         int marked;
     } cases[] = {
-        {81, false, true, false, "ToggleMute", 5},
-        {37, false, true, false, "AddTouchLeft", 0},
-        {39, true, true, false, "AddTouchRight", 8},
-        {37, true, true, true, "RemoveTouchLeft", 1},
-        {39, false, true, true, "RemoveTouchRight", 7},
-        {122, false, true, false, "RemoveTouchLeft", 1},
-        {123, true, true, false, "RemoveTouchRight", 7},
+        {81, false, true, false, "sound off", 5},
+        {37, false, true, false, "score 2-1", 0},
+        {39, true, true, false, "score 1-2", 8},
+        {37, true, true, true, "score 0-1", 1},
+        {39, false, true, true, "score 1-0", 7},
+        {122, false, true, false, "score 0-1", 1},
+        {123, true, true, false, "score 1-0", 7},
         {81, true, true, true, "", -1},       // the prefix lets only the arrows act
         {188, true, true, true, "", -1},
         {122, true, true, true, "", -1},
-        {188, false, true, false, "NextCardLeft", 2},
-        {190, true, true, false, "NextCardRight", 6},
-        {36, false, true, false, "ShowTaskbar off", -1},
-        {116, true, true, false, "ShowTaskbar off", -1},
-        {35, true, true, false, "ToggleNonCombativity", -1},
+        {188, false, true, false, "cards 1-0", 2},
+        {190, true, true, false, "cards 0-1", 6},
+        {36, false, true, false, "taskbar hidden", -1},
+        {116, true, true, false, "taskbar hidden", -1},
+        {35, true, true, false, "P-cards 1-1", -1},
         {35, false, true, false, "", -1},
-        {87, true, true, false, "NextWeapon", -1},
+        {87, true, true, false, "weapon 1", -1},
         {87, false, true, false, "", -1},
         {219, false, true, false, "tech", -1},
         {221, true, true, false, "med", -1},
-        {53, false, true, false, "FlipSides", -1},
-        {70, true, true, false, "FlipSides", -1},
-        {71, true, true, false, "ResetBout", 4},
-        {78, true, true, false, "ResetBout", 4},
+        {53, true, true, false, "sides flipped", -1},
+        {70, true, true, false, "sides flipped", -1},
+        {53, false, true, false, "", -1},     // the board flips only while the clock is halted
+        {71, true, true, false, "score 0-0|time 3:00", 4},
+        {78, true, true, false, "score 0-0|time 3:00", 4},
         {71, false, true, false, "", -1},
         {67, true, true, false, "config", -1},
         {67, false, true, false, "", -1},
-        {80, true, true, false, "RunPriority", -1},
+        {80, true, true, false, "priority left", -1},
         {80, false, true, false, "", -1},
-        {65, true, true, false, "ShowTimeLeft", -1},
+        {65, true, true, false, "time editor", -1},
         {65, false, true, false, "", -1},
-        {77, false, true, false, "StepMinutes", -1},
-        {83, true, true, false, "StepSeconds", -1},
-        {68, false, true, false, "AddTenSeconds", -1},
+        {77, true, true, false, "time 3:05", -1},
+        {83, true, true, false, "time 2:06", -1},
+        {68, true, true, false, "time 2:15", -1},
+        {77, false, true, false, "", -1},     // the clock steps only while halted
         {76, true, true, false, "", -1},
-        {84, true, true, false, "ResetClock", -1},
+        {84, true, true, false, "time 3:00", -1},
         {84, false, true, false, "", -1},
-        {88, false, true, false, "ShowConfirm 0", -1},
-        {117, true, true, false, "ShowConfirm 2", -1},
+        {88, false, true, false, "board inactive|confirm 0", -1},
+        {117, true, true, false, "board inactive|confirm 2", -1},
         {117, false, true, false, "", -1},
-        {114, true, true, false, "Show5Mins", -1},
+        {114, true, true, false, "board inactive|5-minute break", -1},
         {114, false, true, false, "", -1},
-        {121, true, true, false, "Show10Mins", -1},
+        {121, true, true, false, "board inactive|10-minute break", -1},
         {121, false, true, false, "", -1},
-        {86, false, true, false, "ToggleDiagnostics", -1},
+        {86, false, true, false, "diagnostics", -1},
         {75, true, true, false, "", -1},      // the key pad button is disabled
-        {13, true, true, false, "StartStopClock", -1},
+        {13, true, true, false, "clock running", -1},
         {13, true, false, false, "", -1},
         {85, true, false, false, "", -1},
         {191, true, true, false, "", -1},
@@ -80,17 +106,16 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {2, true, true, false, "", -1},
     };
     for (const auto& c : cases) {
-        calls.clear();
+        FreshBout(c.halted, c.active);
         MainModule().TaskbarShown = true;
-        Clock().ClockHalted = c.halted;
-        BoardFocus().BoardActive = c.active;
         for (int i = 0; i < 9; ++i) board->Marker(i)->setVisible(false);
         if (c.code == 13) board->Marker(3)->setVisible(true);
         board->Selector()->setValue(4);
+        const BoutLook before = BoutLook::Now();
         DoKeyCommand(c.code, c.minus);
         const std::string where = "code " + std::to_string(c.code) + (c.halted ? " halted" : " running") +
                                   (c.active ? "" : " inactive") + (c.minus ? " minus" : "");
-        EXPECT_EQ(Joined(calls), c.expected) << where;
+        EXPECT_EQ(Effects(before).toStdString(), c.expected) << where;
         if (c.code == 13) continue;
         EXPECT_EQ(board->Marked(), c.marked) << where;
         if (c.marked >= 0) {
@@ -108,20 +133,23 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
     LoadRemoteCodes();
     ASSERT_TRUE(RemoteCodes().ScoringRemoteCodesLoaded);
     link.keyPadButtonEnabled = true;
-    Competition().FencerCount = 2;
     configSet = {"optPool"};
     int acting = 0;
     for (int code = 1; code <= 255; ++code) {
         if (code == 8) continue;  // Backspace arms the prefix and is never dispatched
-        calls.clear();
-        Clock().ClockHalted = true;
-        BoardFocus().BoardActive = true;
+        FreshBout(true, true);
+        Competition().FencerCount = 2;
+        engine::BoutView().PeriodOption = 0;  // no period option chosen: each period key chooses one
         board->Marker(3)->show();
         board->Selector()->setValue(5);
+        board->Volume()->setValue(5);
         QCursor::setPos(0, 0);
+        const BoutLook before = BoutLook::Now();
         DoKeyCommand(code, false);
-        // The pointer jump (U) and the remote window (F7) act without a recorded call.
-        const bool acted = !calls.empty() || board->Selector()->value() != 5 ||
+        // The pointer jump (U), the volume keys and the remote window (F7) act on the board's
+        // controls and the window only.
+        const bool acted = !Effects(before).isEmpty() || engine::BoutView().PeriodOption != 0 ||
+                           board->Selector()->value() != 5 || board->Volume()->value() != 5 ||
                            std::exchange(BoardFocus().flags.RemoteSettingsOpen, false);
         if (!acted) continue;
         ++acting;
@@ -133,11 +161,11 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
 TEST_F(DispatchTest, EnterActsOnlyWithAVisibleSelection) {
     board->Selector()->setValue(7);
     DoKeyCommand(13, false);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 7);
     board->Marker(6)->show();
     DoKeyCommand(13, false);
-    EXPECT_EQ(calls, QStringList({"StartStopClock"}));
+    EXPECT_FALSE(Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 4);
 }
 
@@ -155,16 +183,17 @@ TEST_F(DispatchTest, UJumpsToTheOuterPlusOnTheOtherHalf) {
     }
 }
 
-TEST_F(DispatchTest, VolumeStepsEverySlotAndStopsAtTheEnds) {
+TEST_F(DispatchTest, VolumeStepsEverySoundAndStopsAtTheEnds) {
+    ASSERT_EQ(engine::StartUpFiles().SoundCount, 12);
     struct Case {
         int start, code, level;
     } cases[] = {{5, 175, 6}, {5, 174, 4}, {10, 175, 10}, {0, 174, 0}};
     for (const auto& c : cases) {
-        calls.clear();
         board->Volume()->setValue(c.start);
+        player.volume.clear();
         DoKeyCommand(c.code, false);
-        const std::string l = std::to_string(c.level);
-        EXPECT_EQ(Joined(calls), "SetVolume 0 " + l + "|SetVolume 1 " + l + "|SetVolume 2 " + l);
+        for (int slot = 0; slot < 12; ++slot)
+            EXPECT_EQ(player.volume[PlayerSound(slot)], engine::VolumeLevelToMillibels(c.level)) << slot;
         EXPECT_EQ(board->Volume()->value(), c.level);
     }
 }
@@ -173,12 +202,13 @@ TEST_F(DispatchTest, ECyclesPeriodsOneTwoThreeOutsideADE) {
     Clock().PeriodCount = 1;
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
+        Clock().BoutOver = true;
         DoKeyCommand(69, false);
         seen.push_back(Clock().PeriodCount);
         EXPECT_EQ(engine::BoutView().PeriodOption, Clock().PeriodCount);
+        EXPECT_FALSE(Clock().BoutOver) << "a new number of periods opens the bout again";
     }
     EXPECT_EQ(seen, std::vector<int>({2, 3, 1, 2}));
-    EXPECT_EQ(Count("SetPeriods"), 4);
 }
 
 TEST_F(DispatchTest, ECyclesTheDEFormats) {
@@ -189,8 +219,6 @@ TEST_F(DispatchTest, ECyclesTheDEFormats) {
     const int periods[] = {2, 3, 1, 2};
     for (int i = 0; i < 4; ++i) {
         DoKeyCommand(69, false);
-        // SetPeriods of the engine selects opt3Periods itself for three periods.
-        if (Clock().PeriodCount == 3) SelectOption("opt3Periods");
         EXPECT_EQ(Clock().PeriodCount, periods[i]) << i;
         EXPECT_TRUE(IsSet(formats[i])) << formats[i];
     }
@@ -199,19 +227,19 @@ TEST_F(DispatchTest, ECyclesTheDEFormats) {
 TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
     struct Case {
         int mode, code;
-        const char* expected;
+        int periods;  // 0: the key does nothing in that mode
     } cases[] = {
-        {0, 49, "SelectPeriodOption 1|SetPeriods"}, {1, 49, "SelectPeriodOption 1|SetPeriods"},
-        {2, 49, ""},
-        {0, 50, "SelectPeriodOption 2|SetPeriods"}, {1, 50, ""},
-        {2, 51, "SelectPeriodOption 3|SetPeriods"}, {1, 51, ""}, {3, 51, ""},
+        {0, 49, 1}, {1, 49, 1}, {2, 49, 0}, {0, 50, 2}, {1, 50, 0}, {2, 51, 3}, {1, 51, 0}, {3, 51, 0},
     };
     for (const auto& c : cases) {
-        calls.clear();
         Competition().CompetitionMode = c.mode;
-        Clock().PeriodCount = 1;
+        Clock().PeriodCount = 0;
+        Clock().BoutOver = true;
+        engine::BoutView().PeriodOption = 0;
         DoKeyCommand(c.code, false);
-        EXPECT_EQ(Joined(calls), c.expected) << "mode " << c.mode << " key " << c.code;
+        EXPECT_EQ(engine::BoutView().PeriodOption, c.periods) << "mode " << c.mode << " key " << c.code;
+        EXPECT_EQ(Clock().PeriodCount, c.periods) << "mode " << c.mode << " key " << c.code;
+        EXPECT_EQ(Clock().BoutOver, c.periods == 0) << "mode " << c.mode << " key " << c.code;
     }
 }
 
@@ -232,10 +260,12 @@ TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
     DoKeyCommand(50, false);
     DoKeyCommand(51, false);
     EXPECT_EQ(caption->text(), "2");
-    EXPECT_EQ(Clock().PeriodCount, 2) << "3 selects the option; SetPeriods counts";
+    EXPECT_TRUE(IsSet("opt3Periods"));
+    EXPECT_EQ(Clock().PeriodCount, 3);
 }
 
 TEST_F(DispatchTest, JStepsThePeriodAndWrapsAfterTheLast) {
+    engine::BoutView().PeriodOption = 3;
     Clock().PeriodCount = 3;
     Clock().CurrentPeriod = 2;
     DoKeyCommand(74, false);
@@ -257,7 +287,6 @@ TEST_F(DispatchTest, IAndOStepThePCardLevels) {
     right.push_back(Bout().PCardRight);
     EXPECT_EQ(left, std::vector<int>({1, 2, 3, 4, 0, 1}));
     EXPECT_EQ(right, std::vector<int>({1}));
-    EXPECT_EQ(Count("ShowPCardIndicators"), 7);
     Clock().ClockHalted = false;
     DoKeyCommand(73, false);
     EXPECT_EQ(Bout().PCardLeft, 1);
@@ -271,23 +300,29 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
         int deSize;
         const char* expected;
     } cases[] = {
-        {0, true, {"optPool"}, 0, "Message No Fencers: You must enter some competitors first."},
-        {5, true, {"optPool"}, 0, "ResetBout"},
+        {0, true, {"optPool"}, 0, "message No Fencers: You must enter some competitors first."},
+        {5, true, {"optPool"}, 0, "score 0-0|time 3:00"},
         {5, false, {"optPool"}, 0, "pool sheet"},
         {12, false, {"optDE"}, 16, "DE sheet 16"},
         {6, false, {"optDE"}, 8, "DE sheet 8"},
+        {6, false, {"optDE"}, 0, ""},
         {6, false, {"optTeam"}, 0, "team sheet"},
         {6, false, {}, 0, ""},
     };
     for (const auto& c : cases) {
-        calls.clear();
+        FreshBout(true, true);
         Competition().FencerCount = c.fencers;
         Bout().NextFlasherOn = c.flasher;
         configSet = c.options;
         sheets.deTableSize = c.deSize;
         KeyPoll().KeyBuffer[0] = 37;
+        const BoutLook before = BoutLook::Now();
         DoKeyCommand(66, false);
-        EXPECT_EQ(Joined(calls), c.expected) << c.fencers;
+        // The message box took the input while it waited; its hand-back is not due yet.
+        QStringList effects = BoutLook::Now().ChangesSince(before) + calls;
+        effects.removeAll("board inactive");
+        effects.removeAll("hand back");
+        EXPECT_EQ(effects.join('|').toStdString(), c.expected) << c.fencers;
         // The keys collected while "No Fencers" was up are made void.
         EXPECT_EQ(KeyPoll().KeyBuffer[0], c.fencers < 1 ? 0 : 37);
     }
@@ -296,10 +331,12 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
 TEST_F(DispatchTest, F2RestBreak) {
     // Halted: the one-minute break counted from zero.
     DoKeyCommand(113, false);
-    EXPECT_EQ(Joined(calls), "ShowRestPeriod");
+    EXPECT_EQ(calls, QStringList({"rest window"}));
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Clock().RestFromZero);
 
+    Registered().UpdatePeriodDisplay = [this] { calls << "period display"; };
+    Registered().SnapshotBoutStatus = [this] { calls << "snapshot"; };
     struct Case {
         std::int64_t left;
         int period, periods;
@@ -307,18 +344,23 @@ TEST_F(DispatchTest, F2RestBreak) {
     } cases[] = {{14999, 1, 3, true}, {15000, 1, 3, false}, {5000, 3, 3, false}, {5000, 1, 1, false}};
     for (const auto& c : cases) {
         calls.clear();
+        player.calls.clear();
         ResetSharedState();
         Clock().ClockHalted = false;
         Clock().TimeLeftMs = c.left;
         Clock().CurrentPeriod = c.period;
         Clock().PeriodCount = c.periods;
+        const BoutLook before = BoutLook::Now();
         DoKeyCommand(113, false);
+        const QString effects = (BoutLook::Now().ChangesSince(before) + calls).join('|');
         if (!c.acts) {
-            EXPECT_TRUE(calls.empty()) << c.left << " " << c.period << "/" << c.periods;
+            EXPECT_TRUE(effects.isEmpty()) << c.left << " " << c.period << "/" << c.periods;
             continue;
         }
-        EXPECT_EQ(Joined(calls),
-                  "StartStopClock|UpdatePeriodDisplay|PlaySound 8|ResetClock|ShowRestPeriod|SnapshotBoutStatus");
+        // Halted, the next period set up at full time, the time-up sound, the break window.
+        EXPECT_EQ(effects.toStdString(),
+                  "clock halted|time 3:00|period 2|board inactive|period display|rest window|snapshot");
+        EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
         EXPECT_EQ(Clock().CurrentPeriod, 2);
         EXPECT_TRUE(Clock().RestFromZero);
         EXPECT_TRUE(Clock().HalfTimeBreakDone);
@@ -339,54 +381,58 @@ void SetHalts(std::initializer_list<std::pair<int, int>> halts) {
 }
 
 TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
+    const QString reverted = "P-Card clock reverted to previous value";
     engine::Parameters().PCardMs = 60000;
-    Clock().TimeLeftMs = 100000;
+    Clock().TimeLeftMs = Clock().TimeLeftAtStartMs = 100000;
     Clock().PClockMarkMs = 100000;
 
     // Fewer than two halts: nothing to go back to.
     for (auto halts : {std::initializer_list<std::pair<int, int>>{}, {{180000, 180000}}}) {
-        calls.clear();
         SetHalts(halts);
         DoKeyCommand(189, false);
-        EXPECT_TRUE(calls.empty());
         EXPECT_EQ(Clock().PClockMarkMs, 100000);
+        EXPECT_TRUE(BoutLook::ToastText().isEmpty());
+        EXPECT_TRUE(net.isEmpty());
     }
 
-    // P-time left above 15 s and the display normal: the redraw only, no network message.
+    // P-time left above 15 s and the display normal: the notice and the redraw, no network message.
     SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
-    calls.clear();
     DoKeyCommand(189, false);
     EXPECT_EQ(Clock().PClockMarkMs, 100000 + (170000 - 150000));
-    EXPECT_EQ(Joined(calls), "Toast P-Card clock reverted to previous value|UpdateClock");
+    EXPECT_EQ(Clock().PClockElapsedMs, 20000);
+    EXPECT_EQ(BoutLook::ToastText(), reverted);
     EXPECT_EQ(engine::BoutView().ShotClockText, "40.0");
+    EXPECT_TRUE(net.isEmpty());
 
     // 10 s left: the warning band, and the remotes hear of it.
     SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
-    calls.clear();
     DoKeyCommand(189, false);
     EXPECT_EQ(Clock().PClockState, 1);
     EXPECT_TRUE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(engine::BoutView().ShotClockText, "10.0");
-    EXPECT_EQ(Count("NetRemote 4 255"), 1);
-    EXPECT_EQ(Count("NetRemote 8 255"), 1);
+    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
 
-    // Run out with Auto Halt while running: halted, P card given, the expired band.
+    // Run out with Auto Halt while running: halted, the time-up sound, the expired band.
     engine::TimeDefaults().PCardAutoHalt = true;
     Clock().ClockHalted = false;
     SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});
-    calls.clear();
+    net.clear();
     DoKeyCommand(189, false);
-    EXPECT_EQ(Joined(calls), "Toast P-Card clock reverted to previous value|UpdateClock|StartStopClock|PlaySound "
-                             "8|ToggleNonCombativity|NetRemote 4 255|NetRemote 8 255");
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
     EXPECT_EQ(Clock().PClockState, 2);
+    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
 
-    // The same while halted never starts the clock.
-    Clock().ClockHalted = true;
+    // The same while halted in a bout of periods never starts the clock, and the P-card is
+    // given to both fencers on level scores.
+    Clock().PeriodCount = 3;
     Clock().PClockState = 0;
-    calls.clear();
+    SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});
     DoKeyCommand(189, false);
-    EXPECT_EQ(Count("StartStopClock"), 0);
-    EXPECT_EQ(Count("ToggleNonCombativity"), 1);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Plays(engine::kTimeExpiredSound), 2);
+    EXPECT_EQ(Bout().PCardLeft, 1);
+    EXPECT_EQ(Bout().PCardRight, 1);
 
     // Back above 15 s from a band: the display returns to normal.
     SetHalts({{180000, 180000}, {150000, 150000}, {120000, 120000}});
@@ -407,7 +453,8 @@ TEST_F(DispatchTest, EqualsRestartsThePClock) {
     EXPECT_EQ(Clock().PClockElapsedMs, 0);
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_FALSE(engine::BoutView().ShotClockVisible);
-    EXPECT_EQ(Joined(calls), "Toast P-Card clock reset to 45|UpdateClock|NetRemote 4 255|NetRemote 8 255");
+    EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 45");
+    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
@@ -417,7 +464,7 @@ TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
     EXPECT_TRUE(calls.empty());
     Clock().ClockHalted = true;
     DoKeyCommand(75, false);
-    EXPECT_EQ(Joined(calls), "key pad");
+    EXPECT_EQ(calls, QStringList({"key pad"}));
     EXPECT_TRUE(BoardFocus().flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }

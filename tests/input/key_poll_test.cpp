@@ -121,9 +121,9 @@ TEST_F(KeyPollTest, KeysPressedTogetherAreReadLowestFirstAndFormOneCombination) 
     PollAfter(10);
     EXPECT_EQ(KeyPoll().KeyCount, 2);
     PollAfter(100);  // exactly 100 ms after the last key: still open
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(engine::SoundModule().SoundOn);
     PollAfter(1);
-    EXPECT_EQ(calls, QStringList({"ToggleMute"}));
+    EXPECT_FALSE(engine::SoundModule().SoundOn);
     EXPECT_EQ(KeyPoll().KeyCount, 0);
 }
 
@@ -137,19 +137,18 @@ TEST_F(KeyPollTest, TheGapIsMeasuredFromKeyToKey) {
     Tap(39);
     PollAfter(90);
     Settle();
-    EXPECT_EQ(Count("ToggleMute"), 1);
-    EXPECT_EQ(Count("AddTouchLeft"), 0);
-    EXPECT_EQ(Count("AddTouchRight"), 0);
+    EXPECT_FALSE(engine::SoundModule().SoundOn);
+    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(Bout().ScoreRight, 0);
     ASSERT_EQ(KeyPoll().KeyCount, 0);
     // Same keys 150 ms apart: three commands.
-    calls.clear();
     for (int vk : {37, 39, 39}) {
         Tap(vk);
         PollAfter(150);
     }
     Settle();
-    EXPECT_EQ(Count("AddTouchLeft"), 1);
-    EXPECT_EQ(Count("AddTouchRight"), 2);
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(Bout().ScoreRight, 2);
 }
 
 TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
@@ -159,16 +158,17 @@ TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
         PollAfter(20);
     }
     Settle();
-    EXPECT_EQ(calls, QStringList({"ToggleMute"}));
+    EXPECT_FALSE(engine::SoundModule().SoundOn);
+    EXPECT_FALSE(Bout().SidesFlipped) << "the combination with a sixth key would flip";
 }
 
 TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
     struct Case {
         std::int64_t arrowAfterMs;  // from the Backspace to the arrow
-        const char* expected;
-    } cases[] = {{100, "RemoveTouchLeft"}, {1850, "RemoveTouchLeft"}, {2100, "AddTouchLeft"}};
+        int scoreLeft;              // from 1
+    } cases[] = {{100, 0}, {1850, 0}, {2100, 2}};
     for (const auto& c : cases) {
-        calls.clear();
+        Bout().ScoreLeft = 1;
         ResetKeyPoll();
         Tap(8);
         PollAfter(1);
@@ -177,7 +177,7 @@ TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
         Tap(37);
         PollInput();
         PollAfter(101);  // dispatched here, at most 2000 ms after the Backspace in the first two
-        EXPECT_EQ(calls, QStringList({c.expected})) << c.arrowAfterMs;
+        EXPECT_EQ(Bout().ScoreLeft, c.scoreLeft) << c.arrowAfterMs;
         EXPECT_FALSE(KeyPoll().MinusPrefix);
     }
 }
@@ -187,24 +187,25 @@ TEST_F(KeyPollTest, BackspaceBeforeAnyOtherKeyDoesNothingAndIsUsedUp) {
     PollAfter(1);
     Tap(81);
     Settle();
-    EXPECT_TRUE(calls.empty()) << "the prefix with Q does nothing at all";
+    EXPECT_TRUE(engine::SoundModule().SoundOn) << "the prefix with Q does nothing at all";
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
+    EXPECT_EQ(Bout().ScoreLeft, 1);
 }
 
 TEST_F(KeyPollTest, ATableCodeEightArmsThePrefixForTheNextArrow) {
     UseTable({{"17189", "8"}, {"37", "37"}});
+    Bout().ScoreLeft = 1;
     for (int vk : {17, 189}) {
         Tap(vk);
         PollAfter(10);
     }
     Settle();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Bout().ScoreLeft, 1);
     EXPECT_TRUE(KeyPoll().MinusPrefix);
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, QStringList({"RemoveTouchLeft"}));
+    EXPECT_EQ(Bout().ScoreLeft, 0);
 }
 
 TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
@@ -212,19 +213,23 @@ TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
     PollAfter(1);
     Tap(39);
     PollAfter(150);  // dispatches 37 and reads 39 in the same poll
-    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
+    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(Bout().ScoreRight, 0);
     EXPECT_EQ(KeyPoll().KeyCount, 1);
     Settle();
-    EXPECT_EQ(calls, QStringList({"AddTouchLeft", "AddTouchRight"}));
+    EXPECT_EQ(Bout().ScoreRight, 1);
 }
 
 TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
     BoardFocus().BoardActive = false;
+    Bout().ScoreLeft = 3;
+    const BoutLook before = BoutLook::Now();
     for (int vk : {37, 188, 71, 81, 76, 191}) {
         Tap(vk);
         Settle();
     }
-    EXPECT_EQ(calls, QStringList({"ToggleMute", "skip bout"}));
+    EXPECT_EQ(BoutLook::Now().ChangesSince(before), QStringList({"sound off"}));
+    EXPECT_EQ(calls, QStringList({"skip bout"}));
     EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
 }
 
@@ -235,20 +240,21 @@ TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
     Tap(37);
     Settle();
     EXPECT_FALSE(KeyPoll().MinusPrefix);
+    EXPECT_EQ(Bout().ScoreLeft, 0);
     BoardFocus().BoardActive = true;
     Tap(37);
     Settle();
-    EXPECT_EQ(calls, QStringList({"AddTouchLeft"}));
+    EXPECT_EQ(Bout().ScoreLeft, 1);
 }
 
 TEST_F(KeyPollTest, MouseButtons) {
     // Right: start or stop at once, the Start button selected; the key itself commands nothing.
     platform::Keys().Press(2);
     PollAfter(1);
-    EXPECT_EQ(calls, QStringList({"StartStopClock"}));
+    EXPECT_FALSE(Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 4);
     Settle();
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(Clock().ClockHalted);
     // Middle: the U key, the pointer jumps to an outer "+" button.
     board->Selector()->setValue(5);
     PollAfter(1);
@@ -281,9 +287,12 @@ TEST_F(KeyPollTest, TheCommandSliderWrapsAndShowsItsSelection) {
 
 TEST_F(KeyPollTest, FlushKeysForgetsEveryPendingKeyAboveAndBelow128) {
     for (int vk : {37, 188, 190, 191, 219, 187}) platform::Keys().Inject(vk);
+    const BoutLook before = BoutLook::Now();
     FlushKeys();
     Settle();
+    EXPECT_TRUE(BoutLook::Now().ChangesSince(before).isEmpty());
     EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
 }
 
 TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
@@ -300,7 +309,7 @@ TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
     ToggleScoreSheet();
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
-    EXPECT_EQ(calls, QStringList({"StartMainAppTimer"}));
+    EXPECT_EQ(calls, QStringList({"hand back"}));
 }
 
 TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {

@@ -110,8 +110,7 @@ TEST_F(RemoteWindowTest, AFailedSaveSaysSoAndKeepsTheWindowsValues) {
     QDir().mkpath(Path());  // a folder in the file's place cannot be replaced
     RemoteWindow* w = RemoteSettingsWindow();
     EXPECT_FALSE(w->SaveSettings());
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(calls[0].startsWith("Toast The remote settings could not be saved")) << calls[0].toStdString();
+    EXPECT_TRUE(BoutLook::ToastText().startsWith("The remote settings could not be saved"));
     QDir(Path()).removeRecursively();
     EXPECT_TRUE(w->SaveSettings());
 }
@@ -185,10 +184,9 @@ TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
     NetRemote().NetRemoteOn = true;
     RemoteWindow* w = RemoteSettingsWindow();
     NetRemote().NetRemoteSocket = 3;
-    calls.clear();
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(calls, QStringList({"NetRemote 5 3"}));
+    EXPECT_EQ(net, QStringList({"5 3"}));
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
@@ -208,7 +206,7 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
 TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
     RemoteSettingsWindow();
     Advance(750);  // the tick that follows the load
-    EXPECT_EQ(Count("hide sheets"), 1);
+    EXPECT_EQ(calls.count("hide sheets"), 1);
 
     const QString undo = DataFolderPath() + "undo.kaq";
     for (bool present : {true, false}) {
@@ -227,7 +225,7 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
         EXPECT_FALSE(BoardFocus().flags.SheetOpen);
         EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(Count("hide sheets"), 1);
+        EXPECT_EQ(calls.count("hide sheets"), 1);
         EXPECT_FALSE(QFile::exists(undo));
         EXPECT_FALSE(SharedTimers().UndoPending);
     }
