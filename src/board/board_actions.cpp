@@ -25,15 +25,10 @@ bool OnBoard(const QWidget* w) {
     return board && (w == board || board->isAncestorOf(w));
 }
 
-FormatChoice& OwnFormat() {
-    static FormatChoice format;
-    return format;
-}
-
 BoardActionHooks MakePlain() {
     BoardActionHooks h;
     const auto nothing = [] {};
-    h.ShowConfig = h.ToggleScoreSheet = nothing;
+    h.ToggleScoreSheet = nothing;
     h.StartMainAppTimer = [] { Registered().StartMainAppTimer(); };
     h.FindWindow = [](const QString& name) -> QWidget* {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -63,9 +58,6 @@ BoardActionHooks MakePlain() {
     h.CyranoOn = [] { return false; };
     h.CyranoProtocolOn = [] { return false; };
     h.SendCyranoInfo = [](char) {};
-    h.ReadFormat = [] { return OwnFormat(); };
-    h.WriteFormat = [](const FormatChoice& f) { OwnFormat() = f; };
-    h.SetChangeTypeCaptions = [](const QString&) {};
     h.ReadUpNextSources = [] { return UpNextSources{}; };
     h.BroadcastTick = nothing;
     h.GraphicsFlagsPath = [] { return DataFolderPath() + "graphics/flags/"; };
@@ -91,7 +83,6 @@ BoardActionHooks& BoardActions() {
 }
 
 void ResetBoardActions() {
-    OwnFormat() = FormatChoice{};
     BoardActions() = MakePlain();
 }
 

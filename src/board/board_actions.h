@@ -12,16 +12,6 @@ class QWidget;
 // beside them, so the board runs and is tested alone.
 namespace kaq::board {
 
-// The format choices of the configuration window that the board reads and its period buttons set.
-struct FormatChoice {
-    bool opt3Periods = true;
-    bool opt2Periods = false;
-    bool optY10 = false;
-    bool optBest2of3 = false;
-    bool optTeamRelay = true;     // else the nine-bout match
-    int chkAll9 = 0;              // 1: all nine bouts are fenced
-};
-
 // The texts the up-next panel crawls through: the pool sheet's next bouts and the team sheet's
 // next relay bout.
 struct UpNextSources {
@@ -32,7 +22,6 @@ struct UpNextSources {
 
 struct BoardActionHooks {
     // --- windows, shown without waiting ---
-    std::function<void()> ShowConfig;                  // frmConfig
     std::function<void()> ToggleScoreSheet;            // ends score-sheet mode
     // The 500 ms hand-back to the board; plain: the one the main module registered.
     std::function<void()> StartMainAppTimer;
@@ -57,10 +46,6 @@ struct BoardActionHooks {
     std::function<void(char kind)> SendCyranoInfo;
 
     // --- settings and competition data read by the board ---
-    std::function<FormatChoice()> ReadFormat;          // plain: the board's own copy
-    std::function<void(const FormatChoice&)> WriteFormat;
-    // The format captions of the competitor entry and quick set-up windows.
-    std::function<void(const QString& caption)> SetChangeTypeCaptions;
     std::function<UpNextSources()> ReadUpNextSources;  // plain: all empty
     std::function<void()> BroadcastTick;               // tmrBroadcastIP: the strip announcement
     // Folders of the pictures (with a trailing slash) and the machine name for network paths.

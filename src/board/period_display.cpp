@@ -4,6 +4,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 
@@ -13,7 +14,7 @@ void SetBoutFormat() {
     Scoreboard* b = CurrentBoard();
     auto& a = BoardActions();
     auto& comp = Competition();
-    const FormatChoice f = a.ReadFormat();
+    const FormatOptions f = Settings().Format();
     if (b) {
         b->Label("lblMatchLeft")->hide();
         b->Label("lblMatchRight")->hide();
@@ -59,35 +60,40 @@ void SetBoutFormat() {
         frames(false);
         break;
     case 2:
-        if (f.opt3Periods) {
+        switch (f.De) {
+        case DeFormat::ThreePeriods:
             caption("DE: 3 Periods", "DE: 3 Periods");
             pCard(true);
             comp.BoutType = 3;
-        } else if (f.opt2Periods) {
+            break;
+        case DeFormat::TwoPeriods:
             caption("DE: 2 Periods", "DE: 2 Periods");
             pCard(true);
             comp.BoutType = 4;
-        } else if (f.optY10) {
+            break;
+        case DeFormat::Youth10:
             caption("DE: Youth 10 ", "DE: Youth 10");
             pCard(true);
             comp.BoutType = 8;
-        } else if (f.optBest2of3) {
+            break;
+        case DeFormat::BestOf3:
             caption("DE: Best 2 of 3", "DE: Best 2 of 3");
             pCard(false);
             comp.BoutType = 5;
             matches();
+            break;
         }
         pLabels(true);
         frames(false);
         break;
     case 3:
-        if (f.optTeamRelay) {
+        if (f.Team == TeamFormat::Relay) {
             caption("Team: Relay", "Team: Relay");
             pCard(true);
             comp.BoutType = 6;
             pLabels(true);
         } else {
-            caption(f.chkAll9 == 1 ? "Team: All 9" : "Team: 5 of 9", f.chkAll9 == 1 ? "Team: All 9" : "Team: 5 of 9");
+            caption(f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9", f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9");
             pCard(false);
             comp.BoutType = 7;
             pLabels(false);
@@ -100,9 +106,9 @@ void SetBoutFormat() {
     const QString format = b ? b->Label("lblFormat")->text() : QString();
     if (format.isEmpty()) {
         frames(false);
-        a.SetChangeTypeCaptions("Pool");
+        Settings().SetChangeTypeCaptions("Pool");
     } else {
-        a.SetChangeTypeCaptions(format);
+        Settings().SetChangeTypeCaptions(format);
     }
     a.SendNetRemote(1, 255);
     a.SendNetRemote(2, 255);
@@ -118,11 +124,11 @@ void SelectPeriodOption(int number) {
 void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
     auto& a = BoardActions();
-    const FormatChoice f = a.ReadFormat();
+    const FormatOptions f = Settings().Format();
     const int mode = Competition().CompetitionMode;
     int n = Clock().PeriodCount;
     int c = Clock().CurrentPeriod;
-    if (mode == 2 && f.optBest2of3) n = c = Bout().BestOf3Match;
+    if (mode == 2 && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
     if (!b) return;
     ShapeWidget* dots[3] = {b->Shape("shpP1Dot"), b->Shape("shpP2Dot"), b->Shape("shpP3Dot")};
     BoardOption* options[3] = {b->Option("optPeriods1"), b->Option("optPeriods2"), b->Option("optPeriods3")};
@@ -137,11 +143,11 @@ void UpdatePeriodDisplay() {
             dots[i]->SetFillColour(kBlack);
         }
         b->Frame("frmTeamRound")->show();
-        pLabels(f.optTeamRelay);
+        pLabels(f.Team == TeamFormat::Relay);
         return;
     }
     b->Frame("frmTeamRound")->hide();
-    if (mode == 0 || mode == 2) options[1]->setText(f.optY10 ? "Y" : "2");
+    if (mode == 0 || mode == 2) options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);
         for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);

@@ -9,6 +9,7 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
@@ -50,35 +51,39 @@ QWidget* MakeBoard(const QString& layoutName) {
     return board;
 }
 
-// The configuration window's format options, answered from the board's own copy until that
-// window exists. Other options are not the board's to answer.
+// The configuration window's format options by control name, answered from the settings
+// windows' format. Other options are not the board's to answer.
+const std::pair<const char*, DeFormat> kDeOptions[] = {{"opt3Periods", DeFormat::ThreePeriods},
+                                                       {"opt2Periods", DeFormat::TwoPeriods},
+                                                       {"optY10", DeFormat::Youth10},
+                                                       {"optBest2of3", DeFormat::BestOf3}};
+
+const DeFormat* DeOption(const QString& name) {
+    for (const auto& [option, format] : kDeOptions)
+        if (name == option) return &format;
+    return nullptr;
+}
+
 bool FormatOptionSet(const QString& name) {
-    const FormatChoice f = BoardActions().ReadFormat();
-    if (name == "opt3Periods") return f.opt3Periods;
-    if (name == "opt2Periods") return f.opt2Periods;
-    if (name == "optY10") return f.optY10;
-    if (name == "optBest2of3") return f.optBest2of3;
-    if (name == "optTeamRelay") return f.optTeamRelay;
-    if (name == "optTeam5of9") return !f.optTeamRelay;
-    if (name == "chkAll9") return f.chkAll9 == 1;
+    const FormatOptions f = Settings().Format();
+    if (const DeFormat* de = DeOption(name)) return f.De == *de;
+    if (name == "optTeamRelay") return f.Team == TeamFormat::Relay;
+    if (name == "optTeam5of9") return f.Team == TeamFormat::NineBouts;
+    if (name == "chkAll9") return f.FenceAll9;
     return false;
 }
 
 void SelectFormatOption(const QString& name) {
-    FormatChoice f = BoardActions().ReadFormat();
-    // The four period formats are one group of options, the two team formats another.
-    const QStringList periods = {"opt3Periods", "opt2Periods", "optY10", "optBest2of3"};
-    if (periods.contains(name)) {
-        f.opt3Periods = name == "opt3Periods";
-        f.opt2Periods = name == "opt2Periods";
-        f.optY10 = name == "optY10";
-        f.optBest2of3 = name == "optBest2of3";
+    FormatOptions f = Settings().Format();
+    // The four DE formats are one group of options, the two team formats another.
+    if (const DeFormat* de = DeOption(name)) {
+        f.De = *de;
     } else if (name == "optTeamRelay" || name == "optTeam5of9") {
-        f.optTeamRelay = name == "optTeamRelay";
+        f.Team = name == "optTeamRelay" ? TeamFormat::Relay : TeamFormat::NineBouts;
     } else {
         return;
     }
-    BoardActions().WriteFormat(f);
+    Settings().SetFormat(f);
 }
 
 void ShowClock(Scoreboard& b) {

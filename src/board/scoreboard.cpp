@@ -15,6 +15,7 @@
 #include "board/colour.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
@@ -380,8 +381,8 @@ void Scoreboard::Connect() {
     connect(Button("cmdWeapon_Select"), &BoardButton::mouseDown, this, leftOnly([] {
                 if (Clock().ClockHalted) engine::NextWeapon();
             }));
-    connect(Button("cmdConfig"), &BoardButton::mouseDown, this, leftOnly([&A] {
-                if (Clock().ClockHalted) A().ShowConfig();
+    connect(Button("cmdConfig"), &BoardButton::mouseDown, this, leftOnly([] {
+                if (Clock().ClockHalted) Settings().ShowConfig();
             }));
     connect(Label("lblColon"), &BoardLabel::clicked, this, [] {
         if (Clock().ClockHalted) engine::OpenTimeEditor();
@@ -444,37 +445,26 @@ void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
 
 void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
-    auto& a = BoardActions();
-    FormatChoice f = a.ReadFormat();
-    auto selectDe = [&f](bool three, bool two, bool y10, bool best) {
-        f.opt3Periods = three;
-        f.opt2Periods = two;
-        f.optY10 = y10;
-        f.optBest2of3 = best;
+    FormatOptions f = Settings().Format();
+    auto selectDe = [&f](DeFormat format) {
+        f.De = format;
+        Settings().SetFormat(f);
     };
     const int mode = Competition().CompetitionMode;
     if (number == 1) {
         if (mode == 3) return;
         Option("optPeriods1")->setChecked(true);
-        if (mode == 2) {
-            // In a DE, "1" means a best of 3.
-            selectDe(false, false, false, true);
-            a.WriteFormat(f);
-        }
+        // In a DE, "1" means a best of 3.
+        if (mode == 2) selectDe(DeFormat::BestOf3);
     } else if (number == 2) {
         // A second click on "2" switches between two plain periods and youth 10.
-        if (Clock().PeriodCount == 2) {
-            const bool y10 = !f.optY10;
-            selectDe(false, !y10, y10, false);
-            a.WriteFormat(f);
-        }
+        if (Clock().PeriodCount == 2) selectDe(f.De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
         Clock().PeriodCount = 2;
-        Option("optPeriods2")->setText(f.optY10 ? "Y" : "2");
+        Option("optPeriods2")->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
         Option("optPeriods2")->setChecked(true);
     } else {
         Option("optPeriods3")->setChecked(true);
-        selectDe(true, false, false, false);
-        a.WriteFormat(f);
+        selectDe(DeFormat::ThreePeriods);
     }
     // The engine takes the number of periods from the option now selected.
     engine::BoutView().PeriodOption = number;

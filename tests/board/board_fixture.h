@@ -12,13 +12,19 @@
 #include "core/services.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "support/fake_settings_windows.h"
+#include "support/qt_printers.h"
 
 namespace kaq::board::test {
 
 // A scoreboard of one layout made current, with fresh shared state and every board action
-// recording what it was asked to do.
+// recording what it was asked to do, the settings windows' among them.
 class BoardTest : public ::testing::Test {
 protected:
+    QStringList calls;
+    kaq::test::FakeSettingsWindows settings{calls};
+    ScopedProvider<SettingsWindows> settingsProvider{&settings};
+
     void SetUp() override { MakeBoard("DERIZ1920x1080"); }
     void TearDown() override {
         SetCurrentBoard(nullptr);
@@ -58,7 +64,6 @@ protected:
     }
 
     std::unique_ptr<Scoreboard> board;
-    QStringList calls;
 };
 
 }  // namespace kaq::board::test

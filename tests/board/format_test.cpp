@@ -19,19 +19,20 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     struct Row {
         const char* what;
         int mode, periods;
-        FormatChoice format;
+        FormatOptions format;
         const char* caption;
         const char* teamCaption;
         int boutType;
         bool pCard, pLabels, matches, teamFrame;
     };
-    FormatChoice three, two, youth, best, relay, fiveOf9, all9;
-    three.opt3Periods = true;
-    two.opt3Periods = false, two.opt2Periods = true;
-    youth.opt3Periods = false, youth.optY10 = true;
-    best.opt3Periods = false, best.optBest2of3 = true;
-    fiveOf9.optTeamRelay = false;
-    all9.optTeamRelay = false, all9.chkAll9 = 1;
+    FormatOptions three, two, youth, best, relay, fiveOf9, all9;
+    three.De = DeFormat::ThreePeriods;
+    two.De = DeFormat::TwoPeriods;
+    youth.De = DeFormat::Youth10;
+    best.De = DeFormat::BestOf3;
+    relay.Team = TeamFormat::Relay;
+    fiveOf9.Team = TeamFormat::NineBouts;
+    all9.Team = TeamFormat::NineBouts, all9.FenceAll9 = true;
     const Row rows[] = {
         {"single, 3 periods", 0, 3, three, "", "", 1, true, true, false, false},
         {"single, 1 period", 0, 1, three, "", "", 1, false, false, false, false},
@@ -47,9 +48,7 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     };
     for (const Row& row : rows) {
         MakeBoard("DERIZ1280x1024");
-        QString changeType;
-        BoardActions().SetChangeTypeCaptions = [&changeType](const QString& c) { changeType = c; };
-        BoardActions().WriteFormat(row.format);
+        Settings().SetFormat(row.format);
         Competition().CompetitionMode = row.mode;
         Clock().PeriodCount = row.periods;
         SetBoutFormat();
@@ -66,7 +65,7 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         EXPECT_EQ(Shown("lblMatchLeft"), row.matches);
         EXPECT_EQ(Shown("frmTeamRound"), row.teamFrame);
         EXPECT_EQ(Shown("frmFormat"), !row.teamFrame);
-        EXPECT_EQ(changeType, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
+        EXPECT_EQ(settings.changeTypeCaption, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
         EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"net 1 255", "net 2 255", "net 6 255"}));
     }
 }
@@ -118,16 +117,21 @@ TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {
     }
 }
 
-TEST_F(FormatTest, DeWithoutAnyPeriodOptionKeepsWhatWasShown) {
-    Competition().CompetitionMode = 2;
-    FormatChoice two;
-    two.opt3Periods = false, two.opt2Periods = true;
-    BoardActions().WriteFormat(two);
-    SetBoutFormat();
-    BoardActions().WriteFormat(FormatChoice{false, false, false, false, true, 0});
-    SetBoutFormat();
-    EXPECT_EQ(L("lblFormat")->text(), "DE: 2 Periods");
-    EXPECT_EQ(Competition().BoutType, 4);
+// The DE format chosen while the competition is a pool or a team match is the one a DE then
+// fences, whatever kind the settings name.
+TEST_F(FormatTest, TheDeFormatHoldsWhateverTheCompetitionKind) {
+    for (FormatKind kind : {FormatKind::Pool, FormatKind::DirectElimination, FormatKind::Team}) {
+        FormatOptions f;
+        f.Kind = kind;
+        f.De = DeFormat::Youth10;
+        Settings().SetFormat(f);
+        Competition().CompetitionMode = 3;
+        SetBoutFormat();
+        Competition().CompetitionMode = 2;
+        SetBoutFormat();
+        EXPECT_EQ(L("lblFormat")->text(), "DE: Youth 10 ") << static_cast<int>(kind);
+        EXPECT_EQ(Competition().BoutType, 8) << static_cast<int>(kind);
+    }
 }
 
 // Fills of the three dots, the option in white and the light borders for N periods, period C.
@@ -179,7 +183,9 @@ TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
 
 TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
     Competition().CompetitionMode = 2;
-    BoardActions().WriteFormat(FormatChoice{false, false, false, true, true, 0});
+    FormatOptions best;
+    best.De = DeFormat::BestOf3;
+    Settings().SetFormat(best);
     Clock().PeriodCount = 1;
     Clock().CurrentPeriod = 1;
     Bout().BestOf3Match = 2;

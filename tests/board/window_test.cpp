@@ -152,8 +152,9 @@ TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
 // Each handler with its own conditions: which mouse button, and whether the clock must be halted.
 TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     QStringList log;
+    kaq::test::FakeSettingsWindows windows{log};
+    ScopedProvider<SettingsWindows> useWindows{&windows};
     BoardActions().SendKey = [&log](int vk) { log << QString("key %1").arg(vk); };
-    BoardActions().ShowConfig = [&log] { log << "config"; };
     engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log << "time editor"; };
     const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
         {"cmdFlip", Qt::LeftButton, true, "flip"},
@@ -203,16 +204,16 @@ TEST_F(WindowTest, ResetWhileTheClockRunsOnlySelects) {
 TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
     Press(board->Option("optPeriods3"));
     EXPECT_EQ(Clock().PeriodCount, 3);
-    EXPECT_TRUE(BoardActions().ReadFormat().opt3Periods);
+    EXPECT_EQ(Settings().Format().De, DeFormat::ThreePeriods);
     Press(board->Option("optPeriods2"));
     EXPECT_EQ(Clock().PeriodCount, 2);
     EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
     // A second click on "2" turns to youth 10 and back.
     Press(board->Option("optPeriods2"));
-    EXPECT_TRUE(BoardActions().ReadFormat().optY10);
+    EXPECT_EQ(Settings().Format().De, DeFormat::Youth10);
     EXPECT_EQ(board->Option("optPeriods2")->text(), "Y");
     Press(board->Label("Label2"));
-    EXPECT_FALSE(BoardActions().ReadFormat().optY10);
+    EXPECT_EQ(Settings().Format().De, DeFormat::TwoPeriods);
     EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
     Press(board->Option("optPeriods1"));
     EXPECT_EQ(Clock().PeriodCount, 1);
@@ -221,7 +222,7 @@ TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
 TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
     Competition().CompetitionMode = 2;
     Press(board->Option("optPeriods1"));
-    EXPECT_TRUE(BoardActions().ReadFormat().optBest2of3);
+    EXPECT_EQ(Settings().Format().De, DeFormat::BestOf3);
     EXPECT_EQ(L("lblFormat")->text(), "DE: Best 2 of 3");
 
     Competition().CompetitionMode = 3;

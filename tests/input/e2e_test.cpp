@@ -18,6 +18,7 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
@@ -85,6 +86,8 @@ protected:
         engine::Parameters() = engine::ProgramParameters{};
         engine::SoundModule() = engine::SoundModuleState{};
         board::ResetBoardActions();
+        // No settings windows yet: the defaults keep the format, and it starts afresh.
+        Settings().SetFormat(FormatOptions{});
         ResetKeyPoll();
         platform::Keys().Clear();
         ResetSharedState();
