@@ -28,7 +28,6 @@ bool OnBoard(const QWidget* w) {
 BoardActionHooks MakePlain() {
     BoardActionHooks h;
     const auto nothing = [] {};
-    h.ToggleScoreSheet = nothing;
     h.StartMainAppTimer = [] { Registered().StartMainAppTimer(); };
     h.FindWindow = [](const QString& name) -> QWidget* {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -48,17 +47,10 @@ BoardActionHooks MakePlain() {
         target->setFocus(Qt::OtherFocusReason);
         FocusTarget() = target;
     };
-    h.SendKey = [](int) {};
     h.ResendKey = [](const QKeyEvent& key) {
         // The window now in front receives the very key that was typed.
         if (QWidget* target = DialogKeyTarget()) QApplication::postEvent(target, key.clone());
     };
-    h.SendNetRemote = [](int, int) {};
-    h.SendReplayData = [](int) {};
-    h.CyranoOn = [] { return false; };
-    h.CyranoProtocolOn = [] { return false; };
-    h.SendCyranoInfo = [](char) {};
-    h.ReadUpNextSources = [] { return UpNextSources{}; };
     h.BroadcastTick = nothing;
     h.GraphicsFlagsPath = [] { return DataFolderPath() + "graphics/flags/"; };
     h.GraphicsPixPath = [] { return DataFolderPath() + "graphics/pix/"; };

@@ -12,17 +12,8 @@ class QWidget;
 // beside them, so the board runs and is tested alone.
 namespace kaq::board {
 
-// The texts the up-next panel crawls through: the pool sheet's next bouts and the team sheet's
-// next relay bout.
-struct UpNextSources {
-    QString NextRt, NextLt, HoleRt, HoleLt;
-    QString TeamANext, TeamBNext;
-    bool TeamSidesSwapped = false;
-};
-
 struct BoardActionHooks {
     // --- windows, shown without waiting ---
-    std::function<void()> ToggleScoreSheet;            // ends score-sheet mode
     // The 500 ms hand-back to the board; plain: the one the main module registered.
     std::function<void()> StartMainAppTimer;
     // A window of another subsystem by its name ("frmAbout", "PoolForm", "frmDE8", ...);
@@ -33,20 +24,10 @@ struct BoardActionHooks {
     std::function<void(QWidget*)> GiveFocus;
 
     // --- keys ---
-    // A synthetic key-down by virtual-key code, seen by the next key scan.
-    std::function<void(int vk)> SendKey;
     // The key the operator typed on the board, handed to the window now in front.
     std::function<void(const QKeyEvent& key)> ResendKey;
 
-    // --- reports ---
-    std::function<void(int type, int param)> SendNetRemote;
-    std::function<void(int type)> SendReplayData;
-    std::function<bool()> CyranoOn;                    // plain: false
-    std::function<bool()> CyranoProtocolOn;            // plain: false
-    std::function<void(char kind)> SendCyranoInfo;
-
     // --- settings and competition data read by the board ---
-    std::function<UpNextSources()> ReadUpNextSources;  // plain: all empty
     std::function<void()> BroadcastTick;               // tmrBroadcastIP: the strip announcement
     // Folders of the pictures (with a trailing slash) and the machine name for network paths.
     std::function<QString()> GraphicsFlagsPath;        // plain: <data folder>graphics/flags/

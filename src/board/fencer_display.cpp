@@ -7,6 +7,7 @@
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 
 namespace kaq::board {
 namespace {
@@ -162,9 +163,9 @@ void ShowFencers(int rightFencer, int leftFencer) {
     } else {
         state.NetRemoteLeft = state.NetRemoteRight = NetRemoteFencerRecord{};
     }
-    a.SendReplayData(5);
-    a.SendReplayData(6);
-    a.SendNetRemote(1, 255);
+    Input().SendReplayData(ReplayMessage::LeftName);
+    Input().SendReplayData(ReplayMessage::RightName);
+    Input().SendNetRemote(NetRemoteMessage::Names);
 }
 
 }  // namespace kaq::board

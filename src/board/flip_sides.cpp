@@ -1,10 +1,11 @@
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/tournament_link.h"
 #include "engine/bout_view.h"
 
 namespace kaq::board {
@@ -69,11 +70,10 @@ void FlipSides(bool restoring) {
         SwapLabels(*b, "lblLeftClubName", "lblRightClubName");
     }
 
-    auto& a = BoardActions();
-    a.SendReplayData(5);
-    a.SendReplayData(6);
-    a.SendNetRemote(2, 255);
-    if (a.CyranoOn()) a.SendCyranoInfo('F');
+    Input().SendReplayData(ReplayMessage::LeftName);
+    Input().SendReplayData(ReplayMessage::RightName);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    if (Link().On()) Link().SendInfo('F');
     Registered().SnapshotBoutStatus();
     bout.UnresetAvailable = false;
 }
@@ -87,7 +87,7 @@ void ShowPCardIndicators() {
                 b->Label(QString("txtPcard%1%2").arg(ranks[rank - 1], side))->setVisible(level >= rank);
         }
     }
-    BoardActions().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 }  // namespace kaq::board

@@ -1,9 +1,9 @@
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
@@ -12,7 +12,6 @@ namespace kaq::board {
 
 void SetBoutFormat() {
     Scoreboard* b = CurrentBoard();
-    auto& a = BoardActions();
     auto& comp = Competition();
     const FormatOptions f = Settings().Format();
     if (b) {
@@ -110,9 +109,9 @@ void SetBoutFormat() {
     } else {
         Settings().SetChangeTypeCaptions(format);
     }
-    a.SendNetRemote(1, 255);
-    a.SendNetRemote(2, 255);
-    a.SendNetRemote(6, 255);
+    Input().SendNetRemote(NetRemoteMessage::Names);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
 }
 
 void SelectPeriodOption(int number) {
@@ -123,7 +122,6 @@ void SelectPeriodOption(int number) {
 
 void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
-    auto& a = BoardActions();
     const FormatOptions f = Settings().Format();
     const int mode = Competition().CompetitionMode;
     int n = Clock().PeriodCount;
@@ -185,9 +183,9 @@ void UpdatePeriodDisplay() {
         default: break;
         }
     }
-    a.SendReplayData(3);
-    a.SendNetRemote(2, 255);
-    a.SendNetRemote(4, 255);
+    Input().SendReplayData(ReplayMessage::BoutState);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
 }
 
 }  // namespace kaq::board

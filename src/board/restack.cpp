@@ -2,6 +2,7 @@
 #include "board/board_procedures.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 
 namespace kaq::board {
 namespace {
@@ -37,7 +38,7 @@ void HideWindow(const char* name, bool& flag) {
 void RestackWindows() {
     auto& a = BoardActions();
     auto& flags = BoardFocus().flags;
-    if (flags.ScoreSheetMode) a.ToggleScoreSheet();
+    if (flags.ScoreSheetMode) Input().ToggleScoreSheet();
     HideWindow("frmAbout", flags.AboutOpen);
     HideWindow("frmTimeDefaults", flags.TimeDefaultsOpen);
     HideWindow("frmSoundGamePad", flags.SoundSettingsOpen);

@@ -14,6 +14,7 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
@@ -394,9 +395,9 @@ void Scoreboard::Connect() {
     connect(Image("imgSpeaker"), &ImageWidget::mouseDown, this, leftOnly([] { engine::ToggleMute(); }));
     // Any button on Quit asks first; the confirmation decides.
     connect(Button("Quit"), &BoardButton::mouseDown, this, [](Qt::MouseButton) { ShowConfirm(0); });
-    connect(Button("cmdNonCombat"), &QAbstractButton::clicked, this, [&A] { A().SendKey(35); });
-    connect(Label("lblFormat"), &BoardLabel::clicked, this, [&A] { A().SendKey(74); });
-    connect(Frame("frmFormat"), &BoardFrame::clicked, this, [&A] { A().SendKey(74); });
+    connect(Button("cmdNonCombat"), &QAbstractButton::clicked, this, [] { Input().SendKey(35); });
+    connect(Label("lblFormat"), &BoardLabel::clicked, this, [] { Input().SendKey(74); });
+    connect(Frame("frmFormat"), &BoardFrame::clicked, this, [] { Input().SendKey(74); });
     for (int i = 1; i <= 3; ++i) {
         connect(Option(QString("optPeriods%1").arg(i)), &BoardOption::mouseDown, this,
                 [this, i](Qt::MouseButton b) { PeriodDown(i, b); });

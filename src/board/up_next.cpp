@@ -1,11 +1,12 @@
 #include <QTimer>
 
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "core/tournament_link.h"
 
 namespace kaq::board {
 namespace {
@@ -28,7 +29,7 @@ UpNextState& UpNext() {
 
 void OpenUpNextFrame() {
     Scoreboard* b = CurrentBoard();
-    if (!b || BoardActions().CyranoProtocolOn()) return;
+    if (!b || Link().ProtocolOn()) return;
     SetFrameHeight(*b, 0);
     b->Frame("fraUpNext")->show();
     b->Timer("tmrOpenUpNextFrame")->start();
@@ -48,10 +49,9 @@ void OpenUpNextFrameTick() {
 
 void UpdateUpNextText() {
     Scoreboard* b = CurrentBoard();
-    auto& a = BoardActions();
-    if (!b || a.CyranoProtocolOn()) return;
+    if (!b || Link().ProtocolOn()) return;
     auto& state = UpNext();
-    const UpNextSources src = a.ReadUpNextSources();
+    const UpNextTexts src = Sheets().UpNext();
     const QString emptyPair = kPad + " vs. " + kPad;
     const QString noMore = kPad + "No More Bouts" + kPad;
     switch (Competition().CompetitionMode) {
@@ -93,7 +93,7 @@ void CrawlTick() {
 
 void HideUpNextFrame() {
     Scoreboard* b = CurrentBoard();
-    if (!b || BoardActions().CyranoProtocolOn()) return;
+    if (!b || Link().ProtocolOn()) return;
     b->Frame("fraUpNext")->hide();
     b->Timer("tmrCrawl")->stop();
     // A hidden panel must not go on opening: it would crawl unseen and keep the panel from

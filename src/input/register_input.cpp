@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "board/board_actions.h"
 #include "core/services.h"
 #include "input/key_poll.h"
 #include "input/remote_window.h"
@@ -41,11 +40,6 @@ void RegisterInput() {
     services.FactoryRemoteKeys = [] {
         for (QComboBox* box : RemoteSettingsWindow()->findChildren<QComboBox*>()) box->setCurrentIndex(0);
     };
-
-    auto& board = board::BoardActions();
-    board.SendKey = [](int vk) { SendKey(vk, true); };
-    board.ToggleScoreSheet = [] { ToggleScoreSheet(); };
-    board.StartMainAppTimer = [] { StartMainAppTimer(); };
 }
 
 }  // namespace kaq::input

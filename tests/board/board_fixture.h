@@ -12,18 +12,27 @@
 #include "core/services.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "support/fake_competition_sheets.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
+#include "support/fake_tournament_link.h"
 #include "support/qt_printers.h"
 
 namespace kaq::board::test {
 
-// A scoreboard of one layout made current, with fresh shared state and every board action
-// recording what it was asked to do, the settings windows' among them.
+// A scoreboard of one layout made current, with fresh shared state, and the later subsystems
+// as fakes that record what the board asked of them.
 class BoardTest : public ::testing::Test {
 protected:
     QStringList calls;
     kaq::test::FakeSettingsWindows settings{calls};
+    kaq::test::FakeOperatorInput input{calls};
+    kaq::test::FakeTournamentLink link{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
+    ScopedProvider<OperatorInput> inputProvider{&input};
+    ScopedProvider<TournamentLink> linkProvider{&link};
+    ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
 
     void SetUp() override { MakeBoard("DERIZ1920x1080"); }
     void TearDown() override {
@@ -47,11 +56,7 @@ protected:
         engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
-        auto& a = BoardActions();
-        a.SendNetRemote = [this](int type, int param) { calls << QString("net %1 %2").arg(type).arg(param); };
-        a.SendReplayData = [this](int type) { calls << QString("replay %1").arg(type); };
         Registered().SnapshotBoutStatus = [this] { calls << "snapshot"; };
-        a.SendCyranoInfo = [this](char kind) { calls << QString("cyrano %1").arg(kind); };
         board.reset(CreateScoreboard(layout));
         ASSERT_NE(board, nullptr);
         SetCurrentBoard(board.get());

@@ -64,7 +64,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     // Message 2 goes out, the names (message 1) do not.
     EXPECT_TRUE(calls.contains("net 2 255"));
     EXPECT_FALSE(calls.contains("net 1 255"));
-    EXPECT_FALSE(calls.contains("cyrano F"));
+    EXPECT_FALSE(calls.contains("link F"));
 }
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
@@ -82,7 +82,7 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     board->Image("imgRightFlag")->SetPicture(red);
     board->Image("imgLeftFlag")->hide();
     board->Shape("Shape2")->hide();
-    BoardActions().CyranoOn = [] { return true; };
+    link.on = true;
     FlipSides();
     EXPECT_EQ(L("lblLeftName")->text(), "RIGHT");
     EXPECT_TRUE(Shown("imgLeftFlag"));
@@ -90,7 +90,7 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     EXPECT_FALSE(Shown("imgRightFlag"));
     EXPECT_FALSE(Shown("Shape1"));
     EXPECT_EQ(board->Image("imgLeftFlag")->Picture().toImage().pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_TRUE(calls.contains("cyrano F"));
+    EXPECT_TRUE(calls.contains("link F"));
     FlipSides();
     EXPECT_FALSE(Bout().SidesFlipped);
     EXPECT_EQ(L("lblLeftName")->text(), "LEFT");
@@ -287,12 +287,11 @@ protected:
         }
         return shown.join('|');
     }
-    UpNextSources sources;
 };
 
 TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
     const QString pad(8, ' ');
-    const struct { int mode; UpNextSources src; QString next, followed; } cases[] = {
+    const struct { int mode; UpNextTexts src; QString next, followed; } cases[] = {
         {1, {"ABE", "BOB", "CAL", "DAN", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "CAL vs. DAN" + pad},
         {1, {"ABE", "BOB", "", "", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "Only 1 Bout Left" + pad},
         {1, {"", "", "CAL", "DAN", "", "", false}, pad + "No More Bouts" + pad, pad + "No More Bouts" + pad},
@@ -303,8 +302,7 @@ TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
     for (const auto& c : cases) {
         UpNext() = UpNextState{};
         Competition().CompetitionMode = c.mode;
-        const UpNextSources src = c.src;
-        BoardActions().ReadUpNextSources = [src] { return src; };
+        sheets.upNext = c.src;
         UpdateUpNextText();
         EXPECT_EQ(UpNext().NextUpText, c.next);
         EXPECT_EQ(UpNext().FollowedByText, c.followed);
@@ -352,7 +350,7 @@ TEST_F(UpNextTest, PanelGrowsTenTwipsATickAndHidingStopsTheOpening) {
 }
 
 TEST_F(UpNextTest, CyranoProtocolKeepsThePanelShut) {
-    BoardActions().CyranoProtocolOn = [] { return true; };
+    link.protocolOn = true;
     OpenUpNextFrame();
     EXPECT_FALSE(Shown("fraUpNext"));
     EXPECT_FALSE(board->Timer("tmrOpenUpNextFrame")->isActive());

@@ -216,7 +216,6 @@ public:
         a.BringToFront = [this](QWidget* w) { log_ << "front " + w->objectName(); };
         a.GiveFocus = [this](QWidget* w) { log_ << "focus " + w->objectName(); };
         a.StartMainAppTimer = [this] { log_ << "hand back"; };
-        a.ToggleScoreSheet = [this] { log_ << "end score sheet"; };
     }
 
 private:
@@ -234,6 +233,8 @@ TEST_F(FormatTest, RestackingRaisesWindowsInTheirOrder) {
     auto* done = new QWidget(entry);
     done->setObjectName("cmdDone");
     windows.Install();
+    kaq::test::FakeOperatorInput input{log};
+    ScopedProvider<OperatorInput> useInput{&input};
     auto& flags = BoardFocus().flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
@@ -242,7 +243,7 @@ TEST_F(FormatTest, RestackingRaisesWindowsInTheirOrder) {
     RestackWindows();
     const QString boardName = board->objectName();
     const QStringList expected = {
-        "end score sheet", "focus " + boardName, "front " + boardName,
+        "score sheet", "focus " + boardName, "front " + boardName,
         "front frmDE8", "focus frmDE8", "front frmDE16", "focus frmDE16",
         "front frmPriority", "focus frmPriority",
         "front frmRestPeriod", "focus frmRestPeriod", "front frm10Mins", "focus frm10Mins",

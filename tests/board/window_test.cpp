@@ -86,7 +86,6 @@ TEST_F(WindowTest, TheSelectorIgnoresItsOwnKeysAndTabFocusesIt) {
 TEST_F(WindowTest, AKeyTypedWhileADialogHasTheInputGoesToThatDialog) {
     QStringList sent;
     BoardActions().ResendKey = [&sent](const QKeyEvent& key) { sent << key.text(); };
-    BoardActions().ToggleScoreSheet = [] {};
     board->setFocus();
     QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     BoardFocus().BoardActive = true;
@@ -154,7 +153,9 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     QStringList log;
     kaq::test::FakeSettingsWindows windows{log};
     ScopedProvider<SettingsWindows> useWindows{&windows};
-    BoardActions().SendKey = [&log](int vk) { log << QString("key %1").arg(vk); };
+    QStringList sent;
+    kaq::test::FakeOperatorInput keys{sent};
+    ScopedProvider<OperatorInput> useKeys{&keys};
     engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log << "time editor"; };
     const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
         {"cmdFlip", Qt::LeftButton, true, "flip"},
@@ -176,6 +177,7 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     };
     for (const auto& c : cases) {
         log.clear();
+        sent.clear();
         Clock().ClockHalted = c.halted;
         const bool flipped = Bout().SidesFlipped;
         const int weapon = Bout().Weapon;
@@ -188,6 +190,8 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
         if (Bout().Weapon != weapon) log << "weapon";
         if (engine::SoundModule().SoundOn != soundOn) log << "mute";
         if (ConfirmWindow()->isVisible()) log << "confirm";
+        for (const QString& s : sent)
+            if (s.startsWith("key ")) log << s;
         EXPECT_EQ(log.join(", ").toStdString(), c.effect) << c.control << " button " << c.button << " halted " << c.halted;
     }
     ConfirmWindow()->hide();

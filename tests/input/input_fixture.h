@@ -34,6 +34,7 @@
 #include "support/fake_competition_sheets.h"
 #include "support/fake_ftdi_devices.h"
 #include "support/fake_ms_clock.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
@@ -132,7 +133,7 @@ struct BoutLook {
 // Fresh shared state, the fake board as the scoreboard, the program's clock in the test's hand,
 // the sounds loaded on a recording player, and the later subsystems as recording fakes: what
 // they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
-// network remotes go into `net`. A wait for the operator (a message box, the priority draw) is
+// network remotes and the video replay go into `sent`. A wait for the operator (a message box, the priority draw) is
 // answered at its first poll: the box closed, the draw won by the left fencer.
 class InputTest : public ::testing::Test {
 protected:
@@ -141,12 +142,14 @@ protected:
     kaq::test::FakeSoundPlayer player;
     std::unique_ptr<FakeBoard> board;
     QStringList calls;
-    QStringList net;
+    QStringList sent;
     std::vector<std::string> configSet;   // selected configuration options
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
     kaq::test::FakeTournamentLink link{calls};
+    kaq::test::FakeOperatorInput input{sent};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
+    ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
     ScopedProvider<TournamentLink> linkProvider{&link};
 
@@ -168,7 +171,7 @@ protected:
         };
         Registered().FlushKeys = [] { FlushKeys(); };
         Registered().StartMainAppTimer = [this] { calls << "hand back"; };
-        Registered().SendNetRemote = [this](int t, int p) { net << QString("%1 %2").arg(t).arg(p); };
+        Registered().SendNetRemote = [this](int t, int p) { sent << QString("net %1 %2").arg(t).arg(p); };
         auto& bh = engine::BoutHooksRef();
         bh.ConfigOptionSet = [this](const QString& name) { return IsSet(name.toStdString()); };
         bh.SelectConfigOption = [this](const QString& name) { SelectOption(name.toStdString()); };

@@ -287,6 +287,7 @@ TEST_F(DispatchTest, IAndOStepThePCardLevels) {
     right.push_back(Bout().PCardRight);
     EXPECT_EQ(left, std::vector<int>({1, 2, 3, 4, 0, 1}));
     EXPECT_EQ(right, std::vector<int>({1}));
+    EXPECT_EQ(sent.count("net 8 255"), 7) << "the remotes see every step";
     Clock().ClockHalted = false;
     DoKeyCommand(73, false);
     EXPECT_EQ(Bout().PCardLeft, 1);
@@ -392,7 +393,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
         DoKeyCommand(189, false);
         EXPECT_EQ(Clock().PClockMarkMs, 100000);
         EXPECT_TRUE(BoutLook::ToastText().isEmpty());
-        EXPECT_TRUE(net.isEmpty());
+        EXPECT_TRUE(sent.isEmpty());
     }
 
     // P-time left above 15 s and the display normal: the notice and the redraw, no network message.
@@ -402,7 +403,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(Clock().PClockElapsedMs, 20000);
     EXPECT_EQ(BoutLook::ToastText(), reverted);
     EXPECT_EQ(engine::BoutView().ShotClockText, "40.0");
-    EXPECT_TRUE(net.isEmpty());
+    EXPECT_TRUE(sent.isEmpty());
 
     // 10 s left: the warning band, and the remotes hear of it.
     SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
@@ -410,18 +411,18 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(Clock().PClockState, 1);
     EXPECT_TRUE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(engine::BoutView().ShotClockText, "10.0");
-    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
+    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
 
     // Run out with Auto Halt while running: halted, the time-up sound, the expired band.
     engine::TimeDefaults().PCardAutoHalt = true;
     Clock().ClockHalted = false;
     SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});
-    net.clear();
+    sent.clear();
     DoKeyCommand(189, false);
     EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
     EXPECT_EQ(Clock().PClockState, 2);
-    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
+    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
 
     // The same while halted in a bout of periods never starts the clock, and the P-card is
     // given to both fencers on level scores.
@@ -454,7 +455,7 @@ TEST_F(DispatchTest, EqualsRestartsThePClock) {
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_FALSE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 45");
-    EXPECT_EQ(net, QStringList({"4 255", "8 255"}));
+    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {

@@ -186,7 +186,7 @@ TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
     NetRemote().NetRemoteSocket = 3;
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(net, QStringList({"5 3"}));
+    EXPECT_EQ(sent, QStringList({"net 5 3"}));
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
