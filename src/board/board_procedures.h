@@ -19,6 +19,10 @@ struct FencerDisplayState {
 };
 FencerDisplayState& FencerDisplay();
 
+// The data folder's picture folders (with a trailing slash): the flags, and the fencers' photos
+// with the club logos.
+QString FlagsFolder();
+QString PixFolder();
 // Puts fencers right and left (1..16) on the board, or blanks it when both are 0 or less.
 // The fencers go to the sides as shown: on a flipped board the right fencer shows on the left.
 void ShowFencers(int rightFencer, int leftFencer);

@@ -2,12 +2,13 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
+#include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
+#include "platform/system_info.h"
 
 namespace kaq::board {
 namespace {
@@ -33,10 +34,9 @@ QPixmap LoadPicture(const QString& path) {
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
+// Network remotes are told the very files shown, as this machine shares them.
 QString NetworkPath(const QString& folder, const QString& file) {
-    QString path = folder + file;
-    if (path.size() > 1 && path[1] == ':') path = path.mid(2);
-    return "\\\\" + BoardActions().MachineName() + path;
+    return "\\\\" + platform::MachineName() + folder + file;
 }
 
 // The height in pixels of the screen the layout serves.
@@ -79,22 +79,21 @@ bool ShowPicture(Scoreboard& board, const char* image, const QString& path) {
 }
 
 void ShowSide(Scoreboard& board, const SideControls& side, const FencerRecord& f, NetRemoteFencerRecord& record) {
-    auto& a = BoardActions();
     board.Label(side.name)->setText(f.DisplayName);
     board.Label(side.country)->setText(f.CountryCode);
     record.Name = f.DisplayName;
     record.Country = f.CountryCode;
 
-    const QString flagsFolder = a.GraphicsFlagsPath();
+    const QString flagsFolder = FlagsFolder();
     const bool flagShown = SafeName(f.FlagName) && ShowPicture(board, side.flag, flagsFolder + f.FlagName);
     if (!flagShown) ShowPicture(board, side.flag, {});
     board.Shape(side.flagFrame)->setVisible(flagShown);
-    record.Flag = flagShown ? NetworkPath(a.FlagsPath(), f.FlagName) : QString();
+    record.Flag = flagShown ? NetworkPath(flagsFolder, f.FlagName) : QString();
 
-    const QString pix = a.GraphicsPixPath();
+    const QString pix = PixFolder();
     const QString photo = FindPhotoFile(pix, f.LastName, f.FirstName, f.MiddleName);
     const bool photoShown = ShowPicture(board, side.photo, photo.isEmpty() ? QString() : pix + photo);
-    record.Photo = photoShown ? NetworkPath(a.PixPath(), photo) : QString();
+    record.Photo = photoShown ? NetworkPath(pix, photo) : QString();
 
     board.Label(side.clubName)->setText(f.ClubName);
     record.Club = f.ClubName;
@@ -103,10 +102,13 @@ void ShowSide(Scoreboard& board, const SideControls& side, const FencerRecord& f
         RezHeight(board) >= 600 && ShowPicture(board, side.club, logo.isEmpty() ? QString() : pix + logo);
     if (!logoShown) ShowPicture(board, side.club, {});
     board.Label(side.clubName)->setVisible(!logoShown);
-    record.ClubLogo = logoShown ? NetworkPath(a.PixPath(), logo) : QString();
+    record.ClubLogo = logoShown ? NetworkPath(pix, logo) : QString();
 }
 
 }  // namespace
+
+QString FlagsFolder() { return DataFolderPath() + "graphics/flags/"; }
+QString PixFolder() { return DataFolderPath() + "graphics/pix/"; }
 
 FencerDisplayState& FencerDisplay() {
     static FencerDisplayState state;
@@ -138,7 +140,6 @@ void ShowFencers(int rightFencer, int leftFencer) {
     state.ShownRightFencer = rightFencer;
     state.ShownLeftFencer = leftFencer;
     Scoreboard* board = CurrentBoard();
-    auto& a = BoardActions();
     if (board) {
         // On a flipped board each fencer shows on the side the scores already follow.
         const bool flipped = Bout().SidesFlipped;

@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"

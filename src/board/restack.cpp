@@ -1,28 +1,28 @@
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/scoreboard.h"
+#include "board/window_focus.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 
 namespace kaq::board {
 namespace {
 
-QWidget* Window(const char* name) { return BoardActions().FindWindow(name); }
+QWidget* Window(const char* name) { return FindWindow(name); }
 bool Visible(QWidget* w) { return w && w->isVisible(); }
 
 // Brings a visible window to the front and gives it (or its named control) the focus.
 bool Raise(QWidget* w, const char* control = nullptr) {
     if (!Visible(w)) return false;
-    auto& a = BoardActions();
-    a.BringToFront(w);
+    BringToFront(w);
     QWidget* target = control ? w->findChild<QWidget*>(control) : w;
-    a.GiveFocus(target ? target : w);
+    GiveFocus(target ? target : w);
     return true;
 }
 
 void FocusNothing() {
     if (Scoreboard* b = CurrentBoard()) {
-        BoardActions().GiveFocus(b);
+        GiveFocus(b);
         b->FocusCommandSelector();
     }
 }
@@ -36,21 +36,20 @@ void HideWindow(const char* name, bool& flag) {
 }  // namespace
 
 void RestackWindows() {
-    auto& a = BoardActions();
     auto& flags = BoardFocus().flags;
     if (flags.ScoreSheetMode) Input().ToggleScoreSheet();
     HideWindow("frmAbout", flags.AboutOpen);
     HideWindow("frmTimeDefaults", flags.TimeDefaultsOpen);
     HideWindow("frmSoundGamePad", flags.SoundSettingsOpen);
     FocusNothing();
-    if (Scoreboard* b = CurrentBoard()) a.BringToFront(b);
+    if (Scoreboard* b = CurrentBoard()) BringToFront(b);
 
     const int fencers = Competition().FencerCount;
     switch (Competition().CompetitionMode) {
     case 1: {
         QWidget* pool = Window("PoolForm");
-        if (pool) a.BringToFront(pool);
-        if (Visible(pool) && fencers > 2) a.GiveFocus(pool);
+        if (pool) BringToFront(pool);
+        if (Visible(pool) && fencers > 2) GiveFocus(pool);
         else FocusNothing();
         break;
     }
@@ -73,12 +72,12 @@ void RestackWindows() {
         for (const char* name : {"frmToastMsg", "frmMessage"}) Raise(Window(name));
     if (flags.ConfirmOpen) Raise(Window("frmConfirm"));
     if (flags.SheetOpen) {
-        if (QWidget* config = Window("frmConfig"); Visible(config)) a.GiveFocus(config);
+        if (QWidget* config = Window("frmConfig"); Visible(config)) GiveFocus(config);
         Raise(Window("frmFencerDataInput"), "cmdDone");
         Raise(Window("frmExploreIn"), "cmdOK");
         Raise(Window("frmExploreOut"), "cmdOK");
     }
-    a.StartMainAppTimer();
+    StartMainAppTimer();
 }
 
 }  // namespace kaq::board

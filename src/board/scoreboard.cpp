@@ -8,11 +8,11 @@
 #include <QUdpSocket>
 #include <QWheelEvent>
 
-#include "board/board_actions.h"
 #include "board/board_pictures.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
+#include "board/window_focus.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/services.h"
@@ -367,7 +367,6 @@ void Scoreboard::Build() {
 }
 
 void Scoreboard::Connect() {
-    auto& A = BoardActions;
     for (int i = 0; i < 9; ++i)
         connect(Button(QString("Command(%1)").arg(i)), &BoardButton::mouseDown, this,
                 [this, i](Qt::MouseButton b) { CommandDown(i, b); });
@@ -418,7 +417,6 @@ void Scoreboard::Connect() {
     });
     connect(Button("cmdNothing"), &BoardButton::pressed, this, [this] { FocusCommandSelector(); });
     Button("cmdNothing")->installEventFilter(this);
-    connect(Timer("tmrBroadcastIP"), &QTimer::timeout, this, [&A] { A().BroadcastTick(); });
     connect(Timer("tmrNextFlasher"), &QTimer::timeout, this, [] { NextFlasherTick(); });
     connect(Timer("tmrOpenUpNextFrame"), &QTimer::timeout, this, [] { OpenUpNextFrameTick(); });
     connect(Timer("tmrCrawl"), &QTimer::timeout, this, [] { CrawlTick(); });
@@ -616,7 +614,7 @@ void Scoreboard::KeyTyped(QKeyEvent* event) {
     if (event->text().isEmpty()) return;
     if (BoardFocus().BoardActive) return;
     RestackWindows();
-    BoardActions().ResendKey(*event);
+    ResendKey(*event);
 }
 
 void Scoreboard::closeEvent(QCloseEvent* event) {

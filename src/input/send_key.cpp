@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "board/board_actions.h"
+#include "board/window_focus.h"
 #include "input/key_poll.h"
 #include "platform/key_state.h"
 

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <memory>
 
-#include "board/board_actions.h"
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         SetCurrentBoard(nullptr);
         board.reset();
-        ResetBoardActions();
         ResetServices();
         engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};
@@ -51,7 +49,6 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         ResetSharedState();
-        ResetBoardActions();
         ResetServices();
         engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};

@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "board_fixture.h"
 #include "board/colour.h"
+#include "platform/system_info.h"
 
 namespace kaq::board::test {
 namespace {
@@ -108,19 +108,15 @@ TEST_F(FlipTest, RestoringASavedFlipIgnoresTheRunningClock) {
 
 // ---- fencer display ----
 
+// The pictures in the data folder of the test's own home, emptied for each test.
 class FencerDisplayTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        QDir().mkpath(dir.path() + "/flags");
-        QDir().mkpath(dir.path() + "/pix");
-        flags = dir.path() + "/flags/";
-        pix = dir.path() + "/pix/";
-        BoardActions().GraphicsFlagsPath = [this] { return flags; };
-        BoardActions().GraphicsPixPath = [this] { return pix; };
-        BoardActions().FlagsPath = [] { return QString("C:/Data/Flags/"); };
-        BoardActions().PixPath = [] { return QString("C:/Data/Pix/"); };
-        BoardActions().MachineName = [] { return QString("STRIP1"); };
+        for (const QString& folder : {flags, pix}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
         auto& f = Competition().Fencers;
         f[0] = {"DUPONT", "Marie", "", "DUPONT M", "FRA", "FRA.png", "Lyon", "CEL"};
         f[1] = {"Van Der Berg", "Anna", "Maria", "VAN DER BERG A", "NED", "NED.png", "Haarlem", "HAA"};
@@ -132,8 +128,11 @@ protected:
     }
     QColor Pixel(const char* image) { return board->Image(image)->Picture().toImage().pixelColor(0, 0); }
 
-    QTemporaryDir dir;
-    QString flags, pix;
+    // What network remotes are told: the file as this machine shares it.
+    static QString Shared(const QString& path) { return "\\\\" + platform::MachineName() + path; }
+
+    const QString flags = FlagsFolder();
+    const QString pix = PixFolder();
 };
 
 TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
@@ -154,9 +153,9 @@ TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
     EXPECT_EQ(L("lblLeftClubName")->text(), "Lyon");
     const auto& d = FencerDisplay();
     EXPECT_EQ(d.ShownRightFencer, 2);
-    EXPECT_EQ(d.NetRemoteLeft.Flag, "\\\\STRIP1/Data/Flags/FRA.png");
-    EXPECT_EQ(d.NetRemoteRight.Photo, "\\\\STRIP1/Data/Pix/VanDerBergAnna2.png");
-    EXPECT_EQ(d.NetRemoteRight.ClubLogo, "\\\\STRIP1/Data/Pix/HAA.png");
+    EXPECT_EQ(d.NetRemoteLeft.Flag, Shared(flags + "FRA.png"));
+    EXPECT_EQ(d.NetRemoteRight.Photo, Shared(pix + "VanDerBergAnna2.png"));
+    EXPECT_EQ(d.NetRemoteRight.ClubLogo, Shared(pix + "HAA.png"));
     EXPECT_TRUE(d.NetRemoteLeft.ClubLogo.isEmpty());
     EXPECT_EQ(calls, (QStringList{"replay 5", "replay 6", "net 1 255"}));
 }
@@ -185,7 +184,7 @@ TEST_F(FencerDisplayTest, AMissingOrUnreadablePictureBlanksItInsteadOfKeepingThe
 
 TEST_F(FencerDisplayTest, NamesAreMatchedLiterally) {
     Picture(pix + "AB.png", Qt::green);
-    Picture(dir.path() + "/secret.png", Qt::red);
+    Picture(pix + "../secret.png", Qt::red);
     const struct { const char* abbrev; const char* found; } cases[] = {
         {"AB", "AB.png"}, {"ab", "AB.png"}, {"A?", ""}, {"*", ""}, {"[A]B", ""}, {"../secret", ""},
         {"..\\secret", ""}, {"", ""},
@@ -221,8 +220,6 @@ TEST_F(FencerDisplayTest, AFlippedBoardShowsEachFencerOnItsDisplayedSide) {
 TEST_F(FencerDisplayTest, LogosStayHiddenOnScreensBelow600Lines) {
     Picture(pix + "CEL.png", Qt::yellow);
     MakeBoard("DERIZ640x480");
-    BoardActions().GraphicsFlagsPath = [this] { return flags; };
-    BoardActions().GraphicsPixPath = [this] { return pix; };
     Competition().Fencers[0] = {"DUPONT", "Marie", "", "DUPONT M", "FRA", "", "Lyon", "CEL"};
     Competition().Fencers[1] = Competition().Fencers[0];
     ShowFencers(2, 1);

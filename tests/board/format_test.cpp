@@ -1,7 +1,14 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "board/colour.h"
 #include "board/register_scoreboard.h"
+#include "board/window_focus.h"
 #include "board_fixture.h"
 #include "core/status_store.h"
 #include "engine/engine_hooks.h"
@@ -195,73 +202,100 @@ TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
     EXPECT_EQ(board->Shape("shpP1Dot")->FillColour(), kGrey);
 }
 
-// A window that records when it is raised and given the focus.
-class Recorder {
+// The windows of other subsystems as the restacking finds them, by their names. Each notes
+// in the log when it is brought to the front and when the window system activates it. A
+// window of the same name left by another test is set aside meanwhile.
+class StackedWindows : public QObject {
 public:
-    explicit Recorder(QStringList& log) : log_(log) {}
+    explicit StackedWindows(QStringList& log) : log_(log) {}
+    ~StackedWindows() override {
+        for (auto& [window, name] : setAside_)
+            if (window) window->setObjectName(name);
+    }
     QWidget* Window(const QString& name) {
+        while (QWidget* other = FindWindow(name)) {
+            setAside_.emplace_back(other, name);
+            other->setObjectName(name + " (set aside)");
+        }
         auto w = std::make_unique<QWidget>();
         w->setObjectName(name);
         w->show();
+        Watch(w.get());
         windows_.push_back(std::move(w));
         return windows_.back().get();
     }
-    void Install() {
-        auto& a = BoardActions();
-        a.FindWindow = [this](const QString& name) -> QWidget* {
-            for (auto& w : windows_)
-                if (w->objectName() == name) return w.get();
-            return nullptr;
-        };
-        a.BringToFront = [this](QWidget* w) { log_ << "front " + w->objectName(); };
-        a.GiveFocus = [this](QWidget* w) { log_ << "focus " + w->objectName(); };
-        a.StartMainAppTimer = [this] { log_ << "hand back"; };
+    void Watch(QWidget* w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange) log_ << "front " + watched->objectName();
+        if (event->type() == QEvent::WindowActivate) log_ << "active " + watched->objectName();
+        return false;
     }
 
 private:
     QStringList& log_;
     std::vector<std::unique_ptr<QWidget>> windows_;
+    std::vector<std::pair<QPointer<QWidget>, QString>> setAside_;
 };
 
-TEST_F(FormatTest, RestackingRaisesWindowsInTheirOrder) {
+// The restacking as the operator sees it: the windows come to the front in their order, each
+// is activated in turn, and the last one's control ends with the focus; the board gets the
+// input back half a second later.
+class RestackTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        board->show();
+        QApplication::processEvents();
+        windows.Watch(board.get());
+        Registered().StartMainAppTimer = [this] { log << "hand back"; };
+    }
+    // What the restacking did, once the window system has moved the activation.
+    QStringList Restacked() {
+        QApplication::processEvents();  // the windows shown before are activated by then
+        log.clear();
+        RestackWindows();
+        QApplication::processEvents();
+        return log;
+    }
+
     QStringList log;
-    Recorder windows(log);
+    StackedWindows windows{log};
+    kaq::test::FakeOperatorInput input{log};
+    ScopedProvider<OperatorInput> useInput{&input};
+};
+
+TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     for (const char* name : {"frmDE8", "frmDE16", "frmPriority", "frmRestPeriod", "frm10Mins", "frmMessage",
                              "frmConfirm", "frmAbout"})
         windows.Window(name);
     QWidget* entry = windows.Window("frmFencerDataInput");
-    auto* done = new QWidget(entry);
+    auto* done = new QLineEdit(entry);
     done->setObjectName("cmdDone");
-    windows.Install();
-    kaq::test::FakeOperatorInput input{log};
-    ScopedProvider<OperatorInput> useInput{&input};
+    done->show();
     auto& flags = BoardFocus().flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
     Competition().CompetitionMode = 2;
     Competition().FencerCount = 8;
-    RestackWindows();
     const QString boardName = board->objectName();
     const QStringList expected = {
-        "score sheet", "focus " + boardName, "front " + boardName,
-        "front frmDE8", "focus frmDE8", "front frmDE16", "focus frmDE16",
-        "front frmPriority", "focus frmPriority",
-        "front frmRestPeriod", "focus frmRestPeriod", "front frm10Mins", "focus frm10Mins",
-        "front frmMessage", "focus frmMessage", "front frmConfirm", "focus frmConfirm",
-        "front frmFencerDataInput", "focus cmdDone", "hand back"};
-    EXPECT_EQ(log, expected);
-    EXPECT_FALSE(BoardActions().FindWindow("frmAbout")->isVisible());
+        "score sheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
+        "front frmRestPeriod", "front frm10Mins", "front frmMessage", "front frmConfirm", "front frmFencerDataInput",
+        "hand back", "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
+        "active frm10Mins", "active frmMessage", "active frmConfirm", "active frmFencerDataInput"};
+    EXPECT_EQ(Restacked(), expected);
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    EXPECT_FALSE(FindWindow("frmAbout")->isVisible());
     EXPECT_FALSE(flags.AboutOpen);
 }
 
-TEST_F(FormatTest, RestackingASingleBoutOnlyRaisesTheBoard) {
-    QStringList log;
-    Recorder windows(log);
+TEST_F(RestackTest, ASingleBoutOnlyBringsTheBoardForward) {
     windows.Window("frmPriority");
-    windows.Install();
-    RestackWindows();
     const QString boardName = board->objectName();
-    EXPECT_EQ(log, (QStringList{"focus " + boardName, "front " + boardName, "hand back"}));
+    EXPECT_EQ(Restacked(), (QStringList{"front " + boardName, "hand back", "active " + boardName}));
+    EXPECT_EQ(QApplication::focusWidget(), board->Slider("sldCmdSel"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/time_dialogs.h"
 #include "engine/scoring_outputs.h"
 #include "board/colour.h"
+#include "board/window_focus.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
 
@@ -83,40 +84,44 @@ TEST_F(WindowTest, TheSelectorIgnoresItsOwnKeysAndTabFocusesIt) {
     EXPECT_EQ(QApplication::focusWidget(), selector);
 }
 
-TEST_F(WindowTest, AKeyTypedWhileADialogHasTheInputGoesToThatDialog) {
-    QStringList sent;
-    BoardActions().ResendKey = [&sent](const QKeyEvent& key) { sent << key.text(); };
+// A dialog that has the input: the rest break with its field focused.
+struct RestDialog {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    RestDialog() {
+        window.setObjectName("frmRestPeriod");
+        field->setFocus();
+        window.show();
+        BoardFocus().BoardActive = false;
+        BoardFocus().flags.TimeDialogOpen = true;
+    }
+};
+
+TEST_F(WindowTest, AKeyTypedWhileTheBoardHasTheInputStaysWithTheBoard) {
+    board->show();
     board->setFocus();
-    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    RestDialog dialog;
     BoardFocus().BoardActive = true;
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     QApplication::sendEvent(board.get(), &q);
-    EXPECT_TRUE(sent.isEmpty());
-    BoardFocus().BoardActive = false;
-    QApplication::sendEvent(board.get(), &q);
-    // The very character typed, not a key code that happens to share its number (q is F2).
-    EXPECT_EQ(sent, QStringList{"q"});
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.field->text().isEmpty());
 }
 
 // The whole path as the program runs it: restacking puts the rest dialog in front, and the key
 // typed on the board reaches the dialog's focused field before the window system has moved the
 // activation over.
 TEST_F(WindowTest, AKeyTypedOnTheBoardLandsInTheDialogInFront) {
-    BoardActions().StartMainAppTimer = [] {};
     board->show();
     board->activateWindow();
     board->setFocus();
     QApplication::processEvents();
-    QWidget dialog;
-    dialog.setObjectName("frmRestPeriod");
-    auto* field = new QLineEdit(&dialog);
-    field->setFocus();
-    dialog.show();
-    BoardFocus().BoardActive = false;
-    BoardFocus().flags.TimeDialogOpen = true;
+    RestDialog dialog;
     QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     QApplication::sendEvent(board.get(), &q);
     QApplication::processEvents();
-    EXPECT_EQ(field->text(), "q");
+    // The very character typed, not a key code that happens to share its number (q is F2).
+    EXPECT_EQ(dialog.field->text(), "q");
 }
 
 TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QLabel>
 
-#include "board/board_actions.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/register_scoreboard.h"
@@ -85,7 +84,6 @@ protected:
         engine::TimeDefaults() = engine::TimeDefaultsSettings{};
         engine::Parameters() = engine::ProgramParameters{};
         engine::SoundModule() = engine::SoundModuleState{};
-        board::ResetBoardActions();
         // No settings windows yet: the defaults keep the format, and it starts afresh.
         Settings().SetFormat(FormatOptions{});
         ResetKeyPoll();

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "board/board_actions.h"
+#include "board/window_focus.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
 
@@ -344,7 +344,7 @@ TEST_F(KeyPollTest, SendKeyReachesADialogJustGivenTheFocusBeforeItIsActive) {
     // The window system has not moved the activation yet: the board still has the focus.
     QApplication::setActiveWindow(board.get());
     board->Selector()->setFocus();
-    kaq::board::BoardActions().GiveFocus(edit);
+    kaq::board::GiveFocus(edit);
     QApplication::setActiveWindow(board.get());
     ASSERT_NE(QApplication::focusWidget(), edit);
 

@@ -9,7 +9,6 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "board/board_actions.h"
 #include "board/board_pictures.h"
 #include "board/board_procedures.h"
 #include "board/layout_geometry.h"
@@ -89,13 +88,16 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == "--derive") return Derive(args[2]);
 
-    QTemporaryDir pictures;
-    QDir().mkpath(pictures.path() + "/flags");
-    QDir().mkpath(pictures.path() + "/pix");
-    const QString flags = pictures.path() + "/flags/";
-    const QString pix = pictures.path() + "/pix/";
-    BoardActions().GraphicsFlagsPath = [flags] { return flags; };
-    BoardActions().GraphicsPixPath = [pix] { return pix; };
+    // The board shows pictures from the data folder: the sample fencers' go into a home of the
+    // tool's own, never into the user's documents.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    const QString flags = FlagsFolder();
+    const QString pix = PixFolder();
+    QDir().mkpath(flags);
+    QDir().mkpath(pix);
     SetUpBout(flags, pix);
 
     const QString outDir = QCoreApplication::applicationDirPath() + "/../screens";
