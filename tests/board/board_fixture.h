@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <memory>
 
 #include "board/board_procedures.h"
@@ -11,11 +10,11 @@
 #include "core/services.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
-#include "support/qt_printers.h"
 
 namespace kaq::board::test {
 
@@ -23,7 +22,7 @@ namespace kaq::board::test {
 // as fakes that record what the board asked of them.
 class BoardTest : public ::testing::Test {
 protected:
-    QStringList calls;
+    kaq::test::CallLog calls;
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeOperatorInput input{calls};
     kaq::test::FakeTournamentLink link{calls};
@@ -53,7 +52,7 @@ protected:
         engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
-        Registered().SnapshotBoutStatus = [this] { calls << "snapshot"; };
+        Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };
         board.reset(CreateScoreboard(layout));
         ASSERT_NE(board, nullptr);
         SetCurrentBoard(board.get());
@@ -64,6 +63,8 @@ protected:
         auto* w = qobject_cast<QWidget*>(board->Control(name));
         return w && w->isVisibleTo(board.get());
     }
+
+    bool Called(const std::string& call) const { return kaq::test::CountOf(calls, call) > 0; }
 
     std::unique_ptr<Scoreboard> board;
 };

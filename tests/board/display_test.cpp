@@ -34,7 +34,7 @@ TEST_F(FlipTest, ActsOnlyWhileHaltedAndTheBoardASheetOrATimeDialogHasTheInput) {
         EXPECT_EQ(Bout().SidesFlipped, c.flips);
         EXPECT_EQ(board->Button("cmdFlip")->BackColour(), c.flips ? kYellow : kBlack);
         EXPECT_EQ(L("lblScore_Right")->text(), c.flips ? "2" : "0");
-        EXPECT_EQ(calls.contains("snapshot"), c.flips);
+        EXPECT_EQ(Called("snapshot"), c.flips);
     }
 }
 
@@ -62,9 +62,9 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     EXPECT_FALSE(Shown("txtPcardYRt"));
     EXPECT_FALSE(Bout().UnresetAvailable);
     // Message 2 goes out, the names (message 1) do not.
-    EXPECT_TRUE(calls.contains("net 2 255"));
-    EXPECT_FALSE(calls.contains("net 1 255"));
-    EXPECT_FALSE(calls.contains("link F"));
+    EXPECT_TRUE(Called("NetRemote 2 255"));
+    EXPECT_FALSE(Called("NetRemote 1 255"));
+    EXPECT_FALSE(Called("Cyrano F"));
 }
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
@@ -90,7 +90,7 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     EXPECT_FALSE(Shown("imgRightFlag"));
     EXPECT_FALSE(Shown("Shape1"));
     EXPECT_EQ(board->Image("imgLeftFlag")->Picture().toImage().pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_TRUE(calls.contains("link F"));
+    EXPECT_TRUE(Called("Cyrano F"));
     FlipSides();
     EXPECT_FALSE(Bout().SidesFlipped);
     EXPECT_EQ(L("lblLeftName")->text(), "LEFT");
@@ -157,7 +157,7 @@ TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
     EXPECT_EQ(d.NetRemoteRight.Photo, Shared(pix + "VanDerBergAnna2.png"));
     EXPECT_EQ(d.NetRemoteRight.ClubLogo, Shared(pix + "HAA.png"));
     EXPECT_TRUE(d.NetRemoteLeft.ClubLogo.isEmpty());
-    EXPECT_EQ(calls, (QStringList{"replay 5", "replay 6", "net 1 255"}));
+    EXPECT_EQ(calls, (kaq::test::CallLog{"Replay 5", "Replay 6", "NetRemote 1 255"}));
 }
 
 TEST_F(FencerDisplayTest, AMissingOrUnreadablePictureBlanksItInsteadOfKeepingThePreviousOne) {
@@ -255,13 +255,13 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
     ShowPCardIndicators();
     EXPECT_TRUE(Shown("txtPcardR1Lt"));
     EXPECT_FALSE(Shown("txtPcardYRt"));
-    EXPECT_EQ(calls, QStringList{"net 8 255"});
+    EXPECT_EQ(calls, kaq::test::CallLog{"NetRemote 8 255"});
 }
 
 TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
     for (int i = 0; i < 5; ++i) emit L("lblPleft")->clicked();
     EXPECT_EQ(Bout().PCardLeft, 0);
-    EXPECT_EQ(calls.count("snapshot"), 5);
+    EXPECT_EQ(kaq::test::CountOf(calls, "snapshot"), 5);
     emit L("txtPcardYRt")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
     Clock().ClockHalted = false;

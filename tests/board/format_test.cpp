@@ -73,7 +73,9 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         EXPECT_EQ(Shown("frmTeamRound"), row.teamFrame);
         EXPECT_EQ(Shown("frmFormat"), !row.teamFrame);
         EXPECT_EQ(settings.changeTypeCaption, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
-        EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{"net 1 255", "net 2 255", "net 6 255"}));
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(kaq::test::CallLog(calls.end() - 3, calls.end()),
+                  (kaq::test::CallLog{"NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
     }
 }
 
@@ -185,7 +187,7 @@ TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
         EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i))->BorderColour(), kDarkGrey);
     }
     EXPECT_TRUE(Shown("frmTeamRound"));
-    EXPECT_TRUE(calls.isEmpty()) << qPrintable(calls.join(", "));
+    EXPECT_TRUE(calls.empty()) << calls.front();
 }
 
 TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
@@ -207,7 +209,7 @@ TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
 // window of the same name left by another test is set aside meanwhile.
 class StackedWindows : public QObject {
 public:
-    explicit StackedWindows(QStringList& log) : log_(log) {}
+    explicit StackedWindows(kaq::test::CallLog& log) : log_(log) {}
     ~StackedWindows() override {
         for (auto& [window, name] : setAside_)
             if (window) window->setObjectName(name);
@@ -228,13 +230,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ZOrderChange) log_ << "front " + watched->objectName();
-        if (event->type() == QEvent::WindowActivate) log_ << "active " + watched->objectName();
+        const std::string name = watched->objectName().toStdString();
+        if (event->type() == QEvent::ZOrderChange) log_.push_back("front " + name);
+        if (event->type() == QEvent::WindowActivate) log_.push_back("active " + name);
         return false;
     }
 
 private:
-    QStringList& log_;
+    kaq::test::CallLog& log_;
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::vector<std::pair<QPointer<QWidget>, QString>> setAside_;
 };
@@ -249,10 +252,10 @@ protected:
         board->show();
         QApplication::processEvents();
         windows.Watch(board.get());
-        Registered().StartMainAppTimer = [this] { log << "hand back"; };
+        Registered().StartMainAppTimer = [this] { log.push_back("hand back"); };
     }
     // What the restacking did, once the window system has moved the activation.
-    QStringList Restacked() {
+    kaq::test::CallLog Restacked() {
         QApplication::processEvents();  // the windows shown before are activated by then
         log.clear();
         RestackWindows();
@@ -260,7 +263,7 @@ protected:
         return log;
     }
 
-    QStringList log;
+    kaq::test::CallLog log;
     StackedWindows windows{log};
     kaq::test::FakeOperatorInput input{log};
     ScopedProvider<OperatorInput> useInput{&input};
@@ -279,9 +282,9 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
     Competition().CompetitionMode = 2;
     Competition().FencerCount = 8;
-    const QString boardName = board->objectName();
-    const QStringList expected = {
-        "score sheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
+    const std::string boardName = board->objectName().toStdString();
+    const kaq::test::CallLog expected = {
+        "ToggleScoreSheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
         "front frmRestPeriod", "front frm10Mins", "front frmMessage", "front frmConfirm", "front frmFencerDataInput",
         "hand back", "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
         "active frm10Mins", "active frmMessage", "active frmConfirm", "active frmFencerDataInput"};
@@ -293,8 +296,8 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
 
 TEST_F(RestackTest, ASingleBoutOnlyBringsTheBoardForward) {
     windows.Window("frmPriority");
-    const QString boardName = board->objectName();
-    EXPECT_EQ(Restacked(), (QStringList{"front " + boardName, "hand back", "active " + boardName}));
+    const std::string boardName = board->objectName().toStdString();
+    EXPECT_EQ(Restacked(), (kaq::test::CallLog{"front " + boardName, "hand back", "active " + boardName}));
     EXPECT_EQ(QApplication::focusWidget(), board->Slider("sldCmdSel"));
 }
 

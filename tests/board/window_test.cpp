@@ -155,13 +155,13 @@ TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
 
 // Each handler with its own conditions: which mouse button, and whether the clock must be halted.
 TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
-    QStringList log;
+    kaq::test::CallLog log;
     kaq::test::FakeSettingsWindows windows{log};
     ScopedProvider<SettingsWindows> useWindows{&windows};
-    QStringList sent;
+    kaq::test::CallLog sent;
     kaq::test::FakeOperatorInput keys{sent};
     ScopedProvider<OperatorInput> useKeys{&keys};
-    engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log << "time editor"; };
+    engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log.push_back("time editor"); };
     const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
         {"cmdFlip", Qt::LeftButton, true, "flip"},
         {"cmdFlip", Qt::RightButton, true, ""},
@@ -169,15 +169,15 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
         {"lblScore_Right", Qt::LeftButton, false, ""},
         {"cmdWeapon_Select", Qt::LeftButton, true, "weapon"},
         {"cmdWeapon_Select", Qt::LeftButton, false, ""},
-        {"cmdConfig", Qt::LeftButton, true, "config"},
+        {"cmdConfig", Qt::LeftButton, true, "ShowConfig"},
         {"cmdConfig", Qt::LeftButton, false, ""},
         {"lblColon", Qt::LeftButton, true, "time editor"},
         {"lblColon", Qt::LeftButton, false, ""},
         {"imgSpeaker", Qt::LeftButton, false, "mute"},
         {"imgSpeaker", Qt::MiddleButton, true, ""},
-        {"cmdNonCombat", Qt::LeftButton, false, "key 35"},
-        {"lblFormat", Qt::LeftButton, false, "key 74"},
-        {"frmFormat", Qt::LeftButton, true, "key 74"},
+        {"cmdNonCombat", Qt::LeftButton, false, "SendKey 35"},
+        {"lblFormat", Qt::LeftButton, false, "SendKey 74"},
+        {"frmFormat", Qt::LeftButton, true, "SendKey 74"},
         {"Quit", Qt::RightButton, false, "confirm"},
     };
     for (const auto& c : cases) {
@@ -191,13 +191,15 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
         auto* w = qobject_cast<QWidget*>(board->Control(c.control));
         ASSERT_NE(w, nullptr) << c.control;
         Press(w, c.button);
-        if (Bout().SidesFlipped != flipped) log << "flip";
-        if (Bout().Weapon != weapon) log << "weapon";
-        if (engine::SoundModule().SoundOn != soundOn) log << "mute";
-        if (ConfirmWindow()->isVisible()) log << "confirm";
-        for (const QString& s : sent)
-            if (s.startsWith("key ")) log << s;
-        EXPECT_EQ(log.join(", ").toStdString(), c.effect) << c.control << " button " << c.button << " halted " << c.halted;
+        if (Bout().SidesFlipped != flipped) log.push_back("flip");
+        if (Bout().Weapon != weapon) log.push_back("weapon");
+        if (engine::SoundModule().SoundOn != soundOn) log.push_back("mute");
+        if (ConfirmWindow()->isVisible()) log.push_back("confirm");
+        for (const std::string& s : sent)
+            if (s.starts_with("SendKey ")) log.push_back(s);
+        std::string effects;
+        for (const std::string& e : log) effects += (effects.empty() ? "" : ", ") + e;
+        EXPECT_EQ(effects, c.effect) << c.control << " button " << c.button << " halted " << c.halted;
     }
     ConfirmWindow()->hide();
 }

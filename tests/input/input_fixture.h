@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QStringList>
+#include <QSlider>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -31,6 +31,7 @@
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
+#include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_ftdi_devices.h"
 #include "support/fake_ms_clock.h"
@@ -38,7 +39,6 @@
 #include "support/fake_settings_windows.h"
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
-#include "support/qt_printers.h"
 
 namespace kaq::input::test {
 
@@ -106,7 +106,7 @@ struct BoutLook {
                 c.PeriodCount, c.CurrentPeriod, ToastText()};
     }
     // Each change in words, in a fixed order ("score 2-1", "time 3:10", ...).
-    QStringList ChangesSince(const BoutLook& before) const {
+    kaq::test::CallLog ChangesSince(const BoutLook& before) const {
         QStringList out;
         auto pair = [](int l, int r) { return QString("%1-%2").arg(l).arg(r); };
         if (scoreLeft != before.scoreLeft || scoreRight != before.scoreRight) out << "score " + pair(scoreLeft, scoreRight);
@@ -126,14 +126,17 @@ struct BoutLook {
         if (confirmShown != before.confirmShown) out << QString("confirm %1").arg(Confirm().ConfirmMode);
         if (diagnosticsShown != before.diagnosticsShown) out << "diagnostics";
         if (toast != before.toast) out << "toast " + toast;
-        return out;
+        kaq::test::CallLog changes;
+        for (const QString& change : out) changes.push_back(change.toStdString());
+        return changes;
     }
 };
 
 // Fresh shared state, the fake board as the scoreboard, the program's clock in the test's hand,
 // the sounds loaded on a recording player, and the later subsystems as recording fakes: what
 // they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
-// network remotes and the video replay go into `sent`. A wait for the operator (a message box, the priority draw) is
+// network remotes and the video replay go into `sent`. A wait for the operator (a message box,
+// the priority draw) is
 // answered at its first poll: the box closed, the draw won by the left fencer.
 class InputTest : public ::testing::Test {
 protected:
@@ -141,8 +144,8 @@ protected:
     kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
     kaq::test::FakeSoundPlayer player;
     std::unique_ptr<FakeBoard> board;
-    QStringList calls;
-    QStringList sent;
+    kaq::test::CallLog calls;
+    kaq::test::CallLog sent;
     std::vector<std::string> configSet;   // selected configuration options
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
@@ -170,17 +173,19 @@ protected:
             AnswerWhatWaits();
         };
         Registered().FlushKeys = [] { FlushKeys(); };
-        Registered().StartMainAppTimer = [this] { calls << "hand back"; };
-        Registered().SendNetRemote = [this](int t, int p) { sent << QString("net %1 %2").arg(t).arg(p); };
+        Registered().StartMainAppTimer = [this] { calls.push_back("hand back"); };
+        Registered().SendNetRemote = [this](int t, int p) {
+            sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
+        };
         auto& bh = engine::BoutHooksRef();
         bh.ConfigOptionSet = [this](const QString& name) { return IsSet(name.toStdString()); };
         bh.SelectConfigOption = [this](const QString& name) { SelectOption(name.toStdString()); };
-        bh.ShowRestWindow = [this] { calls << "rest window"; };
+        bh.ShowRestWindow = [this] { calls.push_back("rest window"); };
         auto& windows = engine::TimeDialogHooksRef();
-        windows.ShowTimeEditor = [this] { calls << "time editor"; };
+        windows.ShowTimeEditor = [this] { calls.push_back("time editor"); };
         windows.ShowBreak = [this](engine::BreakKind kind) {
             const char* names[] = {"rest break", "5-minute break", "10-minute break", "auto reset"};
-            calls << names[static_cast<int>(kind)];
+            calls.push_back(names[static_cast<int>(kind)]);
         };
     }
 
@@ -229,13 +234,25 @@ protected:
 
     void AnswerWhatWaits() {
         if (QWidget* box = OpenMessageBox()) {
-            calls << "message " + box->windowTitle() + ": " + box->findChild<QLabel*>("lblMessage")->text();
+            const QString text = box->findChild<QLabel*>("lblMessage")->text();
+            calls.push_back(("message " + box->windowTitle() + ": " + text).toStdString());
             box->close();
         }
         if (engine::PriorityDraw().Visible && engine::PriorityDraw().PendingSide == 0) {
             engine::PriorityPickLeft();
             ms.Advance(engine::kPickDecisionMs);
         }
+    }
+
+    // A log's entries one after another, with "|" between them.
+    static std::string Joined(const kaq::test::CallLog& log) {
+        std::string out;
+        for (const auto& entry : log) out += (out.empty() ? "" : "|") + entry;
+        return out;
+    }
+    static kaq::test::CallLog Both(kaq::test::CallLog first, const kaq::test::CallLog& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
     }
 
     bool IsSet(const std::string& name) const {

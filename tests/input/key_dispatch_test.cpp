@@ -36,7 +36,7 @@ protected:
     }
     // What a command did: what changed on the bout, the clock and the windows, then what the
     // later subsystems were asked.
-    QString Effects(const BoutLook& before) const { return (BoutLook::Now().ChangesSince(before) + calls).join('|'); }
+    std::string Effects(const BoutLook& before) const { return Joined(Both(BoutLook::Now().ChangesSince(before), calls)); }
 };
 
 // Code x clock halted x board active x minus prefix -> what the command did, and which command
@@ -68,15 +68,15 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {35, false, true, false, "", -1},
         {87, true, true, false, "weapon 1", -1},
         {87, false, true, false, "", -1},
-        {219, false, true, false, "tech", -1},
-        {221, true, true, false, "med", -1},
+        {219, false, true, false, "CallTech", -1},
+        {221, true, true, false, "CallMed", -1},
         {53, true, true, false, "sides flipped", -1},
         {70, true, true, false, "sides flipped", -1},
         {53, false, true, false, "", -1},     // the board flips only while the clock is halted
         {71, true, true, false, "score 0-0|time 3:00", 4},
         {78, true, true, false, "score 0-0|time 3:00", 4},
         {71, false, true, false, "", -1},
-        {67, true, true, false, "config", -1},
+        {67, true, true, false, "ShowConfig", -1},
         {67, false, true, false, "", -1},
         {80, true, true, false, "priority left", -1},
         {80, false, true, false, "", -1},
@@ -115,7 +115,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         DoKeyCommand(c.code, c.minus);
         const std::string where = "code " + std::to_string(c.code) + (c.halted ? " halted" : " running") +
                                   (c.active ? "" : " inactive") + (c.minus ? " minus" : "");
-        EXPECT_EQ(Effects(before).toStdString(), c.expected) << where;
+        EXPECT_EQ(Effects(before), c.expected) << where;
         if (c.code == 13) continue;
         EXPECT_EQ(board->Marked(), c.marked) << where;
         if (c.marked >= 0) {
@@ -148,7 +148,7 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
         DoKeyCommand(code, false);
         // The pointer jump (U), the volume keys and the remote window (F7) act on the board's
         // controls and the window only.
-        const bool acted = !Effects(before).isEmpty() || engine::BoutView().PeriodOption != 0 ||
+        const bool acted = !Effects(before).empty() || engine::BoutView().PeriodOption != 0 ||
                            board->Selector()->value() != 5 || board->Volume()->value() != 5 ||
                            std::exchange(BoardFocus().flags.RemoteSettingsOpen, false);
         if (!acted) continue;
@@ -287,7 +287,7 @@ TEST_F(DispatchTest, IAndOStepThePCardLevels) {
     right.push_back(Bout().PCardRight);
     EXPECT_EQ(left, std::vector<int>({1, 2, 3, 4, 0, 1}));
     EXPECT_EQ(right, std::vector<int>({1}));
-    EXPECT_EQ(sent.count("net 8 255"), 7) << "the remotes see every step";
+    EXPECT_EQ(kaq::test::CountOf(sent, "NetRemote 8 255"), 7) << "the remotes see every step";
     Clock().ClockHalted = false;
     DoKeyCommand(73, false);
     EXPECT_EQ(Bout().PCardLeft, 1);
@@ -303,11 +303,11 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
     } cases[] = {
         {0, true, {"optPool"}, 0, "message No Fencers: You must enter some competitors first."},
         {5, true, {"optPool"}, 0, "score 0-0|time 3:00"},
-        {5, false, {"optPool"}, 0, "pool sheet"},
-        {12, false, {"optDE"}, 16, "DE sheet 16"},
-        {6, false, {"optDE"}, 8, "DE sheet 8"},
+        {5, false, {"optPool"}, 0, "Sheets.ShowPoolSheet"},
+        {12, false, {"optDE"}, 16, "Sheets.ShowDESheet 16"},
+        {6, false, {"optDE"}, 8, "Sheets.ShowDESheet 8"},
         {6, false, {"optDE"}, 0, ""},
-        {6, false, {"optTeam"}, 0, "team sheet"},
+        {6, false, {"optTeam"}, 0, "Sheets.ShowTeamSheet"},
         {6, false, {}, 0, ""},
     };
     for (const auto& c : cases) {
@@ -320,10 +320,10 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
         const BoutLook before = BoutLook::Now();
         DoKeyCommand(66, false);
         // The message box took the input while it waited; its hand-back is not due yet.
-        QStringList effects = BoutLook::Now().ChangesSince(before) + calls;
-        effects.removeAll("board inactive");
-        effects.removeAll("hand back");
-        EXPECT_EQ(effects.join('|').toStdString(), c.expected) << c.fencers;
+        kaq::test::CallLog effects = Both(BoutLook::Now().ChangesSince(before), calls);
+        std::erase(effects, "board inactive");
+        std::erase(effects, "hand back");
+        EXPECT_EQ(Joined(effects), c.expected) << c.fencers;
         // The keys collected while "No Fencers" was up are made void.
         EXPECT_EQ(KeyPoll().KeyBuffer[0], c.fencers < 1 ? 0 : 37);
     }
@@ -332,12 +332,12 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
 TEST_F(DispatchTest, F2RestBreak) {
     // Halted: the one-minute break counted from zero.
     DoKeyCommand(113, false);
-    EXPECT_EQ(calls, QStringList({"rest window"}));
+    EXPECT_EQ(calls, kaq::test::CallLog({"rest window"}));
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Clock().RestFromZero);
 
-    Registered().UpdatePeriodDisplay = [this] { calls << "period display"; };
-    Registered().SnapshotBoutStatus = [this] { calls << "snapshot"; };
+    Registered().UpdatePeriodDisplay = [this] { calls.push_back("period display"); };
+    Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };
     struct Case {
         std::int64_t left;
         int period, periods;
@@ -353,13 +353,13 @@ TEST_F(DispatchTest, F2RestBreak) {
         Clock().PeriodCount = c.periods;
         const BoutLook before = BoutLook::Now();
         DoKeyCommand(113, false);
-        const QString effects = (BoutLook::Now().ChangesSince(before) + calls).join('|');
+        const std::string effects = Joined(Both(BoutLook::Now().ChangesSince(before), calls));
         if (!c.acts) {
-            EXPECT_TRUE(effects.isEmpty()) << c.left << " " << c.period << "/" << c.periods;
+            EXPECT_TRUE(effects.empty()) << c.left << " " << c.period << "/" << c.periods;
             continue;
         }
         // Halted, the next period set up at full time, the time-up sound, the break window.
-        EXPECT_EQ(effects.toStdString(),
+        EXPECT_EQ(effects,
                   "clock halted|time 3:00|period 2|board inactive|period display|rest window|snapshot");
         EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
         EXPECT_EQ(Clock().CurrentPeriod, 2);
@@ -393,7 +393,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
         DoKeyCommand(189, false);
         EXPECT_EQ(Clock().PClockMarkMs, 100000);
         EXPECT_TRUE(BoutLook::ToastText().isEmpty());
-        EXPECT_TRUE(sent.isEmpty());
+        EXPECT_TRUE(sent.empty());
     }
 
     // P-time left above 15 s and the display normal: the notice and the redraw, no network message.
@@ -403,7 +403,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(Clock().PClockElapsedMs, 20000);
     EXPECT_EQ(BoutLook::ToastText(), reverted);
     EXPECT_EQ(engine::BoutView().ShotClockText, "40.0");
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent.empty());
 
     // 10 s left: the warning band, and the remotes hear of it.
     SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
@@ -411,7 +411,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(Clock().PClockState, 1);
     EXPECT_TRUE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(engine::BoutView().ShotClockText, "10.0");
-    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
+    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // Run out with Auto Halt while running: halted, the time-up sound, the expired band.
     engine::TimeDefaults().PCardAutoHalt = true;
@@ -422,7 +422,7 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
     EXPECT_EQ(Clock().PClockState, 2);
-    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
+    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // The same while halted in a bout of periods never starts the clock, and the P-card is
     // given to both fencers on level scores.
@@ -455,7 +455,7 @@ TEST_F(DispatchTest, EqualsRestartsThePClock) {
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_FALSE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 45");
-    EXPECT_EQ(sent, QStringList({"net 4 255", "net 8 255"}));
+    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
@@ -465,7 +465,7 @@ TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
     EXPECT_TRUE(calls.empty());
     Clock().ClockHalted = true;
     DoKeyCommand(75, false);
-    EXPECT_EQ(calls, QStringList({"key pad"}));
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowKeyPad"}));
     EXPECT_TRUE(BoardFocus().flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }

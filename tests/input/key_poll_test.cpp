@@ -228,8 +228,8 @@ TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
         Tap(vk);
         Settle();
     }
-    EXPECT_EQ(BoutLook::Now().ChangesSince(before), QStringList({"sound off"}));
-    EXPECT_EQ(calls, QStringList({"skip bout"}));
+    EXPECT_EQ(BoutLook::Now().ChangesSince(before), kaq::test::CallLog({"sound off"}));
+    EXPECT_EQ(calls, kaq::test::CallLog({"Sheets.SkipBout"}));
     EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
 }
 
@@ -290,7 +290,7 @@ TEST_F(KeyPollTest, FlushKeysForgetsEveryPendingKeyAboveAndBelow128) {
     const BoutLook before = BoutLook::Now();
     FlushKeys();
     Settle();
-    EXPECT_TRUE(BoutLook::Now().ChangesSince(before).isEmpty());
+    EXPECT_TRUE(BoutLook::Now().ChangesSince(before).empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
 }
@@ -309,7 +309,7 @@ TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
     ToggleScoreSheet();
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
-    EXPECT_EQ(calls, QStringList({"hand back"}));
+    EXPECT_EQ(calls, kaq::test::CallLog({"hand back"}));
 }
 
 TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {

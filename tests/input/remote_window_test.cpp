@@ -186,7 +186,7 @@ TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
     NetRemote().NetRemoteSocket = 3;
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(sent, QStringList({"net 5 3"}));
+    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 5 3"}));
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
@@ -206,7 +206,7 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
 TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
     RemoteSettingsWindow();
     Advance(750);  // the tick that follows the load
-    EXPECT_EQ(calls.count("hide sheets"), 1);
+    EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
 
     const QString undo = DataFolderPath() + "undo.kaq";
     for (bool present : {true, false}) {
@@ -225,7 +225,7 @@ TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
         EXPECT_FALSE(BoardFocus().flags.SheetOpen);
         EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(calls.count("hide sheets"), 1);
+        EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
         EXPECT_FALSE(QFile::exists(undo));
         EXPECT_FALSE(SharedTimers().UndoPending);
     }

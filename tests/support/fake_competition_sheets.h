@@ -1,29 +1,44 @@
 #pragma once
-#include <QStringList>
+#include <string>
 
 #include "core/competition_sheets.h"
+#include "support/call_log.h"
 
 namespace kaq::test {
 
-// The competition sheets as a test sets them up: the DE table and the up-next texts they hold
-// are the test's; what they are asked to show, hide or skip goes into the log.
+// The competition sheets as a log of what they were asked; the questions answer from the
+// members.
 class FakeCompetitionSheets final : public CompetitionSheets {
 public:
-    explicit FakeCompetitionSheets(QStringList& log) : log_(log) {}
+    explicit FakeCompetitionSheets(CallLog& log) : log_(log) {}
 
-    int deTableSize = 0;
-    UpNextTexts upNext;
-
-    void ShowPoolSheet() override { log_ << "pool sheet"; }
-    void ShowDESheet(int tableSize) override { log_ << QString("DE sheet %1").arg(tableSize); }
-    void ShowTeamSheet() override { log_ << "team sheet"; }
-    void HideSheets() override { log_ << "hide sheets"; }
-    void SkipBout() override { log_ << "skip bout"; }
+    void PreloadWindows() override { log_.push_back("Sheets.PreloadWindows"); }
+    void UnloadWindows() override { log_.push_back("Sheets.UnloadWindows"); }
+    bool AnySheetVisible() override { return sheetVisible; }
+    void ShowPoolSheet() override { log_.push_back("Sheets.ShowPoolSheet"); }
+    void ShowDESheet(int tableSize) override { log_.push_back("Sheets.ShowDESheet " + std::to_string(tableSize)); }
+    void ShowTeamSheet() override { log_.push_back("Sheets.ShowTeamSheet"); }
+    void HideSheets() override { log_.push_back("Sheets.HideSheets"); }
+    void SetUpSheet(CompetitionMode mode) override {
+        log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
+    }
+    void CompleteBout() override { log_.push_back("Sheets.CompleteBout"); }
+    void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
+    void SubstituteTeamA() override { log_.push_back("Sheets.SubstituteTeamA"); }
+    void SubstituteTeamB() override { log_.push_back("Sheets.SubstituteTeamB"); }
+    bool TeamASubstituted() override { return teamASubstituted; }
+    bool TeamBSubstituted() override { return teamBSubstituted; }
     int DETableSize() override { return deTableSize; }
     UpNextTexts UpNext() override { return upNext; }
 
+    bool sheetVisible = false;
+    bool teamASubstituted = false;
+    bool teamBSubstituted = false;
+    int deTableSize = 0;
+    UpNextTexts upNext;
+
 private:
-    QStringList& log_;
+    CallLog& log_;
 };
 
 }  // namespace kaq::test

@@ -1,26 +1,33 @@
 #pragma once
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "core/settings_windows.h"
 
 namespace kaq::test {
 
-// The settings windows as a test sees them: what they are asked to show or call goes into the
-// log, the format captions they were given are kept, and the format options stay with the
-// defaults, which keep them.
+// The settings windows without windows: the format options are kept as by default, "Auto End"
+// is as the test sets it, the change-type captions are kept, and what would show, start or call
+// is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech").
 class FakeSettingsWindows final : public SettingsWindows {
 public:
-    explicit FakeSettingsWindows(QStringList& log) : log_(log) {}
+    explicit FakeSettingsWindows(std::vector<std::string>& log) : log_(log) {}
 
+    bool autoEnd = false;
     QString changeTypeCaption;
 
-    void ShowConfig() override { log_ << "config"; }
+    void ShowConfig() override { Log("ShowConfig"); }
     void SetChangeTypeCaptions(const QString& caption) override { changeTypeCaption = caption; }
-    void CallTech() override { log_ << "tech"; }
-    void CallMed() override { log_ << "med"; }
+    bool AutoEndTicked() override { return autoEnd; }
+    void StartAutoEndTimer() override { Log("StartAutoEndTimer"); }
+    void StopAutoEndTimer() override { Log("StopAutoEndTimer"); }
+    void ShowStripChoice(const QString& strip) override { Log("ShowStripChoice " + strip.toStdString()); }
+    void CallTech() override { Log("CallTech"); }
+    void CallMed() override { Log("CallMed"); }
 
 private:
-    QStringList& log_;
+    void Log(std::string s) { log_.push_back(std::move(s)); }
+    std::vector<std::string>& log_;
 };
 
 }  // namespace kaq::test

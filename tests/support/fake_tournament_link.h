@@ -1,28 +1,36 @@
 #pragma once
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "core/tournament_link.h"
 
 namespace kaq::test {
 
-// The tournament link switched on or off by the test; the reports it is asked to send and the
-// key pad it is asked to show go into the log.
+// The tournament link as the test sets it (off by default); every report, and the key pad shown,
+// is written into `log` ("Cyrano F", "Resend <text>", "Stopwatch 2:57", "ShowKeyPad").
 class FakeTournamentLink final : public TournamentLink {
 public:
-    explicit FakeTournamentLink(QStringList& log) : log_(log) {}
+    explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
 
     bool on = false;
     bool protocolOn = false;
+    QString state = QStringLiteral("Off");
+    bool keyPadVisible = false;
     bool keyPadButtonEnabled = false;
 
     bool On() override { return on; }
     bool ProtocolOn() override { return protocolOn; }
-    void SendInfo(char kind) override { log_ << QString("link %1").arg(kind); }
-    void ShowKeyPad() override { log_ << "key pad"; }
+    QString State() override { return state; }
+    void SendInfo(char kind) override { Log(std::string("Cyrano ") + kind); }
+    void Resend(const std::string& text) override { Log("Resend " + text); }
+    void SetStopwatch(const QString& text) override { Log("Stopwatch " + text.toStdString()); }
+    void ShowKeyPad() override { Log("ShowKeyPad"); }
+    bool KeyPadVisible() override { return keyPadVisible; }
     bool KeyPadButtonEnabled() override { return keyPadButtonEnabled; }
 
 private:
-    QStringList& log_;
+    void Log(std::string s) { log_.push_back(std::move(s)); }
+    std::vector<std::string>& log_;
 };
 
 }  // namespace kaq::test
