@@ -4,35 +4,19 @@
 
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
-#include "board/colour.h"
 #include "board/scoreboard.h"
+#include "board/scoreboard_view_provider.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/scoring_outputs.h"
 #include "platform/window_place.h"
 
 namespace kaq::board {
 namespace {
-
-unsigned LinkBgr(engine::LinkColour colour) {
-    switch (colour) {
-    case engine::LinkColour::Red: return kRed;
-    case engine::LinkColour::Green: return kGreen;
-    case engine::LinkColour::Blue: return 0xFF0000;
-    case engine::LinkColour::Black: return kBlack;
-    }
-    return kBlack;
-}
-
-template <typename Fn>
-void OnBoard(Fn fn) {
-    if (Scoreboard* b = CurrentBoard()) fn(*b);
-}
 
 // The one scoreboard of the run, centred in the work area at the layout's own size.
 QWidget* MakeBoard(const QString& layoutName) {
@@ -42,7 +26,7 @@ QWidget* MakeBoard(const QString& layoutName) {
         if (!board) board = CreateScoreboard("DERIZ1920x1080");
         SetCurrentBoard(board);
         // The box link may have changed colour before the board existed: show where it stands.
-        board->ShowLinkColour(LinkBgr(engine::BoxLink().ConfigColour));
+        board->ShowLinkColour(LinkColourBgr(engine::BoxLink().ConfigColour));
         const QRect area = platform::WorkArea();
         board->move(area.left() + (area.width() - board->width()) / 2,
                     area.top() + (area.height() - board->height()) / 2);
@@ -137,12 +121,12 @@ void RegisterScoreboard(const QString& layoutName) {
     }
     services.ScoreboardForm = []() -> QWidget* { return CurrentBoard(); };
     services.UpdatePeriodDisplay = [] { UpdatePeriodDisplay(); };
-    services.FocusCommandSlider = [] { OnBoard([](Scoreboard& b) { b.FocusCommandSelector(); }); };
-    services.SetCommandSlider = [](int v) { OnBoard([v](Scoreboard& b) { b.SetCommandSelector(v); }); };
+    services.FocusCommandSlider = [] { OnCurrentBoard([](Scoreboard& b) { b.FocusCommandSelector(); }); };
+    services.SetCommandSlider = [](int v) { OnCurrentBoard([v](Scoreboard& b) { b.SetCommandSelector(v); }); };
     // The parking button passes the focus straight on to the command selector.
-    services.FocusNothing = [] { OnBoard([](Scoreboard& b) { b.Button("cmdNothing")->setFocus(Qt::OtherFocusReason); }); };
+    services.FocusNothing = [] { OnCurrentBoard([](Scoreboard& b) { b.Button("cmdNothing")->setFocus(Qt::OtherFocusReason); }); };
     services.StopBoardTimers = [] {
-        OnBoard([](Scoreboard& b) {
+        OnCurrentBoard([](Scoreboard& b) {
             for (const char* t : {"tmrNextFlasher", "tmrBroadcastIP", "tmrCrawl", "tmrOpenUpNextFrame"})
                 b.Timer(t)->stop();
         });
@@ -154,22 +138,22 @@ void RegisterScoreboard(const QString& layoutName) {
     bout.ShowFencers = [](int right, int left) { ShowFencers(right, left); };
     bout.SetBoutFormat = [] { SetBoutFormat(); };
     bout.ShowRestoredFormat = [](const QString& format, bool matchCounters) {
-        OnBoard([&format, matchCounters](Scoreboard& b) {
+        OnCurrentBoard([&format, matchCounters](Scoreboard& b) {
             b.Label("lblFormat")->setText(format);
             b.Button("cmdNonCombat")->setEnabled(engine::BoutView().NonCombatEnabled);
             b.Label("lblMatchLeft")->setVisible(matchCounters);
             b.Label("lblMatchRight")->setVisible(matchCounters);
         });
     };
-    bout.ShowClock = [] { OnBoard(ShowClock); };
-    bout.ShowShotClock = [] { OnBoard(ShowShotClock); };
-    bout.ShowScores = [] { OnBoard([](Scoreboard& b) { b.ShowScores(); }); };
-    bout.ShowCards = [] { OnBoard([](Scoreboard& b) { b.ShowCards(); }); };
-    bout.ShowPriorityMarks = [] { OnBoard([](Scoreboard& b) { b.ShowPriorityMarks(); }); };
-    bout.ShowNextFlasher = [] { OnBoard(ShowNextFlasher); };
-    bout.ShowPeriodOptions = [] { OnBoard(ShowPeriodOptions); };
+    bout.ShowClock = [] { OnCurrentBoard(ShowClock); };
+    bout.ShowShotClock = [] { OnCurrentBoard(ShowShotClock); };
+    bout.ShowScores = [] { OnCurrentBoard([](Scoreboard& b) { b.ShowScores(); }); };
+    bout.ShowCards = [] { OnCurrentBoard([](Scoreboard& b) { b.ShowCards(); }); };
+    bout.ShowPriorityMarks = [] { OnCurrentBoard([](Scoreboard& b) { b.ShowPriorityMarks(); }); };
+    bout.ShowNextFlasher = [] { OnCurrentBoard(ShowNextFlasher); };
+    bout.ShowPeriodOptions = [] { OnCurrentBoard(ShowPeriodOptions); };
     bout.ShowPCardIndicators = [] { ShowPCardIndicators(); };
-    bout.PointAtStartButton = [] { OnBoard(PointAtStartButton); };
+    bout.PointAtStartButton = [] { OnCurrentBoard(PointAtStartButton); };
     bout.OpenUpNextFrame = [] { OpenUpNextFrame(); };
     bout.HideUpNextFrame = [] { HideUpNextFrame(); };
     bout.UpNextOpening = [] {
@@ -183,36 +167,11 @@ void RegisterScoreboard(const QString& layoutName) {
     bout.ConfigOptionSet = [](const QString& name) { return FormatOptionSet(name); };
     bout.SelectConfigOption = [](const QString& name) { SelectFormatOption(name); };
 
-    auto& hooks = engine::Hooks();
-    hooks.SelectConfigOption = [](const QString& name) { SelectFormatOption(name); };
-    hooks.ShowSpeaker = [](bool muted) { OnBoard([muted](Scoreboard& b) { b.ShowSpeaker(muted); }); };
-    hooks.ShowLinkColour = [](engine::LinkColour c, bool) {
-        OnBoard([c](Scoreboard& b) { b.ShowLinkColour(LinkBgr(c)); });
-    };
-    hooks.ScoreboardFocused = [] {
-        Scoreboard* b = CurrentBoard();
-        return b && b->ScoreboardFocused();
-    };
-    hooks.ShowTitle = [](const QString& title) { OnBoard([&title](Scoreboard& b) { b.setWindowTitle(title); }); };
-    hooks.ScoreboardNarrow = [] {
-        Scoreboard* b = CurrentBoard();
-        return b && b->width() < 800;
-    };
-    hooks.ShowWeapon = [](int weapon) { OnBoard([weapon](Scoreboard& b) { b.ShowWeapon(weapon); }); };
-    hooks.SelectedPeriodOption = [] {
-        int selected = 0;
-        OnBoard([&selected](Scoreboard& b) {
-            for (int i = 1; i <= 3; ++i)
-                if (b.Option(QString("optPeriods%1").arg(i))->isChecked()) selected = i;
-        });
-        return selected;
-    };
-
     auto& outputs = engine::Outputs();
-    outputs.ShowLamps = [] { OnBoard([](Scoreboard& b) { b.ShowLamps(); }); };
-    outputs.ShowScoringDisarmed = [](bool v) { OnBoard([v](Scoreboard& b) { b.ShowScoringDisarmed(v); }); };
+    outputs.ShowLamps = [] { OnCurrentBoard([](Scoreboard& b) { b.ShowLamps(); }); };
+    outputs.ShowScoringDisarmed = [](bool v) { OnCurrentBoard([v](Scoreboard& b) { b.ShowScoringDisarmed(v); }); };
     outputs.ShowContactIndicator = [](engine::ContactIndicator which, bool visible) {
-        OnBoard([which, visible](Scoreboard& b) {
+        OnCurrentBoard([which, visible](Scoreboard& b) {
             const char* name = which == engine::ContactIndicator::LtStrip  ? "shpLtStrip"
                                : which == engine::ContactIndicator::LtBell ? "shpLtBell"
                                : which == engine::ContactIndicator::RtStrip ? "shpRtStrip"

@@ -102,6 +102,12 @@ private:
 Scoreboard* CurrentBoard();
 void SetCurrentBoard(Scoreboard* board);
 
+// Runs `fn` on the scoreboard in use; nothing before one is made.
+template <typename Fn>
+void OnCurrentBoard(Fn fn) {
+    if (Scoreboard* b = CurrentBoard()) fn(*b);
+}
+
 // A scoreboard of the named layout, or nullptr for a name that is not a layout.
 Scoreboard* CreateScoreboard(const QString& layoutName, QWidget* parent = nullptr);
 

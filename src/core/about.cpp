@@ -98,6 +98,10 @@ private:
     std::function<void(bool)> answered_;
 };
 
+// The scoring box's poll rate as last reported; the box reports it every 600 polls whether or
+// not the About window has been built, and a window built later shows it.
+QString gPollRate;
+
 class AboutWin final : public KaqDialog {
 public:
     AboutWin() : KaqDialog(QStringLiteral("frmAbout")) {
@@ -113,7 +117,7 @@ public:
         lblRezWidth = NamedLabel(QStringLiteral("lblRezWidth"), {}, this);
         lblRezHeight = NamedLabel(QStringLiteral("lblRezHeight"), {}, this);
         lblSpeed = NamedLabel(QStringLiteral("lblSpeed"), QStringLiteral("Last 600 Cycles average ms:"), this);
-        lblAve600 = NamedLabel(QStringLiteral("lblAve600"), {}, this);
+        lblAve600 = NamedLabel(QStringLiteral("lblAve600"), gPollRate, this);
         lblHidBufs = NamedLabel(QStringLiteral("lblHidBufs"), {}, this);
         lblNumLostFrames = NamedLabel(QStringLiteral("lblNumLostFrames"), {}, this);
         lblNAKs = NamedLabel(QStringLiteral("lblNAKs"), {}, this);
@@ -353,7 +357,10 @@ void ShowAbout() { About()->activate(); }
 QWidget* AboutWindow() { return About(); }
 QWidget* ResetWordWindow() { return ResetWord(); }
 
-void ShowPollRate(const QString& averageMs) { About()->lblAve600->setText(averageMs); }
+void ShowPollRate(const QString& averageMs) {
+    gPollRate = averageMs;
+    if (gAbout) gAbout->lblAve600->setText(averageMs);
+}
 
 void ShowLinkStats(std::optional<long> lostFrames, std::optional<long> naks) {
     About()->lblNumLostFrames->setText(lostFrames ? QString::number(*lostFrames) : QString());

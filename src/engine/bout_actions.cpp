@@ -9,9 +9,9 @@
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/engine_hooks.h"
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
+#include "engine/scoreboard_view.h"
 #include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -206,7 +206,7 @@ void NextCard(Side side) {
 void WeaponOutputs() {
     auto& out = Outputs();
     out.PlaySound(kWeaponSelectSound);
-    Hooks().ShowWeapon(Bout().Weapon);
+    View().ShowWeapon(static_cast<Weapon>(Bout().Weapon));
     Registered().SnapshotBoutStatus();
     ReportToLink();
     out.SendReplayData(4);

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "core/about.h"
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
 #include "engine/time_defaults.h"
 #include "platform/hid.h"
 #include "platform/process_priority.h"
@@ -25,7 +27,7 @@ bool BoxSwitchedOff() { return TimeDefaults().NoBox; }
 void ShowColour(LinkColour colour, bool alsoAbout) {
     gLink.ConfigColour = colour;
     if (alsoAbout) gLink.AboutColour = colour;
-    Hooks().ShowLinkColour(colour, alsoAbout);
+    View().ShowLinkColour(colour, alsoAbout);
 }
 
 void LoseLink(LinkColour colour) {
@@ -48,7 +50,7 @@ void HandleReport(const std::uint8_t* report, int length) {
     const int seq = MainModule().ReportSeq;
     const int prev = gLink.PrevReportSeq;
     if (prev != kNoReportYet && seq != prev + 1) {
-        if (Hooks().ScoreboardFocused()) ++gLink.LostFrameCount;
+        if (View().ScoreboardFocused()) ++gLink.LostFrameCount;
         int gap = seq - (prev + 1);
         if (gap < 0) gap += 256;
         if (gLink.ScoringBoxOpen) Clock().SampleClock += std::int64_t(gLink.SampleCount) * gap;
@@ -173,7 +175,7 @@ bool OpenScoringDevice() {
         } else if (info.vendorId == kRelayVendorId && info.productId == kRelayProductId) {
             if (auto board = Bus().Open(info.path)) {
                 gLink.RelayBoardHandles.push_back(std::move(board));
-                Hooks().ShowRelayBoardCount(gLink.RelayBoardCount());
+                Input().ShowRelayBoardCount(gLink.RelayBoardCount());
             }
         }
     }
@@ -204,8 +206,7 @@ void TrackPollRate(std::int64_t now) {
     if (++gLink.PollRateCount < 600) return;
     gLink.AvgPollTime = static_cast<long>((now - gLink.PollRateStart) / 6);
     gLink.PollRateCount = 0;
-    gLink.PollRateFlash = !gLink.PollRateFlash;
-    Hooks().ShowPollRate(gLink.AvgPollTime, gLink.PollRateFlash);
+    ShowPollRate(QString::number(gLink.AvgPollTime));
 }
 
 void ShowLinkStats() {
@@ -214,7 +215,8 @@ void ShowLinkStats() {
     std::optional<long> lost, naks;
     if (gLink.LostFrameCount >= 1) lost = gLink.LostFrameCount;
     if (gLink.NakCount >= 1) naks = gLink.NakCount;
-    Hooks().ShowLinkStatsWindow(lost, naks);
+    ShowAbout();
+    kaq::ShowLinkStats(lost, naks);
 }
 
 void SetNoBox(bool ticked) {

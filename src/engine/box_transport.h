@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/engine_hooks.h"
+#include "engine/scoreboard_view.h"
 
 namespace kaq::platform {
 class HidBus;
@@ -61,7 +61,6 @@ struct BoxLinkState {
     // Poll-rate statistics.
     int PollRateCount = 0;
     std::int64_t PollRateStart = 0;
-    bool PollRateFlash = false;
     // The next report is the first of this opening: no gap to test.
     bool SequenceKnown = false;
 

@@ -5,12 +5,8 @@
 #include "core/about.h"
 #include "core/data_folder.h"
 #include "core/message_box.h"
-#include "core/os_services.h"
 #include "core/services.h"
-#include "core/status_store.h"
 #include "engine/bout_hooks.h"
-#include "engine/engine_hooks.h"
-#include "engine/start_up.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "engine/box_transport.h"
@@ -96,22 +92,6 @@ void WireCoreWindows() {
     out.DiagnosticsVisible = &DiagnosticsVisible;
     out.DrawDiagnosticLine = [](DiagLine line, bool closed) { DrawDiagnosticLine(DiagLineName(line), closed); };
     out.ResetDiagnosticLights = &ResetDiagnosticLights;
-
-    EngineHooks& hooks = Hooks();
-    hooks.SetSpeakerMute = &SetSpeakerMute;
-    hooks.ShowPollRate = [](long average, bool) { ShowPollRate(QString::number(average)); };
-    hooks.ShowLinkStatsWindow = [](std::optional<long> lost, std::optional<long> naks) {
-        kaq::ShowAbout();
-        kaq::ShowLinkStats(lost, naks);
-    };
-
-    // The strip choice sets the strip and the title line, as the configuration window's strip
-    // list does once it is there.
-    hooks.SetStripChoice = [](const QString& strip) {
-        Defaults().StripName = strip;
-        Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
-        UpdateTitle();
-    };
 
     BoutHooksRef().ShowToast = [](const QString& text, const QString& caption) {
         ShowToast(text, true, 0, caption);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/scoreboard_view.h"
+
 // What the touch pipeline (sample decoding, touch decision, lamp timers, repeater outputs) asks
 // of the rest of the program. Each entry stands for one operation or one live setting owned by
 // another part; the owner assigns it at start-up. Until then every action does nothing and every
@@ -12,9 +14,6 @@ namespace kaq::engine {
 
 // The ten connection lines of the diagnostics view, in the order they are drawn.
 enum class DiagLine { LtoS, RtoS, LtoLA, RtoLA, LtoLC, RtoLC, LtoRA, RtoRA, LtoRC, RtoRC };
-
-// The scoreboard's four contact indicators (point on the strip / on the opponent's guard).
-enum class ContactIndicator { LtStrip, LtBell, RtStrip, RtBell };
 
 struct ScoringOutputs {
     // --- scoring box and weapon ---

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/os_services.h"
 #include "core/services.h"
-#include "engine/engine_hooks.h"
+#include "core/tournament_link.h"
+#include "engine/scoreboard_view.h"
 #include "platform/sound_player.h"
 
 namespace kaq::engine {
@@ -238,18 +240,17 @@ void SetVolume(int sound, int level) {
 }
 
 void ToggleMute() {
-    EngineHooks& hooks = Hooks();
-    if (hooks.KeyPadVisible()) return;
+    if (Link().KeyPadVisible()) return;
     if (gSound.SoundOn) {
         gSound.SoundOn = false;
-        hooks.ShowSpeaker(true);
+        View().ShowSpeaker(true);
         StopSound(gSound.SoundBuffers[kHitSound]);
         StopSound(gSound.SoundBuffers[kClockOnSound]);
         Registered().SendNetRemote(2, 254);
     } else {
         gSound.SoundOn = true;
-        hooks.SetSpeakerMute(false);
-        hooks.ShowSpeaker(false);
+        SetSpeakerMute(false);
+        View().ShowSpeaker(false);
         Registered().SendNetRemote(2, 255);
     }
 }

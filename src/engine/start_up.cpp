@@ -12,7 +12,6 @@
 #include "core/status_store.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_wiring.h"
 #include "engine/lamp_timers.h"
 #include "engine/sounds.h"
@@ -246,7 +245,7 @@ void FillStripLists() {
     choices += st.StripNames;
     st.StripChoices = choices;
     TimeDefaults().DefaultStrip = choices.first();
-    Hooks().SetStripChoice(choices.first());
+    SetStripChoice(choices.first());
 }
 
 void LoadStartUpDefaults() {

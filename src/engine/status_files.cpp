@@ -6,11 +6,11 @@
 #include "core/message_box.h"
 #include "core/services.h"
 #include "core/settings_files.h"
+#include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_wiring.h"
 #include "engine/parallel_port.h"
 #include "engine/start_up.h"
@@ -304,9 +304,7 @@ void ShowRestoredStatus() {
 
     QString strip = s.StripName;
     if (strip.startsWith('#')) strip = strip.mid(1).trimmed();
-    Defaults().StripName = strip;
-    Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
-    Hooks().SetStripChoice(strip.trimmed());
+    SetStripChoice(strip.trimmed());
 
     competition.FencerCount = s.FencerCount;
     competition.CompetitionMode = s.CompetitionMode;
@@ -321,7 +319,9 @@ void ShowRestoredStatus() {
     bout.BestOf3WinsLeft = s.BestOf3WinsLeft;
     bout.BestOf3WinsRight = s.BestOf3WinsRight;
     bout.BestOf3Match = s.BestOf3Match;
-    Hooks().SetConfigAll9(s.FenceAll9);
+    FormatOptions format = Settings().Format();
+    format.FenceAll9 = s.FenceAll9 == 1;
+    Settings().SetFormat(format);
 
     ShowPClockMarks(s.PClockState);
     bout.PCardUndoPending = s.PCardUndoPending;

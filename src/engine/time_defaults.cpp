@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
+#include "core/settings_windows.h"
 #include "core/state_file.h"
-#include "engine/engine_hooks.h"
+#include "core/status_store.h"
 #include "engine/lamp_timers.h"
+#include "engine/scoreboard_view.h"
+#include "engine/start_up.h"
 #include "engine/weapon_timings.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
@@ -70,24 +74,6 @@ std::optional<Choice> ChoiceOf(const ChoiceName<Choice> (&names)[N], const QStri
 template <typename Choice>
 void CollectChoice(QString& slot, const std::optional<Choice>& choice) {
     if (choice) slot = ChoiceText(*choice);
-}
-
-QString ConfigOption(DeFormat format) {
-    switch (format) {
-    case DeFormat::TwoPeriods: return QStringLiteral("opt2Periods");
-    case DeFormat::ThreePeriods: return QStringLiteral("opt3Periods");
-    case DeFormat::Youth10: return QStringLiteral("optY10");
-    case DeFormat::BestOf3: return QStringLiteral("optBest2of3");
-    }
-    return QString();
-}
-
-QString ConfigOption(TeamFormat format) {
-    switch (format) {
-    case TeamFormat::Relay: return QStringLiteral("optTeamRelay");
-    case TeamFormat::NineBouts: return QStringLiteral("optTeam5of9");
-    }
-    return QString();
 }
 
 // Keeps a setting within [min, max], falling back outside it; the setting then holds the
@@ -162,7 +148,7 @@ void SetFIETimings() {
     c.SabreLockoutMs = 171;
     c.WhipOverFromMs = 4;
     c.WhipOverTillMs = 15;
-    Hooks().ShowTitle(Caption(Defaults().FIETimingTitle, Defaults().StripNumberText, Hooks().ScoreboardNarrow()));
+    View().ShowTitle(Caption(Defaults().FIETimingTitle, Defaults().StripNumberText, View().ScoreboardNarrow()));
 }
 
 void CollectParameterDefaults() {
@@ -294,26 +280,27 @@ void ApplyTimeDefaults() {
     timers.TimeExpWait.IntervalMs = p.TimeExpDelayMs;
 
     if (MainModule().StartingUp) {
-        EngineHooks& hooks = Hooks();
         p.AutoEpeeScoringOn = c.AutoEpeeDefault;
 
         if (c.DefaultWeapon) {
             const int w = static_cast<int>(*c.DefaultWeapon);
             Bout().Weapon = w;
-            hooks.ShowWeapon(w);
+            View().ShowWeapon(static_cast<Weapon>(w));
         }
-        if (const int periods = hooks.SelectedPeriodOption(); periods >= 1 && periods <= 3)
+        if (const int periods = View().SelectedPeriodOption(); periods >= 1 && periods <= 3)
             Clock().PeriodCount = periods;
 
-        if (c.DefaultDeFormat) hooks.SelectConfigOption(ConfigOption(*c.DefaultDeFormat));
-        if (c.DefaultTeamFormat) hooks.SelectConfigOption(ConfigOption(*c.DefaultTeamFormat));
-        hooks.SetConfigAll9(c.FenceAll9 ? 1 : 0);
+        FormatOptions format = Settings().Format();
+        if (c.DefaultDeFormat) format.De = *c.DefaultDeFormat;
+        if (c.DefaultTeamFormat) format.Team = *c.DefaultTeamFormat;
+        format.FenceAll9 = c.FenceAll9;
+        Settings().SetFormat(format);
 
         if (!Slot(17).isEmpty()) {
             c.DefaultStrip = Slot(17);
-            hooks.SetStripChoice(Slot(17));
+            SetStripChoice(Slot(17));
         }
-        hooks.ShowBlackBackground(c.BlackBackground);
+        ShowBackdrop(c.BlackBackground);
 
         // A pool maximum that is no sensible whole number keeps the usual 5.
         p.PoolMaxScore = Corrected(c.PoolMaxScore, 1, 99, 5);
@@ -338,6 +325,13 @@ QString TitleText(const QDate& today, bool narrow) {
     return Caption(timing, d.StripName + suffix, narrow);
 }
 
-void UpdateTitle() { Hooks().ShowTitle(TitleText(QDate::currentDate(), Hooks().ScoreboardNarrow())); }
+void UpdateTitle() { View().ShowTitle(TitleText(QDate::currentDate(), View().ScoreboardNarrow())); }
+
+void SetStripChoice(const QString& strip) {
+    Defaults().StripName = strip;
+    Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
+    UpdateTitle();
+    Settings().ShowStripChoice(strip);
+}
 
 }  // namespace kaq::engine

@@ -108,6 +108,9 @@ bool SaveDefaults();
 void ApplyTimeDefaults();
 // Shows the title line.
 void UpdateTitle();
+// The strip of this run: its name and number text, the title line, and the configuration
+// window's strip list showing it.
+void SetStripChoice(const QString& strip);
 
 // The title line for the live timings on `today`, full or for a narrow scoreboard.
 QString TitleText(const QDate& today, bool narrow);

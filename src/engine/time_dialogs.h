@@ -1,14 +1,14 @@
 #pragma once
 #include <functional>
 
+#include "engine/bout_windows.h"
+
 // The windows around the bout clock (time editor, breaks, best-of-3 pause, tie choice): which of
 // them are open, and how the rest of the program opens them. The windows live in the board
 // library and fill the hooks at start-up; until then every opener does nothing.
 namespace kaq::engine {
 
 enum class TimeDialog { Editor, Rest, FiveMinutes, TenMinutes, AutoReset, Pause2of3 };
-
-enum class BreakKind { Rest, FiveMinutes, TenMinutes, AutoReset };
 
 // Each time dialog has its own open mark; the shared TimeDialogOpen flag is set while any of
 // them is open, so closing one does not hand the board back while another is still up.

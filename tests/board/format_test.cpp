@@ -8,10 +8,10 @@
 
 #include "board/colour.h"
 #include "board/register_scoreboard.h"
+#include "board/scoreboard_view_provider.h"
 #include "board/window_focus.h"
 #include "board_fixture.h"
 #include "core/status_store.h"
-#include "engine/engine_hooks.h"
 #include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
@@ -88,12 +88,13 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetHooks();
         engine::ResetScoringOutputs();
         engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};
     }
+    ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
 };
 
 TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {

@@ -5,9 +5,9 @@
 #include <QWheelEvent>
 
 #include "board/register_scoreboard.h"
+#include "board/scoreboard_view_provider.h"
 #include "board_fixture.h"
 #include "core/shutdown.h"
-#include "engine/engine_hooks.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
 #include "engine/scoring_outputs.h"
@@ -30,11 +30,13 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetHooks();
         engine::ResetScoringOutputs();
         engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
     }
+    ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+
     static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
         QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);

@@ -16,7 +16,6 @@
 #include "engine/bout_view.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
 #include "engine/sample_processing.h"
@@ -57,7 +56,6 @@ protected:
         ResetScoringOutputs();
         ResetServices();
         ResetBoutHooks();
-        ResetHooks();
         ResetClockReports();
         ResetPriorityDraw();
         SetPriorityRandomSource({});

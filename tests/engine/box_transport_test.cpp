@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include "core/about.h"
 #include "core/kaq_state.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/time_defaults.h"
 #include "support/fake_hid.h"
 #include "support/fake_ms_clock.h"
+#include "support/fake_operator_input.h"
+#include "support/fake_view.h"
 
 namespace kaq::engine {
 namespace {
@@ -16,7 +20,6 @@ class BoxTransportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetHooks();
         ResetBoxLink();
         TimeDefaults() = TimeDefaultsSettings{};
         SetHidBus(&bus);
@@ -27,12 +30,10 @@ protected:
                 lastB = n ? b[n - 1] : -1;
             },
             [this] { ++clockUpdates; });
-        Hooks().ScoreboardFocused = [this] { return focused; };
-        Hooks().ShowLinkColour = [this](LinkColour c, bool about) { colours.emplace_back(c, about); };
     }
     void TearDown() override {
         ResetBoxLink();
-        ResetHooks();
+        DestroyAboutWindows();
     }
 
     // One pass of the main loop, `ms` after the previous one.
@@ -56,8 +57,11 @@ protected:
     std::vector<int> processed;
     int firstA = -1, lastB = -1;
     int clockUpdates = 0;
-    bool focused = true;
-    std::vector<std::pair<LinkColour, bool>> colours;
+    std::vector<std::string> shown;
+    test::FakeView view{shown};
+    ScopedProvider<ScoreboardView> viewInstalled{&view};
+    test::FakeOperatorInput input{shown};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
 };
 
 TEST_F(BoxTransportTest, ReportFramingGivesPairsOfTheLengthLessThree) {
@@ -141,7 +145,7 @@ TEST_F(BoxTransportTest, LinkStaysBlueWhileABoxClosedForLostReportsCannotBeReope
 }
 
 TEST_F(BoxTransportTest, GapsOnlyCountWhileTheScoreboardHasTheFocus) {
-    focused = false;
+    view.focused = false;
     auto box = OpenBox();
     Feed(box, {1, 5, 9, 20});
     Poll();
@@ -219,14 +223,12 @@ TEST_F(BoxTransportTest, OneBoxIsUsedAndRelayBoardsAreCollected) {
     auto relay = bus.Plug(kRelayVendorId, kRelayProductId);
     auto otherProduct = bus.Plug(kRelayVendorId, 0x05DE);
     auto otherVendor = bus.Plug(0x16C1, kRelayProductId);
-    int shownBoards = -1;
-    Hooks().ShowRelayBoardCount = [&](int n) { shownBoards = n; };
     Poll();
     EXPECT_TRUE(BoxLink().ScoringBoxOpen);
     EXPECT_EQ(first->liveHandles, 1);
     EXPECT_EQ(second->opens, 0);
     EXPECT_EQ(BoxLink().RelayBoardCount(), 1);
-    EXPECT_EQ(shownBoards, 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "RelayBoards 1"), 1);
     EXPECT_EQ(otherProduct->opens + otherVendor->opens, 0);
     // A rescan closes the boards of the last scan before opening them again.
     bus.Unplug(first);
@@ -259,19 +261,24 @@ TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) 
 }
 
 TEST_F(BoxTransportTest, LinkStatsShowOnlyCountersAboveZeroWhileHalted) {
-    std::vector<std::pair<std::optional<long>, std::optional<long>>> shown;
-    Hooks().ShowLinkStatsWindow = [&](std::optional<long> l, std::optional<long> n) { shown.emplace_back(l, n); };
+    auto counter = [](const char* name) { return AboutWindow()->findChild<QLabel*>(name)->text(); };
     BoxLink().LostFrameCount = 0;
     BoxLink().NakCount = 3;
     Clock().ClockHalted = false;
     ShowLinkStats();
-    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(AboutWindow()->isVisible());
     Clock().ClockHalted = true;
     ShowLinkStats();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_FALSE(shown[0].first.has_value());
-    EXPECT_EQ(shown[0].second, 3);
+    EXPECT_TRUE(AboutWindow()->isVisible());
+    EXPECT_EQ(counter("lblNumLostFrames"), "");
+    EXPECT_EQ(counter("lblNAKs"), "3");
     EXPECT_FALSE(BoardFocus().BoardActive);
+}
+
+TEST_F(BoxTransportTest, PollRateGoesToTheAboutWindowEvery600Polls) {
+    for (int i = 0; i < 600; ++i) Poll(2);
+    EXPECT_EQ(BoxLink().AvgPollTime, 199);
+    EXPECT_EQ(AboutWindow()->findChild<QLabel*>("lblAve600")->text(), "199");
 }
 
 TEST(NoBoxSwitch, OnlyTheExactSwitchCounts) {

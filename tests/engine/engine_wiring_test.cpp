@@ -8,7 +8,6 @@
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "engine/parallel_port.h"
@@ -135,31 +134,6 @@ TEST_F(EngineWiringTest, MainLoopPollDrivesBoxSamplesAndLampTimers) {
     box->failed = true;
     Registered().PollBoxAndClock();
     EXPECT_FALSE(Outputs().ScoringBoxOpen());
-}
-
-}  // namespace
-}  // namespace kaq::engine
-
-namespace kaq::engine {
-namespace {
-
-// Until the configuration window owns the strip list, choosing a strip names the strip and
-// writes the title line with its number where the name is not one.
-TEST_F(EngineWiringTest, ChoosingAStripNamesItInTheTitle) {
-    std::vector<QString> titles;
-    Hooks().ShowTitle = [&](const QString& t) { titles.push_back(t); };
-    const struct {
-        const char* strip;
-        const char* numberText;
-        const char* titleEnd;
-    } cases[] = {{"7", "7", "Strip 7"}, {"B3", "140", "Strip B3 (140)"}};
-    for (const auto& c : cases) {
-        Hooks().SetStripChoice(c.strip);
-        EXPECT_EQ(Defaults().StripName, c.strip);
-        EXPECT_EQ(Defaults().StripNumberText, c.numberText);
-        ASSERT_FALSE(titles.empty());
-        EXPECT_TRUE(titles.back().endsWith(c.titleEnd)) << titles.back().toStdString();
-    }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/os_services.h"
 #include "core/services.h"
-#include "engine/engine_hooks.h"
 #include "engine/sounds.h"
+#include "platform/mixer.h"
 #include "platform/sound_player.h"
 #include "support/fake_sound_player.h"
+#include "support/fake_tournament_link.h"
+#include "support/fake_view.h"
 
 namespace kaq::engine {
 namespace {
@@ -19,7 +22,6 @@ class SoundTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SoundModule() = SoundModuleState{};
-        ResetHooks();
         ResetServices();
         ASSERT_TRUE(dir.isValid());
         wav = dir.filePath("tone.wav");
@@ -176,34 +178,50 @@ TEST_F(SoundTableTest, SetVolumeTurnsLevelsIntoAttenuation) {
     EXPECT_EQ(player.volume.size(), 1u);
 }
 
+// The sound card's master mute, recorded.
+class RecordingMixer final : public platform::Mixer {
+public:
+    bool Open(int) override { return true; }
+    bool SetMute(bool muted) override {
+        mutes.push_back(muted);
+        return true;
+    }
+    void Close() override {}
+    std::vector<bool> mutes;
+};
+
 TEST_F(SoundTableTest, ToggleMuteStopsTheHitSoundAndUnmuteClearsTheCardMute) {
     SoundModule().SoundBuffers[kHitSound] = Load();
     SoundModule().SoundBuffers[kClockOnSound] = Load();
     std::vector<std::pair<int, int>> net;
-    std::vector<bool> speaker, cardMute;
-    bool keyPad = true;
+    std::vector<std::string> shown;
+    test::FakeView view(shown);
+    ScopedProvider<ScoreboardView> viewInstalled(&view);
+    test::FakeTournamentLink link(shown);
+    ScopedProvider<TournamentLink> linkInstalled(&link);
+    RecordingMixer mixer;
+    UseMixer(&mixer);
+    link.keyPadVisible = true;
     Registered().SendNetRemote = [&](int t, int p) { net.emplace_back(t, p); };
-    Hooks().ShowSpeaker = [&](bool muted) { speaker.push_back(muted); };
-    Hooks().SetSpeakerMute = [&](bool muted) { cardMute.push_back(muted); return true; };
-    Hooks().KeyPadVisible = [&] { return keyPad; };
     PlaySound(SoundModule().SoundBuffers[kHitSound]);
 
     ToggleMute();
     EXPECT_TRUE(SoundModule().SoundOn);
     EXPECT_TRUE(net.empty());
 
-    keyPad = false;
+    link.keyPadVisible = false;
     ToggleMute();
     EXPECT_FALSE(SoundModule().SoundOn);
     EXPECT_EQ(SoundModule().Sounds[SoundModule().SoundBuffers[kHitSound]].State, "stopped");
     EXPECT_EQ(SoundModule().Sounds[SoundModule().SoundBuffers[kClockOnSound]].State, "stopped");
-    EXPECT_TRUE(cardMute.empty());
+    EXPECT_TRUE(mixer.mutes.empty());
 
     ToggleMute();
     EXPECT_TRUE(SoundModule().SoundOn);
-    EXPECT_EQ(cardMute, std::vector<bool>{false});
-    EXPECT_EQ(speaker, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mixer.mutes, std::vector<bool>{false});
+    EXPECT_EQ(shown, (std::vector<std::string>{"ShowSpeaker muted", "ShowSpeaker on"}));
     EXPECT_EQ(net, (std::vector<std::pair<int, int>>{{2, 254}, {2, 255}}));
+    UseMixer(nullptr);
 }
 
 TEST(MixerVolume, MillibelsFollowTheDecibelGain) {

@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "core/kaq_state.h"
-#include "engine/engine_hooks.h"
+#include "core/layout_chooser.h"
+#include "core/splash_backdrop.h"
 #include "engine/lamp_timers.h"
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
 #include "cipher/blowfish.h"
+#include "support/fake_settings_windows.h"
+#include "support/fake_view.h"
 
 namespace kaq::engine {
 namespace {
@@ -20,15 +24,32 @@ class TimeDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetHooks();
+        shown.clear();
+        settingsWindows.SetFormat(FormatOptions{});
         TimeDefaults() = TimeDefaultsSettings{};
         Parameters() = ProgramParameters{};
         Defaults() = DefaultsState{};
         Timings() = WeaponTimings{};
-        Hooks().ShowTitle = [this](const QString& t) { titles.push_back(t); };
         SetFIETimings();
     }
-    std::vector<QString> titles;
+    void TearDown() override { ResetLayoutChooser(); }
+    int Titles() const {
+        return static_cast<int>(std::count_if(shown.begin(), shown.end(),
+                                              [](const std::string& s) { return s.rfind("ShowTitle ", 0) == 0; }));
+    }
+    // What was shown besides the title lines.
+    std::vector<std::string> ShownBesidesTitles() const {
+        std::vector<std::string> rest;
+        for (const std::string& s : shown)
+            if (s.rfind("ShowTitle ", 0) != 0) rest.push_back(s);
+        return rest;
+    }
+
+    std::vector<std::string> shown;
+    test::FakeView view{shown};
+    ScopedProvider<ScoreboardView> viewInstalled{&view};
+    test::FakeSettingsWindows settingsWindows{shown};
+    ScopedProvider<SettingsWindows> settingsInstalled{&settingsWindows};
 };
 
 // Fills every slot from the settings, as "Save -All- as Defaults" does.
@@ -107,34 +128,34 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     c.BlackBackground = true;
     c.PoolMaxScore = 4;
     Defaults().DefaultSettings[17] = "A3";
-    std::vector<QString> options;
-    std::vector<int> weapons;
-    QString strip;
-    int all9 = -1;
-    std::optional<bool> black;
-    Hooks().SelectConfigOption = [&](const QString& o) { options.push_back(o); };
-    Hooks().ShowWeapon = [&](int w) { weapons.push_back(w); };
-    Hooks().SetStripChoice = [&](const QString& s) { strip = s; };
-    Hooks().SetConfigAll9 = [&](int v) { all9 = v; };
-    Hooks().ShowBlackBackground = [&](bool v) { black = v; };
-    Hooks().SelectedPeriodOption = [] { return 3; };
+    view.selectedPeriod = 3;
+    settingsWindows.SetFormat({FormatKind::Pool, DeFormat::TwoPeriods, TeamFormat::NineBouts, false});
+    // The backdrop of a start, hidden so far.
+    ChooserEnvironment().ShiftHeld = [] { return false; };
+    ChooserEnvironment().ScreenSize = [] { return QSize(1280, 1024); };
+    ChooseRez();
+    ShowBackdrop(false);
 
     ApplyTimeDefaults();
     EXPECT_EQ(Bout().Weapon, 0);
-    EXPECT_TRUE(options.empty());
-    EXPECT_FALSE(black.has_value());
+    EXPECT_EQ(Settings().Format().De, DeFormat::TwoPeriods);
+    EXPECT_TRUE(ShownBesidesTitles().empty());
+    EXPECT_FALSE(BackdropWindow()->isVisible());
 
     MainModule().StartingUp = true;
     ApplyTimeDefaults();
     EXPECT_TRUE(Parameters().AutoEpeeScoringOn);
     EXPECT_EQ(Bout().Weapon, 2);
-    EXPECT_EQ(weapons, std::vector<int>{2});
     EXPECT_EQ(Clock().PeriodCount, 3);
-    EXPECT_EQ(options, (std::vector<QString>{"optBest2of3", "optTeamRelay"}));
-    EXPECT_EQ(all9, 1);
-    EXPECT_EQ(strip, "A3");
+    const FormatOptions format = Settings().Format();
+    EXPECT_EQ(format.Kind, FormatKind::Pool);
+    EXPECT_EQ(format.De, DeFormat::BestOf3);
+    EXPECT_EQ(format.Team, TeamFormat::Relay);
+    EXPECT_TRUE(format.FenceAll9);
+    EXPECT_EQ(Defaults().StripName, "A3");
+    EXPECT_EQ(ShownBesidesTitles(), (std::vector<std::string>{"ShowWeapon 2", "ShowStripChoice A3"}));
     EXPECT_EQ(c.DefaultStrip, "A3");
-    EXPECT_EQ(black, true);
+    EXPECT_TRUE(BackdropWindow()->isVisible());
     EXPECT_EQ(Parameters().PoolMaxScore, 4);
 
     // Stored texts that name no weapon and no whole pool maximum: the weapon stays, the pool
@@ -142,10 +163,10 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     Defaults().DefaultSettings[13] = "Sabre";
     Defaults().DefaultSettings[21] = "many";
     DefaultsFromSlots();
-    weapons.clear();
+    shown.clear();
     ApplyTimeDefaults();
     EXPECT_EQ(Bout().Weapon, 2);
-    EXPECT_TRUE(weapons.empty());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "ShowWeapon 2"), 0);
     EXPECT_EQ(Parameters().PoolMaxScore, 5);
 }
 
@@ -190,6 +211,25 @@ TEST_F(TimeDefaultsTest, StoredDefaultsAreSavedAgainAsRead) {
     EXPECT_EQ(Defaults().DefaultSettings[13], "Epee");
     EXPECT_EQ(Defaults().DefaultSettings[14], "Best of 3");
     EXPECT_EQ(Defaults().DefaultSettings[15], "Relay");
+}
+
+// Choosing a strip names the strip, writes the title line with its number where the name is
+// not one, and has the strip list show it.
+TEST_F(TimeDefaultsTest, ChoosingAStripNamesItInTheTitle) {
+    const struct {
+        const char* strip;
+        const char* numberText;
+        const char* titleEnd;
+    } cases[] = {{"7", "7", "Strip 7"}, {"B3", "140", "Strip B3 (140)"}};
+    for (const auto& c : cases) {
+        shown.clear();
+        SetStripChoice(c.strip);
+        EXPECT_EQ(Defaults().StripName, c.strip);
+        EXPECT_EQ(Defaults().StripNumberText, c.numberText);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(QString::fromStdString(shown[0]).endsWith(c.titleEnd)) << shown[0];
+        EXPECT_EQ(shown[1], std::string("ShowStripChoice ") + c.strip);
+    }
 }
 
 TEST_F(TimeDefaultsTest, DefaultsFileIsSixteenQuotedLinesReplacedWhole) {
@@ -287,7 +327,7 @@ TEST_F(TimeDefaultsTest, TitleEndsWithTheStripNumberForANamedStrip) {
     EXPECT_TRUE(TitleText(today, false).endsWith("T2016 FIE Timing Rules      Strip A3 (130)"));
     EXPECT_EQ(TitleText(today, true), "KAQ    Version 2    T2016 FIE Timing Rules    Strip A3 (130)");
     // Each application shows the title line.
-    EXPECT_EQ(titles.size(), 2u);
+    EXPECT_EQ(Titles(), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/register_scoreboard.h"
+#include "board/scoreboard_view_provider.h"
 #include "board/scoreboard.h"
 #include "core/board_active.h"
 #include "core/data_folder.h"
@@ -23,7 +24,6 @@
 #include "engine/bout_view.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_wiring.h"
 #include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
@@ -46,6 +46,8 @@ protected:
     kaq::test::FakeMsClock ms{2'000'000};
     kaq::test::FakeSoundPlayer player;
     kaq::test::FakeHidBus bus;
+    board::ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
 
     void SetUp() override {
         Reset();
@@ -77,7 +79,6 @@ protected:
         ResetServices();
         engine::ResetScoringOutputs();
         engine::ResetBoutHooks();
-        engine::ResetHooks();
         engine::ResetBoxLink();
         engine::ResetTouchPipeline();
         engine::BoutView() = engine::BoutViewState{};

@@ -21,7 +21,6 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/engine_hooks.h"
 #include "engine/engine_wiring.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
@@ -205,7 +204,6 @@ protected:
 
     static void ResetEngine() {
         engine::ResetBoutHooks();
-        engine::ResetHooks();
         engine::ResetTimeDialogs();
         engine::ResetTimeDialogHooks();
         engine::ResetPriorityDraw();

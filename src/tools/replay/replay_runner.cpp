@@ -18,7 +18,6 @@
 #include "engine/bout_hooks.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
-#include "engine/engine_hooks.h"
 #include "engine/lamp_timers.h"
 #include "engine/sample_processing.h"
 #include "engine/scoring_outputs.h"
@@ -101,7 +100,6 @@ public:
         ResetTouchPipeline();
         ResetScoringOutputs();
         ResetServices();
-        ResetHooks();
         ResetBoutHooks();
         ResetBoxLink();
         Timings() = WeaponTimings{};
