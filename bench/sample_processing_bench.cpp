@@ -9,10 +9,13 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
+#include "engine/parallel_port.h"
+#include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/weapon_timings.h"
+#include "platform/lamp_port.h"
 #include "platform/ms_clock.h"
 
 namespace {
@@ -74,16 +77,22 @@ public:
     std::int64_t nowMs() const override { return now; }
 };
 
+// The repeater's parallel port, kept so the lamp byte is really written.
+class BenchLampPort final : public kaq::platform::LampPort {
+public:
+    volatile std::uint8_t value = 0;
+    void Write(std::uint16_t, std::uint8_t v) override { value = v; }
+};
+
 void Prepare(int weapon) {
     kaq::ResetSharedState();
     ResetTouchPipeline();
-    ResetScoringOutputs();
     Timings() = WeaponTimings{};
     kaq::Bout().Weapon = weapon;
-    static volatile std::uint8_t port = 0;
-    Outputs().LptRepeaterOn = [] { return true; };
-    Outputs().WriteLptByte = [](std::uint8_t v) { port = v; };
-    benchmark::DoNotOptimize(port);
+    BoxLink().ScoringBoxOpen = true;
+    static BenchLampPort port;
+    SetLampPort(&port);
+    RepeaterPorts().UseLptRepeater = true;
 }
 
 void RunStream(benchmark::State& state, int weapon, const Stream& s) {

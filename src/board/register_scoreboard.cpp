@@ -8,11 +8,9 @@
 #include "board/scoreboard_view_provider.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
-#include "core/settings_windows.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
-#include "engine/scoring_outputs.h"
 #include "platform/window_place.h"
 
 namespace kaq::board {
@@ -32,41 +30,6 @@ QWidget* MakeBoard(const QString& layoutName) {
                     area.top() + (area.height() - board->height()) / 2);
     }
     return board;
-}
-
-// The configuration window's format options by control name, answered from the settings
-// windows' format. Other options are not the board's to answer.
-const std::pair<const char*, DeFormat> kDeOptions[] = {{"opt3Periods", DeFormat::ThreePeriods},
-                                                       {"opt2Periods", DeFormat::TwoPeriods},
-                                                       {"optY10", DeFormat::Youth10},
-                                                       {"optBest2of3", DeFormat::BestOf3}};
-
-const DeFormat* DeOption(const QString& name) {
-    for (const auto& [option, format] : kDeOptions)
-        if (name == option) return &format;
-    return nullptr;
-}
-
-bool FormatOptionSet(const QString& name) {
-    const FormatOptions f = Settings().Format();
-    if (const DeFormat* de = DeOption(name)) return f.De == *de;
-    if (name == "optTeamRelay") return f.Team == TeamFormat::Relay;
-    if (name == "optTeam5of9") return f.Team == TeamFormat::NineBouts;
-    if (name == "chkAll9") return f.FenceAll9;
-    return false;
-}
-
-void SelectFormatOption(const QString& name) {
-    FormatOptions f = Settings().Format();
-    // The four DE formats are one group of options, the two team formats another.
-    if (const DeFormat* de = DeOption(name)) {
-        f.De = *de;
-    } else if (name == "optTeamRelay" || name == "optTeam5of9") {
-        f.Team = name == "optTeamRelay" ? TeamFormat::Relay : TeamFormat::NineBouts;
-    } else {
-        return;
-    }
-    Settings().SetFormat(f);
 }
 
 void ShowClock(Scoreboard& b) {
@@ -163,21 +126,6 @@ void RegisterScoreboard(const QString& layoutName) {
     bout.CrawlRunning = [] {
         Scoreboard* b = CurrentBoard();
         return b && b->Timer("tmrCrawl")->isActive();
-    };
-    bout.ConfigOptionSet = [](const QString& name) { return FormatOptionSet(name); };
-    bout.SelectConfigOption = [](const QString& name) { SelectFormatOption(name); };
-
-    auto& outputs = engine::Outputs();
-    outputs.ShowLamps = [] { OnCurrentBoard([](Scoreboard& b) { b.ShowLamps(); }); };
-    outputs.ShowScoringDisarmed = [](bool v) { OnCurrentBoard([v](Scoreboard& b) { b.ShowScoringDisarmed(v); }); };
-    outputs.ShowContactIndicator = [](engine::ContactIndicator which, bool visible) {
-        OnCurrentBoard([which, visible](Scoreboard& b) {
-            const char* name = which == engine::ContactIndicator::LtStrip  ? "shpLtStrip"
-                               : which == engine::ContactIndicator::LtBell ? "shpLtBell"
-                               : which == engine::ContactIndicator::RtStrip ? "shpRtStrip"
-                                                                            : "shpRtBell";
-            b.Shape(name)->setVisible(visible);
-        });
     };
 }
 

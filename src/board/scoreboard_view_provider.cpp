@@ -29,6 +29,19 @@ int ScoreboardViewProvider::SelectedPeriodOption() {
     return selected;
 }
 
+void ScoreboardViewProvider::ShowLamps() {
+    OnCurrentBoard([](Scoreboard& b) { b.ShowLamps(); });
+}
+
+void ScoreboardViewProvider::ShowScoringDisarmed(bool visible) {
+    OnCurrentBoard([visible](Scoreboard& b) { b.ShowScoringDisarmed(visible); });
+}
+
+void ScoreboardViewProvider::ShowContactIndicator(engine::ContactIndicator which, bool visible) {
+    static const char* const kShapes[] = {"shpLtStrip", "shpLtBell", "shpRtStrip", "shpRtBell"};
+    OnCurrentBoard([which, visible](Scoreboard& b) { b.Shape(kShapes[static_cast<int>(which)])->setVisible(visible); });
+}
+
 void ScoreboardViewProvider::ShowSpeaker(bool muted) {
     OnCurrentBoard([muted](Scoreboard& b) { b.ShowSpeaker(muted); });
 }

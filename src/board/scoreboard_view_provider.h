@@ -10,6 +10,9 @@ public:
     void ShowWeapon(Weapon weapon) override;
     int SelectedPeriodOption() override;
 
+    void ShowLamps() override;
+    void ShowScoringDisarmed(bool visible) override;
+    void ShowContactIndicator(engine::ContactIndicator which, bool visible) override;
     void ShowSpeaker(bool muted) override;
     void ShowLinkColour(engine::LinkColour colour, bool alsoAbout) override;
 

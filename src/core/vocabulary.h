@@ -35,6 +35,8 @@ enum class NetRemoteMessage {
 
 // What made a Scores or Lamps message go out; other messages carry kNetRemoteNoEvent.
 namespace net_event {
+inline constexpr int HitSoundLeft = 1;   // a Lamps message after the left fencer's hit sound
+inline constexpr int HitSoundRight = 2;  // ... after the right fencer's
 inline constexpr int ClockStarted = 3;
 inline constexpr int ClockHalted = 4;
 inline constexpr int TouchLeft = 5;

@@ -4,6 +4,7 @@
 
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
@@ -11,7 +12,6 @@
 #include "engine/bout_hooks.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
 
@@ -66,7 +66,8 @@ void BestOf3Pause::Recalc(std::int64_t nowMs) {
         view_.BoxRight[r] = QString::number(shownRight);
     }
     if (rows > 0) CalcWins(nowMs);
-    for (int type : {2, 3, 4}) Outputs().SendNetRemote(type, 255);
+    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
+        Input().SendNetRemote(kind);
     if (Redraw) Redraw();
 }
 
@@ -196,11 +197,11 @@ void BestOf3Pause::Tick(std::int64_t nowMs) {
     if (Redraw) Redraw();
     const int left = kRestSecs - secondsGoneBy_;
     if (secondsGoneBy_ >= kRestSecs) {
-        Outputs().PlaySound(kTimeExpiredSound);
+        PlaySlotSound(kTimeExpiredSound);
         counting_ = false;
         CancelRest();
     }
-    Outputs().SendNetRemote(7, left);
+    Input().SendNetRemote(NetRemoteMessage::BreakCountdown, left);
 }
 
 void BestOf3Pause::CancelRest() {
@@ -241,7 +242,7 @@ void BestOf3Pause::Close(bool countdownEnded) {
     MarkTimeDialogOpen(TimeDialog::Pause2of3, false);
     ++generation_;
     StartMainAppTimer();
-    if (countdownEnded) Outputs().SendNetRemote(7, 0);
+    if (countdownEnded) Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
     if (Redraw) Redraw();
 }
 
@@ -291,7 +292,7 @@ void BestOf3Pause::Undo() {
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, true));
     Registered().SnapshotBoutStatus();
-    Outputs().SendNetRemote(4, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
 
     // Cards by value: the card commands act only while the board has the input.
     SetCardLeft(u.CardLeft);

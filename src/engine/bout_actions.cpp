@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
@@ -12,7 +15,6 @@
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
 #include "engine/scoreboard_view.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
@@ -28,7 +30,7 @@ enum class Side { Left, Right };
 bool BoardOrSheet() { return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen; }
 
 void ReportToLink() {
-    if (Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
+    if (Link().On()) Link().SendInfo('F');
 }
 
 void OpenUpNextAfterTouch(int score, int limit) {
@@ -55,8 +57,8 @@ void RestartPClockForRedCard() {
     UpdateClock();
     ApplyPClockBand(0);
     clock.PClockState = 0;
-    Outputs().SendNetRemote(4, 255);
-    Outputs().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 // An épée double is judged once, on the scores before its first award: at 13-14 to 15 both
@@ -100,11 +102,10 @@ void AddTouch(Side side, bool penalty = false) {
         BoutHooksRef().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
         if (opponentCard == 2) RestartPClockForRedCard();
-        auto& out = Outputs();
-        out.PlaySound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
+        PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
         Registered().SnapshotBoutStatus();
-        out.SendReplayData(3);
-        out.SendNetRemote(2, side == Side::Left ? 5 : 6);
+        Input().SendReplayData(ReplayMessage::BoutState);
+        Input().SendNetRemote(NetRemoteMessage::Scores, side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
     }
     CheckBoutComplete();
     OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
@@ -141,7 +142,7 @@ void PutPClockBack() {
         if (TimeDefaults().PCardAutoHalt) {
             // Only ever a halt: the toggle would start a clock that is already halted.
             HaltRunningClock();
-            Outputs().PlaySound(kTimeExpiredSound);
+            PlaySlotSound(kTimeExpiredSound);
             ToggleNonCombativity();
         }
         if (clock.PClockState != 2 && enabled) {
@@ -151,8 +152,8 @@ void PutPClockBack() {
         }
     }
     if (switched) {
-        Outputs().SendNetRemote(4, 255);
-        Outputs().SendNetRemote(8, 255);
+        Input().SendNetRemote(NetRemoteMessage::Clock);
+        Input().SendNetRemote(NetRemoteMessage::PCards);
     }
 }
 
@@ -163,10 +164,10 @@ void RemoveTouch(Side side) {
     if (score > 0) {
         --score;
         BoutHooksRef().ShowScores();
-        Outputs().PlaySound(kScoreDecrementSound);
+        PlaySlotSound(kScoreDecrementSound);
         Registered().SnapshotBoutStatus();
-        Outputs().SendReplayData(3);
-        Outputs().SendNetRemote(2, 7);
+        Input().SendReplayData(ReplayMessage::BoutState);
+        Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
@@ -178,8 +179,8 @@ void CardOutputs() {
     BoutHooksRef().ShowCards();
     Registered().SnapshotBoutStatus();
     ReportToLink();
-    Outputs().SendReplayData(3);
-    Outputs().SendNetRemote(2, 255);
+    Input().SendReplayData(ReplayMessage::BoutState);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
 }
 
 void StoreCard(Side side, int card) {
@@ -204,20 +205,18 @@ void NextCard(Side side) {
 }
 
 void WeaponOutputs() {
-    auto& out = Outputs();
-    out.PlaySound(kWeaponSelectSound);
+    PlaySlotSound(kWeaponSelectSound);
     View().ShowWeapon(static_cast<Weapon>(Bout().Weapon));
     Registered().SnapshotBoutStatus();
     ReportToLink();
-    out.SendReplayData(4);
-    out.SendNetRemote(2, 8);
+    Input().SendReplayData(ReplayMessage::Weapon);
+    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::WeaponChanged);
 }
 
 void HideContactIndicators() {
-    auto& out = Outputs();
     for (ContactIndicator c : {ContactIndicator::RtBell, ContactIndicator::LtBell, ContactIndicator::RtStrip,
                                ContactIndicator::LtStrip}) {
-        out.ShowContactIndicator(c, false);
+        View().ShowContactIndicator(c, false);
     }
 }
 
@@ -269,16 +268,16 @@ void SetPeriods() {
             break;
         case 2:
             clock.PeriodCount = 2;
-            if (!hooks.ConfigOptionSet("optY10")) hooks.SelectConfigOption("opt2Periods");
+            if (Settings().Format().De != DeFormat::Youth10) SelectDeFormat(DeFormat::TwoPeriods);
             break;
         case 3:
-            hooks.SelectConfigOption("opt3Periods");
+            SelectDeFormat(DeFormat::ThreePeriods);
             clock.PeriodCount = 3;
             break;
         default:
             break;
     }
-    if (hooks.ConfigOptionSet("optBest2of3")) clock.PeriodCount = 1;
+    if (Settings().Format().De == DeFormat::BestOf3) clock.PeriodCount = 1;
     hooks.SetBoutFormat();
     if (!MainModule().RestoringStatus) {
         clock.BoutOver = false;
@@ -286,9 +285,15 @@ void SetPeriods() {
         clock.TimeUpDecided = false;
     }
     Registered().UpdatePeriodDisplay();
-    Outputs().SendNetRemote(2, 255);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
     CheckBoutComplete();
     Registered().FocusCommandSlider();
+}
+
+void SelectDeFormat(DeFormat de) {
+    FormatOptions format = Settings().Format();
+    format.De = de;
+    Settings().SetFormat(format);
 }
 
 void SetCardLeft(int card) {

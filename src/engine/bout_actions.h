@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings_windows.h"
+
 // The referee's actions on the running bout: touches, cards, weapon and number of periods.
 namespace kaq::engine {
 
@@ -31,6 +33,8 @@ void NextWeapon();
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
+// Selects one of the four DE formats of the configuration window, the other options as they are.
+void SelectDeFormat(DeFormat de);
 
 // Sets a card or the weapon directly and redraws it with the outputs of the cycling actions,
 // whoever has control (restore paths).

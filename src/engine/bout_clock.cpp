@@ -4,14 +4,17 @@
 #include <algorithm>
 
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
-#include "engine/scoring_outputs.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
@@ -45,7 +48,7 @@ void HalfTimeBreakTest() {
     if (bout.Weapon == kSabre) {
         // 2.5 touches per period: 8 of 15 in three periods, 5 of 10 in two.
         if (clock.CurrentPeriod == 1 && clock.PeriodCount > 1) start = 2 * top >= 5 * clock.PeriodCount;
-    } else if (BoutHooksRef().ConfigOptionSet("optY10") && clock.CurrentPeriod == 1) {
+    } else if (Settings().Format().De == DeFormat::Youth10 && clock.CurrentPeriod == 1) {
         start = bout.ScoreLeft == 5 || bout.ScoreRight == 5;
     }
     if (!start) return;
@@ -56,7 +59,7 @@ void HalfTimeBreakTest() {
         c.CurrentPeriod = 2;
         Registered().UpdatePeriodDisplay();
     }
-    Outputs().PlaySound(kTimeExpiredSound);
+    PlaySlotSound(kTimeExpiredSound);
     ResetClockToPeriod();
     c.RestFromZero = true;
     c.HalfTimeBreakDone = true;
@@ -67,7 +70,7 @@ void HalfTimeBreakTest() {
 void BestOf3Test() {
     const auto& clock = Clock();
     const auto& bout = Bout();
-    if (Competition().CompetitionMode != 2 || !Outputs().Best2of3Selected() || bout.BestOf3MatchEnded) return;
+    if (Competition().CompetitionMode != 2 || Settings().Format().De != DeFormat::BestOf3 || bout.BestOf3MatchEnded) return;
     const bool over = bout.ScoreLeft == 5 || bout.ScoreRight == 5 || clock.BoutOver ||
                       (clock.PriorityMinute && bout.ScoreLeft != bout.ScoreRight);
     if (!over) return;
@@ -97,7 +100,7 @@ void SetBand(int band) {
     auto& clock = Clock();
     ApplyPClockBand(band);
     clock.PClockState = band;
-    Outputs().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 void ShotClockStep(std::int64_t toGoMs) {
@@ -118,12 +121,12 @@ void ShotClockStep(std::int64_t toGoMs) {
     } else {
         if (TimeDefaults().PCardAutoHalt && !clock.ClockHalted) {
             HaltRunningClock();
-            Outputs().PlaySound(kTimeExpiredSound);
+            PlaySlotSound(kTimeExpiredSound);
             ToggleNonCombativity();
         }
         if (view.NonCombatEnabled && clock.PClockState != 2) SetBand(2);
     }
-    if (view.ShotClockVisible && text != gLastShotClockText) Outputs().SendNetRemote(8, 255);
+    if (view.ShotClockVisible && text != gLastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
     gLastShotClockText = text;
     BoutHooksRef().ShowShotClock();
 }
@@ -133,7 +136,7 @@ void TimeUpStep() {
     auto& view = BoutView();
     view.ColonText = ":";
     SetScoringDisarmed(true);
-    Outputs().PlaySound(kTimeExpiredSound);
+    PlaySlotSound(kTimeExpiredSound);
     clock.TimeLeftMs = 0;
     HaltRunningClock();
     if (Bout().Priority != 0) clock.PriorityMinute = true;
@@ -161,13 +164,12 @@ void ReportTick() {
     const auto& view = BoutView();
     const QString t = view.MinsText + view.ColonText + view.SecsText;
     if (t == gLastClockText) return;
-    auto& out = Outputs();
-    out.SendReplayData(2);
-    if (out.CyranoOn()) {
-        out.SendCyranoInfo('F');
+    Input().SendReplayData(ReplayMessage::Clock);
+    if (Link().On()) {
+        Link().SendInfo('F');
         NoteClockSentToLink();
     }
-    out.SendNetRemote(4, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
     gLastClockText = t;
     Registered().SnapshotBoutStatus();
 }
@@ -176,7 +178,6 @@ void StartClock() {
     auto& clock = Clock();
     auto& bout = Bout();
     auto& view = BoutView();
-    auto& out = Outputs();
     clock.ClockStartMs = clock.SampleClock / 2;
     view.StartCaption = "Halt";
     clock.ClockHalted = false;
@@ -188,20 +189,19 @@ void StartClock() {
         view.NonCombatBorder = kDarkGrey;
         view.NonCombatCaption = "P Card";
         clock.PClockMarkMs = clock.TimeLeftMs;
-        out.SendNetRemote(8, 255);
+        Input().SendNetRemote(NetRemoteMessage::PCards);
         BoutHooksRef().ShowShotClock();
     }
     Lamps().AutoScoredTouch = false;
-    out.PlaySound(kClockOnSound);
+    PlaySlotSound(kClockOnSound);
     view.DigitColour = kRunningDigits;
     BoutHooksRef().ShowClock();
-    out.SendNetRemote(2, 3);
+    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockStarted);
 }
 
 void HaltClockBranch() {
     auto& clock = Clock();
     auto& view = BoutView();
-    auto& out = Outputs();
 
     auto& history = clock.HaltHistory;
     const int n = std::min(history[0][0] + 1, kMaxHaltRow);
@@ -213,27 +213,27 @@ void HaltClockBranch() {
     clock.ClockStartMs = 0;
     view.StartCaption = "Start";
     clock.ClockHalted = true;
-    out.PlaySound(kClockOffSound);
+    PlaySlotSound(kClockOffSound);
     view.DigitColour = kHaltedDigits;
-    if (out.CyranoOn()) {
-        out.SendCyranoInfo('F');
+    if (Link().On()) {
+        Link().SendInfo('F');
         NoteClockSentToLink();
     }
     view.ShotClockText = ShotClockHundredthsText(PClockToGo());
-    out.SendNetRemote(2, 4);
+    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockHalted);
     if (clock.ClockSecs < 10 && clock.ClockMins == 0 && !clock.TimeExpired) {
         view.ColonText = ".";
         view.SecsText = TwoDigits((clock.TimeLeftMs - 1000LL * clock.ClockSecs) / 10);
-        out.SendNetRemote(4, 255);
+        Input().SendNetRemote(NetRemoteMessage::Clock);
     }
-    out.SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
     BoutHooksRef().ShowClock();
     BoutHooksRef().ShowShotClock();
 }
 
 void AfterStartStop() {
     Bout().UnresetAvailable = false;
-    Outputs().SendReplayData(2);
+    Input().SendReplayData(ReplayMessage::Clock);
 }
 
 }  // namespace
@@ -357,8 +357,8 @@ void ResetClockToPeriod() {
     ApplyPClockBand(0, true);
     clock.PClockState = 0;
     ReportClockToLink();
-    Outputs().SendNetRemote(4, 255);
-    Outputs().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 void ApplyPClockBand(int band, bool whiteText) {
@@ -397,13 +397,12 @@ void ShowClockCaptions(const ClockCaptions& captions) {
 }
 
 void ReportClockToLink(bool send) {
-    auto& out = Outputs();
-    if (!out.CyranoOn()) return;
+    if (!Link().On()) return;
     auto& clock = Clock();
     const QString t = MinutesSecondsText(clock.TimeLeftMs);
     if (t != clock.CyranoTimeSent) {
         BoutHooksRef().SetCyranoStopwatch(t);
-        if (send) out.SendCyranoInfo('F');
+        if (send) Link().SendInfo('F');
     }
     clock.CyranoTimeSent = t;
 }
@@ -411,7 +410,7 @@ void ReportClockToLink(bool send) {
 void SetScoringDisarmed(bool disarmed) {
     Lamps().ScoringDisarmed = disarmed;
     BoutView().ScoringDisarmedShown = disarmed;
-    Outputs().ShowScoringDisarmed(disarmed);
+    View().ShowScoringDisarmed(disarmed);
 }
 
 void ResetClockReports() {

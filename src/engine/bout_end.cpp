@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 
@@ -88,8 +89,8 @@ void CheckBoutComplete() {
         bout.NextFlasherOn = true;
         hooks.ShowNextFlasher();
     }
-    if (bout.NextFlasherOn && hooks.ConfigOptionSet("chkAutoEnd") && Competition().CompetitionMode != 3) {
-        hooks.StartAutoEndTimer();
+    if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != 3) {
+        Settings().StartAutoEndTimer();
     }
 }
 
@@ -106,7 +107,7 @@ void EndBestOf3Match() {
         static_cast<std::int16_t>(bout.BestOf3WinsLeft), static_cast<std::int16_t>(bout.BestOf3WinsRight),
         static_cast<std::int16_t>(bout.BestOf3Match),    clock.PriorityMinute};
 
-    Outputs().PlaySound(kTimeExpiredSound);
+    PlaySlotSound(kTimeExpiredSound);
     BoardFocus().BoardActive = false;
 
     // The match goes to the side shown as winning, or to the priority holder when level.
@@ -143,7 +144,7 @@ void EndBestOf3Match() {
     clock.TimeExpired = false;
     ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
     ReportClockToLink();
-    Outputs().SendNetRemote(4, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
 
     bout.Priority = 0;
     bout.ScoreLeft = 0;

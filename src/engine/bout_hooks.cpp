@@ -37,10 +37,6 @@ BoutHooks PlainHooks() {
     h.HideUpNextFrame = [] {};
     h.UpNextOpening = [] { return false; };
     h.CrawlRunning = [] { return false; };
-    h.ConfigOptionSet = [](const QString&) { return false; };
-    h.SelectConfigOption = [](const QString&) {};
-    h.StartAutoEndTimer = [] {};
-    h.StopAutoEndTimer = [] {};
     h.CyranoState = [] { return QStringLiteral("Off"); };
     h.CyranoProtocolOn = [] { return false; };
     h.SetCyranoStopwatch = [](const QString&) {};

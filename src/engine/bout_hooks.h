@@ -61,16 +61,6 @@ struct BoutHooks {
     std::function<bool()> UpNextOpening;           // tmrOpenUpNextFrame enabled; plain: false
     std::function<bool()> CrawlRunning;            // tmrCrawl enabled; plain: false
 
-    // --- the configuration window ---
-    // Whether a format option or check box of the configuration window is set, by control name
-    // ("optDE", "optY10", "optBest2of3", "chkAutoEnd", ...); plain: false.
-    std::function<bool(const QString& name)> ConfigOptionSet;
-    // Sets a format option of the configuration window by control name ("opt2Periods", ...).
-    std::function<void(const QString& name)> SelectConfigOption;
-    std::function<void()> StartAutoEndTimer;
-    std::function<void()> StopAutoEndTimer;
-
-
     // --- tournament link and double strip ---
     std::function<QString()> CyranoState;          // plain: "Off"
     std::function<bool()> CyranoProtocolOn;        // plain: false

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
@@ -11,7 +14,6 @@
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -20,8 +22,8 @@ namespace {
 
 QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-void SendAll(std::initializer_list<int> types) {
-    for (int type : types) Outputs().SendNetRemote(type, 255);
+void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
+    for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
 void StopFlasher() {
@@ -65,7 +67,6 @@ void NextRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
     auto& hooks = BoutHooksRef();
-    auto& out = Outputs();
 
     clock.PriorityMinute = false;
     ClockToPeriodLength();
@@ -84,13 +85,13 @@ void NextRelayBout() {
     lampReset.Expired = true;
     lampReset.Armed = false;
     lampReset.On = false;
-    SendAll({2, 3, 4, 8});
+    SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
 
-    if (out.CyranoOn()) {
+    if (Link().On()) {
         if (hooks.CyranoState() != "W") {
-            hooks.StopAutoEndTimer();
+            Settings().StopAutoEndTimer();
             if (hooks.CyranoProtocolOn()) hooks.ShowFencers(0, 0);
-            out.SendCyranoInfo('E');
+            Link().SendInfo('E');
             if (Competition().TeamBout < 10) hooks.ShowTeamSheet();
         }
     } else if (hooks.FencerCount() > 0) {
@@ -106,11 +107,10 @@ void ResetBout() {
     const auto& focus = BoardFocus();
     auto& bout = Bout();
     auto& hooks = BoutHooksRef();
-    auto& out = Outputs();
     if (!Clock().ClockHalted) return;
     if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
 
-    hooks.StopAutoEndTimer();
+    Settings().StopAutoEndTimer();
     if (bout.SidesFlipped) hooks.FlipSides();
 
     const int mode = Competition().CompetitionMode;
@@ -124,7 +124,7 @@ void ResetBout() {
 
     switch (mode) {
         case 0:
-            if (bout.UnresetAvailable && !out.CyranoOn()) {
+            if (bout.UnresetAvailable && !Link().On()) {
                 Registered().LoadStatus("unreset");
                 Competition().CompetitionMode = 0;
                 bout.UnresetAvailable = false;
@@ -137,22 +137,23 @@ void ResetBout() {
             ClearBoutState();
             bout.UnresetAvailable = true;
             hooks.ShowFencers(0, 0);
-            SendAll({2, 3, 4, 8, 1});
+            SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
+                     NetRemoteMessage::Names});
             break;
         case 1:
             if (!bout.NextFlasherOn) return;
-            if (out.CyranoOn()) {
-                if (hooks.CyranoState() != "W") out.SendCyranoInfo('E');
-                hooks.StopAutoEndTimer();
+            if (Link().On()) {
+                if (hooks.CyranoState() != "W") Link().SendInfo('E');
+                Settings().StopAutoEndTimer();
             }
             if (hooks.PoolBoutsToGo() > 0) hooks.CompleteBout();
             break;
         case 2:
             if (!bout.NextFlasherOn) return;
-            if (out.CyranoOn()) {
+            if (Link().On()) {
                 if (hooks.CyranoState() != "W") {
-                    out.SendCyranoInfo('E');
-                    hooks.StopAutoEndTimer();
+                    Link().SendInfo('E');
+                    Settings().StopAutoEndTimer();
                     hooks.CompleteBout();
                 }
             } else if (hooks.DE8BoutNumber() < 8) {
@@ -171,8 +172,8 @@ void ResetBout() {
     Registered().SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     Registered().SnapshotBoutStatus();
-    if (out.CyranoOn()) out.SendCyranoInfo('F');
-    if (mode == 0 && !out.CyranoOn()) hooks.OfferDoubleStrip();
+    if (Link().On()) Link().SendInfo('F');
+    if (mode == 0 && !Link().On()) hooks.OfferDoubleStrip();
 }
 
 void ClearBoutState() {
@@ -224,7 +225,8 @@ void ClearBoutState() {
     bout.BestOf3Match = 1;
     bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
 
-    if (hooks.ConfigOptionSet("optDE") && hooks.ConfigOptionSet("optBest2of3")) view.PeriodOption = 1;
+    const FormatOptions format = Settings().Format();
+    if (format.Kind == FormatKind::DirectElimination && format.De == DeFormat::BestOf3) view.PeriodOption = 1;
     SetPeriods();
     view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
     hooks.ShowPeriodOptions();

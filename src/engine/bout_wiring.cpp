@@ -11,7 +11,6 @@
 #include "engine/priority_draw.h"
 #include "engine/sample_processing.h"
 #include "engine/status_files.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 
 namespace kaq::engine {
@@ -22,17 +21,6 @@ void RegisterBoutEngine() {
     services.CheckBoutComplete = [] { CheckBoutComplete(); };
     services.RunPriority = [] { RunPriority(); };
     RegisterStatusFiles();
-
-    ScoringOutputs& out = Outputs();
-    out.HaltClock = [] { HaltClockForTouch(); };
-    out.AddTouchLeft = [] { AddTouchLeft(); };
-    out.AddTouchRight = [] { AddTouchRight(); };
-    out.TouchLimit = [] { return TouchLimit(); };
-    out.NextWeapon = [] { NextWeapon(); };
-    out.ShowRestPeriod = [] { ShowRestPeriod(); };
-    out.PClockRunOut = [] { return Clock().PClockElapsedMs >= Parameters().PCardMs; };
-    out.Best2of3Selected = [] { return BoutHooksRef().ConfigOptionSet("optBest2of3"); };
-    out.AutoEpeeScoringOn = [] { return Parameters().AutoEpeeScoringOn; };
 
     // Keep the sample processor the transport already has; only the clock tick is ours.
     SampleProcessor samples = BoxLink().ProcessSamples;

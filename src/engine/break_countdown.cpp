@@ -4,12 +4,14 @@
 
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_reset.h"
 #include "engine/lamp_timers.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 
@@ -76,7 +78,7 @@ void BreakCountdown::Activate(std::int64_t nowMs) {
     BoardFocus().BoardActive = false;
     if (Redraw) Redraw();
     // The link reads the pause from the open dialog.
-    if (profile_.Kind == BreakKind::Rest && Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
+    if (profile_.Kind == BreakKind::Rest && Link().On()) Link().SendInfo('F');
     counting_ = true;
 }
 
@@ -87,22 +89,22 @@ void BreakCountdown::Tick(std::int64_t nowMs) {
     if (due <= secondsGoneBy_) return;
     secondsGoneBy_ = due;
     if (Redraw) Redraw();
-    if (profile_.Kind != BreakKind::AutoReset) Outputs().SendNetRemote(7, SecondsLeft());
+    if (profile_.Kind != BreakKind::AutoReset) Input().SendNetRemote(NetRemoteMessage::BreakCountdown, SecondsLeft());
     if (secondsGoneBy_ >= profile_.DurationSecs) Expire();
 }
 
 void BreakCountdown::Expire() {
     if (profile_.Kind == BreakKind::AutoReset) {
-        Outputs().PlaySound(kTimeExpiredSound);
+        PlaySlotSound(kTimeExpiredSound);
         counting_ = false;
         // Reset/Next acts while this dialog still holds the input, then the window closes.
         ResetBout();
         Close();
-        BoutHooksRef().StopAutoEndTimer();
+        Settings().StopAutoEndTimer();
         return;
     }
     Close();
-    Outputs().PlaySound(kTimeExpiredSound);
+    PlaySlotSound(kTimeExpiredSound);
 }
 
 void BreakCountdown::Cancel() {
@@ -122,17 +124,17 @@ void BreakCountdown::Close() {
     if (Redraw) Redraw();
     switch (profile_.Kind) {
         case BreakKind::Rest:
-            if (Outputs().CyranoOn()) Outputs().SendCyranoInfo('F');
-            Outputs().SendNetRemote(7, 0);
+            if (Link().On()) Link().SendInfo('F');
+            Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
             break;
         case BreakKind::FiveMinutes:
         case BreakKind::TenMinutes:
             Registered().FocusNothing();
-            Outputs().SendNetRemote(7, 0);
+            Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
             break;
         case BreakKind::AutoReset:
             // The question comes back when the auto-end wait runs out again.
-            BoutHooksRef().StartAutoEndTimer();
+            Settings().StartAutoEndTimer();
             break;
     }
 }

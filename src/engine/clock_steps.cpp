@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
-#include "engine/scoring_outputs.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine {
@@ -26,8 +26,8 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
 
     ReportClockToLink();
-    Outputs().SendNetRemote(4, 255);
-    Outputs().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
     // Added time reopens a bout the main loop had declared over.
     clock.BoutOver = false;
     clock.TimeUpDecided = false;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "core/about.h"
 #include "core/data_folder.h"
 #include "core/message_box.h"
 #include "core/services.h"
@@ -14,13 +13,10 @@
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 
 namespace kaq::engine {
 namespace {
-
-RepeaterPortSettings gRepeaterPorts;
 
 void WireBox() {
     Services& services = Registered();
@@ -36,16 +32,6 @@ void WireBox() {
                     std::move(clockTick));
 }
 
-void WireOutputs() {
-    ScoringOutputs& out = Outputs();
-    out.ScoringBoxOpen = [] { return BoxLink().ScoringBoxOpen; };
-    out.SoundOn = [] { return SoundModule().SoundOn; };
-    out.PlaySound = [](int slot) { PlaySound(SlotBuffer(slot)); };
-    out.StopSound = [](int slot) { StopSound(SlotBuffer(slot)); };
-    out.LptRepeaterOn = [] { return gRepeaterPorts.UseLptRepeater; };
-    out.WriteLptByte = [](std::uint8_t value) { Out32(gRepeaterPorts.LptPort, value); };
-}
-
 void WireSounds(platform::SoundPlayer* player) {
     InitSound(player);
     const QString folder = SoundsFolderPath();
@@ -55,16 +41,10 @@ void WireSounds(platform::SoundPlayer* player) {
     for (int slot = 0; slot < static_cast<int>(names.size()); ++slot) LoadSlotSound(slot, folder + names[slot]);
 }
 
-const char* DiagLineName(DiagLine line) {
-    static const char* const kNames[] = {"LtoS", "RtoS", "LtoLA", "RtoLA", "LtoLC",
-                                         "RtoLC", "LtoRA", "RtoRA", "LtoRC", "RtoRC"};
-    return kNames[static_cast<int>(line)];
-}
-
 // The main module's windows and services that the engine reports to.
 void WireCoreWindows() {
     Services& services = Registered();
-    services.PlaySound = [](int slot) { PlaySound(SlotBuffer(slot)); };
+    services.PlaySound = &PlaySlotSound;
     services.CloseScoringDevice = &CloseScoringDevice;
     services.ReleaseSoundsAndPads = &FreeAllSounds;
     services.SwitchLampsOff = [] {
@@ -81,17 +61,13 @@ void WireCoreWindows() {
         Lamps().AutoMuted = true;
     };
     services.FactoryInputSettings = [] {
-        gRepeaterPorts.UseLptRepeater = true;
-        gRepeaterPorts.LptPort = 0x378;
-        Out32(gRepeaterPorts.LptPort, 0);
+        RepeaterPortSettings& ports = RepeaterPorts();
+        ports.UseLptRepeater = true;
+        ports.LptPort = 0x378;
+        Out32(ports.LptPort, 0);
     };
     services.RestartLostFrameCount = [] { BoxLink().LostFrameCount = -1; };
     services.RestartNakCount = [] { BoxLink().NakCount = -1; };
-
-    ScoringOutputs& out = Outputs();
-    out.DiagnosticsVisible = &DiagnosticsVisible;
-    out.DrawDiagnosticLine = [](DiagLine line, bool closed) { DrawDiagnosticLine(DiagLineName(line), closed); };
-    out.ResetDiagnosticLights = &ResetDiagnosticLights;
 
     BoutHooksRef().ShowToast = [](const QString& text, const QString& caption) {
         ShowToast(text, true, 0, caption);
@@ -100,13 +76,10 @@ void WireCoreWindows() {
 
 }  // namespace
 
-RepeaterPortSettings& RepeaterPorts() { return gRepeaterPorts; }
-
 QString SoundsFolderPath() { return DataFolderPath() + "sounds/"; }
 
 void RegisterScoringEngine(platform::SoundPlayer* player) {
     WireBox();
-    WireOutputs();
     WireCoreWindows();
     WireSounds(player);
 }

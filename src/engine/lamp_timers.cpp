@@ -3,8 +3,15 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
+#include "engine/bout_actions.h"
+#include "engine/clock_steps.h"
 #include "engine/repeater_output.h"
-#include "engine/scoring_outputs.h"
+#include "engine/scoreboard_view.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
@@ -14,29 +21,30 @@ CyranoResendState gCyrano;
 
 void EndTimeExpiredWait() {
     LampState& lamps = Lamps();
-    ScoringOutputs& out = Outputs();
     lamps.ScoringDisarmed = false;
-    out.ShowScoringDisarmed(false);
+    View().ShowScoringDisarmed(false);
     lamps.PeriodTimeUp = false;
 
     const ClockState& clock = Clock();
     const int mode = Competition().CompetitionMode;
-    const bool restFormat = (mode == 0 && clock.PeriodCount > 1) || (mode == 2 && !out.Best2of3Selected());
-    if (restFormat && !clock.PriorityMinute && !clock.BoutOver && !out.PClockRunOut()) out.ShowRestPeriod();
-    out.SendNetRemote(4, 255);
+    const bool bestOf3 = Settings().Format().De == DeFormat::BestOf3;
+    const bool restFormat = (mode == 0 && clock.PeriodCount > 1) || (mode == 2 && !bestOf3);
+    const bool pClockRunOut = clock.PClockElapsedMs >= Parameters().PCardMs;
+    if (restFormat && !clock.PriorityMinute && !clock.BoutOver && !pClockRunOut) ShowRestPeriod();
+    Input().SendNetRemote(NetRemoteMessage::Clock);
 }
 
 void EndBlockingHold(bool& lamp) {
     lamp = false;
-    Outputs().ShowLamps();
-    Outputs().SendNetRemote(3, 255);
+    View().ShowLamps();
+    Input().SendNetRemote(NetRemoteMessage::Lamps);
 }
 
 void EndSBCHold(bool& lamp) {
-    Outputs().StopSound(9);
+    StopSlotSound(kSaberBCSound);
     lamp = false;
-    Outputs().ShowLamps();
-    Outputs().SendNetRemote(3, 254);
+    View().ShowLamps();
+    Input().SendNetRemote(NetRemoteMessage::Lamps, net_event::LampsCleared);
 }
 }  // namespace
 
@@ -80,10 +88,11 @@ void CheckAutoReset() {
     if (t.BlockingRightHold.Step(now)) EndBlockingHold(lamps.LampRightBlocking);
     if (t.SBCLeftHold.Step(now)) EndSBCHold(lamps.LampLeftSBC);
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
+    if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
 
-    if (Outputs().CyranoOn() && gCyrano.CyranoAwaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
+    if (Link().On() && gCyrano.CyranoAwaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
         gCyrano.CyranoSentMs = GetMsTimer();
-        Outputs().ResendCyrano(gCyrano.CyranoLastSent);
+        Link().Resend(gCyrano.CyranoLastSent);
     }
 }
 
@@ -91,7 +100,7 @@ bool DoubleTouchCounts() {
     // A single bout has no touch limit of its own; it is fenced to five touches a period, so
     // the double is judged against that.
     const int boutType = Competition().BoutType;
-    const int limit = (boutType == 0 || boutType == 1) ? 5 * Clock().PeriodCount : Outputs().TouchLimit();
+    const int limit = (boutType == 0 || boutType == 1) ? 5 * Clock().PeriodCount : TouchLimit();
     const BoutState& bout = Bout();
     if (bout.ScoreLeft == limit - 1 && bout.ScoreRight == limit - 1) return false;
     return !Clock().PriorityMinute;
@@ -99,17 +108,17 @@ bool DoubleTouchCounts() {
 
 void ResetLights() {
     LampState& lamps = Lamps();
-    ScoringOutputs& out = Outputs();
 
     // Épée automatic scoring: the award operations judge a double with DoubleTouchCounts(),
     // while both lamps are still lit.
     if (Bout().Weapon == kEpee && lamps.TouchWhileRunning) {
-        if (lamps.LampLeftValid && out.AutoEpeeScoringOn()) {
-            out.AddTouchLeft();
+        const bool autoScoring = Parameters().AutoEpeeScoringOn;
+        if (lamps.LampLeftValid && autoScoring) {
+            AddTouchLeft();
             lamps.AutoScoredTouch = true;
         }
-        if (lamps.LampRightValid && out.AutoEpeeScoringOn()) {
-            out.AddTouchRight();
+        if (lamps.LampRightValid && autoScoring) {
+            AddTouchRight();
             lamps.AutoScoredTouch = true;
         }
     }
@@ -125,12 +134,12 @@ void ResetLights() {
     lamps.LampMask = 0;
     lamps.TouchWhileRunning = false;
 
-    out.StopSound(1);
-    out.StopSound(2);
-    out.ShowLamps();
+    StopSlotSound(kHitSound);
+    StopSlotSound(kClockOnSound);
+    View().ShowLamps();
     UpdateRepeaterLights();
-    if (out.CyranoOn()) out.SendCyranoInfo('F');
-    out.SendNetRemote(3, 254);
+    if (Link().On()) Link().SendInfo('F');
+    Input().SendNetRemote(NetRemoteMessage::Lamps, net_event::LampsCleared);
 }
 
 }  // namespace kaq::engine

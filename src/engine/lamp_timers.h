@@ -28,6 +28,7 @@ struct SoftTimers {
     OneShotTimer BlockingRightHold{.IntervalMs = 500};
     OneShotTimer SBCLeftHold{.IntervalMs = 3000};
     OneShotTimer SBCRightHold{.IntervalMs = 3000};
+    OneShotTimer HitSoundLimit{.IntervalMs = 2000};   // stops the hit sound (tmrHitSound)
 };
 
 SoftTimers& LampTimers();
@@ -43,12 +44,13 @@ struct CyranoResendState {
 CyranoResendState& CyranoResend();
 
 // Serves the timers in order: lamp reset, re-arm, time-expired wait, blocking holds (left, right),
-// SBC holds (left, right), then the link resend. Called as the first step of every clock tick,
-// after the poll's samples were processed.
+// SBC holds (left, right), the hit-sound limit, then the link resend. Called as the first step of
+// every clock tick, after the poll's samples were processed.
 void CheckAutoReset();
 
 // Puts the touch lamps out (SBC and blocking lamps are left to their holds). In épée, a touch
-// made while the clock ran is first added to the score when automatic scoring is on.
+// made while the clock ran is first added to the score when automatic scoring is on
+// (Parameters().AutoEpeeScoringOn).
 void ResetLights();
 
 // Whether an épée double touch may be scored now: not when both scores stand one below the

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 
 namespace kaq::engine {
@@ -55,8 +56,8 @@ void FinalSteps() {
     auto& hooks = BoutHooksRef();
     hooks.PointAtStartButton();
     Registered().SetCommandSlider(4);
-    Outputs().SendNetRemote(4, 255);
-    Outputs().SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
     Registered().FocusNothing();
 }
 
@@ -83,12 +84,11 @@ void PCardUndo() {
     hooks.ShowShotClock();
     // The penalty touches went out to every output when given; taking them back must reach the
     // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
-    auto& out = Outputs();
     Registered().SnapshotBoutStatus();
-    out.SendReplayData(3);
-    out.SendNetRemote(2, 7);
+    Input().SendReplayData(ReplayMessage::BoutState);
+    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     CheckBoutComplete();
-    if (out.CyranoOn()) out.SendCyranoInfo('F');
+    if (Link().On()) Link().SendInfo('F');
 }
 
 void ToggleNonCombativity() {

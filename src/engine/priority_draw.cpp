@@ -7,11 +7,12 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
 #include "core/services.h"
+#include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/scoring_outputs.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
@@ -85,7 +86,7 @@ void RunPriority() {
     auto& bout = Bout();
     auto& flags = BoardFocus().flags;
     bout.Priority = 0;
-    Outputs().SendNetRemote(2, 255);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
     flags.PriorityDialogOpen = true;
 
     bool shown = false;
@@ -162,10 +163,9 @@ void DecidePriority() {
     BoardFocus().flags.PriorityDialogOpen = false;
     MarksFor(bout.Priority);
 
-    auto& out = Outputs();
-    if (out.CyranoOn()) out.SendCyranoInfo('F');
-    out.SendReplayData(3);
-    out.SendNetRemote(2, 255);
+    if (Link().On()) Link().SendInfo('F');
+    Input().SendReplayData(ReplayMessage::BoutState);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
 
     UpdateBoardActive();
     Registered().SetCommandSlider(4);

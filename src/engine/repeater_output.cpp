@@ -1,11 +1,15 @@
 #include "engine/repeater_output.h"
 
-#include "engine/scoring_outputs.h"
+#include "core/operator_input.h"
+#include "core/tournament_link.h"
+#include "engine/parallel_port.h"
+#include "engine/sounds.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
 namespace {
 RepeaterState gRepeaters;
+RepeaterPortSettings gPorts;
 
 constexpr std::uint8_t kRightValid = 128;
 constexpr std::uint8_t kRightOff = 64;
@@ -35,6 +39,7 @@ std::uint8_t AddBlockingAndHorn(std::uint8_t lights, const LampState& l, bool so
 }  // namespace
 
 RepeaterState& Repeaters() { return gRepeaters; }
+RepeaterPortSettings& RepeaterPorts() { return gPorts; }
 
 std::uint8_t BuildLptLightByte(const LampState& lamps, bool soundOn) {
     return AddBlockingAndHorn(LightsPart(lamps), lamps, soundOn);
@@ -60,21 +65,20 @@ std::string BuildRepeaterLightString(std::uint8_t b) {
 
 void UpdateRepeaterLights() {
     const LampState& lamps = Lamps();
-    ScoringOutputs& out = Outputs();
 
     const std::uint8_t lights = LightsPart(lamps);
-    if (lights != gRepeaters.LastLightsByte && out.CyranoOn()) out.SendCyranoInfo('F');
+    if (lights != gRepeaters.LastLightsByte && Link().On()) Link().SendInfo('F');
     gRepeaters.LastLightsByte = lights;
 
-    gRepeaters.LptLightByte = AddBlockingAndHorn(lights, lamps, out.SoundOn());
+    gRepeaters.LptLightByte = AddBlockingAndHorn(lights, lamps, SoundModule().SoundOn);
     gRepeaters.RepeaterLightString = BuildRepeaterLightString(gRepeaters.LptLightByte);
 
     // The parallel port cannot be read back, so it is written on every call, four times over.
-    if (out.LptRepeaterOn())
-        for (int i = 0; i < 4; ++i) out.WriteLptByte(gRepeaters.LptLightByte);
+    if (gPorts.UseLptRepeater)
+        for (int i = 0; i < 4; ++i) Out32(gPorts.LptPort, gRepeaters.LptLightByte);
 
     if (gRepeaters.RepeaterLightString != gRepeaters.LastRepeaterString)
-        out.WriteRelayRepeaters(gRepeaters.RepeaterLightString);
+        Input().WriteRelayRepeaters(gRepeaters.RepeaterLightString);
     gRepeaters.LastRepeaterString = gRepeaters.RepeaterLightString;
 }
 

@@ -18,6 +18,14 @@ struct RepeaterState {
 
 RepeaterState& Repeaters();
 
+// The lamp-repeater settings of the sound and game-pad window ("Use LPT Repeater Port (Hex)").
+struct RepeaterPortSettings {
+    bool UseLptRepeater = false;
+    std::uint16_t LptPort = 888;  // 0x378, the first parallel port
+};
+
+RepeaterPortSettings& RepeaterPorts();
+
 // Parallel-port byte: 128 right valid, 64 right off-target/SBC, 32 left off-target/SBC,
 // 16 left valid, 8 right blocking, 4 left blocking, 2 horn; bit 0 always 0.
 // The horn sounds for a lit touch lamp (valid or off-target) while sound is on and not auto-muted.
@@ -29,7 +37,7 @@ std::string BuildRepeaterLightString(std::uint8_t lptLightByte);
 
 // Brings every repeater up to date with Lamps(): the parallel port on every call (four writes,
 // when enabled), the USB repeaters only when the text changed, and the tournament link when the
-// touch or SBC lamps changed.
+// touch or SBC lamps changed. The horn sounds only while SoundOn.
 void UpdateRepeaterLights();
 
 }  // namespace kaq::engine

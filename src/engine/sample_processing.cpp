@@ -1,10 +1,15 @@
 #include "engine/sample_processing.h"
 
+#include "core/about.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/line_state.h"
 #include "engine/repeater_output.h"
-#include "engine/scoring_outputs.h"
+#include "engine/scoreboard_view.h"
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
 
@@ -41,7 +46,7 @@ int WeaponOfCode(std::int32_t code) {
 void SelectWeapon(int wanted) {
     int& weapon = Bout().Weapon;
     weapon = (wanted + 2) % 3;
-    Outputs().NextWeapon();
+    NextWeapon();
     if (weapon != wanted) weapon = wanted;
 }
 
@@ -52,17 +57,16 @@ void ShiftWeaponCode(std::int32_t& reg, bool bit) {
 }
 
 void DrawDiagnostics(std::uint8_t a, std::uint8_t b, const Lines& l) {
-    ScoringOutputs& out = Outputs();
-    if (!out.DiagnosticsVisible()) return;
+    if (!DiagnosticsVisible()) return;
     if (a == gSamples.DiagLastPortA && b == gSamples.DiagLastPortB) return;
-    const std::pair<DiagLine, bool> lines[] = {
-        {DiagLine::LtoS, l.LtoS},   {DiagLine::RtoS, l.RtoS},   {DiagLine::LtoLA, l.LtoLA},
-        {DiagLine::RtoLA, l.RtoLA}, {DiagLine::LtoLC, l.LtoLC}, {DiagLine::RtoLC, l.RtoLC},
-        {DiagLine::LtoRA, l.LtoRA}, {DiagLine::RtoRA, l.RtoRA}, {DiagLine::LtoRC, l.LtoRC},
-        {DiagLine::RtoRC, l.RtoRC}};
+    const std::pair<QString, bool> lines[] = {
+        {QStringLiteral("LtoS"), l.LtoS},   {QStringLiteral("RtoS"), l.RtoS},   {QStringLiteral("LtoLA"), l.LtoLA},
+        {QStringLiteral("RtoLA"), l.RtoLA}, {QStringLiteral("LtoLC"), l.LtoLC}, {QStringLiteral("RtoLC"), l.RtoLC},
+        {QStringLiteral("LtoRA"), l.LtoRA}, {QStringLiteral("RtoRA"), l.RtoRA}, {QStringLiteral("LtoRC"), l.LtoRC},
+        {QStringLiteral("RtoRC"), l.RtoRC}};
     for (const auto& [line, closed] : lines) {
-        out.DrawDiagnosticLine(line, closed);
-        if (!closed) out.ResetDiagnosticLights();
+        DrawDiagnosticLine(line, closed);
+        if (!closed) ResetDiagnosticLights();
     }
     gSamples.DiagLastPortA = a;
     gSamples.DiagLastPortB = b;
@@ -73,7 +77,7 @@ void ShowIndicators(bool ltStrip, bool ltBell, bool rtStrip, bool rtBell) {
     for (int i = 0; i < 4; ++i) {
         if (gSamples.Indicators[i] == wanted[i]) continue;
         gSamples.Indicators[i] = wanted[i];
-        Outputs().ShowContactIndicator(static_cast<ContactIndicator>(i), wanted[i]);
+        View().ShowContactIndicator(static_cast<ContactIndicator>(i), wanted[i]);
     }
 }
 
@@ -200,8 +204,8 @@ void FinishReport() {
 
     const int lights = mask & 15;
     if (lights != gSamples.LastLightsMask) {
-        Outputs().SendReplayData(1);
-        if (!Clock().ClockHalted) Outputs().HaltClock();
+        Input().SendReplayData(ReplayMessage::Lamps);
+        if (!Clock().ClockHalted) HaltClockForTouch();
     }
     gSamples.LastLightsMask = lights;
 }
@@ -211,7 +215,7 @@ SampleState& Samples() { return gSamples; }
 
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
     if (sampleCount < 0 || (sampleCount > 0 && (portA == nullptr || portB == nullptr))) return false;
-    if (!Outputs().ScoringBoxOpen()) return true;
+    if (!BoxLink().ScoringBoxOpen) return true;
     for (int i = 0; i < sampleCount; ++i) ProcessOneSample(portA[i], portB[i]);
     FinishReport();
     return true;

@@ -133,6 +133,10 @@ void StopSound(int buffer) {
     entry.State = "stopped";
 }
 
+void PlaySlotSound(int slot) { PlaySound(SlotBuffer(slot)); }
+
+void StopSlotSound(int slot) { StopSound(SlotBuffer(slot)); }
+
 bool SetSoundVolume(int buffer, int volume) {
     if (!InTable(buffer)) return false;
     SoundSlotRecord& entry = gSound.Sounds[buffer];

@@ -58,6 +58,9 @@ struct SoundModuleState {
     std::array<int, kSoundSlotCount> SoundBuffers;
     // The program's sounds (and the repeater horn) are on.
     bool SoundOn = true;
+    // "Auto Mute" of the sound settings: a touch or circuit break right after the last one is
+    // the same action held on, and stays silent.
+    bool AutoMuteTicked = false;
     // The output device opened; without it every sound is silent.
     bool DeviceReady = false;
     int NextEventId = 1;
@@ -100,6 +103,10 @@ int SlotBuffer(int slot);
 void PlaySound(int buffer);
 // Stops the entry and rewinds it.
 void StopSound(int buffer);
+// The same for the entry of sound slot 0..13; a slot outside that range or without a sound
+// does nothing.
+void PlaySlotSound(int slot);
+void StopSlotSound(int slot);
 // Attenuation in hundredths of a dB (clamped to -10000..0), only for an entry loaded with
 // volume control. False for a number outside the table.
 bool SetSoundVolume(int buffer, int volume);

@@ -14,6 +14,7 @@
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/lamp_timers.h"
+#include "engine/repeater_output.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"

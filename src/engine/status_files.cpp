@@ -1,6 +1,7 @@
 #include "engine/status_files.h"
 
 #include <QFile>
+#include <optional>
 
 #include "core/data_folder.h"
 #include "core/message_box.h"
@@ -11,8 +12,8 @@
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
-#include "engine/engine_wiring.h"
 #include "engine/parallel_port.h"
+#include "engine/repeater_output.h"
 #include "engine/start_up.h"
 #include "engine/time_defaults.h"
 
@@ -79,24 +80,33 @@ void ShowPClockMarks(int state) {
 }
 
 // How a restored bout type shows: its format caption, whether P-cards apply, and the format
-// options of the configuration window it stands for (the format first, then the mode).
+// options of the configuration window it stands for.
 struct RestoredFormat {
     int boutType;
     const char* caption;
     bool nonCombat;
-    const char* formatOption;
-    const char* modeOption;
+    FormatKind kind;
+    std::optional<DeFormat> de;
+    std::optional<TeamFormat> team;
 };
 
 constexpr RestoredFormat kRestoredFormats[] = {
-    {2, "Pool", false, nullptr, "optPool"},
-    {3, "DE: 3 Periods", true, "opt3Periods", "optDE"},
-    {4, "DE: 2 Periods", true, "opt2Periods", "optDE"},
-    {5, "DE: Best 2 of 3", false, "optBest2of3", "optDE"},
-    {6, "Team: Relay", true, "optTeamRelay", "optTeam"},
-    {7, "Team: 5 of 9", false, "optTeam5of9", "optTeam"},
-    {8, "DE: Youth 10", true, "optY10", "optDE"},
+    {2, "Pool", false, FormatKind::Pool, {}, {}},
+    {3, "DE: 3 Periods", true, FormatKind::DirectElimination, DeFormat::ThreePeriods, {}},
+    {4, "DE: 2 Periods", true, FormatKind::DirectElimination, DeFormat::TwoPeriods, {}},
+    {5, "DE: Best 2 of 3", false, FormatKind::DirectElimination, DeFormat::BestOf3, {}},
+    {6, "Team: Relay", true, FormatKind::Team, {}, TeamFormat::Relay},
+    {7, "Team: 5 of 9", false, FormatKind::Team, {}, TeamFormat::NineBouts},
+    {8, "DE: Youth 10", true, FormatKind::DirectElimination, DeFormat::Youth10, {}},
 };
+
+void SelectFormat(FormatKind kind, std::optional<DeFormat> de = {}, std::optional<TeamFormat> team = {}) {
+    FormatOptions format = Settings().Format();
+    format.Kind = kind;
+    if (de) format.De = *de;
+    if (team) format.Team = *team;
+    Settings().SetFormat(format);
+}
 
 void ShowBoutFormat(const StatusRecord& s) {
     auto& hooks = BoutHooksRef();
@@ -107,7 +117,7 @@ void ShowBoutFormat(const StatusRecord& s) {
     if (s.BoutType == 1) {
         restored.FormatText.clear();
         view.NonCombatEnabled = s.PeriodCount > 1;
-        hooks.SelectConfigOption(QStringLiteral("optPool"));
+        SelectFormat(FormatKind::Pool);
         bool numeric = false;
         const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
         Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
@@ -117,8 +127,7 @@ void ShowBoutFormat(const StatusRecord& s) {
         if (f.boutType != s.BoutType) continue;
         restored.FormatText = QString::fromUtf8(f.caption);
         view.NonCombatEnabled = f.nonCombat;
-        if (f.formatOption) hooks.SelectConfigOption(QString::fromUtf8(f.formatOption));
-        hooks.SelectConfigOption(QString::fromUtf8(f.modeOption));
+        SelectFormat(f.kind, f.de, f.team);
     }
     if (s.BoutType == 5) {
         bout.MatchLeft = s.BestOf3WinsLeft;

@@ -4,12 +4,12 @@
 
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/services.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/non_combativity.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
@@ -201,7 +201,6 @@ void TimeEditor::KeyedValue(std::int64_t ms) {
 void TimeEditor::Accept() {
     auto& clock = Clock();
     auto& view = BoutView();
-    auto& out = Outputs();
     const std::int64_t pCardMs = Parameters().PCardMs;
     const bool hadPClockLeft = pCardMs - clock.PClockElapsedMs > 0;
 
@@ -231,7 +230,7 @@ void TimeEditor::Accept() {
         // The P-card for a P-clock run out is given once, when it runs out, and where P-cards
         // are given at all; a P-card still pending would be taken back by the toggle.
         if (TimeDefaults().PCardAutoHalt && hadPClockLeft && PCardsApply() && !Bout().PCardUndoPending) {
-            out.PlaySound(kTimeExpiredSound);
+            PlaySlotSound(kTimeExpiredSound);
             ToggleNonCombativity();
         }
         if (view.NonCombatEnabled && clock.PClockState != 2) {
@@ -242,8 +241,8 @@ void TimeEditor::Accept() {
     BoutHooksRef().ShowShotClock();
 
     ReportClockToLink();
-    out.SendNetRemote(4, 255);
-    out.SendNetRemote(8, 255);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::PCards);
 
     auto& history = clock.HaltHistory;
     const int n = std::min(std::max(history[0][0], 0) + 1, kMaxHaltRow);

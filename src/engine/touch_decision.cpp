@@ -2,9 +2,13 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
+#include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
+#include "engine/scoreboard_view.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 
 namespace kaq::engine {
@@ -20,29 +24,33 @@ struct Side {
     bool& offTarget;
     bool& sbc;
     OneShotTimer& sbcHold;
-    int hitSoundCode;  // network-remote code after this fencer's hit sound
+    int hitSoundCode;  // network-remote event after this fencer's hit sound
 };
 
 Side LeftSide() {
-    return {gLamps.LampLeftValid, gLamps.LampLeftOffTarget, gLamps.LampLeftSBC, LampTimers().SBCLeftHold, 1};
+    return {gLamps.LampLeftValid, gLamps.LampLeftOffTarget, gLamps.LampLeftSBC, LampTimers().SBCLeftHold,
+            net_event::HitSoundLeft};
 }
 Side RightSide() {
-    return {gLamps.LampRightValid, gLamps.LampRightOffTarget, gLamps.LampRightSBC, LampTimers().SBCRightHold, 2};
+    return {gLamps.LampRightValid, gLamps.LampRightOffTarget, gLamps.LampRightSBC, LampTimers().SBCRightHold,
+            net_event::HitSoundRight};
 }
 
+void SendLamps(int event = net_event::Other) { Input().SendNetRemote(NetRemoteMessage::Lamps, event); }
+
 void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
-    ScoringOutputs& out = Outputs();
     gLamps.FirstTouchSample = Clock().SampleClock;
     lamp = true;
     LampTimers().LampReset.On = true;
     if (withSound) {
-        out.PlaySound(kHitSlot);
-        if (out.LimitHitSounds()) out.StartHitSoundTimer();
-        out.SendNetRemote(3, side.hitSoundCode);
+        PlaySlotSound(kHitSlot);
+        // "Limit hit sounds to 2 Seconds maximum": the hit-sound timer stops it.
+        if (TimeDefaults().LimitHitSounds) LampTimers().HitSoundLimit.On = true;
+        SendLamps(side.hitSoundCode);
     } else {
-        out.SendNetRemote(3, 255);
+        SendLamps();
     }
-    out.ShowLamps();
+    View().ShowLamps();
 }
 
 // A touch of the other fencer while a lamp shows: lit only within the lockout, and then the
@@ -59,8 +67,8 @@ void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
     reset.DueMs += gLamps.TouchGapSamples / 2;
     lamp = true;
     reset.On = true;
-    Outputs().SendNetRemote(3, 255);
-    Outputs().ShowLamps();
+    SendLamps();
+    View().ShowLamps();
 }
 
 void LightTouch(const Side& side, bool& lamp, int weapon, int lockoutMs, bool firstWithSound) {
@@ -73,19 +81,19 @@ void LightTouch(const Side& side, bool& lamp, int weapon, int lockoutMs, bool fi
 void FoilTouch(const Side& side, std::int64_t run, std::int64_t net) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.FoilHitMs) || side.valid) return;
-    ScoringOutputs& out = Outputs();
+    const SoundModuleState& sound = SoundModule();
     // A touch right after a lamp reset is most likely the same action held on: silence it.
-    if (out.AutoMuteTicked() && GetMsTimer() < LampTimers().Rearm.DueMs + 200) gLamps.AutoMuted = true;
+    if (sound.AutoMuteTicked && GetMsTimer() < LampTimers().Rearm.DueMs + 200) gLamps.AutoMuted = true;
     if (side.offTarget) return;  // one lamp per fencer per action
     bool& lamp = net >= 0 ? side.valid : side.offTarget;
-    LightTouch(side, lamp, kFoil, t.FoilLockoutMs, out.SoundOn() && !gLamps.AutoMuted);
+    LightTouch(side, lamp, kFoil, t.FoilLockoutMs, sound.SoundOn && !gLamps.AutoMuted);
 }
 
 void EpeeTouch(const Side& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.EpeeHitMs) || side.valid) return;
     if (!gLamps.TouchShowing) {
-        LightFirstTouch(side, side.valid, Outputs().SoundOn() && !gLamps.AutoMuted);
+        LightFirstTouch(side, side.valid, SoundModule().SoundOn && !gLamps.AutoMuted);
         gLamps.TouchWhileRunning = !Clock().ClockHalted;
     } else {
         LightSecondTouch(side.valid, kEpee, t.EpeeLockoutMs);
@@ -95,22 +103,22 @@ void EpeeTouch(const Side& side, std::int64_t run) {
 void SabreTouch(const Side& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.SabreHitMs) || side.valid || Samples().WhipOverActive) return;
-    LightTouch(side, side.valid, kSabre, t.SabreLockoutMs, Outputs().SoundOn());
+    LightTouch(side, side.valid, kSabre, t.SabreLockoutMs, SoundModule().SoundOn);
 }
 
 void SabreCircuit(const Side& side, std::int64_t brokenRun) {
     if (brokenRun <= 3 || side.sbcHold.On) return;
-    ScoringOutputs& out = Outputs();
+    const SoundModuleState& sound = SoundModule();
     side.sbcHold.On = true;
     side.sbc = true;
-    out.ShowLamps();
+    View().ShowLamps();
     // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
-    if (out.AutoMuteTicked() && GetMsTimer() < side.sbcHold.DueMs + 100) gLamps.AutoMuted = true;
+    if (sound.AutoMuteTicked && GetMsTimer() < side.sbcHold.DueMs + 100) gLamps.AutoMuted = true;
     if (gLamps.AutoMuted) {
-        out.SendNetRemote(3, 255);
+        SendLamps();
     } else {
-        if (out.SoundOn()) out.PlaySound(kSBCSlot);
-        out.SendNetRemote(3, 10);
+        if (sound.SoundOn) PlaySlotSound(kSBCSlot);
+        SendLamps(net_event::SbcLamp);
     }
 }
 
@@ -118,8 +126,8 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
     if (run <= 100 || Bout().Weapon == kEpee || hold.On) return;
     hold.On = true;
     lamp = true;
-    Outputs().ShowLamps();
-    Outputs().SendNetRemote(3, 255);
+    View().ShowLamps();
+    SendLamps();
 }
 }  // namespace
 
@@ -167,7 +175,7 @@ LampView ViewOfLamps(const LampState& l) {
 
 void RegisterTouch(int weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
                    std::int64_t fourth) {
-    if (gLamps.ScoringDisarmed || !Outputs().ScoringBoxOpen()) return;
+    if (gLamps.ScoringDisarmed || !BoxLink().ScoringBoxOpen) return;
     // Fixed for the whole call: two fencers reaching their threshold in the same sample are
     // both first touches.
     gLamps.TouchShowing =

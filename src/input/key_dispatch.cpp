@@ -41,8 +41,7 @@ constexpr std::int64_t kRestBreakWindowMs = 15000;
 constexpr int kMaxPCardLevel = 4;
 
 bool Halted() { return Clock().ClockHalted; }
-bool ConfigSet(const char* name) { return engine::BoutHooksRef().ConfigOptionSet(name); }
-void SelectConfig(const char* name) { engine::BoutHooksRef().SelectConfigOption(name); }
+DeFormat DeFormatSet() { return Settings().Format().De; }
 
 void SetCommandSlider(int value) {
     if (QSlider* slider = CommandSlider()) slider->setValue(value);
@@ -68,8 +67,6 @@ void PointerJump() {
     Registered().FocusCommandSlider();
 }
 
-void PlaySlotSound(int slot) { engine::PlaySound(engine::SlotBuffer(slot)); }
-
 void StepVolume(int step) {
     QSlider* slider = VolumeSlider();
     const int current = slider ? slider->value() : engine::SoundModule().DefaultVolumeLevel;
@@ -81,15 +78,17 @@ void StepVolume(int step) {
 
 void CyclePeriods() {
     auto& clock = Clock();
-    if (!(ConfigSet("opt2Periods") && ConfigSet("optDE"))) clock.PeriodCount += 1;
+    const bool deTwoPeriods =
+        DeFormatSet() == DeFormat::TwoPeriods && Settings().Format().Kind == FormatKind::DirectElimination;
+    if (!deTwoPeriods) clock.PeriodCount += 1;
     if (clock.PeriodCount > 3) clock.PeriodCount = 1;
     switch (clock.PeriodCount) {
         case 1:
             board::SelectPeriodOption(1);
-            if (Competition().CompetitionMode == 2) SelectConfig("optBest2of3");
+            if (Competition().CompetitionMode == 2) engine::SelectDeFormat(DeFormat::BestOf3);
             break;
         case 2:
-            SelectConfig(ConfigSet("opt2Periods") ? "optY10" : "opt2Periods");
+            engine::SelectDeFormat(DeFormatSet() == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
             board::SelectPeriodOption(2);
             break;
         case 3:
@@ -103,9 +102,10 @@ void CyclePeriods() {
 
 void TwoPeriods() {
     // Pressing 2 again switches between "2 Periods" and "Y10 2 Periods".
-    if (Clock().PeriodCount == 2) SelectConfig(ConfigSet("optY10") ? "opt2Periods" : "optY10");
+    if (Clock().PeriodCount == 2)
+        engine::SelectDeFormat(DeFormatSet() == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
     Clock().PeriodCount = 2;
-    SetPeriod2Caption(ConfigSet("optY10") ? "Y" : "2");
+    SetPeriod2Caption(DeFormatSet() == DeFormat::Youth10 ? "Y" : "2");
     board::SelectPeriodOption(2);
     engine::SetPeriods();
 }
@@ -122,12 +122,17 @@ void NextBoutOrSheet() {
         engine::ResetBout();
         return;
     }
-    if (ConfigSet("optPool")) Sheets().ShowPoolSheet();
-    if (ConfigSet("optDE")) {
-        const int size = Sheets().DETableSize();
-        if (size == 8 || size == 16) Sheets().ShowDESheet(size);
+    switch (Settings().Format().Kind) {
+        case FormatKind::Pool:
+            Sheets().ShowPoolSheet();
+            break;
+        case FormatKind::DirectElimination:
+            if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
+            break;
+        case FormatKind::Team:
+            Sheets().ShowTeamSheet();
+            break;
     }
-    if (ConfigSet("optTeam")) Sheets().ShowTeamSheet();
 }
 
 void RestBreak() {
@@ -144,7 +149,7 @@ void RestBreak() {
     engine::StartStopClock();
     clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
     Registered().UpdatePeriodDisplay();
-    PlaySlotSound(engine::kTimeExpiredSound);
+    engine::PlaySlotSound(engine::kTimeExpiredSound);
     engine::ResetClock();
     clock.RestFromZero = true;
     clock.HalfTimeBreakDone = true;
@@ -187,7 +192,7 @@ void RevertPClock() {
         if (engine::TimeDefaults().PCardAutoHalt) {
             // Only ever a halt: a toggle would start a clock that is already halted.
             if (!clock.ClockHalted) engine::StartStopClock();
-            PlaySlotSound(engine::kTimeExpiredSound);
+            engine::PlaySlotSound(engine::kTimeExpiredSound);
             engine::ToggleNonCombativity();
         }
         if (!view.NonCombatEnabled || clock.PClockState == 2) return;

@@ -19,7 +19,6 @@
 #include "engine/best_of3_pause.h"
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
@@ -58,7 +57,6 @@ protected:
         ResetSharedState();
         ResetServices();
         engine::ResetBoutHooks();
-        engine::ResetScoringOutputs();
         engine::ResetTimeDialogs();
         engine::ResetTimeDialogHooks();
         engine::Parameters() = engine::ProgramParameters{};

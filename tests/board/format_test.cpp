@@ -12,7 +12,6 @@
 #include "board/window_focus.h"
 #include "board_fixture.h"
 #include "core/status_store.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_dialogs.h"
@@ -88,7 +87,6 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetScoringOutputs();
         engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};

@@ -10,7 +10,6 @@
 #include "core/shutdown.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
-#include "engine/scoring_outputs.h"
 #include "board/colour.h"
 #include "board/window_focus.h"
 #include "engine/bout_view.h"
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetScoringOutputs();
         engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
     }

@@ -29,8 +29,7 @@ protected:
     void FreshPause() {
         FreshDialogs();
         Pause().Forget();
-        options.insert("optBest2of3");
-        options.insert("optDE");
+        settings.SetFormat({FormatKind::DirectElimination, DeFormat::BestOf3});
         Competition().CompetitionMode = 2;
         Competition().BoutType = 5;
     }

@@ -23,7 +23,7 @@ TEST_F(BoutActionsTest, TouchLimitPerBoutType) {
         Competition().BoutType = c.boutType;
         Competition().TeamBout = c.teamBout;
         Parameters().PoolMaxScore = c.poolMax;
-        EXPECT_EQ(Outputs().TouchLimit(), c.limit) << c.boutType;
+        EXPECT_EQ(TouchLimit(), c.limit) << c.boutType;
         for (int i = 0; i < c.limit + 2 && i < 105; ++i) AddTouchLeft();
         EXPECT_EQ(Bout().ScoreLeft, std::min(c.limit, 99)) << c.boutType;
         EXPECT_EQ(Count("PlaySound 4"), std::min(c.limit, 99)) << "a refused touch is silent";
@@ -143,39 +143,39 @@ TEST_F(BoutActionsTest, WeaponCycleFromAPreset) {
         Fresh();
         Bout().Weapon = c.preset;
         Lamps().AutoMuted = true;
-        Outputs().NextWeapon();
+        NextWeapon();
         EXPECT_EQ(Bout().Weapon, c.weapon) << c.preset;
         EXPECT_FALSE(Lamps().AutoMuted);
+        EXPECT_EQ(Count("ShowWeapon " + std::to_string(c.weapon)), 1);
+        EXPECT_EQ(Count("PlaySound 7"), 1);
         EXPECT_EQ(Count("NetRemote 2 8"), 1);
         EXPECT_EQ(Count("Replay 4"), 1);
     }
 }
 
+// The board's period option also selects the DE format of the configuration window: 2 the two
+// periods (youth 10 stays), 3 the three periods; 1 leaves it. A best of 3 still selected has
+// one period.
 TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
-    QStringList selected;
-    BoutHooksRef().SelectConfigOption = [&](const QString& n) { selected << n; };
     struct Case {
         int option;
-        bool y10;
-        bool best2of3;
+        DeFormat before;
         int periods;
-        const char* configSelected;
+        DeFormat after;
     };
-    const Case cases[] = {{1, false, false, 1, ""},
-                          {2, false, false, 2, "opt2Periods"},
-                          {2, true, false, 2, ""},
-                          {3, false, false, 3, "opt3Periods"},
-                          {3, false, true, 1, "opt3Periods"}};
+    const Case cases[] = {{1, DeFormat::ThreePeriods, 1, DeFormat::ThreePeriods},
+                          {2, DeFormat::ThreePeriods, 2, DeFormat::TwoPeriods},
+                          {2, DeFormat::Youth10, 2, DeFormat::Youth10},
+                          {2, DeFormat::BestOf3, 2, DeFormat::TwoPeriods},
+                          {3, DeFormat::TwoPeriods, 3, DeFormat::ThreePeriods},
+                          {1, DeFormat::BestOf3, 1, DeFormat::BestOf3}};
     for (const Case& c : cases) {
-        selected.clear();
-        options.clear();
-        if (c.y10) options.insert("optY10");
-        if (c.best2of3) options.insert("optBest2of3");
+        settings.SetFormat({FormatKind::DirectElimination, c.before});
         Clock().BoutOver = Clock().PriorityMinute = true;
         BoutView().PeriodOption = c.option;
         SetPeriods();
         EXPECT_EQ(Clock().PeriodCount, c.periods) << c.option;
-        EXPECT_EQ(selected.join(","), c.configSelected) << c.option;
+        EXPECT_EQ(Settings().Format().De, c.after) << c.option;
         EXPECT_FALSE(Clock().BoutOver);
         EXPECT_FALSE(Clock().PriorityMinute);
     }

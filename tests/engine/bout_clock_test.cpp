@@ -171,7 +171,7 @@ TEST_F(BoutClockTest, OperatorToggleNeedsTheBoardButATouchHaltsUnderADialog) {
     StartStopClock();
     EXPECT_FALSE(Clock().ClockHalted);
 
-    Outputs().HaltClock();  // the lamp change of a touch
+    HaltClockForTouch();  // the lamp change of a touch
     EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(Clock().TimeLeftMs, 160000);
     EXPECT_EQ(Clock().PClockMarkMs, 160000);
@@ -260,7 +260,7 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         Competition().CompetitionMode = c.mode;
         Clock().PeriodCount = c.periods;
         Clock().CurrentPeriod = c.period;
-        if (c.y10) options.insert("optY10");
+        if (c.y10) settings.SetFormat({FormatKind::DirectElimination, DeFormat::Youth10});
         StartStopClock();
         Tick(30000);
         Bout().ScoreRight = c.score;

@@ -90,7 +90,7 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
 }
 
 TEST_F(BoutEndTest, AutoEndTimerOutsideTeamMatchesOnly) {
-    options.insert("chkAutoEnd");
+    settings.autoEnd = true;
     for (int mode : {1, 2, 3}) {
         calls.clear();
         Competition().CompetitionMode = mode;
@@ -109,8 +109,7 @@ protected:
         StartBestOf3();
     }
     void StartBestOf3() {
-        options.insert("optBest2of3");
-        options.insert("optDE");
+        settings.SetFormat({FormatKind::DirectElimination, DeFormat::BestOf3});
         Competition().CompetitionMode = 2;
         Competition().BoutType = 5;
         StartStopClock();
@@ -186,7 +185,7 @@ TEST_F(BestOf3Test, OnlyADEBoutFencedAsBestOf3EndsMatches) {
         Fresh();
         StartBestOf3();
         if (variant == 0) Competition().CompetitionMode = 0;
-        if (variant == 1) options.remove("optBest2of3");
+        if (variant == 1) settings.SetFormat({FormatKind::DirectElimination, DeFormat::ThreePeriods});
         Bout().ScoreLeft = 5;
         Tick(100);
         EXPECT_FALSE(Bout().BestOf3MatchEnded) << variant;

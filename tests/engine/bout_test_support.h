@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -19,26 +18,38 @@
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "support/fake_ms_clock.h"
+#include "support/fake_operator_input.h"
+#include "support/fake_settings_windows.h"
+#include "support/fake_tournament_link.h"
+#include "support/fake_view.h"
+#include "support/slot_sounds.h"
 
 namespace kaq::engine::test {
 
 // The bout engine registered as at start-up, on fresh state, with every neighbour recording
-// what it was asked to do. Time runs only when the test moves the sample clock.
+// into `calls` what it was asked to do: the view, the remotes, the tournament link, the
+// settings windows and the sound slots. Time runs only when the test moves the sample clock.
 class BoutEngineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
     std::vector<std::string> calls;
-    QSet<QString> options;     // configuration options that are set ("optDE", "chkAutoEnd", ...)
-    bool cyranoOn = false;
+    kaq::test::FakeView view{calls};
+    ScopedProvider<ScoreboardView> viewInstalled{&view};
+    kaq::test::FakeOperatorInput input{calls};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
+    kaq::test::FakeTournamentLink link{calls};
+    ScopedProvider<TournamentLink> linkInstalled{&link};
+    kaq::test::FakeSettingsWindows settings{calls};
+    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
+    kaq::test::SlotSounds sounds{calls};
+    bool& cyranoOn = link.on;
 
     void SetUp() override { Fresh(); }
     void TearDown() override {
         ResetBoutHooks();
-        ResetScoringOutputs();
         ResetServices();
         ResetTouchPipeline();
         ResetPriorityDraw();
@@ -48,12 +59,12 @@ protected:
 
     // Also called inside table loops to start each case afresh.
     void Fresh() {
-        calls.clear();
-        options.clear();
         cyranoOn = false;
+        settings.autoEnd = false;
+        settings.SetFormat(FormatOptions{});
+        SoundModule().SoundOn = true;
         ResetSharedState();
         ResetTouchPipeline();
-        ResetScoringOutputs();
         ResetServices();
         ResetBoutHooks();
         ResetClockReports();
@@ -64,13 +75,7 @@ protected:
         Parameters() = ProgramParameters{};
         TimeDefaults() = TimeDefaultsSettings{};
         RegisterBoutEngine();
-
-        ScoringOutputs& o = Outputs();
-        o.PlaySound = [this](int s) { Log("PlaySound " + std::to_string(s)); };
-        o.SendNetRemote = [this](int t, int p) { Log("NetRemote " + std::to_string(t) + " " + std::to_string(p)); };
-        o.SendReplayData = [this](int t) { Log("Replay " + std::to_string(t)); };
-        o.CyranoOn = [this] { return cyranoOn; };
-        o.SendCyranoInfo = [this](char k) { Log(std::string("Cyrano ") + k); };
+        calls.clear();
 
         Services& s = Registered();
         s.SnapshotBoutStatus = [this] { Log("Snapshot"); };
@@ -82,11 +87,9 @@ protected:
         s.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
 
         BoutHooks& h = BoutHooksRef();
-        h.ConfigOptionSet = [this](const QString& name) { return options.contains(name); };
         h.CompleteBout = [this] { Log("CompleteBout"); };
         h.ShowRestWindow = [this] { Log("ShowRestWindow"); };
         h.ShowPause2of3 = [this] { Log("ShowPause2of3"); };
-        h.StartAutoEndTimer = [this] { Log("StartAutoEndTimer"); };
         h.ShowTeamSheet = [this] { Log("ShowTeamSheet"); };
         h.SetCyranoStopwatch = [this](const QString& t) { Log("Stopwatch " + t.toStdString()); };
         h.ShowToast = [this](const QString& t, const QString&) { Log("Toast " + t.toStdString()); };

@@ -11,8 +11,8 @@
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "engine/parallel_port.h"
+#include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/touch_decision.h"
 #include "platform/lamp_port.h"
@@ -44,7 +44,6 @@ protected:
     }
     static void Reset() {
         ResetServices();
-        ResetScoringOutputs();
         ResetBoxLink();
         ResetTouchPipeline();
         ResetSharedState();
@@ -69,15 +68,13 @@ TEST_F(EngineWiringTest, DefaultTonesAreWrittenAndLoadedIntoTheSlots) {
     }
 
     player.calls.clear();
-    Outputs().PlaySound(kHitSound);
-    Outputs().StopSound(kHitSound);
-    Outputs().PlaySound(kSoundSlotCount);  // no such slot: nothing
-    Outputs().PlaySound(12);               // a slot without a sound: nothing
+    PlaySlotSound(kHitSound);
+    StopSlotSound(kHitSound);
+    PlaySlotSound(kSoundSlotCount);  // no such slot: nothing
+    PlaySlotSound(-1);
+    PlaySlotSound(12);               // a slot without a sound: nothing
     const std::string hit = std::to_string(SoundModule().Sounds[SoundModule().SoundBuffers[kHitSound]].Buffer);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"play " + hit + " once", "stop " + hit}));
-
-    SoundModule().SoundOn = false;
-    EXPECT_FALSE(Outputs().SoundOn());
 }
 
 TEST_F(EngineWiringTest, OperatorsOwnSoundFilesAreKept) {
@@ -111,7 +108,6 @@ TEST_F(EngineWiringTest, MainLoopPollDrivesBoxSamplesAndLampTimers) {
     auto box = bus.Plug(kBoxVendorId, kBoxProductId);
     Registered().PollBoxAndClock();  // opens the box
     ASSERT_TRUE(BoxLink().ScoringBoxOpen);
-    EXPECT_TRUE(Outputs().ScoringBoxOpen());
 
     // Foil, left on the lamé for 31 samples: past the 28 needed.
     box->reports.push_back(test::BoxReport(0, 31, 0x08, 0x10));
@@ -133,7 +129,7 @@ TEST_F(EngineWiringTest, MainLoopPollDrivesBoxSamplesAndLampTimers) {
 
     box->failed = true;
     Registered().PollBoxAndClock();
-    EXPECT_FALSE(Outputs().ScoringBoxOpen());
+    EXPECT_FALSE(BoxLink().ScoringBoxOpen);
 }
 
 }  // namespace

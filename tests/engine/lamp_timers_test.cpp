@@ -97,7 +97,7 @@ TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
     EXPECT_EQ(Count("Relay R321IU6T4EW"), 1);  // only the SBC and blocking lamps stay
     EXPECT_EQ(Count("Cyrano F"), 2);          // lamp change, then the reset itself
     EXPECT_EQ(calls.back(), "NetRemote 3 254");
-    EXPECT_EQ(Count("AddTouchLeft"), 0);      // not épée
+    EXPECT_EQ(Bout().ScoreLeft, 0);           // not épée
 }
 
 TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
@@ -106,7 +106,7 @@ TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
         bool autoOn;
         bool running;
         bool left, right;
-        int addLeft, addRight;
+        int scoreLeft, scoreRight;
     };
     const Case cases[] = {
         {1, true, true, true, false, 1, 0},  {1, true, true, true, true, 1, 1},
@@ -121,25 +121,25 @@ TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
         Lamps().LampRightValid = c.right;
         Lamps().TouchWhileRunning = c.running;
         ResetLights();
-        EXPECT_EQ(Count("AddTouchLeft"), c.addLeft);
-        EXPECT_EQ(Count("AddTouchRight"), c.addRight);
-        EXPECT_EQ(Lamps().AutoScoredTouch, c.addLeft + c.addRight > 0);
+        EXPECT_EQ(Bout().ScoreLeft, c.scoreLeft);
+        EXPECT_EQ(Bout().ScoreRight, c.scoreRight);
+        EXPECT_EQ(Lamps().AutoScoredTouch, c.scoreLeft + c.scoreRight > 0);
         EXPECT_FALSE(Lamps().TouchWhileRunning);
     }
 }
 
+// At 14-14 to 15 a double does not count. Judged once the lamps were out, each touch would
+// look single and the left one would end the bout.
 TEST_F(LampTimersTest, AutoScoringJudgesTheDoubleWhileBothLampsAreLit) {
     autoEpee = true;
     SetWeapon(1);
     Competition().BoutType = 3;  // DE to 15
     Bout().ScoreLeft = Bout().ScoreRight = 14;
-    std::vector<bool> judged;
-    Outputs().AddTouchLeft = [&] { judged.push_back(Lamps().LampRightValid && DoubleTouchCounts()); };
-    Outputs().AddTouchRight = [&] { judged.push_back(Lamps().LampLeftValid && DoubleTouchCounts()); };
     Lamps().LampLeftValid = Lamps().LampRightValid = true;
     Lamps().TouchWhileRunning = true;
     ResetLights();
-    EXPECT_EQ(judged, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Bout().ScoreLeft, 14);
+    EXPECT_EQ(Bout().ScoreRight, 14);
 }
 
 TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
@@ -175,9 +175,9 @@ TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
     }
 }
 
-TEST_F(LampTimersTest, DoubleTouchCountsFollowsARegisteredTouchLimit) {
+TEST_F(LampTimersTest, DoubleTouchCountsFollowsThePoolsTouchLimit) {
     Competition().BoutType = 2;
-    Outputs().TouchLimit = [] { return 4; };  // a pool fenced to 4
+    Parameters().PoolMaxScore = 4;  // a pool fenced to 4
     Bout().ScoreLeft = Bout().ScoreRight = 3;
     EXPECT_FALSE(DoubleTouchCounts());
     Bout().ScoreLeft = Bout().ScoreRight = 4;
@@ -203,10 +203,8 @@ TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
         Clock().PeriodCount = c.periods;
         Clock().PriorityMinute = c.priority;
         Clock().BoutOver = c.over;
-        Outputs().Best2of3Selected = [&] { return c.best2of3; };
-        Outputs().PClockRunOut = [&] { return c.pclockOut; };
-        std::vector<bool> shownDisarmed;
-        Outputs().ShowScoringDisarmed = [&](bool v) { shownDisarmed.push_back(v); };
+        if (c.best2of3) settings.SetFormat({FormatKind::DirectElimination, DeFormat::BestOf3});
+        if (c.pclockOut) Clock().PClockElapsedMs = Parameters().PCardMs;
         // What the clock tick does at time-up.
         Lamps().ScoringDisarmed = true;
         Lamps().PeriodTimeUp = true;
@@ -218,8 +216,10 @@ TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
         ServeAt(T + 5001);
         EXPECT_FALSE(Lamps().ScoringDisarmed);
         EXPECT_FALSE(Lamps().PeriodTimeUp);
-        EXPECT_EQ(shownDisarmed, std::vector<bool>{false});
-        EXPECT_EQ(Count("ShowRestPeriod"), c.rest ? 1 : 0) << "mode " << c.mode << " periods " << c.periods;
+        EXPECT_EQ(Count("ShowScoringDisarmed off"), 1);
+        EXPECT_EQ(Count("ShowScoringDisarmed on"), 0);
+        // The rest break takes the board.
+        EXPECT_EQ(BoardFocus().BoardActive, !c.rest) << "mode " << c.mode << " periods " << c.periods;
         EXPECT_EQ(calls.back(), "NetRemote 4 255");
     }
 }
@@ -299,27 +299,24 @@ TEST_F(LampTimersTest, SBCHoldIgnoresTheResetDelay) {
 
 TEST_F(LampTimersTest, UnansweredTournamentMessageIsResent) {
     cyranoOn = true;
-    std::vector<std::string> resent;
-    Outputs().ResendCyrano = [&](const std::string& s) { resent.push_back(s); };
     CyranoResendState& r = CyranoResend();
     r.CyranoAwaitingAck = true;
     r.CyranoSentMs = clock.nowMs();
     r.CyranoLastSent = "|EFP1|INFO|";
     const std::int64_t T = clock.nowMs();
     ServeAt(T + 5000);
-    EXPECT_TRUE(resent.empty());
+    EXPECT_EQ(CountPrefix("Resend "), 0);
     ServeAt(T + 5001);
-    ASSERT_EQ(resent.size(), 1u);
-    EXPECT_EQ(resent[0], "|EFP1|INFO|");
+    EXPECT_EQ(Count("Resend |EFP1|INFO|"), 1);
     EXPECT_EQ(r.CyranoSentMs, T + 5001);
     ServeAt(T + 10001);
-    EXPECT_EQ(resent.size(), 1u);
+    EXPECT_EQ(CountPrefix("Resend "), 1);
     ServeAt(T + 10002);
-    EXPECT_EQ(resent.size(), 2u);
+    EXPECT_EQ(CountPrefix("Resend "), 2);
 
     cyranoOn = false;
     ServeAt(T + 20000);
-    EXPECT_EQ(resent.size(), 2u);
+    EXPECT_EQ(CountPrefix("Resend "), 2);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/about.h"
 #include "engine/line_state.h"
 #include "touch_test_support.h"
 
@@ -55,20 +56,22 @@ TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
                 const Trace t = CodeTrace(c.code, portA);
                 // One bit short of the code selects nothing.
                 ASSERT_TRUE(ProcessSamples(t.a.data(), t.b.data(), 31));
-                EXPECT_EQ(Count("NextWeapon"), 0);
+                EXPECT_EQ(CountPrefix("ShowWeapon"), 0);
                 ASSERT_TRUE(ProcessSamples(t.a.data() + 31, t.b.data() + 31, 1));
                 EXPECT_EQ(Bout().Weapon, c.weapon) << std::hex << c.code << " portA " << portA;
-                EXPECT_EQ(Count("NextWeapon"), 1);
+                // Chosen as with the weapon key: shown, with its sound.
+                EXPECT_EQ(Count("ShowWeapon " + std::to_string(c.weapon)), 1);
+                EXPECT_EQ(Count("PlaySound 7"), 1);
             }
         }
     }
 }
 
 TEST_F(SampleProcessingTest, WeaponCodeTakesEffectWhenNextWeaponRefuses) {
-    Outputs().NextWeapon = [this] { Log("NextWeapon"); };  // a dialog holds the board
+    BoardFocus().BoardActive = false;  // a dialog holds the board
     SetWeapon(2);
     CodeTrace(0x88882200u, false).Feed();
-    EXPECT_EQ(Count("NextWeapon"), 1);
+    EXPECT_EQ(CountPrefix("ShowWeapon"), 0);
     EXPECT_EQ(Bout().Weapon, 1);
 }
 
@@ -201,22 +204,23 @@ TEST_F(SampleProcessingTest, FoilNetFollowsASlideFromOffTargetOntoTheLame) {
 
 TEST_F(SampleProcessingTest, EpeeContactIndicators) {
     SetWeapon(1);
-    std::vector<std::pair<ContactIndicator, bool>> shown;
-    Outputs().ShowContactIndicator = [&](ContactIndicator i, bool v) { shown.emplace_back(i, v); };
+    auto shown = [this] {
+        std::vector<std::string> indicators;
+        for (const std::string& c : calls)
+            if (c.rfind("ShowContactIndicator ", 0) == 0) indicators.push_back(c.substr(21));
+        return indicators;
+    };
     Trace t;
     t.Add(line::LA | line::RC, 0, 30);  // point pressed on the opponent's guard
     t.Feed();
     EXPECT_EQ(Samples().EpeeLeftRun, 0);
     EXPECT_FALSE(Lamps().LampLeftValid);
-    ASSERT_EQ(shown.size(), 1u);  // shown once, not every sample
-    EXPECT_EQ(shown[0], std::make_pair(ContactIndicator::LtBell, true));
+    EXPECT_EQ(shown(), std::vector<std::string>{"LtBell on"});  // shown once, not every sample
 
     Trace strip;
     strip.Add(line::LA | line::S, 0, 1);
     strip.Feed();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1], std::make_pair(ContactIndicator::LtStrip, true));
-    EXPECT_EQ(shown[2], std::make_pair(ContactIndicator::LtBell, false));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"LtBell on", "LtStrip on", "LtBell off"}));
 }
 
 TEST_F(SampleProcessingTest, SabreWhipOverWindowFollowsTheBladeContact) {
@@ -281,7 +285,8 @@ TEST_F(SampleProcessingTest, ReportEndDrivesRepeatersReplayAndClockOnlyOnChange)
     EXPECT_EQ(Lamps().LampMask, 1);
     EXPECT_EQ(Count("Relay 432QIUY5RE2"), 1);
     EXPECT_EQ(Count("Replay 1"), 1);
-    EXPECT_EQ(Count("HaltClock"), 1);
+    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_EQ(Count("PlaySound 3"), 1);  // the clock-off sound of the halt
 
     calls.clear();
     Trace same;
@@ -296,7 +301,8 @@ TEST_F(SampleProcessingTest, TouchWithClockHaltedSendsReplayButDoesNotTouchTheCl
     hit.Add(0, kEpeeRightHit, 10);
     hit.Feed();
     EXPECT_EQ(Count("Replay 1"), 1);
-    EXPECT_EQ(Count("HaltClock"), 0);
+    EXPECT_EQ(Count("PlaySound 3"), 0);
+    EXPECT_EQ(Clock().HaltHistory[0][0], 0);
 }
 
 TEST_F(SampleProcessingTest, BlockingLampAloneUpdatesRepeatersButNotReplayOrClock) {
@@ -309,30 +315,36 @@ TEST_F(SampleProcessingTest, BlockingLampAloneUpdatesRepeatersButNotReplayOrCloc
     EXPECT_EQ(Lamps().LampMask, 16);
     EXPECT_EQ(CountPrefix("Relay "), 1);
     EXPECT_EQ(Count("Replay 1"), 0);
-    EXPECT_EQ(Count("HaltClock"), 0);
+    EXPECT_FALSE(Clock().ClockHalted);
 }
 
 TEST_F(SampleProcessingTest, DiagnosticsDrawnOnlyWhenVisibleAndChanged) {
-    bool visible = false;
-    std::vector<std::pair<DiagLine, bool>> drawn;
-    int resets = 0;
-    Outputs().DiagnosticsVisible = [&] { return visible; };
-    Outputs().DrawDiagnosticLine = [&](DiagLine l, bool closed) { drawn.emplace_back(l, closed); };
-    Outputs().ResetDiagnosticLights = [&] { ++resets; };
-
+    const char* const lines[] = {"LtoS", "RtoS", "LtoLA", "RtoLA", "LtoLC", "RtoLC", "LtoRA", "RtoRA", "LtoRC", "RtoRC"};
+    auto closedLines = [&lines] {
+        std::vector<std::string> closed;
+        for (const char* l : lines)
+            if (DiagnosticLineClosed(l)) closed.push_back(l);
+        return closed;
+    };
     Trace t;
     t.Add(line::LA | line::S, line::RC, 3);
     t.Feed();
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(closedLines().empty());  // the view is hidden
 
-    visible = true;
-    t.Feed();  // three equal samples: drawn once
-    ASSERT_EQ(drawn.size(), 10u);
-    EXPECT_EQ(drawn[0], std::make_pair(DiagLine::LtoS, true));
-    EXPECT_EQ(drawn[2], std::make_pair(DiagLine::LtoLA, true));
-    EXPECT_EQ(drawn[9], std::make_pair(DiagLine::RtoRC, true));
-    EXPECT_EQ(drawn[1], std::make_pair(DiagLine::RtoS, false));
-    EXPECT_EQ(resets, 7);  // once per open line
+    ToggleDiagnostics();
+    ASSERT_TRUE(DiagnosticsVisible());
+    t.Feed();
+    EXPECT_EQ(closedLines(), (std::vector<std::string>{"LtoS", "LtoLA", "RtoRC"}));
+
+    // Drawn again only when the ports change: a line closed meanwhile stays as it is drawn.
+    DrawDiagnosticLine("RtoS", true);
+    t.Feed();
+    EXPECT_TRUE(DiagnosticLineClosed("RtoS"));
+    Trace other;
+    other.Add(line::S, 0, 1);
+    other.Feed();
+    EXPECT_EQ(closedLines(), std::vector<std::string>{"LtoS"});
+    DestroyAboutWindows();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "engine/bout_reset.h"
-#include "engine/engine_wiring.h"
+#include "engine/repeater_output.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "platform/settings_store.h"
@@ -391,34 +391,37 @@ namespace kaq::engine::test {
 namespace {
 
 // A restored record puts the bout format back: its caption, whether P-cards apply and the
-// configuration window's options, the format before the mode.
+// configuration window's format options; the options of the other kinds stay as they were.
 TEST_F(StatusFilesTest, TheRestoredBoutTypeChoosesItsFormat) {
     struct Case {
         int boutType;
         const char* caption;
         bool nonCombat;
-        std::vector<QString> options;
+        FormatOptions format;
     };
+    using enum FormatKind;
+    const FormatOptions before{Team, DeFormat::Youth10, TeamFormat::NineBouts, false};
     const Case cases[] = {
-        {2, "Pool", false, {"optPool"}},
-        {3, "DE: 3 Periods", true, {"opt3Periods", "optDE"}},
-        {4, "DE: 2 Periods", true, {"opt2Periods", "optDE"}},
-        {5, "DE: Best 2 of 3", false, {"optBest2of3", "optDE"}},
-        {6, "Team: Relay", true, {"optTeamRelay", "optTeam"}},
-        {7, "Team: 5 of 9", false, {"optTeam5of9", "optTeam"}},
-        {8, "DE: Youth 10", true, {"optY10", "optDE"}},
+        {1, "", true, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {2, "Pool", false, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {3, "DE: 3 Periods", true, {DirectElimination, DeFormat::ThreePeriods, TeamFormat::NineBouts}},
+        {4, "DE: 2 Periods", true, {DirectElimination, DeFormat::TwoPeriods, TeamFormat::NineBouts}},
+        {5, "DE: Best 2 of 3", false, {DirectElimination, DeFormat::BestOf3, TeamFormat::NineBouts}},
+        {6, "Team: Relay", true, {Team, DeFormat::Youth10, TeamFormat::Relay}},
+        {7, "Team: 5 of 9", false, {Team, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {8, "DE: Youth 10", true, {DirectElimination, DeFormat::Youth10, TeamFormat::NineBouts}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boutType);
-        std::vector<QString> selected;
-        BoutHooksRef().SelectConfigOption = [&](const QString& name) { selected.push_back(name); };
+        Settings().SetFormat(before);
         StatusRecord r;
         r.BoutType = static_cast<std::int16_t>(c.boutType);
+        r.PeriodCount = 3;
         WriteStatus("status", r);
         LoadStatus("status", true);
         EXPECT_EQ(RestoredView().FormatText, c.caption);
         EXPECT_EQ(BoutView().NonCombatEnabled, c.nonCombat);
-        EXPECT_EQ(selected, c.options);
+        EXPECT_EQ(Settings().Format(), c.format);
     }
 }
 

@@ -24,7 +24,6 @@ protected:
         s.FocusNothing = [this] { Log("FocusNothing"); };
         s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
         BoutHooks& h = BoutHooksRef();
-        h.StopAutoEndTimer = [this] { Log("StopAutoEndTimer"); };
         h.FlipSides = [this] { Log("FlipSides"); };
     }
     void TearDown() override {

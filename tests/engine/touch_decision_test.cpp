@@ -140,7 +140,7 @@ TEST_F(TouchDecisionTest, SimultaneousEpeeTouchesAreBothFirstTouches) {
 TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
     struct Case {
         bool soundOn, limit;
-        int plays, timers;
+        int plays, stops;
         const char* net;
     };
     const Case cases[] = {{true, false, 1, 0, "NetRemote 3 1"},
@@ -150,14 +150,21 @@ TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
         SetUp();
         SetWeapon(1);
         soundOn = c.soundOn;
-        Outputs().LimitHitSounds = [&] { return c.limit; };
-        Outputs().StartHitSoundTimer = [this] { Log("HitSoundTimer"); };
+        TimeDefaults().LimitHitSounds = c.limit;
         Trace t;
         t.Add(kEpeeLeftHit, 0, 10);
         t.Feed();
         EXPECT_EQ(Count("PlaySound 1"), c.plays);
-        EXPECT_EQ(Count("HitSoundTimer"), c.timers);
         EXPECT_EQ(Count(c.net), 1);
+        // The limit stops the hit sound 2 s on, before the lamps go out.
+        const std::int64_t T = clock.nowMs();
+        for (std::int64_t at : {T, T + 2000, T + 2001}) {
+            clock.Set(at);
+            CheckAutoReset();
+            if (at < T + 2001) EXPECT_EQ(Count("StopSound 1"), 0);
+        }
+        EXPECT_EQ(Count("StopSound 1"), c.stops);
+        EXPECT_TRUE(Lamps().LampLeftValid);
     }
 }
 

@@ -7,12 +7,22 @@
 #include <vector>
 
 #include "core/kaq_state.h"
+#include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
+#include "engine/parallel_port.h"
+#include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
+#include "engine/sounds.h"
+#include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
+#include "platform/lamp_port.h"
 #include "support/fake_ms_clock.h"
+#include "support/fake_operator_input.h"
+#include "support/fake_settings_windows.h"
+#include "support/fake_tournament_link.h"
+#include "support/fake_view.h"
+#include "support/slot_sounds.h"
 
 namespace kaq::engine::test {
 
@@ -62,51 +72,66 @@ struct Trace {
     }
 };
 
-// Fresh pipeline state, FIE timings, a hand-driven millisecond clock and hooks that record
-// what the pipeline asked of the rest of the program.
+// The parallel port of the lamp repeater: each byte written goes into `log` ("Lpt 18").
+class RecordingLampPort final : public platform::LampPort {
+public:
+    explicit RecordingLampPort(std::vector<std::string>& log) : log_(log) {}
+    void Write(std::uint16_t, std::uint8_t value) override { log_.push_back("Lpt " + std::to_string(value)); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Fresh pipeline state, FIE timings, a hand-driven millisecond clock, an open box, and every
+// neighbour recording into `calls` what the pipeline asked of it: the view, the remotes, the
+// tournament link, the sound slots and the repeater's parallel port.
 class TouchPipelineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock clock{1'000'000};
     std::vector<std::string> calls;
-    bool soundOn = true;
-    bool autoMute = false;
-    bool lptOn = false;
-    bool cyranoOn = false;
-    bool autoEpee = false;
-    bool boxOpen = true;
+    kaq::test::FakeView view{calls};
+    ScopedProvider<ScoreboardView> viewInstalled{&view};
+    kaq::test::FakeBoutWindows windows{calls};
+    ScopedProvider<BoutWindows> windowsInstalled{&windows};
+    kaq::test::FakeOperatorInput input{calls};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
+    kaq::test::FakeTournamentLink link{calls};
+    ScopedProvider<TournamentLink> linkInstalled{&link};
+    kaq::test::FakeSettingsWindows settings{calls};
+    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
+    kaq::test::SlotSounds sounds{calls};
+    RecordingLampPort port{calls};
+
+    // The settings the pipeline reads, where they live.
+    bool& soundOn = SoundModule().SoundOn;
+    bool& autoMute = SoundModule().AutoMuteTicked;
+    bool& lptOn = RepeaterPorts().UseLptRepeater;
+    bool& cyranoOn = link.on;
+    bool& autoEpee = Parameters().AutoEpeeScoringOn;
+    bool& boxOpen = BoxLink().ScoringBoxOpen;
 
     // Also called again inside a table loop to start each case afresh.
     void SetUp() override {
-        calls.clear();
         ResetSharedState();
         ResetTouchPipeline();
-        ResetScoringOutputs();
+        ResetBoxLink();
         Timings() = WeaponTimings{};
-        ScoringOutputs& o = Outputs();
-        o.ScoringBoxOpen = [this] { return boxOpen; };
-        o.SoundOn = [this] { return soundOn; };
-        o.AutoMuteTicked = [this] { return autoMute; };
-        o.LptRepeaterOn = [this] { return lptOn; };
-        o.CyranoOn = [this] { return cyranoOn; };
-        o.AutoEpeeScoringOn = [this] { return autoEpee; };
-        o.PlaySound = [this](int s) { Log("PlaySound " + std::to_string(s)); };
-        o.StopSound = [this](int s) { Log("StopSound " + std::to_string(s)); };
-        o.SendNetRemote = [this](int t, int p) { Log("NetRemote " + std::to_string(t) + " " + std::to_string(p)); };
-        o.SendReplayData = [this](int t) { Log("Replay " + std::to_string(t)); };
-        o.HaltClock = [this] { Log("HaltClock"); };
-        o.WriteRelayRepeaters = [this](const std::string& s) { Log("Relay " + s); };
-        o.WriteLptByte = [this](std::uint8_t v) { Log("Lpt " + std::to_string(v)); };
-        o.SendCyranoInfo = [this](char k) { Log(std::string("Cyrano ") + k); };
-        o.AddTouchLeft = [this] { Log("AddTouchLeft"); };
-        o.AddTouchRight = [this] { Log("AddTouchRight"); };
-        o.ShowRestPeriod = [this] { Log("ShowRestPeriod"); };
-        o.NextWeapon = [this] {
-            Log("NextWeapon");
-            Bout().Weapon = (Bout().Weapon + 1) % 3;
-        };
+        Parameters() = ProgramParameters{};
+        TimeDefaults() = TimeDefaultsSettings{};
+        RepeaterPorts() = RepeaterPortSettings{};
+        settings.SetFormat(FormatOptions{});
+        soundOn = true;
+        autoMute = false;
+        cyranoOn = false;
+        boxOpen = true;
+        SetLampPort(&port);
+        calls.clear();
     }
     void TearDown() override {
-        ResetScoringOutputs();
+        SetLampPort(nullptr);
+        RepeaterPorts() = RepeaterPortSettings{};
+        Parameters() = ProgramParameters{};
+        ResetBoxLink();
         ResetTouchPipeline();
         ResetSharedState();
     }

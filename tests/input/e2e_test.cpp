@@ -25,7 +25,6 @@
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/engine_wiring.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/sample_processing.h"
@@ -77,7 +76,6 @@ protected:
     }
     static void Reset() {
         ResetServices();
-        engine::ResetScoringOutputs();
         engine::ResetBoutHooks();
         engine::ResetBoxLink();
         engine::ResetTouchPipeline();

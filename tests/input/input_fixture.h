@@ -145,7 +145,6 @@ protected:
     std::unique_ptr<FakeBoard> board;
     kaq::test::CallLog calls;
     kaq::test::CallLog sent;
-    std::vector<std::string> configSet;   // selected configuration options
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
     kaq::test::FakeTournamentLink link{calls};
@@ -177,8 +176,6 @@ protected:
             sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
         };
         auto& bh = engine::BoutHooksRef();
-        bh.ConfigOptionSet = [this](const QString& name) { return IsSet(name.toStdString()); };
-        bh.SelectConfigOption = [this](const QString& name) { SelectOption(name.toStdString()); };
         bh.ShowRestWindow = [this] { calls.push_back("rest window"); };
         auto& windows = engine::TimeDialogHooksRef();
         windows.ShowTimeEditor = [this] { calls.push_back("time editor"); };
@@ -251,21 +248,6 @@ protected:
     static kaq::test::CallLog Both(kaq::test::CallLog first, const kaq::test::CallLog& then) {
         first.insert(first.end(), then.begin(), then.end());
         return first;
-    }
-
-    bool IsSet(const std::string& name) const {
-        return std::find(configSet.begin(), configSet.end(), name) != configSet.end();
-    }
-    // Options of one group exclude each other, as on the configuration window.
-    void SelectOption(const std::string& name) {
-        static const std::vector<std::vector<std::string>> groups = {
-            {"opt3Periods", "opt2Periods", "optY10", "optBest2of3"}, {"optPool", "optDE", "optTeam"}};
-        for (const auto& group : groups)
-            if (std::find(group.begin(), group.end(), name) != group.end())
-                std::erase_if(configSet, [&group](const std::string& s) {
-                    return std::find(group.begin(), group.end(), s) != group.end();
-                });
-        configSet.push_back(name);
     }
 
     // A keyboard key pressed and let go (what the key-event filter records).

@@ -73,8 +73,8 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {53, true, true, false, "sides flipped", -1},
         {70, true, true, false, "sides flipped", -1},
         {53, false, true, false, "", -1},     // the board flips only while the clock is halted
-        {71, true, true, false, "score 0-0|time 3:00", 4},
-        {78, true, true, false, "score 0-0|time 3:00", 4},
+        {71, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer", 4},
+        {78, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer", 4},
         {71, false, true, false, "", -1},
         {67, true, true, false, "ShowConfig", -1},
         {67, false, true, false, "", -1},
@@ -133,7 +133,6 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
     LoadRemoteCodes();
     ASSERT_TRUE(RemoteCodes().ScoringRemoteCodesLoaded);
     link.keyPadButtonEnabled = true;
-    configSet = {"optPool"};
     int acting = 0;
     for (int code = 1; code <= 255; ++code) {
         if (code == 8) continue;  // Backspace arms the prefix and is never dispatched
@@ -213,14 +212,14 @@ TEST_F(DispatchTest, ECyclesPeriodsOneTwoThreeOutsideADE) {
 
 TEST_F(DispatchTest, ECyclesTheDEFormats) {
     Competition().CompetitionMode = 2;
-    configSet = {"optDE", "opt2Periods"};
+    settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
     Clock().PeriodCount = 2;
-    const char* formats[] = {"optY10", "opt3Periods", "optBest2of3", "opt2Periods"};
+    const DeFormat formats[] = {DeFormat::Youth10, DeFormat::ThreePeriods, DeFormat::BestOf3, DeFormat::TwoPeriods};
     const int periods[] = {2, 3, 1, 2};
     for (int i = 0; i < 4; ++i) {
         DoKeyCommand(69, false);
         EXPECT_EQ(Clock().PeriodCount, periods[i]) << i;
-        EXPECT_TRUE(IsSet(formats[i])) << formats[i];
+        EXPECT_EQ(settings.Format().De, formats[i]) << i;
     }
 }
 
@@ -245,22 +244,22 @@ TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
 
 TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
     Competition().CompetitionMode = 2;
-    configSet = {"optDE", "opt2Periods"};
+    settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
     auto* caption = board->findChild<QAbstractButton*>("optPeriods2");
     Clock().PeriodCount = 1;
     DoKeyCommand(50, false);
-    EXPECT_TRUE(IsSet("opt2Periods"));
+    EXPECT_EQ(settings.Format().De, DeFormat::TwoPeriods);
     EXPECT_EQ(caption->text(), "2");
     DoKeyCommand(50, false);
-    EXPECT_TRUE(IsSet("optY10"));
+    EXPECT_EQ(settings.Format().De, DeFormat::Youth10);
     EXPECT_EQ(caption->text(), "Y");
     DoKeyCommand(50, false);
-    EXPECT_TRUE(IsSet("opt2Periods"));
+    EXPECT_EQ(settings.Format().De, DeFormat::TwoPeriods);
     EXPECT_EQ(caption->text(), "2");
     DoKeyCommand(50, false);
     DoKeyCommand(51, false);
     EXPECT_EQ(caption->text(), "2");
-    EXPECT_TRUE(IsSet("opt3Periods"));
+    EXPECT_EQ(settings.Format().De, DeFormat::ThreePeriods);
     EXPECT_EQ(Clock().PeriodCount, 3);
 }
 
@@ -297,24 +296,23 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
     struct Case {
         int fencers;
         bool flasher;
-        std::vector<std::string> options;
+        FormatKind kind;
         int deSize;
         const char* expected;
     } cases[] = {
-        {0, true, {"optPool"}, 0, "message No Fencers: You must enter some competitors first."},
-        {5, true, {"optPool"}, 0, "score 0-0|time 3:00"},
-        {5, false, {"optPool"}, 0, "Sheets.ShowPoolSheet"},
-        {12, false, {"optDE"}, 16, "Sheets.ShowDESheet 16"},
-        {6, false, {"optDE"}, 8, "Sheets.ShowDESheet 8"},
-        {6, false, {"optDE"}, 0, ""},
-        {6, false, {"optTeam"}, 0, "Sheets.ShowTeamSheet"},
-        {6, false, {}, 0, ""},
+        {0, true, FormatKind::Pool, 0, "message No Fencers: You must enter some competitors first."},
+        {5, true, FormatKind::Pool, 0, "score 0-0|time 3:00|StopAutoEndTimer"},
+        {5, false, FormatKind::Pool, 0, "Sheets.ShowPoolSheet"},
+        {12, false, FormatKind::DirectElimination, 16, "Sheets.ShowDESheet 16"},
+        {6, false, FormatKind::DirectElimination, 8, "Sheets.ShowDESheet 8"},
+        {6, false, FormatKind::DirectElimination, 0, ""},  // no table set up yet
+        {6, false, FormatKind::Team, 0, "Sheets.ShowTeamSheet"},
     };
     for (const auto& c : cases) {
         FreshBout(true, true);
         Competition().FencerCount = c.fencers;
         Bout().NextFlasherOn = c.flasher;
-        configSet = c.options;
+        settings.SetFormat({c.kind});
         sheets.deTableSize = c.deSize;
         KeyPoll().KeyBuffer[0] = 37;
         const BoutLook before = BoutLook::Now();
@@ -422,7 +420,10 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
     EXPECT_EQ(Clock().PClockState, 2);
-    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
+    // The remotes hear of the halt, then of the band.
+    EXPECT_EQ(kaq::test::CountOf(sent, "NetRemote 2 4"), 1);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(kaq::test::CallLog(sent.end() - 2, sent.end()), kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // The same while halted in a bout of periods never starts the clock, and the P-card is
     // given to both fencers on level scores.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ public:
     bool openResult = true;
     std::vector<std::string> calls;
     std::map<int, int> volume;  // sound -> last millibels
+    // Told of every play and stop as it happens (sound, true for a play).
+    std::function<void(int sound, bool play)> onPlayOrStop;
 
     bool Open() override { return open_ = openResult; }
     bool IsOpen() const override { return open_; }
@@ -26,10 +29,12 @@ public:
     void Unload(int sound) override { calls.push_back("unload " + std::to_string(sound)); }
     bool Play(int sound, bool looping) override {
         calls.push_back("play " + std::to_string(sound) + (looping ? " loop" : " once"));
+        if (onPlayOrStop) onPlayOrStop(sound, true);
         return true;
     }
     bool Stop(int sound) override {
         calls.push_back("stop " + std::to_string(sound));
+        if (onPlayOrStop) onPlayOrStop(sound, false);
         return true;
     }
     bool SetVolume(int sound, int millibels) override {

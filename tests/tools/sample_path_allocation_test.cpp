@@ -9,12 +9,14 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
+#include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
+#include "platform/lamp_port.h"
 #include "platform/ms_clock.h"
 
 namespace {
@@ -39,6 +41,12 @@ class StepClock final : public platform::MsClock {
 public:
     std::int64_t now = 0;
     std::int64_t nowMs() const override { return now; }
+};
+
+class CountingLampPort final : public platform::LampPort {
+public:
+    int writes = 0;
+    void Write(std::uint16_t, std::uint8_t) override { ++writes; }
 };
 
 struct Stream {
@@ -66,12 +74,11 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
 
     ResetSharedState();
     ResetTouchPipeline();
-    ResetScoringOutputs();
     Timings() = WeaponTimings{};
-    int lptWrites = 0;
-    Outputs().LptRepeaterOn = [] { return true; };
-    Outputs().WriteLptByte = [&lptWrites](std::uint8_t) { ++lptWrites; };
-    Outputs().NextWeapon = [] { Bout().Weapon = (Bout().Weapon + 1) % 3; };
+    BoxLink().ScoringBoxOpen = true;
+    CountingLampPort port;
+    SetLampPort(&port);
+    RepeaterPorts().UseLptRepeater = true;
     StepClock clock;
     SetMsTimerSource(&clock);
     // Warm up once, so the repeater text holds its first value.
@@ -94,8 +101,10 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
 
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(Bout().Weapon, 1);  // the code was seen
-    EXPECT_GT(lptWrites, 8 * 4);  // lamps lit and went out in every weapon
-    ResetScoringOutputs();
+    EXPECT_GT(port.writes, 8 * 4);  // lamps lit and went out in every weapon
+    SetLampPort(nullptr);
+    RepeaterPorts() = RepeaterPortSettings{};
+    ResetBoxLink();
     ResetTouchPipeline();
 }
 

@@ -29,7 +29,6 @@
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/priority_draw.h"
-#include "engine/scoring_outputs.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/remote_window.h"
@@ -67,7 +66,6 @@ void Reset() {
     ResetSharedState();
     ResetServices();
     engine::ResetBoutHooks();
-    engine::ResetScoringOutputs();
     engine::ResetTimeDialogs();
     engine::ResetTimeDialogHooks();
     engine::ResetPriorityDraw();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -14,18 +15,21 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/services.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
+#include "engine/parallel_port.h"
+#include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
-#include "engine/scoring_outputs.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
 #include "platform/hid.h"
+#include "platform/lamp_port.h"
 #include "platform/ms_clock.h"
 
 namespace kaq::tools {
@@ -75,9 +79,19 @@ public:
     std::int64_t nowMs() const override { return now; }
 };
 
+// The parallel port of the lamp repeater: each byte written is handed to `onByte`.
+class ReportingLampPort final : public platform::LampPort {
+public:
+    explicit ReportingLampPort(std::function<void(std::uint8_t)> onByte) : onByte_(std::move(onByte)) {}
+    void Write(std::uint16_t, std::uint8_t value) override { onByte_(value); }
+
+private:
+    std::function<void(std::uint8_t)> onByte_;
+};
+
 // The operator's weapon choice: the weapon key steps through foil, épée and sabre.
 void SelectWeapon(int weapon) {
-    for (int step = 0; step < 3 && Bout().Weapon != weapon; ++step) Outputs().NextWeapon();
+    for (int step = 0; step < 3 && Bout().Weapon != weapon; ++step) NextWeapon();
     if (Bout().Weapon != weapon) Bout().Weapon = weapon;  // the key refused: a dialog has the board
 }
 
@@ -86,9 +100,6 @@ void SelectWeapon(int weapon) {
 void WireEngine() {
     SetBoxCallbacks([](const std::uint8_t* a, const std::uint8_t* b, int n) { ProcessSamples(a, b, n); },
                     &CheckAutoReset);
-    ScoringOutputs& out = Outputs();
-    out.ScoringBoxOpen = [] { return BoxLink().ScoringBoxOpen; };
-    out.SoundOn = [] { return SoundModule().SoundOn; };
     RegisterBoutEngine();
 }
 
@@ -98,7 +109,6 @@ public:
     explicit ReplaySession(std::ostream& out) : out_(out) {
         ResetSharedState();
         ResetTouchPipeline();
-        ResetScoringOutputs();
         ResetServices();
         ResetBoutHooks();
         ResetBoxLink();
@@ -116,8 +126,8 @@ public:
 
         WireEngine();
         Bout().Weapon = 0;  // the engine starts in foil
-        Outputs().LptRepeaterOn = [] { return true; };
-        Outputs().WriteLptByte = [this](std::uint8_t value) { OnLptByte(value); };
+        RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
+        SetLampPort(&port_);
         BoutHooks& hooks = BoutHooksRef();
         hooks.ShowScores = [this] { OnScores(); };
         hooks.ShowClock = [this] { OnClock(); };
@@ -133,7 +143,8 @@ public:
         ResetBoxLink();  // the box handle refers to the bus: close it first
         SetHidBus(nullptr);
         SetMsTimerSource(nullptr);
-        ResetScoringOutputs();
+        SetLampPort(nullptr);
+        RepeaterPorts() = RepeaterPortSettings{};
         ResetServices();
         ResetTouchPipeline();
     }
@@ -179,6 +190,7 @@ private:
     std::ostream& out_;
     ScriptedBus bus_;
     ScriptedClock clock_;
+    ReportingLampPort port_{[this](std::uint8_t value) { OnLptByte(value); }};
     std::uint8_t seq_ = 0;
     std::uint8_t lastByte_ = 0;  // all lamps out
     long long next_ = 0;
