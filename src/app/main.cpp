@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "board/engine_dialogs.h"
+#include "board/engine_views.h"
 #include "board/priority_window.h"
 #include "board/register_scoreboard.h"
-#include "board/scoreboard_view_provider.h"
 #include "core/layout_chooser.h"
 #include "core/program_entry.h"
 #include "core/shutdown.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     kaq::engine::RegisterScoringEngine();
     kaq::engine::RegisterBoutEngine();
     kaq::board::RegisterScoreboard();
-    kaq::board::InstallScoreboardView();
+    kaq::board::InstallEngineViews();
     kaq::RegisterLayoutChooser();
     kaq::board::RegisterPriorityWindow();
     // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.

@@ -16,7 +16,6 @@
 #include "core/dialog.h"
 #include "core/services.h"
 #include "engine/best_of3_pause.h"
-#include "engine/bout_hooks.h"
 #include "engine/time_editor.h"
 #include "engine/time_dialogs.h"
 
@@ -106,25 +105,6 @@ void RegisterEngineDialogs() {
     }
     if (!w.pause) w.pause = new Pause2of3Window();
     if (!w.tieScore) w.tieScore = new TieScoreWindow();
-
-    auto& hooks = engine::BoutHooksRef();
-    hooks.ShowRestWindow = [] {
-        if (BreakWindow* b = Break(BreakKind::Rest)) b->Open();
-    };
-    hooks.ShowPause2of3 = [] {
-        if (All().pause) All().pause->Open();
-    };
-
-    auto& dialogs = engine::TimeDialogHooksRef();
-    dialogs.ShowTimeEditor = [] {
-        if (All().timeEditor) All().timeEditor->Open();
-    };
-    dialogs.ShowBreak = [](BreakKind kind) {
-        if (BreakWindow* b = Break(kind)) b->Open();
-    };
-    dialogs.ShowTieScore = [] {
-        if (All().tieScore) All().tieScore->Open();
-    };
 
     Services& s = Registered();
     s.RaiseTenMinuteBreak = [] {

@@ -6,7 +6,7 @@ class QLabel;
 class QWidget;
 
 // The windows of the bout clock (time editor and keyed entry, breaks, best-of-3 pause, tie
-// choice): created hidden at start-up and handed to the engine through its hooks.
+// choice): created hidden at start-up; the engine opens them through engine::Windows().
 namespace kaq::board {
 
 class TimeEditorWindow;
@@ -15,8 +15,7 @@ class BreakWindow;
 class Pause2of3Window;
 class TieScoreWindow;
 
-// Creates the windows (hidden) and fills the engine's hooks with them: BoutHooks ShowRestWindow
-// and ShowPause2of3, every TimeDialogHooks opener, the hand-back's RaiseTenMinuteBreak, and the
+// Creates the windows (hidden), and fills in the hand-back's RaiseTenMinuteBreak and the
 // best-of-3 pause added to the windows that keep the input from the scoreboard.
 void RegisterEngineDialogs();
 

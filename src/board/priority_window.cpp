@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "core/dialog.h"
-#include "engine/bout_hooks.h"
 #include "engine/priority_draw.h"
 
 namespace kaq::board {
@@ -117,13 +116,6 @@ void PriorityWindow::keyPressEvent(QKeyEvent* event) {
 
 void RegisterPriorityWindow() {
     if (!gWindow) gWindow = new PriorityWindow();
-    auto& hooks = engine::BoutHooksRef();
-    hooks.ShowPriorityWindow = [] {
-        if (gWindow) gWindow->ShowForDraw();
-    };
-    hooks.HidePriorityWindow = [] {
-        if (gWindow) gWindow->HideForDraw();
-    };
 }
 
 PriorityWindow* ThePriorityWindow() { return gWindow; }

@@ -33,7 +33,7 @@ private:
     QTimer* refresh_;
 };
 
-// Creates the window (hidden) and has the engine show and hide it through it.
+// Creates the window (hidden); the engine shows and hides it through engine::Windows().
 void RegisterPriorityWindow();
 PriorityWindow* ThePriorityWindow();
 

@@ -64,9 +64,4 @@ bool ScoreboardViewProvider::ScoreboardNarrow() {
     return b && b->width() < 800;
 }
 
-void InstallScoreboardView() {
-    static ScoreboardViewProvider view;
-    Provider<engine::ScoreboardView>::Install(&view);
-}
-
 }  // namespace kaq::board

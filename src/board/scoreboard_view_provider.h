@@ -24,7 +24,4 @@ public:
 // The configuration button's colour for a link state (0x00BBGGRR).
 unsigned LinkColourBgr(engine::LinkColour colour);
 
-// Installs the board's view for the engine (called once from main).
-void InstallScoreboardView();
-
 }  // namespace kaq::board

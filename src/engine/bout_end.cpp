@@ -10,6 +10,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/bout_windows.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 
@@ -128,7 +129,7 @@ void EndBestOf3Match() {
         bout.BestOf3Scores[bout.BestOf3Match - 1] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
                                                      static_cast<std::int16_t>(bout.Priority)};
     }
-    hooks.ShowPause2of3();
+    Windows().ShowPause2of3();
 
     bout.BestOf3MatchEnded = true;
     clock.BoutOver = false;

@@ -29,10 +29,6 @@ BoutHooks PlainHooks() {
     h.ShowPCardIndicators = [] {};
     h.PointAtStartButton = [] {};
     h.ShowToast = [](const QString&, const QString&) {};
-    h.ShowRestWindow = [] {};
-    h.ShowPause2of3 = [] {};
-    h.ShowPriorityWindow = [] {};
-    h.HidePriorityWindow = [] {};
     h.OpenUpNextFrame = [] {};
     h.HideUpNextFrame = [] {};
     h.UpNextOpening = [] { return false; };

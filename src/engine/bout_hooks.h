@@ -49,12 +49,6 @@ struct BoutHooks {
     std::function<void()> PointAtStartButton;
     std::function<void(const QString& text, const QString& caption)> ShowToast;
 
-    // --- windows of the engine's other half ---
-    std::function<void()> ShowRestWindow;          // frmRestPeriod, shown without modality
-    std::function<void()> ShowPause2of3;           // frmPause2of3, shown without modality
-    std::function<void()> ShowPriorityWindow;      // frmPriority to the front, shown
-    std::function<void()> HidePriorityWindow;
-
     // --- the up-next panel ---
     std::function<void()> OpenUpNextFrame;
     std::function<void()> HideUpNextFrame;

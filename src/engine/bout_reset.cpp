@@ -12,6 +12,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/bout_windows.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
 #include "engine/time_defaults.h"
@@ -201,7 +202,7 @@ void ClearBoutState() {
     ResetLights();
     ForgetDoubleVerdict();
     PriorityDraw().Visible = false;
-    hooks.HidePriorityWindow();
+    Windows().HidePriorityWindow();
 
     bout.Priority = 0;
     bout.PCardLeft = bout.PCardRight = 0;

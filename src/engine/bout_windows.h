@@ -16,7 +16,6 @@ public:
     virtual void ShowTimeEditor() {}
     virtual void ShowBreak(BreakKind) {}
     virtual void ShowTieScore() {}
-    virtual void ShowRestWindow() {}    // frmRestPeriod, shown without modality
     virtual void ShowPause2of3() {}     // frmPause2of3, shown without modality
     virtual void ShowPriorityWindow() {}
     virtual void HidePriorityWindow() {}

@@ -146,7 +146,7 @@ bool BreakCountdown::KeyPress(QChar ch) {
     }
     if (profile_.Kind == BreakKind::TenMinutes && (ch == QChar('C') || ch == QChar('c')) &&
         Competition().CompetitionMode == 0) {
-        TimeDialogHooksRef().ShowConfig();
+        Settings().ShowConfig();
     }
     return false;
 }

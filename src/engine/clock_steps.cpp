@@ -7,7 +7,7 @@
 #include "core/services.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
+#include "engine/bout_windows.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine {
@@ -57,7 +57,7 @@ void AddTenSeconds() {
 
 void ShowRestPeriod() {
     BoardFocus().BoardActive = false;
-    BoutHooksRef().ShowRestWindow();
+    Windows().ShowBreak(BreakKind::Rest);
 }
 
 }  // namespace kaq::engine

@@ -13,6 +13,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/bout_windows.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
@@ -51,7 +52,7 @@ void MarksFor(int priority) {
 
 void HideWindow() {
     gDraw.Visible = false;
-    BoutHooksRef().HidePriorityWindow();
+    Windows().HidePriorityWindow();
 }
 
 void FlickerTick() {
@@ -98,7 +99,7 @@ void RunPriority() {
             shown = true;
             ActivatePriorityWindow();
             gDraw.Visible = true;
-            BoutHooksRef().ShowPriorityWindow();
+            Windows().ShowPriorityWindow();
         }
     }
 }
@@ -176,7 +177,7 @@ void DecidePriority() {
 void ResetPriorityDraw() {
     const bool wasVisible = gDraw.Visible;
     gDraw = {};
-    if (wasVisible) BoutHooksRef().HidePriorityWindow();
+    if (wasVisible) Windows().HidePriorityWindow();
 }
 
 }  // namespace kaq::engine

@@ -10,20 +10,9 @@ namespace {
 constexpr std::size_t kDialogs = 6;
 std::bitset<kDialogs> gOpen;
 
-TimeDialogHooks PlainHooks() {
-    TimeDialogHooks h;
-    h.ShowTimeEditor = [] {};
-    h.ShowBreak = [](BreakKind) {};
-    h.ShowTieScore = [] {};
-    h.ShowConfig = [] {};
-    return h;
-}
-
-TimeDialogHooks gHooks = PlainHooks();
-
 void ShowBreakTakingTheBoard(BreakKind kind) {
     BoardFocus().BoardActive = false;
-    gHooks.ShowBreak(kind);
+    Windows().ShowBreak(kind);
 }
 
 }  // namespace
@@ -42,13 +31,9 @@ void ResetTimeDialogs() {
     BoardFocus().flags.TimeDialogOpen = false;
 }
 
-TimeDialogHooks& TimeDialogHooksRef() { return gHooks; }
-
-void ResetTimeDialogHooks() { gHooks = PlainHooks(); }
-
 void OpenTimeEditor() {
     if (!Clock().ClockHalted) return;
-    gHooks.ShowTimeEditor();
+    Windows().ShowTimeEditor();
 }
 
 void OpenRestMinute() {
@@ -64,6 +49,6 @@ void OpenTenMinuteBreak() {
     ShowBreakTakingTheBoard(BreakKind::TenMinutes);
 }
 
-void OpenAutoReset() { gHooks.ShowBreak(BreakKind::AutoReset); }
+void OpenAutoReset() { Windows().ShowBreak(BreakKind::AutoReset); }
 
 }  // namespace kaq::engine

@@ -1,11 +1,9 @@
 #pragma once
-#include <functional>
-
 #include "engine/bout_windows.h"
 
 // The windows around the bout clock (time editor, breaks, best-of-3 pause, tie choice): which of
 // them are open, and how the rest of the program opens them. The windows live in the board
-// library and fill the hooks at start-up; until then every opener does nothing.
+// library and open through engine::Windows(); until the board installs them none opens.
 namespace kaq::engine {
 
 enum class TimeDialog { Editor, Rest, FiveMinutes, TenMinutes, AutoReset, Pause2of3 };
@@ -17,17 +15,6 @@ bool TimeDialogIsOpen(TimeDialog dialog);
 bool AnyTimeDialogOpen();
 // Every mark cleared (start-up and tests).
 void ResetTimeDialogs();
-
-struct TimeDialogHooks {
-    std::function<void()> ShowTimeEditor;
-    std::function<void(BreakKind)> ShowBreak;
-    std::function<void()> ShowTieScore;
-    // The configuration window, over the ten-minute break ("C" in a single bout).
-    std::function<void()> ShowConfig;
-};
-
-TimeDialogHooks& TimeDialogHooksRef();
-void ResetTimeDialogHooks();
 
 // The time editor; only while the clock is halted (lblColon click, key A, the defaults
 // screen's "Adjust Time Remaining").

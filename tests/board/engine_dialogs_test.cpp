@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "board/bout_windows_provider.h"
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
@@ -18,6 +19,7 @@
 #include "core/services.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_end.h"
+#include "engine/clock_steps.h"
 #include "engine/bout_hooks.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
@@ -52,13 +54,14 @@ protected:
     kaq::test::FakeMsClock ms{1'000'000};
     QWidget fakeBoard;
     int flushes = 0;
+    BoutWindowsProvider windows;
+    ScopedProvider<engine::BoutWindows> windowsInstalled{&windows};
 
     void SetUp() override {
         ResetSharedState();
         ResetServices();
         engine::ResetBoutHooks();
         engine::ResetTimeDialogs();
-        engine::ResetTimeDialogHooks();
         engine::Parameters() = engine::ProgramParameters{};
         engine::ThePause().Forget();
         auto* left = new QLabel("Ann", &fakeBoard);
@@ -74,7 +77,6 @@ protected:
     void TearDown() override {
         DestroyEngineDialogs();
         engine::ResetTimeDialogs();
-        engine::ResetTimeDialogHooks();
         engine::ResetBoutHooks();
         ResetServices();
         ResetSharedState();
@@ -214,9 +216,9 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
     EXPECT_FALSE(Registered().RaiseTenMinuteBreak());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
 
-    // The engine's rest hook opens the rest window.
+    // The engine's rest break opens the rest window.
     Clock().RestFromZero = true;
-    engine::BoutHooksRef().ShowRestWindow();
+    engine::ShowRestPeriod();
     EXPECT_TRUE(TheBreakWindow(0)->isVisible());
     EXPECT_EQ(Text(TheBreakWindow(0), "lblSecondsGoneBy"), "60");
 }

@@ -87,7 +87,6 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};
     }

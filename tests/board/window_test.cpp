@@ -14,6 +14,7 @@
 #include "board/window_focus.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "support/fake_view.h"
 
 namespace kaq::board::test {
 namespace {
@@ -29,7 +30,6 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        engine::ResetTimeDialogHooks();
         engine::SoundModule() = engine::SoundModuleState{};
     }
     ScoreboardViewProvider view;
@@ -158,10 +158,11 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     kaq::test::CallLog log;
     kaq::test::FakeSettingsWindows windows{log};
     ScopedProvider<SettingsWindows> useWindows{&windows};
+    kaq::test::FakeBoutWindows boutWindows{log};
+    ScopedProvider<engine::BoutWindows> useBoutWindows{&boutWindows};
     kaq::test::CallLog sent;
     kaq::test::FakeOperatorInput keys{sent};
     ScopedProvider<OperatorInput> useKeys{&keys};
-    engine::TimeDialogHooksRef().ShowTimeEditor = [&log] { log.push_back("time editor"); };
     const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
         {"cmdFlip", Qt::LeftButton, true, "flip"},
         {"cmdFlip", Qt::RightButton, true, ""},
@@ -171,7 +172,7 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
         {"cmdWeapon_Select", Qt::LeftButton, false, ""},
         {"cmdConfig", Qt::LeftButton, true, "ShowConfig"},
         {"cmdConfig", Qt::LeftButton, false, ""},
-        {"lblColon", Qt::LeftButton, true, "time editor"},
+        {"lblColon", Qt::LeftButton, true, "ShowTimeEditor"},
         {"lblColon", Qt::LeftButton, false, ""},
         {"imgSpeaker", Qt::LeftButton, false, "mute"},
         {"imgSpeaker", Qt::MiddleButton, true, ""},

@@ -265,7 +265,7 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         Tick(30000);
         Bout().ScoreRight = c.score;
         Tick(100);
-        EXPECT_EQ(Count("ShowRestWindow"), c.expectBreak ? 1 : 0) << c.name;
+        EXPECT_EQ(Count("ShowBreak Rest"), c.expectBreak ? 1 : 0) << c.name;
         if (!c.expectBreak) continue;
         EXPECT_TRUE(Clock().ClockHalted) << c.name;
         EXPECT_EQ(Clock().CurrentPeriod, 2) << c.name;
@@ -276,7 +276,7 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         BoardFocus().BoardActive = true;
         Clock().CurrentPeriod = 1;
         Tick(100);
-        EXPECT_EQ(Count("ShowRestWindow"), 1) << c.name;
+        EXPECT_EQ(Count("ShowBreak Rest"), 1) << c.name;
     }
 }
 

@@ -30,14 +30,16 @@
 namespace kaq::engine::test {
 
 // The bout engine registered as at start-up, on fresh state, with every neighbour recording
-// into `calls` what it was asked to do: the view, the remotes, the tournament link, the
-// settings windows and the sound slots. Time runs only when the test moves the sample clock.
+// into `calls` what it was asked to do: the view and the board's windows, the remotes, the
+// tournament link, the settings windows and the sound slots. Time runs only when the test moves the sample clock.
 class BoutEngineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
     std::vector<std::string> calls;
     kaq::test::FakeView view{calls};
     ScopedProvider<ScoreboardView> viewInstalled{&view};
+    kaq::test::FakeBoutWindows windows{calls};
+    ScopedProvider<BoutWindows> windowsInstalled{&windows};
     kaq::test::FakeOperatorInput input{calls};
     ScopedProvider<OperatorInput> inputInstalled{&input};
     kaq::test::FakeTournamentLink link{calls};
@@ -88,8 +90,6 @@ protected:
 
         BoutHooks& h = BoutHooksRef();
         h.CompleteBout = [this] { Log("CompleteBout"); };
-        h.ShowRestWindow = [this] { Log("ShowRestWindow"); };
-        h.ShowPause2of3 = [this] { Log("ShowPause2of3"); };
         h.ShowTeamSheet = [this] { Log("ShowTeamSheet"); };
         h.SetCyranoStopwatch = [this](const QString& t) { Log("Stopwatch " + t.toStdString()); };
         h.ShowToast = [this](const QString& t, const QString&) { Log("Toast " + t.toStdString()); };

@@ -169,17 +169,16 @@ TEST_F(BreakCountdownTest, StillThereRunningOutResetsTheBoutAndLeavesTheWaitOff)
 }
 
 TEST_F(BreakCountdownTest, SpaceClosesOtherKeysDoNothingAndCOpensTheConfigurationInASingleBout) {
-    int configShown = 0;
-    TimeDialogHooksRef().ShowConfig = [&] { ++configShown; };
+    auto configShown = [this] { return Count("ShowConfig"); };
     BreakCountdown b(BreakKind::TenMinutes);
     Open(b);
     for (QChar ch : {QChar('x'), QChar('5'), QChar(13)}) EXPECT_FALSE(b.KeyPress(ch));
     EXPECT_TRUE(b.IsOpen());
     b.KeyPress(QChar('c'));
-    EXPECT_EQ(configShown, 1);
+    EXPECT_EQ(configShown(), 1);
     Competition().CompetitionMode = 1;
     b.KeyPress(QChar('C'));
-    EXPECT_EQ(configShown, 1);
+    EXPECT_EQ(configShown(), 1);
     EXPECT_TRUE(b.KeyPress(QChar(' ')));
     EXPECT_FALSE(b.IsOpen());
 
@@ -187,20 +186,18 @@ TEST_F(BreakCountdownTest, SpaceClosesOtherKeysDoNothingAndCOpensTheConfiguratio
     Competition().CompetitionMode = 0;
     Open(rest);
     rest.KeyPress(QChar('c'));
-    EXPECT_EQ(configShown, 1);
+    EXPECT_EQ(configShown(), 1);
 }
 
 TEST_F(BreakCountdownTest, OpenersTakeTheBoardAndTheRestMinuteCountsFromZero) {
-    std::vector<BreakKind> shown;
-    TimeDialogHooksRef().ShowBreak = [&](BreakKind k) { shown.push_back(k); };
     OpenRestMinute();
     EXPECT_TRUE(Clock().RestFromZero);
     EXPECT_FALSE(BoardFocus().BoardActive);
     OpenFiveMinuteBreak();
     OpenTenMinuteBreak();
     OpenAutoReset();
-    EXPECT_EQ(shown, (std::vector<BreakKind>{BreakKind::Rest, BreakKind::FiveMinutes, BreakKind::TenMinutes,
-                                             BreakKind::AutoReset}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ShowBreak Rest", "ShowBreak FiveMinutes", "ShowBreak TenMinutes",
+                                               "ShowBreak AutoReset"}));
 }
 
 }  // namespace

@@ -218,8 +218,8 @@ TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
         EXPECT_FALSE(Lamps().PeriodTimeUp);
         EXPECT_EQ(Count("ShowScoringDisarmed off"), 1);
         EXPECT_EQ(Count("ShowScoringDisarmed on"), 0);
-        // The rest break takes the board.
-        EXPECT_EQ(BoardFocus().BoardActive, !c.rest) << "mode " << c.mode << " periods " << c.periods;
+        EXPECT_EQ(Count("ShowBreak Rest"), c.rest ? 1 : 0) << "mode " << c.mode << " periods " << c.periods;
+        EXPECT_EQ(BoardFocus().BoardActive, !c.rest);  // the rest break takes the board
         EXPECT_EQ(calls.back(), "NetRemote 4 255");
     }
 }

@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         BoutEngineTest::SetUp();
         Registered().PollInput = [this] { Poll(); };
-        BoutHooksRef().ShowPriorityWindow = [this] { Log("ShowPriorityWindow"); };
     }
 
     void Restart() {

@@ -16,7 +16,6 @@ protected:
     void FreshDialogs() {
         Fresh();
         ResetTimeDialogs();
-        ResetTimeDialogHooks();
         Services& s = Registered();
         s.FlushKeys = [this] { Log("FlushKeys"); };
         s.StartMainAppTimer = [this] { Log("HandBack"); };
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override {
         ResetTimeDialogs();
-        ResetTimeDialogHooks();
         BoutEngineTest::TearDown();
     }
     // The position of the first call named `s` in the log, -1 when absent.

@@ -309,14 +309,12 @@ TEST_F(TimeEditorTest, EachTimeDialogKeepsItsOwnOpenMark) {
 }
 
 TEST_F(TimeEditorTest, OpensOnlyWhileTheClockIsHalted) {
-    int shown = 0;
-    TimeDialogHooksRef().ShowTimeEditor = [&] { ++shown; };
     Clock().ClockHalted = false;
     OpenTimeEditor();
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Count("ShowTimeEditor"), 0);
     Clock().ClockHalted = true;
     OpenTimeEditor();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Count("ShowTimeEditor"), 1);
 }
 
 TEST(KeyTimeEntryTest, DigitsFillTheDisplayFromTheRight) {

@@ -38,6 +38,7 @@
 #include "support/fake_settings_windows.h"
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
+#include "support/fake_view.h"
 
 namespace kaq::input::test {
 
@@ -153,6 +154,8 @@ protected:
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
     ScopedProvider<TournamentLink> linkProvider{&link};
+    kaq::test::FakeBoutWindows windows{calls};
+    ScopedProvider<engine::BoutWindows> windowsProvider{&windows};
 
     void SetUp() override {
         ResetSharedState();
@@ -175,14 +178,6 @@ protected:
         Registered().SendNetRemote = [this](int t, int p) {
             sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
         };
-        auto& bh = engine::BoutHooksRef();
-        bh.ShowRestWindow = [this] { calls.push_back("rest window"); };
-        auto& windows = engine::TimeDialogHooksRef();
-        windows.ShowTimeEditor = [this] { calls.push_back("time editor"); };
-        windows.ShowBreak = [this](engine::BreakKind kind) {
-            const char* names[] = {"rest break", "5-minute break", "10-minute break", "auto reset"};
-            calls.push_back(names[static_cast<int>(kind)]);
-        };
     }
 
     void TearDown() override {
@@ -202,7 +197,6 @@ protected:
     static void ResetEngine() {
         engine::ResetBoutHooks();
         engine::ResetTimeDialogs();
-        engine::ResetTimeDialogHooks();
         engine::ResetPriorityDraw();
         engine::BoutView() = engine::BoutViewState{};
         engine::TimeDefaults() = engine::TimeDefaultsSettings{};

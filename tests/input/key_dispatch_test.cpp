@@ -73,14 +73,14 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {53, true, true, false, "sides flipped", -1},
         {70, true, true, false, "sides flipped", -1},
         {53, false, true, false, "", -1},     // the board flips only while the clock is halted
-        {71, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer", 4},
-        {78, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer", 4},
+        {71, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer|HidePriorityWindow", 4},
+        {78, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer|HidePriorityWindow", 4},
         {71, false, true, false, "", -1},
         {67, true, true, false, "ShowConfig", -1},
         {67, false, true, false, "", -1},
-        {80, true, true, false, "priority left", -1},
+        {80, true, true, false, "priority left|ShowPriorityWindow|HidePriorityWindow", -1},
         {80, false, true, false, "", -1},
-        {65, true, true, false, "time editor", -1},
+        {65, true, true, false, "ShowTimeEditor", -1},
         {65, false, true, false, "", -1},
         {77, true, true, false, "time 3:05", -1},
         {83, true, true, false, "time 2:06", -1},
@@ -92,9 +92,9 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {88, false, true, false, "board inactive|confirm 0", -1},
         {117, true, true, false, "board inactive|confirm 2", -1},
         {117, false, true, false, "", -1},
-        {114, true, true, false, "board inactive|5-minute break", -1},
+        {114, true, true, false, "board inactive|ShowBreak FiveMinutes", -1},
         {114, false, true, false, "", -1},
-        {121, true, true, false, "board inactive|10-minute break", -1},
+        {121, true, true, false, "board inactive|ShowBreak TenMinutes", -1},
         {121, false, true, false, "", -1},
         {86, false, true, false, "diagnostics", -1},
         {75, true, true, false, "", -1},      // the key pad button is disabled
@@ -301,7 +301,7 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
         const char* expected;
     } cases[] = {
         {0, true, FormatKind::Pool, 0, "message No Fencers: You must enter some competitors first."},
-        {5, true, FormatKind::Pool, 0, "score 0-0|time 3:00|StopAutoEndTimer"},
+        {5, true, FormatKind::Pool, 0, "score 0-0|time 3:00|StopAutoEndTimer|HidePriorityWindow"},
         {5, false, FormatKind::Pool, 0, "Sheets.ShowPoolSheet"},
         {12, false, FormatKind::DirectElimination, 16, "Sheets.ShowDESheet 16"},
         {6, false, FormatKind::DirectElimination, 8, "Sheets.ShowDESheet 8"},
@@ -330,7 +330,7 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
 TEST_F(DispatchTest, F2RestBreak) {
     // Halted: the one-minute break counted from zero.
     DoKeyCommand(113, false);
-    EXPECT_EQ(calls, kaq::test::CallLog({"rest window"}));
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowBreak Rest"}));
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Clock().RestFromZero);
 
@@ -358,7 +358,7 @@ TEST_F(DispatchTest, F2RestBreak) {
         }
         // Halted, the next period set up at full time, the time-up sound, the break window.
         EXPECT_EQ(effects,
-                  "clock halted|time 3:00|period 2|board inactive|period display|rest window|snapshot");
+                  "clock halted|time 3:00|period 2|board inactive|period display|ShowBreak Rest|snapshot");
         EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
         EXPECT_EQ(Clock().CurrentPeriod, 2);
         EXPECT_TRUE(Clock().RestFromZero);

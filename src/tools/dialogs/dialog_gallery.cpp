@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "board/bout_windows_provider.h"
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
@@ -53,6 +54,9 @@ struct Stage {
     QWidget board;  // stands in for the scoreboard: the windows read the fencers' names from it
     std::unique_ptr<ManualRez> picker;
     std::unique_ptr<Backdrop> backdrop;
+    // The engine opens the board's windows as in the program.
+    board::BoutWindowsProvider windows;
+    ScopedProvider<engine::BoutWindows> windowsInstalled{&windows};
 };
 
 std::unique_ptr<Stage> gStage;
@@ -67,7 +71,6 @@ void Reset() {
     ResetServices();
     engine::ResetBoutHooks();
     engine::ResetTimeDialogs();
-    engine::ResetTimeDialogHooks();
     engine::ResetPriorityDraw();
     engine::Parameters() = engine::ProgramParameters{};
     engine::ThePause().Forget();
