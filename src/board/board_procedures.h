@@ -44,9 +44,14 @@ void UpdatePeriodDisplay();
 // Selects optPeriods1..3 (the period keys): the engine takes that many periods at its next
 // SetPeriods, and the options are drawn again.
 void SelectPeriodOption(int number);
+// Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
+// their colours.
+void ShowPeriodOptions();
 
 // ---- P-card indicators ----
 void ShowPCardIndicators();
+// The P-clock text, its band and the logo, and the P-card button's caption, from BoutView().
+void ShowShotClock();
 
 // ---- up-next panel ----
 struct UpNextState {

@@ -90,4 +90,17 @@ void ShowPCardIndicators() {
     Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
+void ShowShotClock() {
+    Scoreboard* b = CurrentBoard();
+    if (!b) return;
+    const auto& v = engine::BoutView();
+    auto* shot = b->Label("txtShotClock");
+    shot->setText(v.ShotClockText);
+    shot->SetForeColour(v.ShotClockColour);
+    shot->setVisible(v.ShotClockVisible);
+    b->Shape("shpNonCombat")->SetBorderColour(v.NonCombatBorder);
+    b->Image("imgLogo")->setVisible(v.LogoVisible);
+    b->Button("cmdNonCombat")->setText(v.NonCombatCaption);
+}
+
 }  // namespace kaq::board

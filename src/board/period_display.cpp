@@ -5,7 +5,6 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 
 namespace kaq::board {
@@ -117,7 +116,19 @@ void SetBoutFormat() {
 void SelectPeriodOption(int number) {
     engine::BoutView().PeriodOption = number;
     if (Scoreboard* b = CurrentBoard()) b->Option(QString("optPeriods%1").arg(number))->setChecked(true);
-    engine::BoutHooksRef().ShowPeriodOptions();
+    ShowPeriodOptions();
+}
+
+void ShowPeriodOptions() {
+    Scoreboard* b = CurrentBoard();
+    if (!b) return;
+    const auto& v = engine::BoutView();
+    for (int i = 1; i <= 3; ++i) {
+        BoardOption* option = b->Option(QString("optPeriods%1").arg(i));
+        if (i == v.PeriodOption) option->setChecked(true);
+        option->setEnabled(v.PeriodOptionsEnabled);
+        option->SetForeColour(v.PeriodOptionColours[i - 1]);
+    }
 }
 
 void UpdatePeriodDisplay() {

@@ -7,7 +7,19 @@ namespace kaq::board {
 
 class ScoreboardViewProvider final : public engine::ScoreboardView {
 public:
+    void ShowClock() override;
+    void ShowShotClock() override;
+    void ShowScores() override;
+    void ShowCards() override;
+    void ShowPriorityMarks() override;
+    void ShowPCardIndicators() override;
+    void ShowNextFlasher() override;
+    void ShowPeriodOptions() override;
     void ShowWeapon(Weapon weapon) override;
+    void ShowFencers(int right, int left) override;
+    void ShowRestoredFormat(const QString& format, bool matchCounters) override;
+    void FlipSides(bool restoring) override;
+    void SetBoutFormat() override;
     int SelectedPeriodOption() override;
 
     void ShowLamps() override;
@@ -19,6 +31,12 @@ public:
     void ShowTitle(const QString& title) override;
     bool ScoreboardFocused() override;
     bool ScoreboardNarrow() override;
+    void PointAtStartButton() override;
+
+    void OpenUpNextFrame() override;
+    void HideUpNextFrame() override;
+    bool UpNextOpening() override;
+    bool CrawlRunning() override;
 };
 
 // The configuration button's colour for a link state (0x00BBGGRR).

@@ -48,6 +48,10 @@ public:
     // 8, 16, or 0 when no DE table is set up.
     virtual int DETableSize() { return 0; }
     virtual UpNextTexts UpNext() { return {}; }
+    // The pool bouts still to fence; 0 without a pool.
+    virtual int PoolBoutsToGo() { return 0; }
+    // The number of the DE table's bout on the board; 1 without a DE table.
+    virtual int DE8BoutNumber() { return 1; }
 };
 
 inline CompetitionSheets& Sheets() { return Provider<CompetitionSheets>::Get(); }

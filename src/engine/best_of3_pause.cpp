@@ -9,9 +9,9 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
 
@@ -184,7 +184,7 @@ void BestOf3Pause::ShowWins() {
     view_.RightWins = QString::number(shownRight);
     bout.MatchLeft = shownLeft;
     bout.MatchRight = shownRight;
-    BoutHooksRef().ShowScores();
+    engine::View().ShowScores();
 }
 
 void BestOf3Pause::Tick(std::int64_t nowMs) {
@@ -216,7 +216,7 @@ void BestOf3Pause::CancelRest() {
         bout.BestOf3Decided = true;
         bout.ScoreLeft = view_.LeftWins.toInt();
         bout.ScoreRight = view_.RightWins.toInt();
-        BoutHooksRef().ShowScores();
+        engine::View().ShowScores();
         ResetBout();
         bout.BestOf3WinsLeft = 0;
         bout.BestOf3WinsRight = 0;

@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
+#include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
@@ -41,14 +42,13 @@ void OpenUpNextAfterTouch(int score, int limit) {
     } else if (comp.BoutType == 6) {
         due = score > 5 * comp.TeamBout - 3;
     }
-    auto& hooks = BoutHooksRef();
-    if (due && !hooks.CrawlRunning() && !hooks.UpNextOpening() && !hooks.DSLinkActive() && !hooks.DSServing()) {
-        hooks.OpenUpNextFrame();
+    if (due && !View().CrawlRunning() && !View().UpNextOpening() && !DoubleStripLink().LinkActive() && !DoubleStripLink().Serving()) {
+        View().OpenUpNextFrame();
     }
 }
 
 void HideUpNextAfterRemoval() {
-    if (UpNextApplies() && UpNextShouldClose() && BoutHooksRef().CrawlRunning()) BoutHooksRef().HideUpNextFrame();
+    if (UpNextApplies() && UpNextShouldClose() && View().CrawlRunning()) View().HideUpNextFrame();
 }
 
 void RestartPClockForRedCard() {
@@ -99,7 +99,7 @@ void AddTouch(Side side, bool penalty = false) {
             gDouble.Left = bout.ScoreLeft;
             gDouble.Right = bout.ScoreRight;
         }
-        BoutHooksRef().ShowScores();
+        View().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
         if (opponentCard == 2) RestartPClockForRedCard();
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
@@ -120,7 +120,7 @@ void PutPClockBack() {
     const int n = clock.HaltHistory[0][0];
     if (n < 2) return;  // no earlier halt recorded since the reset
     clock.PClockMarkMs = clock.HaltHistory[n - 1][1];
-    BoutHooksRef().ShowToast("P-Card clock reverted to previous value", "P-Card Shot Clock Reverted");
+    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
     UpdateClock();
 
     const bool enabled = BoutView().NonCombatEnabled;
@@ -163,7 +163,7 @@ void RemoveTouch(Side side) {
     int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
     if (score > 0) {
         --score;
-        BoutHooksRef().ShowScores();
+        View().ShowScores();
         PlaySlotSound(kScoreDecrementSound);
         Registered().SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
@@ -176,7 +176,7 @@ void RemoveTouch(Side side) {
 }
 
 void CardOutputs() {
-    BoutHooksRef().ShowCards();
+    View().ShowCards();
     Registered().SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::BoutState);
@@ -261,7 +261,6 @@ void NextWeapon() {
 
 void SetPeriods() {
     auto& clock = Clock();
-    auto& hooks = BoutHooksRef();
     switch (BoutView().PeriodOption) {
         case 1:
             clock.PeriodCount = 1;
@@ -278,7 +277,7 @@ void SetPeriods() {
             break;
     }
     if (Settings().Format().De == DeFormat::BestOf3) clock.PeriodCount = 1;
-    hooks.SetBoutFormat();
+    View().SetBoutFormat();
     if (!MainModule().RestoringStatus) {
         clock.BoutOver = false;
         clock.PriorityMinute = false;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
@@ -87,12 +87,11 @@ int UpNextThreshold() {
 
 void UpNextStep() {
     if (!UpNextApplies()) return;
-    auto& hooks = BoutHooksRef();
-    const bool crawl = hooks.CrawlRunning();
-    if (!hooks.UpNextOpening() && !crawl && Clock().TimeLeftMs < kUpNextMs) {
-        if (!hooks.DSLinkActive() && !hooks.DSServing()) hooks.OpenUpNextFrame();
+    const bool crawl = View().CrawlRunning();
+    if (!View().UpNextOpening() && !crawl && Clock().TimeLeftMs < kUpNextMs) {
+        if (!DoubleStripLink().LinkActive() && !DoubleStripLink().Serving()) View().OpenUpNextFrame();
     } else if (crawl && UpNextShouldClose()) {
-        hooks.HideUpNextFrame();
+        View().HideUpNextFrame();
     }
 }
 
@@ -128,7 +127,7 @@ void ShotClockStep(std::int64_t toGoMs) {
     }
     if (view.ShotClockVisible && text != gLastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
     gLastShotClockText = text;
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 }
 
 void TimeUpStep() {
@@ -190,12 +189,12 @@ void StartClock() {
         view.NonCombatCaption = "P Card";
         clock.PClockMarkMs = clock.TimeLeftMs;
         Input().SendNetRemote(NetRemoteMessage::PCards);
-        BoutHooksRef().ShowShotClock();
+        View().ShowShotClock();
     }
     Lamps().AutoScoredTouch = false;
     PlaySlotSound(kClockOnSound);
     view.DigitColour = kRunningDigits;
-    BoutHooksRef().ShowClock();
+    View().ShowClock();
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockStarted);
 }
 
@@ -227,8 +226,8 @@ void HaltClockBranch() {
         Input().SendNetRemote(NetRemoteMessage::Clock);
     }
     Input().SendNetRemote(NetRemoteMessage::PCards);
-    BoutHooksRef().ShowClock();
-    BoutHooksRef().ShowShotClock();
+    View().ShowClock();
+    View().ShowShotClock();
 }
 
 void AfterStartStop() {
@@ -383,7 +382,7 @@ void ApplyPClockBand(int band, bool whiteText) {
             view.LogoVisible = true;
             break;
     }
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 }
 
 void ShowClockCaptions(const ClockCaptions& captions) {
@@ -393,7 +392,7 @@ void ShowClockCaptions(const ClockCaptions& captions) {
     view.MinsText = captions.Mins;
     view.ColonText = captions.Colon;
     view.SecsText = captions.Secs;
-    BoutHooksRef().ShowClock();
+    View().ShowClock();
 }
 
 void ReportClockToLink(bool send) {
@@ -401,7 +400,7 @@ void ReportClockToLink(bool send) {
     auto& clock = Clock();
     const QString t = MinutesSecondsText(clock.TimeLeftMs);
     if (t != clock.CyranoTimeSent) {
-        BoutHooksRef().SetCyranoStopwatch(t);
+        Link().SetStopwatch(t);
         if (send) Link().SendInfo('F');
     }
     clock.CyranoTimeSent = t;

@@ -8,9 +8,9 @@
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 
@@ -41,7 +41,7 @@ void ShowPriorityMarksFor(int priority) {
         view.PriorityLeftColour = kDarkGrey;
         view.PriorityRightColour = kDarkGrey;
     }
-    BoutHooksRef().ShowPriorityMarks();
+    View().ShowPriorityMarks();
 }
 
 bool BoutEndConditionHolds() {
@@ -80,15 +80,14 @@ bool BoutEndConditionHolds() {
 
 void CheckBoutComplete() {
     auto& bout = Bout();
-    auto& hooks = BoutHooksRef();
     if (bout.NextFlasherOn) {
         bout.NextFlasherOn = false;
         BoutView().NextButtonColour = kNextButtonRest;
-        hooks.ShowNextFlasher();
+        View().ShowNextFlasher();
     }
     if (BoutEndConditionHolds()) {
         bout.NextFlasherOn = true;
-        hooks.ShowNextFlasher();
+        View().ShowNextFlasher();
     }
     if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != 3) {
         Settings().StartAutoEndTimer();
@@ -98,7 +97,6 @@ void CheckBoutComplete() {
 void EndBestOf3Match() {
     auto& clock = Clock();
     auto& bout = Bout();
-    auto& hooks = BoutHooksRef();
     HaltRunningClock();
 
     bout.BestOf3Undo = BestOf3UndoRecord{
@@ -150,7 +148,7 @@ void EndBestOf3Match() {
     bout.Priority = 0;
     bout.ScoreLeft = 0;
     bout.ScoreRight = 0;
-    hooks.ShowScores();
+    View().ShowScores();
     ++bout.BestOf3Match;
     Registered().UpdatePeriodDisplay();
 }
@@ -159,7 +157,6 @@ void ApplyBoutState(const BoutStatusRecord& state) {
     auto& clock = Clock();
     auto& bout = Bout();
     auto& view = BoutView();
-    auto& hooks = BoutHooksRef();
 
     // A record without a holder means no priority: the live value belongs to another bout.
     bout.Priority = state.PriorityRight ? 1 : (state.PriorityLeft ? -1 : 0);
@@ -168,7 +165,7 @@ void ApplyBoutState(const BoutStatusRecord& state) {
     clock.PeriodCount = state.PeriodCount;
     if (state.PeriodCount >= 1 && state.PeriodCount <= 3) {
         view.PeriodOption = state.PeriodCount;
-        hooks.ShowPeriodOptions();
+        View().ShowPeriodOptions();
     }
     clock.CurrentPeriod = state.CurrentPeriod;
     clock.PriorityMinute = state.PriorityMinute;
@@ -190,12 +187,12 @@ void ApplyBoutState(const BoutStatusRecord& state) {
 
     bout.ScoreLeft = ScoreFromText(state.ScoreLeftText);
     bout.ScoreRight = ScoreFromText(state.ScoreRightText);
-    hooks.ShowScores();
+    View().ShowScores();
 
     clock.PClockMarkMs = state.PClockMarkMs;
     bout.PCardLeft = std::clamp<int>(state.PCardLeft, 0, 4);
     bout.PCardRight = std::clamp<int>(state.PCardRight, 0, 4);
-    hooks.ShowPCardIndicators();
+    View().ShowPCardIndicators();
 
     UpdateClock();
     clock.PClockElapsedMs = clock.PClockMarkMs - clock.TimeLeftMs;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "core/competition_sheets.h"
+#include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/services.h"
@@ -10,11 +12,11 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
+#include "engine/scoreboard_view.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -30,7 +32,7 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
 void StopFlasher() {
     Bout().NextFlasherOn = false;
     BoutView().NextButtonColour = kNextButtonRest;
-    BoutHooksRef().ShowNextFlasher();
+    View().ShowNextFlasher();
 }
 
 void ClockToPeriodLength() {
@@ -52,7 +54,7 @@ void ShotClockAtRest() {
     view.ShotClockColour = kWhite;
     view.LogoVisible = true;
     Clock().PClockState = 0;
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 }
 
 void StoreCardsNone() {
@@ -60,14 +62,13 @@ void StoreCardsNone() {
     auto& view = BoutView();
     bout.CardLeft = bout.CardRight = 0;
     view.CardLeftColour = view.CardRightColour = kCardNone;
-    BoutHooksRef().ShowCards();
+    View().ShowCards();
 }
 
 // The next relay bout of a team match: the scores run on, everything else starts afresh.
 void NextRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
-    auto& hooks = BoutHooksRef();
 
     clock.PriorityMinute = false;
     ClockToPeriodLength();
@@ -89,17 +90,17 @@ void NextRelayBout() {
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
 
     if (Link().On()) {
-        if (hooks.CyranoState() != "W") {
+        if (Link().State() != "W") {
             Settings().StopAutoEndTimer();
-            if (hooks.CyranoProtocolOn()) hooks.ShowFencers(0, 0);
+            if (Link().ProtocolOn()) View().ShowFencers(0, 0);
             Link().SendInfo('E');
-            if (Competition().TeamBout < 10) hooks.ShowTeamSheet();
+            if (Competition().TeamBout < 10) Sheets().ShowTeamSheet();
         }
-    } else if (hooks.FencerCount() > 0) {
-        hooks.ShowTeamSheet();
+    } else if (Competition().FencerCount > 0) {
+        Sheets().ShowTeamSheet();
     }
-    if (hooks.TeamASubstituted() && !hooks.CyranoProtocolOn()) hooks.SubstituteTeamA();
-    if (hooks.TeamBSubstituted() && !hooks.CyranoProtocolOn()) hooks.SubstituteTeamB();
+    if (Sheets().TeamASubstituted() && !Link().ProtocolOn()) Sheets().SubstituteTeamA();
+    if (Sheets().TeamBSubstituted() && !Link().ProtocolOn()) Sheets().SubstituteTeamB();
 }
 
 }  // namespace
@@ -107,12 +108,11 @@ void NextRelayBout() {
 void ResetBout() {
     const auto& focus = BoardFocus();
     auto& bout = Bout();
-    auto& hooks = BoutHooksRef();
     if (!Clock().ClockHalted) return;
     if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
 
     Settings().StopAutoEndTimer();
-    if (bout.SidesFlipped) hooks.FlipSides();
+    if (bout.SidesFlipped) View().FlipSides();
 
     const int mode = Competition().CompetitionMode;
     const bool competition = mode >= 1 && mode <= 3;
@@ -120,7 +120,7 @@ void ResetBout() {
     // last real reset, which a sheet's Back button still needs.
     if (!competition || bout.NextFlasherOn) Registered().SaveStatus("undo");
 
-    if (hooks.CrawlRunning()) hooks.HideUpNextFrame();
+    if (View().CrawlRunning()) View().HideUpNextFrame();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 
     switch (mode) {
@@ -130,35 +130,35 @@ void ResetBout() {
                 Competition().CompetitionMode = 0;
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
-                hooks.ShowPeriodOptions();
+                View().ShowPeriodOptions();
                 Registered().SnapshotBoutStatus();
                 return;
             }
             Registered().SaveStatus("unreset");
             ClearBoutState();
             bout.UnresetAvailable = true;
-            hooks.ShowFencers(0, 0);
+            View().ShowFencers(0, 0);
             SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                      NetRemoteMessage::Names});
             break;
         case 1:
             if (!bout.NextFlasherOn) return;
             if (Link().On()) {
-                if (hooks.CyranoState() != "W") Link().SendInfo('E');
+                if (Link().State() != "W") Link().SendInfo('E');
                 Settings().StopAutoEndTimer();
             }
-            if (hooks.PoolBoutsToGo() > 0) hooks.CompleteBout();
+            if (Sheets().PoolBoutsToGo() > 0) Sheets().CompleteBout();
             break;
         case 2:
             if (!bout.NextFlasherOn) return;
             if (Link().On()) {
-                if (hooks.CyranoState() != "W") {
+                if (Link().State() != "W") {
                     Link().SendInfo('E');
                     Settings().StopAutoEndTimer();
-                    hooks.CompleteBout();
+                    Sheets().CompleteBout();
                 }
-            } else if (hooks.DE8BoutNumber() < 8) {
-                hooks.CompleteBout();
+            } else if (Sheets().DE8BoutNumber() < 8) {
+                Sheets().CompleteBout();
             }
             break;
         case 3:
@@ -169,19 +169,18 @@ void ResetBout() {
             break;
     }
 
-    if (bout.SidesFlipped) hooks.FlipSides();
+    if (bout.SidesFlipped) View().FlipSides();
     Registered().SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     Registered().SnapshotBoutStatus();
     if (Link().On()) Link().SendInfo('F');
-    if (mode == 0 && !Link().On()) hooks.OfferDoubleStrip();
+    if (mode == 0 && !Link().On()) DoubleStripLink().Offer();
 }
 
 void ClearBoutState() {
     auto& clock = Clock();
     auto& bout = Bout();
     auto& view = BoutView();
-    auto& hooks = BoutHooksRef();
     LampState& lamps = Lamps();
 
     OneShotTimer& wait = LampTimers().TimeExpWait;
@@ -210,9 +209,9 @@ void ClearBoutState() {
     bout.PCardUndoPending = false;
     view.NonCombatCaption = "P Card";
     ShotClockAtRest();
-    hooks.ShowPCardIndicators();
+    View().ShowPCardIndicators();
     view.PriorityLeftColour = view.PriorityRightColour = kDarkGrey;
-    hooks.ShowPriorityMarks();
+    View().ShowPriorityMarks();
 
     bout.BestOf3MatchEnded = false;
     clock.HalfTimeBreakDone = false;
@@ -220,7 +219,7 @@ void ClearBoutState() {
 
     bout.ScoreLeft = bout.ScoreRight = 0;
     bout.MatchLeft = bout.MatchRight = 0;
-    hooks.ShowScores();
+    View().ShowScores();
 
     clock.CurrentPeriod = 1;
     bout.BestOf3Match = 1;
@@ -230,7 +229,7 @@ void ClearBoutState() {
     if (format.Kind == FormatKind::DirectElimination && format.De == DeFormat::BestOf3) view.PeriodOption = 1;
     SetPeriods();
     view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
-    hooks.ShowPeriodOptions();
+    View().ShowPeriodOptions();
     StopFlasher();
 }
 

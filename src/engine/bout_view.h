@@ -4,7 +4,7 @@
 
 // What the scoreboard shows of the bout beyond the shared state: the clock captions, the
 // P-clock band, button captions and the mark colours. The bout operations write it and call the
-// matching Show... hook of BoutHooks; the scoreboard only reads it.
+// matching Show... of engine::View(); the scoreboard only reads it.
 //
 // Colours are Windows colour values, 0x00BBGGRR (0x0000FF is red, 0x00FFFF yellow).
 namespace kaq::engine {

@@ -5,7 +5,6 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/box_transport.h"
 #include "engine/clock_steps.h"
 #include "engine/priority_draw.h"

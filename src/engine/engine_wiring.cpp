@@ -5,7 +5,6 @@
 #include "core/data_folder.h"
 #include "core/message_box.h"
 #include "core/services.h"
-#include "engine/bout_hooks.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "engine/box_transport.h"
@@ -68,10 +67,6 @@ void WireCoreWindows() {
     };
     services.RestartLostFrameCount = [] { BoxLink().LostFrameCount = -1; };
     services.RestartNakCount = [] { BoxLink().NakCount = -1; };
-
-    BoutHooksRef().ShowToast = [](const QString& text, const QString& caption) {
-        ShowToast(text, true, 0, caption);
-    };
 }
 
 }  // namespace

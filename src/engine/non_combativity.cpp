@@ -8,8 +8,8 @@
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/scoreboard_view.h"
 #include "engine/time_defaults.h"
 
 namespace kaq::engine {
@@ -34,7 +34,7 @@ void GivePCard() {
         static_cast<std::int32_t>(clock.TimeLeftMs), static_cast<std::int32_t>(clock.PClockMarkMs)};
     bout.PCardUndoPending = true;
     BoutView().NonCombatCaption = "Undo P Card";
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 
     const bool autoPoints = TimeDefaults().PCardAutoPoints;
     if (bout.ScoreLeft < bout.ScoreRight) {
@@ -49,12 +49,11 @@ void GivePCard() {
         if (autoPoints && CarriesPenaltyTouch(bout.PCardLeft)) AddPenaltyTouchRight();
         if (autoPoints && CarriesPenaltyTouch(bout.PCardRight)) AddPenaltyTouchLeft();
     }
-    BoutHooksRef().ShowPCardIndicators();
+    View().ShowPCardIndicators();
 }
 
 void FinalSteps() {
-    auto& hooks = BoutHooksRef();
-    hooks.PointAtStartButton();
+    View().PointAtStartButton();
     Registered().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::Clock);
     Input().SendNetRemote(NetRemoteMessage::PCards);
@@ -78,10 +77,9 @@ void PCardUndo() {
     BoutView().NonCombatCaption = "P Card";
     if (clock.PClockMarkMs - clock.TimeLeftMs >= Parameters().PCardMs) clock.PClockMarkMs = clock.TimeLeftMs;
 
-    auto& hooks = BoutHooksRef();
-    hooks.ShowPCardIndicators();
-    hooks.ShowScores();
-    hooks.ShowShotClock();
+    View().ShowPCardIndicators();
+    View().ShowScores();
+    View().ShowShotClock();
     // The penalty touches went out to every output when given; taking them back must reach the
     // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
     Registered().SnapshotBoutStatus();

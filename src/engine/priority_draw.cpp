@@ -11,9 +11,9 @@
 #include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
+#include "engine/scoreboard_view.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
@@ -47,7 +47,7 @@ void MarksFor(int priority) {
     auto& view = BoutView();
     view.PriorityLeftColour = priority == -1 ? kPriorityHolder : (priority == 1 ? kPriorityOther : kDarkGrey);
     view.PriorityRightColour = priority == 1 ? kPriorityHolder : (priority == -1 ? kPriorityOther : kDarkGrey);
-    BoutHooksRef().ShowPriorityMarks();
+    View().ShowPriorityMarks();
 }
 
 void HideWindow() {

@@ -10,11 +10,11 @@
 #include "core/services.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/lamp_timers.h"
 #include "engine/repeater_output.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
@@ -151,7 +151,7 @@ void ClockFromPeriodLength() {
     BoutView().MinsText = QString::number(clock.ClockMins);
     BoutView().ColonText = QStringLiteral(":");
     BoutView().SecsText = QStringLiteral("%1").arg(clock.ClockSecs, 2, 10, QChar('0'));
-    BoutHooksRef().ShowClock();
+    View().ShowClock();
     auto& history = clock.HaltHistory;
     const int n = std::min(history[0][0] + 1, 1023);
     history[0][0] = n;

@@ -10,10 +10,10 @@
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/scoreboard_view.h"
 #include "engine/start_up.h"
 #include "engine/time_defaults.h"
 
@@ -76,7 +76,7 @@ void ShowPClockMarks(int state) {
         default:
             break;
     }
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 }
 
 // How a restored bout type shows: its format caption, whether P-cards apply, and the format
@@ -109,7 +109,6 @@ void SelectFormat(FormatKind kind, std::optional<DeFormat> de = {}, std::optiona
 }
 
 void ShowBoutFormat(const StatusRecord& s) {
-    auto& hooks = BoutHooksRef();
     auto& view = BoutView();
     auto& restored = RestoredView();
     auto& bout = Bout();
@@ -140,8 +139,8 @@ void ShowBoutFormat(const StatusRecord& s) {
         bout.MatchRight = s.TeamSidesSwapped ? s.TeamBScore : s.TeamAScore;
         restored.MatchLabelsShown = true;
     }
-    hooks.ShowScores();
-    hooks.ShowRestoredFormat(restored.FormatText, restored.MatchLabelsShown);
+    View().ShowScores();
+    View().ShowRestoredFormat(restored.FormatText, restored.MatchLabelsShown);
 }
 
 bool IsStatusName(const QString& name) { return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0; }
@@ -184,7 +183,7 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
     if ((mode == 1 || mode == 2) && s.SidesFlipped) {
         Bout().SidesFlipped = false;
-        BoutHooksRef().FlipSidesRestoring();
+        View().FlipSides(true);
     }
 }
 
@@ -337,9 +336,9 @@ void ShowRestoredStatus() {
     bout.PCardUndo = s.PCardUndo;
     if (bout.PCardUndoPending) {
         BoutView().NonCombatCaption = QStringLiteral("Undo P Card");
-        BoutHooksRef().ShowShotClock();
+        View().ShowShotClock();
     }
-    BoutHooksRef().ShowPCardIndicators();
+    View().ShowPCardIndicators();
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;

@@ -7,9 +7,9 @@
 #include "core/operator_input.h"
 #include "core/services.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/non_combativity.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
@@ -238,7 +238,7 @@ void TimeEditor::Accept() {
             clock.PClockState = 2;
         }
     }
-    BoutHooksRef().ShowShotClock();
+    View().ShowShotClock();
 
     ReportClockToLink();
     Input().SendNetRemote(NetRemoteMessage::Clock);

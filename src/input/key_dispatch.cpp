@@ -19,7 +19,6 @@
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
@@ -180,7 +179,7 @@ void RevertPClock() {
     const std::int64_t remaining = engine::Parameters().PCardMs - clock.PClockElapsedMs;
     auto& view = engine::BoutView();
     view.ShotClockText = engine::ShotClockTenthsText(remaining);
-    engine::BoutHooksRef().ShowShotClock();
+    board::ShowShotClock();
     if (remaining > kPClockWarningMs) {
         if (clock.PClockState == 0) return;
         ResetPClockDisplay();

@@ -8,7 +8,6 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
@@ -37,7 +36,6 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         ResetServices();
-        engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};
         ResetSharedState();
         FencerDisplay() = FencerDisplayState{};
@@ -49,7 +47,6 @@ protected:
         board.reset();
         ResetSharedState();
         ResetServices();
-        engine::ResetBoutHooks();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
         Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };

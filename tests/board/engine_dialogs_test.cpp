@@ -20,7 +20,6 @@
 #include "engine/best_of3_pause.h"
 #include "engine/bout_end.h"
 #include "engine/clock_steps.h"
-#include "engine/bout_hooks.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
@@ -60,7 +59,6 @@ protected:
     void SetUp() override {
         ResetSharedState();
         ResetServices();
-        engine::ResetBoutHooks();
         engine::ResetTimeDialogs();
         engine::Parameters() = engine::ProgramParameters{};
         engine::ThePause().Forget();
@@ -77,7 +75,6 @@ protected:
     void TearDown() override {
         DestroyEngineDialogs();
         engine::ResetTimeDialogs();
-        engine::ResetBoutHooks();
         ResetServices();
         ResetSharedState();
     }

@@ -105,13 +105,12 @@ TEST_F(BestOf3PauseTest, SecondWinDecidesAndNextBoutRecordsTheMatchWins) {
     EXPECT_TRUE(Bout().NextFlasherOn);
 
     int recordedLeft = -1, recordedRight = -1;
-    BoutHooksRef().CompleteBout = [&] {
+    sheets.onCompleteBout = [&] {
         recordedLeft = Bout().ScoreLeft;
         recordedRight = Bout().ScoreRight;
-        Log("CompleteBout");
     };
     Pause().CancelRest();
-    EXPECT_EQ(Count("CompleteBout"), 1);
+    EXPECT_EQ(Count("Sheets.CompleteBout"), 1);
     EXPECT_EQ(recordedLeft, 2);
     EXPECT_EQ(recordedRight, 0);
     EXPECT_EQ(Bout().BestOf3Match, 1);
@@ -264,7 +263,7 @@ TEST_F(BestOf3PauseTest, KeysEscapeUndoesNAndGGoOnOnlyOnceDecided) {
         calls.clear();
         EXPECT_EQ(Pause().KeyPress(c.key), c.used);
         EXPECT_EQ(Pause().IsOpen(), !c.used);
-        EXPECT_EQ(Count("CompleteBout"), c.wentOn ? 1 : 0);
+        EXPECT_EQ(Count("Sheets.CompleteBout"), c.wentOn ? 1 : 0);
     }
 }
 

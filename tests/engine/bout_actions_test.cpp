@@ -111,7 +111,7 @@ TEST_F(BoutActionsTest, TakingBackAnAutomaticEpeeTouchPutsThePClockBack) {
     Lamps().AutoScoredTouch = true;
     RemoveTouchRight();
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
-    EXPECT_EQ(Count("Toast P-Card clock reverted to previous value"), 1);
+    EXPECT_EQ(ToastShown(), "P-Card clock reverted to previous value");
 }
 
 TEST_F(BoutActionsTest, CardsCycleAndNeedTheBoardOrASheet) {
@@ -211,15 +211,15 @@ TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
     for (const Case& c : cases) {
         Fresh();
         ArrangeUpNext(c.mode, c.boutType, c.teamBout, c.crawl, c.opening, c.left, c.right);
-        BoutHooksRef().DSLinkActive = [&c] { return c.linked; };
+        doubleStrip.linkActive = c.linked;
         SetTime(c.timeLeft);
         if (c.add) {
             AddTouchLeft();
         } else {
             RemoveTouchLeft();
         }
-        EXPECT_EQ(Count("OpenUpNext"), c.opens) << c.name;
-        EXPECT_EQ(Count("HideUpNext"), c.hides) << c.name;
+        EXPECT_EQ(Count("OpenUpNextFrame"), c.opens) << c.name;
+        EXPECT_EQ(Count("HideUpNextFrame"), c.hides) << c.name;
     }
 }
 

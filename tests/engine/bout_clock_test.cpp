@@ -155,12 +155,12 @@ TEST_F(BoutClockTest, UpNextPanelFollowsTheClock) {
     for (const Case& c : cases) {
         Fresh();
         ArrangeUpNext(c.mode, c.boutType, c.teamBout, c.crawl, c.opening, c.left, c.right);
-        BoutHooksRef().DSServing = [&c] { return c.serving; };
+        doubleStrip.serving = c.serving;
         SetTime(c.timeLeft + 100);
         StartStopClock();
         Tick(100);
-        EXPECT_EQ(Count("OpenUpNext"), c.opens) << c.name;
-        EXPECT_EQ(Count("HideUpNext"), c.hides) << c.name;
+        EXPECT_EQ(Count("OpenUpNextFrame"), c.opens) << c.name;
+        EXPECT_EQ(Count("HideUpNextFrame"), c.hides) << c.name;
     }
 }
 

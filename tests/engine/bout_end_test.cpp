@@ -275,16 +275,12 @@ TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
 TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
     Competition().CompetitionMode = 1;
     Competition().BoutType = 2;
-    BoutHooksRef().PoolBoutsToGo = [] { return 3; };
+    sheets.poolBoutsToGo = 3;
     Bout().ScoreLeft = 3;
     Bout().SidesFlipped = true;
-    BoutHooksRef().FlipSides = [this] {
-        Log("FlipSides");
-        Bout().SidesFlipped = !Bout().SidesFlipped;
-    };
     ResetBout();
     EXPECT_EQ(Count("SaveStatus undo"), 0);
-    EXPECT_EQ(Count("CompleteBout"), 0);
+    EXPECT_EQ(Count("Sheets.CompleteBout"), 0);
     EXPECT_EQ(Count("FlipSides"), 1);
     EXPECT_EQ(Bout().ScoreLeft, 3);
 
@@ -292,7 +288,7 @@ TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
     CheckBoutComplete();
     ResetBout();
     EXPECT_EQ(Count("SaveStatus undo"), 1);
-    EXPECT_EQ(Count("CompleteBout"), 1);
+    EXPECT_EQ(Count("Sheets.CompleteBout"), 1);
     EXPECT_EQ(Count("SaveStatus status"), 1);
 }
 
@@ -322,12 +318,12 @@ TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
         SetUp();
         cyranoOn = c.link;
         Competition().CompetitionMode = c.mode;
-        BoutHooksRef().CyranoState = [&c] { return QString(c.linkState); };
-        BoutHooksRef().PoolBoutsToGo = [&c] { return c.boutsToGo; };
-        BoutHooksRef().DE8BoutNumber = [&c] { return c.de8Bout; };
+        link.state = c.linkState;
+        sheets.poolBoutsToGo = c.boutsToGo;
+        sheets.de8BoutNumber = c.de8Bout;
         Bout().NextFlasherOn = true;
         ResetBout();
-        EXPECT_EQ(Count("CompleteBout"), c.completed) << c.name;
+        EXPECT_EQ(Count("Sheets.CompleteBout"), c.completed) << c.name;
         EXPECT_EQ(Count("Cyrano E"), c.linkEnd) << c.name;
         EXPECT_EQ(Count("SaveStatus undo"), 1) << c.name;
         EXPECT_EQ(Count("SaveStatus status"), 1) << c.name;
@@ -352,7 +348,7 @@ TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     Competition().CompetitionMode = 3;
     Competition().BoutType = 6;
     Competition().TeamBout = 2;
-    BoutHooksRef().FencerCount = [] { return 6; };
+    Competition().FencerCount = 6;
     Bout().ScoreLeft = 10;
     Bout().ScoreRight = 7;
     Bout().CardRight = 1;
@@ -366,7 +362,7 @@ TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     EXPECT_EQ(Clock().TimeLeftMs, 180000);
     EXPECT_EQ(Clock().CurrentPeriod, 0);
     EXPECT_FALSE(Bout().NextFlasherOn);
-    EXPECT_EQ(Count("ShowTeamSheet"), 1);
+    EXPECT_EQ(Count("Sheets.ShowTeamSheet"), 1);
 }
 
 TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
@@ -20,6 +21,8 @@
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
+#include "support/fake_competition_sheets.h"
+#include "support/fake_double_strip.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
@@ -31,7 +34,8 @@ namespace kaq::engine::test {
 
 // The bout engine registered as at start-up, on fresh state, with every neighbour recording
 // into `calls` what it was asked to do: the view and the board's windows, the remotes, the
-// tournament link, the settings windows and the sound slots. Time runs only when the test moves the sample clock.
+// tournament link, the settings windows, the competition sheets, the double strip and the
+// sound slots. Time runs only when the test moves the sample clock.
 class BoutEngineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
@@ -46,12 +50,16 @@ protected:
     ScopedProvider<TournamentLink> linkInstalled{&link};
     kaq::test::FakeSettingsWindows settings{calls};
     ScopedProvider<SettingsWindows> settingsInstalled{&settings};
+    kaq::test::FakeCompetitionSheets sheets{calls};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
+    kaq::test::FakeDoubleStrip doubleStrip{calls};
+    ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
     kaq::test::SlotSounds sounds{calls};
     bool& cyranoOn = link.on;
 
     void SetUp() override { Fresh(); }
     void TearDown() override {
-        ResetBoutHooks();
+        DestroyToast();
         ResetServices();
         ResetTouchPipeline();
         ResetPriorityDraw();
@@ -61,14 +69,20 @@ protected:
 
     // Also called inside table loops to start each case afresh.
     void Fresh() {
-        cyranoOn = false;
+        link.on = link.protocolOn = false;
+        link.state = QStringLiteral("Off");
         settings.autoEnd = false;
         settings.SetFormat(FormatOptions{});
+        sheets.teamASubstituted = sheets.teamBSubstituted = false;
+        sheets.poolBoutsToGo = 0;
+        sheets.de8BoutNumber = 1;
+        doubleStrip.linkActive = doubleStrip.serving = false;
+        view.crawlRunning = view.upNextOpening = false;
         SoundModule().SoundOn = true;
+        DestroyToast();
         ResetSharedState();
         ResetTouchPipeline();
         ResetServices();
-        ResetBoutHooks();
         ResetClockReports();
         ResetPriorityDraw();
         SetPriorityRandomSource({});
@@ -87,27 +101,20 @@ protected:
             return true;
         };
         s.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
-
-        BoutHooks& h = BoutHooksRef();
-        h.CompleteBout = [this] { Log("CompleteBout"); };
-        h.ShowTeamSheet = [this] { Log("ShowTeamSheet"); };
-        h.SetCyranoStopwatch = [this](const QString& t) { Log("Stopwatch " + t.toStdString()); };
-        h.ShowToast = [this](const QString& t, const QString&) { Log("Toast " + t.toStdString()); };
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
+    // The text of the operator's notice, empty when none was shown.
+    static QString ToastShown() { return ToastWindow()->findChild<QLabel*>("lblMessage")->text(); }
 
     // A competition bout with the up-next panel in the given state; its opening and hiding are
-    // logged as "OpenUpNext" and "HideUpNext".
+    // logged as "OpenUpNextFrame" and "HideUpNextFrame".
     void ArrangeUpNext(int mode, int boutType, int teamBout, bool crawl, bool opening, int left, int right) {
         Competition().CompetitionMode = mode;
         Competition().BoutType = boutType;
         Competition().TeamBout = teamBout;
-        BoutHooks& h = BoutHooksRef();
-        h.CrawlRunning = [crawl] { return crawl; };
-        h.UpNextOpening = [opening] { return opening; };
-        h.OpenUpNextFrame = [this] { Log("OpenUpNext"); };
-        h.HideUpNextFrame = [this] { Log("HideUpNext"); };
+        view.crawlRunning = crawl;
+        view.upNextOpening = opening;
         Bout().ScoreLeft = left;
         Bout().ScoreRight = right;
     }

@@ -5,7 +5,7 @@
 namespace kaq::engine::test {
 
 // The bout engine fixture with the dialogs' own neighbours recorded too: key flushes, the
-// hand-back to the board, the focus on cmdNothing and the auto-end timer.
+// hand-back to the board, the focus on cmdNothing and the period display.
 class TimeDialogTest : public BoutEngineTest {
 protected:
     void SetUp() override {
@@ -22,8 +22,6 @@ protected:
         s.StartUndoScoresheetTimer = [this] { Log("SheetsClose"); };
         s.FocusNothing = [this] { Log("FocusNothing"); };
         s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
-        BoutHooks& h = BoutHooksRef();
-        h.FlipSides = [this] { Log("FlipSides"); };
     }
     void TearDown() override {
         ResetTimeDialogs();

@@ -20,7 +20,6 @@
 #include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
@@ -76,7 +75,6 @@ protected:
     }
     static void Reset() {
         ResetServices();
-        engine::ResetBoutHooks();
         engine::ResetBoxLink();
         engine::ResetTouchPipeline();
         engine::BoutView() = engine::BoutViewState{};

@@ -19,7 +19,6 @@
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/priority_draw.h"
@@ -195,7 +194,6 @@ protected:
     }
 
     static void ResetEngine() {
-        engine::ResetBoutHooks();
         engine::ResetTimeDialogs();
         engine::ResetPriorityDraw();
         engine::BoutView() = engine::BoutViewState{};

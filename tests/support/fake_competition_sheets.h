@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/competition_sheets.h"
@@ -22,7 +23,10 @@ public:
     void SetUpSheet(CompetitionMode mode) override {
         log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
     }
-    void CompleteBout() override { log_.push_back("Sheets.CompleteBout"); }
+    void CompleteBout() override {
+        log_.push_back("Sheets.CompleteBout");
+        if (onCompleteBout) onCompleteBout();
+    }
     void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
     void SubstituteTeamA() override { log_.push_back("Sheets.SubstituteTeamA"); }
     void SubstituteTeamB() override { log_.push_back("Sheets.SubstituteTeamB"); }
@@ -30,12 +34,18 @@ public:
     bool TeamBSubstituted() override { return teamBSubstituted; }
     int DETableSize() override { return deTableSize; }
     UpNextTexts UpNext() override { return upNext; }
+    int PoolBoutsToGo() override { return poolBoutsToGo; }
+    int DE8BoutNumber() override { return de8BoutNumber; }
 
     bool sheetVisible = false;
     bool teamASubstituted = false;
     bool teamBSubstituted = false;
     int deTableSize = 0;
     UpNextTexts upNext;
+    int poolBoutsToGo = 0;
+    int de8BoutNumber = 1;
+    // Also told when the bout is recorded, to see the board as it stands then.
+    std::function<void()> onCompleteBout;
 
 private:
     CallLog& log_;

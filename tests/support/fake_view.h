@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kaq_state.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
 
@@ -35,7 +36,11 @@ public:
     void ShowRestoredFormat(const QString& format, bool matchCounters) override {
         Log("ShowRestoredFormat " + format.toStdString() + (matchCounters ? " matches" : ""));
     }
-    void FlipSides(bool restoring) override { Log(restoring ? "FlipSides restoring" : "FlipSides"); }
+    // As the board does, the exchange turns Bout().SidesFlipped over.
+    void FlipSides(bool restoring) override {
+        Log(restoring ? "FlipSides restoring" : "FlipSides");
+        Bout().SidesFlipped = !Bout().SidesFlipped;
+    }
     void SetBoutFormat() override { Log("SetBoutFormat"); }
     int SelectedPeriodOption() override { return selectedPeriod; }
 

@@ -28,7 +28,6 @@
 #include "core/splash_backdrop.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_end.h"
-#include "engine/bout_hooks.h"
 #include "engine/priority_draw.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
@@ -69,7 +68,6 @@ void Reset() {
     ClearLoopStop();
     ResetSharedState();
     ResetServices();
-    engine::ResetBoutHooks();
     engine::ResetTimeDialogs();
     engine::ResetPriorityDraw();
     engine::Parameters() = engine::ProgramParameters{};

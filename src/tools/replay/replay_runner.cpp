@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -17,12 +18,12 @@
 #include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_hooks.h"
 #include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sample_processing.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -79,6 +80,19 @@ public:
     std::int64_t nowMs() const override { return now; }
 };
 
+// The scoreboard of the replay: score and clock redraws are handed on; nothing else is shown.
+class ReplayView final : public ScoreboardView {
+public:
+    ReplayView(std::function<void()> onScores, std::function<void()> onClock)
+        : onScores_(std::move(onScores)), onClock_(std::move(onClock)) {}
+    void ShowScores() override { onScores_(); }
+    void ShowClock() override { onClock_(); }
+
+private:
+    std::function<void()> onScores_;
+    std::function<void()> onClock_;
+};
+
 // The parallel port of the lamp repeater: each byte written is handed to `onByte`.
 class ReportingLampPort final : public platform::LampPort {
 public:
@@ -110,7 +124,6 @@ public:
         ResetSharedState();
         ResetTouchPipeline();
         ResetServices();
-        ResetBoutHooks();
         ResetBoxLink();
         Timings() = WeaponTimings{};
         TimeDefaults() = TimeDefaultsSettings{};
@@ -128,9 +141,7 @@ public:
         Bout().Weapon = 0;  // the engine starts in foil
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);
-        BoutHooks& hooks = BoutHooksRef();
-        hooks.ShowScores = [this] { OnScores(); };
-        hooks.ShowClock = [this] { OnClock(); };
+        viewInstalled_.emplace(&view_);
         lastScores_ = {Bout().ScoreLeft, Bout().ScoreRight};
         lastClock_ = MinutesSecondsText(Clock().TimeLeftMs);
 
@@ -191,6 +202,8 @@ private:
     ScriptedBus bus_;
     ScriptedClock clock_;
     ReportingLampPort port_{[this](std::uint8_t value) { OnLptByte(value); }};
+    ReplayView view_{[this] { OnScores(); }, [this] { OnClock(); }};
+    std::optional<ScopedProvider<ScoreboardView>> viewInstalled_;
     std::uint8_t seq_ = 0;
     std::uint8_t lastByte_ = 0;  // all lamps out
     long long next_ = 0;
