@@ -7,7 +7,6 @@
 #include "core/layout_chooser.h"
 #include "core/program_entry.h"
 #include "core/shutdown.h"
-#include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
     // Each subsystem puts its operations where the earlier ones call them.
     kaq::UseSystemShutdownCommands();
     kaq::engine::RegisterScoringEngine();
-    kaq::engine::RegisterBoutEngine();
     kaq::board::RegisterScoreboard();
     kaq::board::InstallEngineViews();
     kaq::RegisterLayoutChooser();

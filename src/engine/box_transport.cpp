@@ -6,6 +6,8 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "engine/bout_clock.h"
+#include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "platform/hid.h"
 #include "platform/process_priority.h"
@@ -60,8 +62,7 @@ void HandleReport(const std::uint8_t* report, int length) {
         LoseLink(LinkColour::Blue);
         return;
     }
-    if (gLink.ProcessSamples && gLink.SampleCount > 0)
-        gLink.ProcessSamples(gLink.PortASamples.data(), gLink.PortBSamples.data(), gLink.SampleCount);
+    if (gLink.SampleCount > 0) ProcessSamples(gLink.PortASamples.data(), gLink.PortBSamples.data(), gLink.SampleCount);
 }
 
 void ReadDeviceReports(std::int64_t now) {
@@ -106,16 +107,11 @@ void PollScoringDevice(std::int64_t now) {
 
 BoxLinkState& BoxLink() { return gLink; }
 
-void SetBoxCallbacks(SampleProcessor processSamples, std::function<void()> updateClock) {
-    gLink.ProcessSamples = std::move(processSamples);
-    gLink.UpdateClock = std::move(updateClock);
-}
-
 void SetHidBus(platform::HidBus* bus) { gLink.Bus = bus; }
 
 void PollBoxAndClock() {
     ReadScoringBox();
-    if (gLink.UpdateClock) gLink.UpdateClock();
+    UpdateClock();
 }
 
 void ReadScoringBox() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,9 +29,6 @@ inline constexpr int kMaxReportsPerPoll = 128;
 // PrevReportSeq before the first report of an opening.
 inline constexpr int kNoReportYet = 256;
 
-// Hands one report's sample pairs on (the sample processing).
-using SampleProcessor = std::function<void(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount)>;
-
 struct BoxLinkState {
     bool ScoringBoxOpen = false;
     std::unique_ptr<platform::HidDevice> BoxDevice;
@@ -54,8 +50,6 @@ struct BoxLinkState {
     LinkColour ConfigColour = LinkColour::Red;  // cmdConfig
     LinkColour AboutColour = LinkColour::Red;   // frmConfig.cmdAbout
 
-    SampleProcessor ProcessSamples;
-    std::function<void()> UpdateClock;
     platform::HidBus* Bus = nullptr;  // the machine's when null
 
     // Poll-rate statistics.
@@ -69,13 +63,12 @@ struct BoxLinkState {
 
 BoxLinkState& BoxLink();
 
-// The sample processing and the bout clock's update, set once at start-up.
-void SetBoxCallbacks(SampleProcessor processSamples, std::function<void()> updateClock);
 // The HID devices scanned; the machine's when null (tests put a fake here).
 void SetHidBus(platform::HidBus* bus);
 
-// One scoring cycle: read the box (handing each report's samples on as it is read, unless
-// the box is switched off), then update the clock. Never waits longer than ReadWaitMs.
+// One scoring cycle: read the box (each report's samples go to ProcessSamples as it is read,
+// unless the box is switched off), then the bout clock's tick (UpdateClock). Never waits longer
+// than ReadWaitMs.
 void PollBoxAndClock();
 // One poll of the box with the link watchdog, the lost-report accounting and the no-box clock.
 void ReadScoringBox();

@@ -3,16 +3,18 @@
 #include <QDir>
 
 #include "core/data_folder.h"
-#include "core/message_box.h"
 #include "core/services.h"
-#include "engine/time_defaults.h"
-#include "engine/touch_decision.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_end.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
+#include "engine/priority_draw.h"
 #include "engine/repeater_output.h"
-#include "engine/sample_processing.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
+#include "engine/time_defaults.h"
+#include "engine/touch_decision.h"
 
 namespace kaq::engine {
 namespace {
@@ -23,12 +25,14 @@ void WireBox() {
     services.BoxDataPending = &BoxDataPending;
     services.BoxLinkOpen = [] { return BoxLink().ScoringBoxOpen; };
     services.UpdateRepeaterLights = &UpdateRepeaterLights;
-    // The bout engine's clock tick, when it registered first, is kept; otherwise the lamp timers'
-    // serve stands in until it does.
-    std::function<void()> clockTick = BoxLink().UpdateClock;
-    if (!clockTick) clockTick = &CheckAutoReset;
-    SetBoxCallbacks([](const std::uint8_t* a, const std::uint8_t* b, int n) { ProcessSamples(a, b, n); },
-                    std::move(clockTick));
+}
+
+void WireBout() {
+    Services& services = Registered();
+    services.ResetClock = [] { ResetClock(); };
+    services.CheckBoutComplete = [] { CheckBoutComplete(); };
+    services.RunPriority = [] { RunPriority(); };
+    RegisterStatusFiles();
 }
 
 void WireSounds(platform::SoundPlayer* player) {
@@ -75,6 +79,7 @@ QString SoundsFolderPath() { return DataFolderPath() + "sounds/"; }
 
 void RegisterScoringEngine(platform::SoundPlayer* player) {
     WireBox();
+    WireBout();
     WireCoreWindows();
     WireSounds(player);
 }

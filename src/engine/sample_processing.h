@@ -59,7 +59,8 @@ constexpr std::int32_t kSabreCodes[2] = {static_cast<std::int32_t>(0x88882208u),
 // A report of 0 samples still does that. Does nothing while the box is not open.
 // Returns false, changing nothing, for a malformed call (negative count, or a null array with
 // samples to read).
-// The transport calls this once per report, before the clock tick (which calls CheckAutoReset).
+// The transport calls this once per report, before the clock tick (UpdateClock, which serves the
+// lamp timers first).
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount);
 
 // Back to program start: samples, lamps, lamp timers, repeater and resend state (tests).

@@ -14,7 +14,6 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_view.h"
-#include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
@@ -90,7 +89,6 @@ protected:
         BoutView() = BoutViewState{};
         Parameters() = ProgramParameters{};
         TimeDefaults() = TimeDefaultsSettings{};
-        RegisterBoutEngine();
         calls.clear();
 
         Services& s = Registered();

@@ -5,6 +5,7 @@
 #include "core/about.h"
 #include "core/kaq_state.h"
 #include "engine/box_transport.h"
+#include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "support/fake_hid.h"
 #include "support/fake_ms_clock.h"
@@ -14,33 +15,39 @@
 namespace kaq::engine {
 namespace {
 
-using test::BoxReport;
+// An épée point held down: every sample the touch pipeline takes lengthens the left run.
+constexpr std::uint8_t kPointDown = 0x02;
 
+std::vector<std::uint8_t> Report(int seq, int pairs = 31) { return test::BoxReport(seq, pairs, kPointDown, 0); }
+
+// The box transport feeding the real touch pipeline and clock tick.
 class BoxTransportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
         ResetBoxLink();
+        ResetTouchPipeline();
         TimeDefaults() = TimeDefaultsSettings{};
+        Bout().Weapon = 1;
         SetHidBus(&bus);
-        SetBoxCallbacks(
-            [this](const std::uint8_t* a, const std::uint8_t* b, int n) {
-                processed.push_back(n);
-                firstA = n ? a[0] : -1;
-                lastB = n ? b[n - 1] : -1;
-            },
-            [this] { ++clockUpdates; });
+        clockTicks = 0;
     }
     void TearDown() override {
         ResetBoxLink();
+        ResetTouchPipeline();
         DestroyAboutWindows();
     }
 
-    // One pass of the main loop, `ms` after the previous one.
+    // One pass of the main loop, `ms` after the previous one. The clock tick works the P-clock
+    // out afresh, which is how a tick is seen.
     void Poll(int ms = 1) {
         clock.Advance(ms);
+        Clock().PClockElapsedMs = -1;
         PollBoxAndClock();
+        if (Clock().PClockElapsedMs != -1) ++clockTicks;
     }
+    // The samples the touch pipeline was handed since the start.
+    static std::int64_t ProcessedSamples() { return Samples().EpeeLeftRun; }
     // Plugs a box in and lets the next poll open it.
     std::shared_ptr<test::FakeHidDeviceState> OpenBox() {
         auto box = bus.Plug(kBoxVendorId, kBoxProductId);
@@ -49,14 +56,12 @@ protected:
         return box;
     }
     void Feed(const std::shared_ptr<test::FakeHidDeviceState>& box, std::initializer_list<int> seqs, int pairs = 31) {
-        for (int s : seqs) box->reports.push_back(BoxReport(s, pairs));
+        for (int s : seqs) box->reports.push_back(Report(s, pairs));
     }
 
     test::FakeMsClock clock{10000};
     test::FakeHidBus bus;
-    std::vector<int> processed;
-    int firstA = -1, lastB = -1;
-    int clockUpdates = 0;
+    int clockTicks = 0;
     std::vector<std::string> shown;
     test::FakeView view{shown};
     ScopedProvider<ScoreboardView> viewInstalled{&view};
@@ -89,8 +94,8 @@ TEST_F(BoxTransportTest, ShortReportIsCountedAndSkipped) {
     Feed(box, {41});
     Poll();
     EXPECT_EQ(BoxLink().MalformedReports, 1);
-    EXPECT_EQ(processed, (std::vector<int>{31, 31}));
-    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_EQ(ProcessedSamples(), 2 * 31);
+    EXPECT_EQ(Clock().SampleClock, 2 * 31);  // the short report neither counts as a gap nor as samples
     EXPECT_TRUE(BoxLink().ScoringBoxOpen);
 }
 
@@ -110,14 +115,15 @@ TEST_F(BoxTransportTest, SequenceGapsAddTheMissingSamples) {
     };
     for (const auto& c : cases) {
         SetUp();
-        processed.clear();
         auto box = OpenBox();
-        for (int s : c.seqs) box->reports.push_back(BoxReport(s));
+        for (int s : c.seqs) box->reports.push_back(Report(s));
         Poll();
-        EXPECT_EQ(Clock().SampleClock, c.addedSamples) << c.name;
+        const std::int64_t processed = 31 * static_cast<std::int64_t>(c.reportsProcessed);
+        EXPECT_EQ(ProcessedSamples(), processed) << c.name;
+        // The sample clock counts the samples taken and those of the reports lost.
+        EXPECT_EQ(Clock().SampleClock, processed + c.addedSamples) << c.name;
         EXPECT_EQ(BoxLink().LostFrameCount, c.lostFrames) << c.name;
         EXPECT_EQ(BoxLink().ScoringBoxOpen, c.stillOpen) << c.name;
-        EXPECT_EQ(processed.size(), c.reportsProcessed) << c.name;
         if (!c.stillOpen) {
             EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Blue);
             EXPECT_EQ(BoxLink().AboutColour, LinkColour::Blue);
@@ -150,7 +156,8 @@ TEST_F(BoxTransportTest, GapsOnlyCountWhileTheScoreboardHasTheFocus) {
     Feed(box, {1, 5, 9, 20});
     Poll();
     EXPECT_TRUE(BoxLink().ScoringBoxOpen);
-    EXPECT_EQ(Clock().SampleClock, (3 + 3 + 10) * 31);
+    EXPECT_EQ(ProcessedSamples(), 4 * 31);
+    EXPECT_EQ(Clock().SampleClock, (4 + 3 + 3 + 10) * 31);
 }
 
 TEST_F(BoxTransportTest, ReopeningStartsAFreshSequence) {
@@ -167,9 +174,9 @@ TEST_F(BoxTransportTest, ReopeningStartsAFreshSequence) {
     EXPECT_EQ(box->flushes, 2);
     Feed(box, {50, 51});
     Poll();
-    EXPECT_EQ(Clock().SampleClock, 0);
+    EXPECT_EQ(ProcessedSamples(), 4 * 31);
+    EXPECT_EQ(Clock().SampleClock, 4 * 31);  // no gap between the openings
     EXPECT_EQ(BoxLink().LostFrameCount, -1);
-    EXPECT_EQ(processed.size(), 4u);
 }
 
 TEST_F(BoxTransportTest, QuietBoxClosesAfterTheLinkTimeout) {
@@ -182,7 +189,7 @@ TEST_F(BoxTransportTest, QuietBoxClosesAfterTheLinkTimeout) {
     EXPECT_FALSE(BoxLink().ScoringBoxOpen);
     EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Red);
     EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
-    EXPECT_EQ(clockUpdates, 15);
+    EXPECT_EQ(clockTicks, 15);
 }
 
 TEST_F(BoxTransportTest, LatePollDropsTheQueuedReportsAndReopens) {
@@ -192,7 +199,7 @@ TEST_F(BoxTransportTest, LatePollDropsTheQueuedReportsAndReopens) {
     Feed(box, {2, 3});
     Poll(kLinkTimeoutMs + 1);
     EXPECT_FALSE(BoxLink().ScoringBoxOpen);
-    EXPECT_EQ(processed.size(), 1u);
+    EXPECT_EQ(ProcessedSamples(), 31);
     EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
     Poll();
     EXPECT_TRUE(BoxLink().ScoringBoxOpen);
@@ -246,12 +253,13 @@ TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) 
     EXPECT_EQ(BoxLink().ConfigColour, LinkColour::Black);
     EXPECT_EQ(BoxLink().AboutColour, LinkColour::Black);
     const int enumerations = bus.enumerations;
+    const int ticks = clockTicks;
     Feed(box, {1, 2});
     for (int elapsed = 0; elapsed < 10000; elapsed += 7) Poll(elapsed + 7 > 10000 ? 10000 - elapsed : 7);
     EXPECT_EQ(Clock().SampleClock, 20000);
-    EXPECT_TRUE(processed.empty());
+    EXPECT_EQ(ProcessedSamples(), 0);
     EXPECT_EQ(bus.enumerations, enumerations);
-    EXPECT_GT(clockUpdates, 1000);
+    EXPECT_EQ(clockTicks - ticks, 1429);  // one tick a poll
 
     SetNoBox(false);
     EXPECT_EQ(BoxLink().NakCount, -1);

@@ -21,7 +21,6 @@
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_view.h"
-#include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
 #include "engine/engine_wiring.h"
 #include "engine/sounds.h"
@@ -51,7 +50,6 @@ protected:
         Reset();
         engine::SetHidBus(&bus);
         engine::RegisterScoringEngine(&player);
-        engine::RegisterBoutEngine();
         board::RegisterScoreboard("DERIZ1024x768");
         RegisterInput();
         // The program's own start-up order, on a data folder of its own: no bout left by an

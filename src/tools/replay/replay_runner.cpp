@@ -18,9 +18,7 @@
 #include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/bout_wiring.h"
 #include "engine/box_transport.h"
-#include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
 #include "engine/scoreboard_view.h"
@@ -109,14 +107,6 @@ void SelectWeapon(int weapon) {
     if (Bout().Weapon != weapon) Bout().Weapon = weapon;  // the key refused: a dialog has the board
 }
 
-// The program's start-up wiring of what the replay drives, in the program's order: the samples
-// and lamp outputs, then the bout engine with its clock tick (which serves the lamp timers).
-void WireEngine() {
-    SetBoxCallbacks([](const std::uint8_t* a, const std::uint8_t* b, int n) { ProcessSamples(a, b, n); },
-                    &CheckAutoReset);
-    RegisterBoutEngine();
-}
-
 // One replay: a fresh engine on a scripted box and clock, put back to rest when done.
 class ReplaySession {
 public:
@@ -137,7 +127,6 @@ public:
         Clock().ClockHalted = true;
         Lamps().ScoringDisarmed = false;
 
-        WireEngine();
         Bout().Weapon = 0;  // the engine starts in foil
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);

@@ -6,12 +6,12 @@
 
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
-#include "engine/bout_wiring.h"
 #include "engine/start_up.h"
+#include "engine/status_files.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kaq::engine::RegisterBoutEngine();
+    kaq::engine::RegisterStatusFiles();
     kaq::engine::StartUp();
     kaq::MainModule().StartingUp = false;
     for (int i = 0; i < 3; ++i) kaq::engine::AddTouchLeft();
