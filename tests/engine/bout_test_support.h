@@ -38,7 +38,7 @@ namespace kaq::engine::test {
 class BoutEngineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
-    std::vector<std::string> calls;
+    kaq::test::CallLog calls;
     kaq::test::FakeView view{calls};
     ScopedProvider<ScoreboardView> viewInstalled{&view};
     kaq::test::FakeBoutWindows windows{calls};

@@ -75,11 +75,11 @@ struct Trace {
 // The parallel port of the lamp repeater: each byte written goes into `log` ("Lpt 18").
 class RecordingLampPort final : public platform::LampPort {
 public:
-    explicit RecordingLampPort(std::vector<std::string>& log) : log_(log) {}
+    explicit RecordingLampPort(kaq::test::CallLog& log) : log_(log) {}
     void Write(std::uint16_t, std::uint8_t value) override { log_.push_back("Lpt " + std::to_string(value)); }
 
 private:
-    std::vector<std::string>& log_;
+    kaq::test::CallLog& log_;
 };
 
 // Fresh pipeline state, FIE timings, a hand-driven millisecond clock, an open box, and every
@@ -88,7 +88,7 @@ private:
 class TouchPipelineTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock clock{1'000'000};
-    std::vector<std::string> calls;
+    kaq::test::CallLog calls;
     kaq::test::FakeView view{calls};
     ScopedProvider<ScoreboardView> viewInstalled{&view};
     kaq::test::FakeBoutWindows windows{calls};

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "core/double_strip.h"
+#include "support/call_log.h"
 
 namespace kaq::test {
 
@@ -10,7 +10,7 @@ namespace kaq::test {
 // is written into `log` ("OfferDoubleStrip").
 class FakeDoubleStrip final : public DoubleStrip {
 public:
-    explicit FakeDoubleStrip(std::vector<std::string>& log) : log_(log) {}
+    explicit FakeDoubleStrip(CallLog& log) : log_(log) {}
 
     bool linkActive = false;
     bool serving = false;
@@ -20,7 +20,7 @@ public:
     void Offer() override { log_.push_back("OfferDoubleStrip"); }
 
 private:
-    std::vector<std::string>& log_;
+    CallLog& log_;
 };
 
 }  // namespace kaq::test

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "core/kaq_state.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
+#include "support/call_log.h"
 
 namespace kaq::test {
 
@@ -13,7 +13,7 @@ namespace kaq::test {
 // answers the test sets.
 class FakeView final : public engine::ScoreboardView {
 public:
-    explicit FakeView(std::vector<std::string>& log) : log_(log) {}
+    explicit FakeView(CallLog& log) : log_(log) {}
 
     bool focused = true;
     bool narrow = false;
@@ -68,14 +68,14 @@ public:
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }
-    std::vector<std::string>& log_;
+    CallLog& log_;
 };
 
 // The board's windows around the bout, none of them built: each opening is written into `log`
 // ("ShowBreak Rest", "ShowPause2of3", ...).
 class FakeBoutWindows final : public engine::BoutWindows {
 public:
-    explicit FakeBoutWindows(std::vector<std::string>& log) : log_(log) {}
+    explicit FakeBoutWindows(CallLog& log) : log_(log) {}
 
     void ShowTimeEditor() override { Log("ShowTimeEditor"); }
     void ShowBreak(engine::BreakKind kind) override {
@@ -89,7 +89,7 @@ public:
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }
-    std::vector<std::string>& log_;
+    CallLog& log_;
 };
 
 }  // namespace kaq::test

@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
-#include <vector>
 
 #include "engine/sounds.h"
+#include "support/call_log.h"
 #include "support/fake_sound_player.h"
 
 namespace kaq::test {
@@ -14,7 +14,7 @@ namespace kaq::test {
 // happen. The table goes back to its start when this ends.
 class SlotSounds {
 public:
-    explicit SlotSounds(std::vector<std::string>& log) : log_(log) {
+    explicit SlotSounds(CallLog& log) : log_(log) {
         engine::SoundModule() = engine::SoundModuleState{};
         engine::InitSound(&player);
         const QString tone = dir_.filePath("tone.wav");
@@ -46,7 +46,7 @@ private:
         return -1;
     }
 
-    std::vector<std::string>& log_;
+    CallLog& log_;
     QTemporaryDir dir_;
 };
 
