@@ -114,83 +114,118 @@ BoardOption* Scoreboard::Option(const QString& n) const { return qobject_cast<Bo
 BoardSlider* Scoreboard::Slider(const QString& n) const { return qobject_cast<BoardSlider*>(Control(n)); }
 QTimer* Scoreboard::Timer(const QString& n) const { return qobject_cast<QTimer*>(Control(n)); }
 
+ShapeWidget* Scoreboard::AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width,
+                                  bool filled, unsigned fill, QWidget* parent) {
+    auto* s = new ShapeWidget(kind);
+    Place(s, name, parent);
+    s->SetBorderColour(border);
+    s->SetBorderWidth(width);
+    s->SetFilled(filled);
+    s->SetFillColour(fill);
+    return s;
+}
+
+BoardLabel* Scoreboard::AddLabel(const QString& name, const QString& text, const char* family, unsigned fore,
+                                 unsigned back, bool transparent, Qt::Alignment align, QWidget* parent,
+                                 bool italic) {
+    auto* l = new BoardLabel;
+    Place(l, name, parent);
+    l->setText(text);
+    l->setFont(FontFor(family, name, true, italic));
+    l->SetForeColour(fore);
+    l->SetBackColour(back);
+    l->SetTransparent(transparent);
+    l->setAlignment(align);
+    return l;
+}
+
+ImageWidget* Scoreboard::AddImage(const QString& name, const QPixmap& picture, QWidget* parent) {
+    auto* i = new ImageWidget;
+    Place(i, name, parent);
+    i->SetPicture(picture);
+    return i;
+}
+
+QTimer* Scoreboard::AddTimer(const QString& name, int interval, bool on, QObject* parent) {
+    auto* t = new QTimer(parent);
+    Register(t, name);
+    t->setInterval(interval);
+    if (on) t->start();
+    return t;
+}
+
+// The controls are made band by band: the order of making is the order they stack in.
 void Scoreboard::Build() {
-    const unsigned nameColour = layout_.nameColour;
-    auto shape = [&](const QString& name, ShapeWidget::Kind kind, unsigned border, int width,
-                     bool filled, unsigned fill, QWidget* parent) {
-        auto* s = new ShapeWidget(kind);
-        Place(s, name, parent);
-        s->SetBorderColour(border);
-        s->SetBorderWidth(width);
-        s->SetFilled(filled);
-        s->SetFillColour(fill);
-        return s;
-    };
-    auto label = [&](const QString& name, const QString& text, const char* family, unsigned fore,
-                     unsigned back, bool transparent, Qt::Alignment align, QWidget* parent,
-                     bool italic = false) {
-        auto* l = new BoardLabel;
-        Place(l, name, parent);
-        l->setText(text);
-        l->setFont(FontFor(family, name, true, italic));
-        l->SetForeColour(fore);
-        l->SetBackColour(back);
-        l->SetTransparent(transparent);
-        l->setAlignment(align);
-        return l;
-    };
-    auto image = [&](const QString& name, const QPixmap& pm, QWidget* parent) {
-        auto* i = new ImageWidget;
-        Place(i, name, parent);
-        i->SetPicture(pm);
-        return i;
-    };
-    const Qt::Alignment centre = Qt::AlignCenter;
+    BuildLampBand();
+    BuildFencerBand();
+    BuildScoresAndClock();
+    BuildPCardsAndPriority();
+    BuildUpNextPanel();
+    BuildCommandBand();
+    BuildFormatFrames();
+    BuildSelectorAndWeapon();
+    BuildPictureButtons();
+    BuildSoundFrame();
+    BuildTimersAndSockets();
 
-    // Lamp band.
-    image("imgTouchLeft", LampPicture(LampLook::Unlit), this);
-    image("imgTouchRight", LampPicture(LampLook::Unlit), this);
-    shape("shpLeftSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
-    shape("shpRightSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
-    shape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
-    shape("shpRight_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
+    // The board's text controls lie over its pictures and shapes.
+    for (const char* n : {"lblLeftName", "lblRightName", "lblLeftCountry", "lblRightCountry",
+                          "lblScoringDisarmed"})
+        Label(n)->raise();
+}
+
+void Scoreboard::BuildLampBand() {
+    AddImage("imgTouchLeft", LampPicture(LampLook::Unlit), this);
+    AddImage("imgTouchRight", LampPicture(LampLook::Unlit), this);
+    AddShape("shpLeftSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
+    AddShape("shpRightSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
+    AddShape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
+    AddShape("shpRight_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
     for (const char* n : {"lblLeftName", "lblRightName", "lblLeftCountry", "lblRightCountry"})
-        label(n, "", kArial, nameColour, kBlack, true, centre, this)->SetShrinkToFit(true);
+        AddLabel(n, "", kArial, layout_.nameColour, kBlack, true, Qt::AlignCenter, this)->SetShrinkToFit(true);
+}
 
-    // Fencer band.
-    image("imgLeftFencer", PlaceholderPhoto(), this);
-    image("imgRightFencer", PlaceholderPhoto(), this);
-    image("imgLeftFlag", board::BlankPicture(48), this);
-    image("imgRightFlag", board::BlankPicture(48), this);
-    shape("Shape2", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
-    shape("Shape1", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
-    image("imgLeftClub", board::BlankPicture(48), this)->setVisible(!layout_.clubsHidden);
-    image("imgRightClub", layout_.rightClubPicture ? board::BlankPicture(48) : QPixmap(), this)
+void Scoreboard::BuildFencerBand() {
+    AddImage("imgLeftFencer", PlaceholderPhoto(), this);
+    AddImage("imgRightFencer", PlaceholderPhoto(), this);
+    AddImage("imgLeftFlag", board::BlankPicture(48), this);
+    AddImage("imgRightFlag", board::BlankPicture(48), this);
+    AddShape("Shape2", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
+    AddShape("Shape1", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
+    AddImage("imgLeftClub", board::BlankPicture(48), this)->setVisible(!layout_.clubsHidden);
+    AddImage("imgRightClub", layout_.rightClubPicture ? board::BlankPicture(48) : QPixmap(), this)
         ->setVisible(!layout_.clubsHidden);
     for (const char* n : {"lblLeftClubName", "lblRightClubName"}) {
-        auto* l = label(n, "", kArial, kWhite, kBlack, false, centre, this);
+        auto* l = AddLabel(n, "", kArial, kWhite, kBlack, false, Qt::AlignCenter, this);
         l->setWordWrap(true);
         l->SetShrinkToFit(true);
     }
-    image("imgLogo", LogoPicture(), this);
+    AddImage("imgLogo", LogoPicture(), this);
+}
 
-    // Score and clock band: frames first so the digits draw over them.
+void Scoreboard::BuildScoresAndClock() {
+    const Qt::Alignment centre = Qt::AlignCenter;
+    // The frames first, so the digits draw over them.
     const int cardLine = layout_.sizes.cardLine;
-    shape("shpCard_Left", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
-    shape("shpCard_Right", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
-    shape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.sizes.clockLine, false, 0, this);
+    AddShape("shpCard_Left", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
+    AddShape("shpCard_Right", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
+    AddShape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.sizes.clockLine, false, 0, this);
     for (const char* n : {"shpLtBell", "shpRtBell"})
-        shape(n, ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
+        AddShape(n, ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
     for (const char* n : {"shpLtStrip", "shpRtStrip"})
-        shape(n, ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
+        AddShape(n, ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
     const bool clear = layout_.transparentDigits;
-    label("lblScore_Left", "0", kCourier, kRed, kBlack, clear, centre, this)->setToolTip("Left Score");
-    label("lblScore_Right", "0", kCourier, kGreen, kBlack, clear, centre, this)->setToolTip("Right Score");
-    label("lblMatchLeft", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
-    label("lblMatchRight", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
-    label("lblMins", "0", kCourier, kWhite, kBlack, clear, Qt::AlignRight | Qt::AlignVCenter, this);
-    label("lblColon", ":", kCourier, kWhite, kBlack, clear, centre, this);
-    label("lblSecs", "00", kCourier, kWhite, kBlack, clear, Qt::AlignLeft | Qt::AlignVCenter, this);
+    AddLabel("lblScore_Left", "0", kCourier, kRed, kBlack, clear, centre, this)->setToolTip("Left Score");
+    AddLabel("lblScore_Right", "0", kCourier, kGreen, kBlack, clear, centre, this)->setToolTip("Right Score");
+    AddLabel("lblMatchLeft", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
+    AddLabel("lblMatchRight", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
+    AddLabel("lblMins", "0", kCourier, kWhite, kBlack, clear, Qt::AlignRight | Qt::AlignVCenter, this);
+    AddLabel("lblColon", ":", kCourier, kWhite, kBlack, clear, centre, this);
+    AddLabel("lblSecs", "00", kCourier, kWhite, kBlack, clear, Qt::AlignLeft | Qt::AlignVCenter, this);
+}
+
+void Scoreboard::BuildPCardsAndPriority() {
+    const Qt::Alignment centre = Qt::AlignCenter;
     for (const char* side : {"Lt", "Rt"}) {
         const struct { const char* rank; unsigned fore, back; } boxes[] = {
             {"Y", kBlack, kYellow}, {"R1", kBlack, kRed}, {"R2", kBlack, kRed}, {"B", kWhite, kBlack}};
@@ -206,32 +241,35 @@ void Scoreboard::Build() {
             box->hide();
         }
     }
-    label("lblPleft", "P", kArial, 0x808080, 0x404040, false, centre, this);
-    label("lblPright", "P", kArial, 0x808080, 0x404040, false, centre, this);
-    label("lblPriority_Left", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
-    label("lblPriority_Right", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
-    label("lblScoringDisarmed", "Scoring Disarmed", kCourier, kYellow, kBlack, true, centre, this)->hide();
+    AddLabel("lblPleft", "P", kArial, 0x808080, 0x404040, false, centre, this);
+    AddLabel("lblPright", "P", kArial, 0x808080, 0x404040, false, centre, this);
+    AddLabel("lblPriority_Left", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
+    AddLabel("lblPriority_Right", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
+    AddLabel("lblScoringDisarmed", "Scoring Disarmed", kCourier, kYellow, kBlack, true, centre, this)->hide();
+}
 
-    // Up-next panel and shot clock over the logo.
+// The up-next panel and the shot clock lie over the logo.
+void Scoreboard::BuildUpNextPanel() {
     auto* upNext = new BoardFrame;
     Place(upNext, "fraUpNext", this);
     upNext->setFont(FontFor(kArial, "fraUpNext", false));
     upNext->SetForeColour(kWhite);
     upNext->hide();
-    label("lblUporNext", "Next Up:", kArial, kSilver, kBlack, false, centre, upNext);
-    label("lblUpNext", "", kCourier, kWhite, kBlack, false, Qt::AlignLeft | Qt::AlignVCenter, upNext);
+    AddLabel("lblUporNext", "Next Up:", kArial, kSilver, kBlack, false, Qt::AlignCenter, upNext);
+    AddLabel("lblUpNext", "", kCourier, kWhite, kBlack, false, Qt::AlignLeft | Qt::AlignVCenter, upNext);
     auto* shot = new BoardTextBox;
     Place(shot, "txtShotClock", this);
     shot->setText("15.00");
     shot->setFont(FontFor(kCourier, "txtShotClock"));
     shot->SetForeColour(kWhite);
     shot->SetBackColour(kBlack);
-    shot->setAlignment(centre);
+    shot->setAlignment(Qt::AlignCenter);
     shot->hide();
+}
 
-    // Command band.
+void Scoreboard::BuildCommandBand() {
     for (int i = 0; i < 9; ++i)
-        shape(QString("Highlight(%1)").arg(i), ShapeWidget::Kind::Rectangle, kWhite, 8, false, 0, this);
+        AddShape(QString("Highlight(%1)").arg(i), ShapeWidget::Kind::Rectangle, kWhite, 8, false, 0, this);
     const char* captions[9] = {"+", "-", "Card", "Start", "Reset", "Mute", "Card", "-", "+"};
     for (int i = 0; i < 9; ++i) {
         auto* b = new BoardButton;
@@ -241,6 +279,10 @@ void Scoreboard::Build() {
         b->setFont(FontFor(kArial, name));
         b->SetBackColour(kGrey);
     }
+}
+
+void Scoreboard::BuildFormatFrames() {
+    const Qt::Alignment centre = Qt::AlignCenter;
     for (const char* n : {"frmFormat", "frmTeamRound"}) {
         auto* f = new BoardFrame;
         Place(f, n, this);
@@ -250,10 +292,10 @@ void Scoreboard::Build() {
     }
     Frame("frmTeamRound")->hide();
     auto* fmt = Frame("frmFormat");
-    label("lblFormat", "", kArial, 0x404040, kBlack, false, centre, fmt)->SetShrinkToFit(true);
+    AddLabel("lblFormat", "", kArial, 0x404040, kBlack, false, centre, fmt)->SetShrinkToFit(true);
     for (int i = 1; i <= 3; ++i) {
-        shape(QString("shpP%1Dot").arg(i), ShapeWidget::Kind::Circle, i == 1 ? kLightGrey : 0x404040, 6, true,
-              kCyan, fmt);
+        AddShape(QString("shpP%1Dot").arg(i), ShapeWidget::Kind::Circle, i == 1 ? kLightGrey : 0x404040, 6, true,
+                 kCyan, fmt);
     }
     for (int i = 1; i <= 3; ++i) {
         auto* o = new BoardOption;
@@ -265,13 +307,15 @@ void Scoreboard::Build() {
         o->setChecked(i == 1);
     }
     for (int i = 1; i <= 3; ++i)
-        label(QString("Label%1").arg(i), QString::number(i), kCourier, kBlack, kBlack, true, centre, fmt);
+        AddLabel(QString("Label%1").arg(i), QString::number(i), kCourier, kBlack, kBlack, true, centre, fmt);
     auto* team = Frame("frmTeamRound");
-    label("lblTeamFormat", "", kArial, 0x404040, kBlack, false, centre, team)->SetShrinkToFit(true);
-    label("Label4", "Round", kArial, kWhite, kBlack, true, centre, team);
-    label("lblTeamRound", "1", kArial, kWhite, kBlack, true, centre, team);
+    AddLabel("lblTeamFormat", "", kArial, 0x404040, kBlack, false, centre, team)->SetShrinkToFit(true);
+    AddLabel("Label4", "Round", kArial, kWhite, kBlack, true, centre, team);
+    AddLabel("lblTeamRound", "1", kArial, kWhite, kBlack, true, centre, team);
+}
 
-    // The selector and the parking button lie under the weapon button.
+// The selector and the parking button lie under the weapon button.
+void Scoreboard::BuildSelectorAndWeapon() {
     auto* selector = new BoardSlider;
     Place(selector, "sldCmdSel", this);
     selector->setRange(0, 10);
@@ -295,7 +339,7 @@ void Scoreboard::Build() {
     }
     const char* weaponNames[3] = {"imgFoil", "imgEpee", "imgSaber"};
     for (int w = 0; w < 3; ++w) {
-        auto* img = image(weaponNames[w], weapons_[w], this);
+        auto* img = AddImage(weaponNames[w], weapons_[w], this);
         img->SetStretch(false);
         img->hide();
     }
@@ -307,7 +351,9 @@ void Scoreboard::Build() {
     weapon->setFont(FontFor(kCourier, "cmdWeapon_Select", false));
     if (layout_.weaponCaption) weapon->setText("&Weapon");
     weapon->setFocusPolicy(Qt::NoFocus);
+}
 
+void Scoreboard::BuildPictureButtons() {
     const struct { const char* name; QPixmap picture; const char* tip; } pictureButtons[] = {
         {"cmdFlip", FlipPicture(layout_.flipPicture), "Flip scores/cards/names"},
         {"cmdConfig", ConfigPicture(layout_.configPicture), "More..."},
@@ -321,11 +367,14 @@ void Scoreboard::Build() {
         b->setToolTip(pb.tip);
         b->setFocusPolicy(Qt::NoFocus);
     }
+}
+
+void Scoreboard::BuildSoundFrame() {
     auto* sounds = new BoardFrame;
     Place(sounds, "frmSounds", this);
     sounds->setFont(FontFor(kArial, "frmSounds", false, true));
     sounds->SetForeColour(kLightGrey);
-    image("imgSpeaker", speaker_, sounds);
+    AddImage("imgSpeaker", speaker_, sounds);
     auto* pcard = new BoardButton;
     Place(pcard, "cmdNonCombat", sounds);
     pcard->setText("P Card");
@@ -342,28 +391,19 @@ void Scoreboard::Build() {
     volume->setValue(8);
     volume->setToolTip("Sound Volume");
     volume->setFocusPolicy(Qt::NoFocus);
+}
 
-    // Timers and sockets.
-    auto timer = [&](const QString& name, int interval, bool on, QObject* parent) {
-        auto* t = new QTimer(parent);
-        Register(t, name);
-        t->setInterval(interval);
-        if (on) t->start();
-        return t;
-    };
-    timer("tmrBroadcastIP", 5000, true, this);
-    timer("tmrNextFlasher", 250, false, this);
-    timer("tmrOpenUpNextFrame", 25, false, upNext);
-    timer("tmrCrawl", 150, false, upNext);
+void Scoreboard::BuildTimersAndSockets() {
+    AddTimer("tmrBroadcastIP", 5000, true, this);
+    AddTimer("tmrNextFlasher", 250, false, this);
+    // The up-next panel's timers belong to the panel.
+    auto* upNext = Frame("fraUpNext");
+    AddTimer("tmrOpenUpNextFrame", 25, false, upNext);
+    AddTimer("tmrCrawl", 150, false, upNext);
     auto* broadcast = new QUdpSocket(this);
     Register(broadcast, "wskBroadcast");
     auto* tcp = new QTcpSocket(this);
     Register(tcp, "wskTCPConx(0)");
-
-    // The board's text controls lie over its pictures and shapes.
-    for (const char* n : {"lblLeftName", "lblRightName", "lblLeftCountry", "lblRightCountry",
-                          "lblScoringDisarmed"})
-        Label(n)->raise();
 }
 
 void Scoreboard::Connect() {

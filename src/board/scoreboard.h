@@ -3,19 +3,12 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "board/board_widgets.h"
 #include "board/layout_geometry.h"
 
 class QTimer;
 
 namespace kaq::board {
-
-class BoardButton;
-class BoardFrame;
-class BoardLabel;
-class BoardOption;
-class BoardSlider;
-class ImageWidget;
-class ShapeWidget;
 
 // The scoreboard window: one class for all 15 layouts. Its controls carry their names as
 // object names ("lblScore_Left", "Command(3)"); other code reaches them by name or through the
@@ -81,6 +74,23 @@ protected:
 
 private:
     void Build();
+    void BuildLampBand();
+    void BuildFencerBand();
+    void BuildScoresAndClock();
+    void BuildPCardsAndPriority();
+    void BuildUpNextPanel();
+    void BuildCommandBand();
+    void BuildFormatFrames();
+    void BuildSelectorAndWeapon();
+    void BuildPictureButtons();
+    void BuildSoundFrame();
+    void BuildTimersAndSockets();
+    ShapeWidget* AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width, bool filled,
+                          unsigned fill, QWidget* parent);
+    BoardLabel* AddLabel(const QString& name, const QString& text, const char* family, unsigned fore, unsigned back,
+                         bool transparent, Qt::Alignment align, QWidget* parent, bool italic = false);
+    ImageWidget* AddImage(const QString& name, const QPixmap& picture, QWidget* parent);
+    QTimer* AddTimer(const QString& name, int interval, bool on, QObject* parent);
     void Connect();
     void Register(QObject* control, const QString& name);
     void Place(QWidget* widget, const QString& name, QWidget* parent);
