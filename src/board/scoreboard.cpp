@@ -169,166 +169,193 @@ void Scoreboard::Build() {
     BuildTimersAndSockets();
 
     // The board's text controls lie over its pictures and shapes.
-    for (const char* n : {"lblLeftName", "lblRightName", "lblLeftCountry", "lblRightCountry",
-                          "lblScoringDisarmed"})
-        Label(n)->raise();
+    for (BoardLabel* l : {left_.Name, right_.Name, left_.Country, right_.Country, lblScoringDisarmed_}) l->raise();
 }
 
 void Scoreboard::BuildLampBand() {
-    AddImage("imgTouchLeft", LampPicture(LampLook::Unlit), this);
-    AddImage("imgTouchRight", LampPicture(LampLook::Unlit), this);
-    AddShape("shpLeftSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
-    AddShape("shpRightSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
-    AddShape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
-    AddShape("shpRight_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
-    for (const char* n : {"lblLeftName", "lblRightName", "lblLeftCountry", "lblRightCountry"})
-        AddLabel(n, "", kArial, layout_.nameColour, kBlack, true, Qt::AlignCenter, this)->SetShrinkToFit(true);
+    left_.Lamp = AddImage("imgTouchLeft", LampPicture(LampLook::Unlit), this);
+    right_.Lamp = AddImage("imgTouchRight", LampPicture(LampLook::Unlit), this);
+    left_.SBC = AddShape("shpLeftSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
+    right_.SBC = AddShape("shpRightSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
+    left_.Blocking = AddShape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
+    right_.Blocking = AddShape("shpRight_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
+    auto name = [this](const char* control) {
+        BoardLabel* l = AddLabel(control, "", kArial, layout_.nameColour, kBlack, true, Qt::AlignCenter, this);
+        l->SetShrinkToFit(true);
+        return l;
+    };
+    left_.Name = name("lblLeftName");
+    right_.Name = name("lblRightName");
+    left_.Country = name("lblLeftCountry");
+    right_.Country = name("lblRightCountry");
 }
 
 void Scoreboard::BuildFencerBand() {
-    AddImage("imgLeftFencer", PlaceholderPhoto(), this);
-    AddImage("imgRightFencer", PlaceholderPhoto(), this);
-    AddImage("imgLeftFlag", board::BlankPicture(48), this);
-    AddImage("imgRightFlag", board::BlankPicture(48), this);
-    AddShape("Shape2", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
-    AddShape("Shape1", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
-    AddImage("imgLeftClub", board::BlankPicture(48), this)->setVisible(!layout_.clubsHidden);
-    AddImage("imgRightClub", layout_.rightClubPicture ? board::BlankPicture(48) : QPixmap(), this)
-        ->setVisible(!layout_.clubsHidden);
-    for (const char* n : {"lblLeftClubName", "lblRightClubName"}) {
-        auto* l = AddLabel(n, "", kArial, kWhite, kBlack, false, Qt::AlignCenter, this);
+    left_.Photo = AddImage("imgLeftFencer", PlaceholderPhoto(), this);
+    right_.Photo = AddImage("imgRightFencer", PlaceholderPhoto(), this);
+    left_.Flag = AddImage("imgLeftFlag", board::BlankPicture(48), this);
+    right_.Flag = AddImage("imgRightFlag", board::BlankPicture(48), this);
+    left_.FlagFrame = AddShape("Shape2", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
+    right_.FlagFrame = AddShape("Shape1", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
+    left_.Club = AddImage("imgLeftClub", board::BlankPicture(48), this);
+    left_.Club->setVisible(!layout_.clubsHidden);
+    right_.Club = AddImage("imgRightClub", layout_.rightClubPicture ? board::BlankPicture(48) : QPixmap(), this);
+    right_.Club->setVisible(!layout_.clubsHidden);
+    auto clubName = [this](const char* control) {
+        BoardLabel* l = AddLabel(control, "", kArial, kWhite, kBlack, false, Qt::AlignCenter, this);
         l->setWordWrap(true);
         l->SetShrinkToFit(true);
-    }
-    AddImage("imgLogo", LogoPicture(), this);
+        return l;
+    };
+    left_.ClubName = clubName("lblLeftClubName");
+    right_.ClubName = clubName("lblRightClubName");
+    imgLogo_ = AddImage("imgLogo", LogoPicture(), this);
 }
 
 void Scoreboard::BuildScoresAndClock() {
     const Qt::Alignment centre = Qt::AlignCenter;
     // The frames first, so the digits draw over them.
     const int cardLine = layout_.sizes.cardLine;
-    AddShape("shpCard_Left", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
-    AddShape("shpCard_Right", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
-    AddShape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.sizes.clockLine, false, 0, this);
-    for (const char* n : {"shpLtBell", "shpRtBell"})
-        AddShape(n, ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
-    for (const char* n : {"shpLtStrip", "shpRtStrip"})
-        AddShape(n, ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
+    left_.Card = AddShape("shpCard_Left", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
+    right_.Card = AddShape("shpCard_Right", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
+    shpNonCombat_ = AddShape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.sizes.clockLine,
+                             false, 0, this);
+    left_.Bell = AddShape("shpLtBell", ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
+    right_.Bell = AddShape("shpRtBell", ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
+    left_.Strip = AddShape("shpLtStrip", ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
+    right_.Strip = AddShape("shpRtStrip", ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
     const bool clear = layout_.transparentDigits;
-    AddLabel("lblScore_Left", "0", kCourier, kRed, kBlack, clear, centre, this)->setToolTip("Left Score");
-    AddLabel("lblScore_Right", "0", kCourier, kGreen, kBlack, clear, centre, this)->setToolTip("Right Score");
-    AddLabel("lblMatchLeft", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
-    AddLabel("lblMatchRight", "0", kCourier, kWhite, kBlack, clear, centre, this)->hide();
-    AddLabel("lblMins", "0", kCourier, kWhite, kBlack, clear, Qt::AlignRight | Qt::AlignVCenter, this);
-    AddLabel("lblColon", ":", kCourier, kWhite, kBlack, clear, centre, this);
-    AddLabel("lblSecs", "00", kCourier, kWhite, kBlack, clear, Qt::AlignLeft | Qt::AlignVCenter, this);
+    left_.Score = AddLabel("lblScore_Left", "0", kCourier, kRed, kBlack, clear, centre, this);
+    left_.Score->setToolTip("Left Score");
+    right_.Score = AddLabel("lblScore_Right", "0", kCourier, kGreen, kBlack, clear, centre, this);
+    right_.Score->setToolTip("Right Score");
+    left_.Match = AddLabel("lblMatchLeft", "0", kCourier, kWhite, kBlack, clear, centre, this);
+    left_.Match->hide();
+    right_.Match = AddLabel("lblMatchRight", "0", kCourier, kWhite, kBlack, clear, centre, this);
+    right_.Match->hide();
+    lblMins_ = AddLabel("lblMins", "0", kCourier, kWhite, kBlack, clear, Qt::AlignRight | Qt::AlignVCenter, this);
+    lblColon_ = AddLabel("lblColon", ":", kCourier, kWhite, kBlack, clear, centre, this);
+    lblSecs_ = AddLabel("lblSecs", "00", kCourier, kWhite, kBlack, clear, Qt::AlignLeft | Qt::AlignVCenter, this);
 }
 
 void Scoreboard::BuildPCardsAndPriority() {
     const Qt::Alignment centre = Qt::AlignCenter;
-    for (const char* side : {"Lt", "Rt"}) {
-        const struct { const char* rank; unsigned fore, back; } boxes[] = {
-            {"Y", kBlack, kYellow}, {"R1", kBlack, kRed}, {"R2", kBlack, kRed}, {"B", kWhite, kBlack}};
-        for (const auto& b : boxes) {
+    // The P-card indicators of each half, in the order of the cards: yellow, red, red, black.
+    const struct { const char* rank; unsigned fore, back; } ranks[] = {
+        {"Y", kBlack, kYellow}, {"R1", kBlack, kRed}, {"R2", kBlack, kRed}, {"B", kWhite, kBlack}};
+    for (auto [half, side] : {std::pair{&left_, "Lt"}, std::pair{&right_, "Rt"}}) {
+        for (std::size_t r = 0; r < half->PCards.size(); ++r) {
             auto* box = new BoardTextBox;
-            const QString name = QString("txtPcard%1%2").arg(b.rank, side);
+            const QString name = QString("txtPcard%1%2").arg(ranks[r].rank, side);
             Place(box, name, this);
             box->setText("P");
             box->setFont(FontFor(kArial, name));
-            box->SetForeColour(b.fore);
-            box->SetBackColour(b.back);
+            box->SetForeColour(ranks[r].fore);
+            box->SetBackColour(ranks[r].back);
             box->setAlignment(centre);
             box->hide();
+            half->PCards[r] = box;
         }
     }
-    AddLabel("lblPleft", "P", kArial, 0x808080, 0x404040, false, centre, this);
-    AddLabel("lblPright", "P", kArial, 0x808080, 0x404040, false, centre, this);
-    AddLabel("lblPriority_Left", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
-    AddLabel("lblPriority_Right", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
-    AddLabel("lblScoringDisarmed", "Scoring Disarmed", kCourier, kYellow, kBlack, true, centre, this)->hide();
+    left_.PLabel = AddLabel("lblPleft", "P", kArial, 0x808080, 0x404040, false, centre, this);
+    right_.PLabel = AddLabel("lblPright", "P", kArial, 0x808080, 0x404040, false, centre, this);
+    left_.Priority = AddLabel("lblPriority_Left", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
+    right_.Priority = AddLabel("lblPriority_Right", "Priority", kTimes, 0x404040, kBlack, false, centre, this, true);
+    lblScoringDisarmed_ =
+        AddLabel("lblScoringDisarmed", "Scoring Disarmed", kCourier, kYellow, kBlack, true, centre, this);
+    lblScoringDisarmed_->hide();
 }
 
 // The up-next panel and the shot clock lie over the logo.
 void Scoreboard::BuildUpNextPanel() {
-    auto* upNext = new BoardFrame;
-    Place(upNext, "fraUpNext", this);
-    upNext->setFont(FontFor(kArial, "fraUpNext", false));
-    upNext->SetForeColour(kWhite);
-    upNext->hide();
-    AddLabel("lblUporNext", "Next Up:", kArial, kSilver, kBlack, false, Qt::AlignCenter, upNext);
-    AddLabel("lblUpNext", "", kCourier, kWhite, kBlack, false, Qt::AlignLeft | Qt::AlignVCenter, upNext);
-    auto* shot = new BoardTextBox;
-    Place(shot, "txtShotClock", this);
-    shot->setText("15.00");
-    shot->setFont(FontFor(kCourier, "txtShotClock"));
-    shot->SetForeColour(kWhite);
-    shot->SetBackColour(kBlack);
-    shot->setAlignment(Qt::AlignCenter);
-    shot->hide();
+    fraUpNext_ = new BoardFrame;
+    Place(fraUpNext_, "fraUpNext", this);
+    fraUpNext_->setFont(FontFor(kArial, "fraUpNext", false));
+    fraUpNext_->SetForeColour(kWhite);
+    fraUpNext_->hide();
+    lblUporNext_ = AddLabel("lblUporNext", "Next Up:", kArial, kSilver, kBlack, false, Qt::AlignCenter, fraUpNext_);
+    lblUpNext_ =
+        AddLabel("lblUpNext", "", kCourier, kWhite, kBlack, false, Qt::AlignLeft | Qt::AlignVCenter, fraUpNext_);
+    txtShotClock_ = new BoardTextBox;
+    Place(txtShotClock_, "txtShotClock", this);
+    txtShotClock_->setText("15.00");
+    txtShotClock_->setFont(FontFor(kCourier, "txtShotClock"));
+    txtShotClock_->SetForeColour(kWhite);
+    txtShotClock_->SetBackColour(kBlack);
+    txtShotClock_->setAlignment(Qt::AlignCenter);
+    txtShotClock_->hide();
 }
 
 void Scoreboard::BuildCommandBand() {
-    for (int i = 0; i < 9; ++i)
-        AddShape(QString("Highlight(%1)").arg(i), ShapeWidget::Kind::Rectangle, kWhite, 8, false, 0, this);
-    const char* captions[9] = {"+", "-", "Card", "Start", "Reset", "Mute", "Card", "-", "+"};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < kCommandCount; ++i)
+        highlight_[i] =
+            AddShape(QString("Highlight(%1)").arg(i), ShapeWidget::Kind::Rectangle, kWhite, 8, false, 0, this);
+    const char* captions[kCommandCount] = {"+", "-", "Card", "Start", "Reset", "Mute", "Card", "-", "+"};
+    for (int i = 0; i < kCommandCount; ++i) {
         auto* b = new BoardButton;
         const QString name = QString("Command(%1)").arg(i);
         Place(b, name, this);
         b->setText(captions[i]);
         b->setFont(FontFor(kArial, name));
         b->SetBackColour(kGrey);
+        command_[i] = b;
     }
 }
 
 void Scoreboard::BuildFormatFrames() {
     const Qt::Alignment centre = Qt::AlignCenter;
-    for (const char* n : {"frmFormat", "frmTeamRound"}) {
+    auto frame = [this](const char* name, const char* caption) {
         auto* f = new BoardFrame;
-        Place(f, n, this);
-        f->setFont(FontFor(kArial, n, false));
-        f->SetCaption(QString(n) == "frmFormat" ? "Format and Periods" : "Team Format");
+        Place(f, name, this);
+        f->setFont(FontFor(kArial, name, false));
+        f->SetCaption(caption);
         f->SetForeColour(kSilver);
+        return f;
+    };
+    frmFormat_ = frame("frmFormat", "Format and Periods");
+    frmTeamRound_ = frame("frmTeamRound", "Team Format");
+    frmTeamRound_->hide();
+    lblFormat_ = AddLabel("lblFormat", "", kArial, 0x404040, kBlack, false, centre, frmFormat_);
+    lblFormat_->SetShrinkToFit(true);
+    for (int i = 0; i < 3; ++i) {
+        periodDots_[i] = AddShape(QString("shpP%1Dot").arg(i + 1), ShapeWidget::Kind::Circle,
+                                  i == 0 ? kLightGrey : 0x404040, 6, true, kCyan, frmFormat_);
     }
-    Frame("frmTeamRound")->hide();
-    auto* fmt = Frame("frmFormat");
-    AddLabel("lblFormat", "", kArial, 0x404040, kBlack, false, centre, fmt)->SetShrinkToFit(true);
-    for (int i = 1; i <= 3; ++i) {
-        AddShape(QString("shpP%1Dot").arg(i), ShapeWidget::Kind::Circle, i == 1 ? kLightGrey : 0x404040, 6, true,
-                 kCyan, fmt);
-    }
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 0; i < 3; ++i) {
         auto* o = new BoardOption;
-        const QString name = QString("optPeriods%1").arg(i);
-        Place(o, name, fmt);
-        o->setText(QString::number(i));
+        const QString name = QString("optPeriods%1").arg(i + 1);
+        Place(o, name, frmFormat_);
+        o->setText(QString::number(i + 1));
         o->setFont(FontFor(kCourier, name));
-        o->SetForeColour(i == 1 ? kWhite : 0x404040);
-        o->setChecked(i == 1);
+        o->SetForeColour(i == 0 ? kWhite : 0x404040);
+        o->setChecked(i == 0);
+        optPeriods_[i] = o;
     }
-    for (int i = 1; i <= 3; ++i)
-        AddLabel(QString("Label%1").arg(i), QString::number(i), kCourier, kBlack, kBlack, true, centre, fmt);
-    auto* team = Frame("frmTeamRound");
-    AddLabel("lblTeamFormat", "", kArial, 0x404040, kBlack, false, centre, team)->SetShrinkToFit(true);
-    AddLabel("Label4", "Round", kArial, kWhite, kBlack, true, centre, team);
-    AddLabel("lblTeamRound", "1", kArial, kWhite, kBlack, true, centre, team);
+    for (int i = 0; i < 3; ++i) {
+        periodLabels_[i] = AddLabel(QString("Label%1").arg(i + 1), QString::number(i + 1), kCourier, kBlack, kBlack,
+                                    true, centre, frmFormat_);
+    }
+    lblTeamFormat_ = AddLabel("lblTeamFormat", "", kArial, 0x404040, kBlack, false, centre, frmTeamRound_);
+    lblTeamFormat_->SetShrinkToFit(true);
+    AddLabel("Label4", "Round", kArial, kWhite, kBlack, true, centre, frmTeamRound_);
+    AddLabel("lblTeamRound", "1", kArial, kWhite, kBlack, true, centre, frmTeamRound_);
 }
 
 // The selector and the parking button lie under the weapon button.
 void Scoreboard::BuildSelectorAndWeapon() {
-    auto* selector = new BoardSlider;
-    Place(selector, "sldCmdSel", this);
-    selector->setRange(0, 10);
-    selector->setSingleStep(1);
-    selector->setPageStep(5);
-    selector->setTickInterval(1);
-    selector->setTickPosition(QSlider::TicksBelow);
-    selector->setValue(1);
-    selector->setFocusPolicy(Qt::StrongFocus);
-    auto* nothing = new BoardButton;
-    Place(nothing, "cmdNothing", this);
-    nothing->setText("nothing");
-    nothing->SetBackColour(kSilver);
+    sldCmdSel_ = new BoardSlider;
+    Place(sldCmdSel_, "sldCmdSel", this);
+    sldCmdSel_->setRange(0, 10);
+    sldCmdSel_->setSingleStep(1);
+    sldCmdSel_->setPageStep(5);
+    sldCmdSel_->setTickInterval(1);
+    sldCmdSel_->setTickPosition(QSlider::TicksBelow);
+    sldCmdSel_->setValue(1);
+    sldCmdSel_->setFocusPolicy(Qt::StrongFocus);
+    cmdNothing_ = new BoardButton;
+    Place(cmdNothing_, "cmdNothing", this);
+    cmdNothing_->setText("nothing");
+    cmdNothing_->SetBackColour(kSilver);
     if (layout_.hasSlider1) {
         auto* s1 = new BoardSlider;
         Place(s1, "Slider1", this);
@@ -343,30 +370,29 @@ void Scoreboard::BuildSelectorAndWeapon() {
         img->SetStretch(false);
         img->hide();
     }
-    auto* weapon = new BoardButton;
-    Place(weapon, "cmdWeapon_Select", this);
-    weapon->SetBackColour(kBlack);
-    weapon->SetForeColour(kSilver);
-    weapon->SetPicture(weapons_[0]);
-    weapon->setFont(FontFor(kCourier, "cmdWeapon_Select", false));
-    if (layout_.weaponCaption) weapon->setText("&Weapon");
-    weapon->setFocusPolicy(Qt::NoFocus);
+    cmdWeaponSelect_ = new BoardButton;
+    Place(cmdWeaponSelect_, "cmdWeapon_Select", this);
+    cmdWeaponSelect_->SetBackColour(kBlack);
+    cmdWeaponSelect_->SetForeColour(kSilver);
+    cmdWeaponSelect_->SetPicture(weapons_[0]);
+    cmdWeaponSelect_->setFont(FontFor(kCourier, "cmdWeapon_Select", false));
+    if (layout_.weaponCaption) cmdWeaponSelect_->setText("&Weapon");
+    cmdWeaponSelect_->setFocusPolicy(Qt::NoFocus);
 }
 
 void Scoreboard::BuildPictureButtons() {
-    const struct { const char* name; QPixmap picture; const char* tip; } pictureButtons[] = {
-        {"cmdFlip", FlipPicture(layout_.flipPicture), "Flip scores/cards/names"},
-        {"cmdConfig", ConfigPicture(layout_.configPicture), "More..."},
-        {"Quit", QuitPicture(48), "Quit KAQ"},
-    };
-    for (const auto& pb : pictureButtons) {
+    auto pictureButton = [this](const char* name, const QPixmap& picture, const char* tip) {
         auto* b = new BoardButton;
-        Place(b, pb.name, this);
+        Place(b, name, this);
         b->SetBackColour(kBlack);
-        b->SetPicture(pb.picture);
-        b->setToolTip(pb.tip);
+        b->SetPicture(picture);
+        b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
-    }
+        return b;
+    };
+    cmdFlip_ = pictureButton("cmdFlip", FlipPicture(layout_.flipPicture), "Flip scores/cards/names");
+    cmdConfig_ = pictureButton("cmdConfig", ConfigPicture(layout_.configPicture), "More...");
+    cmdQuit_ = pictureButton("Quit", QuitPicture(48), "Quit KAQ");
 }
 
 void Scoreboard::BuildSoundFrame() {
@@ -374,92 +400,85 @@ void Scoreboard::BuildSoundFrame() {
     Place(sounds, "frmSounds", this);
     sounds->setFont(FontFor(kArial, "frmSounds", false, true));
     sounds->SetForeColour(kLightGrey);
-    AddImage("imgSpeaker", speaker_, sounds);
-    auto* pcard = new BoardButton;
-    Place(pcard, "cmdNonCombat", sounds);
-    pcard->setText("P Card");
-    pcard->setFont(FontFor(kArial, "cmdNonCombat"));
-    pcard->SetBackColour(kYellow);
-    pcard->setFocusPolicy(Qt::NoFocus);
-    auto* volume = new BoardSlider;
-    Place(volume, "sldSound_Volume", sounds);
-    volume->setRange(0, 10);
-    volume->setSingleStep(1);
-    volume->setPageStep(5);
-    volume->setTickInterval(1);
-    volume->setTickPosition(QSlider::TicksBelow);
-    volume->setValue(8);
-    volume->setToolTip("Sound Volume");
-    volume->setFocusPolicy(Qt::NoFocus);
+    imgSpeaker_ = AddImage("imgSpeaker", speaker_, sounds);
+    cmdNonCombat_ = new BoardButton;
+    Place(cmdNonCombat_, "cmdNonCombat", sounds);
+    cmdNonCombat_->setText("P Card");
+    cmdNonCombat_->setFont(FontFor(kArial, "cmdNonCombat"));
+    cmdNonCombat_->SetBackColour(kYellow);
+    cmdNonCombat_->setFocusPolicy(Qt::NoFocus);
+    sldSoundVolume_ = new BoardSlider;
+    Place(sldSoundVolume_, "sldSound_Volume", sounds);
+    sldSoundVolume_->setRange(0, 10);
+    sldSoundVolume_->setSingleStep(1);
+    sldSoundVolume_->setPageStep(5);
+    sldSoundVolume_->setTickInterval(1);
+    sldSoundVolume_->setTickPosition(QSlider::TicksBelow);
+    sldSoundVolume_->setValue(8);
+    sldSoundVolume_->setToolTip("Sound Volume");
+    sldSoundVolume_->setFocusPolicy(Qt::NoFocus);
 }
 
 void Scoreboard::BuildTimersAndSockets() {
-    AddTimer("tmrBroadcastIP", 5000, true, this);
-    AddTimer("tmrNextFlasher", 250, false, this);
+    tmrBroadcastIP_ = AddTimer("tmrBroadcastIP", 5000, true, this);
+    tmrNextFlasher_ = AddTimer("tmrNextFlasher", 250, false, this);
     // The up-next panel's timers belong to the panel.
-    auto* upNext = Frame("fraUpNext");
-    AddTimer("tmrOpenUpNextFrame", 25, false, upNext);
-    AddTimer("tmrCrawl", 150, false, upNext);
-    auto* broadcast = new QUdpSocket(this);
-    Register(broadcast, "wskBroadcast");
-    auto* tcp = new QTcpSocket(this);
-    Register(tcp, "wskTCPConx(0)");
+    tmrOpenUpNextFrame_ = AddTimer("tmrOpenUpNextFrame", 25, false, fraUpNext_);
+    tmrCrawl_ = AddTimer("tmrCrawl", 150, false, fraUpNext_);
+    Register(new QUdpSocket(this), "wskBroadcast");
+    Register(new QTcpSocket(this), "wskTCPConx(0)");
 }
 
 void Scoreboard::Connect() {
-    for (int i = 0; i < 9; ++i)
-        connect(Button(QString("Command(%1)").arg(i)), &BoardButton::mouseDown, this,
-                [this, i](Qt::MouseButton b) { CommandDown(i, b); });
+    for (int i = 0; i < kCommandCount; ++i)
+        connect(command_[i], &BoardButton::mouseDown, this, [this, i](Qt::MouseButton b) { CommandDown(i, b); });
     auto leftOnly = [](auto fn) {
         return [fn](Qt::MouseButton b) {
             if (b == Qt::LeftButton) fn();
         };
     };
-    connect(Button("cmdFlip"), &BoardButton::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(Label("lblScore_Left"), &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(Label("lblScore_Right"), &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(Button("cmdWeapon_Select"), &BoardButton::mouseDown, this, leftOnly([] {
+    connect(cmdFlip_, &BoardButton::mouseDown, this, leftOnly([] { FlipSides(); }));
+    connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
+    connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
+    connect(cmdWeaponSelect_, &BoardButton::mouseDown, this, leftOnly([] {
                 if (Clock().ClockHalted) engine::NextWeapon();
             }));
-    connect(Button("cmdConfig"), &BoardButton::mouseDown, this, leftOnly([] {
+    connect(cmdConfig_, &BoardButton::mouseDown, this, leftOnly([] {
                 if (Clock().ClockHalted) Settings().ShowConfig();
             }));
-    connect(Label("lblColon"), &BoardLabel::clicked, this, [] {
+    connect(lblColon_, &BoardLabel::clicked, this, [] {
         if (Clock().ClockHalted) engine::OpenTimeEditor();
     });
-    connect(Label("lblMins"), &BoardLabel::mouseDown, this, leftOnly([] { engine::StepMinutes(); }));
-    connect(Label("lblSecs"), &BoardLabel::mouseDown, this, leftOnly([] { engine::StepSeconds(); }));
-    connect(Label("lblPriority_Left"), &BoardLabel::clicked, this, [] { engine::RunPriority(); });
-    connect(Label("lblPriority_Right"), &BoardLabel::clicked, this, [] { engine::RunPriority(); });
-    connect(Image("imgSpeaker"), &ImageWidget::mouseDown, this, leftOnly([] { engine::ToggleMute(); }));
+    connect(lblMins_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepMinutes(); }));
+    connect(lblSecs_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepSeconds(); }));
+    connect(left_.Priority, &BoardLabel::clicked, this, [] { engine::RunPriority(); });
+    connect(right_.Priority, &BoardLabel::clicked, this, [] { engine::RunPriority(); });
+    connect(imgSpeaker_, &ImageWidget::mouseDown, this, leftOnly([] { engine::ToggleMute(); }));
     // Any button on Quit asks first; the confirmation decides.
-    connect(Button("Quit"), &BoardButton::mouseDown, this, [](Qt::MouseButton) { ShowConfirm(0); });
-    connect(Button("cmdNonCombat"), &QAbstractButton::clicked, this, [] { Input().SendKey(35); });
-    connect(Label("lblFormat"), &BoardLabel::clicked, this, [] { Input().SendKey(74); });
-    connect(Frame("frmFormat"), &BoardFrame::clicked, this, [] { Input().SendKey(74); });
-    for (int i = 1; i <= 3; ++i) {
-        connect(Option(QString("optPeriods%1").arg(i)), &BoardOption::mouseDown, this,
-                [this, i](Qt::MouseButton b) { PeriodDown(i, b); });
-        connect(Label(QString("Label%1").arg(i)), &BoardLabel::clicked, this,
-                [this, i] { PeriodDown(i, Qt::LeftButton); });
+    connect(cmdQuit_, &BoardButton::mouseDown, this, [](Qt::MouseButton) { ShowConfirm(0); });
+    connect(cmdNonCombat_, &QAbstractButton::clicked, this, [] { Input().SendKey(35); });
+    connect(lblFormat_, &BoardLabel::clicked, this, [] { Input().SendKey(74); });
+    connect(frmFormat_, &BoardFrame::clicked, this, [] { Input().SendKey(74); });
+    for (int i = 0; i < 3; ++i) {
+        const int number = i + 1;
+        connect(optPeriods_[i], &BoardOption::mouseDown, this,
+                [this, number](Qt::MouseButton b) { PeriodDown(number, b); });
+        connect(periodLabels_[i], &BoardLabel::clicked, this, [this, number] { PeriodDown(number, Qt::LeftButton); });
     }
-    for (const char* side : {"Lt", "Rt"}) {
-        const bool left = QString(side) == "Lt";
-        for (const char* rank : {"Y", "R1", "R2", "B"})
-            connect(Label(QString("txtPcard%1%2").arg(rank, side)), &BoardLabel::clicked, this,
-                    [this, left] { PCardClick(left); });
-        connect(Label(left ? "lblPleft" : "lblPright"), &BoardLabel::clicked, this,
-                [this, left] { PCardClick(left); });
+    for (auto [half, left] : {std::pair{&left_, true}, std::pair{&right_, false}}) {
+        for (BoardTextBox* box : half->PCards)
+            connect(box, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
+        connect(half->PLabel, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
     }
-    connect(Slider("sldSound_Volume"), &QSlider::valueChanged, this, [this](int level) {
+    connect(sldSoundVolume_, &QSlider::valueChanged, this, [this](int level) {
         for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
         FocusCommandSelector();
     });
-    connect(Button("cmdNothing"), &BoardButton::pressed, this, [this] { FocusCommandSelector(); });
-    Button("cmdNothing")->installEventFilter(this);
-    connect(Timer("tmrNextFlasher"), &QTimer::timeout, this, [] { NextFlasherTick(); });
-    connect(Timer("tmrOpenUpNextFrame"), &QTimer::timeout, this, [] { OpenUpNextFrameTick(); });
-    connect(Timer("tmrCrawl"), &QTimer::timeout, this, [] { CrawlTick(); });
+    connect(cmdNothing_, &BoardButton::pressed, this, [this] { FocusCommandSelector(); });
+    cmdNothing_->installEventFilter(this);
+    connect(tmrNextFlasher_, &QTimer::timeout, this, [] { NextFlasherTick(); });
+    connect(tmrOpenUpNextFrame_, &QTimer::timeout, this, [] { OpenUpNextFrameTick(); });
+    connect(tmrCrawl_, &QTimer::timeout, this, [] { CrawlTick(); });
 }
 
 void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
@@ -492,17 +511,17 @@ void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
     const int mode = Competition().CompetitionMode;
     if (number == 1) {
         if (mode == 3) return;
-        Option("optPeriods1")->setChecked(true);
+        optPeriods_[0]->setChecked(true);
         // In a DE, "1" means a best of 3.
         if (mode == 2) selectDe(DeFormat::BestOf3);
     } else if (number == 2) {
         // A second click on "2" switches between two plain periods and youth 10.
         if (Clock().PeriodCount == 2) selectDe(f.De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
         Clock().PeriodCount = 2;
-        Option("optPeriods2")->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
-        Option("optPeriods2")->setChecked(true);
+        optPeriods_[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
+        optPeriods_[1]->setChecked(true);
     } else {
-        Option("optPeriods3")->setChecked(true);
+        optPeriods_[2]->setChecked(true);
         selectDe(DeFormat::ThreePeriods);
     }
     // The engine takes the number of periods from the option now selected.
@@ -520,28 +539,27 @@ void Scoreboard::PCardClick(bool left) {
 }
 
 void Scoreboard::MouseWheel(int rotation) {
-    auto* selector = Slider("sldCmdSel");
-    int value = selector->value();
+    int value = sldCmdSel_->value();
     // Steps that come before the key poll has wrapped the selector continue from the wrapped
     // place, so the value never leaves 0..10.
     if (value >= 10) value = 1;
     else if (value <= 0) value = 9;
-    selector->setValue(rotation < 0 ? value - 1 : value + 1);
+    sldCmdSel_->setValue(rotation < 0 ? value - 1 : value + 1);
 }
 
-void Scoreboard::SetCommandSelector(int value) { Slider("sldCmdSel")->setValue(std::clamp(value, 0, 10)); }
-int Scoreboard::CommandSelector() const { return Slider("sldCmdSel")->value(); }
-void Scoreboard::FocusCommandSelector() { Slider("sldCmdSel")->setFocus(Qt::OtherFocusReason); }
+void Scoreboard::SetCommandSelector(int value) { sldCmdSel_->setValue(std::clamp(value, 0, 10)); }
+int Scoreboard::CommandSelector() const { return sldCmdSel_->value(); }
+void Scoreboard::FocusCommandSelector() { sldCmdSel_->setFocus(Qt::OtherFocusReason); }
 
 void Scoreboard::ShowHighlight(int index) {
-    for (int i = 0; i < 9; ++i) Shape(QString("Highlight(%1)").arg(i))->setVisible(i == index);
+    for (int i = 0; i < kCommandCount; ++i) highlight_[i]->setVisible(i == index);
 }
 
 void Scoreboard::ShowScores() {
-    Label("lblScore_Left")->setText(QString::number(Bout().ScoreLeft));
-    Label("lblScore_Right")->setText(QString::number(Bout().ScoreRight));
-    Label("lblMatchLeft")->setText(QString::number(Bout().MatchLeft));
-    Label("lblMatchRight")->setText(QString::number(Bout().MatchRight));
+    left_.Score->setText(QString::number(Bout().ScoreLeft));
+    right_.Score->setText(QString::number(Bout().ScoreRight));
+    left_.Match->setText(QString::number(Bout().MatchLeft));
+    right_.Match->setText(QString::number(Bout().MatchRight));
 }
 
 namespace {
@@ -556,13 +574,13 @@ void CardBorder(ShapeWidget* frame, int card) {
 }  // namespace
 
 void Scoreboard::ShowCards() {
-    CardBorder(Shape("shpCard_Right"), Bout().CardRight);
-    CardBorder(Shape("shpCard_Left"), Bout().CardLeft);
+    CardBorder(right_.Card, Bout().CardRight);
+    CardBorder(left_.Card, Bout().CardLeft);
 }
 
 void Scoreboard::ShowPriorityMarks() {
-    auto* left = Label("lblPriority_Left");
-    auto* right = Label("lblPriority_Right");
+    BoardLabel* left = left_.Priority;
+    BoardLabel* right = right_.Priority;
     switch (Bout().Priority) {
     case -1: left->SetForeColour(kCyan); right->SetForeColour(kBlack); break;
     case 1: right->SetForeColour(kCyan); left->SetForeColour(kBlack); break;
@@ -577,10 +595,10 @@ void Scoreboard::ShowClockFromState() {
 }
 
 void Scoreboard::ShowClock(const QString& mins, const QString& colon, const QString& secs, unsigned colour) {
-    Label("lblMins")->setText(mins);
-    Label("lblColon")->setText(colon);
-    Label("lblSecs")->setText(secs);
-    for (const char* n : {"lblMins", "lblColon", "lblSecs"}) Label(n)->SetForeColour(colour);
+    lblMins_->setText(mins);
+    lblColon_->setText(colon);
+    lblSecs_->setText(secs);
+    for (BoardLabel* digits : {lblMins_, lblColon_, lblSecs_}) digits->SetForeColour(colour);
 }
 
 void Scoreboard::ShowLamps() {
@@ -592,30 +610,30 @@ void Scoreboard::ShowLamps() {
         default: return LampLook::Unlit;
         }
     };
-    Image("imgTouchLeft")->SetPicture(LampPicture(look(view.Left, LampLook::LeftTouch)));
-    Image("imgTouchRight")->SetPicture(LampPicture(look(view.Right, LampLook::RightTouch)));
-    Label("lblLeftName")->SetForeColour(view.LeftNameColour);
-    Label("lblRightName")->SetForeColour(view.RightNameColour);
-    Shape("shpLeftSBC")->SetFillColour(view.LeftSBCFill);
-    Shape("shpRightSBC")->SetFillColour(view.RightSBCFill);
-    Shape("shpLeft_Blocking")->SetFillColour(view.LeftBlockingFill);
-    Shape("shpLeft_Blocking")->SetBorderColour(view.LeftBlockingFill);
-    Shape("shpRight_Blocking")->SetFillColour(view.RightBlockingFill);
-    Shape("shpRight_Blocking")->SetBorderColour(view.RightBlockingFill);
+    left_.Lamp->SetPicture(LampPicture(look(view.Left, LampLook::LeftTouch)));
+    right_.Lamp->SetPicture(LampPicture(look(view.Right, LampLook::RightTouch)));
+    left_.Name->SetForeColour(view.LeftNameColour);
+    right_.Name->SetForeColour(view.RightNameColour);
+    left_.SBC->SetFillColour(view.LeftSBCFill);
+    right_.SBC->SetFillColour(view.RightSBCFill);
+    left_.Blocking->SetFillColour(view.LeftBlockingFill);
+    left_.Blocking->SetBorderColour(view.LeftBlockingFill);
+    right_.Blocking->SetFillColour(view.RightBlockingFill);
+    right_.Blocking->SetBorderColour(view.RightBlockingFill);
 }
 
 void Scoreboard::ShowWeapon(int weapon) {
     if (weapon < 0 || weapon > 2) return;
-    Button("cmdWeapon_Select")->SetPicture(weapons_[weapon]);
+    cmdWeaponSelect_->SetPicture(weapons_[weapon]);
 }
 
 QPixmap Scoreboard::WeaponPicture(int weapon) const {
     return weapon >= 0 && weapon <= 2 ? weapons_[weapon] : QPixmap();
 }
 
-void Scoreboard::ShowSpeaker(bool muted) { Image("imgSpeaker")->SetPicture(muted ? speakerMuted_ : speaker_); }
-void Scoreboard::ShowScoringDisarmed(bool visible) { Label("lblScoringDisarmed")->setVisible(visible); }
-void Scoreboard::ShowLinkColour(unsigned bgr) { Button("cmdConfig")->SetBackColour(bgr); }
+void Scoreboard::ShowSpeaker(bool muted) { imgSpeaker_->SetPicture(muted ? speakerMuted_ : speaker_); }
+void Scoreboard::ShowScoringDisarmed(bool visible) { lblScoringDisarmed_->setVisible(visible); }
+void Scoreboard::ShowLinkColour(unsigned bgr) { cmdConfig_->SetBackColour(bgr); }
 
 void Scoreboard::Refresh() {
     ShowScores();
@@ -626,7 +644,7 @@ void Scoreboard::Refresh() {
 }
 
 bool Scoreboard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Control("cmdNothing") && event->type() == QEvent::FocusIn) {
+    if (watched == cmdNothing_ && event->type() == QEvent::FocusIn) {
         // The parking button hands the focus straight on to the command selector.
         QTimer::singleShot(0, this, [this] { FocusCommandSelector(); });
         return false;

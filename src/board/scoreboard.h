@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 
 #include "board/board_widgets.h"
 #include "board/layout_geometry.h"
@@ -9,6 +10,29 @@
 class QTimer;
 
 namespace kaq::board {
+
+// The controls of one half of the board as it stands on the screen: on a flipped board the
+// left half shows the right fencer. Names are the left half's; the right half's mirror them.
+struct BoardHalf {
+    ImageWidget* Lamp = nullptr;             // imgTouchLeft
+    ShapeWidget* SBC = nullptr;              // shpLeftSBC
+    ShapeWidget* Blocking = nullptr;         // shpLeft_Blocking
+    BoardLabel* Name = nullptr;              // lblLeftName
+    BoardLabel* Country = nullptr;           // lblLeftCountry
+    ImageWidget* Photo = nullptr;            // imgLeftFencer
+    ImageWidget* Flag = nullptr;             // imgLeftFlag
+    ShapeWidget* FlagFrame = nullptr;        // Shape2 on the left, Shape1 on the right
+    ImageWidget* Club = nullptr;             // imgLeftClub
+    BoardLabel* ClubName = nullptr;          // lblLeftClubName
+    ShapeWidget* Card = nullptr;             // shpCard_Left
+    ShapeWidget* Bell = nullptr;             // shpLtBell
+    ShapeWidget* Strip = nullptr;            // shpLtStrip
+    BoardLabel* Score = nullptr;             // lblScore_Left
+    BoardLabel* Match = nullptr;             // lblMatchLeft
+    std::array<BoardTextBox*, 4> PCards{};   // txtPcardYLt, txtPcardR1Lt, txtPcardR2Lt, txtPcardBLt
+    BoardLabel* PLabel = nullptr;            // lblPleft
+    BoardLabel* Priority = nullptr;          // lblPriority_Left
+};
 
 // The scoreboard window: one class for all 15 layouts. Its controls carry their names as
 // object names ("lblScore_Left", "Command(3)"); other code reaches them by name or through the
@@ -100,8 +124,45 @@ private:
     void PeriodDown(int number, Qt::MouseButton button);
     void PCardClick(bool left);
 
+    static constexpr int kCommandCount = 9;
+
     LayoutSpec layout_;
     QHash<QString, QObject*> controls_;
+    // The controls the window works on, set once by Build.
+    BoardHalf left_, right_;
+    ImageWidget* imgLogo_ = nullptr;
+    ShapeWidget* shpNonCombat_ = nullptr;
+    BoardLabel* lblMins_ = nullptr;
+    BoardLabel* lblColon_ = nullptr;
+    BoardLabel* lblSecs_ = nullptr;
+    BoardLabel* lblScoringDisarmed_ = nullptr;
+    BoardFrame* fraUpNext_ = nullptr;
+    BoardLabel* lblUporNext_ = nullptr;
+    BoardLabel* lblUpNext_ = nullptr;
+    BoardTextBox* txtShotClock_ = nullptr;
+    std::array<ShapeWidget*, kCommandCount> highlight_{};   // Highlight(0..8)
+    std::array<BoardButton*, kCommandCount> command_{};     // Command(0..8)
+    BoardFrame* frmFormat_ = nullptr;
+    BoardFrame* frmTeamRound_ = nullptr;
+    BoardLabel* lblFormat_ = nullptr;
+    BoardLabel* lblTeamFormat_ = nullptr;
+    std::array<ShapeWidget*, 3> periodDots_{};     // shpP1Dot..shpP3Dot
+    std::array<BoardOption*, 3> optPeriods_{};     // optPeriods1..optPeriods3
+    std::array<BoardLabel*, 3> periodLabels_{};    // Label1..Label3, the digits over the dots
+    BoardSlider* sldCmdSel_ = nullptr;
+    BoardButton* cmdNothing_ = nullptr;
+    BoardButton* cmdWeaponSelect_ = nullptr;
+    BoardButton* cmdFlip_ = nullptr;
+    BoardButton* cmdConfig_ = nullptr;
+    BoardButton* cmdQuit_ = nullptr;
+    ImageWidget* imgSpeaker_ = nullptr;
+    BoardButton* cmdNonCombat_ = nullptr;
+    BoardSlider* sldSoundVolume_ = nullptr;
+    QTimer* tmrBroadcastIP_ = nullptr;
+    QTimer* tmrNextFlasher_ = nullptr;
+    QTimer* tmrOpenUpNextFrame_ = nullptr;
+    QTimer* tmrCrawl_ = nullptr;
+
     QPixmap blank_;
     QPixmap weapons_[3];
     QPixmap speaker_, speakerMuted_;
