@@ -46,62 +46,55 @@ int RezHeight(const Scoreboard& board) {
     return m.hasMatch() ? m.captured(1).toInt() : board.height();
 }
 
-struct SideControls {
-    const char *name, *country, *flag, *flagFrame, *photo, *club, *clubName;
-};
-constexpr SideControls kLeft{"lblLeftName", "lblLeftCountry", "imgLeftFlag", "Shape2", "imgLeftFencer",
-                             "imgLeftClub", "lblLeftClubName"};
-constexpr SideControls kRight{"lblRightName", "lblRightCountry", "imgRightFlag", "Shape1", "imgRightFencer",
-                              "imgRightClub", "lblRightClubName"};
-
-void BlankSide(Scoreboard& board, const SideControls& side, NetRemoteFencerRecord& record) {
-    board.Label(side.name)->setText("");
-    board.Label(side.country)->setText("");
-    for (const char* image : {side.flag, side.photo, side.club}) board.Image(image)->hide();
-    board.Shape(side.flagFrame)->hide();
-    board.Label(side.clubName)->setText("");
-    board.Label(side.clubName)->hide();
+void BlankSide(const BoardHalf& side, NetRemoteFencerRecord& record) {
+    side.Name->setText("");
+    side.Country->setText("");
+    for (ImageWidget* image : {side.Flag, side.Photo, side.Club}) image->hide();
+    side.FlagFrame->hide();
+    side.ClubName->setText("");
+    side.ClubName->hide();
     record = NetRemoteFencerRecord{};
 }
 
 // Shows one picture, or blanks and hides it when the file is missing or unreadable; returns
 // whether it is shown.
-bool ShowPicture(Scoreboard& board, const char* image, const QString& path) {
+bool ShowPicture(const Scoreboard& board, ImageWidget* image, const QString& path) {
     const QPixmap picture = path.isEmpty() ? QPixmap() : LoadPicture(path);
     if (picture.isNull()) {
-        board.Image(image)->SetPicture(board.BlankPicture());
-        board.Image(image)->hide();
+        image->SetPicture(board.BlankPicture());
+        image->hide();
         return false;
     }
-    board.Image(image)->SetPicture(picture);
-    board.Image(image)->show();
+    image->SetPicture(picture);
+    image->show();
     return true;
 }
 
-void ShowSide(Scoreboard& board, const SideControls& side, const FencerRecord& f, NetRemoteFencerRecord& record) {
-    board.Label(side.name)->setText(f.DisplayName);
-    board.Label(side.country)->setText(f.CountryCode);
+void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord& f,
+              NetRemoteFencerRecord& record) {
+    side.Name->setText(f.DisplayName);
+    side.Country->setText(f.CountryCode);
     record.Name = f.DisplayName;
     record.Country = f.CountryCode;
 
     const QString flagsFolder = FlagsFolder();
-    const bool flagShown = SafeName(f.FlagName) && ShowPicture(board, side.flag, flagsFolder + f.FlagName);
-    if (!flagShown) ShowPicture(board, side.flag, {});
-    board.Shape(side.flagFrame)->setVisible(flagShown);
+    const bool flagShown = SafeName(f.FlagName) && ShowPicture(board, side.Flag, flagsFolder + f.FlagName);
+    if (!flagShown) ShowPicture(board, side.Flag, {});
+    side.FlagFrame->setVisible(flagShown);
     record.Flag = flagShown ? NetworkPath(flagsFolder, f.FlagName) : QString();
 
     const QString pix = PixFolder();
     const QString photo = FindPhotoFile(pix, f.LastName, f.FirstName, f.MiddleName);
-    const bool photoShown = ShowPicture(board, side.photo, photo.isEmpty() ? QString() : pix + photo);
+    const bool photoShown = ShowPicture(board, side.Photo, photo.isEmpty() ? QString() : pix + photo);
     record.Photo = photoShown ? NetworkPath(pix, photo) : QString();
 
-    board.Label(side.clubName)->setText(f.ClubName);
+    side.ClubName->setText(f.ClubName);
     record.Club = f.ClubName;
     const QString logo = FindFileByBaseName(pix, f.ClubAbbrev);
     const bool logoShown =
-        RezHeight(board) >= 600 && ShowPicture(board, side.club, logo.isEmpty() ? QString() : pix + logo);
-    if (!logoShown) ShowPicture(board, side.club, {});
-    board.Label(side.clubName)->setVisible(!logoShown);
+        RezHeight(board) >= 600 && ShowPicture(board, side.Club, logo.isEmpty() ? QString() : pix + logo);
+    if (!logoShown) ShowPicture(board, side.Club, {});
+    side.ClubName->setVisible(!logoShown);
     record.ClubLogo = logoShown ? NetworkPath(pix, logo) : QString();
 }
 
@@ -143,20 +136,20 @@ void ShowFencers(int rightFencer, int leftFencer) {
     if (board) {
         // On a flipped board each fencer shows on the side the scores already follow.
         const bool flipped = Bout().SidesFlipped;
-        const SideControls& leftSide = flipped ? kRight : kLeft;
-        const SideControls& rightSide = flipped ? kLeft : kRight;
+        const BoardHalf& leftSide = flipped ? board->RightHalf() : board->LeftHalf();
+        const BoardHalf& rightSide = flipped ? board->LeftHalf() : board->RightHalf();
         const auto& fencers = Competition().Fencers;
-        auto show = [&](int number, const SideControls& side, NetRemoteFencerRecord& record) {
+        auto show = [&](int number, const BoardHalf& side, NetRemoteFencerRecord& record) {
             // A number outside 1..16 has no fencer: that side stays blank.
             if (number < 1 || number > static_cast<int>(fencers.size())) {
-                BlankSide(*board, side, record);
+                BlankSide(side, record);
                 return;
             }
             ShowSide(*board, side, fencers[number - 1], record);
         };
         if (rightFencer < 1 && leftFencer < 1) {
-            BlankSide(*board, leftSide, state.NetRemoteLeft);
-            BlankSide(*board, rightSide, state.NetRemoteRight);
+            BlankSide(leftSide, state.NetRemoteLeft);
+            BlankSide(rightSide, state.NetRemoteRight);
         } else {
             show(leftFencer, leftSide, state.NetRemoteLeft);
             show(rightFencer, rightSide, state.NetRemoteRight);

@@ -11,9 +11,7 @@
 namespace kaq::board {
 namespace {
 
-void SwapLabels(Scoreboard& b, const char* left, const char* right) {
-    BoardLabel* l = b.Label(left);
-    BoardLabel* r = b.Label(right);
+void SwapLabels(const Scoreboard& b, BoardLabel* l, BoardLabel* r) {
     const QString text = l->text();
     const bool shown = l->isVisibleTo(&b);
     l->setText(r->text());
@@ -22,9 +20,7 @@ void SwapLabels(Scoreboard& b, const char* left, const char* right) {
     r->setVisible(shown);
 }
 
-void SwapImages(Scoreboard& b, const char* left, const char* right) {
-    ImageWidget* l = b.Image(left);
-    ImageWidget* r = b.Image(right);
+void SwapImages(const Scoreboard& b, ImageWidget* l, ImageWidget* r) {
     const QPixmap picture = l->Picture();
     const bool shown = l->isVisibleTo(&b);
     l->SetPicture(r->Picture());
@@ -54,20 +50,22 @@ void FlipSides(bool restoring) {
     std::swap(view.PriorityLeftColour, view.PriorityRightColour);
 
     if (Scoreboard* b = CurrentBoard()) {
-        b->Button("cmdFlip")->SetBackColour(bout.SidesFlipped ? kYellow : kBlack);
-        SwapLabels(*b, "lblScore_Left", "lblScore_Right");
-        SwapLabels(*b, "lblMatchLeft", "lblMatchRight");
+        const BoardHalf& l = b->LeftHalf();
+        const BoardHalf& r = b->RightHalf();
+        b->FlipButton()->SetBackColour(bout.SidesFlipped ? kYellow : kBlack);
+        SwapLabels(*b, l.Score, r.Score);
+        SwapLabels(*b, l.Match, r.Match);
         ShowPCardIndicators();
         b->ShowPriorityMarks();
         b->ShowCards();
-        SwapLabels(*b, "lblLeftName", "lblRightName");
-        SwapLabels(*b, "lblLeftCountry", "lblRightCountry");
-        SwapImages(*b, "imgLeftFencer", "imgRightFencer");
-        SwapImages(*b, "imgLeftFlag", "imgRightFlag");
-        b->Shape("Shape2")->setVisible(b->Image("imgLeftFlag")->isVisibleTo(b));
-        b->Shape("Shape1")->setVisible(b->Image("imgRightFlag")->isVisibleTo(b));
-        SwapImages(*b, "imgLeftClub", "imgRightClub");
-        SwapLabels(*b, "lblLeftClubName", "lblRightClubName");
+        SwapLabels(*b, l.Name, r.Name);
+        SwapLabels(*b, l.Country, r.Country);
+        SwapImages(*b, l.Photo, r.Photo);
+        SwapImages(*b, l.Flag, r.Flag);
+        l.FlagFrame->setVisible(l.Flag->isVisibleTo(b));
+        r.FlagFrame->setVisible(r.Flag->isVisibleTo(b));
+        SwapImages(*b, l.Club, r.Club);
+        SwapLabels(*b, l.ClubName, r.ClubName);
     }
 
     Input().SendReplayData(ReplayMessage::LeftName);
@@ -80,11 +78,11 @@ void FlipSides(bool restoring) {
 
 void ShowPCardIndicators() {
     if (Scoreboard* b = CurrentBoard()) {
-        const char* ranks[4] = {"Y", "R1", "R2", "B"};
-        for (const auto& [level, side] : {std::pair{Bout().PCardLeft, "Lt"}, std::pair{Bout().PCardRight, "Rt"}}) {
+        for (const auto& [level, half] :
+             {std::pair{Bout().PCardLeft, &b->LeftHalf()}, std::pair{Bout().PCardRight, &b->RightHalf()}}) {
             if (level < 0 || level > 4) continue;
-            for (int rank = 1; rank <= 4; ++rank)
-                b->Label(QString("txtPcard%1%2").arg(ranks[rank - 1], side))->setVisible(level >= rank);
+            // One indicator per card the level has reached, in the order of the cards.
+            for (int rank = 1; rank <= 4; ++rank) half->PCards[rank - 1]->setVisible(level >= rank);
         }
     }
     Input().SendNetRemote(NetRemoteMessage::PCards);
@@ -94,13 +92,13 @@ void ShowShotClock() {
     Scoreboard* b = CurrentBoard();
     if (!b) return;
     const auto& v = engine::BoutView();
-    auto* shot = b->Label("txtShotClock");
+    BoardTextBox* shot = b->ShotClockBox();
     shot->setText(v.ShotClockText);
     shot->SetForeColour(v.ShotClockColour);
     shot->setVisible(v.ShotClockVisible);
-    b->Shape("shpNonCombat")->SetBorderColour(v.NonCombatBorder);
-    b->Image("imgLogo")->setVisible(v.LogoVisible);
-    b->Button("cmdNonCombat")->setText(v.NonCombatCaption);
+    b->NonCombatFrame()->SetBorderColour(v.NonCombatBorder);
+    b->Logo()->setVisible(v.LogoVisible);
+    b->NonCombatButton()->setText(v.NonCombatCaption);
 }
 
 }  // namespace kaq::board

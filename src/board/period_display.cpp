@@ -14,38 +14,38 @@ void SetBoutFormat() {
     auto& comp = Competition();
     const FormatOptions f = Settings().Format();
     if (b) {
-        b->Label("lblMatchLeft")->hide();
-        b->Label("lblMatchRight")->hide();
+        b->LeftHalf().Match->hide();
+        b->RightHalf().Match->hide();
     }
     auto caption = [&](const QString& format, const QString& team) {
         if (!b) return;
-        b->Label("lblFormat")->setText(format);
-        b->Label("lblTeamFormat")->setText(team);
+        b->FormatLabel()->setText(format);
+        b->TeamFormatLabel()->setText(team);
     };
     auto pCard = [&](bool enabled) {
         // The engine's P-clock bands only apply while the P-card button can be used.
         engine::BoutView().NonCombatEnabled = enabled;
-        if (b) b->Button("cmdNonCombat")->setEnabled(enabled);
+        if (b) b->NonCombatButton()->setEnabled(enabled);
     };
     auto pLabels = [&](bool shown) {
         if (!b) return;
-        b->Label("lblPleft")->setVisible(shown);
-        b->Label("lblPright")->setVisible(shown);
+        b->LeftHalf().PLabel->setVisible(shown);
+        b->RightHalf().PLabel->setVisible(shown);
     };
     auto frames = [&](bool team) {
         if (!b) return;
-        b->Frame("frmFormat")->setVisible(!team);
-        b->Frame("frmTeamRound")->setVisible(team);
+        b->FormatFrame()->setVisible(!team);
+        b->TeamRoundFrame()->setVisible(team);
     };
     auto matches = [&] {
         if (!b) return;
-        b->Label("lblMatchLeft")->show();
-        b->Label("lblMatchRight")->show();
+        b->LeftHalf().Match->show();
+        b->RightHalf().Match->show();
     };
     const int periods = Clock().PeriodCount;
     switch (comp.CompetitionMode) {
     case 0:
-        if (b) b->Label("lblFormat")->setText("");
+        if (b) b->FormatLabel()->setText("");
         pCard(periods > 1);
         comp.BoutType = 1;
         pLabels(periods != 1);
@@ -101,7 +101,7 @@ void SetBoutFormat() {
         break;
     default: break;
     }
-    const QString format = b ? b->Label("lblFormat")->text() : QString();
+    const QString format = b ? b->FormatLabel()->text() : QString();
     if (format.isEmpty()) {
         frames(false);
         Settings().SetChangeTypeCaptions("Pool");
@@ -115,7 +115,7 @@ void SetBoutFormat() {
 
 void SelectPeriodOption(int number) {
     engine::BoutView().PeriodOption = number;
-    if (Scoreboard* b = CurrentBoard()) b->Option(QString("optPeriods%1").arg(number))->setChecked(true);
+    if (Scoreboard* b = CurrentBoard()) b->PeriodOptions()[number - 1]->setChecked(true);
     ShowPeriodOptions();
 }
 
@@ -124,7 +124,7 @@ void ShowPeriodOptions() {
     if (!b) return;
     const auto& v = engine::BoutView();
     for (int i = 1; i <= 3; ++i) {
-        BoardOption* option = b->Option(QString("optPeriods%1").arg(i));
+        BoardOption* option = b->PeriodOptions()[i - 1];
         if (i == v.PeriodOption) option->setChecked(true);
         option->setEnabled(v.PeriodOptionsEnabled);
         option->SetForeColour(v.PeriodOptionColours[i - 1]);
@@ -139,11 +139,11 @@ void UpdatePeriodDisplay() {
     int c = Clock().CurrentPeriod;
     if (mode == 2 && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
     if (!b) return;
-    ShapeWidget* dots[3] = {b->Shape("shpP1Dot"), b->Shape("shpP2Dot"), b->Shape("shpP3Dot")};
-    BoardOption* options[3] = {b->Option("optPeriods1"), b->Option("optPeriods2"), b->Option("optPeriods3")};
+    const auto& dots = b->PeriodDots();
+    const auto& options = b->PeriodOptions();
     auto pLabels = [&](bool shown) {
-        b->Label("lblPleft")->setVisible(shown);
-        b->Label("lblPright")->setVisible(shown);
+        b->LeftHalf().PLabel->setVisible(shown);
+        b->RightHalf().PLabel->setVisible(shown);
     };
     if (mode == 3) {
         for (int i = 0; i < 3; ++i) {
@@ -151,11 +151,11 @@ void UpdatePeriodDisplay() {
             options[i]->SetForeColour(kDarkGrey);
             dots[i]->SetFillColour(kBlack);
         }
-        b->Frame("frmTeamRound")->show();
+        b->TeamRoundFrame()->show();
         pLabels(f.Team == TeamFormat::Relay);
         return;
     }
-    b->Frame("frmTeamRound")->hide();
+    b->TeamRoundFrame()->hide();
     if (mode == 0 || mode == 2) options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);

@@ -1,9 +1,6 @@
 #include "board/register_scoreboard.h"
 
-#include <QTimer>
-
 #include "board/board_procedures.h"
-#include "board/board_widgets.h"
 #include "board/scoreboard.h"
 #include "board/scoreboard_view_provider.h"
 #include "core/kaq_state.h"
@@ -43,13 +40,8 @@ void RegisterScoreboard(const QString& layoutName) {
     services.FocusCommandSlider = [] { OnCurrentBoard([](Scoreboard& b) { b.FocusCommandSelector(); }); };
     services.SetCommandSlider = [](int v) { OnCurrentBoard([v](Scoreboard& b) { b.SetCommandSelector(v); }); };
     // The parking button passes the focus straight on to the command selector.
-    services.FocusNothing = [] { OnCurrentBoard([](Scoreboard& b) { b.Button("cmdNothing")->setFocus(Qt::OtherFocusReason); }); };
-    services.StopBoardTimers = [] {
-        OnCurrentBoard([](Scoreboard& b) {
-            for (const char* t : {"tmrNextFlasher", "tmrBroadcastIP", "tmrCrawl", "tmrOpenUpNextFrame"})
-                b.Timer(t)->stop();
-        });
-    };
+    services.FocusNothing = [] { OnCurrentBoard([](Scoreboard& b) { b.FocusNothingButton(); }); };
+    services.StopBoardTimers = [] { OnCurrentBoard([](Scoreboard& b) { b.StopTimers(); }); };
 }
 
 }  // namespace kaq::board

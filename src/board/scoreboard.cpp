@@ -550,6 +550,11 @@ void Scoreboard::MouseWheel(int rotation) {
 void Scoreboard::SetCommandSelector(int value) { sldCmdSel_->setValue(std::clamp(value, 0, 10)); }
 int Scoreboard::CommandSelector() const { return sldCmdSel_->value(); }
 void Scoreboard::FocusCommandSelector() { sldCmdSel_->setFocus(Qt::OtherFocusReason); }
+void Scoreboard::FocusNothingButton() { cmdNothing_->setFocus(Qt::OtherFocusReason); }
+
+void Scoreboard::StopTimers() {
+    for (QTimer* t : {tmrNextFlasher_, tmrBroadcastIP_, tmrCrawl_, tmrOpenUpNextFrame_}) t->stop();
+}
 
 void Scoreboard::ShowHighlight(int index) {
     for (int i = 0; i < kCommandCount; ++i) highlight_[i]->setVisible(i == index);

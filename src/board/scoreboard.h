@@ -34,10 +34,11 @@ struct BoardHalf {
     BoardLabel* Priority = nullptr;          // lblPriority_Left
 };
 
-// The scoreboard window: one class for all 15 layouts. Its controls carry their names as
-// object names ("lblScore_Left", "Command(3)"); other code reaches them by name or through the
-// display operations below and in the board's procedures (fencer display, flip, periods,
-// up-next panel, P-card indicators, restacking).
+// The scoreboard window: one class for all 15 layouts. The board's code reaches its controls
+// through the display operations below, the accessors and the board's procedures (fencer
+// display, flip, periods, up-next panel, P-card indicators, restacking). Each control also
+// carries its name as object name ("lblScore_Left", "Command(3)"), for code outside the board
+// that knows the controls by name.
 class Scoreboard : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +46,31 @@ public:
     ~Scoreboard() override;
 
     const LayoutSpec& Layout() const { return layout_; }
-    // A control by name, nullptr for an unknown name.
+
+    // The controls the board's procedures work on.
+    const BoardHalf& LeftHalf() const { return left_; }
+    const BoardHalf& RightHalf() const { return right_; }
+    BoardButton* CommandButton(int index) const { return command_[index]; }   // Command(0..8)
+    BoardButton* FlipButton() const { return cmdFlip_; }
+    BoardButton* NonCombatButton() const { return cmdNonCombat_; }   // the P-card button
+    ShapeWidget* NonCombatFrame() const { return shpNonCombat_; }    // the band round the clock
+    BoardTextBox* ShotClockBox() const { return txtShotClock_; }
+    ImageWidget* Logo() const { return imgLogo_; }
+    BoardFrame* FormatFrame() const { return frmFormat_; }
+    BoardFrame* TeamRoundFrame() const { return frmTeamRound_; }
+    BoardLabel* FormatLabel() const { return lblFormat_; }
+    BoardLabel* TeamFormatLabel() const { return lblTeamFormat_; }
+    const std::array<BoardOption*, 3>& PeriodOptions() const { return optPeriods_; }
+    const std::array<ShapeWidget*, 3>& PeriodDots() const { return periodDots_; }
+    BoardFrame* UpNextFrame() const { return fraUpNext_; }
+    BoardLabel* UpOrNextLabel() const { return lblUporNext_; }
+    BoardLabel* UpNextLabel() const { return lblUpNext_; }
+    QTimer* OpenUpNextTimer() const { return tmrOpenUpNextFrame_; }
+    QTimer* CrawlTimer() const { return tmrCrawl_; }
+    QTimer* NextFlasherTimer() const { return tmrNextFlasher_; }
+
+    // A control by name, nullptr for an unknown name: for the tests, which check the controls
+    // by the names the layouts give them. The board's own code uses the accessors above.
     QObject* Control(const QString& name) const { return controls_.value(name, nullptr); }
     QStringList ControlNames() const { return controls_.keys(); }
     BoardLabel* Label(const QString& name) const;
@@ -63,6 +88,10 @@ public:
     void SetCommandSelector(int value);
     int CommandSelector() const;
     void FocusCommandSelector();
+    // Parks the focus on the hidden button, which hands it on to the command selector.
+    void FocusNothingButton();
+    // Stops the flasher, announcement, crawl and up-next timers (the program is ending).
+    void StopTimers();
     // Shows the one highlight frame of the selected command, hides the others.
     void ShowHighlight(int index);
 

@@ -13,9 +13,14 @@
 namespace kaq::board {
 namespace {
 
-bool TimerRunning(const char* name) {
-    Scoreboard* b = CurrentBoard();
-    return b && b->Timer(name)->isActive();
+ShapeWidget* ContactShape(const Scoreboard& b, engine::ContactIndicator which) {
+    switch (which) {
+    case engine::ContactIndicator::LtStrip: return b.LeftHalf().Strip;
+    case engine::ContactIndicator::LtBell: return b.LeftHalf().Bell;
+    case engine::ContactIndicator::RtStrip: return b.RightHalf().Strip;
+    case engine::ContactIndicator::RtBell: return b.RightHalf().Bell;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ void ScoreboardViewProvider::ShowClock() {
     OnCurrentBoard([](Scoreboard& b) {
         const auto& v = engine::BoutView();
         b.ShowClock(v.MinsText, v.ColonText, v.SecsText, v.DigitColour);
-        b.Button("Command(3)")->setText(v.StartCaption);
+        b.CommandButton(3)->setText(v.StartCaption);
     });
 }
 
@@ -56,13 +61,13 @@ void ScoreboardViewProvider::ShowPCardIndicators() { board::ShowPCardIndicators(
 
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
-        QTimer* flasher = b.Timer("tmrNextFlasher");
+        QTimer* flasher = b.NextFlasherTimer();
         if (Bout().NextFlasherOn) {
             if (!flasher->isActive()) flasher->start();
             return;
         }
         flasher->stop();
-        b.Button("Command(4)")->SetBackColour(engine::BoutView().NextButtonColour);
+        b.CommandButton(4)->SetBackColour(engine::BoutView().NextButtonColour);
     });
 }
 
@@ -76,10 +81,10 @@ void ScoreboardViewProvider::ShowFencers(int right, int left) { board::ShowFence
 
 void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matchCounters) {
     OnCurrentBoard([&format, matchCounters](Scoreboard& b) {
-        b.Label("lblFormat")->setText(format);
-        b.Button("cmdNonCombat")->setEnabled(engine::BoutView().NonCombatEnabled);
-        b.Label("lblMatchLeft")->setVisible(matchCounters);
-        b.Label("lblMatchRight")->setVisible(matchCounters);
+        b.FormatLabel()->setText(format);
+        b.NonCombatButton()->setEnabled(engine::BoutView().NonCombatEnabled);
+        b.LeftHalf().Match->setVisible(matchCounters);
+        b.RightHalf().Match->setVisible(matchCounters);
     });
 }
 
@@ -91,7 +96,7 @@ int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;
     OnCurrentBoard([&selected](Scoreboard& b) {
         for (int i = 1; i <= 3; ++i)
-            if (b.Option(QString("optPeriods%1").arg(i))->isChecked()) selected = i;
+            if (b.PeriodOptions()[i - 1]->isChecked()) selected = i;
     });
     return selected;
 }
@@ -105,8 +110,7 @@ void ScoreboardViewProvider::ShowScoringDisarmed(bool visible) {
 }
 
 void ScoreboardViewProvider::ShowContactIndicator(engine::ContactIndicator which, bool visible) {
-    static const char* const kShapes[] = {"shpLtStrip", "shpLtBell", "shpRtStrip", "shpRtBell"};
-    OnCurrentBoard([which, visible](Scoreboard& b) { b.Shape(kShapes[static_cast<int>(which)])->setVisible(visible); });
+    OnCurrentBoard([which, visible](Scoreboard& b) { ContactShape(b, which)->setVisible(visible); });
 }
 
 void ScoreboardViewProvider::ShowSpeaker(bool muted) {
@@ -134,7 +138,7 @@ bool ScoreboardViewProvider::ScoreboardNarrow() {
 void ScoreboardViewProvider::PointAtStartButton() {
     OnCurrentBoard([](Scoreboard& b) {
         b.ShowHighlight(3);
-        platform::PointerOnto(b.Button("Command(3)"));
+        platform::PointerOnto(b.CommandButton(3));
     });
 }
 
@@ -142,8 +146,14 @@ void ScoreboardViewProvider::OpenUpNextFrame() { board::OpenUpNextFrame(); }
 
 void ScoreboardViewProvider::HideUpNextFrame() { board::HideUpNextFrame(); }
 
-bool ScoreboardViewProvider::UpNextOpening() { return TimerRunning("tmrOpenUpNextFrame"); }
+bool ScoreboardViewProvider::UpNextOpening() {
+    Scoreboard* b = CurrentBoard();
+    return b && b->OpenUpNextTimer()->isActive();
+}
 
-bool ScoreboardViewProvider::CrawlRunning() { return TimerRunning("tmrCrawl"); }
+bool ScoreboardViewProvider::CrawlRunning() {
+    Scoreboard* b = CurrentBoard();
+    return b && b->CrawlTimer()->isActive();
+}
 
 }  // namespace kaq::board

@@ -16,7 +16,7 @@ int gOpeningTwips = 0;   // the panel's height while it opens, in twips
 
 void SetFrameHeight(Scoreboard& b, int twips) {
     gOpeningTwips = twips;
-    QWidget* frame = b.Frame("fraUpNext");
+    QWidget* frame = b.UpNextFrame();
     frame->resize(frame->width(), twips / 15);
 }
 
@@ -31,8 +31,8 @@ void OpenUpNextFrame() {
     Scoreboard* b = CurrentBoard();
     if (!b || Link().ProtocolOn()) return;
     SetFrameHeight(*b, 0);
-    b->Frame("fraUpNext")->show();
-    b->Timer("tmrOpenUpNextFrame")->start();
+    b->UpNextFrame()->show();
+    b->OpenUpNextTimer()->start();
 }
 
 void OpenUpNextFrameTick() {
@@ -40,7 +40,7 @@ void OpenUpNextFrameTick() {
     if (!b) return;
     const int full = UpNext().UpNextFrameHeight;
     if (gOpeningTwips >= full) {
-        b->Timer("tmrOpenUpNextFrame")->stop();
+        b->OpenUpNextTimer()->stop();
         UpdateUpNextText();
         return;
     }
@@ -68,7 +68,7 @@ void UpdateUpNextText() {
         break;
     default: break;
     }
-    b->Timer("tmrCrawl")->start();
+    b->CrawlTimer()->start();
 }
 
 void CrawlTick() {
@@ -78,35 +78,35 @@ void CrawlTick() {
     b->CrawlPosition += 1;
     const QString& text = b->CrawlOnFollowedBy ? state.FollowedByText : state.NextUpText;
     if (b->CrawlPosition > text.size() - 7) {
-        b->Label("lblUporNext")->setText(b->CrawlOnFollowedBy ? "Next Up:" : "Followed By:");
+        b->UpOrNextLabel()->setText(b->CrawlOnFollowedBy ? "Next Up:" : "Followed By:");
         b->CrawlOnFollowedBy = !b->CrawlOnFollowedBy;
-        b->Label("lblUpNext")->setText("");
+        b->UpNextLabel()->setText("");
         b->CrawlPosition = 0;
     } else {
-        b->Label("lblUpNext")->setText(text.mid(b->CrawlPosition - 1, 8));
+        b->UpNextLabel()->setText(text.mid(b->CrawlPosition - 1, 8));
     }
     if (Competition().CompetitionMode == 3) {
         b->CrawlOnFollowedBy = false;
-        b->Label("lblUporNext")->setText("Next Up:");
+        b->UpOrNextLabel()->setText("Next Up:");
     }
 }
 
 void HideUpNextFrame() {
     Scoreboard* b = CurrentBoard();
     if (!b || Link().ProtocolOn()) return;
-    b->Frame("fraUpNext")->hide();
-    b->Timer("tmrCrawl")->stop();
+    b->UpNextFrame()->hide();
+    b->CrawlTimer()->stop();
     // A hidden panel must not go on opening: it would crawl unseen and keep the panel from
     // being opened again.
-    b->Timer("tmrOpenUpNextFrame")->stop();
-    b->Label("lblUporNext")->setText("Up Next");
-    b->Label("lblUpNext")->setText("");
+    b->OpenUpNextTimer()->stop();
+    b->UpOrNextLabel()->setText("Up Next");
+    b->UpNextLabel()->setText("");
 }
 
 void NextFlasherTick() {
     Scoreboard* b = CurrentBoard();
     if (!b) return;
-    BoardButton* next = b->Button("Command(4)");
+    BoardButton* next = b->CommandButton(4);
     next->SetBackColour(next->BackColour() == kRed ? kGrey : kRed);
 }
 
