@@ -8,6 +8,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_hooks.h"
 #include "engine/bout_view.h"
+#include "engine/box_transport.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
@@ -177,6 +178,7 @@ void StartClock() {
     auto& bout = Bout();
     auto& view = BoutView();
     auto& out = Outputs();
+    CatchUpSampleClock();
     clock.ClockStartMs = clock.SampleClock / 2;
     view.StartCaption = "Halt";
     clock.ClockHalted = false;

@@ -120,9 +120,7 @@ void ReadScoringBox() {
     const std::int64_t now = GetMsTimer();
     gLink.MoreReportsWaiting = false;
     if (BoxSwitchedOff()) {
-        // The sample clock runs on the millisecond clock, two samples per millisecond.
-        if (gLink.LastPollMs && now > *gLink.LastPollMs) Clock().SampleClock += 2 * (now - *gLink.LastPollMs);
-        gLink.LastPollMs = now;
+        CatchUpSampleClock();
         return;
     }
 
@@ -146,6 +144,13 @@ void ReadScoringBox() {
     } else {
         gLink.NakCount = 0;
     }
+}
+
+void CatchUpSampleClock() {
+    if (!BoxSwitchedOff()) return;
+    const std::int64_t now = GetMsTimer();
+    if (gLink.LastPollMs && now > *gLink.LastPollMs) Clock().SampleClock += 2 * (now - *gLink.LastPollMs);
+    gLink.LastPollMs = now;
 }
 
 bool OpenScoringDevice() {

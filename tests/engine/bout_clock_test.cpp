@@ -92,6 +92,18 @@ TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
     }
 }
 
+TEST_F(BoutClockTest, ClockStartedAfterTheLoopSleptCountsFromItsStartWithTheBoxSwitchedOff) {
+    TimeDefaults().chkNoBox = 1;
+    SetTime(180000);
+    ReadScoringBox();
+    ms.Advance(60000);  // no poll in between: an idle loop sleeps until the operator acts
+    StartStopClock();
+    ms.Advance(1000);
+    ReadScoringBox();
+    UpdateClock();
+    EXPECT_EQ(Clock().TimeLeftMs, 179000);
+}
+
 TEST_F(BoutClockTest, SecondTimeUpInTheSamePeriodDoesNotAdvanceThePeriodAgain) {
     Clock().PeriodCount = 3;
     SetTime(500);
