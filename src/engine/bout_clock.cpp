@@ -141,7 +141,7 @@ void TimeUpStep() {
     LampState& lamps = Lamps();
     if (Competition().CompetitionMode != 3 && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
-    LampTimers().TimeExpWait.On = true;
+    LampTimers().TimeExpWait.Request();
     Registered().UpdatePeriodDisplay();
     Registered().SnapshotBoutStatus();
 }

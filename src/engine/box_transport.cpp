@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "engine/time_defaults.h"
 #include "platform/hid.h"
@@ -135,6 +136,8 @@ void ReadScoringBox() {
     }
 
     if (!gLink.ScoringBoxOpen) {
+        // Only the polls scan for the box: keep them coming while none is open.
+        PollSoon();
         ++gLink.NakCount;
         if (gLink.NakCount > 999999) gLink.NakCount = 0;
         gLink.SampleCount = kIdleSampleCount;

@@ -1,7 +1,11 @@
 #include "engine/weapon_timings.h"
 #include "engine/lamp_timers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "engine/repeater_output.h"
 #include "engine/scoring_outputs.h"
@@ -43,6 +47,11 @@ void EndSBCHold(bool& lamp) {
 SoftTimers& LampTimers() { return gTimers; }
 CyranoResendState& CyranoResend() { return gCyrano; }
 
+void OneShotTimer::Request() {
+    On = true;
+    PollSoon();
+}
+
 bool OneShotTimer::Step(std::int64_t now) {
     if (On && !Armed) {
         DueMs = now + IntervalMs;
@@ -68,7 +77,7 @@ void CheckAutoReset() {
     if (t.LampReset.Step(now)) {
         lamps.ScoringDisarmed = true;
         ResetLights();
-        t.Rearm.On = true;
+        t.Rearm.Request();
     }
     if (t.Rearm.Step(now)) {
         // A time-up wait requested but not yet armed must keep scoring disarmed too, or touches
@@ -81,10 +90,17 @@ void CheckAutoReset() {
     if (t.SBCLeftHold.Step(now)) EndSBCHold(lamps.LampLeftSBC);
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
 
-    if (Outputs().CyranoOn() && gCyrano.CyranoAwaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
+    const bool awaitingAck = Outputs().CyranoOn() && gCyrano.CyranoAwaitingAck;
+    if (awaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
         gCyrano.CyranoSentMs = GetMsTimer();
         Outputs().ResendCyrano(gCyrano.CyranoLastSent);
     }
+
+    // Only the polls serve these timers: while one waits, the loop must come back without an event.
+    const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait, &t.BlockingLeftHold,
+                                 &t.BlockingRightHold, &t.SBCLeftHold, &t.SBCRightHold};
+    const auto pending = [](const OneShotTimer* timer) { return timer->Pending(); };
+    if (awaitingAck || std::any_of(std::begin(all), std::end(all), pending)) PollSoon();
 }
 
 bool DoubleTouchCounts() {

@@ -34,7 +34,7 @@ void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
     ScoringOutputs& out = Outputs();
     gLamps.FirstTouchSample = Clock().SampleClock;
     lamp = true;
-    LampTimers().LampReset.On = true;
+    LampTimers().LampReset.Request();
     if (withSound) {
         out.PlaySound(kHitSlot);
         if (out.LimitHitSounds()) out.StartHitSoundTimer();
@@ -58,7 +58,7 @@ void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
     OneShotTimer& reset = LampTimers().LampReset;
     reset.DueMs += gLamps.TouchGapSamples / 2;
     lamp = true;
-    reset.On = true;
+    reset.Request();
     Outputs().SendNetRemote(3, 255);
     Outputs().ShowLamps();
 }
@@ -101,7 +101,7 @@ void SabreTouch(const Side& side, std::int64_t run) {
 void SabreCircuit(const Side& side, std::int64_t brokenRun) {
     if (brokenRun <= 3 || side.sbcHold.On) return;
     ScoringOutputs& out = Outputs();
-    side.sbcHold.On = true;
+    side.sbcHold.Request();
     side.sbc = true;
     out.ShowLamps();
     // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
@@ -116,7 +116,7 @@ void SabreCircuit(const Side& side, std::int64_t brokenRun) {
 
 void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
     if (run <= 100 || Bout().Weapon == kEpee || hold.On) return;
-    hold.On = true;
+    hold.Request();
     lamp = true;
     Outputs().ShowLamps();
     Outputs().SendNetRemote(3, 255);
