@@ -6,7 +6,9 @@
 
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "core/ms_timer.h"
 #include "core/services.h"
+#include "core/soft_timer.h"
 #include "support/loop_passes.h"
 
 namespace kaq {
@@ -180,6 +182,18 @@ TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
         EXPECT_GE(passes, c.fewest);
         EXPECT_LE(passes, c.most);
     }
+}
+
+TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
+    Registered().BoxLinkOpen = [] { return false; };
+    SoftTimer timer;
+    std::int64_t firedAt = -1;
+    QObject::connect(&timer, &SoftTimer::timeout, [&firedAt] { firedAt = GetMsTimer(); });
+    const std::int64_t started = GetMsTimer();
+    timer.start(200);
+    const int passes = test::PassesWithoutEvents(400);
+    EXPECT_GE(firedAt - started, 200);
+    EXPECT_LE(passes, 3);  // its one wake-up and the end
 }
 
 TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
