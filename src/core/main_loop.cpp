@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 #include "core/kaq_state.h"
 #include "core/services.h"
@@ -11,18 +13,23 @@ namespace kaq {
 namespace {
 
 bool gStopRequested = false;
+bool gPollSoonAsked = false;
 
 // Bounds the wait for events. While the box streams reports or the clock runs, the loop polls
-// them about every millisecond; otherwise nothing needs it sooner than a key event would wake
-// it, and a 10 ms bound keeps an idle strip from costing a core thousands of wake-ups a second.
+// them about every millisecond. A poll that left work waiting on the clock asks for the next
+// pass within 10 ms. Otherwise only an event can give a pass anything to do, and the loop
+// sleeps until one comes: an idle strip must not cost a core.
 constexpr int kFineWaitMs = 1;
-constexpr int kIdleWaitMs = 10;
+constexpr int kSoonWaitMs = 10;
 
-int WaitBoundMs() {
-    return Registered().BoxLinkOpen() || !Clock().ClockHalted ? kFineWaitMs : kIdleWaitMs;
+std::optional<int> WaitBoundMs() {
+    const bool asked = std::exchange(gPollSoonAsked, false);
+    if (Registered().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
+    if (asked) return kSoonWaitMs;
+    return std::nullopt;
 }
 
-void KeepHeartbeat() {
+void KeepHeartbeat(std::optional<int> bound) {
     static QTimer* heartbeat = nullptr;
     if (!QCoreApplication::instance()) return;
     if (!heartbeat) {
@@ -31,16 +38,19 @@ void KeepHeartbeat() {
         QObject::connect(heartbeat, &QTimer::timeout, [] {});
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { heartbeat = nullptr; });
     }
-    const int bound = WaitBoundMs();
+    if (!bound) {
+        heartbeat->stop();
+        return;
+    }
     // Restarting an active timer on every pass would push its tick away for ever.
-    if (!heartbeat->isActive() || heartbeat->interval() != bound) heartbeat->start(bound);
+    if (!heartbeat->isActive() || heartbeat->interval() != *bound) heartbeat->start(*bound);
 }
 
 }  // namespace
 
 void PollOnce() {
     auto& services = Registered();
-    KeepHeartbeat();
+    KeepHeartbeat(WaitBoundMs());
     const bool boxWaiting = services.BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
     services.PollInput();
@@ -93,6 +103,8 @@ void RunLoopPass() {
     DecideTimeOut();
     PollOnce();
 }
+
+void PollSoon() { gPollSoonAsked = true; }
 
 void RequestLoopStop() { gStopRequested = true; }
 bool LoopStopRequested() { return gStopRequested; }

@@ -6,10 +6,16 @@ namespace kaq {
 // inputs and polls the scoring box and the bout clock; when the clock runs out it decides
 // between the end of a period, the end of the bout and a priority minute.
 
-// One poll as every wait for an answer makes it: pending events (waiting up to about 1 ms when
-// nothing is pending while the box is open or the clock runs, up to 10 ms otherwise, so an idle
-// program does not spin), then PollInput, then PollBoxAndClock.
+// One poll as every wait for an answer makes it: pending events, then PollInput, then
+// PollBoxAndClock. When no event is pending it waits for one: up to about 1 ms while the box is
+// open or the clock runs, up to 10 ms when a poll since the last pass asked for it (PollSoon),
+// and otherwise for as long as no event comes, so an idle program sleeps.
 void PollOnce();
+
+// Asks for the next pass within about 10 ms even if no event comes. A poll that leaves work
+// waiting on the clock (a timer served by the polls, an open key combination, a scan for the
+// box) asks on every pass until that work is done.
+void PollSoon();
 
 // The decision taken when the clock has run out.
 void DecideTimeOut();

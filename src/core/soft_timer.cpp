@@ -1,6 +1,8 @@
 #include "core/soft_timer.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/ms_timer.h"
@@ -16,7 +18,8 @@ std::vector<SoftTimer*>& AllTimers() {
 }  // namespace
 
 SoftTimer::SoftTimer(QObject* parent) : QObject(parent) {
-    checker_.setInterval(10);
+    checker_.setSingleShot(true);
+    checker_.setTimerType(Qt::PreciseTimer);
     connect(&checker_, &QTimer::timeout, this, &SoftTimer::check);
     AllTimers().push_back(this);
 }
@@ -26,7 +29,7 @@ SoftTimer::~SoftTimer() { std::erase(AllTimers(), this); }
 void SoftTimer::start(std::int64_t intervalMs) {
     dueMs_ = GetMsTimer() + intervalMs;
     active_ = true;
-    checker_.start();
+    WakeWhenDue();
 }
 
 void SoftTimer::stop() {
@@ -35,9 +38,20 @@ void SoftTimer::stop() {
 }
 
 void SoftTimer::check() {
-    if (!active_ || GetMsTimer() < dueMs_) return;
+    if (!active_) return;
+    if (GetMsTimer() < dueMs_) {
+        WakeWhenDue();  // the machine's timer and the millisecond clock round apart
+        return;
+    }
     stop();
     emit timeout();
+}
+
+void SoftTimer::WakeWhenDue() {
+    // One wake-up at the due time: a timer checked every few milliseconds would keep an idle
+    // program awake for as long as it is armed.
+    const std::int64_t left = std::clamp<std::int64_t>(dueMs_ - GetMsTimer(), 0, std::numeric_limits<int>::max());
+    checker_.start(static_cast<int>(left));
 }
 
 void SoftTimer::ServeDue() {

@@ -7,7 +7,7 @@ namespace kaq {
 
 // A one-shot timer on the program's millisecond clock (GetMsTimer) rather than the wall clock,
 // so the dialogs' time-outs follow the same time as everything else and tests can move it by
-// hand. It is checked every few milliseconds while armed.
+// hand. Armed, it wakes the program once, when it is due.
 class SoftTimer : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ signals:
 
 private:
     void check();
+    void WakeWhenDue();
 
     QTimer checker_;
     std::int64_t dueMs_ = 0;

@@ -11,6 +11,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
+#include "engine/box_transport.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/non_combativity.h"
@@ -142,7 +143,7 @@ void TimeUpStep() {
     LampState& lamps = Lamps();
     if (Competition().CompetitionMode != 3 && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
-    LampTimers().TimeExpWait.On = true;
+    LampTimers().TimeExpWait.Request();
     Registered().UpdatePeriodDisplay();
     Registered().SnapshotBoutStatus();
 }
@@ -177,6 +178,7 @@ void StartClock() {
     auto& clock = Clock();
     auto& bout = Bout();
     auto& view = BoutView();
+    CatchUpSampleClock();
     clock.ClockStartMs = clock.SampleClock / 2;
     view.StartCaption = "Halt";
     clock.ClockHalted = false;

@@ -4,6 +4,7 @@
 
 #include "core/about.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "engine/bout_clock.h"
@@ -118,9 +119,7 @@ void ReadScoringBox() {
     const std::int64_t now = GetMsTimer();
     gLink.MoreReportsWaiting = false;
     if (BoxSwitchedOff()) {
-        // The sample clock runs on the millisecond clock, two samples per millisecond.
-        if (gLink.LastPollMs && now > *gLink.LastPollMs) Clock().SampleClock += 2 * (now - *gLink.LastPollMs);
-        gLink.LastPollMs = now;
+        CatchUpSampleClock();
         return;
     }
 
@@ -135,6 +134,8 @@ void ReadScoringBox() {
     }
 
     if (!gLink.ScoringBoxOpen) {
+        // Only the polls scan for the box: keep them coming while none is open.
+        PollSoon();
         ++gLink.NakCount;
         if (gLink.NakCount > 999999) gLink.NakCount = 0;
         gLink.SampleCount = kIdleSampleCount;
@@ -144,6 +145,13 @@ void ReadScoringBox() {
     } else {
         gLink.NakCount = 0;
     }
+}
+
+void CatchUpSampleClock() {
+    if (!BoxSwitchedOff()) return;
+    const std::int64_t now = GetMsTimer();
+    if (gLink.LastPollMs && now > *gLink.LastPollMs) Clock().SampleClock += 2 * (now - *gLink.LastPollMs);
+    gLink.LastPollMs = now;
 }
 
 bool OpenScoringDevice() {

@@ -72,6 +72,11 @@ void SetHidBus(platform::HidBus* bus);
 void PollBoxAndClock();
 // One poll of the box with the link watchdog, the lost-report accounting and the no-box clock.
 void ReadScoringBox();
+// While the box is switched off the sample clock runs on the millisecond clock, two samples a
+// millisecond: brings it up to now. An idle loop may sleep long between polls, so the clock's
+// start catches it up before reading it. With the box in use it counts the box's samples and
+// nothing is done here.
+void CatchUpSampleClock();
 // Scans the HID devices: opens the first scoring box (others are left alone) and every relay
 // board. True when a box was opened.
 bool OpenScoringDevice();

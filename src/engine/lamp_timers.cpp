@@ -1,7 +1,11 @@
 #include "engine/weapon_timings.h"
 #include "engine/lamp_timers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
@@ -51,6 +55,11 @@ void EndSBCHold(bool& lamp) {
 SoftTimers& LampTimers() { return gTimers; }
 CyranoResendState& CyranoResend() { return gCyrano; }
 
+void OneShotTimer::Request() {
+    On = true;
+    PollSoon();
+}
+
 bool OneShotTimer::Step(std::int64_t now) {
     if (On && !Armed) {
         DueMs = now + IntervalMs;
@@ -76,7 +85,7 @@ void CheckAutoReset() {
     if (t.LampReset.Step(now)) {
         lamps.ScoringDisarmed = true;
         ResetLights();
-        t.Rearm.On = true;
+        t.Rearm.Request();
     }
     if (t.Rearm.Step(now)) {
         // A time-up wait requested but not yet armed must keep scoring disarmed too, or touches
@@ -90,10 +99,17 @@ void CheckAutoReset() {
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
     if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
 
-    if (Link().On() && gCyrano.CyranoAwaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
+    const bool awaitingAck = Link().On() && gCyrano.CyranoAwaitingAck;
+    if (awaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
         gCyrano.CyranoSentMs = GetMsTimer();
         Link().Resend(gCyrano.CyranoLastSent);
     }
+
+    // Only the polls serve these timers: while one waits, the loop must come back without an event.
+    const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait, &t.BlockingLeftHold,
+                                 &t.BlockingRightHold, &t.SBCLeftHold, &t.SBCRightHold, &t.HitSoundLimit};
+    const auto pending = [](const OneShotTimer* timer) { return timer->Pending(); };
+    if (awaitingAck || std::any_of(std::begin(all), std::end(all), pending)) PollSoon();
 }
 
 bool DoubleTouchCounts() {

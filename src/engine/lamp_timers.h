@@ -16,8 +16,12 @@ struct OneShotTimer {
     std::int64_t DueMs = 0;
     std::int64_t IntervalMs = 0;
 
+    // Sets On and asks the loop for the next pass, which arms it: no event need come first.
+    void Request();
     // One serve at time now; true when the timer expired now and its action is due.
     bool Step(std::int64_t now);
+    // Requested or running: a later serve has something to do.
+    bool Pending() const { return On || Armed; }
 };
 
 struct SoftTimers {
@@ -45,7 +49,8 @@ CyranoResendState& CyranoResend();
 
 // Serves the timers in order: lamp reset, re-arm, time-expired wait, blocking holds (left, right),
 // SBC holds (left, right), the hit-sound limit, then the link resend. Called as the first step of
-// every clock tick, after the poll's samples were processed.
+// every clock tick, after the poll's samples were processed. While a timer or the resend waits, it
+// asks the loop for the next pass without waiting for an event.
 void CheckAutoReset();
 
 // Puts the touch lamps out (SBC and blocking lamps are left to their holds). In épée, a touch

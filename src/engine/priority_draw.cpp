@@ -92,6 +92,9 @@ void RunPriority() {
 
     bool shown = false;
     while (bout.Priority == 0 && flags.PriorityDialogOpen) {
+        // Scoring armed again before the window comes, then the decision and its flicker: the
+        // polls find these, no event brings them.
+        if (!shown || gDraw.DecisionOn) PollSoon();
         PollOnce();
         ServePriorityTimers();
         // The window comes once scoring is armed again after the time-up wait.

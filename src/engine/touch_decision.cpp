@@ -41,11 +41,11 @@ void SendLamps(int event = net_event::Other) { Input().SendNetRemote(NetRemoteMe
 void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
     gLamps.FirstTouchSample = Clock().SampleClock;
     lamp = true;
-    LampTimers().LampReset.On = true;
+    LampTimers().LampReset.Request();
     if (withSound) {
         PlaySlotSound(kHitSlot);
         // "Limit hit sounds to 2 Seconds maximum": the hit-sound timer stops it.
-        if (TimeDefaults().LimitHitSounds) LampTimers().HitSoundLimit.On = true;
+        if (TimeDefaults().LimitHitSounds) LampTimers().HitSoundLimit.Request();
         SendLamps(side.hitSoundCode);
     } else {
         SendLamps();
@@ -66,7 +66,7 @@ void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
     OneShotTimer& reset = LampTimers().LampReset;
     reset.DueMs += gLamps.TouchGapSamples / 2;
     lamp = true;
-    reset.On = true;
+    reset.Request();
     SendLamps();
     View().ShowLamps();
 }
@@ -109,7 +109,7 @@ void SabreTouch(const Side& side, std::int64_t run) {
 void SabreCircuit(const Side& side, std::int64_t brokenRun) {
     if (brokenRun <= 3 || side.sbcHold.On) return;
     const SoundModuleState& sound = SoundModule();
-    side.sbcHold.On = true;
+    side.sbcHold.Request();
     side.sbc = true;
     View().ShowLamps();
     // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
@@ -124,7 +124,7 @@ void SabreCircuit(const Side& side, std::int64_t brokenRun) {
 
 void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
     if (run <= 100 || Bout().Weapon == kEpee || hold.On) return;
-    hold.On = true;
+    hold.Request();
     lamp = true;
     View().ShowLamps();
     SendLamps();

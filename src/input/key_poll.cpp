@@ -7,6 +7,7 @@
 
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/services.h"
 #include "core/settings_files.h"
@@ -129,7 +130,11 @@ void SortKeyBuffer(std::span<std::int16_t> buffer, int count) {
     }
 }
 
-void PollInput() {
+namespace {
+
+// The slider, then one key of the combination being typed; a combination whose gap has passed
+// acts. True when a key was taken from the key table.
+bool PollKeys() {
     auto& s = KeyPoll();
     const bool& boardActive = BoardFocus().BoardActive;
 
@@ -143,6 +148,7 @@ void PollInput() {
     }
 
     int key = ScanOneKey();
+    const bool tookKey = key != 0;
     if (key == kRightMouse) {
         engine::StartStopClock();
         if ((slider = CommandSlider())) slider->setValue(kStartSlider);
@@ -159,7 +165,7 @@ void PollInput() {
     if (s.MinusPrefix && now - s.MinusPrefixMs > kMinusPrefixLifeMs) s.MinusPrefix = false;
 
     if (now - s.LastKeyMs > kCombinationGapMs) {
-        if (s.KeyCount < 1) return;
+        if (s.KeyCount < 1) return tookKey;
         SortKeyBuffer(s.KeyBuffer, s.KeyCount);
         const int code = LookUpKeyCode(s.KeyBuffer, s.KeyCount);
         // Cleared before the command runs: a command that waits polls again and must start
@@ -171,20 +177,30 @@ void PollInput() {
             s.KeyCount = 1;
             s.LastKeyMs = now;
         }
-        if (code == kBackspace) return;  // the injected Backspace arms the prefix next poll
+        if (code == kBackspace) return tookKey;  // the injected Backspace arms the prefix next poll
         if (boardActive) {
             DoKeyCommand(code, s.MinusPrefix);
         } else {
             ActWhileBoardInactive(code);
         }
         s.MinusPrefix = false;
-        return;
+        return tookKey;
     }
 
-    if (s.KeyCount >= kMaxCombinationKeys || key == 0) return;
+    if (s.KeyCount >= kMaxCombinationKeys || key == 0) return tookKey;
     s.KeyBuffer[s.KeyCount] = static_cast<std::int16_t>(key);
     s.KeyCount += 1;
     s.LastKeyMs = now;
+    return tookKey;
+}
+
+}  // namespace
+
+void PollInput() {
+    // Keys of the same moment are taken one a poll, and an open combination closes in a later
+    // poll once its gap has passed: neither brings an event.
+    const bool tookKey = PollKeys();
+    if (tookKey || KeyPoll().KeyCount > 0) PollSoon();
 }
 
 void FlushKeys() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/window_focus.h"
+#include "core/main_loop.h"
 #include "input/key_poll.h"
 #include "platform/key_state.h"
 
@@ -48,6 +49,8 @@ void SendKey(int vk, bool keyDown) {
     if (vk <= 0 || vk >= platform::KeyState::kCodes) return;
     if (keyDown) {
         platform::Keys().Inject(vk);
+        // The key scan sees it in the next poll, which no event may bring.
+        PollSoon();
     } else {
         platform::Keys().Release(vk);
     }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "core/ms_timer.h"
 #include "core/services.h"
+#include "core/soft_timer.h"
+#include "support/loop_passes.h"
 
 namespace kaq {
 namespace {
@@ -33,6 +37,8 @@ protected:
         };
         s.PollInput = [this] { calls.push_back("PollInput"); };
         s.PollBoxAndClock = [this] { calls.push_back("PollBox"); };
+        // An open box: the loop polls it about every millisecond, with or without events.
+        s.BoxLinkOpen = [] { return true; };
     }
     void TearDown() override { ResetServices(); }
 
@@ -150,6 +156,44 @@ TEST_F(LoopTest, BoutOverKeepsTheClockAtZeroAndSendsNothing) {
     EXPECT_EQ(Count("Snapshot"), 0);
     EXPECT_EQ(Count("PollBox"), 2);  // still polling once per pass
     EXPECT_EQ(Clock().TimeLeftMs, 0);
+}
+
+TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
+    struct Case {
+        const char* name;
+        bool boxOpen, clockRunning, askedEachPass;
+        int fewest, most;  // passes in 300 ms
+    };
+    const Case cases[] = {
+        {"idle: sleeps until the event", false, false, false, 1, 3},
+        {"a poll asked for the next pass: about every 10 ms", false, false, true, 5, 60},
+        {"box open: about every millisecond", true, false, false, 5, INT_MAX},
+        {"clock running: about every millisecond", false, true, false, 5, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registered().BoxLinkOpen = [&c] { return c.boxOpen; };
+        Clock().ClockHalted = !c.clockRunning;
+        Registered().PollBoxAndClock = [&c] {
+            if (c.askedEachPass) PollSoon();
+        };
+        if (c.askedEachPass) PollSoon();
+        const int passes = test::PassesWithoutEvents(300);
+        EXPECT_GE(passes, c.fewest);
+        EXPECT_LE(passes, c.most);
+    }
+}
+
+TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
+    Registered().BoxLinkOpen = [] { return false; };
+    SoftTimer timer;
+    std::int64_t firedAt = -1;
+    QObject::connect(&timer, &SoftTimer::timeout, [&firedAt] { firedAt = GetMsTimer(); });
+    const std::int64_t started = GetMsTimer();
+    timer.start(200);
+    const int passes = test::PassesWithoutEvents(400);
+    EXPECT_GE(firedAt - started, 200);
+    EXPECT_LE(passes, 3);  // its one wake-up and the end
 }
 
 TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {

@@ -35,6 +35,9 @@ protected:
                 steps.pop_front();
                 step();
             }
+            // The operator's next step comes at the next poll, as an open key combination
+            // closes there: no event brings that poll.
+            if (!steps.empty()) PollSoon();
         };
     }
     void TearDown() override {

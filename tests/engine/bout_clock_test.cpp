@@ -5,6 +5,7 @@
 #include "engine/non_combativity.h"
 #include "engine/sounds.h"
 #include "engine/bout_test_support.h"
+#include "support/loop_passes.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -90,6 +91,38 @@ TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
         EXPECT_TRUE(LampTimers().TimeExpWait.On);
         EXPECT_EQ(Clock().HaltHistory[Clock().HaltHistory[0][0]][0], 0);
     }
+}
+
+TEST_F(BoutClockTest, TimeExpiredWaitEndsWithNoEventAfterTheTimeUpAndThenTheLoopSleeps) {
+    // Each pass of the loop moves program time on by a second.
+    Registered().PollBoxAndClock = [this] {
+        ms.Advance(1000);
+        Tick(1000);
+    };
+    SetTime(500);
+    StartStopClock();
+    bool halted = false, disarmed = true, periodTimeUp = true;
+    const int passes = kaq::test::PassesWithoutEvents(1000, [&] {
+        halted = Clock().ClockHalted;
+        disarmed = Lamps().ScoringDisarmed;
+        periodTimeUp = Lamps().PeriodTimeUp;
+    });
+    EXPECT_TRUE(halted);
+    EXPECT_FALSE(disarmed) << "the time-up wait waited for an event";
+    EXPECT_FALSE(periodTimeUp);
+    EXPECT_LE(passes, 15);  // the time-up, the wait of five seconds, then nothing until the end
+}
+
+TEST_F(BoutClockTest, ClockStartedAfterTheLoopSleptCountsFromItsStartWithTheBoxSwitchedOff) {
+    TimeDefaults().NoBox = true;
+    SetTime(180000);
+    ReadScoringBox();
+    ms.Advance(60000);  // no poll in between: an idle loop sleeps until the operator acts
+    StartStopClock();
+    ms.Advance(1000);
+    ReadScoringBox();
+    UpdateClock();
+    EXPECT_EQ(Clock().TimeLeftMs, 179000);
 }
 
 TEST_F(BoutClockTest, SecondTimeUpInTheSamePeriodDoesNotAdvanceThePeriodAgain) {

@@ -4,6 +4,7 @@
 
 #include "core/about.h"
 #include "core/kaq_state.h"
+#include "core/services.h"
 #include "engine/box_transport.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
@@ -11,6 +12,7 @@
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_view.h"
+#include "support/loop_passes.h"
 
 namespace kaq::engine {
 namespace {
@@ -266,6 +268,30 @@ TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) 
     EXPECT_EQ(BoxLink().AboutColour, LinkColour::Red);
     Poll();
     EXPECT_TRUE(BoxLink().ScoringBoxOpen);
+}
+
+TEST_F(BoxTransportTest, WithoutAnOpenBoxTheLoopKeepsPollingOnlyToScanForOne) {
+    // Each pass of the loop moves program time on by 50 ms.
+    Registered().PollBoxAndClock = [this] { Poll(50); };
+    struct Case {
+        const char* name;
+        bool switchedOff;
+        bool opened;
+        int most;  // passes in 300 ms
+    };
+    for (const Case c : {Case{"scanning: the box plugged in is found", false, true, 60},
+                         Case{"switched off: the loop sleeps", true, false, 3}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetNoBox(c.switchedOff);
+        Poll();  // a scan finds nothing: the next is due 250 ms on
+        auto box = bus.Plug(kBoxVendorId, kBoxProductId);
+        bool opened = false;
+        const int passes = kaq::test::PassesWithoutEvents(300, [&opened] { opened = BoxLink().ScoringBoxOpen; });
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_LE(passes, c.most);
+    }
+    ResetServices();
 }
 
 TEST_F(BoxTransportTest, LinkStatsShowOnlyCountersAboveZeroWhileHalted) {

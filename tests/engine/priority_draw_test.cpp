@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <functional>
 
 #include "engine/bout_test_support.h"
@@ -6,18 +7,45 @@
 namespace kaq::engine::test {
 namespace {
 
-// RunPriority's wait loop polls the operator input once per pass: the fixture presses a button
-// there once the window is up and moves the millisecond clock on 50 ms per pass.
+// RunPriority's wait loop polls the operator input once per pass: the fixture moves the
+// millisecond clock on 50 ms per pass, and presses a button once the window is up. The press is
+// an event, as a click is; every other pass must come without one.
 class PriorityDrawTest : public BoutEngineTest {
 protected:
+    // The window, once up, has its button pressed as an event.
+    struct PressingWindows : BoutWindows {
+        PriorityDrawTest& test;
+        explicit PressingWindows(PriorityDrawTest& t) : test(t) {}
+        void ShowPriorityWindow() override {
+            test.calls.push_back("ShowPriorityWindow");
+            if (test.press && !test.pressed) QTimer::singleShot(0, &test.stall, [this] {
+                test.pressed = true;
+                test.press();
+            });
+        }
+    };
+
     std::function<void()> press;
     bool pressed = false;
     int passes = 0;
     std::vector<int> highlighted;  // the side whose border was blue after each pass
+    QTimer stall;
+    PressingWindows pressing{*this};
+    ScopedProvider<BoutWindows> pressingInstalled{&pressing};
+
+    PriorityDrawTest() {
+        // A draw whose passes stop coming waits for an event that never comes: end it, failed.
+        stall.setSingleShot(true);
+        stall.callOnTimeout([] {
+            ADD_FAILURE() << "the draw waited for an event";
+            BoardFocus().flags.PriorityDialogOpen = false;
+        });
+    }
 
     void SetUp() override {
         BoutEngineTest::SetUp();
         Registered().PollInput = [this] { Poll(); };
+        stall.start(10000);
     }
 
     void Restart() {
@@ -36,10 +64,6 @@ protected:
             return;
         }
         const auto& d = PriorityDraw();
-        if (d.Visible && !pressed && press) {
-            pressed = true;
-            press();
-        }
         highlighted.push_back(d.LeftBorder == kDrawBorderHighlight ? -1 : (d.RightBorder == kDrawBorderHighlight ? 1 : 0));
         ms.Advance(50);
     }

@@ -87,11 +87,13 @@ protected:
     }
 
     // The main loop's passes for `msOn` of program time, 20 ms a poll; when the clock runs out
-    // the loop's time-out decision follows.
+    // the loop's time-out decision follows. Program time moves only by the test's hand, so no
+    // pass would come by itself while the program waits for nothing: each is asked for.
     void Run(std::int64_t msOn) {
         for (std::int64_t done = 0; done < msOn; done += 20) {
             ms.Advance(20);
             SoftTimer::ServeDue();
+            PollSoon();
             PollOnce();
             if (Clock().TimeExpired && !decided_) {
                 DecideTimeOut();

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "board/window_focus.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
+#include "support/loop_passes.h"
 
 namespace kaq::input::test {
 namespace {
@@ -218,6 +220,41 @@ TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
     EXPECT_EQ(KeyPoll().KeyCount, 1);
     Settle();
     EXPECT_EQ(Bout().ScoreRight, 1);
+}
+
+TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;  // typed together, in the events of one moment
+        std::vector<std::string> acted;
+        bool minusPrefix;
+    };
+    const Case cases[] = {
+        {"one key", {37}, {"score 1-0"}, false},
+        {"two keys: one read a poll", {17, 65}, {"sound off"}, false},
+        {"code 8: the Backspace it sends is read in a later poll", {17, 189}, {}, true},
+    };
+    // Each pass of the loop moves program time on by 30 ms.
+    Registered().PollBoxAndClock = [this] { ms.Advance(30); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetKeyPoll();
+        UseTable({{"1765", "81"}, {"17189", "8"}, {"37", "37"}});
+        const BoutLook before = BoutLook::Now();
+        QObject context;
+        QTimer::singleShot(0, &context, [&c] {
+            for (int vk : c.keys) Tap(vk);
+        });
+        std::vector<std::string> acted;
+        bool minusPrefix = false;
+        const int passes = kaq::test::PassesWithoutEvents(400, [&] {
+            acted = BoutLook::Now().ChangesSince(before);
+            minusPrefix = KeyPoll().MinusPrefix;
+        });
+        EXPECT_EQ(acted, c.acted);
+        EXPECT_EQ(minusPrefix, c.minusPrefix);
+        EXPECT_LE(passes, 15);
+    }
 }
 
 TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
