@@ -84,7 +84,7 @@ public:
     void Write(std::uint16_t, std::uint8_t v) override { value = v; }
 };
 
-void Prepare(int weapon) {
+void Prepare(kaq::Weapon weapon) {
     kaq::ResetSharedState();
     ResetTouchPipeline();
     Timings() = WeaponTimings{};
@@ -95,7 +95,7 @@ void Prepare(int weapon) {
     RepeaterPorts().UseLptRepeater = true;
 }
 
-void RunStream(benchmark::State& state, int weapon, const Stream& s) {
+void RunStream(benchmark::State& state, kaq::Weapon weapon, const Stream& s) {
     Prepare(weapon);
     BenchClock clock;
     kaq::SetMsTimerSource(&clock);
@@ -115,9 +115,9 @@ void RunStream(benchmark::State& state, int weapon, const Stream& s) {
     state.SetItemsProcessed(state.iterations() * total);
 }
 
-void BM_FoilSamples(benchmark::State& state) { RunStream(state, 0, FoilStream()); }
-void BM_EpeeSamples(benchmark::State& state) { RunStream(state, 1, EpeeStream()); }
-void BM_SabreSamples(benchmark::State& state) { RunStream(state, 2, SabreStream()); }
+void BM_FoilSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Foil, FoilStream()); }
+void BM_EpeeSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Epee, EpeeStream()); }
+void BM_SabreSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Sabre, SabreStream()); }
 
 BENCHMARK(BM_FoilSamples);
 BENCHMARK(BM_EpeeSamples);

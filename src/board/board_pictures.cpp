@@ -104,7 +104,7 @@ QPixmap PlaceholderPhoto() {
 
 QPixmap BlankPicture(int side) { return Black({side, side}); }
 
-QPixmap WeaponPicture(int weapon, QSize size) {
+QPixmap WeaponPicture(Weapon weapon, QSize size) {
     QPixmap pm = Black(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -137,7 +137,7 @@ QPixmap WeaponPicture(int weapon, QSize size) {
         p.drawPath(dome.intersected(front));
     };
 
-    if (weapon == 0) {
+    if (weapon == Weapon::Foil) {
         // Foil: a small shallow guard, a slender square blade and the button on its point.
         cup(0.215, 0.028, 0.27);
         QPolygonF b;
@@ -145,7 +145,7 @@ QPixmap WeaponPicture(int weapon, QSize size) {
         p.setBrush(blade);
         p.drawPolygon(b);
         p.drawEllipse(at(0.962, 0.5), h * 0.06, h * 0.06);
-    } else if (weapon == 1) {
+    } else if (weapon == Weapon::Epee) {
         // Épée: a large deep bell, a stiff triangular blade and the point's barrel.
         cup(0.2, 0.065, 0.46);
         QPolygonF b;

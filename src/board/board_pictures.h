@@ -1,6 +1,8 @@
 #pragma once
 #include <QPixmap>
 
+#include "core/vocabulary.h"
+
 // The board's pictures, drawn at start-up in the sizes the layouts ask for.
 namespace kaq::board {
 
@@ -10,7 +12,7 @@ QPixmap LogoPicture();                         // 441 x 221, blue on black
 QPixmap SpeakerPicture(bool muted);            // 201 x 248
 QPixmap PlaceholderPhoto();                    // 64 x 64
 QPixmap BlankPicture(int side);                // all black
-QPixmap WeaponPicture(int weapon, QSize size); // 0 foil, 1 épée, 2 sabre; light drawing on black
+QPixmap WeaponPicture(Weapon weapon, QSize size);  // light drawing on black
 QPixmap FlipPicture(int side);
 QPixmap ConfigPicture(int side);               // orange
 QPixmap QuitPicture(int side);                 // grey on black

@@ -65,9 +65,9 @@ Scoreboard::Scoreboard(const LayoutSpec& layout, QWidget* parent) : QWidget(pare
     setPalette(pal);
     setFocusPolicy(Qt::ClickFocus);
     blank_ = board::BlankPicture(64);
-    weapons_[0] = board::WeaponPicture(0, layout.weaponPicture);
-    weapons_[1] = board::WeaponPicture(1, layout.weaponPicture);
-    weapons_[2] = board::WeaponPicture(2, layout.sabrePicture);
+    weapons_[0] = board::WeaponPicture(Weapon::Foil, layout.weaponPicture);
+    weapons_[1] = board::WeaponPicture(Weapon::Epee, layout.weaponPicture);
+    weapons_[2] = board::WeaponPicture(Weapon::Sabre, layout.sabrePicture);
     speaker_ = SpeakerPicture(false);
     speakerMuted_ = SpeakerPicture(true);
     Build();
@@ -627,13 +627,12 @@ void Scoreboard::ShowLamps() {
     right_.Blocking->SetBorderColour(view.RightBlockingFill);
 }
 
-void Scoreboard::ShowWeapon(int weapon) {
-    if (weapon < 0 || weapon > 2) return;
-    cmdWeaponSelect_->SetPicture(weapons_[weapon]);
-}
+void Scoreboard::ShowWeapon(Weapon weapon) { cmdWeaponSelect_->SetPicture(WeaponPicture(weapon)); }
 
-QPixmap Scoreboard::WeaponPicture(int weapon) const {
-    return weapon >= 0 && weapon <= 2 ? weapons_[weapon] : QPixmap();
+// weapons_ is in the order of the stored weapon numbers.
+QPixmap Scoreboard::WeaponPicture(Weapon weapon) const {
+    const auto index = static_cast<std::size_t>(weapon);
+    return index < std::size(weapons_) ? weapons_[index] : QPixmap();
 }
 
 void Scoreboard::ShowSpeaker(bool muted) { imgSpeaker_->SetPicture(muted ? speakerMuted_ : speaker_); }

@@ -6,6 +6,7 @@
 
 #include "board/board_widgets.h"
 #include "board/layout_geometry.h"
+#include "core/vocabulary.h"
 
 class QTimer;
 
@@ -102,7 +103,7 @@ public:
     void ShowClockFromState();
     void ShowClock(const QString& mins, const QString& colon, const QString& secs, unsigned colour);
     void ShowLamps();
-    void ShowWeapon(int weapon);
+    void ShowWeapon(Weapon weapon);
     void ShowSpeaker(bool muted);
     void ShowScoringDisarmed(bool visible);
     void ShowLinkColour(unsigned bgr);
@@ -110,7 +111,7 @@ public:
 
     // The pictures the layout carries, drawn in its sizes.
     QPixmap BlankPicture() const { return blank_; }
-    QPixmap WeaponPicture(int weapon) const;
+    QPixmap WeaponPicture(Weapon weapon) const;
 
     // The up-next panel's crawl state (kept for the window's life).
     bool CrawlOnFollowedBy = false;

@@ -74,7 +74,7 @@ void ScoreboardViewProvider::ShowNextFlasher() {
 void ScoreboardViewProvider::ShowPeriodOptions() { board::ShowPeriodOptions(); }
 
 void ScoreboardViewProvider::ShowWeapon(Weapon weapon) {
-    OnCurrentBoard([weapon](Scoreboard& b) { b.ShowWeapon(static_cast<int>(weapon)); });
+    OnCurrentBoard([weapon](Scoreboard& b) { b.ShowWeapon(weapon); });
 }
 
 void ScoreboardViewProvider::ShowFencers(int right, int left) { board::ShowFencers(right, left); }

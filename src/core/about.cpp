@@ -398,7 +398,7 @@ void PutFactoryStatus(StatusRecord& s) {
     s.PriorityRight = s.PriorityLeft = false;
     s.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
     s.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
-    s.Weapon = 0;
+    s.Weapon = Weapon::Foil;
     s.Marker = 0;
     s.BestOf3Match = 1;
     s.StripName = QStringLiteral("# 1");

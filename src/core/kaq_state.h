@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/vocabulary.h"
+
 // The state the main module shares with every subsystem. Each struct is reached through its
 // one accessor; a window reads it to show it and calls operations to change it.
 
@@ -77,7 +79,7 @@ struct BoutStatusRecord {
     bool PriorityLeft = false;
     std::int32_t TimeLeftMs = 180000;
     std::int32_t TimeLeftAtStartMs = 180000;
-    std::int16_t Weapon = 0;
+    kaq::Weapon Weapon = kaq::Weapon::Foil;
     bool SidesFlipped = false;
     std::int16_t PClockState = 0;
     std::int32_t PClockMarkMs = 180000;
@@ -90,7 +92,7 @@ struct BoutState {
     int ScoreLeft = 0;
     int ScoreRight = 0;
     int Priority = 0;                  // -1 left, 0 none, 1 right
-    int Weapon = 0;                    // 0 foil, 1 epee, 2 sabre
+    kaq::Weapon Weapon = kaq::Weapon::Foil;
     bool NextFlasherOn = false;        // the Reset/Next button flashes: the bout is complete
 
     int CardLeft = 0;                  // 0 none, 1 yellow, 2 red

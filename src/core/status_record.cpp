@@ -1,6 +1,7 @@
 #include "core/status_record.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/record_codec.h"
 
@@ -11,6 +12,10 @@ namespace {
 struct Put {
     RecordWriter w;
     void I(const std::int16_t& v) { w.Integer(v); }
+    // An enumerator is stored as the Integer it stands for.
+    template <class E>
+        requires std::is_enum_v<E>
+    void I(const E& v) { w.Integer(static_cast<std::int16_t>(v)); }
     void L(const std::int32_t& v) { w.Long(v); }
     void B(const bool& v) { w.Boolean(v); }
     void S(const QString& v) { w.String(v); }
@@ -21,6 +26,11 @@ struct Get {
     RecordReader r;
     QString bad;  // the first value out of range
     void I(std::int16_t& v) { v = r.Integer(); }
+    // The Integer is taken as it is; the record's check then rejects the whole file when it
+    // names no enumerator, so no such value ever leaves the codec.
+    template <class E>
+        requires std::is_enum_v<E>
+    void I(E& v) { v = static_cast<E>(r.Integer()); }
     void L(std::int32_t& v) { v = r.Long(); }
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {
@@ -36,6 +46,11 @@ struct Get {
     void Range(const char* name, long long value, long long min, long long max) {
         if (value < min || value > max)
             Reject(QStringLiteral("%1 is %2, outside %3..%4").arg(QLatin1String(name)).arg(value).arg(min).arg(max));
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Range(const char* name, E value, E min, E max) {
+        Range(name, static_cast<long long>(value), static_cast<long long>(min), static_cast<long long>(max));
     }
     bool ok() const { return r.ok(); }
 };
@@ -255,7 +270,7 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("CardRight", s.CardRight, 0, 2);
     in.Range("TimeLeftMs", s.TimeLeftMs, -1000000, 999999999);
     in.Range("TimeLeftAtStartMs", s.TimeLeftAtStartMs, -1000000, 999999999);
-    in.Range("Weapon", s.Weapon, 0, 2);
+    in.Range("Weapon", s.Weapon, Weapon::Foil, Weapon::Sabre);
     in.Range("FencerCount", s.FencerCount, 0, 16);
     in.Range("CompetitionMode", s.CompetitionMode, 0, 3);
     in.Range("BoutType", s.BoutType, 1, 8);
@@ -276,7 +291,7 @@ void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
     in.Range("CardRight", b.CardRight, 0, 2);
     in.Range("TimeLeftMs", b.TimeLeftMs, -1000000, 999999999);
     in.Range("TimeLeftAtStartMs", b.TimeLeftAtStartMs, -1000000, 999999999);
-    in.Range("Weapon", b.Weapon, 0, 2);
+    in.Range("Weapon", b.Weapon, Weapon::Foil, Weapon::Sabre);
     in.Range("PClockState", b.PClockState, 0, 2);
     in.Range("PCardLeft", b.PCardLeft, 0, 4);
     in.Range("PCardRight", b.PCardRight, 0, 4);

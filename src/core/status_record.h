@@ -29,7 +29,7 @@ struct StatusRecord {
     bool PriorityLeft = false;
     std::int32_t TimeLeftMs = 180000;
     std::int32_t TimeLeftAtStartMs = 180000;
-    std::int16_t Weapon = 0;
+    kaq::Weapon Weapon = kaq::Weapon::Foil;
     std::int32_t Marker = 1;
     std::int16_t TeamBout = 0;
     std::int16_t ShownTeamBout = 0;

@@ -87,7 +87,7 @@ void AddTouch(Side side, bool penalty = false) {
     auto& bout = Bout();
     const int limit = TouchLimit();
     const LampState& lamps = Lamps();
-    const bool isDouble = bout.Weapon == kEpee && lamps.LampLeftValid && lamps.LampRightValid;
+    const bool isDouble = bout.Weapon == Weapon::Epee && lamps.LampLeftValid && lamps.LampRightValid;
     if (!isDouble) gDouble.Valid = false;
     if (isDouble && !DoubleAwardCounts()) return;
 
@@ -171,7 +171,7 @@ void RemoveTouch(Side side) {
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
-    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == kEpee) PutPClockBack();
+    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == Weapon::Epee) PutPClockBack();
     ReportToLink();
 }
 
@@ -206,7 +206,7 @@ void NextCard(Side side) {
 
 void WeaponOutputs() {
     PlaySlotSound(kWeaponSelectSound);
-    View().ShowWeapon(static_cast<Weapon>(Bout().Weapon));
+    View().ShowWeapon(Bout().Weapon);
     Registered().SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::Weapon);
@@ -247,14 +247,23 @@ void RemoveTouchRight() { RemoveTouch(Side::Right); }
 void NextCardLeft() { NextCard(Side::Left); }
 void NextCardRight() { NextCard(Side::Right); }
 
+Weapon WeaponAfter(Weapon weapon) {
+    switch (weapon) {
+        case Weapon::Foil: return Weapon::Epee;
+        case Weapon::Epee: return Weapon::Sabre;
+        case Weapon::Sabre: return Weapon::Foil;
+    }
+    return Weapon::Foil;
+}
+
+Weapon WeaponBefore(Weapon weapon) { return WeaponAfter(WeaponAfter(weapon)); }
+
 void NextWeapon() {
     if (!BoardOrSheet()) return;
     HideContactIndicators();
     auto& bout = Bout();
-    bout.Weapon += 1;
+    bout.Weapon = WeaponAfter(bout.Weapon);
     Lamps().AutoMuted = false;
-    if (bout.Weapon > 2) bout.Weapon = 0;
-    if (bout.Weapon < 0) bout.Weapon = 2;
     WeaponOutputs();
     Registered().FocusCommandSlider();
 }
@@ -305,9 +314,9 @@ void SetCardRight(int card) {
     CardOutputs();
 }
 
-void SetWeapon(int weapon) {
+void SetWeapon(Weapon weapon) {
     HideContactIndicators();
-    Bout().Weapon = weapon >= 0 && weapon <= 2 ? weapon : 0;
+    Bout().Weapon = weapon;
     Lamps().AutoMuted = false;
     WeaponOutputs();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings_windows.h"
+#include "core/vocabulary.h"
 
 // The referee's actions on the running bout: touches, cards, weapon and number of periods.
 namespace kaq::engine {
@@ -27,9 +28,11 @@ void RemoveTouchRight();
 // Card 0 -> 1 -> 2 -> 0; while the board or a set-up sheet has control.
 void NextCardLeft();
 void NextCardRight();
-// Weapon foil -> épée -> sabre -> foil (a preset below 0 gives foil); while the board or a
-// set-up sheet has control.
+// Weapon foil -> épée -> sabre -> foil; while the board or a set-up sheet has control.
 void NextWeapon();
+// The weapon the weapon key goes to from this one, and the one it comes from.
+Weapon WeaponAfter(Weapon weapon);
+Weapon WeaponBefore(Weapon weapon);
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
@@ -40,6 +43,6 @@ void SelectDeFormat(DeFormat de);
 // whoever has control (restore paths).
 void SetCardLeft(int card);
 void SetCardRight(int card);
-void SetWeapon(int weapon);
+void SetWeapon(Weapon weapon);
 
 }  // namespace kaq::engine

@@ -46,7 +46,7 @@ void HalfTimeBreakTest() {
     if (clock.HalfTimeBreakDone || (mode != 0 && mode != 2)) return;
     const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
     bool start = false;
-    if (bout.Weapon == kSabre) {
+    if (bout.Weapon == Weapon::Sabre) {
         // 2.5 touches per period: 8 of 15 in three periods, 5 of 10 in two.
         if (clock.CurrentPeriod == 1 && clock.PeriodCount > 1) start = 2 * top >= 5 * clock.PeriodCount;
     } else if (Settings().Format().De == DeFormat::Youth10 && clock.CurrentPeriod == 1) {

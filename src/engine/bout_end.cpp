@@ -215,7 +215,7 @@ BoutStatusRecord CurrentBoutStatus() {
     r.PriorityLeft = bout.Priority == -1;
     r.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
     r.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
-    r.Weapon = static_cast<std::int16_t>(bout.Weapon);
+    r.Weapon = bout.Weapon;
     r.SidesFlipped = bout.SidesFlipped;
     r.PClockState = static_cast<std::int16_t>(clock.PClockState);
     r.PClockMarkMs = static_cast<std::int32_t>(clock.PClockMarkMs);

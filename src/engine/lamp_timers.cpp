@@ -127,7 +127,7 @@ void ResetLights() {
 
     // Épée automatic scoring: the award operations judge a double with DoubleTouchCounts(),
     // while both lamps are still lit.
-    if (Bout().Weapon == kEpee && lamps.TouchWhileRunning) {
+    if (Bout().Weapon == Weapon::Epee && lamps.TouchWhileRunning) {
         const bool autoScoring = Parameters().AutoEpeeScoringOn;
         if (lamps.LampLeftValid && autoScoring) {
             AddTouchLeft();

@@ -1,5 +1,7 @@
 #include "engine/sample_processing.h"
 
+#include <optional>
+
 #include "core/about.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -30,30 +32,29 @@ Lines Decode(std::uint8_t a, std::uint8_t b) {
             bit(b, 0), bit(b, 1), bit(b, 2), bit(b, 3), bit(b, 4), bit(b, 5)};
 }
 
-int WeaponOfCode(std::int32_t code) {
+std::optional<Weapon> WeaponOfCode(std::int32_t code) {
     for (std::int32_t c : kFoilCodes)
-        if (code == c) return kFoil;
+        if (code == c) return Weapon::Foil;
     for (std::int32_t c : kEpeeCodes)
-        if (code == c) return kEpee;
+        if (code == c) return Weapon::Epee;
     for (std::int32_t c : kSabreCodes)
-        if (code == c) return kSabre;
-    return -1;
+        if (code == c) return Weapon::Sabre;
+    return std::nullopt;
 }
 
 // Selection goes through NextWeapon from the weapon before the one wanted, so the scoreboard
 // redraws as for the operator's key. When NextWeapon does not act (a dialog holds the board),
 // the box's choice is still taken rather than leaving the preset weapon in place.
-void SelectWeapon(int wanted) {
-    int& weapon = Bout().Weapon;
-    weapon = (wanted + 2) % 3;
+void SelectWeapon(Weapon wanted) {
+    Weapon& weapon = Bout().Weapon;
+    weapon = WeaponBefore(wanted);
     NextWeapon();
     if (weapon != wanted) weapon = wanted;
 }
 
 void ShiftWeaponCode(std::int32_t& reg, bool bit) {
     reg = ShiftLeft(reg, 1) | (bit ? 1 : 0);
-    const int weapon = WeaponOfCode(reg);
-    if (weapon >= 0) SelectWeapon(weapon);
+    if (const std::optional<Weapon> weapon = WeaponOfCode(reg)) SelectWeapon(*weapon);
 }
 
 void DrawDiagnostics(std::uint8_t a, std::uint8_t b, const Lines& l) {
@@ -147,19 +148,18 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
     DrawDiagnostics(a, b, l);
 
     switch (Bout().Weapon) {
-        case kFoil: FoilConditions(l); break;
-        case kEpee: EpeeConditions(l); break;
-        case kSabre: SabreConditions(l, now); break;
-        default: break;
+        case Weapon::Foil: FoilConditions(l); break;
+        case Weapon::Epee: EpeeConditions(l); break;
+        case Weapon::Sabre: SabreConditions(l, now); break;
     }
 
     Count(s.BlockingLeftRun, leftBlocking);
     Count(s.BlockingRightRun, rightBlocking);
     ShowBlocking(s.BlockingLeftRun, s.BlockingRightRun);
 
-    const int weapon = Bout().Weapon;
+    const Weapon weapon = Bout().Weapon;
     switch (weapon) {
-        case kSabre: {
+        case Weapon::Sabre: {
             const bool leftHit = l.LtoRA && !(l.LtoLA && !l.RtoRC);
             const bool rightHit = l.RtoLA && !(l.RtoRA && !l.LtoLC);
             Count(s.SabreLeftRun, leftHit);
@@ -167,7 +167,7 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
             RegisterTouch(weapon, s.SabreLeftRun, s.SabreRightRun, s.SBCLeftRun, s.SBCRightRun);
             break;
         }
-        case kEpee: {
+        case Weapon::Epee: {
             const bool leftHit = l.LtoLA && !l.LtoS && !l.LtoRA && !l.LtoRC;
             const bool rightHit = l.RtoRA && !l.RtoS && !l.RtoLA && !l.RtoLC;
             Count(s.EpeeLeftRun, leftHit);
@@ -175,7 +175,7 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
             RegisterTouch(weapon, s.EpeeLeftRun, s.EpeeRightRun, 0, 0);
             break;
         }
-        case kFoil: {
+        case Weapon::Foil: {
             Count(s.FoilLeftRun, s.FoilLeftPressed);
             Count(s.FoilRightRun, s.FoilRightPressed);
             RegisterTouch(weapon, s.FoilLeftRun, s.FoilRightRun, s.FoilLeftNet, s.FoilRightNet);
@@ -191,8 +191,6 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
             }
             break;
         }
-        default:
-            break;
     }
 }
 

@@ -283,9 +283,8 @@ void ApplyTimeDefaults() {
         p.AutoEpeeScoringOn = c.AutoEpeeDefault;
 
         if (c.DefaultWeapon) {
-            const int w = static_cast<int>(*c.DefaultWeapon);
-            Bout().Weapon = w;
-            View().ShowWeapon(static_cast<Weapon>(w));
+            Bout().Weapon = *c.DefaultWeapon;
+            View().ShowWeapon(*c.DefaultWeapon);
         }
         if (const int periods = View().SelectedPeriodOption(); periods >= 1 && periods <= 3)
             Clock().PeriodCount = periods;

@@ -55,10 +55,10 @@ void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
 
 // A touch of the other fencer while a lamp shows: lit only within the lockout, and then the
 // lamp reset waits longer by the gap.
-void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
+void LightSecondTouch(bool& lamp, Weapon weapon, int lockoutMs) {
     const std::int64_t now = Clock().SampleClock;
     // Épée and sabre fix the gap at the first check of the action; foil measures it anew.
-    if (weapon == kFoil || gLamps.TouchGapSamples == 0) {
+    if (weapon == Weapon::Foil || gLamps.TouchGapSamples == 0) {
         gLamps.TouchGapSamples = now - gLamps.FirstTouchSample;
         gLamps.LastTouchSample = now;
     }
@@ -71,7 +71,7 @@ void LightSecondTouch(bool& lamp, int weapon, int lockoutMs) {
     View().ShowLamps();
 }
 
-void LightTouch(const Side& side, bool& lamp, int weapon, int lockoutMs, bool firstWithSound) {
+void LightTouch(const Side& side, bool& lamp, Weapon weapon, int lockoutMs, bool firstWithSound) {
     if (!gLamps.TouchShowing)
         LightFirstTouch(side, lamp, firstWithSound);
     else
@@ -86,7 +86,7 @@ void FoilTouch(const Side& side, std::int64_t run, std::int64_t net) {
     if (sound.AutoMuteTicked && GetMsTimer() < LampTimers().Rearm.DueMs + 200) gLamps.AutoMuted = true;
     if (side.offTarget) return;  // one lamp per fencer per action
     bool& lamp = net >= 0 ? side.valid : side.offTarget;
-    LightTouch(side, lamp, kFoil, t.FoilLockoutMs, sound.SoundOn && !gLamps.AutoMuted);
+    LightTouch(side, lamp, Weapon::Foil, t.FoilLockoutMs, sound.SoundOn && !gLamps.AutoMuted);
 }
 
 void EpeeTouch(const Side& side, std::int64_t run) {
@@ -96,14 +96,14 @@ void EpeeTouch(const Side& side, std::int64_t run) {
         LightFirstTouch(side, side.valid, SoundModule().SoundOn && !gLamps.AutoMuted);
         gLamps.TouchWhileRunning = !Clock().ClockHalted;
     } else {
-        LightSecondTouch(side.valid, kEpee, t.EpeeLockoutMs);
+        LightSecondTouch(side.valid, Weapon::Epee, t.EpeeLockoutMs);
     }
 }
 
 void SabreTouch(const Side& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.SabreHitMs) || side.valid || Samples().WhipOverActive) return;
-    LightTouch(side, side.valid, kSabre, t.SabreLockoutMs, SoundModule().SoundOn);
+    LightTouch(side, side.valid, Weapon::Sabre, t.SabreLockoutMs, SoundModule().SoundOn);
 }
 
 void SabreCircuit(const Side& side, std::int64_t brokenRun) {
@@ -123,7 +123,7 @@ void SabreCircuit(const Side& side, std::int64_t brokenRun) {
 }
 
 void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
-    if (run <= 100 || Bout().Weapon == kEpee || hold.On) return;
+    if (run <= 100 || Bout().Weapon == Weapon::Epee || hold.On) return;
     hold.Request();
     lamp = true;
     View().ShowLamps();
@@ -173,32 +173,30 @@ LampView ViewOfLamps(const LampState& l) {
     return v;
 }
 
-void RegisterTouch(int weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
+void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
                    std::int64_t fourth) {
     if (gLamps.ScoringDisarmed || !BoxLink().ScoringBoxOpen) return;
     // Fixed for the whole call: two fencers reaching their threshold in the same sample are
     // both first touches.
     gLamps.TouchShowing =
         gLamps.LampLeftValid || gLamps.LampRightValid || gLamps.LampLeftOffTarget || gLamps.LampRightOffTarget;
-    if (gLamps.AutoMuted && weapon != kEpee && leftRun == 0 && rightRun == 0) gLamps.AutoMuted = false;
+    if (gLamps.AutoMuted && weapon != Weapon::Epee && leftRun == 0 && rightRun == 0) gLamps.AutoMuted = false;
 
     switch (weapon) {
-        case kFoil:
+        case Weapon::Foil:
             FoilTouch(LeftSide(), leftRun, third);
             FoilTouch(RightSide(), rightRun, fourth);
             break;
-        case kEpee:
+        case Weapon::Epee:
             EpeeTouch(LeftSide(), leftRun);
             EpeeTouch(RightSide(), rightRun);
             break;
-        case kSabre:
+        case Weapon::Sabre:
             SabreTouch(LeftSide(), leftRun);
             SabreTouch(RightSide(), rightRun);
             SabreCircuit(LeftSide(), third);
             SabreCircuit(RightSide(), fourth);
             break;
-        default:
-            break;  // no weapon of that number: nothing can light
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/vocabulary.h"
+
 // The touch decision: from the run lengths of the weapon's contact conditions, sample by sample,
 // which lamps light. Lamps go out through the lamp timers (lamp_timers.h).
 
@@ -62,10 +64,10 @@ constexpr unsigned kBlockingLitFill = 0xC0C0;
 constexpr unsigned kBlockingUnlitFill = 0x4040;
 LampView ViewOfLamps(const LampState& lamps);
 
-// Called once per sample with the runs of the current weapon's hit conditions.
-// weapon: 0 foil, 1 épée, 2 sabre. third/fourth: foil the left/right Net (valid minus off-target
-// samples of the current press), sabre the left/right circuit-broken runs, épée 0.
-void RegisterTouch(int weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
+// Called once per sample with the runs of the current weapon's hit conditions. third/fourth:
+// foil the left/right Net (valid minus off-target samples of the current press), sabre the
+// left/right circuit-broken runs, épée 0.
+void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
                    std::int64_t fourth);
 
 // Lights a blocking lamp once its run passes 100 samples (50 ms); never in épée. Not gated by

@@ -2,11 +2,6 @@
 
 namespace kaq::engine {
 
-// Bout().Weapon values.
-constexpr int kFoil = 0;
-constexpr int kEpee = 1;
-constexpr int kSabre = 2;
-
 // The live weapon timings in whole milliseconds; the touch logic compares runs of samples
 // (two per millisecond) with twice these values. Set only when the time defaults are applied.
 struct WeaponTimings {

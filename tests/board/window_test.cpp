@@ -186,7 +186,7 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
         sent.clear();
         Clock().ClockHalted = c.halted;
         const bool flipped = Bout().SidesFlipped;
-        const int weapon = Bout().Weapon;
+        const Weapon weapon = Bout().Weapon;
         const bool soundOn = engine::SoundModule().SoundOn;
         ConfirmWindow()->hide();
         auto* w = qobject_cast<QWidget*>(board->Control(c.control));

@@ -26,7 +26,7 @@ BoutStatusRecord SampleBout() {
     b.PriorityLeft = false;
     b.TimeLeftMs = 65432;
     b.TimeLeftAtStartMs = 180000;
-    b.Weapon = 2;
+    b.Weapon = Weapon::Sabre;
     b.SidesFlipped = true;
     b.PClockState = 1;
     b.PClockMarkMs = 123456;
@@ -97,7 +97,7 @@ StatusRecord SampleStatus() {
     s.PriorityLeft = true;
     s.TimeLeftMs = 1;
     s.TimeLeftAtStartMs = 60000;
-    s.Weapon = 1;
+    s.Weapon = Weapon::Epee;
     s.Marker = 77;  // the writer always puts 1 here
     s.TeamBout = 4;
     s.ShownTeamBout = 3;

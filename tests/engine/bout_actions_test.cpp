@@ -57,7 +57,7 @@ TEST_F(BoutActionsTest, EpeeDoubleTouchRule) {
                          Case{5, 5, false, true}}) {
         Fresh();
         Competition().BoutType = 3;
-        Bout().Weapon = 1;
+        Bout().Weapon = Weapon::Epee;
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
         Clock().PriorityMinute = c.priorityMinute;
@@ -99,7 +99,7 @@ TEST_F(BoutActionsTest, TakingATouchBack) {
 }
 
 TEST_F(BoutActionsTest, TakingBackAnAutomaticEpeeTouchPutsThePClockBack) {
-    Bout().Weapon = 1;
+    Bout().Weapon = Weapon::Epee;
     Clock().PeriodCount = 3;
     auto& h = Clock().HaltHistory;
     h[0][0] = 3;
@@ -136,17 +136,18 @@ TEST_F(BoutActionsTest, CardsCycleAndNeedTheBoardOrASheet) {
 
 TEST_F(BoutActionsTest, WeaponCycleFromAPreset) {
     struct Case {
-        int preset;
-        int weapon;
+        Weapon preset;
+        Weapon weapon;
     };
-    for (const Case c : {Case{-1, 0}, Case{2, 0}, Case{0, 1}, Case{1, 2}}) {
+    for (const Case c : {Case{Weapon::Sabre, Weapon::Foil}, Case{Weapon::Foil, Weapon::Epee},
+                          Case{Weapon::Epee, Weapon::Sabre}}) {
         Fresh();
         Bout().Weapon = c.preset;
         Lamps().AutoMuted = true;
         NextWeapon();
-        EXPECT_EQ(Bout().Weapon, c.weapon) << c.preset;
+        EXPECT_EQ(Bout().Weapon, c.weapon) << static_cast<int>(c.preset);
         EXPECT_FALSE(Lamps().AutoMuted);
-        EXPECT_EQ(Count("ShowWeapon " + std::to_string(c.weapon)), 1);
+        EXPECT_EQ(Count("ShowWeapon " + std::to_string(static_cast<int>(c.weapon))), 1);
         EXPECT_EQ(Count("PlaySound 7"), 1);
         EXPECT_EQ(Count("NetRemote 2 8"), 1);
         EXPECT_EQ(Count("Replay 4"), 1);

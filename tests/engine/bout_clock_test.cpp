@@ -265,7 +265,7 @@ TEST_F(BoutClockTest, ResetGivesThePriorityMinuteSixtySecondsUntilTheBoutIsOver)
 TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
     struct Case {
         const char* name;
-        int weapon;
+        Weapon weapon;
         int mode;
         int periods;
         bool y10;
@@ -274,18 +274,18 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         bool expectBreak;
     };
     const Case cases[] = {
-        {"sabre DE 3 periods at 8", 2, 2, 3, false, 1, 8, true},
-        {"sabre DE 3 periods at 7", 2, 2, 3, false, 1, 7, false},
-        {"sabre single 2 periods at 5", 2, 0, 2, false, 1, 5, true},
-        {"sabre pool never", 2, 1, 3, false, 1, 8, false},
-        {"sabre in period 2", 2, 2, 3, false, 2, 8, false},
-        {"sabre one period", 2, 0, 1, false, 1, 8, false},
-        {"foil Y10 at 5", 0, 2, 2, true, 1, 5, true},
-        {"epee Y10 single at 5", 1, 0, 2, true, 1, 5, true},
-        {"foil without Y10", 0, 2, 2, false, 1, 5, false},
-        {"foil Y10 at 6", 0, 2, 2, true, 1, 6, false},
-        {"sabre team never", 2, 3, 3, false, 1, 8, false},
-        {"epee Y10 pool never", 1, 1, 2, true, 1, 5, false},
+        {"sabre DE 3 periods at 8", Weapon::Sabre, 2, 3, false, 1, 8, true},
+        {"sabre DE 3 periods at 7", Weapon::Sabre, 2, 3, false, 1, 7, false},
+        {"sabre single 2 periods at 5", Weapon::Sabre, 0, 2, false, 1, 5, true},
+        {"sabre pool never", Weapon::Sabre, 1, 3, false, 1, 8, false},
+        {"sabre in period 2", Weapon::Sabre, 2, 3, false, 2, 8, false},
+        {"sabre one period", Weapon::Sabre, 0, 1, false, 1, 8, false},
+        {"foil Y10 at 5", Weapon::Foil, 2, 2, true, 1, 5, true},
+        {"epee Y10 single at 5", Weapon::Epee, 0, 2, true, 1, 5, true},
+        {"foil without Y10", Weapon::Foil, 2, 2, false, 1, 5, false},
+        {"foil Y10 at 6", Weapon::Foil, 2, 2, true, 1, 6, false},
+        {"sabre team never", Weapon::Sabre, 3, 3, false, 1, 8, false},
+        {"epee Y10 pool never", Weapon::Epee, 1, 2, true, 1, 5, false},
     };
     for (const Case& c : cases) {
         Fresh();

@@ -394,7 +394,7 @@ TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
     r.ScoreRightText = "x";
     r.CardLeft = 2;
     r.CardRight = 1;
-    r.Weapon = 2;
+    r.Weapon = Weapon::Sabre;
     r.PeriodCount = 3;
     r.CurrentPeriod = 2;
     r.TimeLeftMs = r.TimeLeftAtStartMs = 65400;
@@ -406,7 +406,7 @@ TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
     EXPECT_EQ(Bout().ScoreRight, 0);
     EXPECT_EQ(Bout().CardLeft, 2);
     EXPECT_EQ(Bout().CardRight, 1);
-    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
     EXPECT_EQ(Bout().PCardLeft, 2);
     EXPECT_EQ(Clock().PeriodCount, 3);
     EXPECT_EQ(BoutView().PeriodOption, 3);

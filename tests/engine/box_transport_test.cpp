@@ -30,7 +30,7 @@ protected:
         ResetBoxLink();
         ResetTouchPipeline();
         TimeDefaults() = TimeDefaultsSettings{};
-        Bout().Weapon = 1;
+        Bout().Weapon = Weapon::Epee;
         SetHidBus(&bus);
         clockTicks = 0;
     }

@@ -7,7 +7,7 @@ namespace {
 class LampTimersTest : public TouchPipelineTest {
 protected:
     void LeftEpeeTouch() {
-        SetWeapon(1);
+        SetWeapon(Weapon::Epee);
         Trace t;
         t.Add(kEpeeLeftHit, 0, 10).Add(0, 0, 1);
         t.Feed();
@@ -62,7 +62,7 @@ TEST_F(LampTimersTest, LampsGoOutAfterTheResetDelayAndScoringRearms100msLater) {
 }
 
 TEST_F(LampTimersTest, BothLampsBeforeTheArmingTickAddNoGap) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Trace t;
     t.Add(kEpeeLeftHit, 0, 60).Add(kEpeeLeftHit, kEpeeRightHit, 10);  // 30 ms apart
     t.Feed();
@@ -72,7 +72,7 @@ TEST_F(LampTimersTest, BothLampsBeforeTheArmingTickAddNoGap) {
 }
 
 TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
-    SetWeapon(2);
+    SetWeapon(Weapon::Sabre);
     cyranoOn = true;
     Lamps().LampLeftValid = true;
     Lamps().LampRightOffTarget = true;
@@ -102,16 +102,16 @@ TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
 
 TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
     struct Case {
-        int weapon;
+        Weapon weapon;
         bool autoOn;
         bool running;
         bool left, right;
         int scoreLeft, scoreRight;
     };
     const Case cases[] = {
-        {1, true, true, true, false, 1, 0},  {1, true, true, true, true, 1, 1},
-        {1, true, false, true, true, 0, 0},  // clock halted: never scored
-        {1, false, true, true, false, 0, 0}, {0, true, true, true, false, 0, 0},
+        {Weapon::Epee, true, true, true, false, 1, 0},  {Weapon::Epee, true, true, true, true, 1, 1},
+        {Weapon::Epee, true, false, true, true, 0, 0},  // clock halted: never scored
+        {Weapon::Epee, false, true, true, false, 0, 0}, {Weapon::Foil, true, true, true, false, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -132,7 +132,7 @@ TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
 // look single and the left one would end the bout.
 TEST_F(LampTimersTest, AutoScoringJudgesTheDoubleWhileBothLampsAreLit) {
     autoEpee = true;
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Competition().BoutType = 3;  // DE to 15
     Bout().ScoreLeft = Bout().ScoreRight = 14;
     Lamps().LampLeftValid = Lamps().LampRightValid = true;
@@ -250,15 +250,15 @@ TEST_F(LampTimersTest, RearmDoesNotBeatATimeUpRequestedInTheSameServe) {
 
 TEST_F(LampTimersTest, BlockingAndSBCHoldsPutTheirLampsOut) {
     struct Case {
-        int weapon;
+        Weapon weapon;
         std::uint8_t a, b;
         int samples;
         std::int64_t holdMs;
         const char* net;
     };
     const Case cases[] = {
-        {0, kFoilIdleA | line::LA, kFoilIdleB, 101, 500, "NetRemote 3 255"},
-        {2, 0, kSabreIdleB, 4, 3000, "NetRemote 3 254"},
+        {Weapon::Foil, kFoilIdleA | line::LA, kFoilIdleB, 101, 500, "NetRemote 3 255"},
+        {Weapon::Sabre, 0, kSabreIdleB, 4, 3000, "NetRemote 3 254"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -266,7 +266,7 @@ TEST_F(LampTimersTest, BlockingAndSBCHoldsPutTheirLampsOut) {
         Trace t;
         t.Add(c.a, c.b, c.samples);
         t.Feed();
-        bool& lamp = c.weapon == 0 ? Lamps().LampLeftBlocking : Lamps().LampLeftSBC;
+        bool& lamp = c.weapon == Weapon::Foil ? Lamps().LampLeftBlocking : Lamps().LampLeftSBC;
         ASSERT_TRUE(lamp);
         const std::int64_t T = clock.nowMs();
         ServeAt(T);
@@ -276,7 +276,7 @@ TEST_F(LampTimersTest, BlockingAndSBCHoldsPutTheirLampsOut) {
         ServeAt(T + c.holdMs + 1);
         EXPECT_FALSE(lamp);
         EXPECT_EQ(Count(c.net), 1);
-        EXPECT_EQ(Count("StopSound 9"), c.weapon == 2 ? 1 : 0);
+        EXPECT_EQ(Count("StopSound 9"), c.weapon == Weapon::Sabre ? 1 : 0);
         // Still held: the lamp lights again on the next sample.
         Trace again;
         again.Add(c.a, c.b, 1);
@@ -286,7 +286,7 @@ TEST_F(LampTimersTest, BlockingAndSBCHoldsPutTheirLampsOut) {
 }
 
 TEST_F(LampTimersTest, SBCHoldIgnoresTheResetDelay) {
-    SetWeapon(2);
+    SetWeapon(Weapon::Sabre);
     LampTimers().LampReset.IntervalMs = 8000;
     Trace t;
     t.Add(0, kSabreIdleB, 4);

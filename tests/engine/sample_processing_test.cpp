@@ -44,13 +44,13 @@ Trace CodeTrace(std::uint32_t code, bool onPortA) {
 TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
     struct Case {
         std::uint32_t code;
-        int weapon;
+        Weapon weapon;
     };
-    const Case cases[] = {{0x88882202u, 0}, {0x8E0701C7u, 0}, {0x88882200u, 1},
-                          {0x8E00E1C7u, 1}, {0x88882208u, 2}, {0x8E3801C7u, 2}};
+    const Case cases[] = {{0x88882202u, Weapon::Foil}, {0x8E0701C7u, Weapon::Foil}, {0x88882200u, Weapon::Epee},
+                          {0x8E00E1C7u, Weapon::Epee}, {0x88882208u, Weapon::Sabre}, {0x8E3801C7u, Weapon::Sabre}};
     for (const Case& c : cases) {
         for (bool portA : {true, false}) {
-            for (int start = 0; start < 3; ++start) {
+            for (Weapon start : {Weapon::Foil, Weapon::Epee, Weapon::Sabre}) {
                 SetUp();
                 SetWeapon(start);
                 const Trace t = CodeTrace(c.code, portA);
@@ -60,7 +60,7 @@ TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
                 ASSERT_TRUE(ProcessSamples(t.a.data() + 31, t.b.data() + 31, 1));
                 EXPECT_EQ(Bout().Weapon, c.weapon) << std::hex << c.code << " portA " << portA;
                 // Chosen as with the weapon key: shown, with its sound.
-                EXPECT_EQ(Count("ShowWeapon " + std::to_string(c.weapon)), 1);
+                EXPECT_EQ(Count("ShowWeapon " + std::to_string(static_cast<int>(c.weapon))), 1);
                 EXPECT_EQ(Count("PlaySound 7"), 1);
             }
         }
@@ -69,19 +69,19 @@ TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
 
 TEST_F(SampleProcessingTest, WeaponCodeTakesEffectWhenNextWeaponRefuses) {
     BoardFocus().BoardActive = false;  // a dialog holds the board
-    SetWeapon(2);
+    SetWeapon(Weapon::Sabre);
     CodeTrace(0x88882200u, false).Feed();
     EXPECT_EQ(CountPrefix("ShowWeapon"), 0);
-    EXPECT_EQ(Bout().Weapon, 1);
+    EXPECT_EQ(Bout().Weapon, Weapon::Epee);
 }
 
 TEST_F(SampleProcessingTest, WeaponCodeSelectsFromTheSampleItArrivesIn) {
     // Foil code whose last sample is also a left épée contact: the foil rules judge that sample.
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Trace t = CodeTrace(0x88882202u, true);
     t.a.back() |= line::LA;
     t.Feed();
-    EXPECT_EQ(Bout().Weapon, 0);
+    EXPECT_EQ(Bout().Weapon, Weapon::Foil);
     EXPECT_EQ(Samples().EpeeLeftRun, 0);
 }
 
@@ -104,7 +104,7 @@ TEST_F(SampleProcessingTest, MalformedReportIsRefusedAndChangesNothing) {
 }
 
 TEST_F(SampleProcessingTest, ClosedBoxProcessesNothing) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     boxOpen = false;
     Trace t;
     t.Add(kEpeeLeftHit, 0, 20);
@@ -121,36 +121,36 @@ TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
     using namespace line;
     struct Case {
         const char* what;
-        int weapon;
+        Weapon weapon;
         std::uint8_t a, b;
         int left, right;              // foil Net sign, or épée/sabre hit run
         bool blockLeft, blockRight;
         int sbcLeft = 0, sbcRight = 0;
     };
     const Case cases[] = {
-        {"foil at rest", 0, LC, RC, 0, 0, false, false},
-        {"foil on the lame", 0, RA, LA, 1, 1, false, false},
-        {"foil off target", 0, 0, 0, -1, -1, false, false},
-        {"foil on the strip", 0, S, S, 0, 0, false, false},
-        {"foil on the guard", 0, RC, LC, 0, 0, false, false},
-        {"foil lame and guard", 0, RA | RC, LA | LC, 1, 1, false, false},
-        {"foil lame and strip", 0, RA | S, LA | S, 1, 1, false, false},
-        {"foil blocking by LA", 0, LA | LC, RA | RC, 0, 0, true, true},
-        {"foil blocking by bit 5", 0, Bit5 | LC, Bit5 | RC, 0, 0, true, true},
-        {"foil bit 5 with RA", 0, Bit5 | LC | RA, Bit5 | RC | LA, 0, 0, false, false},
-        {"foil bit 5, point pressed", 0, Bit5, Bit5, -1, -1, false, false},
-        {"epee hit", 1, LA, RA, 1, 1, true, true},
-        {"epee hit, own C line", 1, LA | LC, RA | RC, 1, 1, true, true},
-        {"epee on the strip", 1, LA | S, RA | S, 0, 0, true, true},
-        {"epee on the opponent's blade", 1, LA | RA, RA | LA, 0, 0, true, true},
-        {"epee on the guard", 1, LA | RC, RA | LC, 0, 0, true, true},
-        {"epee at rest", 1, 0, 0, 0, 0, false, false},
-        {"sabre at rest", 2, LC, RC, 0, 0, false, false},
-        {"sabre hit", 2, LC | RA, RC | LA, 1, 1, false, false},
-        {"sabre hit with LA, circuits whole", 2, LC | RA | LA, RC | LA | RA, 1, 1, true, true},
-        {"sabre left hit with LA, right circuit broken", 2, LC | RA | LA, 0, 0, 0, true, false, 0, 1},
-        {"sabre right hit with RA, left circuit broken", 2, 0, RC | LA | RA, 0, 0, false, true, 1, 0},
-        {"sabre hit, other circuit broken", 2, RA, LA, 1, 1, false, false, 1, 1},
+        {"foil at rest", Weapon::Foil, LC, RC, 0, 0, false, false},
+        {"foil on the lame", Weapon::Foil, RA, LA, 1, 1, false, false},
+        {"foil off target", Weapon::Foil, 0, 0, -1, -1, false, false},
+        {"foil on the strip", Weapon::Foil, S, S, 0, 0, false, false},
+        {"foil on the guard", Weapon::Foil, RC, LC, 0, 0, false, false},
+        {"foil lame and guard", Weapon::Foil, RA | RC, LA | LC, 1, 1, false, false},
+        {"foil lame and strip", Weapon::Foil, RA | S, LA | S, 1, 1, false, false},
+        {"foil blocking by LA", Weapon::Foil, LA | LC, RA | RC, 0, 0, true, true},
+        {"foil blocking by bit 5", Weapon::Foil, Bit5 | LC, Bit5 | RC, 0, 0, true, true},
+        {"foil bit 5 with RA", Weapon::Foil, Bit5 | LC | RA, Bit5 | RC | LA, 0, 0, false, false},
+        {"foil bit 5, point pressed", Weapon::Foil, Bit5, Bit5, -1, -1, false, false},
+        {"epee hit", Weapon::Epee, LA, RA, 1, 1, true, true},
+        {"epee hit, own C line", Weapon::Epee, LA | LC, RA | RC, 1, 1, true, true},
+        {"epee on the strip", Weapon::Epee, LA | S, RA | S, 0, 0, true, true},
+        {"epee on the opponent's blade", Weapon::Epee, LA | RA, RA | LA, 0, 0, true, true},
+        {"epee on the guard", Weapon::Epee, LA | RC, RA | LC, 0, 0, true, true},
+        {"epee at rest", Weapon::Epee, 0, 0, 0, 0, false, false},
+        {"sabre at rest", Weapon::Sabre, LC, RC, 0, 0, false, false},
+        {"sabre hit", Weapon::Sabre, LC | RA, RC | LA, 1, 1, false, false},
+        {"sabre hit with LA, circuits whole", Weapon::Sabre, LC | RA | LA, RC | LA | RA, 1, 1, true, true},
+        {"sabre left hit with LA, right circuit broken", Weapon::Sabre, LC | RA | LA, 0, 0, 0, true, false, 0, 1},
+        {"sabre right hit with RA, left circuit broken", Weapon::Sabre, 0, RC | LA | RA, 0, 0, false, true, 1, 0},
+        {"sabre hit, other circuit broken", Weapon::Sabre, RA, LA, 1, 1, false, false, 1, 1},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -162,14 +162,14 @@ TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
         auto sign = [](bool pressed, std::int64_t net) { return pressed ? (net > 0) - (net < 0) : 0; };
         int left = 0, right = 0;
         switch (c.weapon) {
-            case 0:
+            case Weapon::Foil:
                 left = sign(s.FoilLeftPressed, s.FoilLeftNet);
                 right = sign(s.FoilRightPressed, s.FoilRightNet);
                 EXPECT_EQ(s.FoilLeftRun, left != 0 ? 1 : 0) << c.what;
                 EXPECT_EQ(s.FoilRightRun, right != 0 ? 1 : 0) << c.what;
                 break;
-            case 1: left = int(s.EpeeLeftRun); right = int(s.EpeeRightRun); break;
-            default: left = int(s.SabreLeftRun); right = int(s.SabreRightRun); break;
+            case Weapon::Epee: left = int(s.EpeeLeftRun); right = int(s.EpeeRightRun); break;
+            case Weapon::Sabre: left = int(s.SabreLeftRun); right = int(s.SabreRightRun); break;
         }
         EXPECT_EQ(left, c.left) << c.what;
         EXPECT_EQ(right, c.right) << c.what;
@@ -181,7 +181,7 @@ TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
 }
 
 TEST_F(SampleProcessingTest, FoilPointOnTheStripEndsThePress) {
-    SetWeapon(0);
+    SetWeapon(Weapon::Foil);
     Trace t;
     t.Add(kFoilLeftValid, kFoilIdleB, 20).Add(line::S, kFoilIdleB, 1).Add(kFoilLeftValid, kFoilIdleB, 27);
     t.Feed();
@@ -194,7 +194,7 @@ TEST_F(SampleProcessingTest, FoilPointOnTheStripEndsThePress) {
 }
 
 TEST_F(SampleProcessingTest, FoilNetFollowsASlideFromOffTargetOntoTheLame) {
-    SetWeapon(0);
+    SetWeapon(Weapon::Foil);
     Trace t;
     t.Add(kFoilLeftOff, kFoilIdleB, 5).Add(kFoilLeftValid, kFoilIdleB, 12);
     t.Feed();
@@ -203,7 +203,7 @@ TEST_F(SampleProcessingTest, FoilNetFollowsASlideFromOffTargetOntoTheLame) {
 }
 
 TEST_F(SampleProcessingTest, EpeeContactIndicators) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     auto shown = [this] {
         std::vector<std::string> indicators;
         for (const std::string& c : calls)
@@ -224,7 +224,7 @@ TEST_F(SampleProcessingTest, EpeeContactIndicators) {
 }
 
 TEST_F(SampleProcessingTest, SabreWhipOverWindowFollowsTheBladeContact) {
-    SetWeapon(2);
+    SetWeapon(Weapon::Sabre);
     // Blade contact from sample t = 1 (sample clock 1), held 40 samples.
     Trace t;
     t.Add(kSabreIdleA | line::RC, kSabreIdleB | line::LC, 40);
@@ -239,7 +239,7 @@ TEST_F(SampleProcessingTest, SabreWhipOverWindowFollowsTheBladeContact) {
 }
 
 TEST_F(SampleProcessingTest, TenBladeBreaksCloseTheWhipOverWindow) {
-    SetWeapon(2);
+    SetWeapon(Weapon::Sabre);
     const std::uint8_t contactA = kSabreIdleA | line::RC, contactB = kSabreIdleB | line::LC;
     Trace t;
     for (int i = 0; i < 10; ++i) t.Add(contactA, contactB, 1).Add(kSabreIdleA, kSabreIdleB, 1);
@@ -263,7 +263,7 @@ TEST_F(SampleProcessingTest, SabreHitDuringWhipOverLightsOnlyAfterTheWindow) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SetWeapon(2);
+        SetWeapon(Weapon::Sabre);
         Trace t;
         t.Add(kSabreIdleA | line::RC, kSabreIdleB | line::LC, 40);
         for (int i = c.hitStart; i < c.hitStart + c.hitLength; ++i) t.b[i] |= line::LA;
@@ -277,7 +277,7 @@ TEST_F(SampleProcessingTest, SabreHitDuringWhipOverLightsOnlyAfterTheWindow) {
 }
 
 TEST_F(SampleProcessingTest, ReportEndDrivesRepeatersReplayAndClockOnlyOnChange) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Clock().ClockHalted = false;
     Trace hit;
     hit.Add(kEpeeLeftHit, 0, 10);
@@ -296,7 +296,7 @@ TEST_F(SampleProcessingTest, ReportEndDrivesRepeatersReplayAndClockOnlyOnChange)
 }
 
 TEST_F(SampleProcessingTest, TouchWithClockHaltedSendsReplayButDoesNotTouchTheClock) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Trace hit;
     hit.Add(0, kEpeeRightHit, 10);
     hit.Feed();
@@ -306,7 +306,7 @@ TEST_F(SampleProcessingTest, TouchWithClockHaltedSendsReplayButDoesNotTouchTheCl
 }
 
 TEST_F(SampleProcessingTest, BlockingLampAloneUpdatesRepeatersButNotReplayOrClock) {
-    SetWeapon(0);
+    SetWeapon(Weapon::Foil);
     Clock().ClockHalted = false;
     Trace t;
     t.Add(kFoilIdleA | line::LA, kFoilIdleB, 101);

@@ -69,7 +69,7 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     r.CardRight = 1;
     r.PriorityRight = true;
     r.PCardLeft = 2;
-    r.Weapon = 2;
+    r.Weapon = Weapon::Sabre;
     r.TimeLeftMs = 65432;
     WriteStatus("status", r);
 
@@ -81,7 +81,7 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     EXPECT_EQ(Bout().Priority, -1);
     EXPECT_EQ(BoutView().PriorityLeftColour, kPriorityHolder);
     EXPECT_EQ(Bout().PCardRight, 2);
-    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
     EXPECT_EQ(ClockShown(), "1:05");
     // A single bout stays un-flipped and no longer restoring.
     EXPECT_FALSE(MainModule().RestoringStatus);

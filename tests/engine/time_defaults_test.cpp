@@ -137,7 +137,7 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     ShowBackdrop(false);
 
     ApplyTimeDefaults();
-    EXPECT_EQ(Bout().Weapon, 0);
+    EXPECT_EQ(Bout().Weapon, Weapon::Foil);
     EXPECT_EQ(Settings().Format().De, DeFormat::TwoPeriods);
     EXPECT_TRUE(ShownBesidesTitles().empty());
     EXPECT_FALSE(BackdropWindow()->isVisible());
@@ -145,7 +145,7 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     MainModule().StartingUp = true;
     ApplyTimeDefaults();
     EXPECT_TRUE(Parameters().AutoEpeeScoringOn);
-    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
     EXPECT_EQ(Clock().PeriodCount, 3);
     const FormatOptions format = Settings().Format();
     EXPECT_EQ(format.Kind, FormatKind::Pool);
@@ -165,7 +165,7 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     DefaultsFromSlots();
     shown.clear();
     ApplyTimeDefaults();
-    EXPECT_EQ(Bout().Weapon, 2);
+    EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "ShowWeapon 2"), 0);
     EXPECT_EQ(Parameters().PoolMaxScore, 5);
 }

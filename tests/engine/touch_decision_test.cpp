@@ -7,12 +7,12 @@ namespace {
 class TouchDecisionTest : public TouchPipelineTest {};
 
 struct WeaponLines {
-    int weapon;
+    Weapon weapon;
     std::uint8_t idleA, idleB, leftHit, rightHit;
 };
-constexpr WeaponLines kFoil{0, kFoilIdleA, kFoilIdleB, kFoilLeftValid, kFoilRightValid};
-constexpr WeaponLines kEpee{1, 0, 0, kEpeeLeftHit, kEpeeRightHit};
-constexpr WeaponLines kSabre{2, kSabreIdleA, kSabreIdleB, kSabreLeftHit, kSabreRightHit};
+constexpr WeaponLines kFoil{Weapon::Foil, kFoilIdleA, kFoilIdleB, kFoilLeftValid, kFoilRightValid};
+constexpr WeaponLines kEpee{Weapon::Epee, 0, 0, kEpeeLeftHit, kEpeeRightHit};
+constexpr WeaponLines kSabre{Weapon::Sabre, kSabreIdleA, kSabreIdleB, kSabreLeftHit, kSabreRightHit};
 
 TEST_F(TouchDecisionTest, MinimumContactTimePerWeapon) {
     struct Case {
@@ -30,7 +30,7 @@ TEST_F(TouchDecisionTest, MinimumContactTimePerWeapon) {
             t.Add(left ? c.w.leftHit : c.w.idleA, left ? c.w.idleB : c.w.rightHit, c.samples).Add(c.w.idleA, c.w.idleB, 5);
             t.Feed();
             EXPECT_EQ(left ? Lamps().LampLeftValid : Lamps().LampRightValid, c.lit)
-                << "weapon " << c.w.weapon << " samples " << c.samples << " left " << left;
+                << "weapon " << static_cast<int>(c.w.weapon) << " samples " << c.samples << " left " << left;
             EXPECT_FALSE(left ? Lamps().LampRightValid : Lamps().LampLeftValid);
             if (c.lit) {
                 EXPECT_EQ(Count("PlaySound 1"), 1);
@@ -54,7 +54,7 @@ TEST_F(TouchDecisionTest, FoilNetAtTheThresholdDecidesValidOrOffTarget) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SetWeapon(0);
+        SetWeapon(Weapon::Foil);
         Trace t;
         t.Add(kFoilLeftOff, kFoilIdleB, c.offSamples).Add(kFoilLeftValid, kFoilIdleB, c.validSamples);
         t.Feed();
@@ -91,10 +91,11 @@ TEST_F(TouchDecisionTest, SecondTouchOnlyWithinTheLockout) {
             t.SetB(c.gap, length - c.gap, c.w.rightHit, c.w.leftHit, c.w.idleB);
             t.Feed();
             EXPECT_TRUE(Lamps().LampLeftValid);
-            EXPECT_EQ(Lamps().LampRightValid, c.lit) << "weapon " << c.w.weapon << " gap " << c.gap << " from " << start;
+            EXPECT_EQ(Lamps().LampRightValid, c.lit)
+                << "weapon " << static_cast<int>(c.w.weapon) << " gap " << c.gap << " from " << start;
             // Épée and sabre keep the gap of the first check; foil measures it again while the
             // locked-out point stays pressed.
-            if (c.lit || c.w.weapon != 0)
+            if (c.lit || c.w.weapon != Weapon::Foil)
                 EXPECT_EQ(Lamps().TouchGapSamples, c.gap);
             else
                 EXPECT_GT(Lamps().TouchGapSamples, c.gap);
@@ -104,7 +105,7 @@ TEST_F(TouchDecisionTest, SecondTouchOnlyWithinTheLockout) {
 }
 
 TEST_F(TouchDecisionTest, SecondEpeeTouchMovesTheLampResetByTheGap) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Trace first;
     first.Add(kEpeeLeftHit, 0, 10);
     first.Feed();
@@ -122,7 +123,7 @@ TEST_F(TouchDecisionTest, SecondEpeeTouchMovesTheLampResetByTheGap) {
 TEST_F(TouchDecisionTest, SimultaneousEpeeTouchesAreBothFirstTouches) {
     for (bool running : {false, true}) {
         SetUp();
-        SetWeapon(1);
+        SetWeapon(Weapon::Epee);
         Clock().ClockHalted = !running;
         Trace t;
         t.Add(kEpeeLeftHit, kEpeeRightHit, 10);
@@ -148,7 +149,7 @@ TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
                           {false, true, 0, 0, "NetRemote 3 255"}};
     for (const Case& c : cases) {
         SetUp();
-        SetWeapon(1);
+        SetWeapon(Weapon::Epee);
         soundOn = c.soundOn;
         TimeDefaults().LimitHitSounds = c.limit;
         Trace t;
@@ -169,7 +170,7 @@ TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
 }
 
 TEST_F(TouchDecisionTest, DisarmedScoringLightsNothingUntilRearmed) {
-    SetWeapon(1);
+    SetWeapon(Weapon::Epee);
     Lamps().ScoringDisarmed = true;
     Trace t;
     t.Add(kEpeeLeftHit, 0, 30);
@@ -194,7 +195,7 @@ TEST_F(TouchDecisionTest, SabreCircuitBreakLightsTheSBCLamp) {
     const Case cases[] = {{3, true, false, 0}, {4, true, true, 1}, {4, false, true, 0}};
     for (const Case& c : cases) {
         SetUp();
-        SetWeapon(2);
+        SetWeapon(Weapon::Sabre);
         soundOn = c.soundOn;
         Trace t;
         t.Add(0, kSabreIdleB, c.broken).Add(kSabreIdleA, kSabreIdleB, 2);
@@ -210,7 +211,7 @@ TEST_F(TouchDecisionTest, SabreCircuitBreakLightsTheSBCLamp) {
 TEST_F(TouchDecisionTest, AutoMuteSilencesASBCBreakRightAfterThePreviousHold) {
     for (std::int64_t sinceHoldEnd : {99, 100}) {
         SetUp();
-        SetWeapon(2);
+        SetWeapon(Weapon::Sabre);
         autoMute = true;
         LampTimers().SBCLeftHold.DueMs = clock.nowMs() - sinceHoldEnd;
         Trace t;
@@ -225,7 +226,7 @@ TEST_F(TouchDecisionTest, AutoMuteSilencesASBCBreakRightAfterThePreviousHold) {
 }
 
 TEST_F(TouchDecisionTest, FoilAutoMuteAfterALampResetAndItsEnd) {
-    SetWeapon(0);
+    SetWeapon(Weapon::Foil);
     autoMute = true;
     LampTimers().Rearm.DueMs = clock.nowMs() - 150;  // the re-arm deadline was 150 ms ago
     Trace t;
@@ -245,31 +246,32 @@ TEST_F(TouchDecisionTest, FoilAutoMuteAfterALampResetAndItsEnd) {
 
 TEST_F(TouchDecisionTest, BlockingLampAfterMoreThan50ms) {
     struct Case {
-        int weapon;
+        Weapon weapon;
         std::uint8_t a;
         int samples;
         bool lit;
     };
     const Case cases[] = {
-        {0, kFoilIdleA | line::LA, 100, false}, {0, kFoilIdleA | line::LA, 101, true},
-        {2, kSabreIdleA | line::LA, 101, true}, {1, line::LA | line::S, 500, false},  // never in épée
-        {0, kFoilIdleA | line::Bit5, 101, true},                                       // bit 5 with own circuit
+        {Weapon::Foil, kFoilIdleA | line::LA, 100, false}, {Weapon::Foil, kFoilIdleA | line::LA, 101, true},
+        {Weapon::Sabre, kSabreIdleA | line::LA, 101, true},
+        {Weapon::Epee, line::LA | line::S, 500, false},  // never in épée
+        {Weapon::Foil, kFoilIdleA | line::Bit5, 101, true},  // bit 5 with own circuit
     };
     for (const Case& c : cases) {
         SetUp();
         SetWeapon(c.weapon);
-        const std::uint8_t idleB = c.weapon == 1 ? 0 : kFoilIdleB;
+        const std::uint8_t idleB = c.weapon == Weapon::Epee ? 0 : kFoilIdleB;
         Trace t;
         t.Add(c.a, idleB, c.samples);
         t.Feed();
-        EXPECT_EQ(Lamps().LampLeftBlocking, c.lit) << c.weapon << " " << c.samples;
+        EXPECT_EQ(Lamps().LampLeftBlocking, c.lit) << static_cast<int>(c.weapon) << " " << c.samples;
         EXPECT_EQ(LampTimers().BlockingLeftHold.On, c.lit);
         EXPECT_FALSE(Lamps().LampRightBlocking);
     }
 }
 
 TEST_F(TouchDecisionTest, BlockingLightsEvenWhileScoringIsDisarmed) {
-    SetWeapon(0);
+    SetWeapon(Weapon::Foil);
     Lamps().ScoringDisarmed = true;
     Trace t;
     t.Add(kFoilIdleA, kFoilIdleB | line::RA, 101);

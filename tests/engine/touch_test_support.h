@@ -141,7 +141,7 @@ protected:
     int CountPrefix(const std::string& p) const {
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(p, 0) == 0; }));
     }
-    void SetWeapon(int w) { Bout().Weapon = w; }
+    void SetWeapon(Weapon w) { Bout().Weapon = w; }
 };
 
 }  // namespace kaq::engine::test

@@ -89,7 +89,9 @@ public:
 // What the operator sees change: the bout, the clock, the sound and the windows, compared with
 // an earlier look.
 struct BoutLook {
-    int scoreLeft, scoreRight, cardLeft, cardRight, pCardLeft, pCardRight, weapon, priority;
+    int scoreLeft, scoreRight, cardLeft, cardRight, pCardLeft, pCardRight;
+    Weapon weapon;
+    int priority;
     bool flipped, halted, soundOn, taskbarShown, boardActive, confirmShown, diagnosticsShown;
     std::int64_t timeLeftMs;
     int periods, period;
@@ -112,7 +114,7 @@ struct BoutLook {
         if (cardLeft != before.cardLeft || cardRight != before.cardRight) out << "cards " + pair(cardLeft, cardRight);
         if (pCardLeft != before.pCardLeft || pCardRight != before.pCardRight)
             out << "P-cards " + pair(pCardLeft, pCardRight);
-        if (weapon != before.weapon) out << QString("weapon %1").arg(weapon);
+        if (weapon != before.weapon) out << QString("weapon %1").arg(static_cast<int>(weapon));
         if (priority != before.priority) out << (priority < 0 ? "priority left" : priority > 0 ? "priority right" : "no priority");
         if (flipped != before.flipped) out << "sides flipped";
         if (halted != before.halted) out << (halted ? "clock halted" : "clock running");

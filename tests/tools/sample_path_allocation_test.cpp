@@ -50,7 +50,7 @@ public:
 };
 
 struct Stream {
-    int weapon;
+    Weapon weapon;
     std::vector<std::uint8_t> a, b;
     Stream& Add(std::uint8_t pa, std::uint8_t pb, int n) {
         a.insert(a.end(), n, pa);
@@ -61,12 +61,12 @@ struct Stream {
 
 TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     std::vector<Stream> streams(3);
-    streams[0].weapon = 0;
+    streams[0].weapon = Weapon::Foil;
     streams[0].Add(0x04, 0x10, 100).Add(0x08, 0x10, 40).Add(0x04, 0x10, 300).Add(0x04, 0x00, 40)
         .Add(0x06, 0x10, 150).Add(0x04, 0x10, 6500);
-    streams[1].weapon = 1;
+    streams[1].weapon = Weapon::Epee;
     streams[1].Add(0x00, 0x00, 100).Add(0x02, 0x08, 12).Add(0x12, 0x00, 50).Add(0x00, 0x00, 6500);
-    streams[2].weapon = 2;
+    streams[2].weapon = Weapon::Sabre;
     streams[2].Add(0x04, 0x10, 100).Add(0x14, 0x14, 20).Add(0x14, 0x16, 30).Add(0x00, 0x10, 8)
         .Add(0x04, 0x10, 6500);
     // The épée code on bit B5, oldest bit first.
@@ -100,7 +100,7 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     SetMsTimerSource(nullptr);
 
     EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(Bout().Weapon, 1);  // the code was seen
+    EXPECT_EQ(Bout().Weapon, Weapon::Epee);  // the code was seen
     EXPECT_GT(port.writes, 8 * 4);  // lamps lit and went out in every weapon
     SetLampPort(nullptr);
     RepeaterPorts() = RepeaterPortSettings{};

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/kaq_state.h"
@@ -102,7 +103,7 @@ private:
 };
 
 // The operator's weapon choice: the weapon key steps through foil, épée and sabre.
-void SelectWeapon(int weapon) {
+void SelectWeapon(Weapon weapon) {
     for (int step = 0; step < 3 && Bout().Weapon != weapon; ++step) NextWeapon();
     if (Bout().Weapon != weapon) Bout().Weapon = weapon;  // the key refused: a dialog has the board
 }
@@ -127,7 +128,7 @@ public:
         Clock().ClockHalted = true;
         Lamps().ScoringDisarmed = false;
 
-        Bout().Weapon = 0;  // the engine starts in foil
+        Bout().Weapon = Weapon::Foil;  // the engine starts in foil
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);
         viewInstalled_.emplace(&view_);
@@ -239,7 +240,7 @@ std::string Quote(std::string_view word) {
 
 // One parsed line: a weapon choice, a clock start or stop, or a run of one sample.
 struct Command {
-    int weapon = -1;
+    std::optional<Weapon> weapon;
     int clock = -1;  // 1 start, 0 stop
     std::uint8_t a = 0, b = 0;
     long long repeat = 0;
@@ -248,11 +249,12 @@ struct Command {
 // Empty on success, else the reason the line is malformed.
 std::string Parse(const std::vector<std::string_view>& w, Command& cmd) {
     if (w[0] == "weapon") {
-        static constexpr std::string_view kNames[3] = {"foil", "epee", "sabre"};
+        static constexpr std::pair<std::string_view, Weapon> kNames[3] = {
+            {"foil", Weapon::Foil}, {"epee", Weapon::Epee}, {"sabre", Weapon::Sabre}};
         if (w.size() != 2) return "weapon takes one name: foil, epee or sabre";
-        for (int i = 0; i < 3; ++i)
-            if (w[1] == kNames[i]) cmd.weapon = i;
-        if (cmd.weapon < 0) return "unknown weapon " + Quote(w[1]) + " (foil, epee or sabre)";
+        for (const auto& [name, weapon] : kNames)
+            if (w[1] == name) cmd.weapon = weapon;
+        if (!cmd.weapon) return "unknown weapon " + Quote(w[1]) + " (foil, epee or sabre)";
         return {};
     }
     if (w[0] == "clock") {
@@ -294,8 +296,8 @@ int RunReplay(std::istream& script, std::ostream& out, std::ostream& err) {
             err << "line " << lineNo << ": " << reason << '\n';
             return kReplayMalformed;
         }
-        if (cmd.weapon >= 0) {
-            SelectWeapon(cmd.weapon);
+        if (cmd.weapon) {
+            SelectWeapon(*cmd.weapon);
             continue;
         }
         if (cmd.clock >= 0) {

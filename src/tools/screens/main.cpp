@@ -131,10 +131,12 @@ int main(int argc, char** argv) {
         QImage sheet(3 * 2 * 290, 3 * 2 * 75, QImage::Format_RGB32);
         sheet.fill(QColor(30, 30, 30));
         QPainter p(&sheet);
+        const kaq::Weapon weapons[3] = {kaq::Weapon::Foil, kaq::Weapon::Epee, kaq::Weapon::Sabre};
         for (int row = 0; row < 3; ++row)
-            for (int weapon = 0; weapon < 3; ++weapon) {
-                const QPixmap pm = kaq::board::WeaponPicture(weapon, sizes[row][weapon == 2 ? 1 : 0]);
-                p.drawPixmap(QRect(weapon * 580 + 10, row * 150 + 10, pm.width() * 2, pm.height() * 2), pm);
+            for (int column = 0; column < 3; ++column) {
+                const kaq::Weapon weapon = weapons[column];
+                const QPixmap pm = kaq::board::WeaponPicture(weapon, sizes[row][weapon == kaq::Weapon::Sabre ? 1 : 0]);
+                p.drawPixmap(QRect(column * 580 + 10, row * 150 + 10, pm.width() * 2, pm.height() * 2), pm);
             }
         p.end();
         if (!sheet.save(outDir + "/weapons.png")) ++failures;
