@@ -2,6 +2,7 @@
 // the program and its tests write.
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 #include "core/settings_files.h"
 #include "core/status_record.h"
@@ -14,10 +15,10 @@ void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
-kaq::StatusFileContent Status(int mode) {
+kaq::StatusFileContent Status(kaq::CompetitionMode mode, kaq::BoutType boutType) {
     kaq::StatusFileContent c;
-    c.Record.CompetitionMode = static_cast<std::int16_t>(mode);
-    c.Record.BoutType = static_cast<std::int16_t>(mode == 0 ? 1 : mode == 1 ? 2 : mode == 2 ? 3 : 6);
+    c.Record.CompetitionMode = mode;
+    c.Record.BoutType = boutType;
     c.Record.ScoreLeftText = "4";
     c.Record.ScoreRightText = "5";
     c.Record.SidesFlipped = true;
@@ -43,10 +44,17 @@ int main(int argc, char** argv) {
     bout.SidesFlipped = true;
     Put(root + "/fuzz_bout_status", "BoutStatus.kaq", kaq::EncodeBoutStatus(bout));
     Put(root + "/fuzz_bout_status", "fresh.kaq", kaq::EncodeBoutStatus({}));
-    for (int mode = 0; mode <= 3; ++mode) {
-        Put(root + "/fuzz_status_file", QString("status%1.kaq").arg(mode), kaq::EncodeStatusFile(Status(mode)));
-        Put(root + "/fuzz_competition_data_file", QString("data%1.kaqs").arg(mode),
-            kaq::EncodeCompetitionDataFile(Status(mode)));
+    // One file per competition mode, each with a bout type of that mode.
+    const std::pair<kaq::CompetitionMode, kaq::BoutType> kinds[] = {
+        {kaq::CompetitionMode::SingleBout, kaq::BoutType::SingleBout},
+        {kaq::CompetitionMode::Pool, kaq::BoutType::Pool},
+        {kaq::CompetitionMode::DirectElimination, kaq::BoutType::DeThreePeriods},
+        {kaq::CompetitionMode::Team, kaq::BoutType::TeamRelay}};
+    for (const auto& [mode, boutType] : kinds) {
+        const int n = static_cast<int>(mode);
+        Put(root + "/fuzz_status_file", QString("status%1.kaq").arg(n), kaq::EncodeStatusFile(Status(mode, boutType)));
+        Put(root + "/fuzz_competition_data_file", QString("data%1.kaqs").arg(n),
+            kaq::EncodeCompetitionDataFile(Status(mode, boutType)));
     }
     kaq::SoundSettingsFile sounds;
     sounds.SoundFiles = kaq::DefaultSoundFileNames();

@@ -44,56 +44,56 @@ void SetBoutFormat() {
     };
     const int periods = Clock().PeriodCount;
     switch (comp.CompetitionMode) {
-    case 0:
+    case CompetitionMode::SingleBout:
         if (b) b->FormatLabel()->setText("");
         pCard(periods > 1);
-        comp.BoutType = 1;
+        comp.BoutType = BoutType::SingleBout;
         pLabels(periods != 1);
         break;
-    case 1:
+    case CompetitionMode::Pool:
         caption("Pool", "Pool");
         pCard(false);
-        comp.BoutType = 2;
+        comp.BoutType = BoutType::Pool;
         pLabels(false);
         frames(false);
         break;
-    case 2:
+    case CompetitionMode::DirectElimination:
         switch (f.De) {
         case DeFormat::ThreePeriods:
             caption("DE: 3 Periods", "DE: 3 Periods");
             pCard(true);
-            comp.BoutType = 3;
+            comp.BoutType = BoutType::DeThreePeriods;
             break;
         case DeFormat::TwoPeriods:
             caption("DE: 2 Periods", "DE: 2 Periods");
             pCard(true);
-            comp.BoutType = 4;
+            comp.BoutType = BoutType::DeTwoPeriods;
             break;
         case DeFormat::Youth10:
             caption("DE: Youth 10 ", "DE: Youth 10");
             pCard(true);
-            comp.BoutType = 8;
+            comp.BoutType = BoutType::DeYouth10;
             break;
         case DeFormat::BestOf3:
             caption("DE: Best 2 of 3", "DE: Best 2 of 3");
             pCard(false);
-            comp.BoutType = 5;
+            comp.BoutType = BoutType::DeBestOf3;
             matches();
             break;
         }
         pLabels(true);
         frames(false);
         break;
-    case 3:
+    case CompetitionMode::Team:
         if (f.Team == TeamFormat::Relay) {
             caption("Team: Relay", "Team: Relay");
             pCard(true);
-            comp.BoutType = 6;
+            comp.BoutType = BoutType::TeamRelay;
             pLabels(true);
         } else {
             caption(f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9", f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9");
             pCard(false);
-            comp.BoutType = 7;
+            comp.BoutType = BoutType::TeamNineBouts;
             pLabels(false);
             matches();
         }
@@ -134,10 +134,10 @@ void ShowPeriodOptions() {
 void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
     const FormatOptions f = Settings().Format();
-    const int mode = Competition().CompetitionMode;
+    const CompetitionMode mode = Competition().CompetitionMode;
     int n = Clock().PeriodCount;
     int c = Clock().CurrentPeriod;
-    if (mode == 2 && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
+    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
     if (!b) return;
     const auto& dots = b->PeriodDots();
     const auto& options = b->PeriodOptions();
@@ -145,7 +145,7 @@ void UpdatePeriodDisplay() {
         b->LeftHalf().PLabel->setVisible(shown);
         b->RightHalf().PLabel->setVisible(shown);
     };
-    if (mode == 3) {
+    if (mode == CompetitionMode::Team) {
         for (int i = 0; i < 3; ++i) {
             dots[i]->SetBorderColour(kDarkGrey);
             options[i]->SetForeColour(kDarkGrey);
@@ -156,7 +156,8 @@ void UpdatePeriodDisplay() {
         return;
     }
     b->TeamRoundFrame()->hide();
-    if (mode == 0 || mode == 2) options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
+    if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
+        options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);
         for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);

@@ -46,21 +46,21 @@ void RestackWindows() {
 
     const int fencers = Competition().FencerCount;
     switch (Competition().CompetitionMode) {
-    case 1: {
+    case CompetitionMode::Pool: {
         QWidget* pool = Window("PoolForm");
         if (pool) BringToFront(pool);
         if (Visible(pool) && fencers > 2) GiveFocus(pool);
         else FocusNothing();
         break;
     }
-    case 2: {
+    case CompetitionMode::DirectElimination: {
         bool raised = false;
         if (Visible(Window("frmDE8")) && fencers > 1) raised = Raise(Window("frmDE8"));
         if (Raise(Window("frmDE16"))) raised = true;
         if (!raised) FocusNothing();
         break;
     }
-    case 3:
+    case CompetitionMode::Team:
         if (!Raise(Window("frmTeam"))) FocusNothing();
         break;
     default: break;

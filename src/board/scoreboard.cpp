@@ -508,12 +508,12 @@ void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
         f.De = format;
         Settings().SetFormat(f);
     };
-    const int mode = Competition().CompetitionMode;
+    const CompetitionMode mode = Competition().CompetitionMode;
     if (number == 1) {
-        if (mode == 3) return;
+        if (mode == CompetitionMode::Team) return;
         optPeriods_[0]->setChecked(true);
         // In a DE, "1" means a best of 3.
-        if (mode == 2) selectDe(DeFormat::BestOf3);
+        if (mode == CompetitionMode::DirectElimination) selectDe(DeFormat::BestOf3);
     } else if (number == 2) {
         // A second click on "2" switches between two plain periods and youth 10.
         if (Clock().PeriodCount == 2) selectDe(f.De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);

@@ -55,13 +55,13 @@ void UpdateUpNextText() {
     const QString emptyPair = kPad + " vs. " + kPad;
     const QString noMore = kPad + "No More Bouts" + kPad;
     switch (Competition().CompetitionMode) {
-    case 1:
+    case CompetitionMode::Pool:
         state.FollowedByText = kPad + src.HoleRt + " vs. " + src.HoleLt + kPad;
         if (state.FollowedByText == emptyPair) state.FollowedByText = kPad + "Only 1 Bout Left" + kPad;
         state.NextUpText = kPad + src.NextRt + " vs. " + src.NextLt + kPad;
         if (state.NextUpText == emptyPair) state.NextUpText = state.FollowedByText = noMore;
         break;
-    case 3:
+    case CompetitionMode::Team:
         state.NextUpText = src.TeamSidesSwapped ? kPad + src.TeamBNext + " vs. " + src.TeamANext + kPad
                                                 : kPad + src.TeamANext + " vs. " + src.TeamBNext + kPad;
         if (state.NextUpText == emptyPair) state.NextUpText = noMore;
@@ -85,7 +85,7 @@ void CrawlTick() {
     } else {
         b->UpNextLabel()->setText(text.mid(b->CrawlPosition - 1, 8));
     }
-    if (Competition().CompetitionMode == 3) {
+    if (Competition().CompetitionMode == CompetitionMode::Team) {
         b->CrawlOnFollowedBy = false;
         b->UpOrNextLabel()->setText("Next Up:");
     }

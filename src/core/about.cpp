@@ -403,8 +403,8 @@ void PutFactoryStatus(StatusRecord& s) {
     s.BestOf3Match = 1;
     s.StripName = QStringLiteral("# 1");
     s.FencerCount = s.DEFencerCount = 0;
-    s.CompetitionMode = 0;
-    s.BoutType = 1;
+    s.CompetitionMode = CompetitionMode::SingleBout;
+    s.BoutType = BoutType::SingleBout;
     s.CurrentPoolBout = s.PoolBoutsToGo = 0;
     s.TournamentID.clear();
     s.AssignmentEventIDText.clear();

@@ -138,8 +138,8 @@ struct FencerRecord {
 
 // What kind of bout the board runs.
 struct CompetitionState {
-    int CompetitionMode = 0;           // 0 single bout, 1 pool, 2 DE, 3 team
-    int BoutType = 1;                  // 1 single .. 8 DE youth 10
+    kaq::CompetitionMode CompetitionMode = kaq::CompetitionMode::SingleBout;
+    kaq::BoutType BoutType = kaq::BoutType::SingleBout;
     int TeamBout = 0;                  // current bout of a team match, 1..9 (10 finished)
     bool TeamRelay = false;            // the team format is the relay to 45
     int FencerCount = 0;               // fencers of the competition

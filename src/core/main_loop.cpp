@@ -66,9 +66,9 @@ void DecideTimeOut() {
     const bool tied = bout.ScoreLeft == bout.ScoreRight;
     // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
     // by its own rules.
-    if (!bout.NextFlasherOn && competition.BoutType != 5) services.CheckBoutComplete();
+    if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) services.CheckBoutComplete();
 
-    const bool team = competition.CompetitionMode == 3;
+    const bool team = competition.CompetitionMode == CompetitionMode::Team;
     if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
 
     const bool relayBeforeNinth = team && competition.TeamBout < 9 && competition.TeamRelay;
@@ -78,7 +78,7 @@ void DecideTimeOut() {
     }
     clock.PriorityMinute = true;
     services.SendNetRemote(2, 255);
-    if (competition.CompetitionMode != 2) clock.CurrentPeriod = clock.PeriodCount;
+    if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
     if (bout.Priority == 0) services.RunPriority();
 }
 

@@ -65,7 +65,7 @@ Services Defaults() {
     s.PreloadWindows = [] {};
     s.StartUpInput = [] {};
     s.OpenReplayPort = [] {};
-    s.SetUpCompetitionSheet = [](int) { MainModule().RestoringStatus = false; };
+    s.SetUpCompetitionSheet = [](CompetitionMode) { MainModule().RestoringStatus = false; };
     return s;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "core/vocabulary.h"
+
 class QString;
 class QWidget;
 
@@ -116,10 +118,10 @@ struct Services {
     std::function<void()> StartUpInput;
     // The video-replay serial port, opened when it exists.
     std::function<void()> OpenReplayPort;
-    // After a competition status was restored: the pool (1), DE (2) or team (3) sheet is set up
+    // After a competition status was restored: the pool, DE or team sheet is set up
     // from the restored tables; the sheet clears RestoringStatus when it is activated. Without a
     // sheet there is nothing to activate, so the least behaviour clears it at once.
-    std::function<void(int competitionMode)> SetUpCompetitionSheet;
+    std::function<void(CompetitionMode competitionMode)> SetUpCompetitionSheet;
 };
 
 Services& Registered();

@@ -175,7 +175,7 @@ bool BoutNotBegun() {
     const auto& clock = Clock();
     const auto& bout = Bout();
     return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
-           Competition().CompetitionMode == 0 && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
+           Competition().CompetitionMode == CompetitionMode::SingleBout && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
 }
 
 QString FindOtherEdition() {

@@ -272,8 +272,8 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("TimeLeftAtStartMs", s.TimeLeftAtStartMs, -1000000, 999999999);
     in.Range("Weapon", s.Weapon, Weapon::Foil, Weapon::Sabre);
     in.Range("FencerCount", s.FencerCount, 0, 16);
-    in.Range("CompetitionMode", s.CompetitionMode, 0, 3);
-    in.Range("BoutType", s.BoutType, 1, 8);
+    in.Range("CompetitionMode", s.CompetitionMode, CompetitionMode::SingleBout, CompetitionMode::Team);
+    in.Range("BoutType", s.BoutType, BoutType::SingleBout, BoutType::DeYouth10);
     in.Range("BestOf3Match", s.BestOf3Match, 0, 4);
     in.Range("PClockState", s.PClockState, 0, 2);
     in.Range("PCardLeft", s.PCardLeft, 0, 4);
@@ -302,13 +302,13 @@ void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
 void WriteModeBlock(Put& out, const StatusFileContent& c) {
     auto& content = const_cast<StatusFileContent&>(c);
     switch (c.Record.CompetitionMode) {
-        case 1:
+        case CompetitionMode::Pool:
             PoolFields(out, content.Pool);
             break;
-        case 2:
+        case CompetitionMode::DirectElimination:
             DEFields(out, content.DE);
             break;
-        case 3: {
+        case CompetitionMode::Team: {
             for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
             // Always nine pairs, so the reader finds every one; then the closing empty String.
             QStringList relay = c.Team.RelayOrder;
@@ -324,13 +324,13 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
 
 void ReadModeBlock(Get& in, StatusFileContent& c) {
     switch (c.Record.CompetitionMode) {
-        case 1:
+        case CompetitionMode::Pool:
             PoolFields(in, c.Pool);
             break;
-        case 2:
+        case CompetitionMode::DirectElimination:
             DEFields(in, c.DE);
             break;
-        case 3: {
+        case CompetitionMode::Team: {
             for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
             c.Team.RelayOrder.clear();
             for (int k = 0; k < kRelayPairs; ++k) {
@@ -458,13 +458,13 @@ void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {
     status.PClockMarkMs = snapshot.PClockMarkMs;
 }
 
-QString CompetitionDataFileName(int competitionMode, int deTableSize) {
+QString CompetitionDataFileName(CompetitionMode competitionMode, int deTableSize) {
     switch (competitionMode) {
-        case 1:
+        case CompetitionMode::Pool:
             return QStringLiteral("PoolData.kaqs");
-        case 2:
+        case CompetitionMode::DirectElimination:
             return deTableSize == 8 ? QStringLiteral("DE8Data.kaqs") : QStringLiteral("DE16Data.kaqs");
-        case 3:
+        case CompetitionMode::Team:
             return QStringLiteral("TeamData.kaqs");
         default:
             return {};

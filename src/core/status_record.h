@@ -43,8 +43,8 @@ struct StatusRecord {
     QString StripName = QStringLiteral("# 1");
     std::int16_t FencerCount = 0;
     std::int16_t DEFencerCount = 0;
-    std::int16_t CompetitionMode = 0;
-    std::int16_t BoutType = 1;
+    kaq::CompetitionMode CompetitionMode = kaq::CompetitionMode::SingleBout;
+    kaq::BoutType BoutType = kaq::BoutType::SingleBout;
     std::int16_t CurrentPoolBout = 0;
     std::int16_t PoolBoutsToGo = 0;
     QString TournamentID;
@@ -195,6 +195,6 @@ std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QStrin
 void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status);
 
 // The competition data file's name for a mode ("PoolData.kaqs" ...), empty in single-bout mode.
-QString CompetitionDataFileName(int competitionMode, int deTableSize);
+QString CompetitionDataFileName(CompetitionMode competitionMode, int deTableSize);
 
 }  // namespace kaq

@@ -37,9 +37,9 @@ void ReportToLink() {
 void OpenUpNextAfterTouch(int score, int limit) {
     const auto& comp = Competition();
     bool due = false;
-    if (comp.CompetitionMode == 1 || comp.BoutType == 7) {
+    if (comp.CompetitionMode == CompetitionMode::Pool || comp.BoutType == BoutType::TeamNineBouts) {
         due = 2 * score > limit;
-    } else if (comp.BoutType == 6) {
+    } else if (comp.BoutType == BoutType::TeamRelay) {
         due = score > 5 * comp.TeamBout - 3;
     }
     if (due && !View().CrawlRunning() && !View().UpNextOpening() && !DoubleStripLink().LinkActive() && !DoubleStripLink().Serving()) {
@@ -225,13 +225,13 @@ void HideContactIndicators() {
 int TouchLimit() {
     const CompetitionState& c = Competition();
     switch (c.BoutType) {
-        case 2: return Parameters().PoolMaxScore;
-        case 3: return 15;
-        case 4:
-        case 8: return 10;
-        case 5: return 5;
-        case 6: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
-        case 7: return 5;
+        case BoutType::Pool: return Parameters().PoolMaxScore;
+        case BoutType::DeThreePeriods: return 15;
+        case BoutType::DeTwoPeriods:
+        case BoutType::DeYouth10: return 10;
+        case BoutType::DeBestOf3: return 5;
+        case BoutType::TeamRelay: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
+        case BoutType::TeamNineBouts: return 5;
         default: return kMaxScore;
     }
 }

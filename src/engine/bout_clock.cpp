@@ -42,8 +42,9 @@ void SetMinsSecs(std::int64_t timeLeftMs) {
 void HalfTimeBreakTest() {
     const auto& clock = Clock();
     const auto& bout = Bout();
-    const int mode = Competition().CompetitionMode;
-    if (clock.HalfTimeBreakDone || (mode != 0 && mode != 2)) return;
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (clock.HalfTimeBreakDone || (mode != CompetitionMode::SingleBout && mode != CompetitionMode::DirectElimination))
+        return;
     const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
     bool start = false;
     if (bout.Weapon == Weapon::Sabre) {
@@ -71,7 +72,9 @@ void HalfTimeBreakTest() {
 void BestOf3Test() {
     const auto& clock = Clock();
     const auto& bout = Bout();
-    if (Competition().CompetitionMode != 2 || Settings().Format().De != DeFormat::BestOf3 || bout.BestOf3MatchEnded) return;
+    const bool deBestOf3 = Competition().CompetitionMode == CompetitionMode::DirectElimination &&
+                           Settings().Format().De == DeFormat::BestOf3;
+    if (!deBestOf3 || bout.BestOf3MatchEnded) return;
     const bool over = bout.ScoreLeft == 5 || bout.ScoreRight == 5 || clock.BoutOver ||
                       (clock.PriorityMinute && bout.ScoreLeft != bout.ScoreRight);
     if (!over) return;
@@ -81,8 +84,8 @@ void BestOf3Test() {
 
 int UpNextThreshold() {
     const auto& comp = Competition();
-    if (comp.CompetitionMode == 1 || comp.BoutType == 7) return 3;
-    if (comp.BoutType == 6) return 5 * comp.TeamBout - 2;
+    if (comp.CompetitionMode == CompetitionMode::Pool || comp.BoutType == BoutType::TeamNineBouts) return 3;
+    if (comp.BoutType == BoutType::TeamRelay) return 5 * comp.TeamBout - 2;
     return 0;
 }
 
@@ -106,7 +109,8 @@ void SetBand(int band) {
 void ShotClockStep(std::int64_t toGoMs) {
     auto& clock = Clock();
     auto& view = BoutView();
-    const bool shown = (clock.PeriodCount > 1 || Competition().BoutType == 6) && toGoMs < clock.TimeLeftMs;
+    const bool shown =
+        (clock.PeriodCount > 1 || Competition().BoutType == BoutType::TeamRelay) && toGoMs < clock.TimeLeftMs;
     if (!shown) {
         if (clock.PClockState != 0) SetBand(0);
         return;
@@ -141,7 +145,7 @@ void TimeUpStep() {
     HaltRunningClock();
     if (Bout().Priority != 0) clock.PriorityMinute = true;
     LampState& lamps = Lamps();
-    if (Competition().CompetitionMode != 3 && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
+    if (Competition().CompetitionMode != CompetitionMode::Team && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
     LampTimers().TimeExpWait.Request();
     Registered().UpdatePeriodDisplay();
@@ -241,7 +245,8 @@ void AfterStartStop() {
 
 bool UpNextApplies() {
     const auto& comp = Competition();
-    return comp.CompetitionMode == 1 || comp.BoutType == 7 || comp.BoutType == 6;
+    return comp.CompetitionMode == CompetitionMode::Pool || comp.BoutType == BoutType::TeamNineBouts ||
+           comp.BoutType == BoutType::TeamRelay;
 }
 
 bool UpNextShouldClose() {

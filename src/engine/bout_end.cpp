@@ -59,20 +59,20 @@ bool BoutEndConditionHolds() {
         return top >= limit || (timeOut && regulationOver && differ) || (holder && timeOut) || (minute && differ);
     };
     switch (comp.BoutType) {
-        case 2:
+        case BoutType::Pool:
             return top >= Parameters().PoolMaxScore || (timeOut && differ) || (minute && holder && timeOut) ||
                    (minute && differ);
-        case 3: return deEnd(15);
-        case 4:
-        case 8: return deEnd(10);
-        case 5: return bout.BestOf3WinsLeft >= 2 || bout.BestOf3WinsRight >= 2;
-        case 6: {
+        case BoutType::DeThreePeriods: return deEnd(15);
+        case BoutType::DeTwoPeriods:
+        case BoutType::DeYouth10: return deEnd(10);
+        case BoutType::DeBestOf3: return bout.BestOf3WinsLeft >= 2 || bout.BestOf3WinsRight >= 2;
+        case BoutType::TeamRelay: {
             const int limit = comp.TeamBout == 0 ? 5 : 5 * comp.TeamBout;
             if (top >= limit || comp.TeamBout > 9) return true;
             if (comp.TeamBout < 9) return timeOut;
             return (holder && timeOut) || (timeOut && differ);
         }
-        case 7:
+        case BoutType::TeamNineBouts:
             return top >= 5 || (timeOut && differ) || (minute && holder && timeOut) || (minute && holder && differ);
         default: return false;
     }
@@ -89,7 +89,7 @@ void CheckBoutComplete() {
         bout.NextFlasherOn = true;
         View().ShowNextFlasher();
     }
-    if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != 3) {
+    if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != CompetitionMode::Team) {
         Settings().StartAutoEndTimer();
     }
 }

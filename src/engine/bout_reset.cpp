@@ -114,8 +114,8 @@ void ResetBout() {
     Settings().StopAutoEndTimer();
     if (bout.SidesFlipped) View().FlipSides();
 
-    const int mode = Competition().CompetitionMode;
-    const bool competition = mode >= 1 && mode <= 3;
+    const CompetitionMode mode = Competition().CompetitionMode;
+    const bool competition = mode != CompetitionMode::SingleBout;
     // A competition reset before the bout is over changes nothing: keep the undo copy of the
     // last real reset, which a sheet's Back button still needs.
     if (!competition || bout.NextFlasherOn) Registered().SaveStatus("undo");
@@ -124,10 +124,10 @@ void ResetBout() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 
     switch (mode) {
-        case 0:
+        case CompetitionMode::SingleBout:
             if (bout.UnresetAvailable && !Link().On()) {
                 Registered().LoadStatus("unreset");
-                Competition().CompetitionMode = 0;
+                Competition().CompetitionMode = CompetitionMode::SingleBout;
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
                 View().ShowPeriodOptions();
@@ -141,7 +141,7 @@ void ResetBout() {
             SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                      NetRemoteMessage::Names});
             break;
-        case 1:
+        case CompetitionMode::Pool:
             if (!bout.NextFlasherOn) return;
             if (Link().On()) {
                 if (Link().State() != "W") Link().SendInfo('E');
@@ -149,7 +149,7 @@ void ResetBout() {
             }
             if (Sheets().PoolBoutsToGo() > 0) Sheets().CompleteBout();
             break;
-        case 2:
+        case CompetitionMode::DirectElimination:
             if (!bout.NextFlasherOn) return;
             if (Link().On()) {
                 if (Link().State() != "W") {
@@ -161,7 +161,7 @@ void ResetBout() {
                 Sheets().CompleteBout();
             }
             break;
-        case 3:
+        case CompetitionMode::Team:
             if (!bout.NextFlasherOn) return;
             NextRelayBout();
             break;
@@ -174,7 +174,7 @@ void ResetBout() {
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     Registered().SnapshotBoutStatus();
     if (Link().On()) Link().SendInfo('F');
-    if (mode == 0 && !Link().On()) DoubleStripLink().Offer();
+    if (mode == CompetitionMode::SingleBout && !Link().On()) DoubleStripLink().Offer();
 }
 
 void ClearBoutState() {

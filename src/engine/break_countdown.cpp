@@ -144,7 +144,7 @@ bool BreakCountdown::KeyPress(QChar ch) {
         return true;
     }
     if (profile_.Kind == BreakKind::TenMinutes && (ch == QChar('C') || ch == QChar('c')) &&
-        Competition().CompetitionMode == 0) {
+        Competition().CompetitionMode == CompetitionMode::SingleBout) {
         Settings().ShowConfig();
     }
     return false;

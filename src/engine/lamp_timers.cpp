@@ -30,9 +30,10 @@ void EndTimeExpiredWait() {
     lamps.PeriodTimeUp = false;
 
     const ClockState& clock = Clock();
-    const int mode = Competition().CompetitionMode;
+    const CompetitionMode mode = Competition().CompetitionMode;
     const bool bestOf3 = Settings().Format().De == DeFormat::BestOf3;
-    const bool restFormat = (mode == 0 && clock.PeriodCount > 1) || (mode == 2 && !bestOf3);
+    const bool restFormat = (mode == CompetitionMode::SingleBout && clock.PeriodCount > 1) ||
+                            (mode == CompetitionMode::DirectElimination && !bestOf3);
     const bool pClockRunOut = clock.PClockElapsedMs >= Parameters().PCardMs;
     if (restFormat && !clock.PriorityMinute && !clock.BoutOver && !pClockRunOut) ShowRestPeriod();
     Input().SendNetRemote(NetRemoteMessage::Clock);
@@ -115,8 +116,7 @@ void CheckAutoReset() {
 bool DoubleTouchCounts() {
     // A single bout has no touch limit of its own; it is fenced to five touches a period, so
     // the double is judged against that.
-    const int boutType = Competition().BoutType;
-    const int limit = (boutType == 0 || boutType == 1) ? 5 * Clock().PeriodCount : TouchLimit();
+    const int limit = Competition().BoutType == BoutType::SingleBout ? 5 * Clock().PeriodCount : TouchLimit();
     const BoutState& bout = Bout();
     if (bout.ScoreLeft == limit - 1 && bout.ScoreRight == limit - 1) return false;
     return !Clock().PriorityMinute;

@@ -17,7 +17,7 @@ namespace {
 
 bool PCardsApply() {
     const int periods = Clock().PeriodCount;
-    return periods == 2 || periods == 3 || Competition().BoutType == 6;
+    return periods == 2 || periods == 3 || Competition().BoutType == BoutType::TeamRelay;
 }
 
 // One level up, never past the black P-card.

@@ -82,7 +82,7 @@ void ActivatePriorityWindow() {
 void RunPriority() {
     const auto& comp = Competition();
     if (Clock().BoutOver) return;
-    if (comp.BoutType == 6 && comp.TeamBout != 9) return;
+    if (comp.BoutType == BoutType::TeamRelay && comp.TeamBout != 9) return;
 
     auto& bout = Bout();
     auto& flags = BoardFocus().flags;

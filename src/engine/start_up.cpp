@@ -66,8 +66,8 @@ void ClearStartValues() {
     Defaults().DataPath = Paths().DataPath;
     Defaults().StripNumberText = QStringLiteral("# ");
 
-    competition.CompetitionMode = 0;
-    competition.BoutType = 1;
+    competition.CompetitionMode = CompetitionMode::SingleBout;
+    competition.BoutType = BoutType::SingleBout;
     competition.TeamBout = 0;
     competition.FencerCount = 0;
     clock.PeriodCount = 1;

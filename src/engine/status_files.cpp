@@ -42,8 +42,8 @@ void CaptureLiveStatus() {
     s.LptPortText = QStringLiteral("&H") + QString::number(RepeaterPorts().LptPort, 16).toUpper();
     if (!Defaults().StripName.isEmpty()) s.StripName = Defaults().StripName;
     s.FencerCount = static_cast<std::int16_t>(competition.FencerCount);
-    s.CompetitionMode = static_cast<std::int16_t>(competition.CompetitionMode);
-    s.BoutType = static_cast<std::int16_t>(competition.BoutType);
+    s.CompetitionMode = competition.CompetitionMode;
+    s.BoutType = competition.BoutType;
     s.BestOf3Decided = bout.BestOf3Decided;
     s.BestOf3Undo = bout.BestOf3Undo;
     s.BestOf3WinsLeft = static_cast<std::int16_t>(bout.BestOf3WinsLeft);
@@ -82,7 +82,7 @@ void ShowPClockMarks(int state) {
 // How a restored bout type shows: its format caption, whether P-cards apply, and the format
 // options of the configuration window it stands for.
 struct RestoredFormat {
-    int boutType;
+    BoutType boutType;
     const char* caption;
     bool nonCombat;
     FormatKind kind;
@@ -91,13 +91,13 @@ struct RestoredFormat {
 };
 
 constexpr RestoredFormat kRestoredFormats[] = {
-    {2, "Pool", false, FormatKind::Pool, {}, {}},
-    {3, "DE: 3 Periods", true, FormatKind::DirectElimination, DeFormat::ThreePeriods, {}},
-    {4, "DE: 2 Periods", true, FormatKind::DirectElimination, DeFormat::TwoPeriods, {}},
-    {5, "DE: Best 2 of 3", false, FormatKind::DirectElimination, DeFormat::BestOf3, {}},
-    {6, "Team: Relay", true, FormatKind::Team, {}, TeamFormat::Relay},
-    {7, "Team: 5 of 9", false, FormatKind::Team, {}, TeamFormat::NineBouts},
-    {8, "DE: Youth 10", true, FormatKind::DirectElimination, DeFormat::Youth10, {}},
+    {BoutType::Pool, "Pool", false, FormatKind::Pool, {}, {}},
+    {BoutType::DeThreePeriods, "DE: 3 Periods", true, FormatKind::DirectElimination, DeFormat::ThreePeriods, {}},
+    {BoutType::DeTwoPeriods, "DE: 2 Periods", true, FormatKind::DirectElimination, DeFormat::TwoPeriods, {}},
+    {BoutType::DeBestOf3, "DE: Best 2 of 3", false, FormatKind::DirectElimination, DeFormat::BestOf3, {}},
+    {BoutType::TeamRelay, "Team: Relay", true, FormatKind::Team, {}, TeamFormat::Relay},
+    {BoutType::TeamNineBouts, "Team: 5 of 9", false, FormatKind::Team, {}, TeamFormat::NineBouts},
+    {BoutType::DeYouth10, "DE: Youth 10", true, FormatKind::DirectElimination, DeFormat::Youth10, {}},
 };
 
 void SelectFormat(FormatKind kind, std::optional<DeFormat> de = {}, std::optional<TeamFormat> team = {}) {
@@ -113,7 +113,7 @@ void ShowBoutFormat(const StatusRecord& s) {
     auto& restored = RestoredView();
     auto& bout = Bout();
     restored.MatchLabelsShown = false;
-    if (s.BoutType == 1) {
+    if (s.BoutType == BoutType::SingleBout) {
         restored.FormatText.clear();
         view.NonCombatEnabled = s.PeriodCount > 1;
         SelectFormat(FormatKind::Pool);
@@ -128,12 +128,12 @@ void ShowBoutFormat(const StatusRecord& s) {
         view.NonCombatEnabled = f.nonCombat;
         SelectFormat(f.kind, f.de, f.team);
     }
-    if (s.BoutType == 5) {
+    if (s.BoutType == BoutType::DeBestOf3) {
         bout.MatchLeft = s.BestOf3WinsLeft;
         bout.MatchRight = s.BestOf3WinsRight;
         restored.MatchLabelsShown = true;
     }
-    if (s.BoutType == 7) {
+    if (s.BoutType == BoutType::TeamNineBouts) {
         if (s.FenceAll9 == 1) restored.FormatText = QStringLiteral("Team: All 9");
         bout.MatchLeft = s.TeamSidesSwapped ? s.TeamAScore : s.TeamBScore;
         bout.MatchRight = s.TeamSidesSwapped ? s.TeamBScore : s.TeamAScore;
@@ -158,16 +158,16 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     const StatusRecord& s = SavedStatus();
     auto& main = MainModule();
     CompetitionFiles& data = CompetitionData();
-    const int mode = s.CompetitionMode;
+    const CompetitionMode mode = s.CompetitionMode;
     switch (mode) {
-        case 1:
+        case CompetitionMode::Pool:
             data.Pool = content.Pool;
             break;
-        case 2:
+        case CompetitionMode::DirectElimination:
             data.DE = content.DE;
             Bout().BestOf3Scores = content.DE.BestOf3Scores;
             break;
-        case 3: {
+        case CompetitionMode::Team: {
             data.Team.TeamBouts = content.Team.TeamBouts;
             data.Team.RelayOrder =
                 RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped, s.TeamBout, s.CyranoProtocolOn);
@@ -181,7 +181,7 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     }
     Registered().SetUpCompetitionSheet(mode);
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
-    if ((mode == 1 || mode == 2) && s.SidesFlipped) {
+    if ((mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination) && s.SidesFlipped) {
         Bout().SidesFlipped = false;
         View().FlipSides(true);
     }
@@ -317,7 +317,7 @@ void ShowRestoredStatus() {
     competition.FencerCount = s.FencerCount;
     competition.CompetitionMode = s.CompetitionMode;
     competition.BoutType = s.BoutType;
-    competition.TeamRelay = s.BoutType == 6;
+    competition.TeamRelay = s.BoutType == BoutType::TeamRelay;
     bout.BestOf3Decided = s.BestOf3Decided;
     bout.BestOf3Undo = s.BestOf3Undo;
     if (s.PoolMaxScore >= 1 && s.PoolMaxScore <= 99) Parameters().PoolMaxScore = s.PoolMaxScore;

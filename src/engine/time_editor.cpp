@@ -28,7 +28,8 @@ std::int64_t ClampEdit(std::int64_t ms) { return std::clamp<std::int64_t>(ms, 0,
 // board offers the P-card button.
 bool PCardsApply() {
     const int periods = Clock().PeriodCount;
-    return BoutView().NonCombatEnabled && (periods == 2 || periods == 3 || Competition().BoutType == 6);
+    return BoutView().NonCombatEnabled &&
+           (periods == 2 || periods == 3 || Competition().BoutType == BoutType::TeamRelay);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ void CyclePeriods() {
     switch (clock.PeriodCount) {
         case 1:
             board::SelectPeriodOption(1);
-            if (Competition().CompetitionMode == 2) engine::SelectDeFormat(DeFormat::BestOf3);
+            if (Competition().CompetitionMode == CompetitionMode::DirectElimination)
+                engine::SelectDeFormat(DeFormat::BestOf3);
             break;
         case 2:
             engine::SelectDeFormat(DeFormatSet() == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
@@ -235,7 +236,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
         if (code == 39) Selected(engine::RemoveTouchRight, 7, false);
         return;
     }
-    const int mode = Competition().CompetitionMode;
+    const CompetitionMode mode = Competition().CompetitionMode;
     switch (code) {
         case 81: Selected(engine::ToggleMute, 5, false); break;
         case 13:
@@ -268,16 +269,16 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 221: Settings().CallMed(); break;
         case 69: CyclePeriods(); break;
         case 49:
-            if (mode == 0 || mode == 1) {
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) {
                 board::SelectPeriodOption(1);
                 engine::SetPeriods();
             }
             break;
         case 50:
-            if (mode == 0 || mode == 2) TwoPeriods();
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) TwoPeriods();
             break;
         case 51:
-            if (mode == 0 || mode == 2) {
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) {
                 board::SelectPeriodOption(3);
                 SetPeriod2Caption("2");
                 engine::SetPeriods();

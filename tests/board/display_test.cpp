@@ -288,13 +288,16 @@ protected:
 
 TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
     const QString pad(8, ' ');
-    const struct { int mode; UpNextTexts src; QString next, followed; } cases[] = {
-        {1, {"ABE", "BOB", "CAL", "DAN", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "CAL vs. DAN" + pad},
-        {1, {"ABE", "BOB", "", "", "", "", false}, pad + "ABE vs. BOB" + pad, pad + "Only 1 Bout Left" + pad},
-        {1, {"", "", "CAL", "DAN", "", "", false}, pad + "No More Bouts" + pad, pad + "No More Bouts" + pad},
-        {3, {"", "", "", "", "TA", "TB", false}, pad + "TA vs. TB" + pad, ""},
-        {3, {"", "", "", "", "TA", "TB", true}, pad + "TB vs. TA" + pad, ""},
-        {3, {}, pad + "No More Bouts" + pad, ""},
+    const struct { CompetitionMode mode; UpNextTexts src; QString next, followed; } cases[] = {
+        {CompetitionMode::Pool, {"ABE", "BOB", "CAL", "DAN", "", "", false}, pad + "ABE vs. BOB" + pad,
+         pad + "CAL vs. DAN" + pad},
+        {CompetitionMode::Pool, {"ABE", "BOB", "", "", "", "", false}, pad + "ABE vs. BOB" + pad,
+         pad + "Only 1 Bout Left" + pad},
+        {CompetitionMode::Pool, {"", "", "CAL", "DAN", "", "", false}, pad + "No More Bouts" + pad,
+         pad + "No More Bouts" + pad},
+        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", false}, pad + "TA vs. TB" + pad, ""},
+        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", true}, pad + "TB vs. TA" + pad, ""},
+        {CompetitionMode::Team, {}, pad + "No More Bouts" + pad, ""},
     };
     for (const auto& c : cases) {
         UpNext() = UpNextState{};
@@ -308,7 +311,7 @@ TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
 }
 
 TEST_F(UpNextTest, CrawlShowsEightCharactersAndSwitchesHeadingAfterEachPass) {
-    Competition().CompetitionMode = 1;
+    Competition().CompetitionMode = CompetitionMode::Pool;
     UpNext().NextUpText = QString(8, ' ') + "ABE vs. BOB" + QString(8, ' ');   // 27 characters
     UpNext().FollowedByText = "12345678X";
     const QString first = Crawl(21);
@@ -320,7 +323,7 @@ TEST_F(UpNextTest, CrawlShowsEightCharactersAndSwitchesHeadingAfterEachPass) {
 }
 
 TEST_F(UpNextTest, TeamMatchCrawlsOnlyTheNextBout) {
-    Competition().CompetitionMode = 3;
+    Competition().CompetitionMode = CompetitionMode::Team;
     UpNext().NextUpText = "ABCDEFGH";
     UpNext().FollowedByText = "ZZZZZZZZ";
     EXPECT_EQ(Crawl(4), "ABCDEFGH||ABCDEFGH|");

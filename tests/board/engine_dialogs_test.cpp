@@ -221,8 +221,8 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
 }
 
 TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
-    Competition().CompetitionMode = 2;
-    Competition().BoutType = 5;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    Competition().BoutType = BoutType::DeBestOf3;
     Bout().ScoreLeft = 5;
     Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
@@ -264,8 +264,8 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
 
 // Decided: the keys go to Undo, and the orange mark shows it, while Next Bout stays red.
 TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
-    Competition().CompetitionMode = 2;
-    Competition().BoutType = 5;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    Competition().BoutType = BoutType::DeBestOf3;
     Pause2of3Window* w = ThePause2of3Window();
     for (int match = 0; match < 2; ++match) {
         Bout().ScoreLeft = 5;

@@ -24,11 +24,12 @@ class FormatTest : public BoardTest {};
 TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     struct Row {
         const char* what;
-        int mode, periods;
+        CompetitionMode mode;
+        int periods;
         FormatOptions format;
         const char* caption;
         const char* teamCaption;
-        int boutType;
+        BoutType boutType;
         bool pCard, pLabels, matches, teamFrame;
     };
     FormatOptions three, two, youth, best, relay, fiveOf9, all9;
@@ -40,17 +41,28 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     fiveOf9.Team = TeamFormat::NineBouts;
     all9.Team = TeamFormat::NineBouts, all9.FenceAll9 = true;
     const Row rows[] = {
-        {"single, 3 periods", 0, 3, three, "", "", 1, true, true, false, false},
-        {"single, 1 period", 0, 1, three, "", "", 1, false, false, false, false},
-        {"single, no periods", 0, 0, three, "", "", 1, false, true, false, false},
-        {"pool", 1, 1, three, "Pool", "Pool", 2, false, false, false, false},
-        {"DE 3 periods", 2, 3, three, "DE: 3 Periods", "DE: 3 Periods", 3, true, true, false, false},
-        {"DE 2 periods", 2, 2, two, "DE: 2 Periods", "DE: 2 Periods", 4, true, true, false, false},
-        {"DE youth 10", 2, 2, youth, "DE: Youth 10 ", "DE: Youth 10", 8, true, true, false, false},
-        {"DE best of 3", 2, 1, best, "DE: Best 2 of 3", "DE: Best 2 of 3", 5, false, true, true, false},
-        {"team relay", 3, 3, relay, "Team: Relay", "Team: Relay", 6, true, true, false, true},
-        {"team 5 of 9", 3, 3, fiveOf9, "Team: 5 of 9", "Team: 5 of 9", 7, false, false, true, true},
-        {"team all 9", 3, 3, all9, "Team: All 9", "Team: All 9", 7, false, false, true, true},
+        {"single, 3 periods", CompetitionMode::SingleBout, 3, three,
+         "", "", BoutType::SingleBout, true, true, false, false},
+        {"single, 1 period", CompetitionMode::SingleBout, 1, three,
+         "", "", BoutType::SingleBout, false, false, false, false},
+        {"single, no periods", CompetitionMode::SingleBout, 0, three,
+         "", "", BoutType::SingleBout, false, true, false, false},
+        {"pool", CompetitionMode::Pool, 1, three,
+         "Pool", "Pool", BoutType::Pool, false, false, false, false},
+        {"DE 3 periods", CompetitionMode::DirectElimination, 3, three,
+         "DE: 3 Periods", "DE: 3 Periods", BoutType::DeThreePeriods, true, true, false, false},
+        {"DE 2 periods", CompetitionMode::DirectElimination, 2, two,
+         "DE: 2 Periods", "DE: 2 Periods", BoutType::DeTwoPeriods, true, true, false, false},
+        {"DE youth 10", CompetitionMode::DirectElimination, 2, youth,
+         "DE: Youth 10 ", "DE: Youth 10", BoutType::DeYouth10, true, true, false, false},
+        {"DE best of 3", CompetitionMode::DirectElimination, 1, best,
+         "DE: Best 2 of 3", "DE: Best 2 of 3", BoutType::DeBestOf3, false, true, true, false},
+        {"team relay", CompetitionMode::Team, 3, relay,
+         "Team: Relay", "Team: Relay", BoutType::TeamRelay, true, true, false, true},
+        {"team 5 of 9", CompetitionMode::Team, 3, fiveOf9,
+         "Team: 5 of 9", "Team: 5 of 9", BoutType::TeamNineBouts, false, false, true, true},
+        {"team all 9", CompetitionMode::Team, 3, all9,
+         "Team: All 9", "Team: All 9", BoutType::TeamNineBouts, false, false, true, true},
     };
     for (const Row& row : rows) {
         MakeBoard("DERIZ1280x1024");
@@ -60,7 +72,7 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         SetBoutFormat();
         SCOPED_TRACE(row.what);
         EXPECT_EQ(L("lblFormat")->text(), row.caption);
-        if (row.mode != 0) {
+        if (row.mode != CompetitionMode::SingleBout) {
             EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
         }
         EXPECT_EQ(Competition().BoutType, row.boutType);
@@ -96,24 +108,24 @@ protected:
 
 TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {
     const struct {
-        int boutType;
+        BoutType boutType;
         const char* caption;
         bool pCard, matchCounters;
     } rows[] = {
-        {1, "", false, false},
-        {3, "DE: 3 Periods", true, false},
-        {5, "DE: Best 2 of 3", false, true},
-        {7, "Team: 5 of 9", false, true},
+        {BoutType::SingleBout, "", false, false},
+        {BoutType::DeThreePeriods, "DE: 3 Periods", true, false},
+        {BoutType::DeBestOf3, "DE: Best 2 of 3", false, true},
+        {BoutType::TeamNineBouts, "Team: 5 of 9", false, true},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.boutType);
+        SCOPED_TRACE(static_cast<int>(row.boutType));
         // What the board showed before the restore must not stay.
         L("lblFormat")->setText("Team: Relay");
         board->Button("cmdNonCombat")->setEnabled(!row.pCard);
         L("lblMatchLeft")->setVisible(!row.matchCounters);
         L("lblMatchRight")->setVisible(!row.matchCounters);
         StatusRecord r;
-        r.BoutType = static_cast<std::int16_t>(row.boutType);
+        r.BoutType = row.boutType;
         r.BestOf3WinsLeft = 1;
         SavedStatus() = r;
         engine::ShowRestoredStatus();
@@ -132,12 +144,12 @@ TEST_F(FormatTest, TheDeFormatHoldsWhateverTheCompetitionKind) {
         f.Kind = kind;
         f.De = DeFormat::Youth10;
         Settings().SetFormat(f);
-        Competition().CompetitionMode = 3;
+        Competition().CompetitionMode = CompetitionMode::Team;
         SetBoutFormat();
-        Competition().CompetitionMode = 2;
+        Competition().CompetitionMode = CompetitionMode::DirectElimination;
         SetBoutFormat();
         EXPECT_EQ(L("lblFormat")->text(), "DE: Youth 10 ") << static_cast<int>(kind);
-        EXPECT_EQ(Competition().BoutType, 8) << static_cast<int>(kind);
+        EXPECT_EQ(Competition().BoutType, BoutType::DeYouth10) << static_cast<int>(kind);
     }
 }
 
@@ -178,7 +190,7 @@ TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
     Clock().CurrentPeriod = 2;
     UpdatePeriodDisplay();
     calls.clear();
-    Competition().CompetitionMode = 3;
+    Competition().CompetitionMode = CompetitionMode::Team;
     UpdatePeriodDisplay();
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i))->FillColour(), kBlack);
@@ -189,7 +201,7 @@ TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
 }
 
 TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
-    Competition().CompetitionMode = 2;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
     FormatOptions best;
     best.De = DeFormat::BestOf3;
     Settings().SetFormat(best);
@@ -278,7 +290,7 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     auto& flags = BoardFocus().flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
-    Competition().CompetitionMode = 2;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().FencerCount = 8;
     const std::string boardName = board->objectName().toStdString();
     const kaq::test::CallLog expected = {

@@ -232,12 +232,12 @@ TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
 }
 
 TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
-    Competition().CompetitionMode = 2;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Press(board->Option("optPeriods1"));
     EXPECT_EQ(Settings().Format().De, DeFormat::BestOf3);
     EXPECT_EQ(L("lblFormat")->text(), "DE: Best 2 of 3");
 
-    Competition().CompetitionMode = 3;
+    Competition().CompetitionMode = CompetitionMode::Team;
     Clock().PeriodCount = 3;
     Press(board->Option("optPeriods3"));
     Press(board->Option("optPeriods1"));

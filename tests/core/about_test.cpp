@@ -177,8 +177,8 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         Bout().BestOf3Undo.BestOf3Match = 2;
         // A competition on the board before: the reset must leave none of it in the status.
         SavedStatus().StripName = "B3";
-        SavedStatus().BoutType = 3;
-        SavedStatus().CompetitionMode = 2;
+        SavedStatus().BoutType = BoutType::DeThreePeriods;
+        SavedStatus().CompetitionMode = CompetitionMode::DirectElimination;
         SavedStatus().BestOf3Match = 3;
         SavedStatus().ScoreLeftText = "12";
         SavedStatus().SidesFlipped = true;
@@ -194,9 +194,9 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         EXPECT_EQ(shown->TimeLeftAtStartMs, 150000);
         EXPECT_EQ(shown->StripName, "# 1");
         EXPECT_EQ(shown->ScoreLeftText, "0");
-        EXPECT_EQ(shown->BoutType, 1);
+        EXPECT_EQ(shown->BoutType, BoutType::SingleBout);
         EXPECT_EQ(shown->BestOf3Match, 1);
-        EXPECT_EQ(shown->CompetitionMode, 0);
+        EXPECT_EQ(shown->CompetitionMode, CompetitionMode::SingleBout);
         EXPECT_FALSE(shown->SidesFlipped);
         EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
         EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);

@@ -115,7 +115,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
     const Case cases[] = {
         {"a touch scored", [] { Bout().ScoreLeft = 1; }},
         {"the clock has run", [] { Clock().TimeLeftMs = 95000; }},
-        {"a pool", [] { Competition().CompetitionMode = 1; }},
+        {"a pool", [] { Competition().CompetitionMode = CompetitionMode::Pool; }},
     };
     for (const Case& c : cases) {
         ResetSharedState();

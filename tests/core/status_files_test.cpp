@@ -136,12 +136,12 @@ TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
 
 // A status in each mode with every part filled, so a field written and read in the wrong
 // place shows up as a difference.
-StatusFileContent FullStatus(int mode) {
+StatusFileContent FullStatus(CompetitionMode mode) {
     StatusFileContent c;
     c.Record = SampleStatus();
     c.Record.Marker = 1;
-    c.Record.CompetitionMode = static_cast<std::int16_t>(mode);
-    c.Record.BoutType = 5;
+    c.Record.CompetitionMode = mode;
+    c.Record.BoutType = BoutType::DeBestOf3;
     c.Record.DETableSize = 8;
     c.Record.FencerCount = 2;
     c.Record.BestOf3Undo.TimeLeftMs = 1234;
@@ -187,13 +187,13 @@ void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool wit
         EXPECT_EQ(a.CyranoMatches, b.CyranoMatches);
     }
     switch (a.Record.CompetitionMode) {
-        case 1:
+        case CompetitionMode::Pool:
             EXPECT_EQ(a.Pool, b.Pool);
             break;
-        case 2:
+        case CompetitionMode::DirectElimination:
             EXPECT_EQ(a.DE, b.DE);
             break;
-        case 3:
+        case CompetitionMode::Team:
             EXPECT_EQ(a.Team, b.Team);
             break;
         default:
@@ -202,8 +202,9 @@ void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool wit
 }
 
 TEST(StatusFileCodec, EveryModeComesBackAsItWasWritten) {
-    for (int mode = 0; mode <= 3; ++mode) {
-        SCOPED_TRACE(mode);
+    for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::DirectElimination,
+                                 CompetitionMode::Team}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         const StatusFileContent written = FullStatus(mode);
         QString why;
         const auto read = DecodeStatusFile(EncodeStatusFile(written), &why);
@@ -217,15 +218,16 @@ TEST(StatusFileCodec, EveryModeComesBackAsItWasWritten) {
 }
 
 TEST(StatusFileCodec, ModeBlocksHaveTheirFixedSizes) {
-    const auto size = [](int mode) { return EncodeCompetitionDataFile(FullStatus(mode)).size(); };
-    EXPECT_EQ(size(1) - size(0), 1694 + 968);
-    EXPECT_EQ(size(2) - size(0), 324 + 360 + 18);
+    const auto size = [](CompetitionMode mode) { return EncodeCompetitionDataFile(FullStatus(mode)).size(); };
+    const auto single = size(CompetitionMode::SingleBout);
+    EXPECT_EQ(size(CompetitionMode::Pool) - single, 1694 + 968);
+    EXPECT_EQ(size(CompetitionMode::DirectElimination) - single, 324 + 360 + 18);
     // Ten relay bouts of 18 bytes plus "Zoë"; nine pairs of 5 bytes and the closing empty String.
-    EXPECT_EQ(size(3) - size(0), 10 * 18 + 3 + 9 * 5 + 2);
+    EXPECT_EQ(size(CompetitionMode::Team) - single, 10 * 18 + 3 + 9 * 5 + 2);
 }
 
 TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
-    StatusFileContent c = FullStatus(0);
+    StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.clear();
     const QByteArray bytes = EncodeStatusFile(c);
     EXPECT_EQ(bytes.right(4), Hex("ffffffff"));
@@ -235,18 +237,18 @@ TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
 }
 
 TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
-    const QByteArray good = EncodeStatusFile(FullStatus(1));
-    const qsizetype recordEnd = EncodeStatusRecord(FullStatus(1).Record).size();
+    const QByteArray good = EncodeStatusFile(FullStatus(CompetitionMode::Pool));
+    const qsizetype recordEnd = EncodeStatusRecord(FullStatus(CompetitionMode::Pool).Record).size();
     // Find CompetitionMode's place by writing the same status with another mode.
-    StatusFileContent marked = FullStatus(1);
-    marked.Record.CompetitionMode = 3;
+    StatusFileContent marked = FullStatus(CompetitionMode::Pool);
+    marked.Record.CompetitionMode = CompetitionMode::Team;
     const QByteArray markedBytes = EncodeStatusFile(marked);
     qsizetype modeAt = 0;
     while (good[modeAt] == markedBytes[modeAt]) ++modeAt;
     QByteArray badMode = good;
     badMode[modeAt] = 9;
     // A single bout with no matches ends in the match count: put 121 there.
-    StatusFileContent noMatches = FullStatus(0);
+    StatusFileContent noMatches = FullStatus(CompetitionMode::SingleBout);
     noMatches.CyranoMatches.clear();
     const QByteArray countOf121 = EncodeStatusFile(noMatches).chopped(4) + Hex("79000000");
     struct Case {
@@ -272,7 +274,7 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
 }
 
 TEST(StatusFileCodec, NoMoreMatchesAreWrittenThanTheReaderTakes) {
-    StatusFileContent c = FullStatus(0);
+    StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.resize(125);
     c.CyranoMatches[120].Header[0] = "last kept";
     const auto read = DecodeStatusFile(EncodeStatusFile(c));
@@ -303,9 +305,9 @@ TEST(StateFileNames, EveryCaseNamesOneFile) {
     } cases[] = {{"status", "status.kaq"},   {"Status", "status.kaq"},         {"UNDO", "undo.kaq"},
                  {"Unreset", "unreset.kaq"}, {"boutstatus", "BoutStatus.kaq"}, {"PoolData_1", "PoolData_1.kaq"}};
     for (const auto& c : cases) EXPECT_EQ(StateFileName(c.given), c.file) << c.given;
-    EXPECT_EQ(CompetitionDataFileName(2, 8), "DE8Data.kaqs");
-    EXPECT_EQ(CompetitionDataFileName(2, 16), "DE16Data.kaqs");
-    EXPECT_EQ(CompetitionDataFileName(0, 0), "");
+    EXPECT_EQ(CompetitionDataFileName(CompetitionMode::DirectElimination, 8), "DE8Data.kaqs");
+    EXPECT_EQ(CompetitionDataFileName(CompetitionMode::DirectElimination, 16), "DE16Data.kaqs");
+    EXPECT_EQ(CompetitionDataFileName(CompetitionMode::SingleBout, 0), "");
 }
 
 TEST(RestoredLinkState, EachLinkTicksItsOwnBox) {

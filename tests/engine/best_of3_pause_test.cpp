@@ -30,8 +30,8 @@ protected:
         FreshDialogs();
         Pause().Forget();
         settings.SetFormat({FormatKind::DirectElimination, DeFormat::BestOf3});
-        Competition().CompetitionMode = 2;
-        Competition().BoutType = 5;
+        Competition().CompetitionMode = CompetitionMode::DirectElimination;
+        Competition().BoutType = BoutType::DeBestOf3;
     }
     std::int64_t Now() const { return GetMsTimer(); }
 

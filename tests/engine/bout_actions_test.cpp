@@ -11,21 +11,24 @@ class BoutActionsTest : public BoutEngineTest {};
 
 TEST_F(BoutActionsTest, TouchLimitPerBoutType) {
     struct Case {
-        int boutType;
+        BoutType boutType;
         int teamBout;
         int poolMax;
         int limit;
     };
-    const Case cases[] = {{1, 0, 5, 99}, {2, 0, 5, 5}, {2, 0, 4, 4}, {3, 0, 5, 15}, {4, 0, 5, 10}, {5, 0, 5, 5},
-                          {6, 3, 5, 15}, {6, 0, 5, 5},  {7, 0, 5, 5},  {8, 0, 5, 10}, {0, 0, 5, 99}};
+    const Case cases[] = {{BoutType::SingleBout, 0, 5, 99},    {BoutType::Pool, 0, 5, 5},
+                          {BoutType::Pool, 0, 4, 4},           {BoutType::DeThreePeriods, 0, 5, 15},
+                          {BoutType::DeTwoPeriods, 0, 5, 10},  {BoutType::DeBestOf3, 0, 5, 5},
+                          {BoutType::TeamRelay, 3, 5, 15},     {BoutType::TeamRelay, 0, 5, 5},
+                          {BoutType::TeamNineBouts, 0, 5, 5},  {BoutType::DeYouth10, 0, 5, 10}};
     for (const Case& c : cases) {
         Fresh();
         Competition().BoutType = c.boutType;
         Competition().TeamBout = c.teamBout;
         Parameters().PoolMaxScore = c.poolMax;
-        EXPECT_EQ(TouchLimit(), c.limit) << c.boutType;
+        EXPECT_EQ(TouchLimit(), c.limit) << static_cast<int>(c.boutType);
         for (int i = 0; i < c.limit + 2 && i < 105; ++i) AddTouchLeft();
-        EXPECT_EQ(Bout().ScoreLeft, std::min(c.limit, 99)) << c.boutType;
+        EXPECT_EQ(Bout().ScoreLeft, std::min(c.limit, 99)) << static_cast<int>(c.boutType);
         EXPECT_EQ(Count("PlaySound 4"), std::min(c.limit, 99)) << "a refused touch is silent";
     }
 }
@@ -56,7 +59,7 @@ TEST_F(BoutActionsTest, EpeeDoubleTouchRule) {
     for (const Case c : {Case{14, 14, false, false}, Case{13, 14, false, true}, Case{5, 5, true, false},
                          Case{5, 5, false, true}}) {
         Fresh();
-        Competition().BoutType = 3;
+        Competition().BoutType = BoutType::DeThreePeriods;
         Bout().Weapon = Weapon::Epee;
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
@@ -86,7 +89,7 @@ TEST_F(BoutActionsTest, TakingATouchBack) {
     EXPECT_EQ(Bout().ScoreLeft, 0);
     EXPECT_EQ(Count("PlaySound 6"), 0);
 
-    Competition().BoutType = 2;
+    Competition().BoutType = BoutType::Pool;
     Bout().ScoreLeft = 5;
     CheckBoutComplete();
     ASSERT_TRUE(Bout().NextFlasherOn);
@@ -186,7 +189,9 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
 TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
     struct Case {
         const char* name;
-        int mode, boutType, teamBout;
+        CompetitionMode mode;
+        BoutType boutType;
+        int teamBout;
         bool crawl, opening, linked;
         int left, right;
         bool add;  // award to the left, else take one back from the left
@@ -194,20 +199,34 @@ TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
         int opens, hides;
     };
     const Case cases[] = {
-        {"pool 2 to 3", 1, 2, 0, false, false, false, 2, 0, true, 120000, 1, 0},
-        {"pool 1 to 2", 1, 2, 0, false, false, false, 1, 0, true, 120000, 0, 0},
-        {"pool, crawl running", 1, 2, 0, true, false, false, 2, 0, true, 120000, 0, 0},
-        {"pool, panel opening", 1, 2, 0, false, true, false, 2, 0, true, 120000, 0, 0},
-        {"pool, double strip", 1, 2, 0, false, false, true, 2, 0, true, 120000, 0, 0},
-        {"nine-bout 2 to 3", 3, 7, 0, false, false, false, 2, 0, true, 120000, 1, 0},
-        {"relay bout 3, 12 to 13", 3, 6, 3, false, false, false, 12, 0, true, 120000, 1, 0},
-        {"relay bout 3, 11 to 12", 3, 6, 3, false, false, false, 11, 0, true, 120000, 0, 0},
-        {"single bout", 0, 1, 0, false, false, false, 50, 0, true, 120000, 0, 0},
-        {"relay back below 13", 3, 6, 3, true, false, false, 13, 10, false, 120000, 0, 1},
-        {"relay back, last minute", 3, 6, 3, true, false, false, 13, 10, false, 50000, 0, 0},
-        {"relay back, other still at 13", 3, 6, 3, true, false, false, 13, 13, false, 120000, 0, 0},
-        {"pool back below 3", 1, 2, 0, true, false, false, 3, 1, false, 90000, 0, 1},
-        {"pool back, no crawl", 1, 2, 0, false, false, false, 3, 1, false, 90000, 0, 0},
+        {"pool 2 to 3",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 2, 0, true, 120000, 1, 0},
+        {"pool 1 to 2",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 1, 0, true, 120000, 0, 0},
+        {"pool, crawl running",
+         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 0, true, 120000, 0, 0},
+        {"pool, panel opening",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 2, 0, true, 120000, 0, 0},
+        {"pool, double strip",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 2, 0, true, 120000, 0, 0},
+        {"nine-bout 2 to 3",
+         CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 2, 0, true, 120000, 1, 0},
+        {"relay bout 3, 12 to 13",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 12, 0, true, 120000, 1, 0},
+        {"relay bout 3, 11 to 12",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 11, 0, true, 120000, 0, 0},
+        {"single bout",
+         CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, false, false, 50, 0, true, 120000, 0, 0},
+        {"relay back below 13",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false, 120000, 0, 1},
+        {"relay back, last minute",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false, 50000, 0, 0},
+        {"relay back, other still at 13",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 13, false, 120000, 0, 0},
+        {"pool back below 3",
+         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 1, false, 90000, 0, 1},
+        {"pool back, no crawl",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 3, 1, false, 90000, 0, 0},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -229,7 +248,7 @@ protected:
     void SetUp() override {
         BoutEngineTest::SetUp();
         Clock().PeriodCount = 3;
-        Competition().BoutType = 3;
+        Competition().BoutType = BoutType::DeThreePeriods;
     }
 };
 
@@ -254,7 +273,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
     for (const Case& c : cases) {
         Fresh();
         Clock().PeriodCount = 3;
-        Competition().BoutType = 3;
+        Competition().BoutType = BoutType::DeThreePeriods;
         auto& b = Bout();
         b.ScoreLeft = c.left;
         b.ScoreRight = c.right;
@@ -285,7 +304,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
 }
 
 TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) {
-    Competition().BoutType = 2;
+    Competition().BoutType = BoutType::Pool;
     Parameters().PoolMaxScore = 5;
     TimeDefaults().PCardAutoPoints = true;
     Bout().ScoreLeft = 3;
@@ -303,7 +322,7 @@ TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) 
 
 TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
     Clock().PeriodCount = 1;
-    Competition().BoutType = 2;
+    Competition().BoutType = BoutType::Pool;
     Bout().ScoreLeft = 1;
     ToggleNonCombativity();
     EXPECT_EQ(Bout().PCardRight, 0);

@@ -68,11 +68,12 @@ TEST_F(BoutClockTest, LastTenSecondsShowTenthsAndAHaltShowsHundredths) {
 
 TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
     struct Case {
-        int mode;
+        CompetitionMode mode;
         bool boardActive;
         int periodAfter;
     };
-    for (const Case c : {Case{0, true, 2}, Case{0, false, 2}, Case{3, true, 1}, Case{1, false, 2}}) {
+    for (const Case c : {Case{CompetitionMode::SingleBout, true, 2}, Case{CompetitionMode::SingleBout, false, 2},
+                         Case{CompetitionMode::Team, true, 1}, Case{CompetitionMode::Pool, false, 2}}) {
         Fresh();
         Competition().CompetitionMode = c.mode;
         Clock().PeriodCount = 3;
@@ -81,11 +82,11 @@ TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
         BoardFocus().BoardActive = c.boardActive;
         calls.clear();
         for (int i = 0; i < 10; ++i) Tick(300);
-        EXPECT_TRUE(Clock().ClockHalted) << c.mode << c.boardActive;
+        EXPECT_TRUE(Clock().ClockHalted) << static_cast<int>(c.mode) << c.boardActive;
         EXPECT_TRUE(Clock().TimeExpired);
         EXPECT_EQ(Clock().TimeLeftMs, 0);
         EXPECT_EQ(ClockShown(), "0:00");
-        EXPECT_EQ(Count("PlaySound 8"), 1) << c.mode << c.boardActive;
+        EXPECT_EQ(Count("PlaySound 8"), 1) << static_cast<int>(c.mode) << c.boardActive;
         EXPECT_EQ(Clock().CurrentPeriod, c.periodAfter);
         EXPECT_TRUE(Lamps().ScoringDisarmed);
         EXPECT_TRUE(LampTimers().TimeExpWait.On);
@@ -166,24 +167,37 @@ TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
 TEST_F(BoutClockTest, UpNextPanelFollowsTheClock) {
     struct Case {
         const char* name;
-        int mode, boutType, teamBout;
+        CompetitionMode mode;
+        BoutType boutType;
+        int teamBout;
         bool crawl, opening, serving;
         int left, right;
         std::int64_t timeLeft;
         int opens, hides;
     };
     const Case cases[] = {
-        {"pool last minute", 1, 2, 0, false, false, false, 0, 0, 59000, 1, 0},
-        {"pool before the last minute", 1, 2, 0, false, false, false, 0, 0, 61000, 0, 0},
-        {"pool, serving a partner strip", 1, 2, 0, false, false, true, 0, 0, 59000, 0, 0},
-        {"pool, panel opening", 1, 2, 0, false, true, false, 0, 0, 59000, 0, 0},
-        {"nine-bout last minute", 3, 7, 0, false, false, false, 0, 0, 59000, 1, 0},
-        {"DE never", 2, 3, 0, false, false, false, 0, 0, 59000, 0, 0},
-        {"pool crawl, low scores, time to go", 1, 2, 0, true, false, false, 2, 2, 90000, 0, 1},
-        {"pool crawl, a score of 3", 1, 2, 0, true, false, false, 3, 2, 90000, 0, 0},
-        {"pool crawl, last minute", 1, 2, 0, true, false, false, 2, 2, 59000, 0, 0},
-        {"relay bout 3 crawl below 13", 3, 6, 3, true, false, false, 12, 10, 90000, 0, 1},
-        {"relay bout 3 crawl at 13", 3, 6, 3, true, false, false, 13, 10, 90000, 0, 0},
+        {"pool last minute",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 59000, 1, 0},
+        {"pool before the last minute",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 61000, 0, 0},
+        {"pool, serving a partner strip",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 0, 0, 59000, 0, 0},
+        {"pool, panel opening",
+         CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 0, 0, 59000, 0, 0},
+        {"nine-bout last minute",
+         CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 0, 0, 59000, 1, 0},
+        {"DE never",
+         CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0, false, false, false, 0, 0, 59000, 0, 0},
+        {"pool crawl, low scores, time to go",
+         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2, 90000, 0, 1},
+        {"pool crawl, a score of 3",
+         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 2, 90000, 0, 0},
+        {"pool crawl, last minute",
+         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2, 59000, 0, 0},
+        {"relay bout 3 crawl below 13",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 12, 10, 90000, 0, 1},
+        {"relay bout 3 crawl at 13",
+         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, 90000, 0, 0},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -266,7 +280,7 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
     struct Case {
         const char* name;
         Weapon weapon;
-        int mode;
+        CompetitionMode mode;
         int periods;
         bool y10;
         int period;
@@ -274,18 +288,18 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
         bool expectBreak;
     };
     const Case cases[] = {
-        {"sabre DE 3 periods at 8", Weapon::Sabre, 2, 3, false, 1, 8, true},
-        {"sabre DE 3 periods at 7", Weapon::Sabre, 2, 3, false, 1, 7, false},
-        {"sabre single 2 periods at 5", Weapon::Sabre, 0, 2, false, 1, 5, true},
-        {"sabre pool never", Weapon::Sabre, 1, 3, false, 1, 8, false},
-        {"sabre in period 2", Weapon::Sabre, 2, 3, false, 2, 8, false},
-        {"sabre one period", Weapon::Sabre, 0, 1, false, 1, 8, false},
-        {"foil Y10 at 5", Weapon::Foil, 2, 2, true, 1, 5, true},
-        {"epee Y10 single at 5", Weapon::Epee, 0, 2, true, 1, 5, true},
-        {"foil without Y10", Weapon::Foil, 2, 2, false, 1, 5, false},
-        {"foil Y10 at 6", Weapon::Foil, 2, 2, true, 1, 6, false},
-        {"sabre team never", Weapon::Sabre, 3, 3, false, 1, 8, false},
-        {"epee Y10 pool never", Weapon::Epee, 1, 2, true, 1, 5, false},
+        {"sabre DE 3 periods at 8", Weapon::Sabre, CompetitionMode::DirectElimination, 3, false, 1, 8, true},
+        {"sabre DE 3 periods at 7", Weapon::Sabre, CompetitionMode::DirectElimination, 3, false, 1, 7, false},
+        {"sabre single 2 periods at 5", Weapon::Sabre, CompetitionMode::SingleBout, 2, false, 1, 5, true},
+        {"sabre pool never", Weapon::Sabre, CompetitionMode::Pool, 3, false, 1, 8, false},
+        {"sabre in period 2", Weapon::Sabre, CompetitionMode::DirectElimination, 3, false, 2, 8, false},
+        {"sabre one period", Weapon::Sabre, CompetitionMode::SingleBout, 1, false, 1, 8, false},
+        {"foil Y10 at 5", Weapon::Foil, CompetitionMode::DirectElimination, 2, true, 1, 5, true},
+        {"epee Y10 single at 5", Weapon::Epee, CompetitionMode::SingleBout, 2, true, 1, 5, true},
+        {"foil without Y10", Weapon::Foil, CompetitionMode::DirectElimination, 2, false, 1, 5, false},
+        {"foil Y10 at 6", Weapon::Foil, CompetitionMode::DirectElimination, 2, true, 1, 6, false},
+        {"sabre team never", Weapon::Sabre, CompetitionMode::Team, 3, false, 1, 8, false},
+        {"epee Y10 pool never", Weapon::Epee, CompetitionMode::Pool, 2, true, 1, 5, false},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -380,7 +394,7 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
 TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {
     TimeDefaults().PCardAutoHalt = true;
     TimeDefaults().PCardAutoPoints = true;
-    Competition().BoutType = 3;
+    Competition().BoutType = BoutType::DeThreePeriods;
     Bout().PCardLeft = 1;
     Bout().ScoreLeft = 2;
     Bout().ScoreRight = 4;
@@ -474,7 +488,7 @@ TEST_F(BoutClockTest, StepIgnoredWhileRunningAndReopensABoutDeclaredOver) {
 }
 
 TEST_F(BoutClockTest, StepsRunTheBoutEndTest) {
-    Competition().BoutType = 2;
+    Competition().BoutType = BoutType::Pool;
     Bout().ScoreLeft = 2;
     Bout().ScoreRight = 1;
     SetTime(0);

@@ -12,7 +12,8 @@ class BoutEndTest : public BoutEngineTest {};
 TEST_F(BoutEndTest, EndConditionsPerBoutType) {
     struct Case {
         const char* name;
-        int boutType, teamBout;
+        BoutType boutType;
+        int teamBout;
         int left, right;
         std::int64_t timeLeft;
         int period, periods;
@@ -23,51 +24,49 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         int poolMax = 5;
     };
     const Case cases[] = {
-        {"single never", 1, 0, 30, 2, 0, 4, 3, false, 0, 0, 0, false},
-        {"pool at max", 2, 0, 5, 3, 9000, 1, 1, false, 0, 0, 0, true},
-        {"pool below max", 2, 0, 4, 3, 9000, 1, 1, false, 0, 0, 0, false},
-        {"pool time out level", 2, 0, 2, 2, 0, 2, 1, false, 0, 0, 0, false},
-        {"pool time out apart", 2, 0, 2, 1, 0, 2, 1, false, 0, 0, 0, true},
-        {"pool minute holder time out", 2, 0, 2, 2, 0, 1, 1, true, -1, 0, 0, true},
-        {"pool minute touch", 2, 0, 3, 2, 30000, 1, 1, true, 0, 0, 0, true},
-        {"DE3 14-14", 3, 0, 14, 14, 9000, 1, 3, false, 0, 0, 0, false},
-        {"DE3 15-14", 3, 0, 15, 14, 9000, 1, 3, false, 0, 0, 0, true},
-        {"DE3 end of period 2", 3, 0, 10, 8, 0, 3, 3, false, 0, 0, 0, false},
-        {"DE3 after the last period", 3, 0, 10, 8, 0, 4, 3, false, 0, 0, 0, true},
-        {"DE3 holder time out", 3, 0, 10, 10, 0, 3, 3, false, 1, 0, 0, true},
-        {"DE2 at 10", 4, 0, 10, 9, 9000, 1, 2, false, 0, 0, 0, true},
-        {"Y10 at 10", 8, 0, 3, 10, 9000, 1, 2, false, 0, 0, 0, true},
-        {"best of 3 one win", 5, 0, 5, 0, 9000, 1, 1, false, 0, 1, 1, false},
-        {"best of 3 two wins", 5, 0, 0, 0, 9000, 1, 1, false, 0, 2, 1, true},
-        {"relay bout 4 at 20", 6, 4, 20, 17, 9000, 1, 1, false, 0, 0, 0, true},
-        {"relay bout 4 at 19", 6, 4, 19, 17, 9000, 1, 1, false, 0, 0, 0, false},
-        {"relay bout 4 time out", 6, 4, 18, 17, 0, 1, 1, false, 0, 0, 0, true},
-        {"relay bout 9 level time out", 6, 9, 44, 44, 0, 1, 1, false, 0, 0, 0, false},
-        {"relay bout 9 holder time out", 6, 9, 44, 44, 0, 1, 1, false, 1, 0, 0, true},
-        {"relay finished", 6, 10, 0, 0, 9000, 1, 1, false, 0, 0, 0, true},
-        {"relay before the first bout", 6, 0, 5, 0, 9000, 1, 1, false, 0, 0, 0, true},
-        {"nine-bout at 5", 7, 0, 5, 4, 9000, 1, 1, false, 0, 0, 0, true},
-        {"nine-bout minute touch no holder", 7, 0, 4, 3, 9000, 1, 1, true, 0, 0, 0, false},
-        {"nine-bout minute touch holder", 7, 0, 4, 3, 9000, 1, 1, true, 1, 0, 0, true},
-        {"pool max 3 at 3", 2, 0, 3, 1, 9000, 1, 1, false, 0, 0, 0, true, 3},
-        {"pool max 8 at 5", 2, 0, 5, 1, 9000, 1, 1, false, 0, 0, 0, false, 8},
-        {"pool minute level without holder", 2, 0, 2, 2, 30000, 1, 1, true, 0, 0, 0, false},
-        {"DE3 minute touch", 3, 0, 11, 10, 30000, 4, 3, true, 1, 0, 0, true},
-        {"DE3 minute level with time", 3, 0, 10, 10, 30000, 4, 3, true, 1, 0, 0, false},
-        {"DE2 end of period 1", 4, 0, 9, 8, 0, 2, 2, false, 0, 0, 0, false},
-        {"DE2 after the last period", 4, 0, 9, 8, 0, 3, 2, false, 0, 0, 0, true},
-        {"Y10 after the last period level", 8, 0, 9, 9, 0, 3, 2, false, 0, 0, 0, false},
-        {"Y10 minute touch", 8, 0, 9, 8, 20000, 3, 2, true, -1, 0, 0, true},
-        {"best of 3 right two wins", 5, 0, 0, 0, 9000, 1, 1, false, 0, 0, 2, true},
-        {"best of 3 ignores the score", 5, 0, 15, 0, 0, 4, 1, false, 0, 1, 0, false},
-        {"relay bout 9 apart time out", 6, 9, 44, 40, 0, 1, 1, false, 0, 0, 0, true},
-        {"relay bout 9 running", 6, 9, 44, 40, 9000, 1, 1, false, 0, 0, 0, false},
-        {"relay bout 9 at 45", 6, 9, 45, 40, 9000, 1, 1, false, 0, 0, 0, true},
-        {"nine-bout time out apart", 7, 0, 3, 2, 0, 2, 1, false, 0, 0, 0, true},
-        {"nine-bout time out level", 7, 0, 3, 3, 0, 2, 1, false, 0, 0, 0, false},
-        {"nine-bout minute holder time out", 7, 0, 3, 3, 0, 2, 1, true, -1, 0, 0, true},
-        {"no format", 0, 0, 99, 0, 0, 4, 1, false, 0, 0, 0, false},
-        {"unknown format", 9, 0, 99, 0, 0, 4, 1, true, 1, 2, 2, false},
+        {"single never", BoutType::SingleBout, 0, 30, 2, 0, 4, 3, false, 0, 0, 0, false},
+        {"pool at max", BoutType::Pool, 0, 5, 3, 9000, 1, 1, false, 0, 0, 0, true},
+        {"pool below max", BoutType::Pool, 0, 4, 3, 9000, 1, 1, false, 0, 0, 0, false},
+        {"pool time out level", BoutType::Pool, 0, 2, 2, 0, 2, 1, false, 0, 0, 0, false},
+        {"pool time out apart", BoutType::Pool, 0, 2, 1, 0, 2, 1, false, 0, 0, 0, true},
+        {"pool minute holder time out", BoutType::Pool, 0, 2, 2, 0, 1, 1, true, -1, 0, 0, true},
+        {"pool minute touch", BoutType::Pool, 0, 3, 2, 30000, 1, 1, true, 0, 0, 0, true},
+        {"DE3 14-14", BoutType::DeThreePeriods, 0, 14, 14, 9000, 1, 3, false, 0, 0, 0, false},
+        {"DE3 15-14", BoutType::DeThreePeriods, 0, 15, 14, 9000, 1, 3, false, 0, 0, 0, true},
+        {"DE3 end of period 2", BoutType::DeThreePeriods, 0, 10, 8, 0, 3, 3, false, 0, 0, 0, false},
+        {"DE3 after the last period", BoutType::DeThreePeriods, 0, 10, 8, 0, 4, 3, false, 0, 0, 0, true},
+        {"DE3 holder time out", BoutType::DeThreePeriods, 0, 10, 10, 0, 3, 3, false, 1, 0, 0, true},
+        {"DE2 at 10", BoutType::DeTwoPeriods, 0, 10, 9, 9000, 1, 2, false, 0, 0, 0, true},
+        {"Y10 at 10", BoutType::DeYouth10, 0, 3, 10, 9000, 1, 2, false, 0, 0, 0, true},
+        {"best of 3 one win", BoutType::DeBestOf3, 0, 5, 0, 9000, 1, 1, false, 0, 1, 1, false},
+        {"best of 3 two wins", BoutType::DeBestOf3, 0, 0, 0, 9000, 1, 1, false, 0, 2, 1, true},
+        {"relay bout 4 at 20", BoutType::TeamRelay, 4, 20, 17, 9000, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 4 at 19", BoutType::TeamRelay, 4, 19, 17, 9000, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 4 time out", BoutType::TeamRelay, 4, 18, 17, 0, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 9 level time out", BoutType::TeamRelay, 9, 44, 44, 0, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 9 holder time out", BoutType::TeamRelay, 9, 44, 44, 0, 1, 1, false, 1, 0, 0, true},
+        {"relay finished", BoutType::TeamRelay, 10, 0, 0, 9000, 1, 1, false, 0, 0, 0, true},
+        {"relay before the first bout", BoutType::TeamRelay, 0, 5, 0, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout at 5", BoutType::TeamNineBouts, 0, 5, 4, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout minute touch no holder", BoutType::TeamNineBouts, 0, 4, 3, 9000, 1, 1, true, 0, 0, 0, false},
+        {"nine-bout minute touch holder", BoutType::TeamNineBouts, 0, 4, 3, 9000, 1, 1, true, 1, 0, 0, true},
+        {"pool max 3 at 3", BoutType::Pool, 0, 3, 1, 9000, 1, 1, false, 0, 0, 0, true, 3},
+        {"pool max 8 at 5", BoutType::Pool, 0, 5, 1, 9000, 1, 1, false, 0, 0, 0, false, 8},
+        {"pool minute level without holder", BoutType::Pool, 0, 2, 2, 30000, 1, 1, true, 0, 0, 0, false},
+        {"DE3 minute touch", BoutType::DeThreePeriods, 0, 11, 10, 30000, 4, 3, true, 1, 0, 0, true},
+        {"DE3 minute level with time", BoutType::DeThreePeriods, 0, 10, 10, 30000, 4, 3, true, 1, 0, 0, false},
+        {"DE2 end of period 1", BoutType::DeTwoPeriods, 0, 9, 8, 0, 2, 2, false, 0, 0, 0, false},
+        {"DE2 after the last period", BoutType::DeTwoPeriods, 0, 9, 8, 0, 3, 2, false, 0, 0, 0, true},
+        {"Y10 after the last period level", BoutType::DeYouth10, 0, 9, 9, 0, 3, 2, false, 0, 0, 0, false},
+        {"Y10 minute touch", BoutType::DeYouth10, 0, 9, 8, 20000, 3, 2, true, -1, 0, 0, true},
+        {"best of 3 right two wins", BoutType::DeBestOf3, 0, 0, 0, 9000, 1, 1, false, 0, 0, 2, true},
+        {"best of 3 ignores the score", BoutType::DeBestOf3, 0, 15, 0, 0, 4, 1, false, 0, 1, 0, false},
+        {"relay bout 9 apart time out", BoutType::TeamRelay, 9, 44, 40, 0, 1, 1, false, 0, 0, 0, true},
+        {"relay bout 9 running", BoutType::TeamRelay, 9, 44, 40, 9000, 1, 1, false, 0, 0, 0, false},
+        {"relay bout 9 at 45", BoutType::TeamRelay, 9, 45, 40, 9000, 1, 1, false, 0, 0, 0, true},
+        {"nine-bout time out apart", BoutType::TeamNineBouts, 0, 3, 2, 0, 2, 1, false, 0, 0, 0, true},
+        {"nine-bout time out level", BoutType::TeamNineBouts, 0, 3, 3, 0, 2, 1, false, 0, 0, 0, false},
+        {"nine-bout minute holder time out", BoutType::TeamNineBouts, 0, 3, 3, 0, 2, 1, true, -1, 0, 0, true},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -91,13 +90,13 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
 
 TEST_F(BoutEndTest, AutoEndTimerOutsideTeamMatchesOnly) {
     settings.autoEnd = true;
-    for (int mode : {1, 2, 3}) {
+    for (CompetitionMode mode : {CompetitionMode::Pool, CompetitionMode::DirectElimination, CompetitionMode::Team}) {
         calls.clear();
         Competition().CompetitionMode = mode;
-        Competition().BoutType = 2;
+        Competition().BoutType = BoutType::Pool;
         Bout().ScoreLeft = 5;
         CheckBoutComplete();
-        EXPECT_EQ(Count("StartAutoEndTimer"), mode == 3 ? 0 : 1) << mode;
+        EXPECT_EQ(Count("StartAutoEndTimer"), mode == CompetitionMode::Team ? 0 : 1) << static_cast<int>(mode);
     }
 }
 
@@ -110,8 +109,8 @@ protected:
     }
     void StartBestOf3() {
         settings.SetFormat({FormatKind::DirectElimination, DeFormat::BestOf3});
-        Competition().CompetitionMode = 2;
-        Competition().BoutType = 5;
+        Competition().CompetitionMode = CompetitionMode::DirectElimination;
+        Competition().BoutType = BoutType::DeBestOf3;
         StartStopClock();
         Tick(20000);
     }
@@ -184,7 +183,7 @@ TEST_F(BestOf3Test, OnlyADEBoutFencedAsBestOf3EndsMatches) {
     for (int variant = 0; variant < 2; ++variant) {
         Fresh();
         StartBestOf3();
-        if (variant == 0) Competition().CompetitionMode = 0;
+        if (variant == 0) Competition().CompetitionMode = CompetitionMode::SingleBout;
         if (variant == 1) settings.SetFormat({FormatKind::DirectElimination, DeFormat::ThreePeriods});
         Bout().ScoreLeft = 5;
         Tick(100);
@@ -273,8 +272,8 @@ TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
 }
 
 TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
-    Competition().CompetitionMode = 1;
-    Competition().BoutType = 2;
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    Competition().BoutType = BoutType::Pool;
     sheets.poolBoutsToGo = 3;
     Bout().ScoreLeft = 3;
     Bout().SidesFlipped = true;
@@ -295,7 +294,7 @@ TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
 TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
     struct Case {
         const char* name;
-        int mode;
+        CompetitionMode mode;
         bool link;
         const char* linkState;
         int boutsToGo;
@@ -304,14 +303,14 @@ TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
         int linkEnd;
     };
     const Case cases[] = {
-        {"pool", 1, false, "Off", 3, 1, 1, 0},
-        {"pool, no bouts left", 1, false, "Off", 0, 1, 0, 0},
-        {"pool, link waiting", 1, true, "W", 2, 1, 1, 0},
-        {"pool, link fencing", 1, true, "F", 2, 1, 1, 1},
-        {"DE", 2, false, "Off", 0, 7, 1, 0},
-        {"DE, table of 8 done", 2, false, "Off", 0, 8, 0, 0},
-        {"DE, link waiting", 2, true, "W", 0, 1, 0, 0},
-        {"DE, link fencing", 2, true, "F", 0, 8, 1, 1},
+        {"pool", CompetitionMode::Pool, false, "Off", 3, 1, 1, 0},
+        {"pool, no bouts left", CompetitionMode::Pool, false, "Off", 0, 1, 0, 0},
+        {"pool, link waiting", CompetitionMode::Pool, true, "W", 2, 1, 1, 0},
+        {"pool, link fencing", CompetitionMode::Pool, true, "F", 2, 1, 1, 1},
+        {"DE", CompetitionMode::DirectElimination, false, "Off", 0, 7, 1, 0},
+        {"DE, table of 8 done", CompetitionMode::DirectElimination, false, "Off", 0, 8, 0, 0},
+        {"DE, link waiting", CompetitionMode::DirectElimination, true, "W", 0, 1, 0, 0},
+        {"DE, link fencing", CompetitionMode::DirectElimination, true, "F", 0, 8, 1, 1},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -345,8 +344,8 @@ TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
 }
 
 TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
-    Competition().CompetitionMode = 3;
-    Competition().BoutType = 6;
+    Competition().CompetitionMode = CompetitionMode::Team;
+    Competition().BoutType = BoutType::TeamRelay;
     Competition().TeamBout = 2;
     Competition().FencerCount = 6;
     Bout().ScoreLeft = 10;

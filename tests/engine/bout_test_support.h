@@ -107,7 +107,8 @@ protected:
 
     // A competition bout with the up-next panel in the given state; its opening and hiding are
     // logged as "OpenUpNextFrame" and "HideUpNextFrame".
-    void ArrangeUpNext(int mode, int boutType, int teamBout, bool crawl, bool opening, int left, int right) {
+    void ArrangeUpNext(CompetitionMode mode, BoutType boutType, int teamBout, bool crawl, bool opening, int left,
+                       int right) {
         Competition().CompetitionMode = mode;
         Competition().BoutType = boutType;
         Competition().TeamBout = teamBout;

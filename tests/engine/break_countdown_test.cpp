@@ -176,14 +176,14 @@ TEST_F(BreakCountdownTest, SpaceClosesOtherKeysDoNothingAndCOpensTheConfiguratio
     EXPECT_TRUE(b.IsOpen());
     b.KeyPress(QChar('c'));
     EXPECT_EQ(configShown(), 1);
-    Competition().CompetitionMode = 1;
+    Competition().CompetitionMode = CompetitionMode::Pool;
     b.KeyPress(QChar('C'));
     EXPECT_EQ(configShown(), 1);
     EXPECT_TRUE(b.KeyPress(QChar(' ')));
     EXPECT_FALSE(b.IsOpen());
 
     BreakCountdown rest(BreakKind::Rest);
-    Competition().CompetitionMode = 0;
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
     Open(rest);
     rest.KeyPress(QChar('c'));
     EXPECT_EQ(configShown(), 1);

@@ -133,7 +133,7 @@ TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
 TEST_F(LampTimersTest, AutoScoringJudgesTheDoubleWhileBothLampsAreLit) {
     autoEpee = true;
     SetWeapon(Weapon::Epee);
-    Competition().BoutType = 3;  // DE to 15
+    Competition().BoutType = BoutType::DeThreePeriods;  // DE to 15
     Bout().ScoreLeft = Bout().ScoreRight = 14;
     Lamps().LampLeftValid = Lamps().LampRightValid = true;
     Lamps().TouchWhileRunning = true;
@@ -144,24 +144,25 @@ TEST_F(LampTimersTest, AutoScoringJudgesTheDoubleWhileBothLampsAreLit) {
 
 TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
     struct Case {
-        int boutType, teamBout, left, right;
+        BoutType boutType;
+        int teamBout, left, right;
         bool priorityMinute;
         bool counts;
         int periods = 1;
     };
     const Case cases[] = {
-        // A single bout (or none chosen yet) has no limit: five touches a period.
-        {1, 0, 4, 4, false, false},   {1, 0, 3, 3, false, true},
-        {1, 0, 4, 4, false, true, 3}, {1, 0, 14, 14, false, false, 3},
-        {0, 0, 9, 9, false, false, 2}, {0, 0, 4, 4, false, true, 2},
-        {2, 0, 4, 4, false, false},   // pool to 5
-        {2, 0, 3, 4, false, true},
-        {3, 0, 14, 14, false, false}, {3, 0, 13, 13, false, true},
-        {4, 0, 9, 9, false, false},   {8, 0, 9, 9, false, false},
-        {5, 0, 4, 4, false, false},   {7, 0, 4, 4, false, false},
-        {6, 3, 14, 14, false, false},  // third relay: limit 15
-        {6, 4, 14, 14, false, true},
-        {3, 0, 10, 10, true, false},   // never in the priority minute
+        // A single bout has no limit: five touches a period.
+        {BoutType::SingleBout, 0, 4, 4, false, false},   {BoutType::SingleBout, 0, 3, 3, false, true},
+        {BoutType::SingleBout, 0, 4, 4, false, true, 3}, {BoutType::SingleBout, 0, 14, 14, false, false, 3},
+        {BoutType::SingleBout, 0, 9, 9, false, false, 2}, {BoutType::SingleBout, 0, 4, 4, false, true, 2},
+        {BoutType::Pool, 0, 4, 4, false, false},   // pool to 5
+        {BoutType::Pool, 0, 3, 4, false, true},
+        {BoutType::DeThreePeriods, 0, 14, 14, false, false}, {BoutType::DeThreePeriods, 0, 13, 13, false, true},
+        {BoutType::DeTwoPeriods, 0, 9, 9, false, false},   {BoutType::DeYouth10, 0, 9, 9, false, false},
+        {BoutType::DeBestOf3, 0, 4, 4, false, false},   {BoutType::TeamNineBouts, 0, 4, 4, false, false},
+        {BoutType::TeamRelay, 3, 14, 14, false, false},  // third relay: limit 15
+        {BoutType::TeamRelay, 4, 14, 14, false, true},
+        {BoutType::DeThreePeriods, 0, 10, 10, true, false},   // never in the priority minute
     };
     for (const Case& c : cases) {
         Competition().BoutType = c.boutType;
@@ -171,12 +172,12 @@ TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
         Clock().PriorityMinute = c.priorityMinute;
         Clock().PeriodCount = c.periods;
         EXPECT_EQ(DoubleTouchCounts(), c.counts)
-            << "type " << c.boutType << " " << c.left << "-" << c.right << " periods " << c.periods;
+            << "type " << static_cast<int>(c.boutType) << " " << c.left << "-" << c.right << " periods " << c.periods;
     }
 }
 
 TEST_F(LampTimersTest, DoubleTouchCountsFollowsThePoolsTouchLimit) {
-    Competition().BoutType = 2;
+    Competition().BoutType = BoutType::Pool;
     Parameters().PoolMaxScore = 4;  // a pool fenced to 4
     Bout().ScoreLeft = Bout().ScoreRight = 3;
     EXPECT_FALSE(DoubleTouchCounts());
@@ -186,16 +187,21 @@ TEST_F(LampTimersTest, DoubleTouchCountsFollowsThePoolsTouchLimit) {
 
 TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
     struct Case {
-        int mode, periods;
+        CompetitionMode mode;
+        int periods;
         bool best2of3, priority, over, pclockOut;
         bool rest;
     };
     const Case cases[] = {
-        {0, 3, false, false, false, false, true},  {0, 1, false, false, false, false, false},
-        {2, 3, false, false, false, false, true},  {2, 3, true, false, false, false, false},
-        {1, 3, false, false, false, false, false}, {3, 3, false, false, false, false, false},
-        {0, 3, false, true, false, false, false},  {0, 3, false, false, true, false, false},
-        {0, 3, false, false, false, true, false},
+        {CompetitionMode::SingleBout, 3, false, false, false, false, true},
+        {CompetitionMode::SingleBout, 1, false, false, false, false, false},
+        {CompetitionMode::DirectElimination, 3, false, false, false, false, true},
+        {CompetitionMode::DirectElimination, 3, true, false, false, false, false},
+        {CompetitionMode::Pool, 3, false, false, false, false, false},
+        {CompetitionMode::Team, 3, false, false, false, false, false},
+        {CompetitionMode::SingleBout, 3, false, true, false, false, false},
+        {CompetitionMode::SingleBout, 3, false, false, true, false, false},
+        {CompetitionMode::SingleBout, 3, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -218,7 +224,8 @@ TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
         EXPECT_FALSE(Lamps().PeriodTimeUp);
         EXPECT_EQ(Count("ShowScoringDisarmed off"), 1);
         EXPECT_EQ(Count("ShowScoringDisarmed on"), 0);
-        EXPECT_EQ(Count("ShowBreak Rest"), c.rest ? 1 : 0) << "mode " << c.mode << " periods " << c.periods;
+        EXPECT_EQ(Count("ShowBreak Rest"), c.rest ? 1 : 0)
+            << "mode " << static_cast<int>(c.mode) << " periods " << c.periods;
         EXPECT_EQ(BoardFocus().BoardActive, !c.rest);  // the rest break takes the board
         EXPECT_EQ(calls.back(), "NetRemote 4 255");
     }

@@ -155,11 +155,12 @@ TEST_F(PriorityDrawTest, WindowWaitsForScoringToBeArmed) {
 TEST_F(PriorityDrawTest, NoDrawOnceTheBoutIsOverOrInARelayBeforeTheNinthBout) {
     struct Case {
         bool boutOver;
-        int boutType;
+        BoutType boutType;
         int teamBout;
         bool draws;
     };
-    for (const Case c : {Case{true, 3, 0, false}, Case{false, 6, 8, false}, Case{false, 6, 9, true}}) {
+    for (const Case c : {Case{true, BoutType::DeThreePeriods, 0, false}, Case{false, BoutType::TeamRelay, 8, false},
+                         Case{false, BoutType::TeamRelay, 9, true}}) {
         Restart();
         press = PriorityPickLeft;
         Bout().Priority = 1;

@@ -115,7 +115,7 @@ TEST_F(StatusFilesTest, TheRestoreSetsEveryFieldItCanUse) {
     r.LptRepeaterOn = 1;
     r.LptPortText = "&H";        // no port: the port stays, the rest still restores
     r.StripName = "# B3";
-    r.BoutType = 7;
+    r.BoutType = BoutType::TeamNineBouts;
     r.FenceAll9 = 1;
     r.TeamAScore = 20;
     r.TeamBScore = 18;
@@ -154,11 +154,21 @@ TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
 
 TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     StatusFileContent pool;
-    pool.Record.CompetitionMode = 1;
+    pool.Record.CompetitionMode = CompetitionMode::Pool;
     pool.Record.ScoreLeftText = "9";
     const QByteArray good = EncodeStatusFile(pool);
     QByteArray badWeapon = EncodeStatusFile(StatusFileContent{});
     badWeapon[31] = 9;
+    // The bout type's place: where a status of another type first differs.
+    StatusFileContent relay;
+    relay.Record.BoutType = BoutType::TeamRelay;
+    const QByteArray single = EncodeStatusFile(StatusFileContent{});
+    const QByteArray relayBytes = EncodeStatusFile(relay);
+    qsizetype typeAt = 0;
+    while (single[typeAt] == relayBytes[typeAt]) ++typeAt;
+    QByteArray boutType0 = single, boutType9 = single;
+    boutType0[typeAt] = 0;
+    boutType9[typeAt] = 9;
     const struct {
         const char* name;
         QByteArray bytes;
@@ -166,16 +176,20 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         {"truncated in the pool tables", good.chopped(500)},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"weapon 9", badWeapon},
+        {"bout type 0", boutType0},
+        {"bout type 9", boutType9},
         {"empty", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write(File("status.kaq"), c.bytes);
         Score(1, 2);
-        Competition().CompetitionMode = 0;
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        Competition().BoutType = BoutType::DeThreePeriods;
         LoadStatus("status", true);
         EXPECT_EQ(Bout().ScoreLeft, 1);
-        EXPECT_EQ(Competition().CompetitionMode, 0);
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+        EXPECT_EQ(Competition().BoutType, BoutType::DeThreePeriods);
         EXPECT_FALSE(MainModule().RestoringStatus);
         EXPECT_TRUE(LastFileNotice().contains("status.kaq could not be read"));
         EXPECT_TRUE(LastFileNotice().contains("a copy was kept as status.kaq.rejected"));
@@ -394,7 +408,7 @@ namespace {
 // configuration window's format options; the options of the other kinds stay as they were.
 TEST_F(StatusFilesTest, TheRestoredBoutTypeChoosesItsFormat) {
     struct Case {
-        int boutType;
+        BoutType boutType;
         const char* caption;
         bool nonCombat;
         FormatOptions format;
@@ -402,20 +416,22 @@ TEST_F(StatusFilesTest, TheRestoredBoutTypeChoosesItsFormat) {
     using enum FormatKind;
     const FormatOptions before{Team, DeFormat::Youth10, TeamFormat::NineBouts, false};
     const Case cases[] = {
-        {1, "", true, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
-        {2, "Pool", false, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
-        {3, "DE: 3 Periods", true, {DirectElimination, DeFormat::ThreePeriods, TeamFormat::NineBouts}},
-        {4, "DE: 2 Periods", true, {DirectElimination, DeFormat::TwoPeriods, TeamFormat::NineBouts}},
-        {5, "DE: Best 2 of 3", false, {DirectElimination, DeFormat::BestOf3, TeamFormat::NineBouts}},
-        {6, "Team: Relay", true, {Team, DeFormat::Youth10, TeamFormat::Relay}},
-        {7, "Team: 5 of 9", false, {Team, DeFormat::Youth10, TeamFormat::NineBouts}},
-        {8, "DE: Youth 10", true, {DirectElimination, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {BoutType::SingleBout, "", true, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {BoutType::Pool, "Pool", false, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {BoutType::DeThreePeriods, "DE: 3 Periods", true,
+         {DirectElimination, DeFormat::ThreePeriods, TeamFormat::NineBouts}},
+        {BoutType::DeTwoPeriods, "DE: 2 Periods", true,
+         {DirectElimination, DeFormat::TwoPeriods, TeamFormat::NineBouts}},
+        {BoutType::DeBestOf3, "DE: Best 2 of 3", false, {DirectElimination, DeFormat::BestOf3, TeamFormat::NineBouts}},
+        {BoutType::TeamRelay, "Team: Relay", true, {Team, DeFormat::Youth10, TeamFormat::Relay}},
+        {BoutType::TeamNineBouts, "Team: 5 of 9", false, {Team, DeFormat::Youth10, TeamFormat::NineBouts}},
+        {BoutType::DeYouth10, "DE: Youth 10", true, {DirectElimination, DeFormat::Youth10, TeamFormat::NineBouts}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.boutType);
+        SCOPED_TRACE(static_cast<int>(c.boutType));
         Settings().SetFormat(before);
         StatusRecord r;
-        r.BoutType = static_cast<std::int16_t>(c.boutType);
+        r.BoutType = c.boutType;
         r.PeriodCount = 3;
         WriteStatus("status", r);
         LoadStatus("status", true);

@@ -211,7 +211,7 @@ TEST_F(DispatchTest, ECyclesPeriodsOneTwoThreeOutsideADE) {
 }
 
 TEST_F(DispatchTest, ECyclesTheDEFormats) {
-    Competition().CompetitionMode = 2;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
     settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
     Clock().PeriodCount = 2;
     const DeFormat formats[] = {DeFormat::Youth10, DeFormat::ThreePeriods, DeFormat::BestOf3, DeFormat::TwoPeriods};
@@ -225,10 +225,14 @@ TEST_F(DispatchTest, ECyclesTheDEFormats) {
 
 TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
     struct Case {
-        int mode, code;
+        CompetitionMode mode;
+        int code;
         int periods;  // 0: the key does nothing in that mode
     } cases[] = {
-        {0, 49, 1}, {1, 49, 1}, {2, 49, 0}, {0, 50, 2}, {1, 50, 0}, {2, 51, 3}, {1, 51, 0}, {3, 51, 0},
+        {CompetitionMode::SingleBout, 49, 1},        {CompetitionMode::Pool, 49, 1},
+        {CompetitionMode::DirectElimination, 49, 0}, {CompetitionMode::SingleBout, 50, 2},
+        {CompetitionMode::Pool, 50, 0},              {CompetitionMode::DirectElimination, 51, 3},
+        {CompetitionMode::Pool, 51, 0},              {CompetitionMode::Team, 51, 0},
     };
     for (const auto& c : cases) {
         Competition().CompetitionMode = c.mode;
@@ -236,14 +240,15 @@ TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
         Clock().BoutOver = true;
         engine::BoutView().PeriodOption = 0;
         DoKeyCommand(c.code, false);
-        EXPECT_EQ(engine::BoutView().PeriodOption, c.periods) << "mode " << c.mode << " key " << c.code;
-        EXPECT_EQ(Clock().PeriodCount, c.periods) << "mode " << c.mode << " key " << c.code;
-        EXPECT_EQ(Clock().BoutOver, c.periods == 0) << "mode " << c.mode << " key " << c.code;
+        EXPECT_EQ(engine::BoutView().PeriodOption, c.periods)
+            << "mode " << static_cast<int>(c.mode) << " key " << c.code;
+        EXPECT_EQ(Clock().PeriodCount, c.periods) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
+        EXPECT_EQ(Clock().BoutOver, c.periods == 0) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
     }
 }
 
 TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
-    Competition().CompetitionMode = 2;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
     settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
     auto* caption = board->findChild<QAbstractButton*>("optPeriods2");
     Clock().PeriodCount = 1;

@@ -191,8 +191,8 @@ void ShowTimeInput(const Look& look) {
 }
 
 void ShowPause(const Look& look) {
-    Competition().CompetitionMode = 2;
-    Competition().BoutType = 5;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    Competition().BoutType = BoutType::DeBestOf3;
     Bout().ScoreLeft = 5;
     Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
@@ -202,8 +202,8 @@ void ShowPause(const Look& look) {
 
 // The match decided: the left fencer has won bouts 1 and 2.
 void ShowDecidedPause(const Look& look) {
-    Competition().CompetitionMode = 2;
-    Competition().BoutType = 5;
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    Competition().BoutType = BoutType::DeBestOf3;
     for (int bout = 0; bout < 2; ++bout) {
         Bout().ScoreLeft = 5;
         Bout().ScoreRight = 3 - bout;

@@ -52,7 +52,7 @@ void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     WritePhoto(pixFolder + "DUPONTMarie.png", QColor(0, 35, 149));
     WritePhoto(pixFolder + "ROSSIGiulia.png", QColor(0, 146, 70));
     auto& comp = Competition();
-    comp.CompetitionMode = 2;
+    comp.CompetitionMode = CompetitionMode::DirectElimination;
     comp.FencerCount = 2;
     comp.Fencers[0] = {"DUPONT", "Marie", "", "DUPONT Marie", "FRA", "FRA.png", "Cercle d'Escrime Lyon", "CEL"};
     comp.Fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
