@@ -465,10 +465,10 @@ void Scoreboard::Connect() {
                 [this, number](Qt::MouseButton b) { PeriodDown(number, b); });
         connect(periodLabels_[i], &BoardLabel::clicked, this, [this, number] { PeriodDown(number, Qt::LeftButton); });
     }
-    for (auto [half, left] : {std::pair{&left_, true}, std::pair{&right_, false}}) {
+    for (auto [half, side] : {std::pair{&left_, Side::Left}, std::pair{&right_, Side::Right}}) {
         for (BoardTextBox* box : half->PCards)
-            connect(box, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
-        connect(half->PLabel, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
+            connect(box, &BoardLabel::clicked, this, [this, side] { PCardClick(side); });
+        connect(half->PLabel, &BoardLabel::clicked, this, [this, side] { PCardClick(side); });
     }
     connect(sldSoundVolume_, &QSlider::valueChanged, this, [this](int level) {
         for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
@@ -529,10 +529,10 @@ void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
     engine::SetPeriods();
 }
 
-void Scoreboard::PCardClick(bool left) {
+void Scoreboard::PCardClick(Side side) {
     // The same conditions as the P-card keys: the clock halted and the board in control.
     if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
-    int& level = left ? Bout().PCardLeft : Bout().PCardRight;
+    int& level = side == Side::Left ? Bout().PCardLeft : Bout().PCardRight;
     level = level + 1 > 4 ? 0 : level + 1;
     ShowPCardIndicators();
     Registered().SnapshotBoutStatus();

@@ -152,7 +152,7 @@ private:
     void KeyTyped(QKeyEvent* event);
     void CommandDown(int index, Qt::MouseButton button);
     void PeriodDown(int number, Qt::MouseButton button);
-    void PCardClick(bool left);
+    void PCardClick(Side side);
 
     static constexpr int kCommandCount = 9;
 

@@ -26,8 +26,6 @@ namespace {
 constexpr int kMaxScore = 99;
 constexpr std::int64_t kBandWarningMs = 15000;
 
-enum class Side { Left, Right };
-
 bool BoardOrSheet() { return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen; }
 
 void ReportToLink() {

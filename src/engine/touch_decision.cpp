@@ -19,7 +19,7 @@ constexpr int kHitSlot = 1;
 constexpr int kSBCSlot = 9;
 
 // One fencer's view of the lamp flags, so the left and right rules are written once.
-struct Side {
+struct FencerLamps {
     bool& valid;
     bool& offTarget;
     bool& sbc;
@@ -27,18 +27,18 @@ struct Side {
     int hitSoundCode;  // network-remote event after this fencer's hit sound
 };
 
-Side LeftSide() {
+FencerLamps LeftSide() {
     return {gLamps.LampLeftValid, gLamps.LampLeftOffTarget, gLamps.LampLeftSBC, LampTimers().SBCLeftHold,
             net_event::HitSoundLeft};
 }
-Side RightSide() {
+FencerLamps RightSide() {
     return {gLamps.LampRightValid, gLamps.LampRightOffTarget, gLamps.LampRightSBC, LampTimers().SBCRightHold,
             net_event::HitSoundRight};
 }
 
 void SendLamps(int event = net_event::Other) { Input().SendNetRemote(NetRemoteMessage::Lamps, event); }
 
-void LightFirstTouch(const Side& side, bool& lamp, bool withSound) {
+void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
     gLamps.FirstTouchSample = Clock().SampleClock;
     lamp = true;
     LampTimers().LampReset.Request();
@@ -71,14 +71,14 @@ void LightSecondTouch(bool& lamp, Weapon weapon, int lockoutMs) {
     View().ShowLamps();
 }
 
-void LightTouch(const Side& side, bool& lamp, Weapon weapon, int lockoutMs, bool firstWithSound) {
+void LightTouch(const FencerLamps& side, bool& lamp, Weapon weapon, int lockoutMs, bool firstWithSound) {
     if (!gLamps.TouchShowing)
         LightFirstTouch(side, lamp, firstWithSound);
     else
         LightSecondTouch(lamp, weapon, lockoutMs);
 }
 
-void FoilTouch(const Side& side, std::int64_t run, std::int64_t net) {
+void FoilTouch(const FencerLamps& side, std::int64_t run, std::int64_t net) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.FoilHitMs) || side.valid) return;
     const SoundModuleState& sound = SoundModule();
@@ -89,7 +89,7 @@ void FoilTouch(const Side& side, std::int64_t run, std::int64_t net) {
     LightTouch(side, lamp, Weapon::Foil, t.FoilLockoutMs, sound.SoundOn && !gLamps.AutoMuted);
 }
 
-void EpeeTouch(const Side& side, std::int64_t run) {
+void EpeeTouch(const FencerLamps& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.EpeeHitMs) || side.valid) return;
     if (!gLamps.TouchShowing) {
@@ -100,13 +100,13 @@ void EpeeTouch(const Side& side, std::int64_t run) {
     }
 }
 
-void SabreTouch(const Side& side, std::int64_t run) {
+void SabreTouch(const FencerLamps& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.SabreHitMs) || side.valid || Samples().WhipOverActive) return;
     LightTouch(side, side.valid, Weapon::Sabre, t.SabreLockoutMs, SoundModule().SoundOn);
 }
 
-void SabreCircuit(const Side& side, std::int64_t brokenRun) {
+void SabreCircuit(const FencerLamps& side, std::int64_t brokenRun) {
     if (brokenRun <= 3 || side.sbcHold.On) return;
     const SoundModuleState& sound = SoundModule();
     side.sbcHold.Request();
