@@ -43,7 +43,7 @@ void FlipSides(bool restoring) {
     std::swap(bout.MatchLeft, bout.MatchRight);
     std::swap(bout.CardLeft, bout.CardRight);
     std::swap(bout.PCardLeft, bout.PCardRight);
-    if (bout.Priority == -1 || bout.Priority == 1) bout.Priority = -bout.Priority;
+    if (bout.Priority) bout.Priority = Opposite(*bout.Priority);
     // The engine's view of the marks follows the fencers too, so its next redraw agrees.
     auto& view = engine::BoutView();
     std::swap(view.CardLeftColour, view.CardRightColour);

@@ -586,10 +586,16 @@ void Scoreboard::ShowCards() {
 void Scoreboard::ShowPriorityMarks() {
     BoardLabel* left = left_.Priority;
     BoardLabel* right = right_.Priority;
-    switch (Bout().Priority) {
-    case -1: left->SetForeColour(kCyan); right->SetForeColour(kBlack); break;
-    case 1: right->SetForeColour(kCyan); left->SetForeColour(kBlack); break;
-    default: left->SetForeColour(kDarkGrey); right->SetForeColour(kDarkGrey); break;
+    const std::optional<Side> holder = Bout().Priority;
+    if (holder == Side::Left) {
+        left->SetForeColour(kCyan);
+        right->SetForeColour(kBlack);
+    } else if (holder == Side::Right) {
+        right->SetForeColour(kCyan);
+        left->SetForeColour(kBlack);
+    } else {
+        left->SetForeColour(kDarkGrey);
+        right->SetForeColour(kDarkGrey);
     }
 }
 

@@ -40,9 +40,9 @@ TieScoreWindow::TieScoreWindow(QWidget* parent) : KaqDialog("frmTieScore", paren
     cancel->setFont(FontPx("Courier New", 13, false));
     setDefaultButton(cancel);
     setOpenFlag(&BoardFocus().flags.PriorityDialogOpen);
-    connect(left, &QPushButton::clicked, this, [this] { Choose(-1); });
-    connect(right, &QPushButton::clicked, this, [this] { Choose(1); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Choose(0); });
+    connect(left, &QPushButton::clicked, this, [this] { Choose(Side::Left); });
+    connect(right, &QPushButton::clicked, this, [this] { Choose(Side::Right); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Choose(std::nullopt); });
 }
 
 void TieScoreWindow::Open() {
@@ -56,7 +56,7 @@ engine::TieScoreAnswer TieScoreWindow::Ask() {
     return engine::LastTieScoreAnswer();
 }
 
-void TieScoreWindow::Choose(int priority) {
+void TieScoreWindow::Choose(std::optional<Side> priority) {
     engine::TieScoreChoose(priority);
     closeDialog();
 }

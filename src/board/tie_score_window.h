@@ -2,6 +2,8 @@
 #include "core/dialog.h"
 #include "engine/tie_score.h"
 
+#include <optional>
+
 namespace kaq::board {
 
 // frmTieScore, "Choose Priority": with the scores tied and no priority the referee gives
@@ -17,10 +19,10 @@ public:
     engine::TieScoreAnswer Ask();
 
 protected:
-    void frameClosed() override { Choose(0); }
+    void frameClosed() override { Choose(std::nullopt); }
 
 private:
-    void Choose(int priority);
+    void Choose(std::optional<Side> priority);
 };
 
 }  // namespace kaq::board

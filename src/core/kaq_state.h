@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/vocabulary.h"
 
@@ -91,7 +92,7 @@ struct BoutStatusRecord {
 struct BoutState {
     int ScoreLeft = 0;
     int ScoreRight = 0;
-    int Priority = 0;                  // -1 left, 0 none, 1 right
+    std::optional<Side> Priority;      // the holder, if any
     kaq::Weapon Weapon = kaq::Weapon::Foil;
     bool NextFlasherOn = false;        // the Reset/Next button flashes: the bout is complete
 

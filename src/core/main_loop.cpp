@@ -72,14 +72,14 @@ void DecideTimeOut() {
     if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
 
     const bool relayBeforeNinth = team && competition.TeamBout < 9 && competition.TeamRelay;
-    if (!tied || bout.Priority != 0 || relayBeforeNinth) {
+    if (!tied || bout.Priority || relayBeforeNinth) {
         clock.BoutOver = true;
         return;
     }
     clock.PriorityMinute = true;
     services.SendNetRemote(2, 255);
     if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
-    if (bout.Priority == 0) services.RunPriority();
+    if (!bout.Priority) services.RunPriority();
 }
 
 void RunLoopPass() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 
 // The words every subsystem shares. The stored records keep their integers: the enumerators
 // carry exactly those values, so a codec converts with a static_cast.
@@ -7,6 +9,20 @@ namespace kaq {
 enum class Weapon { Foil = 0, Epee = 1, Sabre = 2 };
 
 enum class Side { Left, Right };
+
+constexpr Side Opposite(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
+
+// The priority holder as the records store it: -1 the left fencer, 1 the right, 0 nobody. A
+// stored value other than -1 or 1 reads as nobody.
+constexpr std::int16_t PriorityCode(std::optional<Side> holder) {
+    if (!holder) return 0;
+    return *holder == Side::Left ? -1 : 1;
+}
+constexpr std::optional<Side> PriorityFromCode(int code) {
+    if (code == -1) return Side::Left;
+    if (code == 1) return Side::Right;
+    return std::nullopt;
+}
 
 enum class CompetitionMode { SingleBout = 0, Pool = 1, DirectElimination = 2, Team = 3 };
 

@@ -105,13 +105,13 @@ bool BestOf3Pause::CountOnce(std::int64_t nowMs) {
         auto& row = bout.BestOf3Scores[r];
         if (row[0] > row[1]) {
             ++winsLeft;
-            row[2] = 0;
+            row[2] = PriorityCode(std::nullopt);
         } else if (row[0] < row[1]) {
             ++winsRight;
-            row[2] = 0;
-        } else if (row[2] == -1) {
+            row[2] = PriorityCode(std::nullopt);
+        } else if (PriorityFromCode(row[2]) == Side::Left) {
             ++winsLeft;
-        } else if (row[2] == 1) {
+        } else if (PriorityFromCode(row[2]) == Side::Right) {
             ++winsRight;
         } else if (!asking_) {
             // The question waits with the program polling: this window may be left meanwhile.
@@ -123,10 +123,10 @@ bool BestOf3Pause::CountOnce(std::int64_t nowMs) {
             asking_ = false;
             if (generation != generation_) return true;
             auto& again = bout.BestOf3Scores[r];
-            if (again[0] == again[1] && again[2] == 0) {
+            if (again[0] == again[1] && again[2] == PriorityCode(std::nullopt)) {
                 const bool shownLeftWon = answer == 1;
                 const bool leftWon = shownLeftWon != bout.SidesFlipped;
-                again[2] = leftWon ? -1 : 1;
+                again[2] = PriorityCode(leftWon ? Side::Left : Side::Right);
             }
             return false;
         }
@@ -256,15 +256,17 @@ void BestOf3Pause::Undo() {
     clock.BoutOver = false;
     clock.TimeUpDecided = false;
     bout.BestOf3Match = u.BestOf3Match;
-    bout.Priority = u.Priority;
+    bout.Priority = PriorityFromCode(u.Priority);
     ShowPriorityMarksFor(bout.Priority);
 
     bout.ScoreLeft = u.ScoreLeft;
     bout.ScoreRight = u.ScoreRight;
 
     // The record holds the board as displayed; the win counts are un-flipped.
-    const bool shownLeftWon = u.ScoreLeft > u.ScoreRight || (u.ScoreLeft == u.ScoreRight && u.Priority == -1);
-    const bool shownRightWon = u.ScoreLeft < u.ScoreRight || (u.ScoreLeft == u.ScoreRight && u.Priority == 1);
+    const bool shownLeftWon =
+        u.ScoreLeft > u.ScoreRight || (u.ScoreLeft == u.ScoreRight && bout.Priority == Side::Left);
+    const bool shownRightWon =
+        u.ScoreLeft < u.ScoreRight || (u.ScoreLeft == u.ScoreRight && bout.Priority == Side::Right);
     if (shownLeftWon || shownRightWon) {
         const bool leftWon = shownLeftWon != bout.SidesFlipped;
         int& wins = leftWon ? bout.BestOf3WinsLeft : bout.BestOf3WinsRight;

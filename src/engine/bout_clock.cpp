@@ -143,7 +143,7 @@ void TimeUpStep() {
     PlaySlotSound(kTimeExpiredSound);
     clock.TimeLeftMs = 0;
     HaltRunningClock();
-    if (Bout().Priority != 0) clock.PriorityMinute = true;
+    if (Bout().Priority) clock.PriorityMinute = true;
     LampState& lamps = Lamps();
     if (Competition().CompetitionMode != CompetitionMode::Team && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
@@ -312,7 +312,7 @@ bool CheckTimeUp(std::int64_t msLeft) {
     Registered().SetCommandSlider(5);
     Registered().PollInput();
     const auto& bout = Bout();
-    clock.TimeUpDecided = bout.Priority != 0 || bout.ScoreLeft != bout.ScoreRight;
+    clock.TimeUpDecided = bout.Priority || bout.ScoreLeft != bout.ScoreRight;
     return true;
 }
 

@@ -29,12 +29,12 @@ int ScoreFromText(const QString& text) {
 
 }  // namespace
 
-void ShowPriorityMarksFor(int priority) {
+void ShowPriorityMarksFor(std::optional<Side> priority) {
     auto& view = BoutView();
-    if (priority == -1) {
+    if (priority == Side::Left) {
         view.PriorityLeftColour = kPriorityHolder;
         view.PriorityRightColour = kPriorityOther;
-    } else if (priority == 1) {
+    } else if (priority == Side::Right) {
         view.PriorityRightColour = kPriorityHolder;
         view.PriorityLeftColour = kPriorityOther;
     } else {
@@ -52,7 +52,7 @@ bool BoutEndConditionHolds() {
     const bool differ = bout.ScoreLeft != bout.ScoreRight;
     const bool timeOut = clock.TimeLeftMs < 1;
     const bool minute = clock.PriorityMinute;
-    const bool holder = bout.Priority != 0;
+    const bool holder = bout.Priority.has_value();
     const bool regulationOver = clock.CurrentPeriod > clock.PeriodCount;
 
     auto deEnd = [&](int limit) {
@@ -101,7 +101,7 @@ void EndBestOf3Match() {
 
     bout.BestOf3Undo = BestOf3UndoRecord{
         static_cast<std::int16_t>(bout.ScoreLeft),       static_cast<std::int16_t>(bout.ScoreRight),
-        static_cast<std::int32_t>(clock.TimeLeftMs),     static_cast<std::int16_t>(bout.Priority),
+        static_cast<std::int32_t>(clock.TimeLeftMs),     PriorityCode(bout.Priority),
         static_cast<std::int16_t>(bout.CardLeft),        static_cast<std::int16_t>(bout.CardRight),
         static_cast<std::int16_t>(bout.BestOf3WinsLeft), static_cast<std::int16_t>(bout.BestOf3WinsRight),
         static_cast<std::int16_t>(bout.BestOf3Match),    clock.PriorityMinute};
@@ -110,7 +110,7 @@ void EndBestOf3Match() {
     BoardFocus().BoardActive = false;
 
     // The match goes to the side shown as winning, or to the priority holder when level.
-    if (bout.ScoreLeft > bout.ScoreRight || (bout.ScoreLeft == bout.ScoreRight && bout.Priority == -1)) {
+    if (bout.ScoreLeft > bout.ScoreRight || (bout.ScoreLeft == bout.ScoreRight && bout.Priority == Side::Left)) {
         ++bout.MatchLeft;
     } else {
         ++bout.MatchRight;
@@ -120,12 +120,12 @@ void EndBestOf3Match() {
     int right = bout.ScoreRight;
     if (bout.SidesFlipped) {
         std::swap(left, right);
-        bout.Priority = -bout.Priority;
+        if (bout.Priority) bout.Priority = Opposite(*bout.Priority);
     }
     // The table has one row per match; a match number outside 1..3 has no row to write.
     if (bout.BestOf3Match >= 1 && bout.BestOf3Match <= 3) {
         bout.BestOf3Scores[bout.BestOf3Match - 1] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
-                                                     static_cast<std::int16_t>(bout.Priority)};
+                                                     PriorityCode(bout.Priority)};
     }
     Windows().ShowPause2of3();
 
@@ -133,7 +133,7 @@ void EndBestOf3Match() {
     clock.BoutOver = false;
     clock.PriorityMinute = false;
     clock.TimeUpDecided = false;
-    ShowPriorityMarksFor(0);
+    ShowPriorityMarksFor(std::nullopt);
 
     const int secs = Parameters().PeriodLengthSecs;
     clock.ClockMins = secs / 60;
@@ -145,7 +145,7 @@ void EndBestOf3Match() {
     ReportClockToLink();
     Input().SendNetRemote(NetRemoteMessage::Clock);
 
-    bout.Priority = 0;
+    bout.Priority.reset();
     bout.ScoreLeft = 0;
     bout.ScoreRight = 0;
     View().ShowScores();
@@ -159,7 +159,8 @@ void ApplyBoutState(const BoutStatusRecord& state) {
     auto& view = BoutView();
 
     // A record without a holder means no priority: the live value belongs to another bout.
-    bout.Priority = state.PriorityRight ? 1 : (state.PriorityLeft ? -1 : 0);
+    bout.Priority = state.PriorityRight ? std::optional(Side::Right)
+                                        : (state.PriorityLeft ? std::optional(Side::Left) : std::nullopt);
     ShowPriorityMarksFor(bout.Priority);
 
     clock.PeriodCount = state.PeriodCount;
@@ -211,8 +212,8 @@ BoutStatusRecord CurrentBoutStatus() {
     r.ScoreRightText = QString::number(bout.ScoreRight);
     r.CardLeft = static_cast<std::int16_t>(bout.CardLeft);
     r.CardRight = static_cast<std::int16_t>(bout.CardRight);
-    r.PriorityRight = bout.Priority == 1;
-    r.PriorityLeft = bout.Priority == -1;
+    r.PriorityRight = bout.Priority == Side::Right;
+    r.PriorityLeft = bout.Priority == Side::Left;
     r.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
     r.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
     r.Weapon = bout.Weapon;

@@ -20,6 +20,6 @@ void ApplyBoutState(const BoutStatusRecord& state);
 // The bout on the board as a snapshot record (left and right as displayed; P-card levels 0).
 BoutStatusRecord CurrentBoutStatus();
 // Draws the priority marks for a holder (-1 left, 1 right, 0 none).
-void ShowPriorityMarksFor(int priority);
+void ShowPriorityMarksFor(std::optional<Side> priority);
 
 }  // namespace kaq::engine

@@ -203,7 +203,7 @@ void ClearBoutState() {
     PriorityDraw().Visible = false;
     Windows().HidePriorityWindow();
 
-    bout.Priority = 0;
+    bout.Priority.reset();
     bout.PCardLeft = bout.PCardRight = 0;
     // A P-card left pending by the previous bout must not be "undone" into this one.
     bout.PCardUndoPending = false;

@@ -33,9 +33,9 @@ void BordersIdle() {
     gDraw.RightBorder = kDrawBorderIdle;
 }
 
-void Highlight(int side) {
-    gDraw.LeftBorder = side == -1 ? kDrawBorderHighlight : kDrawBorderIdle;
-    gDraw.RightBorder = side == 1 ? kDrawBorderHighlight : kDrawBorderIdle;
+void Highlight(Side side) {
+    gDraw.LeftBorder = side == Side::Left ? kDrawBorderHighlight : kDrawBorderIdle;
+    gDraw.RightBorder = side == Side::Right ? kDrawBorderHighlight : kDrawBorderIdle;
 }
 
 void StartDecision(std::int64_t intervalMs) {
@@ -43,10 +43,12 @@ void StartDecision(std::int64_t intervalMs) {
     gDraw.DecisionDueMs = GetMsTimer() + intervalMs;
 }
 
-void MarksFor(int priority) {
+void MarksFor(std::optional<Side> priority) {
     auto& view = BoutView();
-    view.PriorityLeftColour = priority == -1 ? kPriorityHolder : (priority == 1 ? kPriorityOther : kDarkGrey);
-    view.PriorityRightColour = priority == 1 ? kPriorityHolder : (priority == -1 ? kPriorityOther : kDarkGrey);
+    view.PriorityLeftColour =
+        priority == Side::Left ? kPriorityHolder : (priority == Side::Right ? kPriorityOther : kDarkGrey);
+    view.PriorityRightColour =
+        priority == Side::Right ? kPriorityHolder : (priority == Side::Left ? kPriorityOther : kDarkGrey);
     View().ShowPriorityMarks();
 }
 
@@ -56,10 +58,11 @@ void HideWindow() {
 }
 
 void FlickerTick() {
-    gDraw.PendingSide = gDraw.PendingSide == -1 ? 1 : -1;
+    const Side next = gDraw.PendingSide == Side::Left ? Side::Right : Side::Left;
+    gDraw.PendingSide = next;
     // The highlighted border is always the side the decision would give now, so the side last
     // shown in blue is the one that wins.
-    Highlight(gDraw.PendingSide);
+    Highlight(next);
 }
 
 }  // namespace
@@ -73,10 +76,10 @@ void SetPriorityRandomSource(std::function<double()> source) {
 void ActivatePriorityWindow() {
     BoardFocus().flags.PriorityDialogOpen = true;
     BoardFocus().BoardActive = false;
-    Bout().Priority = 0;
-    gDraw.PendingSide = 0;
+    Bout().Priority.reset();
+    gDraw.PendingSide.reset();
     BordersIdle();
-    MarksFor(0);
+    MarksFor(std::nullopt);
 }
 
 void RunPriority() {
@@ -86,19 +89,19 @@ void RunPriority() {
 
     auto& bout = Bout();
     auto& flags = BoardFocus().flags;
-    bout.Priority = 0;
+    bout.Priority.reset();
     Input().SendNetRemote(NetRemoteMessage::Scores);
     flags.PriorityDialogOpen = true;
 
     bool shown = false;
-    while (bout.Priority == 0 && flags.PriorityDialogOpen) {
+    while (!bout.Priority && flags.PriorityDialogOpen) {
         // Scoring armed again before the window comes, then the decision and its flicker: the
         // polls find these, no event brings them.
         if (!shown || gDraw.DecisionOn) PollSoon();
         PollOnce();
         ServePriorityTimers();
         // The window comes once scoring is armed again after the time-up wait.
-        if (!shown && bout.Priority == 0 && flags.PriorityDialogOpen && !Lamps().ScoringDisarmed) {
+        if (!shown && !bout.Priority && flags.PriorityDialogOpen && !Lamps().ScoringDisarmed) {
             shown = true;
             ActivatePriorityWindow();
             gDraw.Visible = true;
@@ -108,20 +111,20 @@ void RunPriority() {
 }
 
 void PriorityPickLeft() {
-    gDraw.PendingSide = -1;
-    Highlight(-1);
+    gDraw.PendingSide = Side::Left;
+    Highlight(Side::Left);
     StartDecision(kPickDecisionMs);
 }
 
 void PriorityPickRight() {
-    gDraw.PendingSide = 1;
-    Highlight(1);
+    gDraw.PendingSide = Side::Right;
+    Highlight(Side::Right);
     StartDecision(kPickDecisionMs);
 }
 
 void PriorityRandom() {
     const double r = gRandom();
-    gDraw.PendingSide = static_cast<int>(2 * r) == 0 ? -1 : 1;
+    gDraw.PendingSide = static_cast<int>(2 * r) == 0 ? Side::Left : Side::Right;
     StartDecision(kRandomDecisionMs);
     gDraw.FlickerOn = true;
     gDraw.NextFlickerMs = GetMsTimer() + kFlickerIntervalMs;
@@ -129,8 +132,8 @@ void PriorityRandom() {
 
 void PriorityCancelClick() {
     HideWindow();
-    gDraw.PendingSide = 0;
-    Bout().Priority = 0;
+    gDraw.PendingSide.reset();
+    Bout().Priority.reset();
     auto& clock = Clock();
     clock.PriorityMinute = false;
     if (clock.TimeLeftMs < 1) clock.TimeLeftMs = 1;
@@ -141,7 +144,7 @@ void PriorityCancelClick() {
 
 void PriorityCancelEnter() {
     BordersIdle();
-    gDraw.PendingSide = 0;
+    gDraw.PendingSide.reset();
     StartDecision(kPickDecisionMs);
 }
 

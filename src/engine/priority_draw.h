@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "core/vocabulary.h"
 
 // The priority draw: RunPriority opens the draw window and keeps polling until it has decided.
 // The window's buttons pick a side, draw one at random with a four-second flicker, or cancel;
@@ -16,7 +19,7 @@ inline constexpr std::int64_t kPickDecisionMs = 500;
 
 struct PriorityDrawState {
     bool Visible = false;             // frmPriority is shown
-    int PendingSide = 0;              // -1 left, 0 none, 1 right: what the decision will give
+    std::optional<Side> PendingSide;  // what the decision will give
     unsigned LeftBorder = kDrawBorderIdle;   // shpLeftBorder, shpRightBorder
     unsigned RightBorder = kDrawBorderIdle;
     bool FlickerOn = false;           // Timer1

@@ -86,7 +86,7 @@ void ClearStartValues() {
     p.TimeExpDelaySecs = 5;
     p.PoolMaxScore = 5;
 
-    bout.Priority = 0;
+    bout.Priority.reset();
     clock.ClockHalted = true;
     clock.TimeExpired = false;
     lamps.ScoringDisarmed = false;

@@ -16,10 +16,10 @@ void TieScoreOpened() {
     BoardFocus().BoardActive = false;
 }
 
-void TieScoreChoose(int priority) {
-    if (priority == -1 || priority == 1) {
+void TieScoreChoose(std::optional<Side> priority) {
+    if (priority) {
         Bout().Priority = priority;
-        gAnswer = priority == -1 ? TieScoreAnswer::Left : TieScoreAnswer::Right;
+        gAnswer = priority == Side::Left ? TieScoreAnswer::Left : TieScoreAnswer::Right;
     } else {
         gAnswer = TieScoreAnswer::Cancelled;
     }

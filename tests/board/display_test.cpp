@@ -41,7 +41,7 @@ TEST_F(FlipTest, ActsOnlyWhileHaltedAndTheBoardASheetOrATimeDialogHasTheInput) {
 TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     Bout().ScoreLeft = 3;
     Bout().CardLeft = 1;
-    Bout().Priority = -1;
+    Bout().Priority = Side::Left;
     Bout().ScoreRight = 5;
     Bout().CardRight = 2;
     Bout().PCardRight = 2;
@@ -53,7 +53,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     EXPECT_EQ(Bout().ScoreLeft, 5);
     EXPECT_EQ(Bout().CardLeft, 2);
     EXPECT_EQ(Bout().CardRight, 1);
-    EXPECT_EQ(Bout().Priority, 1);
+    EXPECT_EQ(Bout().Priority, Side::Right);
     EXPECT_EQ(board->Shape("shpCard_Left")->BorderColour(), kRed);
     EXPECT_EQ(board->Shape("shpCard_Right")->BorderColour(), kYellow);
     EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kCyan);
@@ -69,7 +69,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
     FlipSides();
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);
     EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kDarkGrey);
 }

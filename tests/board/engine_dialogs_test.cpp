@@ -290,10 +290,11 @@ TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
 TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
     struct Case {
         const char* button;
-        int priority;
+        std::optional<Side> priority;
     };
-    for (const Case c : {Case{"cmdPickLeft", -1}, Case{"cmdPickRight", 1}, Case{"cmdCancel", 0}}) {
-        Bout().Priority = 0;
+    for (const Case c :
+         {Case{"cmdPickLeft", Side::Left}, Case{"cmdPickRight", Side::Right}, Case{"cmdCancel", std::nullopt}}) {
+        Bout().Priority = std::nullopt;
         TieScoreWindow* w = TheTieScoreWindow();
         w->Open();
         EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);

@@ -53,7 +53,8 @@ struct TimeOutCase {
     BoutType boutType;
     int teamBout;
     bool relay;
-    int period, periods, left, right, priority;
+    int period, periods, left, right;
+    int priority;  // the holder as stored: -1 left, 0 nobody, 1 right
     bool flasher;
     // expected
     bool boutOver, priorityMinute;
@@ -100,7 +101,7 @@ TEST_F(LoopTest, TimeOutDecisionFollowsPeriodsScoresAndBoutType) {
         Clock().PeriodCount = c.periods;
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
-        Bout().Priority = c.priority;
+        Bout().Priority = PriorityFromCode(c.priority);
         Bout().NextFlasherOn = c.flasher;
 
         DecideTimeOut();

@@ -37,8 +37,8 @@ protected:
 
     // A match fenced to the given score on the board as displayed, ended at `timeLeft`, and
     // the pause window shown for it.
-    void EndMatch(int shownLeft, int shownRight, std::int64_t timeLeft = 95000, int priority = 0,
-                  bool minute = false) {
+    void EndMatch(int shownLeft, int shownRight, std::int64_t timeLeft = 95000,
+                  std::optional<Side> priority = std::nullopt, bool minute = false) {
         Bout().ScoreLeft = shownLeft;
         Bout().ScoreRight = shownRight;
         Bout().Priority = priority;
@@ -126,15 +126,15 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         const char* name;
         int left, right;
         std::int64_t timeLeft;
-        int priority;
+        std::optional<Side> priority;
         bool minute;
         int backLeft, backRight;
         std::int64_t backTime;
     };
     const Case cases[] = {
-        {"won 5-3", 5, 3, 95000, 0, false, 4, 3, 95000},
-        {"priority minute 4-3", 4, 3, 30000, -1, true, 3, 3, 30000},
-        {"ended at 0:00 with a result", 3, 2, 0, 0, false, 3, 2, 1},
+        {"won 5-3", 5, 3, 95000, std::nullopt, false, 4, 3, 95000},
+        {"priority minute 4-3", 4, 3, 30000, Side::Left, true, 3, 3, 30000},
+        {"ended at 0:00 with a result", 3, 2, 0, std::nullopt, false, 3, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +158,7 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         EXPECT_TRUE(Clock().ClockHalted);
         EXPECT_EQ(Count("HandBack"), 1);
         EXPECT_EQ(Count("SheetsClose"), 1);
-        EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == -1 ? kPriorityHolder : kDarkGrey);
+        EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == Side::Left ? kPriorityHolder : kDarkGrey);
     }
 }
 

@@ -142,12 +142,12 @@ TEST_F(BoutClockTest, SecondTimeUpInTheSamePeriodDoesNotAdvanceThePeriodAgain) {
 
 TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
     struct Case {
-        int priority;
+        std::optional<Side> priority;
         int left, right;
         bool minute, decided;
     };
-    for (const Case c : {Case{0, 2, 2, false, false}, Case{0, 3, 2, false, true}, Case{-1, 2, 2, true, true},
-                         Case{1, 4, 2, true, true}}) {
+    for (const Case c : {Case{std::nullopt, 2, 2, false, false}, Case{std::nullopt, 3, 2, false, true},
+                         Case{Side::Left, 2, 2, true, true}, Case{Side::Right, 4, 2, true, true}}) {
         Fresh();
         Bout().Priority = c.priority;
         Bout().ScoreLeft = c.left;
@@ -156,8 +156,8 @@ TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
         SetTime(500);
         StartStopClock();
         RunFor(600);
-        EXPECT_EQ(Clock().PriorityMinute, c.minute) << c.priority << " " << c.left << "-" << c.right;
-        EXPECT_EQ(Clock().TimeUpDecided, c.decided) << c.priority << " " << c.left << "-" << c.right;
+        EXPECT_EQ(Clock().PriorityMinute, c.minute) << PriorityCode(c.priority) << " " << c.left << "-" << c.right;
+        EXPECT_EQ(Clock().TimeUpDecided, c.decided) << PriorityCode(c.priority) << " " << c.left << "-" << c.right;
         EXPECT_EQ(Count("Slider 5"), 1);
         EXPECT_EQ(Count("PollInput"), 1);
     }

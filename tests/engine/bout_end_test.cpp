@@ -18,7 +18,7 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         std::int64_t timeLeft;
         int period, periods;
         bool minute;
-        int priority;
+        int priority;  // the holder as stored: -1 left, 0 nobody, 1 right
         int winsLeft, winsRight;
         bool over;
         int poolMax = 5;
@@ -78,7 +78,7 @@ TEST_F(BoutEndTest, EndConditionsPerBoutType) {
         Clock().CurrentPeriod = c.period;
         Clock().PeriodCount = c.periods;
         Clock().PriorityMinute = c.minute;
-        Bout().Priority = c.priority;
+        Bout().Priority = PriorityFromCode(c.priority);
         Bout().BestOf3WinsLeft = c.winsLeft;
         Bout().BestOf3WinsRight = c.winsRight;
         Bout().NextFlasherOn = !c.over;  // every call decides afresh
@@ -144,7 +144,7 @@ TEST_F(BestOf3Test, FlippedSidesStoreTheUnflippedRow) {
     Bout().SidesFlipped = true;
     Bout().ScoreLeft = 5;
     Bout().ScoreRight = 3;
-    Bout().Priority = 1;
+    Bout().Priority = Side::Right;
     Tick(100);
     EXPECT_EQ(Bout().MatchLeft, 1);  // the side shown
     EXPECT_EQ(Bout().BestOf3Scores[0][0], 3);
@@ -155,17 +155,17 @@ TEST_F(BestOf3Test, FlippedSidesStoreTheUnflippedRow) {
 TEST_F(BestOf3Test, LevelMatchGoesToThePriorityHolder) {
     Clock().PriorityMinute = true;
     Bout().ScoreLeft = Bout().ScoreRight = 3;
-    Bout().Priority = -1;
+    Bout().Priority = Side::Left;
     Clock().BoutOver = true;
     Tick(100);
     EXPECT_EQ(Bout().MatchLeft, 1);
     EXPECT_EQ(Bout().BestOf3Scores[0][2], -1);
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
 }
 
 TEST_F(BestOf3Test, PriorityMinuteEndsTheMatchOnlyOnceTheScoresDiffer) {
     Clock().PriorityMinute = true;
-    Bout().Priority = 1;
+    Bout().Priority = Side::Right;
     Bout().ScoreLeft = Bout().ScoreRight = 3;
     Tick(100);
     EXPECT_FALSE(Bout().BestOf3MatchEnded);
@@ -373,13 +373,13 @@ TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {
         Fresh();
         Parameters().PeriodLengthSecs = c.secs;
         Bout().PCardUndoPending = true;
-        Bout().Priority = 1;
+        Bout().Priority = Side::Right;
         Clock().HalfTimeBreakDone = true;
         ClearBoutState();
         EXPECT_EQ(ClockShown().toStdString(), c.shown);
         EXPECT_EQ(Clock().HaltHistory[0][0], 1);
         EXPECT_EQ(Clock().HaltHistory[1][0], c.secs * 1000);
-        EXPECT_EQ(Bout().Priority, 0);
+        EXPECT_EQ(Bout().Priority, std::nullopt);
         EXPECT_FALSE(Bout().PCardUndoPending);
         EXPECT_FALSE(Clock().HalfTimeBreakDone);
     }
@@ -387,7 +387,7 @@ TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {
 
 TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
     BoardFocus().BoardActive = false;  // a restore under a sheet
-    Bout().Priority = -1;
+    Bout().Priority = Side::Left;
     BoutStatusRecord r;
     r.ScoreLeftText = "7";
     r.ScoreRightText = "x";
@@ -400,7 +400,7 @@ TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
     r.PClockMarkMs = 90000;
     r.PCardLeft = 2;
     ApplyBoutState(r);
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
     EXPECT_EQ(Bout().ScoreLeft, 7);
     EXPECT_EQ(Bout().ScoreRight, 0);
     EXPECT_EQ(Bout().CardLeft, 2);
@@ -414,7 +414,7 @@ TEST_F(BoutEndTest, ApplyBoutStateWhoeverHasControl) {
 
     r.PriorityLeft = r.PriorityRight = true;
     ApplyBoutState(r);
-    EXPECT_EQ(Bout().Priority, 1);
+    EXPECT_EQ(Bout().Priority, Side::Right);
 }
 
 }  // namespace

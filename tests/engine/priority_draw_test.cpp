@@ -70,9 +70,9 @@ protected:
 };
 
 TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
-    for (int side : {-1, 1}) {
+    for (Side side : {Side::Left, Side::Right}) {
         Restart();
-        press = side == -1 ? PriorityPickLeft : PriorityPickRight;
+        press = side == Side::Left ? PriorityPickLeft : PriorityPickRight;
         Clock().TimeLeftMs = 0;
         Clock().TimeExpired = true;
         Bout().ScoreLeft = Bout().ScoreRight = 4;
@@ -81,8 +81,8 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
         EXPECT_FALSE(PriorityDraw().Visible);
         EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(side == -1 ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
-        EXPECT_EQ(side == -1 ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);
+        EXPECT_EQ(side == Side::Left ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
+        EXPECT_EQ(side == Side::Left ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);
         EXPECT_EQ(Count("Slider 4"), 1);
         EXPECT_EQ(Count("Replay 3"), 1);
         EXPECT_GE(passes, 500 / 50);
@@ -92,9 +92,10 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
 TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
     struct Case {
         double r;
-        int side;  // an even number of flicker ticks ends on the side first drawn
+        Side side;  // an even number of flicker ticks ends on the side first drawn
     };
-    for (const Case c : {Case{0.2, -1}, Case{0.0, -1}, Case{0.4999, -1}, Case{0.5, 1}, Case{0.7, 1}}) {
+    for (const Case c : {Case{0.2, Side::Left}, Case{0.0, Side::Left}, Case{0.4999, Side::Left},
+                         Case{0.5, Side::Right}, Case{0.7, Side::Right}}) {
         Restart();
         SetPriorityRandomSource([r = c.r] { return r; });
         press = PriorityRandom;
@@ -107,7 +108,7 @@ TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
         // ...and the last side shown in blue is the one that gets priority.
         int last = 0;
         for (int h : highlighted) last = h != 0 ? h : last;
-        EXPECT_EQ(Bout().Priority, last) << c.r;
+        EXPECT_EQ(PriorityCode(Bout().Priority), last) << c.r;
     }
 }
 
@@ -117,7 +118,7 @@ TEST_F(PriorityDrawTest, CancelByClickEndsThePriorityMinute) {
     Clock().TimeExpired = true;
     Clock().PriorityMinute = true;
     RunPriority();
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
     EXPECT_FALSE(Clock().PriorityMinute);
     EXPECT_FALSE(Clock().TimeExpired);
     EXPECT_EQ(Clock().TimeLeftMs, 1);
@@ -131,7 +132,7 @@ TEST_F(PriorityDrawTest, CancelByEnterLeavesTheClockAsItWas) {
     Clock().TimeExpired = true;
     Clock().PriorityMinute = true;
     RunPriority();
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
     EXPECT_TRUE(Clock().PriorityMinute);
     EXPECT_TRUE(Clock().TimeExpired);
     EXPECT_EQ(Clock().TimeLeftMs, 0);
@@ -148,7 +149,7 @@ TEST_F(PriorityDrawTest, WindowWaitsForScoringToBeArmed) {
     };
     RunPriority();
     EXPECT_EQ(Count("ShowPriorityWindow"), 1);
-    EXPECT_EQ(Bout().Priority, 1);
+    EXPECT_EQ(Bout().Priority, Side::Right);
     EXPECT_FALSE(Lamps().ScoringDisarmed);
 }
 
@@ -163,12 +164,12 @@ TEST_F(PriorityDrawTest, NoDrawOnceTheBoutIsOverOrInARelayBeforeTheNinthBout) {
                          Case{false, BoutType::TeamRelay, 9, true}}) {
         Restart();
         press = PriorityPickLeft;
-        Bout().Priority = 1;
+        Bout().Priority = Side::Right;
         Clock().BoutOver = c.boutOver;
         Competition().BoutType = c.boutType;
         Competition().TeamBout = c.teamBout;
         RunPriority();
-        EXPECT_EQ(Bout().Priority, c.draws ? -1 : 1) << c.teamBout;
+        EXPECT_EQ(Bout().Priority, c.draws ? Side::Left : Side::Right) << c.teamBout;
         EXPECT_EQ(Count("ShowPriorityWindow"), c.draws ? 1 : 0);
     }
 }

@@ -78,7 +78,7 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     EXPECT_EQ(Bout().ScoreRight, 3);
     EXPECT_EQ(Bout().CardLeft, 1);
     EXPECT_EQ(Bout().CardRight, 0);
-    EXPECT_EQ(Bout().Priority, -1);
+    EXPECT_EQ(Bout().Priority, Side::Left);
     EXPECT_EQ(BoutView().PriorityLeftColour, kPriorityHolder);
     EXPECT_EQ(Bout().PCardRight, 2);
     EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
@@ -105,9 +105,9 @@ TEST_F(StatusFilesTest, TheRestoredClockShowsTenthsUnderTenSecondsAndHundredthsU
 
 TEST_F(StatusFilesTest, ARecordWithoutPriorityClearsTheLivePriority) {
     WriteStatus("status", StatusRecord{});
-    Bout().Priority = 1;
+    Bout().Priority = Side::Right;
     LoadStatus("status", true);
-    EXPECT_EQ(Bout().Priority, 0);
+    EXPECT_EQ(Bout().Priority, std::nullopt);
 }
 
 TEST_F(StatusFilesTest, TheRestoreSetsEveryFieldItCanUse) {

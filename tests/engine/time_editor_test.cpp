@@ -348,12 +348,13 @@ TEST(KeyTimeEntryTest, ValueAndEmptyEntry) {
 
 TEST_F(TimeDialogTest, TieScoreChoiceSetsPriorityOrKeepsItAndReArmsScoring) {
     struct Case {
-        int choice;
-        int priority;
+        std::optional<Side> choice;
+        std::optional<Side> priority;
         TieScoreAnswer answer;
     };
-    for (const Case c : {Case{-1, -1, TieScoreAnswer::Left}, Case{1, 1, TieScoreAnswer::Right},
-                         Case{0, 0, TieScoreAnswer::Cancelled}}) {
+    for (const Case c : {Case{Side::Left, Side::Left, TieScoreAnswer::Left},
+                         Case{Side::Right, Side::Right, TieScoreAnswer::Right},
+                         Case{std::nullopt, std::nullopt, TieScoreAnswer::Cancelled}}) {
         FreshDialogs();
         SetScoringDisarmed(true);
         TieScoreOpened();

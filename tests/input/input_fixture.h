@@ -91,7 +91,7 @@ public:
 struct BoutLook {
     int scoreLeft, scoreRight, cardLeft, cardRight, pCardLeft, pCardRight;
     Weapon weapon;
-    int priority;
+    std::optional<Side> priority;
     bool flipped, halted, soundOn, taskbarShown, boardActive, confirmShown, diagnosticsShown;
     std::int64_t timeLeftMs;
     int periods, period;
@@ -115,7 +115,11 @@ struct BoutLook {
         if (pCardLeft != before.pCardLeft || pCardRight != before.pCardRight)
             out << "P-cards " + pair(pCardLeft, pCardRight);
         if (weapon != before.weapon) out << QString("weapon %1").arg(static_cast<int>(weapon));
-        if (priority != before.priority) out << (priority < 0 ? "priority left" : priority > 0 ? "priority right" : "no priority");
+        if (priority != before.priority) {
+            out << (priority == Side::Left    ? "priority left"
+                    : priority == Side::Right ? "priority right"
+                                              : "no priority");
+        }
         if (flipped != before.flipped) out << "sides flipped";
         if (halted != before.halted) out << (halted ? "clock halted" : "clock running");
         if (timeLeftMs != before.timeLeftMs) out << "time " + engine::MinutesSecondsText(timeLeftMs);
@@ -227,7 +231,7 @@ protected:
             calls.push_back(("message " + box->windowTitle() + ": " + text).toStdString());
             box->close();
         }
-        if (engine::PriorityDraw().Visible && engine::PriorityDraw().PendingSide == 0) {
+        if (engine::PriorityDraw().Visible && !engine::PriorityDraw().PendingSide) {
             engine::PriorityPickLeft();
             ms.Advance(engine::kPickDecisionMs);
         }
