@@ -77,7 +77,7 @@ void DecideTimeOut() {
         return;
     }
     clock.PriorityMinute = true;
-    services.SendNetRemote(2, 255);
+    services.SendNetRemote(NetRemoteMessage::Scores, net_event::Other);
     if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
     if (!bout.Priority) services.RunPriority();
 }
@@ -91,7 +91,9 @@ void RunLoopPass() {
         if (clock.TimeLeftMs < 1) services.ResetClock();
         services.SnapshotBoutStatus();
         services.UpdateRepeaterLights();
-        for (int type : {2, 3, 4, 8}) services.SendNetRemote(type, 255);
+        for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
+                                      NetRemoteMessage::PCards})
+            services.SendNetRemote(kind, net_event::Other);
     }
     main.StartingUp = false;
 

@@ -29,7 +29,7 @@ Services Defaults() {
     s.AnySheetVisible = [] { return false; };
     s.ShowTaskbar = [](bool) {};
     s.PollInput = [] {};
-    s.SendNetRemote = [](int, int) {};
+    s.SendNetRemote = [](NetRemoteMessage, int) {};
     s.LoadSettingsWindows = [] {};
     s.FlushKeys = [] {
         for (int vk = 0; vk <= 128; ++vk) platform::Keys().Query(vk);

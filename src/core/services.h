@@ -49,7 +49,7 @@ struct Services {
 
     // Subsystem 4: operator input and network remotes.
     std::function<void()> PollInput;
-    std::function<void(int, int)> SendNetRemote;
+    std::function<void(NetRemoteMessage, int)> SendNetRemote;
 
     // Subsystems 4 and 5: the windows whose controls are live settings.
     std::function<void()> LoadSettingsWindows;

@@ -250,12 +250,12 @@ void ToggleMute() {
         View().ShowSpeaker(true);
         StopSound(gSound.SoundBuffers[kHitSound]);
         StopSound(gSound.SoundBuffers[kClockOnSound]);
-        Registered().SendNetRemote(2, 254);
+        Registered().SendNetRemote(NetRemoteMessage::Scores, net_event::SoundMuted);
     } else {
         gSound.SoundOn = true;
         SetSpeakerMute(false);
         View().ShowSpeaker(false);
-        Registered().SendNetRemote(2, 255);
+        Registered().SendNetRemote(NetRemoteMessage::Scores, net_event::Other);
     }
 }
 

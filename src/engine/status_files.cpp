@@ -342,7 +342,9 @@ void ShowRestoredStatus() {
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;
-    for (int type : {2, 3, 4, 8}) Registered().SendNetRemote(type, 255);
+    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
+                                  NetRemoteMessage::PCards})
+        Registered().SendNetRemote(kind, net_event::Other);
 }
 
 void RegisterStatusFiles() {

@@ -163,8 +163,8 @@ void ResetPClockDisplay() {
 }
 
 void SendClockMessages() {
-    Registered().SendNetRemote(4, 255);
-    Registered().SendNetRemote(8, 255);
+    Registered().SendNetRemote(NetRemoteMessage::Clock, net_event::Other);
+    Registered().SendNetRemote(NetRemoteMessage::PCards, net_event::Other);
 }
 
 // Minus: the P-clock gets back the elapsed time it had at the halt before the latest one.

@@ -192,7 +192,8 @@ void RemoteWindow::Connect() {
         auto& net = NetRemote();
         net.NetRemoteOn = on;
         // The remote in control learns the new answer at once.
-        if (net.NetRemoteSocket >= 0) Registered().SendNetRemote(5, net.NetRemoteSocket);
+        if (net.NetRemoteSocket >= 0)
+            Registered().SendNetRemote(NetRemoteMessage::HandshakeReply, net.NetRemoteSocket);
     });
     connect(cmdScan_, &QPushButton::clicked, this, [this] {
         ScanDevices();

@@ -32,8 +32,8 @@ protected:
         };
         s.SnapshotBoutStatus = [this] { calls.push_back("Snapshot"); };
         s.UpdateRepeaterLights = [this] { calls.push_back("Repeaters"); };
-        s.SendNetRemote = [this](int type, int param) {
-            calls.push_back("Net" + std::to_string(type) + "/" + std::to_string(param));
+        s.SendNetRemote = [this](NetRemoteMessage kind, int param) {
+            calls.push_back("Net" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(param));
         };
         s.PollInput = [this] { calls.push_back("PollInput"); };
         s.PollBoxAndClock = [this] { calls.push_back("PollBox"); };

@@ -202,7 +202,7 @@ TEST_F(SoundTableTest, ToggleMuteStopsTheHitSoundAndUnmuteClearsTheCardMute) {
     RecordingMixer mixer;
     UseMixer(&mixer);
     link.keyPadVisible = true;
-    Registered().SendNetRemote = [&](int t, int p) { net.emplace_back(t, p); };
+    Registered().SendNetRemote = [&](NetRemoteMessage kind, int p) { net.emplace_back(static_cast<int>(kind), p); };
     PlaySound(SoundModule().SoundBuffers[kHitSound]);
 
     ToggleMute();

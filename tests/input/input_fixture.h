@@ -180,8 +180,8 @@ protected:
         };
         Registered().FlushKeys = [] { FlushKeys(); };
         Registered().StartMainAppTimer = [this] { calls.push_back("hand back"); };
-        Registered().SendNetRemote = [this](int t, int p) {
-            sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
+        Registered().SendNetRemote = [this](NetRemoteMessage kind, int p) {
+            sent.push_back("NetRemote " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(p));
         };
     }
 
