@@ -6,7 +6,6 @@
 #include "board/register_scoreboard.h"
 #include "core/layout_chooser.h"
 #include "core/program_entry.h"
-#include "core/shutdown.h"
 #include "engine/box_transport.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
@@ -20,7 +19,6 @@ int main(int argc, char** argv) {
     app.installEventFilter(new kaq::platform::KeyEventFilter(kaq::platform::Keys(), &app));
 
     // Each subsystem puts its operations where the earlier ones call them.
-    kaq::UseSystemShutdownCommands();
     kaq::engine::RegisterScoringEngine();
     kaq::board::RegisterScoreboard();
     kaq::board::InstallEngineViews();

@@ -50,9 +50,6 @@ Services Defaults() {
     s.ReleaseSoundsAndPads = [] {};
     s.SwitchLampsOff = [] {};
     s.CloseFTDIDevices = [] {};
-    s.PowerOff = [] {};
-    s.OtherEditionProgram = [] { return QString(); };
-    s.StartDetached = [](const QString&) { return false; };
     s.StartUpFound = [] { return StartUpFindings{}; };
     s.AboutHeading = [] { return QStringLiteral("KAQ"); };
     s.HidBufferCount = [] { return 0; };

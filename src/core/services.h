@@ -84,11 +84,6 @@ struct Services {
     std::function<void()> ReleaseSoundsAndPads;    // game pads and every sound buffer
     std::function<void()> SwitchLampsOff;          // all lamp flags off, repeaters written dark
     std::function<void()> CloseFTDIDevices;
-    // Starts the system's power-off. Does nothing until the program installs the real one.
-    std::function<void()> PowerOff;
-    // The other edition's program file, empty when it is not installed; and starting it.
-    std::function<QString()> OtherEditionProgram;
-    std::function<bool(const QString& program)> StartDetached;
     // The About window's figures: what start-up found, the HID input buffers, and restarting
     // the lost-frame and no-box counters (they count from -1 again).
     std::function<StartUpFindings()> StartUpFound;

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "core/os_services.h"
 #include "core/services.h"
 #include "platform/key_state.h"
+#include "platform/system_commands.h"
 #include "platform/window_place.h"
 
 namespace kaq {
@@ -49,6 +49,15 @@ public:
         (new QVBoxLayout(this))->addWidget(label);
     }
 };
+
+// The other edition's program file, empty when it is not installed.
+QString FindOtherEdition() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {here + QStringLiteral("/../KAQ2.0/kaq2"), QStringLiteral("/opt/KAQ2.0/kaq2")}) {
+        if (platform::Commands().IsProgram(candidate)) return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
 
 class ConfirmWin final : public KaqDialog {
 public:
@@ -129,9 +138,9 @@ private:
                 break;
             case 2: {
                 // The other program starts only once this one really ends (the clock halted).
-                const QString other = Registered().OtherEditionProgram();
+                const QString other = FindOtherEdition();
                 if (other.isEmpty()) break;
-                if (QuitProgram()) Registered().StartDetached(other);
+                if (QuitProgram()) platform::Commands().StartDetached(other, {});
                 break;
             }
             default:
@@ -176,15 +185,6 @@ bool BoutNotBegun() {
     const auto& bout = Bout();
     return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
            Competition().CompetitionMode == 0 && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
-}
-
-QString FindOtherEdition() {
-    const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {here + QStringLiteral("/../KAQ2.0/kaq2"), QStringLiteral("/opt/KAQ2.0/kaq2")}) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
-    }
-    return {};
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void TurnOffPC() {
     services.SaveStatus(QStringLiteral("status"));
     services.SnapshotBoutStatus();
     services.SwitchLampsOff();
-    services.PowerOff();
+    platform::Commands().StartDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
 }
 
 void ShowConfirm(int mode) {
@@ -250,13 +250,6 @@ void ShowConfirm(int mode) {
 }
 
 QWidget* ConfirmWindow() { return ConfirmDialog(); }
-
-void UseSystemShutdownCommands() {
-    auto& services = Registered();
-    services.PowerOff = [] { QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")}); };
-    services.OtherEditionProgram = [] { return FindOtherEdition(); };
-    services.StartDetached = [](const QString& program) { return QProcess::startDetached(program, {}); };
-}
 
 void DestroyShutdownWindows() {
     delete gConfirm.data();

@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
+#include "support/fake_system_commands.h"
 
 namespace kaq {
 namespace {
@@ -29,6 +30,7 @@ protected:
         ResetServices();
         ClearLoopStop();
         Confirm() = {};
+        system.log = &calls;
         QDir().mkpath(DataFolderPath() + "sounds");
         auto& s = Registered();
         auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
@@ -53,12 +55,7 @@ protected:
         s.ShowTaskbar = [this](bool show) { calls.push_back(show ? "ShowTaskbar(true)" : "ShowTaskbar(false)"); };
         s.SwitchLampsOff = record("SwitchLampsOff");
         s.CloseFTDIDevices = record("CloseFTDIDevices");
-        s.PowerOff = record("PowerOff");
         s.FocusNothing = record("FocusNothing");
-        s.StartDetached = [this](const QString& program) {
-            calls.push_back("StartDetached(" + program.toStdString() + ")");
-            return true;
-        };
     }
     void TearDown() override {
         DestroyShutdownWindows();
@@ -84,6 +81,7 @@ protected:
     }
 
     test::FakeMsClock clock{10000};
+    test::FakeSystemCommands system;
     std::vector<std::string> calls;
     bool cyranoOn = false;
     bool saveWorks = true;
@@ -239,7 +237,8 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
     Touch("BoutStatus.kaq");
     ShowConfirm(1);
     SendKey(Window(), Qt::Key_X);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SaveStatus(status)", "SnapshotBoutStatus", "SwitchLampsOff", "PowerOff"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveStatus(status)", "SnapshotBoutStatus", "SwitchLampsOff",
+                                                   "systemctl poweroff"}));
     // The crash-recovery file stays, so the next start resumes the bout.
     EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
     EXPECT_FALSE(LoopStopRequested());
@@ -247,7 +246,7 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
 
 TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     auto started = [this] {
-        return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("StartDetached"); });
+        return std::count(calls.begin(), calls.end(), "/opt/KAQ2.0/kaq2");
     };
     // Not installed: nothing happens and the question stays.
     ShowConfirm(2);
@@ -255,7 +254,7 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(started(), 0);
 
-    Registered().OtherEditionProgram = [] { return QString("/opt/KAQ2.0/kaq2"); };
+    system.programs = {"/opt/KAQ2.0/kaq2"};
     Clock().ClockHalted = false;
     SendKey(Window(), Qt::Key_X);
     EXPECT_EQ(started(), 0);
@@ -266,7 +265,7 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     SendKey(Window(), Qt::Key_X);
     EXPECT_TRUE(LoopStopRequested());
     ASSERT_EQ(started(), 1);
-    EXPECT_EQ(calls.back(), "StartDetached(/opt/KAQ2.0/kaq2)");
+    EXPECT_EQ(calls.back(), "/opt/KAQ2.0/kaq2");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
 }
 
