@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
@@ -125,7 +126,7 @@ void KaqDialog::openDialog() {
 }
 
 void KaqDialog::closeDialog() {
-    Registered().FlushKeys();
+    FlushKeys();
     hide();
     markOpen(false);
     StartMainAppTimer();

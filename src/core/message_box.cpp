@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/dialog.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/poll_wait.h"
@@ -66,7 +67,7 @@ public:
         connect(OKButton, &QPushButton::clicked, this, [this] { answer(1); });
         connect(CancelButton, &QPushButton::clicked, this, [this] {
             answer(2);
-            Registered().FlushKeys();
+            FlushKeys();
         });
     }
 

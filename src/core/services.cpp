@@ -4,7 +4,6 @@
 
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "platform/key_state.h"
 
 namespace kaq {
 namespace {
@@ -31,9 +30,6 @@ Services Defaults() {
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};
-    s.FlushKeys = [] {
-        for (int vk = 0; vk <= 128; ++vk) platform::Keys().Query(vk);
-    };
     s.StartMainAppTimer = [] { StartCoreMainAppTimer(); };
     s.StartUndoScoresheetTimer = [] {};
     s.RaiseTenMinuteBreak = [] { return false; };

@@ -53,9 +53,6 @@ struct Services {
     std::function<void()> LoadSettingsWindows;
 
     // --- used by the dialogs, the shutdown and the About window ---
-    // Reads and discards every key state 0..128, so keys pressed while a dialog was up do not
-    // act afterwards.
-    std::function<void()> FlushKeys;
     // The 500 ms one-shot that hands the operator's input back to the scoreboard after a
     // dialog closes (frmKAQRemote.tmrMainApp). Core owns a timer for it by default.
     std::function<void()> StartMainAppTimer;

@@ -14,6 +14,7 @@
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
@@ -218,7 +219,7 @@ bool QuitProgram() {
 
     services.CloseSockets();
     if (!Confirm().EditionSwitchRequested) Farewell();
-    services.FlushKeys();
+    FlushKeys();
     services.CloseScoringDevice();
     services.StopBoardTimers();
     services.UnloadWindows();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -237,7 +238,7 @@ void BestOf3Pause::CancelRest() {
 }
 
 void BestOf3Pause::Close(bool countdownEnded) {
-    Registered().FlushKeys();
+    FlushKeys();
     Bout().BestOf3MatchEnded = false;
     MarkTimeDialogOpen(TimeDialog::Pause2of3, false);
     ++generation_;

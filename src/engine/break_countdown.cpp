@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -118,7 +119,7 @@ void BreakCountdown::Close() {
     secondsGoneBy_ = 0;
     anchorSecs_ = 0;
     SetScoringDisarmed(false);
-    Registered().FlushKeys();
+    FlushKeys();
     if (Hide) Hide();
     if (Redraw) Redraw();
     switch (profile_.Kind) {

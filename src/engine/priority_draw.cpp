@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/board_active.h"
+#include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
@@ -174,7 +175,7 @@ void DecidePriority() {
     UpdateBoardActive();
     Registered().SetCommandSlider(4);
     Registered().PollInput();
-    Registered().FlushKeys();
+    FlushKeys();
 }
 
 void ResetPriorityDraw() {

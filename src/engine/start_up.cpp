@@ -5,6 +5,7 @@
 
 #include "core/board_active.h"
 #include "core/data_folder.h"
+#include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/os_services.h"
 #include "core/services.h"
@@ -53,7 +54,7 @@ void ClearStartValues() {
     lamps.TouchShowing = false;
     lamps.FirstTouchSample = lamps.LastTouchSample = lamps.TouchGapSamples = 0;
     Registered().UpdateRepeaterLights();
-    Registered().FlushKeys();
+    FlushKeys();
 
     bout.CardLeft = bout.CardRight = 0;
     bout.PCardLeft = bout.PCardRight = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -264,7 +265,7 @@ void TimeEditor::Close() {
     keyEntryOpen_ = false;
     MarkTimeDialogOpen(TimeDialog::Editor, false);
     if (Hide) Hide();
-    Registered().FlushKeys();
+    FlushKeys();
     StartMainAppTimer();
     Registered().FocusNothing();
 }

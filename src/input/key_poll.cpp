@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/competition_sheets.h"
+#include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
@@ -201,12 +202,6 @@ void PollInput() {
     // poll once its gap has passed: neither brings an event.
     const bool tookKey = PollKeys();
     if (tookKey || KeyPoll().KeyCount > 0) PollSoon();
-}
-
-void FlushKeys() {
-    // Every code, the card, volume, bracket, minus, equals and slash keys above 128 included.
-    auto& keys = platform::Keys();
-    for (int vk = 0; vk <= kLastCode; ++vk) keys.Query(vk);
 }
 
 void ToggleScoreSheet() {

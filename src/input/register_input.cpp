@@ -13,7 +13,6 @@ namespace kaq::input {
 void RegisterInput() {
     Services& services = Registered();
     services.PollInput = [] { PollInput(); };
-    services.FlushKeys = [] { FlushKeys(); };
     services.StartMainAppTimer = [] { StartMainAppTimer(); };
     services.StartUndoScoresheetTimer = [] { StartUndoScoresheetTimer(); };
 

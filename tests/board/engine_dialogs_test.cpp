@@ -23,6 +23,7 @@
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
+#include "platform/key_state.h"
 
 namespace kaq::board {
 namespace {
@@ -52,7 +53,6 @@ class EngineDialogsTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
     QWidget fakeBoard;
-    int flushes = 0;
     BoutWindowsProvider windows;
     ScopedProvider<engine::BoutWindows> windowsInstalled{&windows};
 
@@ -68,7 +68,6 @@ protected:
         right->setObjectName("lblRightName");
         Services& s = Registered();
         s.ScoreboardForm = [this] { return &fakeBoard; };
-        s.FlushKeys = [this] { ++flushes; };
         s.StartMainAppTimer = [] {};
         RegisterEngineDialogs();
     }
@@ -140,11 +139,12 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     w->ServeRepeat();
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.003");
 
+    platform::Keys().Inject(188);
     Child<QPushButton>(w, "cmdAccept")->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Clock().TimeLeftMs, 95003);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_GE(flushes, 1);
+    EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
 }
 
 TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {

@@ -33,7 +33,6 @@ protected:
         QDir().mkpath(DataFolderPath() + "sounds");
         auto& s = Registered();
         auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.FlushKeys = record("FlushKeys");
         s.FocusNothing = record("FocusNothing");
         s.PlaySound = [this](int slot) { calls.push_back("PlaySound(" + std::to_string(slot) + ")"); };
         s.StartUp = [this] {
@@ -136,10 +135,12 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         ShowAbout();
         SendKey(About(), Qt::Key_A);  // other keys do nothing
         ASSERT_TRUE(About()->isVisible());
+        test::PressKeyMeanwhile();
         close();
         EXPECT_FALSE(About()->isVisible());
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
+        EXPECT_FALSE(test::KeyStillPending());
+        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
         EXPECT_TRUE(CoreMainAppTimerActive());
     }
 }
@@ -161,9 +162,11 @@ protected:
         EXPECT_FALSE(About()->isVisible());
         EXPECT_TRUE(BoardFocus().flags.AboutOpen);
         Child<QLineEdit>(ask, "txtPassword")->setText(word);
+        test::PressKeyMeanwhile();
         SendKey(ask, key);
         EXPECT_FALSE(ask->isVisible());
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(test::KeyStillPending());
     }
 };
 
@@ -188,7 +191,7 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
             << word.toStdString();
         EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(0)", "StartUp", "FactoryScoringSettings",
                                                    "FactoryInputSettings", "ShowSavedStatus", "FactoryRemoteKeys",
-                                                   "FlushKeys", "FocusNothing"}));
+                                                   "FocusNothing"}));
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->TimeLeftMs, 123000);
         EXPECT_EQ(shown->TimeLeftAtStartMs, 150000);
@@ -215,7 +218,7 @@ TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
         const QStringList before = DataFiles();
         AnswerWith(c.word, c.key);
         EXPECT_EQ(DataFiles(), before) << c.word;
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"})) << c.word;
+        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"})) << c.word;
         EXPECT_FALSE(shown) << c.word;
     }
 }

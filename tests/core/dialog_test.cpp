@@ -60,7 +60,6 @@ protected:
     void SetUp() override {
         ResetSharedState();
         ResetServices();
-        Registered().FlushKeys = [this] { ++flushes; };
         Registered().FocusCommandSlider = [this] { ++boardFocused; };
         dialog = std::make_unique<SampleDialog>();
     }
@@ -70,7 +69,6 @@ protected:
     }
     test::FakeMsClock clock{1000};
     std::unique_ptr<SampleDialog> dialog;
-    int flushes = 0;
     int boardFocused = 0;
 };
 
@@ -162,8 +160,9 @@ TEST_F(KaqDialogTest, EnterPressesTheDefaultButton) {
 
 TEST_F(KaqDialogTest, ClosingFlushesHidesClearsTheFlagAndHandsTheBoardBackAfter500Ms) {
     dialog->openDialog();
+    test::PressKeyMeanwhile();
     dialog->closeDialog();
-    EXPECT_EQ(flushes, 1);
+    EXPECT_FALSE(test::KeyStillPending());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);  // not yet: the hand-back waits 500 ms
@@ -195,10 +194,11 @@ TEST_F(KaqDialogTest, HandBackLeavesTheBoardWhileAnotherDialogIsUpOrTheBreakWind
 
 TEST_F(KaqDialogTest, ClosingByTheFrameClosesLikeTheDialogDoes) {
     dialog->openDialog();
+    test::PressKeyMeanwhile();
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_EQ(flushes, 1);
+    EXPECT_FALSE(test::KeyStillPending());
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ protected:
         ResetSharedState();
         ResetServices();
         ClearLoopStop();
-        Registered().FlushKeys = [this] { ++flushes; };
         Registered().PlaySound = [this](int slot) { sounds.push_back(slot); };
         Registered().PollInput = [this] {
             ++polls;
@@ -51,7 +50,6 @@ protected:
     test::FakeMsClock clock{5000};
     std::deque<std::function<void()>> steps;
     std::vector<int> sounds;
-    int flushes = 0;
     int polls = 0;
 };
 
@@ -60,19 +58,22 @@ TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
         const char* how;
         std::function<void()> answer;
         int expected;
-        int flushes;
+        bool flushes;
     };
     const Case cases[] = {
-        {"first button", [] { Button("OKButton")->click(); }, 1, 0},
-        {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, 1},
-        {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, 0},
-        {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, 0},
+        {"first button", [] { Button("OKButton")->click(); }, 1, false},
+        {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, true},
+        {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, false},
+        {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, false},
     };
     for (const Case& c : cases) {
-        flushes = 0;
-        steps = {c.answer};
+        platform::Keys().Clear();
+        steps = {[&c] {
+            test::PressKeyMeanwhile();
+            c.answer();
+        }};
         EXPECT_EQ(ShowMessage("Delete the pool?", "Yes", "No", "Pool"), c.expected) << c.how;
-        EXPECT_EQ(flushes, c.flushes) << c.how;
+        EXPECT_EQ(test::KeyStillPending(), !c.flushes) << c.how;
         EXPECT_EQ(OpenMessageBox(), nullptr) << c.how;
         EXPECT_FALSE(BoardFocus().flags.MessageOpen) << c.how;
     }

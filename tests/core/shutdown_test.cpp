@@ -44,10 +44,11 @@ protected:
         s.CloseSockets = record("CloseSockets");
         s.PlaySound = [this](int slot) {
             calls.push_back("PlaySound(" + std::to_string(slot) + ")");
+            // A key pressed during the farewell must not act once the program is going.
+            test::PressKeyMeanwhile();
             // The exit sound plays on: let the farewell's time pass.
             QTimer::singleShot(0, [this] { clock.Advance(2501); });
         };
-        s.FlushKeys = record("FlushKeys");
         s.CloseScoringDevice = record("CloseScoringDevice");
         s.StopBoardTimers = record("StopBoardTimers");
         s.UnloadWindows = record("UnloadWindows");
@@ -129,10 +130,11 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         EXPECT_TRUE(QuitProgram()) << c.what;
         const std::vector<std::string> expected = {
             "WriteCyranoEndLog", "SaveStatus(status)",   "CloseSockets",         "PlaySound(10)",
-            "FlushKeys",         "CloseScoringDevice",   "StopBoardTimers",      "UnloadWindows",
+            "CloseScoringDevice", "StopBoardTimers",     "UnloadWindows",
             "ReleaseSoundsAndPads", "ShowTaskbar(true)", "SwitchLampsOff",       "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
+        EXPECT_FALSE(test::KeyStillPending()) << c.what;
         // Nothing of the bout is reset or cleared.
         EXPECT_EQ(Bout().ScoreLeft, boutBefore) << c.what;
         EXPECT_EQ(Clock().TimeLeftMs, timeBefore) << c.what;
@@ -202,11 +204,13 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         calls.clear();
         ShowConfirm(2);
         Confirm().EditionSwitchRequested = true;
+        test::PressKeyMeanwhile();
         leave();
         EXPECT_FALSE(Window()->isVisible());
         EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
+        EXPECT_FALSE(test::KeyStillPending());
+        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
         EXPECT_TRUE(CoreMainAppTimerActive());
         EXPECT_FALSE(LoopStopRequested());
     }

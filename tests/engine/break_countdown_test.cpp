@@ -61,13 +61,14 @@ TEST_F(BreakCountdownTest, RestRunsOutClosesThenPlaysTheTimeExpiredSound) {
     After(b, 59000);
     EXPECT_EQ(b.DisplayText(), "01");
     EXPECT_EQ(Count("PlaySound 8"), 0);
+    PressKeyMeanwhile();
     After(b, 1000);
     EXPECT_FALSE(b.IsOpen());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(b.DisplayText(), "60");
     EXPECT_FALSE(Lamps().ScoringDisarmed);
     EXPECT_EQ(Count("HandBack"), 1);
-    EXPECT_EQ(Count("FlushKeys"), 1);
+    EXPECT_FALSE(KeyStillPending());
     EXPECT_LT(IndexOf("NetRemote 7 0"), IndexOf("PlaySound 8"));
     EXPECT_LT(IndexOf("HandBack"), IndexOf("PlaySound 8"));
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/bout_test_support.h"
 #include "engine/time_dialogs.h"
+#include "platform/key_state.h"
 
 namespace kaq::engine::test {
 
-// The bout engine fixture with the dialogs' own neighbours recorded too: key flushes, the
-// hand-back to the board, the focus on cmdNothing and the period display.
+// The bout engine fixture with the dialogs' own neighbours recorded too: the hand-back to the
+// board, the focus on cmdNothing and the period display.
 class TimeDialogTest : public BoutEngineTest {
 protected:
     void SetUp() override {
@@ -17,7 +18,6 @@ protected:
         Fresh();
         ResetTimeDialogs();
         Services& s = Registered();
-        s.FlushKeys = [this] { Log("FlushKeys"); };
         s.StartMainAppTimer = [this] { Log("HandBack"); };
         s.StartUndoScoresheetTimer = [this] { Log("SheetsClose"); };
         s.FocusNothing = [this] { Log("FocusNothing"); };
@@ -26,6 +26,12 @@ protected:
     void TearDown() override {
         ResetTimeDialogs();
         BoutEngineTest::TearDown();
+    }
+    // A key pressed while a dialog is up (one above 128), and whether its press still waits for
+    // the key poll: closing a dialog flushes the keys.
+    static void PressKeyMeanwhile() { platform::Keys().Inject(188); }
+    static bool KeyStillPending() {
+        return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery;
     }
     // The position of the first call named `s` in the log, -1 when absent.
     int IndexOf(const std::string& s) const {

@@ -138,13 +138,14 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     ed.PrevHalt();
     ed.RevertPClock();
     EXPECT_EQ(ed.PClockText(), "30.000");
+    PressKeyMeanwhile();
     ed.Cancel();
     EXPECT_EQ(Clock().TimeLeftMs, 120000);
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
     EXPECT_EQ(Clock().HaltHistory[0][0], 3);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(Count("HandBack"), 1);
-    EXPECT_EQ(Count("FlushKeys"), 1);
+    EXPECT_FALSE(KeyStillPending());
     EXPECT_EQ(Count("FocusNothing"), 1);
 }
 

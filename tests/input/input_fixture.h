@@ -172,7 +172,6 @@ protected:
             PollInput();
             AnswerWhatWaits();
         };
-        Registered().FlushKeys = [] { FlushKeys(); };
         Registered().StartMainAppTimer = [this] { calls.push_back("hand back"); };
         Registered().SendNetRemote = [this](int t, int p) {
             sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));

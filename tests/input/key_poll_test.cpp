@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "board/window_focus.h"
+#include "core/flush_keys.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
 #include "support/loop_passes.h"
