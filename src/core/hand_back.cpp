@@ -25,15 +25,17 @@ SoftTimer* MainAppTimer() {
 
 }  // namespace
 
-void StartMainAppTimer() { Registered().StartMainAppTimer(); }
-
-void StartCoreMainAppTimer() {
+void StartMainAppTimer() {
     if (SoftTimer* timer = MainAppTimer()) timer->start(kHandBackMs);
 }
 
-bool CoreMainAppTimerActive() {
+bool MainAppTimerActive() {
     SoftTimer* timer = MainAppTimer();
     return timer && timer->isActive();
+}
+
+void StopMainAppTimer() {
+    if (SoftTimer* timer = MainAppTimer()) timer->stop();
 }
 
 }  // namespace kaq

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "core/hand_back.h"
 #include "core/kaq_state.h"
 
 namespace kaq {
@@ -30,7 +29,6 @@ Services Defaults() {
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};
-    s.StartMainAppTimer = [] { StartCoreMainAppTimer(); };
     s.StartUndoScoresheetTimer = [] {};
     s.RaiseTenMinuteBreak = [] { return false; };
     s.FocusNothing = [] {};

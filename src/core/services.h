@@ -53,9 +53,6 @@ struct Services {
     std::function<void()> LoadSettingsWindows;
 
     // --- used by the dialogs, the shutdown and the About window ---
-    // The 500 ms one-shot that hands the operator's input back to the scoreboard after a
-    // dialog closes (frmKAQRemote.tmrMainApp). Core owns a timer for it by default.
-    std::function<void()> StartMainAppTimer;
     // The 750 ms one-shot that closes the competition sheets and the best-of-3 pause after an
     // Undo (frmKAQRemote.tmrUnDoScoresheet).
     std::function<void()> StartUndoScoresheetTimer;

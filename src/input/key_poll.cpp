@@ -7,6 +7,7 @@
 
 #include "core/competition_sheets.h"
 #include "core/flush_keys.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
@@ -214,7 +215,7 @@ void ToggleScoreSheet() {
     } else {
         flags.ScoreSheetMode = false;
         FlushKeys();
-        Registered().StartMainAppTimer();
+        StartMainAppTimer();
     }
 }
 

@@ -13,7 +13,6 @@ namespace kaq::input {
 void RegisterInput() {
     Services& services = Registered();
     services.PollInput = [] { PollInput(); };
-    services.StartMainAppTimer = [] { StartMainAppTimer(); };
     services.StartUndoScoresheetTimer = [] { StartUndoScoresheetTimer(); };
 
     auto loadWindows = services.LoadSettingsWindows;

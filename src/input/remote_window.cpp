@@ -43,7 +43,6 @@ const std::array<const char*, kAssignableItems> kAssignableKeyItems = {
 
 namespace {
 
-constexpr std::int64_t kMainAppMs = 500;
 constexpr std::int64_t kNetRemoteMs = 10000;
 constexpr std::int64_t kUndoScoresheetMs = 750;
 constexpr std::int64_t kDeviceCheckMs = 10000;
@@ -179,7 +178,6 @@ void RemoteWindow::Build() {
         t->setObjectName(name);
         return t;
     };
-    tmrMainApp_ = timer("tmrMainApp");
     tmrNetRemote_ = timer("tmrNetRemote");
     tmrUnDoScoresheet_ = timer("tmrUnDoScoresheet");
     tmrCheckFTDIDevices_ = timer("tmrCheckFTDIDevices");
@@ -205,7 +203,6 @@ void RemoteWindow::Connect() {
     });
     connect(cmdDone_, &QPushButton::clicked, this, [this] { closeDialog(); });
 
-    connect(tmrMainApp_, &SoftTimer::timeout, this, [this] { MainAppTick(); });
     connect(tmrNetRemote_, &SoftTimer::timeout, this, [this] { NetRemoteTick(); });
     connect(tmrUnDoScoresheet_, &SoftTimer::timeout, this, [this] { UndoScoresheetTick(); });
     connect(tmrCheckFTDIDevices_, &SoftTimer::timeout, this, [this] {
@@ -272,13 +269,6 @@ void RemoteWindow::LearningTimedOut() {
     lblRemoteCode_->setText(SavedRemoteCode);
 }
 
-void RemoteWindow::MainAppTick() {
-    // While the 10-minute break is up it keeps the input; otherwise the board takes it back
-    // unless another dialog or a sheet still holds it.
-    if (Registered().RaiseTenMinuteBreak()) return;
-    UpdateBoardActive();
-}
-
 void RemoteWindow::NetRemoteTick() {
     auto& net = NetRemote();
     if (net.NetRemoteSocket == -1) {
@@ -332,8 +322,6 @@ void DestroyRemoteWindow() {
     delete window.data();
     window = nullptr;
 }
-
-void StartMainAppTimer() { RemoteSettingsWindow()->tmrMainApp()->start(kMainAppMs); }
 
 void StartUndoScoresheetTimer() {
     RemoteSettingsWindow()->tmrUnDoScoresheet()->start(kUndoScoresheetMs);

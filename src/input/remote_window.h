@@ -18,10 +18,9 @@ class SoftTimer;
 // The remote settings window frmKAQRemote ("Configure KAQ Remote"): the receiver count, the
 // learned transmitter code, the only-this-remote filter, the nine assignable remote keys and
 // the network-remote permission, kept in remote.kaq in the data folder. It is made once, hidden,
-// and lives for the whole run, because it also hosts the program's shared timers: the 500 ms
-// hand-back to the scoreboard (tmrMainApp), the network-remote time-out (tmrNetRemote), the
-// closing of the sheets after an Undo (tmrUnDoScoresheet) and the device hot-plug check
-// (tmrCheckFTDIDevices).
+// and lives for the whole run, because it also hosts timers of the input: the network-remote
+// time-out (tmrNetRemote), the closing of the sheets after an Undo (tmrUnDoScoresheet) and the
+// device hot-plug check (tmrCheckFTDIDevices).
 namespace kaq::input {
 
 inline constexpr int kAssignableKeys = 9;
@@ -75,7 +74,6 @@ public:
     // The device hot-plug check of tmrCheckFTDIDevices; says whether it scanned again.
     bool RescanIfDeviceCountChanged();
 
-    SoftTimer* tmrMainApp() const { return tmrMainApp_; }
     SoftTimer* tmrNetRemote() const { return tmrNetRemote_; }
     SoftTimer* tmrUnDoScoresheet() const { return tmrUnDoScoresheet_; }
     SoftTimer* tmrCheckFTDIDevices() const { return tmrCheckFTDIDevices_; }
@@ -93,7 +91,6 @@ private:
     void Connect();
     void GetCodeClicked();
     void LearningTimedOut();
-    void MainAppTick();
     void NetRemoteTick();
     void UndoScoresheetTick();
 
@@ -107,7 +104,6 @@ private:
     QCheckBox* chkOnlyThisRemote_ = nullptr;
     QCheckBox* chkNetRemote_ = nullptr;
     std::array<QComboBox*, kAssignableKeys> cboRemotekey_{};
-    SoftTimer* tmrMainApp_ = nullptr;
     SoftTimer* tmrNetRemote_ = nullptr;
     SoftTimer* tmrUnDoScoresheet_ = nullptr;
     SoftTimer* tmrCheckFTDIDevices_ = nullptr;
@@ -119,9 +115,6 @@ RemoteWindow* RemoteSettingsWindow();
 // Takes the window down (tests); the next use makes and loads it again.
 void DestroyRemoteWindow();
 
-// Enables tmrMainApp: 500 ms later the scoreboard gets the input back (or the 10-minute break
-// window the focus, when it is up).
-void StartMainAppTimer();
 // The Undo buttons of the sheets (which set UndoPending first): the sheets close 750 ms later
 // and, with an Undo pending, undo.kaq goes.
 void StartUndoScoresheetTimer();

@@ -6,6 +6,7 @@
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "engine/bout_view.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         SetCurrentBoard(nullptr);
         board.reset();
+        StopMainAppTimer();
         ResetServices();
         engine::BoutView() = engine::BoutViewState{};
         ResetSharedState();
@@ -45,6 +47,7 @@ protected:
     void MakeBoard(const QString& layout) {
         SetCurrentBoard(nullptr);
         board.reset();
+        StopMainAppTimer();
         ResetSharedState();
         ResetServices();
         engine::BoutView() = engine::BoutViewState{};

@@ -68,7 +68,6 @@ protected:
         right->setObjectName("lblRightName");
         Services& s = Registered();
         s.ScoreboardForm = [this] { return &fakeBoard; };
-        s.StartMainAppTimer = [] {};
         RegisterEngineDialogs();
     }
     void TearDown() override {

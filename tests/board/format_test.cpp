@@ -11,6 +11,7 @@
 #include "board/scoreboard_view_provider.h"
 #include "board/window_focus.h"
 #include "board_fixture.h"
+#include "core/hand_back.h"
 #include "core/status_store.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
@@ -250,7 +251,6 @@ protected:
         board->show();
         QApplication::processEvents();
         windows.Watch(board.get());
-        Registered().StartMainAppTimer = [this] { log.push_back("hand back"); };
     }
     // What the restacking did, once the window system has moved the activation.
     kaq::test::CallLog Restacked() {
@@ -284,9 +284,10 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     const kaq::test::CallLog expected = {
         "ToggleScoreSheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
         "front frmRestPeriod", "front frm10Mins", "front frmMessage", "front frmConfirm", "front frmFencerDataInput",
-        "hand back", "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
+        "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
         "active frm10Mins", "active frmMessage", "active frmConfirm", "active frmFencerDataInput"};
     EXPECT_EQ(Restacked(), expected);
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(QApplication::focusWidget(), done);
     EXPECT_FALSE(FindWindow("frmAbout")->isVisible());
     EXPECT_FALSE(flags.AboutOpen);
@@ -295,7 +296,8 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
 TEST_F(RestackTest, ASingleBoutOnlyBringsTheBoardForward) {
     windows.Window("frmPriority");
     const std::string boardName = board->objectName().toStdString();
-    EXPECT_EQ(Restacked(), (kaq::test::CallLog{"front " + boardName, "hand back", "active " + boardName}));
+    EXPECT_EQ(Restacked(), (kaq::test::CallLog{"front " + boardName, "active " + boardName}));
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(QApplication::focusWidget(), board->Slider("sldCmdSel"));
 }
 

@@ -141,7 +141,7 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
-        EXPECT_TRUE(CoreMainAppTimerActive());
+        EXPECT_TRUE(MainAppTimerActive());
     }
 }
 

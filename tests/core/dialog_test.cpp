@@ -166,14 +166,14 @@ TEST_F(KaqDialogTest, ClosingFlushesHidesClearsTheFlagAndHandsTheBoardBackAfter5
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);  // not yet: the hand-back waits 500 ms
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 
     AdvanceMs(clock, 499);
     EXPECT_FALSE(BoardFocus().BoardActive);
     AdvanceMs(clock, 1);
     EXPECT_TRUE(BoardFocus().BoardActive);
     EXPECT_EQ(boardFocused, 1);
-    EXPECT_FALSE(CoreMainAppTimerActive());
+    EXPECT_FALSE(MainAppTimerActive());
 }
 
 TEST_F(KaqDialogTest, HandBackLeavesTheBoardWhileAnotherDialogIsUpOrTheBreakWindowComesForward) {

@@ -111,7 +111,7 @@ TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) 
     EXPECT_GE(boxPolls, 6);
     // The board comes back through the hand-back timer only.
     EXPECT_FALSE(BoardFocus().BoardActive);
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 }
 
 TEST_F(MessageBoxTest, CaptionsDefaultAndABlankHidesItsButton) {
@@ -213,7 +213,7 @@ TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
     AdvanceMs(clock, 1);
     EXPECT_FALSE(toast->isVisible());
     EXPECT_FALSE(BoardFocus().flags.MessageOpen);
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 }
 
 TEST_F(ToastTest, EnterOrAClickHidesIt) {

@@ -211,7 +211,7 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
-        EXPECT_TRUE(CoreMainAppTimerActive());
+        EXPECT_TRUE(MainAppTimerActive());
         EXPECT_FALSE(LoopStopRequested());
     }
 }

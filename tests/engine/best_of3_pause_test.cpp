@@ -84,7 +84,7 @@ TEST_F(BestOf3PauseTest, RestRunningOutStartsTheNextMatch) {
     EXPECT_FALSE(Bout().BestOf3MatchEnded);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(Count("NetRemote 7 0"), 2);
-    EXPECT_EQ(Count("HandBack"), 1);
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(Count("SaveStatus undo"), 1);
     EXPECT_EQ(Count("SaveStatus status"), 1);
     EXPECT_EQ(Bout().BestOf3Match, 2);
@@ -156,7 +156,7 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         EXPECT_FALSE(Pause().IsOpen());
         EXPECT_FALSE(Bout().BestOf3MatchEnded);
         EXPECT_TRUE(Clock().ClockHalted);
-        EXPECT_EQ(Count("HandBack"), 1);
+        EXPECT_TRUE(MainAppTimerActive());
         EXPECT_EQ(Count("SheetsClose"), 1);
         EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == -1 ? kPriorityHolder : kDarkGrey);
     }

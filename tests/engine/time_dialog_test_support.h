@@ -1,12 +1,13 @@
 #pragma once
+#include "core/hand_back.h"
 #include "engine/bout_test_support.h"
 #include "engine/time_dialogs.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine::test {
 
-// The bout engine fixture with the dialogs' own neighbours recorded too: the hand-back to the
-// board, the focus on cmdNothing and the period display.
+// The bout engine fixture with the dialogs' own neighbours recorded too: the focus on cmdNothing
+// and the period display; the hand-back to the board starts at rest.
 class TimeDialogTest : public BoutEngineTest {
 protected:
     void SetUp() override {
@@ -17,8 +18,8 @@ protected:
     void FreshDialogs() {
         Fresh();
         ResetTimeDialogs();
+        StopMainAppTimer();
         Services& s = Registered();
-        s.StartMainAppTimer = [this] { Log("HandBack"); };
         s.StartUndoScoresheetTimer = [this] { Log("SheetsClose"); };
         s.FocusNothing = [this] { Log("FocusNothing"); };
         s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };

@@ -144,7 +144,7 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
     EXPECT_EQ(Clock().HaltHistory[0][0], 3);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_EQ(Count("HandBack"), 1);
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_FALSE(KeyStillPending());
     EXPECT_EQ(Count("FocusNothing"), 1);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/about.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/services.h"
@@ -166,13 +167,13 @@ protected:
         SharedTimers() = SharedTimerState{};
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
+        StopMainAppTimer();
         board = std::make_unique<FakeBoard>();
         Registered().ScoreboardForm = [this]() -> QWidget* { return board.get(); };
         Registered().PollInput = [this] {
             PollInput();
             AnswerWhatWaits();
         };
-        Registered().StartMainAppTimer = [this] { calls.push_back("hand back"); };
         Registered().SendNetRemote = [this](int t, int p) {
             sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
         };

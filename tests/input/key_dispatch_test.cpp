@@ -320,7 +320,6 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
         // The message box took the input while it waited; its hand-back is not due yet.
         kaq::test::CallLog effects = Both(BoutLook::Now().ChangesSince(before), calls);
         std::erase(effects, "board inactive");
-        std::erase(effects, "hand back");
         EXPECT_EQ(Joined(effects), c.expected) << c.fencers;
         // The keys collected while "No Fencers" was up are made void.
         EXPECT_EQ(KeyPoll().KeyBuffer[0], c.fencers < 1 ? 0 : 37);

@@ -345,9 +345,11 @@ TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
+    EXPECT_FALSE(MainAppTimerActive());
     ToggleScoreSheet();
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
-    EXPECT_EQ(calls, kaq::test::CallLog({"hand back"}));
+    EXPECT_TRUE(MainAppTimerActive()) << "the board gets the input back 500 ms later";
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {

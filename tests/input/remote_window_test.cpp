@@ -142,7 +142,6 @@ TEST_F(RemoteWindowTest, GetCodeLearnsOrTimesOutToTheOldCode) {
 }
 
 TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
-    Registered().StartMainAppTimer = [] { StartMainAppTimer(); };
     RemoteWindow* w = RemoteSettingsWindow();
     Advance(1000);  // the start-up tick of the sheet closer has passed
     w->openDialog();

@@ -250,7 +250,6 @@ void BeginStage() {
     right->setObjectName(QStringLiteral("lblRightName"));
     Services& s = Registered();
     s.ScoreboardForm = [] { return &gStage->board; };
-    s.StartMainAppTimer = [] {};
     s.PlaySound = [](int) {};
     s.AboutHeading = [] { return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText; };
     board::RegisterEngineDialogs();
