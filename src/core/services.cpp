@@ -29,7 +29,6 @@ Services Defaults() {
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};
-    s.StartUndoScoresheetTimer = [] {};
     s.RaiseTenMinuteBreak = [] { return false; };
     s.FocusNothing = [] {};
     s.PlaySound = [](int) {};

@@ -53,9 +53,6 @@ struct Services {
     std::function<void()> LoadSettingsWindows;
 
     // --- used by the dialogs, the shutdown and the About window ---
-    // The 750 ms one-shot that closes the competition sheets and the best-of-3 pause after an
-    // Undo (frmKAQRemote.tmrUnDoScoresheet).
-    std::function<void()> StartUndoScoresheetTimer;
     // The hand-back tick: brings the 10-minute break window to the front (its cancel button
     // focused) when it is visible and says so; the board is then left inactive.
     std::function<bool()> RaiseTenMinuteBreak;

@@ -15,6 +15,7 @@
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 
 namespace kaq::engine {
 namespace {
@@ -307,7 +308,7 @@ void BestOf3Pause::Undo() {
     view_.Countdown = TwoDigits(kRestSecs);
     Close(false);
     // The sheets of the competition close behind the Undo as after a sheet's own Undo.
-    Registered().StartUndoScoresheetTimer();
+    StartUndoScoresheetTimer();
 }
 
 bool BestOf3Pause::KeyPress(QChar ch) {

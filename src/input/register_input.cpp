@@ -13,7 +13,6 @@ namespace kaq::input {
 void RegisterInput() {
     Services& services = Registered();
     services.PollInput = [] { PollInput(); };
-    services.StartUndoScoresheetTimer = [] { StartUndoScoresheetTimer(); };
 
     auto loadWindows = services.LoadSettingsWindows;
     services.LoadSettingsWindows = [loadWindows] {

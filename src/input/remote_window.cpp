@@ -13,16 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/board_active.h"
-#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/services.h"
-#include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
-#include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 #include "input/remote_devices.h"
 #include "platform/ftdi_devices.h"
 #include "platform/window_place.h"
@@ -44,7 +41,6 @@ const std::array<const char*, kAssignableItems> kAssignableKeyItems = {
 namespace {
 
 constexpr std::int64_t kNetRemoteMs = 10000;
-constexpr std::int64_t kUndoScoresheetMs = 750;
 constexpr std::int64_t kDeviceCheckMs = 10000;
 constexpr std::int64_t kLearningMs = 5000;
 constexpr int kLines = 12;
@@ -66,11 +62,6 @@ QPointer<RemoteWindow>& WindowHolder() {
 
 NetRemoteState& NetRemote() {
     static NetRemoteState state;
-    return state;
-}
-
-SharedTimerState& SharedTimers() {
-    static SharedTimerState state;
     return state;
 }
 
@@ -179,7 +170,6 @@ void RemoteWindow::Build() {
         return t;
     };
     tmrNetRemote_ = timer("tmrNetRemote");
-    tmrUnDoScoresheet_ = timer("tmrUnDoScoresheet");
     tmrCheckFTDIDevices_ = timer("tmrCheckFTDIDevices");
     timer1_ = timer("Timer1");
 }
@@ -204,7 +194,6 @@ void RemoteWindow::Connect() {
     connect(cmdDone_, &QPushButton::clicked, this, [this] { closeDialog(); });
 
     connect(tmrNetRemote_, &SoftTimer::timeout, this, [this] { NetRemoteTick(); });
-    connect(tmrUnDoScoresheet_, &SoftTimer::timeout, this, [this] { UndoScoresheetTick(); });
     connect(tmrCheckFTDIDevices_, &SoftTimer::timeout, this, [this] {
         tmrCheckFTDIDevices_->start(kDeviceCheckMs);
         RescanIfDeviceCountChanged();
@@ -232,7 +221,7 @@ void RemoteWindow::LoadSettings() {
     }
 
     // Running from the load on: the sheets close once, and the device check every 10 s.
-    tmrUnDoScoresheet_->start(kUndoScoresheetMs);
+    engine::StartUndoScoresheetTimer();
     tmrCheckFTDIDevices_->start(kDeviceCheckMs);
 }
 
@@ -279,18 +268,6 @@ void RemoteWindow::NetRemoteTick() {
     net.NetRemoteSocket = -1;
 }
 
-void RemoteWindow::UndoScoresheetTick() {
-    BoardFocus().flags.SheetOpen = false;
-    // Of the time dialogs only the best-of-3 pause closes here; a break still up keeps the input.
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, false);
-    Sheets().HideSheets();
-    UpdateBoardActive();
-    if (SharedTimers().UndoPending) {
-        DeleteFileAnyCase(DataFolderPath(), kUndoFile);
-        SharedTimers().UndoPending = false;
-    }
-}
-
 bool RemoteWindow::RescanIfDeviceCountChanged() {
     const std::optional<int> count = FtdiDevicesInUse().Count();
     if (!count) return false;
@@ -321,10 +298,6 @@ void DestroyRemoteWindow() {
     auto& window = WindowHolder();
     delete window.data();
     window = nullptr;
-}
-
-void StartUndoScoresheetTimer() {
-    RemoteSettingsWindow()->tmrUnDoScoresheet()->start(kUndoScoresheetMs);
 }
 
 void RestartNetRemoteTimer() {

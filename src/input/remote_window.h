@@ -19,8 +19,8 @@ class SoftTimer;
 // learned transmitter code, the only-this-remote filter, the nine assignable remote keys and
 // the network-remote permission, kept in remote.kaq in the data folder. It is made once, hidden,
 // and lives for the whole run, because it also hosts timers of the input: the network-remote
-// time-out (tmrNetRemote), the closing of the sheets after an Undo (tmrUnDoScoresheet) and the
-// device hot-plug check (tmrCheckFTDIDevices).
+// time-out (tmrNetRemote) and the device hot-plug check (tmrCheckFTDIDevices). Its load also
+// starts the closing of the sheets after an Undo once.
 namespace kaq::input {
 
 inline constexpr int kAssignableKeys = 9;
@@ -37,12 +37,6 @@ struct NetRemoteState {
     int NetRemoteSocket = -1;
 };
 NetRemoteState& NetRemote();
-
-// An Undo of a competition sheet is waiting for the sheets to close (undo.kaq then goes).
-struct SharedTimerState {
-    bool UndoPending = false;
-};
-SharedTimerState& SharedTimers();
 
 // remote.kaq as read: what a line did not give stays unset (the assignable keys then "- None -").
 struct RemoteSettingsFile {
@@ -75,7 +69,6 @@ public:
     bool RescanIfDeviceCountChanged();
 
     SoftTimer* tmrNetRemote() const { return tmrNetRemote_; }
-    SoftTimer* tmrUnDoScoresheet() const { return tmrUnDoScoresheet_; }
     SoftTimer* tmrCheckFTDIDevices() const { return tmrCheckFTDIDevices_; }
     SoftTimer* learningTimer() const { return timer1_; }
 
@@ -92,7 +85,6 @@ private:
     void GetCodeClicked();
     void LearningTimedOut();
     void NetRemoteTick();
-    void UndoScoresheetTick();
 
     QLabel* lblRemoteInfo_ = nullptr;
     QLabel* lblNumRemotes_ = nullptr;
@@ -105,7 +97,6 @@ private:
     QCheckBox* chkNetRemote_ = nullptr;
     std::array<QComboBox*, kAssignableKeys> cboRemotekey_{};
     SoftTimer* tmrNetRemote_ = nullptr;
-    SoftTimer* tmrUnDoScoresheet_ = nullptr;
     SoftTimer* tmrCheckFTDIDevices_ = nullptr;
     SoftTimer* timer1_ = nullptr;
 };
@@ -115,9 +106,6 @@ RemoteWindow* RemoteSettingsWindow();
 // Takes the window down (tests); the next use makes and loads it again.
 void DestroyRemoteWindow();
 
-// The Undo buttons of the sheets (which set UndoPending first): the sheets close 750 ms later
-// and, with an Undo pending, undo.kaq goes.
-void StartUndoScoresheetTimer();
 // A network remote took control, or sent a command: its 10 s time-out starts again.
 void RestartNetRemoteTimer();
 // F7: flips "Allow Network (WiFi) Remote Connection" (its click handling runs) and shows the

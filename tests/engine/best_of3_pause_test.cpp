@@ -1,3 +1,4 @@
+#include "core/soft_timer.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
@@ -157,7 +158,11 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         EXPECT_FALSE(Bout().BestOf3MatchEnded);
         EXPECT_TRUE(Clock().ClockHalted);
         EXPECT_TRUE(MainAppTimerActive());
-        EXPECT_EQ(Count("SheetsClose"), 1);
+        // The sheets close behind the Undo.
+        EXPECT_EQ(Count("Sheets.HideSheets"), 0);
+        ms.Advance(750);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(Count("Sheets.HideSheets"), 1);
         EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == -1 ? kPriorityHolder : kDarkGrey);
     }
 }

@@ -2,6 +2,7 @@
 #include "core/hand_back.h"
 #include "engine/bout_test_support.h"
 #include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine::test {
@@ -19,12 +20,13 @@ protected:
         Fresh();
         ResetTimeDialogs();
         StopMainAppTimer();
+        ResetUndoScoresheet();
         Services& s = Registered();
-        s.StartUndoScoresheetTimer = [this] { Log("SheetsClose"); };
         s.FocusNothing = [this] { Log("FocusNothing"); };
         s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
     }
     void TearDown() override {
+        ResetUndoScoresheet();
         ResetTimeDialogs();
         BoutEngineTest::TearDown();
     }

@@ -26,6 +26,7 @@
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 #include "input/key_poll.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
@@ -164,7 +165,7 @@ protected:
         LoadSounds();
         ResetKeyPoll();
         NetRemote() = NetRemoteState{};
-        SharedTimers() = SharedTimerState{};
+        engine::ResetUndoScoresheet();
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
         StopMainAppTimer();

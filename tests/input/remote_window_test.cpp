@@ -202,42 +202,16 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
     EXPECT_FALSE(w->tmrNetRemote()->isActive());
 }
 
-TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
+TEST_F(RemoteWindowTest, LoadingTheWindowClosesTheSheetsOnceThreeQuartersOfASecondLater) {
+    BoardFocus().flags.SheetOpen = true;
     RemoteSettingsWindow();
-    Advance(750);  // the tick that follows the load
-    EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
-
-    const QString undo = DataFolderPath() + "undo.kaq";
-    for (bool present : {true, false}) {
-        calls.clear();
-        if (present) {
-            ASSERT_TRUE(ReplaceFile(undo, "x"));
-        }
-        BoardFocus().flags.SheetOpen = true;
-        engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
-        BoardFocus().BoardActive = false;
-        SharedTimers().UndoPending = true;
-        StartUndoScoresheetTimer();
-        Advance(749);
-        EXPECT_TRUE(BoardFocus().flags.SheetOpen);
-        Advance(1);
-        EXPECT_FALSE(BoardFocus().flags.SheetOpen);
-        EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-        EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
-        EXPECT_FALSE(QFile::exists(undo));
-        EXPECT_FALSE(SharedTimers().UndoPending);
-    }
-
-    // A break that is still up keeps the input when the sheets close.
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Rest, true);
-    BoardFocus().BoardActive = false;
-    StartUndoScoresheetTimer();
-    Advance(750);
-    EXPECT_FALSE(engine::TimeDialogIsOpen(engine::TimeDialog::Pause2of3));
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_FALSE(BoardFocus().BoardActive);
+    Advance(749);
+    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    Advance(1);
+    EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+    BoardFocus().flags.SheetOpen = true;
+    Advance(10000);
+    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
 }
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
