@@ -7,6 +7,7 @@
 #include "core/layout_chooser.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
+#include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/register_input.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 
     // Each subsystem puts its operations where the earlier ones call them.
     kaq::engine::RegisterScoringEngine();
+    kaq::engine::InstallEngineProvider();
     kaq::board::RegisterScoreboard();
     kaq::board::InstallEngineViews();
     kaq::RegisterLayoutChooser();

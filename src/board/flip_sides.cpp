@@ -7,6 +7,7 @@
 #include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_view.h"
+#include "engine/status_files.h"
 
 namespace kaq::board {
 namespace {
@@ -72,7 +73,7 @@ void FlipSides(bool restoring) {
     Input().SendReplayData(ReplayMessage::RightName);
     Input().SendNetRemote(NetRemoteMessage::Scores);
     if (Link().On()) Link().SendInfo('F');
-    Registered().SnapshotBoutStatus();
+    engine::SnapshotBoutStatus();
     bout.UnresetAvailable = false;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/clock_steps.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_dialogs.h"
 #include "engine/touch_decision.h"
 
@@ -535,7 +536,7 @@ void Scoreboard::PCardClick(bool left) {
     int& level = left ? Bout().PCardLeft : Bout().PCardRight;
     level = level + 1 > 4 ? 0 : level + 1;
     ShowPCardIndicators();
-    Registered().SnapshotBoutStatus();
+    engine::SnapshotBoutStatus();
 }
 
 void Scoreboard::MouseWheel(int rotation) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/bout_engine.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
@@ -162,8 +163,8 @@ public:
     void activate() {
         const WorkAreaTwips work = GetWorkAreaTwips();
         const QString status = StartUpStatusLine();
-        lblAboutText->setText(Registered().AboutHeading());
-        lblHidBufs->setText(QString::number(Registered().HidBufferCount()));
+        lblAboutText->setText(Engine().AboutHeading());
+        lblHidBufs->setText(QString::number(Engine().HidBufferCount()));
         lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
         lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
         openDialog();
@@ -199,12 +200,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
             if (watched == lblNAKs) {
-                Registered().RestartNakCount();
+                Engine().RestartNakCount();
                 lblNAKs->clear();
                 return true;
             }
             if (watched == lblNumLostFrames) {
-                Registered().RestartLostFrameCount();
+                Engine().RestartLostFrameCount();
                 lblNumLostFrames->clear();
                 return true;
             }
@@ -371,10 +372,10 @@ QString StartUpStatusLine() {
     const StartUpFindings found = Registered().StartUpFound();
     const QString data = DataFolderPath();
     QString line;
-    if (found.SoundFileLoaded)
+    if (Engine().SoundFileLoaded())
         line += QStringLiteral("sound file loaded, ") + QStringLiteral("sound path: ") + SoundsFolderPath() +
                 QStringLiteral(", ");
-    if (found.ConfigFileLoaded)
+    if (Engine().ConfigFileLoaded())
         line += QStringLiteral("config file loaded, ") + QStringLiteral("data path: ") + data + QStringLiteral(", ");
     if (found.ScoringRemoteCodesLoaded) line += QStringLiteral("scoring remote codes loaded, ");
     if (found.ReplayRemoteCodesLoaded) line += QStringLiteral("replay remote codes loaded, ");
@@ -423,7 +424,7 @@ void PutFactoryStatus(StatusRecord& s) {
 
 void RestoreFactoryDefaults() {
     auto& services = Registered();
-    services.PlaySound(0);
+    Engine().PlaySound(0);
 
     const QString data = DataFolderPath();
     for (const QString& name : {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile,
@@ -432,15 +433,16 @@ void RestoreFactoryDefaults() {
     DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
 
     // With defaults.kaq gone the start-up takes the built-in values and the FIE timings.
-    services.StartUp();
-    services.FactoryScoringSettings();
+    Engine().StartUp();
+    Engine().FactoryScoringSettings();
+    Engine().FactoryRepeaterSettings();
     services.FactoryInputSettings();
 
     BestOf3UndoRecord cleared;
     cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
     Bout().BestOf3Undo = cleared;
     PutFactoryStatus(SavedStatus());
-    services.ShowSavedStatus();
+    Engine().ShowSavedStatus();
     services.FactoryRemoteKeys();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/bout_engine.h"
 #include "core/kaq_state.h"
 #include "core/services.h"
 
@@ -24,7 +25,7 @@ constexpr int kSoonWaitMs = 10;
 
 std::optional<int> WaitBoundMs() {
     const bool asked = std::exchange(gPollSoonAsked, false);
-    if (Registered().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
+    if (Engine().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
     if (asked) return kSoonWaitMs;
     return std::nullopt;
 }
@@ -49,12 +50,11 @@ void KeepHeartbeat(std::optional<int> bound) {
 }  // namespace
 
 void PollOnce() {
-    auto& services = Registered();
     KeepHeartbeat(WaitBoundMs());
-    const bool boxWaiting = services.BoxDataPending();
+    const bool boxWaiting = Engine().BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
-    services.PollInput();
-    services.PollBoxAndClock();
+    Registered().PollInput();
+    Engine().PollBoxAndClock();
 }
 
 void DecideTimeOut() {
@@ -66,7 +66,7 @@ void DecideTimeOut() {
     const bool tied = bout.ScoreLeft == bout.ScoreRight;
     // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
     // by its own rules.
-    if (!bout.NextFlasherOn && competition.BoutType != 5) services.CheckBoutComplete();
+    if (!bout.NextFlasherOn && competition.BoutType != 5) Engine().CheckBoutComplete();
 
     const bool team = competition.CompetitionMode == 3;
     if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
@@ -79,7 +79,7 @@ void DecideTimeOut() {
     clock.PriorityMinute = true;
     services.SendNetRemote(2, 255);
     if (competition.CompetitionMode != 2) clock.CurrentPeriod = clock.PeriodCount;
-    if (bout.Priority == 0) services.RunPriority();
+    if (bout.Priority == 0) Engine().RunPriority();
 }
 
 void RunLoopPass() {
@@ -88,9 +88,9 @@ void RunLoopPass() {
     auto& services = Registered();
 
     if (!main.StartingUp && !clock.BoutOver) {
-        if (clock.TimeLeftMs < 1) services.ResetClock();
-        services.SnapshotBoutStatus();
-        services.UpdateRepeaterLights();
+        if (clock.TimeLeftMs < 1) Engine().ResetClock();
+        Engine().SnapshotBoutStatus();
+        Engine().UpdateRepeaterLights();
         for (int type : {2, 3, 4, 8}) services.SendNetRemote(type, 255);
     }
     main.StartingUp = false;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/bout_engine.h"
 #include "core/dialog.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
@@ -124,7 +125,7 @@ public:
 
     void activateToast() {
         placeTopMost();
-        Registered().PlaySound(11);
+        Engine().PlaySound(11);
         update();
         gToastShowing = true;
         RefreshMessageOpen();

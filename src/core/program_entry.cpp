@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/board_active.h"
+#include "core/bout_engine.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
@@ -52,7 +53,7 @@ int RunMain() {
     services.ChooseRez();
     main.ReportSeq = 0;
     services.LoadSettingsWindows();
-    services.StartUp();
+    Engine().StartUp();
     platform::InhibitScreenSaver(true);
     UpdateBoardActive();
     services.UpdatePeriodDisplay();

@@ -9,16 +9,7 @@ namespace {
 
 Services Defaults() {
     Services s;
-    s.PollBoxAndClock = [] {};
-    s.ResetClock = [] {};
-    s.CheckBoutComplete = [] {};
-    s.RunPriority = [] {};
-    s.UpdateRepeaterLights = [] {};
-    s.BoxDataPending = [] { return false; };
-    s.BoxLinkOpen = [] { return false; };
     s.ChooseRez = [] {};
-    s.StartUp = [] {};
-    s.SnapshotBoutStatus = [] {};
     s.UpdatePeriodDisplay = [] {};
     s.FocusCommandSlider = [] {};
     s.SetCommandSlider = [](int) {};
@@ -31,26 +22,14 @@ Services Defaults() {
     s.LoadSettingsWindows = [] {};
     s.RaiseTenMinuteBreak = [] { return false; };
     s.FocusNothing = [] {};
-    s.PlaySound = [](int) {};
-    s.SaveStatus = [](const QString&) { return false; };
-    s.LoadStatus = [](const QString&) {};
     s.CyranoOn = [] { return false; };
     s.WriteCyranoEndLog = [] {};
     s.CloseSockets = [] {};
-    s.CloseScoringDevice = [] {};
     s.StopBoardTimers = [] {};
     s.UnloadWindows = [] {};
-    s.ReleaseSoundsAndPads = [] {};
-    s.SwitchLampsOff = [] {};
     s.CloseFTDIDevices = [] {};
     s.StartUpFound = [] { return StartUpFindings{}; };
-    s.AboutHeading = [] { return QStringLiteral("KAQ"); };
-    s.HidBufferCount = [] { return 0; };
-    s.RestartLostFrameCount = [] {};
-    s.RestartNakCount = [] {};
-    s.FactoryScoringSettings = [] {};
     s.FactoryInputSettings = [] {};
-    s.ShowSavedStatus = [] {};
     s.FactoryRemoteKeys = [] {};
     s.PreloadWindows = [] {};
     s.StartUpInput = [] {};

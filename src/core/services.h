@@ -7,10 +7,8 @@ class QWidget;
 namespace kaq {
 
 
-// What start-up found, as the About window reports it.
+// What start-up found of the remote code tables, as the About window reports it.
 struct StartUpFindings {
-    bool SoundFileLoaded = false;          // sounds.kaq was read
-    bool ConfigFileLoaded = false;         // defaults.kaq was read
     bool ScoringRemoteCodesLoaded = false;
     bool ReplayRemoteCodesLoaded = false;
 };
@@ -18,21 +16,8 @@ struct StartUpFindings {
 // Operations of later subsystems that the main module calls. Each subsystem registers its
 // own at start-up; until one does, the entry does the least its caller may rely on.
 struct Services {
-    // Subsystem 2: the scoring box and the bout clock.
-    std::function<void()> PollBoxAndClock;
-    std::function<void()> ResetClock;
-    std::function<void()> CheckBoutComplete;
-    std::function<void()> RunPriority;
-    std::function<void()> UpdateRepeaterLights;
-    // True while scoring-box reports wait to be processed: the loop then does not idle.
-    std::function<bool()> BoxDataPending;
-    // True while the scoring box is open: its reports arrive every millisecond or so.
-    std::function<bool()> BoxLinkOpen;
-
     // Subsystem 1's own later Parts.
     std::function<void()> ChooseRez;       // creates the scoreboard window
-    std::function<void()> StartUp;
-    std::function<void()> SnapshotBoutStatus;
 
     // Subsystem 3: the scoreboard.
     std::function<void()> UpdatePeriodDisplay;
@@ -58,39 +43,19 @@ struct Services {
     std::function<bool()> RaiseTenMinuteBreak;
     // The scoreboard's cmdNothing takes the focus (closing dialogs leave it there).
     std::function<void()> FocusNothing;
-    // Plays the sound of a sound slot (0 intro, 10 exit, 11 message alert ...).
-    std::function<void(int slot)> PlaySound;
-    // Writes the named status file ("status", "undo", "unreset"); false when nothing was written.
-    std::function<bool(const QString& name)> SaveStatus;
-    // Loads the named status file back onto the board; a missing file does nothing.
-    std::function<void(const QString& name)> LoadStatus;
     // The tournament-software link: on, and its end-of-day log.
     std::function<bool()> CyranoOn;
     std::function<void()> WriteCyranoEndLog;
     // Shutdown steps of later subsystems, in the order the shutdown calls them.
     std::function<void()> CloseSockets;            // link, announcement, double strip, replay, net remotes
-    std::function<void()> CloseScoringDevice;      // and the tournament link off
     std::function<void()> StopBoardTimers;         // flasher, announcement, crawl, up-next
     std::function<void()> UnloadWindows;           // priority, settings, rest, scoreboard windows
-    std::function<void()> ReleaseSoundsAndPads;    // game pads and every sound buffer
-    std::function<void()> SwitchLampsOff;          // all lamp flags off, repeaters written dark
     std::function<void()> CloseFTDIDevices;
-    // The About window's figures: what start-up found, the HID input buffers, and restarting
-    // the lost-frame and no-box counters (they count from -1 again).
+    // What start-up found of the remote code tables, for the About window.
     std::function<StartUpFindings()> StartUpFound;
-    // The About window's heading: the program's credit line and release label (AboutText and
-    // VersionText of the start-up sequence).
-    std::function<QString()> AboutHeading;
-    std::function<int()> HidBufferCount;
-    std::function<void()> RestartLostFrameCount;
-    std::function<void()> RestartNakCount;
-    // Factory reset steps of later subsystems: auto épée scoring on and auto-muted; the sound
-    // and remote windows' factory choices (auto mute, LPT repeater at 378 with the byte 0
-    // written, only this remote, code 6E); the saved status put on the board; the nine
-    // remote keys back to their first entries.
-    std::function<void()> FactoryScoringSettings;
+    // Factory reset steps of input: the remote window's factory choices (only this remote,
+    // code 6E); the nine remote keys back to their first entries.
     std::function<void()> FactoryInputSettings;
-    std::function<void()> ShowSavedStatus;
     std::function<void()> FactoryRemoteKeys;
 
     // --- start-up steps of later subsystems, in the order the start-up sequence calls them ---

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/about.h"
+#include "core/bout_engine.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
@@ -20,6 +21,7 @@
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
 #include "core/os_services.h"
 #include "core/services.h"
 #include "platform/key_state.h"
@@ -167,7 +169,7 @@ void Farewell() {
     }
     gFarewell->show();
     gFarewell->raise();
-    Registered().PlaySound(10);
+    Engine().PlaySound(10);
     const std::int64_t started = GetMsTimer();
     // Events only: the inputs and the box are no longer polled.
     QEventLoop wait;
@@ -212,7 +214,7 @@ bool QuitProgram() {
         DeleteFileAnyCase(data, kStatusFile);
         DeleteFileAnyCase(data, kUndoFile);
     } else {
-        statusSafe = services.SaveStatus(QStringLiteral("status"));
+        statusSafe = Engine().SaveStatus(QStringLiteral("status"));
     }
     // The crash-recovery file is the bout's last copy until the status holds it.
     if (statusSafe) DeleteFileAnyCase(data, kBoutStatusFile);
@@ -220,7 +222,7 @@ bool QuitProgram() {
     services.CloseSockets();
     if (!Confirm().EditionSwitchRequested) Farewell();
     FlushKeys();
-    services.CloseScoringDevice();
+    Engine().CloseScoringDevice();
     services.StopBoardTimers();
     services.UnloadWindows();
     DestroyAboutWindows();
@@ -228,9 +230,10 @@ bool QuitProgram() {
     if (gConfirm) gConfirm->hide();
     BoardFocus().flags.ConfirmOpen = false;
     CloseMixer();
-    services.ReleaseSoundsAndPads();
+    Input().ReleaseGamePads();
+    Engine().ReleaseSounds();
     ShowTaskbar(true);
-    services.SwitchLampsOff();
+    Engine().SwitchLampsOff();
     services.CloseFTDIDevices();
     RequestLoopStop();
     gQuitting = false;
@@ -238,10 +241,9 @@ bool QuitProgram() {
 }
 
 void TurnOffPC() {
-    auto& services = Registered();
-    services.SaveStatus(QStringLiteral("status"));
-    services.SnapshotBoutStatus();
-    services.SwitchLampsOff();
+    Engine().SaveStatus(QStringLiteral("status"));
+    Engine().SnapshotBoutStatus();
+    Engine().SwitchLampsOff();
     platform::Commands().StartDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
 }
 

@@ -14,6 +14,7 @@
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
 
@@ -208,7 +209,7 @@ void BestOf3Pause::Tick(std::int64_t nowMs) {
 
 void BestOf3Pause::CancelRest() {
     auto& bout = Bout();
-    Registered().SaveStatus("undo");
+    SaveStatus("undo");
     secondsGoneBy_ = 0;
     view_.Countdown = TwoDigits(kRestSecs);
     SetScoringDisarmed(false);
@@ -234,7 +235,7 @@ void BestOf3Pause::CancelRest() {
     }
     counting_ = false;
     bout.BestOf3Decided = false;
-    Registered().SaveStatus("status");
+    SaveStatus("status");
     Close(true);
 }
 
@@ -293,7 +294,7 @@ void BestOf3Pause::Undo() {
     clock.ClockMins = static_cast<int>(clock.TimeLeftMs / 60000);
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, true));
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     Input().SendNetRemote(NetRemoteMessage::Clock);
 
     // Cards by value: the card commands act only while the board has the input.

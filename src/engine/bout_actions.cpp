@@ -1,3 +1,4 @@
+#include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_actions.h"
 
@@ -103,7 +104,7 @@ void AddTouch(Side side, bool penalty = false) {
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
         if (opponentCard == 2) RestartPClockForRedCard();
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
-        Registered().SnapshotBoutStatus();
+        SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
         Input().SendNetRemote(NetRemoteMessage::Scores, side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
     }
@@ -165,7 +166,7 @@ void RemoveTouch(Side side) {
         --score;
         View().ShowScores();
         PlaySlotSound(kScoreDecrementSound);
-        Registered().SnapshotBoutStatus();
+        SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
         Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     }
@@ -177,7 +178,7 @@ void RemoveTouch(Side side) {
 
 void CardOutputs() {
     View().ShowCards();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::BoutState);
     Input().SendNetRemote(NetRemoteMessage::Scores);
@@ -207,7 +208,7 @@ void NextCard(Side side) {
 void WeaponOutputs() {
     PlaySlotSound(kWeaponSelectSound);
     View().ShowWeapon(static_cast<Weapon>(Bout().Weapon));
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::Weapon);
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::WeaponChanged);

@@ -1,3 +1,4 @@
+#include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_clock.h"
 
@@ -65,7 +66,7 @@ void HalfTimeBreakTest() {
     c.RestFromZero = true;
     c.HalfTimeBreakDone = true;
     ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 void BestOf3Test() {
@@ -145,7 +146,7 @@ void TimeUpStep() {
     lamps.PeriodTimeUp = true;
     LampTimers().TimeExpWait.Request();
     Registered().UpdatePeriodDisplay();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 void DrawTickDigits() {
@@ -171,7 +172,7 @@ void ReportTick() {
     }
     Input().SendNetRemote(NetRemoteMessage::Clock);
     gLastClockText = t;
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 void StartClock() {

@@ -17,6 +17,7 @@
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -118,7 +119,7 @@ void ResetBout() {
     const bool competition = mode >= 1 && mode <= 3;
     // A competition reset before the bout is over changes nothing: keep the undo copy of the
     // last real reset, which a sheet's Back button still needs.
-    if (!competition || bout.NextFlasherOn) Registered().SaveStatus("undo");
+    if (!competition || bout.NextFlasherOn) SaveStatus("undo");
 
     if (View().CrawlRunning()) View().HideUpNextFrame();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -126,15 +127,15 @@ void ResetBout() {
     switch (mode) {
         case 0:
             if (bout.UnresetAvailable && !Link().On()) {
-                Registered().LoadStatus("unreset");
+                LoadStatus("unreset");
                 Competition().CompetitionMode = 0;
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
                 View().ShowPeriodOptions();
-                Registered().SnapshotBoutStatus();
+                SnapshotBoutStatus();
                 return;
             }
-            Registered().SaveStatus("unreset");
+            SaveStatus("unreset");
             ClearBoutState();
             bout.UnresetAvailable = true;
             View().ShowFencers(0, 0);
@@ -170,9 +171,9 @@ void ResetBout() {
     }
 
     if (bout.SidesFlipped) View().FlipSides();
-    Registered().SaveStatus("status");
+    SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     if (Link().On()) Link().SendInfo('F');
     if (mode == 0 && !Link().On()) DoubleStripLink().Offer();
 }

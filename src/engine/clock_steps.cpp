@@ -8,6 +8,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_windows.h"
+#include "engine/status_files.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine {
@@ -35,7 +36,7 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     platform::Keys().Query(kBackspaceKey);
     if (focusNothing) Registered().FocusNothing();
     CheckBoutComplete();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace kaq::platform {
 class SoundPlayer;
 }
 
-// Start-up wiring of the engine: the box poll, the bout operations and the status files into
-// the main loop's services, and the sound device with its default tones.
+// Start-up wiring of the engine: the sound device with its default tones. (The main module
+// reaches the engine itself through Engine(), see InstallEngineProvider.)
 namespace kaq::engine {
 
 // The sounds sub-folder of the data folder, with a trailing slash.

@@ -10,6 +10,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 
 namespace kaq::engine {
@@ -82,7 +83,7 @@ void PCardUndo() {
     View().ShowShotClock();
     // The penalty touches went out to every output when given; taking them back must reach the
     // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     Input().SendReplayData(ReplayMessage::BoutState);
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     CheckBoutComplete();

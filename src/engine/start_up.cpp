@@ -53,7 +53,7 @@ void ClearStartValues() {
     lamps.LampLeftSBC = lamps.LampRightSBC = false;
     lamps.TouchShowing = false;
     lamps.FirstTouchSample = lamps.LastTouchSample = lamps.TouchGapSamples = 0;
-    Registered().UpdateRepeaterLights();
+    UpdateRepeaterLights();
     FlushKeys();
 
     bout.CardLeft = bout.CardRight = 0;

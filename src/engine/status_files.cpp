@@ -345,19 +345,4 @@ void ShowRestoredStatus() {
     for (int type : {2, 3, 4, 8}) Registered().SendNetRemote(type, 255);
 }
 
-void RegisterStatusFiles() {
-    Services& services = Registered();
-    services.SaveStatus = [](const QString& name) { return SaveStatus(name); };
-    services.LoadStatus = [](const QString& name) { LoadStatus(name, false); };
-    services.SnapshotBoutStatus = [] { SnapshotBoutStatus(); };
-    services.StartUp = [] { StartUp(); };
-    services.StartUpFound = [] {
-        StartUpFindings found;
-        found.SoundFileLoaded = StartUpFiles().SoundFileLoaded;
-        found.ConfigFileLoaded = StartUpFiles().ConfigFileLoaded;
-        return found;
-    };
-    services.ShowSavedStatus = [] { ShowRestoredStatus(); };
-}
-
 }  // namespace kaq::engine

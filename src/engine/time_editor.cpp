@@ -12,6 +12,7 @@
 #include "engine/non_combativity.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 
@@ -252,7 +253,7 @@ void TimeEditor::Accept() {
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
 
     UpdateClock();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     CheckBoutComplete();
     if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
     Close();

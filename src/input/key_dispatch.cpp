@@ -26,6 +26,7 @@
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/board_controls.h"
@@ -153,7 +154,7 @@ void RestBreak() {
     clock.RestFromZero = true;
     clock.HalfTimeBreakDone = true;
     engine::ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
+    engine::SnapshotBoutStatus();
 }
 
 void ResetPClockDisplay() {

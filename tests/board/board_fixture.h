@@ -15,6 +15,7 @@
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
+#include "support/snapshot_on_disk.h"
 
 namespace kaq::board::test {
 
@@ -52,7 +53,7 @@ protected:
         ResetServices();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
-        Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };
+        kaq::test::ForgetSnapshot();
         board.reset(CreateScoreboard(layout));
         ASSERT_NE(board, nullptr);
         SetCurrentBoard(board.get());

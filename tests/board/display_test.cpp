@@ -34,7 +34,10 @@ TEST_F(FlipTest, ActsOnlyWhileHaltedAndTheBoardASheetOrATimeDialogHasTheInput) {
         EXPECT_EQ(Bout().SidesFlipped, c.flips);
         EXPECT_EQ(board->Button("cmdFlip")->BackColour(), c.flips ? kYellow : kBlack);
         EXPECT_EQ(L("lblScore_Right")->text(), c.flips ? "2" : "0");
-        EXPECT_EQ(Called("snapshot"), c.flips);
+        EXPECT_EQ(kaq::test::SnapshotTaken(), c.flips);
+        if (c.flips) {
+            EXPECT_TRUE(kaq::test::SnapshotOnDisk().SidesFlipped);
+        }
     }
 }
 
@@ -259,17 +262,22 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
 }
 
 TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
-    for (int i = 0; i < 5; ++i) emit L("lblPleft")->clicked();
+    for (int i = 1; i <= 5; ++i) {
+        kaq::test::ForgetSnapshot();
+        emit L("lblPleft")->clicked();
+        EXPECT_TRUE(kaq::test::SnapshotTaken()) << i;
+    }
     EXPECT_EQ(Bout().PCardLeft, 0);
-    EXPECT_EQ(kaq::test::CountOf(calls, "snapshot"), 5);
     emit L("txtPcardYRt")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
+    kaq::test::ForgetSnapshot();
     Clock().ClockHalted = false;
     emit L("lblPright")->clicked();
     Clock().ClockHalted = true;
     BoardFocus().BoardActive = false;
     emit L("lblPright")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_FALSE(kaq::test::SnapshotTaken());
 }
 
 // ---- up-next panel ----

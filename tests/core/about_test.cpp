@@ -15,6 +15,7 @@
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "dialog_test_support.h"
+#include "support/fake_bout_engine.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 
@@ -24,6 +25,31 @@ namespace {
 using test::Child;
 using test::SendKey;
 
+QStringList DataFiles() {
+    QStringList files;
+    for (const QString& sub : {QString(), QString("sounds/")})
+        for (const QString& f : QDir(DataFolderPath() + sub).entryList(QDir::Files)) files << sub + f;
+    files.sort();
+    return files;
+}
+
+// An engine whose start-up and restore are seen: the data files left when it starts up, and
+// the saved status it is asked to show.
+class AboutEngine final : public test::FakeBoutEngine {
+public:
+    using FakeBoutEngine::FakeBoutEngine;
+    void StartUp() override {
+        FakeBoutEngine::StartUp();
+        filesAtStartUp = DataFiles();
+    }
+    void ShowSavedStatus() override {
+        FakeBoutEngine::ShowSavedStatus();
+        shown = SavedStatus();
+    }
+    QStringList filesAtStartUp;
+    std::optional<StatusRecord> shown;
+};
+
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,24 +57,12 @@ protected:
         ResetServices();
         platform::Keys().Clear();
         QDir().mkpath(DataFolderPath() + "sounds");
+        engine.hidBufferCount = 64;
         auto& s = Registered();
         auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
         s.FocusNothing = record("FocusNothing");
-        s.PlaySound = [this](int slot) { calls.push_back("PlaySound(" + std::to_string(slot) + ")"); };
-        s.StartUp = [this] {
-            calls.push_back("StartUp");
-            filesAtStartUp = DataFiles();
-        };
-        s.FactoryScoringSettings = record("FactoryScoringSettings");
         s.FactoryInputSettings = record("FactoryInputSettings");
-        s.ShowSavedStatus = [this] {
-            calls.push_back("ShowSavedStatus");
-            shown = SavedStatus();
-        };
         s.FactoryRemoteKeys = record("FactoryRemoteKeys");
-        s.RestartNakCount = record("RestartNakCount");
-        s.RestartLostFrameCount = record("RestartLostFrameCount");
-        s.HidBufferCount = [] { return 64; };
     }
     void TearDown() override {
         DestroyAboutWindows();
@@ -62,23 +76,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    static QStringList DataFiles() {
-        QStringList files;
-        for (const QString& sub : {QString(), QString("sounds/")})
-            for (const QString& f : QDir(DataFolderPath() + sub).entryList(QDir::Files)) files << sub + f;
-        files.sort();
-        return files;
-    }
     QWidget* About() { return AboutWindow(); }
 
     test::FakeMsClock clock{1000};
-    std::vector<std::string> calls;
-    QStringList filesAtStartUp;
-    std::optional<StatusRecord> shown;
+    test::CallLog calls;
+    AboutEngine engine{calls};
+    ScopedProvider<BoutEngine> installed{&engine};
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
-    Registered().AboutHeading = [] { return QString("KAQ Fencing Scoreboard    Version 2"); };
+    engine.aboutHeading = "KAQ Fencing Scoreboard    Version 2";
     ShowAbout();
     EXPECT_EQ(Child<QLabel>(About(), "lblAboutText")->text(), "KAQ Fencing Scoreboard    Version 2");
     EXPECT_TRUE(BoardFocus().flags.AboutOpen);
@@ -93,7 +100,8 @@ TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
 }
 
 TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
-    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, true}; };
+    engine.soundFileLoaded = engine.configFileLoaded = true;
+    Registered().StartUpFound = [] { return StartUpFindings{true, true}; };
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -105,6 +113,7 @@ TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
         EXPECT_FALSE(Child(About(), name)->isHidden()) << name;
     EXPECT_EQ(Child<QLabel>(About(), "lblHidBufs")->text(), "64");
 
+    engine.soundFileLoaded = engine.configFileLoaded = false;
     Registered().StartUpFound = [] { return StartUpFindings{}; };
     EXPECT_EQ(StartUpStatusLine(), "Windows Ver = 6, ");
 }
@@ -113,8 +122,8 @@ TEST_F(AboutTest, ClickingACounterRestartsItAndEmptiesItsLabel) {
     platform::Keys().Press(16);
     ShowAbout();
     ShowLinkStats(12, 7);
-    for (const auto& [label, restart] : {std::pair{"lblNAKs", "RestartNakCount"},
-                                         std::pair{"lblNumLostFrames", "RestartLostFrameCount"}}) {
+    for (const auto& [label, restart] : {std::pair{"lblNAKs", "Engine.RestartNakCount"},
+                                         std::pair{"lblNumLostFrames", "Engine.RestartLostFrameCount"}}) {
         auto* l = Child<QLabel>(About(), label);
         EXPECT_FALSE(l->text().isEmpty());
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
@@ -187,24 +196,24 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         SavedStatus().SidesFlipped = true;
         AnswerWith(word);
 
-        EXPECT_EQ(filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
+        EXPECT_EQ(engine.filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
-        EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(0)", "StartUp", "FactoryScoringSettings",
-                                                   "FactoryInputSettings", "ShowSavedStatus", "FactoryRemoteKeys",
-                                                   "FocusNothing"}));
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->TimeLeftMs, 123000);
-        EXPECT_EQ(shown->TimeLeftAtStartMs, 150000);
-        EXPECT_EQ(shown->StripName, "# 1");
-        EXPECT_EQ(shown->ScoreLeftText, "0");
-        EXPECT_EQ(shown->BoutType, 1);
-        EXPECT_EQ(shown->BestOf3Match, 1);
-        EXPECT_EQ(shown->CompetitionMode, 0);
-        EXPECT_FALSE(shown->SidesFlipped);
+        EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
+                                       "Engine.FactoryRepeaterSettings", "FactoryInputSettings",
+                                       "Engine.ShowSavedStatus", "FactoryRemoteKeys", "FocusNothing"}));
+        ASSERT_TRUE(engine.shown);
+        EXPECT_EQ(engine.shown->TimeLeftMs, 123000);
+        EXPECT_EQ(engine.shown->TimeLeftAtStartMs, 150000);
+        EXPECT_EQ(engine.shown->StripName, "# 1");
+        EXPECT_EQ(engine.shown->ScoreLeftText, "0");
+        EXPECT_EQ(engine.shown->BoutType, 1);
+        EXPECT_EQ(engine.shown->BestOf3Match, 1);
+        EXPECT_EQ(engine.shown->CompetitionMode, 0);
+        EXPECT_FALSE(engine.shown->SidesFlipped);
         EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
         EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);
         EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 123000);
-        shown.reset();
+        engine.shown.reset();
     }
 }
 
@@ -219,7 +228,7 @@ TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
         AnswerWith(c.word, c.key);
         EXPECT_EQ(DataFiles(), before) << c.word;
         EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"})) << c.word;
-        EXPECT_FALSE(shown) << c.word;
+        EXPECT_FALSE(engine.shown) << c.word;
     }
 }
 

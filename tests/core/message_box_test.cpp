@@ -11,6 +11,7 @@
 #include "core/message_box.h"
 #include "core/services.h"
 #include "dialog_test_support.h"
+#include "support/fake_bout_engine.h"
 
 namespace kaq {
 namespace {
@@ -26,7 +27,6 @@ protected:
         ResetSharedState();
         ResetServices();
         ClearLoopStop();
-        Registered().PlaySound = [this](int slot) { sounds.push_back(slot); };
         Registered().PollInput = [this] {
             ++polls;
             if (!steps.empty()) {
@@ -49,7 +49,9 @@ protected:
 
     test::FakeMsClock clock{5000};
     std::deque<std::function<void()>> steps;
-    std::vector<int> sounds;
+    test::CallLog engineCalls;
+    test::FakeBoutEngine engine{engineCalls};
+    ScopedProvider<BoutEngine> installed{&engine};
     int polls = 0;
 };
 
@@ -99,8 +101,6 @@ TEST_F(MessageBoxTest, OtherKeysNeitherAnswerNorReachTheButtons) {
 }
 
 TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) {
-    int boxPolls = 0;
-    Registered().PollBoxAndClock = [&] { ++boxPolls; };
     for (int i = 0; i < 5; ++i)
         steps.push_back([] {
             EXPECT_TRUE(BoardFocus().flags.MessageOpen);
@@ -108,7 +108,7 @@ TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) 
         });
     steps.push_back([] { Button("OKButton")->click(); });
     EXPECT_EQ(ShowMessage("Text", " ", "", ""), 1);
-    EXPECT_GE(boxPolls, 6);
+    EXPECT_GE(test::CountOf(engineCalls, "Engine.PollBoxAndClock"), 6);
     // The board comes back through the hand-back timer only.
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(MainAppTimerActive());
@@ -206,7 +206,7 @@ TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
     EXPECT_TRUE(toast->isVisible());
     EXPECT_TRUE(BoardFocus().flags.MessageOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
-    EXPECT_EQ(sounds, std::vector<int>{11});
+    EXPECT_EQ(engineCalls, test::CallLog{"Engine.PlaySound 11"});
 
     AdvanceMs(clock, 8999);
     EXPECT_TRUE(toast->isVisible());
@@ -260,7 +260,7 @@ TEST_F(ToastTest, ASecondCallReplacesTheTextAndRestartsBothTimes) {
     EXPECT_TRUE(ToastWindow()->isVisible());
     AdvanceMs(clock, 1);
     EXPECT_FALSE(ToastWindow()->isVisible());
-    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(test::CountOf(engineCalls, "Engine.PlaySound 11"), 2);
 }
 
 TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {

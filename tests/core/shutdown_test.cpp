@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
+#include "support/fake_bout_engine.h"
 #include "support/fake_system_commands.h"
 
 namespace kaq {
@@ -21,6 +22,21 @@ namespace {
 
 using test::Child;
 using test::SendKey;
+
+// An engine whose exit sound plays on while the farewell's time passes, and during which the
+// operator presses a key.
+class FarewellEngine final : public test::FakeBoutEngine {
+public:
+    FarewellEngine(test::CallLog& log, test::FakeMsClock& clock) : FakeBoutEngine(log), clock_(clock) {}
+    void PlaySound(int slot) override {
+        FakeBoutEngine::PlaySound(slot);
+        test::PressKeyMeanwhile();
+        QTimer::singleShot(0, [this] { clock_.Advance(2501); });
+    }
+
+private:
+    test::FakeMsClock& clock_;
+};
 
 // Records every shutdown step the later subsystems are asked for, in order.
 class ShutdownTest : public ::testing::Test {
@@ -36,25 +52,10 @@ protected:
         auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
         s.CyranoOn = [this] { return cyranoOn; };
         s.WriteCyranoEndLog = record("WriteCyranoEndLog");
-        s.SaveStatus = [this](const QString& name) {
-            calls.push_back("SaveStatus(" + name.toStdString() + ")");
-            return saveWorks;
-        };
-        s.SnapshotBoutStatus = record("SnapshotBoutStatus");
         s.CloseSockets = record("CloseSockets");
-        s.PlaySound = [this](int slot) {
-            calls.push_back("PlaySound(" + std::to_string(slot) + ")");
-            // A key pressed during the farewell must not act once the program is going.
-            test::PressKeyMeanwhile();
-            // The exit sound plays on: let the farewell's time pass.
-            QTimer::singleShot(0, [this] { clock.Advance(2501); });
-        };
-        s.CloseScoringDevice = record("CloseScoringDevice");
         s.StopBoardTimers = record("StopBoardTimers");
         s.UnloadWindows = record("UnloadWindows");
-        s.ReleaseSoundsAndPads = record("ReleaseSoundsAndPads");
         s.ShowTaskbar = [this](bool show) { calls.push_back(show ? "ShowTaskbar(true)" : "ShowTaskbar(false)"); };
-        s.SwitchLampsOff = record("SwitchLampsOff");
         s.CloseFTDIDevices = record("CloseFTDIDevices");
         s.FocusNothing = record("FocusNothing");
     }
@@ -83,9 +84,10 @@ protected:
 
     test::FakeMsClock clock{10000};
     test::FakeSystemCommands system;
-    std::vector<std::string> calls;
+    test::CallLog calls;
+    FarewellEngine engine{calls, clock};
+    ScopedProvider<BoutEngine> installed{&engine};
     bool cyranoOn = false;
-    bool saveWorks = true;
 };
 
 TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
@@ -102,7 +104,7 @@ TEST_F(ShutdownTest, QuittingASingleBoutNotBegunLeavesNoStatus) {
     for (const char* f : {"Status.KAQ", "undo.kaq", "boutstatus.kaq", "unreset.kaq", "defaults.kaq"}) Touch(f);
     EXPECT_TRUE(QuitProgram());
     EXPECT_EQ(DataFiles(), QStringList({"defaults.kaq", "unreset.kaq"}));
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveStatus(status)"), 0);
+    EXPECT_EQ(test::CountOf(calls, "Engine.SaveStatus status"), 0);
     EXPECT_TRUE(LoopStopRequested());
 }
 
@@ -128,10 +130,11 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         cyranoOn = true;
 
         EXPECT_TRUE(QuitProgram()) << c.what;
-        const std::vector<std::string> expected = {
-            "WriteCyranoEndLog", "SaveStatus(status)",   "CloseSockets",         "PlaySound(10)",
-            "CloseScoringDevice", "StopBoardTimers",     "UnloadWindows",
-            "ReleaseSoundsAndPads", "ShowTaskbar(true)", "SwitchLampsOff",       "CloseFTDIDevices",
+        const test::CallLog expected = {
+            "WriteCyranoEndLog",         "Engine.SaveStatus status", "CloseSockets",
+            "Engine.PlaySound 10",       "Engine.CloseScoringDevice", "StopBoardTimers",
+            "UnloadWindows",             "Engine.ReleaseSounds",     "ShowTaskbar(true)",
+            "Engine.SwitchLampsOff",     "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
         EXPECT_FALSE(test::KeyStillPending()) << c.what;
@@ -147,7 +150,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
 TEST_F(ShutdownTest, WhenTheStatusCannotBeSavedTheCrashFileStays) {
     AStartedBout();
     Touch("BoutStatus.kaq");
-    saveWorks = false;
+    engine.saveWorks = false;
     EXPECT_TRUE(QuitProgram());
     EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
 }
@@ -162,7 +165,7 @@ TEST_F(ShutdownTest, TheFarewellLastsTwoAndAHalfSecondsUnlessTheEditionIsSwitche
     calls.clear();
     Confirm().EditionSwitchRequested = true;
     EXPECT_TRUE(QuitProgram());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+    EXPECT_EQ(test::CountOf(calls, "Engine.PlaySound 10"), 0);
 }
 
 class ConfirmTest : public ShutdownTest {
@@ -241,8 +244,8 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
     Touch("BoutStatus.kaq");
     ShowConfirm(1);
     SendKey(Window(), Qt::Key_X);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SaveStatus(status)", "SnapshotBoutStatus", "SwitchLampsOff",
-                                                   "systemctl poweroff"}));
+    EXPECT_EQ(calls, (test::CallLog{"Engine.SaveStatus status", "Engine.SnapshotBoutStatus", "Engine.SwitchLampsOff",
+                                    "systemctl poweroff"}));
     // The crash-recovery file stays, so the next start resumes the bout.
     EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
     EXPECT_FALSE(LoopStopRequested());
@@ -250,7 +253,7 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
 
 TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     auto started = [this] {
-        return std::count(calls.begin(), calls.end(), "/opt/KAQ2.0/kaq2");
+        return test::CountOf(calls, "/opt/KAQ2.0/kaq2");
     };
     // Not installed: nothing happens and the question stays.
     ShowConfirm(2);
@@ -270,7 +273,7 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     EXPECT_TRUE(LoopStopRequested());
     ASSERT_EQ(started(), 1);
     EXPECT_EQ(calls.back(), "/opt/KAQ2.0/kaq2");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+    EXPECT_EQ(test::CountOf(calls, "Engine.PlaySound 10"), 0);
 }
 
 }  // namespace

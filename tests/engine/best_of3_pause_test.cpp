@@ -86,8 +86,8 @@ TEST_F(BestOf3PauseTest, RestRunningOutStartsTheNextMatch) {
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(Count("NetRemote 7 0"), 2);
     EXPECT_TRUE(MainAppTimerActive());
-    EXPECT_EQ(Count("SaveStatus undo"), 1);
-    EXPECT_EQ(Count("SaveStatus status"), 1);
+    EXPECT_TRUE(DataFileExists("undo.kaq"));
+    EXPECT_TRUE(DataFileExists("status.kaq"));
     EXPECT_EQ(Bout().BestOf3Match, 2);
     EXPECT_EQ(Bout().BestOf3WinsLeft, 1);
 }

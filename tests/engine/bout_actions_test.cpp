@@ -35,7 +35,7 @@ TEST_F(BoutActionsTest, TouchAwardOutputsAndRefusalWithoutTheBoard) {
     AddTouchRight();
     EXPECT_EQ(Bout().ScoreRight, 1);
     EXPECT_EQ(Count("PlaySound 5"), 1);
-    EXPECT_EQ(Count("Snapshot"), 1);
+    EXPECT_EQ(SnapshotOnDisk().ScoreRightText, "1");
     EXPECT_EQ(Count("Replay 3"), 1);
     EXPECT_EQ(Count("NetRemote 2 6"), 1);
     EXPECT_FALSE(Bout().UnresetAvailable);
@@ -269,6 +269,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         EXPECT_EQ(BoutView().NonCombatCaption, "Undo P Card") << c.name;
 
         calls.clear();
+        kaq::test::ForgetSnapshot();
         ToggleNonCombativity();
         EXPECT_EQ(b.ScoreLeft, c.left) << c.name;
         EXPECT_EQ(b.ScoreRight, c.right) << c.name;
@@ -276,7 +277,8 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         EXPECT_EQ(b.PCardRight, c.pRight) << c.name;
         EXPECT_EQ(BoutView().NonCombatCaption, "P Card") << c.name;
         // The undone score reaches every output the penalty touch reached.
-        EXPECT_EQ(Count("Snapshot"), 1) << c.name;
+        EXPECT_EQ(SnapshotOnDisk().ScoreLeftText, QString::number(c.left)) << c.name;
+        EXPECT_EQ(SnapshotOnDisk().ScoreRightText, QString::number(c.right)) << c.name;
         EXPECT_EQ(Count("Replay 3"), 1) << c.name;
         EXPECT_EQ(Count("NetRemote 2 7"), 1) << c.name;
         EXPECT_EQ(Count("Cyrano F"), 1) << c.name;

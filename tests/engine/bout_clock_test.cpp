@@ -95,10 +95,11 @@ TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
 
 TEST_F(BoutClockTest, TimeExpiredWaitEndsWithNoEventAfterTheTimeUpAndThenTheLoopSleeps) {
     // Each pass of the loop moves program time on by a second.
-    Registered().PollBoxAndClock = [this] {
+    kaq::test::PassingEngine engine([this] {
         ms.Advance(1000);
         Tick(1000);
-    };
+    });
+    ScopedProvider<BoutEngine> installed(&engine);
     SetTime(500);
     StartStopClock();
     bool halted = false, disarmed = true, periodTimeUp = true;
@@ -450,7 +451,7 @@ TEST_F(BoutClockTest, StepsWrapInsideTheirDigit) {
         EXPECT_EQ(Clock().TimeLeftAtStartMs, c.to);
         EXPECT_EQ(Clock().PClockMarkMs, 180000);
         EXPECT_EQ(ClockShown().toStdString(), c.shown) << c.from;
-        EXPECT_EQ(Count("Snapshot"), 1);
+        EXPECT_EQ(SnapshotOnDisk().TimeLeftMs, c.to) << c.from;
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(TimeEditorTest, AcceptDrawsTheBoardClockByItsForm) {
         EXPECT_TRUE(Clock().ClockHalted);
         EXPECT_EQ(Count("NetRemote 4 255"), 1);
         EXPECT_EQ(Count("NetRemote 8 255"), 1);
-        EXPECT_EQ(Count("Snapshot"), 1);
+        EXPECT_EQ(SnapshotOnDisk().TimeLeftMs, c.ms);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "board/scoreboard_view_provider.h"
 #include "board/scoreboard.h"
 #include "core/board_active.h"
+#include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
@@ -22,6 +23,7 @@
 #include "core/soft_timer.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -50,6 +52,7 @@ protected:
         Reset();
         engine::SetHidBus(&bus);
         engine::RegisterScoringEngine(&player);
+        engine::InstallEngineProvider();
         board::RegisterScoreboard("DERIZ1024x768");
         RegisterInput();
         // The program's own start-up order, on a data folder of its own: no bout left by an
@@ -57,7 +60,7 @@ protected:
         QDir(DataFolderPath()).removeRecursively();
         Registered().ChooseRez();
         Registered().LoadSettingsWindows();
-        Registered().StartUp();
+        Engine().StartUp();
         engine::SetNoBox(true);
         UpdateBoardActive();
         Run(300);
@@ -68,6 +71,7 @@ protected:
             delete b;
         }
         DestroyRemoteWindow();
+        Provider<BoutEngine>::Install(nullptr);
         Reset();
         engine::SetHidBus(nullptr);
     }

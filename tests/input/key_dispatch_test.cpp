@@ -8,6 +8,7 @@
 
 #include "input/input_fixture.h"
 #include "input/key_dispatch.h"
+#include "support/snapshot_on_disk.h"
 
 namespace kaq::input::test {
 namespace {
@@ -334,7 +335,6 @@ TEST_F(DispatchTest, F2RestBreak) {
     EXPECT_TRUE(Clock().RestFromZero);
 
     Registered().UpdatePeriodDisplay = [this] { calls.push_back("period display"); };
-    Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };
     struct Case {
         std::int64_t left;
         int period, periods;
@@ -343,6 +343,7 @@ TEST_F(DispatchTest, F2RestBreak) {
     for (const auto& c : cases) {
         calls.clear();
         player.calls.clear();
+        kaq::test::ForgetSnapshot();
         ResetSharedState();
         Clock().ClockHalted = false;
         Clock().TimeLeftMs = c.left;
@@ -353,12 +354,14 @@ TEST_F(DispatchTest, F2RestBreak) {
         const std::string effects = Joined(Both(BoutLook::Now().ChangesSince(before), calls));
         if (!c.acts) {
             EXPECT_TRUE(effects.empty()) << c.left << " " << c.period << "/" << c.periods;
+            EXPECT_FALSE(kaq::test::SnapshotTaken());
             continue;
         }
-        // Halted, the next period set up at full time, the time-up sound, the break window.
-        EXPECT_EQ(effects,
-                  "clock halted|time 3:00|period 2|board inactive|period display|ShowBreak Rest|snapshot");
+        // Halted, the next period set up at full time, the time-up sound, the break window, and
+        // the bout kept in the crash-recovery snapshot.
+        EXPECT_EQ(effects, "clock halted|time 3:00|period 2|board inactive|period display|ShowBreak Rest");
         EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
+        EXPECT_TRUE(kaq::test::SnapshotTaken());
         EXPECT_EQ(Clock().CurrentPeriod, 2);
         EXPECT_TRUE(Clock().RestFromZero);
         EXPECT_TRUE(Clock().HalfTimeBreakDone);

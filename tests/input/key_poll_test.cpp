@@ -236,7 +236,8 @@ TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
         {"code 8: the Backspace it sends is read in a later poll", {17, 189}, {}, true},
     };
     // Each pass of the loop moves program time on by 30 ms.
-    Registered().PollBoxAndClock = [this] { ms.Advance(30); };
+    kaq::test::PassingEngine engine([this] { ms.Advance(30); });
+    ScopedProvider<BoutEngine> installed(&engine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetKeyPoll();

@@ -16,6 +16,7 @@
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
 #include "core/about.h"
+#include "core/bout_engine.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
@@ -48,8 +49,21 @@ private:
     std::int64_t now_ = 1'000'000;
 };
 
+// The engine as the windows show it: its credit line, the start-up files found and the HID
+// buffers the box driver took.
+class GalleryEngine final : public BoutEngine {
+public:
+    QString AboutHeading() override {
+        return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText;
+    }
+    bool SoundFileLoaded() override { return true; }
+    bool ConfigFileLoaded() override { return true; }
+    int HidBufferCount() override { return 64; }
+};
+
 struct Stage {
     StepClock clock;
+    GalleryEngine engine;
     QWidget board;  // stands in for the scoreboard: the windows read the fencers' names from it
     std::unique_ptr<ManualRez> picker;
     std::unique_ptr<Backdrop> backdrop;
@@ -116,8 +130,7 @@ void ShowAboutWindow(const Look& look) {
 
 // With Shift held: what start-up found and the scoring-box link figures.
 void ShowAboutWithShift(const Look& look) {
-    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, false}; };
-    Registered().HidBufferCount = [] { return 64; };
+    Registered().StartUpFound = [] { return StartUpFindings{true, false}; };
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -250,8 +263,7 @@ void BeginStage() {
     right->setObjectName(QStringLiteral("lblRightName"));
     Services& s = Registered();
     s.ScoreboardForm = [] { return &gStage->board; };
-    s.PlaySound = [](int) {};
-    s.AboutHeading = [] { return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText; };
+    Provider<BoutEngine>::Install(&gStage->engine);
     board::RegisterEngineDialogs();
 }
 
@@ -263,6 +275,7 @@ void EndStage() {
     DestroyAboutWindows();
     input::DestroyRemoteWindow();
     Reset();
+    Provider<BoutEngine>::Install(nullptr);
     SetMsTimerSource(nullptr);
     gStage.reset();
 }
