@@ -1,10 +1,9 @@
 #include <QApplication>
 
+#include "board/board_window_provider.h"
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
-#include "board/register_scoreboard.h"
-#include "core/layout_chooser.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -22,11 +21,9 @@ int main(int argc, char** argv) {
     // Each subsystem puts its operations where the earlier ones call them.
     kaq::engine::RegisterScoringEngine();
     kaq::engine::InstallEngineProvider();
-    kaq::board::RegisterScoreboard();
     kaq::board::InstallEngineViews();
-    kaq::RegisterLayoutChooser();
+    kaq::board::InstallBoardWindowProvider();
     kaq::board::RegisterPriorityWindow();
-    // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.
     kaq::board::RegisterEngineDialogs();
     kaq::input::RegisterInput();
 

@@ -4,7 +4,6 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_view.h"
 #include "engine/status_files.h"

@@ -15,7 +15,6 @@
 #include "board/window_focus.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"

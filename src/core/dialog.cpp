@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "core/board_window.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -130,7 +131,7 @@ void KaqDialog::closeDialog() {
     hide();
     markOpen(false);
     StartMainAppTimer();
-    if (focusNothingOnClose_) Registered().FocusNothing();
+    if (focusNothingOnClose_) Board().FocusNothing();
 }
 
 bool KaqDialog::pressFocusedOrDefault() {

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/board_active.h"
-#include "core/services.h"
+#include "core/board_window.h"
 #include "core/soft_timer.h"
 
 namespace kaq {
@@ -17,7 +17,7 @@ SoftTimer* MainAppTimer() {
     if (!timer && QCoreApplication::instance()) {
         timer = new SoftTimer(QCoreApplication::instance());
         QObject::connect(timer.data(), &SoftTimer::timeout, [] {
-            if (!Registered().RaiseTenMinuteBreak()) UpdateBoardActive();
+            if (!Board().RaiseTenMinuteBreak()) UpdateBoardActive();
         });
     }
     return timer;

@@ -9,24 +9,12 @@ namespace {
 
 Services Defaults() {
     Services s;
-    s.ChooseRez = [] {};
-    s.UpdatePeriodDisplay = [] {};
-    s.FocusCommandSlider = [] {};
-    s.SetCommandSlider = [](int) {};
-    s.ScoreboardForm = []() -> QWidget* { return nullptr; };
-    s.CreateScoreboard = [](const QString&) -> QWidget* { return nullptr; };
-    s.AnySheetVisible = [] { return false; };
-    s.ShowTaskbar = [](bool) {};
     s.PollInput = [] {};
     s.SendNetRemote = [](int, int) {};
     s.LoadSettingsWindows = [] {};
-    s.RaiseTenMinuteBreak = [] { return false; };
-    s.FocusNothing = [] {};
     s.CyranoOn = [] { return false; };
     s.WriteCyranoEndLog = [] {};
     s.CloseSockets = [] {};
-    s.StopBoardTimers = [] {};
-    s.UnloadWindows = [] {};
     s.CloseFTDIDevices = [] {};
     s.StartUpFound = [] { return StartUpFindings{}; };
     s.FactoryInputSettings = [] {};

@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/about.h"
+#include "core/board_window.h"
 #include "core/bout_engine.h"
 #include "core/common_services.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
 #include "core/flush_keys.h"
@@ -223,8 +225,9 @@ bool QuitProgram() {
     if (!Confirm().EditionSwitchRequested) Farewell();
     FlushKeys();
     Engine().CloseScoringDevice();
-    services.StopBoardTimers();
-    services.UnloadWindows();
+    Board().StopBoardTimers();
+    Board().UnloadWindows();
+    Sheets().UnloadWindows();
     DestroyAboutWindows();
     DestroyToast();
     if (gConfirm) gConfirm->hide();

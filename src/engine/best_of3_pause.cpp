@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -301,7 +302,7 @@ void BestOf3Pause::Undo() {
     SetCardLeft(u.CardLeft);
     SetCardRight(u.CardRight);
 
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
     CheckBoutComplete();
     if (Hide) Hide();
     counting_ = false;

@@ -1,3 +1,4 @@
+#include "core/board_window.h"
 #include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_actions.h"
@@ -257,7 +258,7 @@ void NextWeapon() {
     if (bout.Weapon > 2) bout.Weapon = 0;
     if (bout.Weapon < 0) bout.Weapon = 2;
     WeaponOutputs();
-    Registered().FocusCommandSlider();
+    Board().FocusCommandSlider();
 }
 
 void SetPeriods() {
@@ -284,10 +285,10 @@ void SetPeriods() {
         clock.PriorityMinute = false;
         clock.TimeUpDecided = false;
     }
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
     Input().SendNetRemote(NetRemoteMessage::Scores);
     CheckBoutComplete();
-    Registered().FocusCommandSlider();
+    Board().FocusCommandSlider();
 }
 
 void SelectDeFormat(DeFormat de) {

@@ -1,3 +1,4 @@
+#include "core/board_window.h"
 #include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_clock.h"
@@ -59,7 +60,7 @@ void HalfTimeBreakTest() {
     HaltRunningClock();
     if (c.PeriodCount > 1) {
         c.CurrentPeriod = 2;
-        Registered().UpdatePeriodDisplay();
+        Board().UpdatePeriodDisplay();
     }
     PlaySlotSound(kTimeExpiredSound);
     ResetClockToPeriod();
@@ -145,7 +146,7 @@ void TimeUpStep() {
     if (Competition().CompetitionMode != 3 && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
     LampTimers().TimeExpWait.Request();
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
     SnapshotBoutStatus();
 }
 
@@ -305,7 +306,7 @@ bool CheckTimeUp(std::int64_t msLeft) {
         return false;
     }
     clock.TimeExpired = true;
-    Registered().SetCommandSlider(5);
+    Board().SetCommandSlider(5);
     Registered().PollInput();
     const auto& bout = Bout();
     clock.TimeUpDecided = bout.Priority != 0 || bout.ScoreLeft != bout.ScoreRight;

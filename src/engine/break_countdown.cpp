@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -129,7 +130,7 @@ void BreakCountdown::Close() {
             break;
         case BreakKind::FiveMinutes:
         case BreakKind::TenMinutes:
-            Registered().FocusNothing();
+            Board().FocusNothing();
             Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
             break;
         case BreakKind::AutoReset:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/services.h"
@@ -34,7 +35,7 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     clock.TimeUpDecided = false;
     // A Backspace pressed before the step must not count as a new press for the key scan.
     platform::Keys().Query(kBackspaceKey);
-    if (focusNothing) Registered().FocusNothing();
+    if (focusNothing) Board().FocusNothing();
     CheckBoutComplete();
     SnapshotBoutStatus();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/services.h"
@@ -55,10 +56,10 @@ void GivePCard() {
 
 void FinalSteps() {
     View().PointAtStartButton();
-    Registered().SetCommandSlider(4);
+    Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::Clock);
     Input().SendNetRemote(NetRemoteMessage::PCards);
-    Registered().FocusNothing();
+    Board().FocusNothing();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/board_active.h"
+#include "core/board_window.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
@@ -173,7 +174,7 @@ void DecidePriority() {
     Input().SendNetRemote(NetRemoteMessage::Scores);
 
     UpdateBoardActive();
-    Registered().SetCommandSlider(4);
+    Board().SetCommandSlider(4);
     Registered().PollInput();
     FlushKeys();
 }

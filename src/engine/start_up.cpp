@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/board_active.h"
+#include "core/board_window.h"
 #include "core/data_folder.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
@@ -294,7 +295,7 @@ void StartUp() {
     for (int port = 50110; port <= 50140; port += 3) StartUpFiles().DoubleStripPorts.append(QString::number(port));
     Bout().UnresetAvailable = false;
     Registered().StartUpInput();
-    Registered().SetCommandSlider(4);
+    Board().SetCommandSlider(4);
     Registered().PollInput();
 
     ApplyTimeDefaults();

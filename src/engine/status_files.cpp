@@ -3,6 +3,7 @@
 #include <QFile>
 #include <optional>
 
+#include "core/board_window.h"
 #include "core/data_folder.h"
 #include "core/message_box.h"
 #include "core/services.h"
@@ -263,8 +264,8 @@ void LoadStatus(const QString& name, bool atStartUp) {
     ShowRestoredStatus();
 
     if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
-    Registered().SetCommandSlider(4);
-    Registered().FocusCommandSlider();
+    Board().SetCommandSlider(4);
+    Board().FocusCommandSlider();
     if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
     ApplyCompetitionBlock(*content);
 

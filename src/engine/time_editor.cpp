@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -268,7 +269,7 @@ void TimeEditor::Close() {
     if (Hide) Hide();
     FlushKeys();
     StartMainAppTimer();
-    Registered().FocusNothing();
+    Board().FocusNothing();
 }
 
 bool KeyTimeEntry::KeyDown(int vk) {

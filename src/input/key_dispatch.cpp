@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "board/board_procedures.h"
+#include "board/scoreboard.h"
 #include "core/about.h"
 #include "core/common_services.h"
 #include "core/competition_sheets.h"
@@ -64,7 +65,7 @@ void PointerJump() {
         PointerToCommand(0);
         SetCommandSlider(1);
     }
-    Registered().FocusCommandSlider();
+    if (board::Scoreboard* b = board::CurrentBoard()) b->FocusCommandSelector();
 }
 
 void StepVolume(int step) {
@@ -148,7 +149,7 @@ void RestBreak() {
         return;
     engine::StartStopClock();
     clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
-    Registered().UpdatePeriodDisplay();
+    board::UpdatePeriodDisplay();
     engine::PlaySlotSound(engine::kTimeExpiredSound);
     engine::ResetClock();
     clock.RestFromZero = true;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/colour.h"
-#include "board/register_scoreboard.h"
+#include "board/board_window_provider.h"
 #include "board/scoreboard_view_provider.h"
 #include "board/window_focus.h"
 #include "board_fixture.h"
@@ -82,10 +82,6 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
 // The board wired as the program wires it, so a restore draws on it.
 class RestoredFormatTest : public BoardTest {
 protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        RegisterScoreboard();
-    }
     void TearDown() override {
         BoardTest::TearDown();
         engine::SoundModule() = engine::SoundModuleState{};
@@ -93,6 +89,8 @@ protected:
     }
     ScoreboardViewProvider view;
     ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 };
 
 TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {

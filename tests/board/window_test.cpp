@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "board/register_scoreboard.h"
+#include "board/board_window_provider.h"
 #include "board/scoreboard_view_provider.h"
 #include "board_fixture.h"
 #include "core/shutdown.h"
@@ -24,7 +24,6 @@ protected:
     // The board wired as the program wires it, so the bout operations redraw it.
     void SetUp() override {
         BoardTest::SetUp();
-        RegisterScoreboard();
         BoardFocus().BoardActive = true;
         Clock().ClockHalted = true;
     }
@@ -34,6 +33,8 @@ protected:
     }
     ScoreboardViewProvider view;
     ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -253,7 +254,7 @@ TEST_F(WindowTest, ABoardMadeAfterTheLinkChangedShowsTheLinkAsItStands) {
     SetCurrentBoard(nullptr);
     board.reset();
     engine::BoxLink().ConfigColour = engine::LinkColour::Green;  // the box opened first
-    board.reset(static_cast<Scoreboard*>(Registered().CreateScoreboard("DERIZ1920x1080")));
+    board.reset(static_cast<Scoreboard*>(boardWindow.CreateScoreboard("DERIZ1920x1080")));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Button("cmdConfig")->BackColour(), kGreen);
     engine::ResetBoxLink();

@@ -15,6 +15,7 @@
 #include "core/kaq_state.h"
 #include "core/services.h"
 #include "dialog_test_support.h"
+#include "support/fake_board_window.h"
 #include "support/fake_bout_engine.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
@@ -60,7 +61,6 @@ protected:
         engine.hidBufferCount = 64;
         auto& s = Registered();
         auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.FocusNothing = record("FocusNothing");
         s.FactoryInputSettings = record("FactoryInputSettings");
         s.FactoryRemoteKeys = record("FactoryRemoteKeys");
     }
@@ -81,7 +81,9 @@ protected:
     test::FakeMsClock clock{1000};
     test::CallLog calls;
     AboutEngine engine{calls};
-    ScopedProvider<BoutEngine> installed{&engine};
+    test::FakeBoardWindow board{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
@@ -149,7 +151,7 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         EXPECT_FALSE(About()->isVisible());
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
-        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
         EXPECT_TRUE(MainAppTimerActive());
     }
 }
@@ -200,7 +202,7 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
             << word.toStdString();
         EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
                                        "Engine.FactoryRepeaterSettings", "FactoryInputSettings",
-                                       "Engine.ShowSavedStatus", "FactoryRemoteKeys", "FocusNothing"}));
+                                       "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
         ASSERT_TRUE(engine.shown);
         EXPECT_EQ(engine.shown->TimeLeftMs, 123000);
         EXPECT_EQ(engine.shown->TimeLeftAtStartMs, 150000);
@@ -227,7 +229,7 @@ TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
         const QStringList before = DataFiles();
         AnswerWith(c.word, c.key);
         EXPECT_EQ(DataFiles(), before) << c.word;
-        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"})) << c.word;
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"})) << c.word;
         EXPECT_FALSE(engine.shown) << c.word;
     }
 }

@@ -14,7 +14,9 @@
 #include "core/services.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
+#include "support/fake_board_window.h"
 #include "support/fake_bout_engine.h"
+#include "support/fake_competition_sheets.h"
 #include "support/fake_system_commands.h"
 
 namespace kaq {
@@ -53,11 +55,7 @@ protected:
         s.CyranoOn = [this] { return cyranoOn; };
         s.WriteCyranoEndLog = record("WriteCyranoEndLog");
         s.CloseSockets = record("CloseSockets");
-        s.StopBoardTimers = record("StopBoardTimers");
-        s.UnloadWindows = record("UnloadWindows");
-        s.ShowTaskbar = [this](bool show) { calls.push_back(show ? "ShowTaskbar(true)" : "ShowTaskbar(false)"); };
         s.CloseFTDIDevices = record("CloseFTDIDevices");
-        s.FocusNothing = record("FocusNothing");
     }
     void TearDown() override {
         DestroyShutdownWindows();
@@ -86,7 +84,11 @@ protected:
     test::FakeSystemCommands system;
     test::CallLog calls;
     FarewellEngine engine{calls, clock};
-    ScopedProvider<BoutEngine> installed{&engine};
+    test::FakeBoardWindow board{calls};
+    test::FakeCompetitionSheets sheets{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
     bool cyranoOn = false;
 };
 
@@ -131,10 +133,10 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
 
         EXPECT_TRUE(QuitProgram()) << c.what;
         const test::CallLog expected = {
-            "WriteCyranoEndLog",         "Engine.SaveStatus status", "CloseSockets",
-            "Engine.PlaySound 10",       "Engine.CloseScoringDevice", "StopBoardTimers",
-            "UnloadWindows",             "Engine.ReleaseSounds",     "ShowTaskbar(true)",
-            "Engine.SwitchLampsOff",     "CloseFTDIDevices",
+            "WriteCyranoEndLog",       "Engine.SaveStatus status", "CloseSockets",
+            "Engine.PlaySound 10",     "Engine.CloseScoringDevice", "Board.StopBoardTimers",
+            "Board.UnloadWindows",     "Sheets.UnloadWindows",     "Engine.ReleaseSounds",
+            "Board.ShowTaskbar on",    "Engine.SwitchLampsOff",    "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
         EXPECT_FALSE(test::KeyStillPending()) << c.what;
@@ -213,7 +215,7 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
         EXPECT_FALSE(test::KeyStillPending());
-        EXPECT_EQ(calls, (std::vector<std::string>{"FocusNothing"}));
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
         EXPECT_TRUE(MainAppTimerActive());
         EXPECT_FALSE(LoopStopRequested());
     }

@@ -310,7 +310,7 @@ TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
     EXPECT_EQ(Bout().PCardRight, 0);
     EXPECT_EQ(Bout().PCardLeft, 0);
     EXPECT_FALSE(Bout().PCardUndoPending);
-    EXPECT_EQ(Count("Slider 4"), 1);
+    EXPECT_EQ(Count("Board.SetCommandSlider 4"), 1);
     EXPECT_EQ(Count("NetRemote 4 255"), 1);
     EXPECT_EQ(Count("NetRemote 8 255"), 1);
 }

@@ -158,7 +158,7 @@ TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
         RunFor(600);
         EXPECT_EQ(Clock().PriorityMinute, c.minute) << c.priority << " " << c.left << "-" << c.right;
         EXPECT_EQ(Clock().TimeUpDecided, c.decided) << c.priority << " " << c.left << "-" << c.right;
-        EXPECT_EQ(Count("Slider 5"), 1);
+        EXPECT_EQ(Count("Board.SetCommandSlider 5"), 1);
         EXPECT_EQ(Count("PollInput"), 1);
     }
 }

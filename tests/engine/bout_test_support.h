@@ -25,6 +25,7 @@
 #include "engine/touch_decision.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
+#include "support/fake_board_window.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
@@ -61,6 +62,8 @@ protected:
     ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
     kaq::test::SlotSounds sounds{calls};
     bool& cyranoOn = link.on;
+    kaq::test::FakeBoardWindow board{calls};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
 
     void SetUp() override { Fresh(); }
     void TearDown() override {
@@ -98,8 +101,6 @@ protected:
         EmptyDataFolder();
         calls.clear();
 
-        Services& s = Registered();
-        s.SetCommandSlider = [this](int v) { Log("Slider " + std::to_string(v)); };
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }

@@ -135,7 +135,7 @@ TEST_F(BreakCountdownTest, NetworkRemotesAndTheLinkPerBreak) {
     Open(five);
     five.Cancel();
     EXPECT_EQ(Count("Cyrano F"), 0);
-    EXPECT_EQ(Count("FocusNothing"), 1);
+    EXPECT_EQ(Count("Board.FocusNothing"), 1);
     EXPECT_EQ(Count("NetRemote 7 0"), 1);
 
     calls.clear();

@@ -83,7 +83,7 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
         EXPECT_TRUE(BoardFocus().BoardActive);
         EXPECT_EQ(side == -1 ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
         EXPECT_EQ(side == -1 ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);
-        EXPECT_EQ(Count("Slider 4"), 1);
+        EXPECT_EQ(Count("Board.SetCommandSlider 4"), 1);
         EXPECT_EQ(Count("Replay 3"), 1);
         EXPECT_GE(passes, 500 / 50);
     }

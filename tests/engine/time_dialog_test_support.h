@@ -21,9 +21,6 @@ protected:
         ResetTimeDialogs();
         StopMainAppTimer();
         ResetUndoScoresheet();
-        Services& s = Registered();
-        s.FocusNothing = [this] { Log("FocusNothing"); };
-        s.UpdatePeriodDisplay = [this] { Log("UpdatePeriodDisplay"); };
     }
     void TearDown() override {
         ResetUndoScoresheet();

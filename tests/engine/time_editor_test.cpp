@@ -146,7 +146,7 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_FALSE(KeyStillPending());
-    EXPECT_EQ(Count("FocusNothing"), 1);
+    EXPECT_EQ(Count("Board.FocusNothing"), 1);
 }
 
 TEST_F(TimeEditorTest, FewerThanTwoHaltsLeaveBrowsingOffAndAnOverrunPClockShowsZero) {

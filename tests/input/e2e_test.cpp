@@ -9,14 +9,16 @@
 #include <QLabel>
 
 #include "board/board_widgets.h"
+#include "board/board_window_provider.h"
 #include "board/colour.h"
-#include "board/register_scoreboard.h"
 #include "board/scoreboard_view_provider.h"
 #include "board/scoreboard.h"
 #include "core/board_active.h"
+#include "core/board_window.h"
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
 #include "core/main_loop.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
@@ -47,18 +49,20 @@ protected:
     kaq::test::FakeHidBus bus;
     board::ScoreboardViewProvider view;
     ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    board::BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     void SetUp() override {
         Reset();
         engine::SetHidBus(&bus);
         engine::RegisterScoringEngine(&player);
         engine::InstallEngineProvider();
-        board::RegisterScoreboard("DERIZ1024x768");
         RegisterInput();
         // The program's own start-up order, on a data folder of its own: no bout left by an
         // earlier test comes back.
         QDir(DataFolderPath()).removeRecursively();
-        Registered().ChooseRez();
+        UseLayout("DERIZ1024x768");
+        ChooseRez();
         Registered().LoadSettingsWindows();
         Engine().StartUp();
         engine::SetNoBox(true);
@@ -72,6 +76,7 @@ protected:
         }
         DestroyRemoteWindow();
         Provider<BoutEngine>::Install(nullptr);
+        ResetLayoutChooser();
         Reset();
         engine::SetHidBus(nullptr);
     }

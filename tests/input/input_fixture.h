@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "board/layout_geometry.h"
+#include "board/scoreboard.h"
 #include "core/about.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -43,35 +45,19 @@
 
 namespace kaq::input::test {
 
-// A stand-in scoreboard with just the controls the key poll and the dispatcher reach by name:
-// nine command buttons in a row with their markers, the command and volume sliders and the
-// period options.
-class FakeBoard : public QWidget {
+// The scoreboard in use while a test runs: a real layout, with the command selector at 4, the
+// volume at 5 and no command marked, and the controls the key poll and the dispatcher reach by
+// name at hand.
+class TestBoard : public board::Scoreboard {
 public:
-    FakeBoard() {
-        setObjectName("FakeBoard");
-        setGeometry(100, 100, 900, 300);
-        for (int i = 0; i < 9; ++i) {
-            auto* button = new QPushButton(this);
-            button->setObjectName(QString("Command(%1)").arg(i));
-            button->setGeometry(i * 100, 200, 80, 40);
-            auto* marker = new QWidget(this);
-            marker->setObjectName(QString("Highlight(%1)").arg(i));
-            marker->hide();
-        }
-        auto slider = [this](const char* name) {
-            auto* s = new QSlider(this);
-            s->setObjectName(name);
-            s->setRange(0, 10);
-            return s;
-        };
-        slider("sldCmdSel")->setValue(4);
-        slider("sldSound_Volume")->setValue(5);
-        for (int i = 1; i <= 3; ++i) {
-            auto* option = new QRadioButton(QString::number(i), this);
-            option->setObjectName(QString("optPeriods%1").arg(i));
-        }
+    TestBoard() : Scoreboard(*board::FindLayout("DERIZ1024x768")) {
+        move(100, 100);
+        Selector()->setValue(4);
+        Volume()->setValue(5);
+        for (int i = 0; i < 9; ++i) Marker(i)->hide();
+        board::SetCurrentBoard(this);
     }
+    ~TestBoard() override { board::SetCurrentBoard(nullptr); }
     QSlider* Selector() const { return findChild<QSlider*>("sldCmdSel"); }
     QSlider* Volume() const { return findChild<QSlider*>("sldSound_Volume"); }
     QWidget* Marker(int i) const { return findChild<QWidget*>(QString("Highlight(%1)").arg(i)); }
@@ -133,7 +119,7 @@ struct BoutLook {
     }
 };
 
-// Fresh shared state, the fake board as the scoreboard, the program's clock in the test's hand,
+// Fresh shared state, a real board as the scoreboard, the program's clock in the test's hand,
 // the sounds loaded on a recording player, and the later subsystems as recording fakes: what
 // they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
 // network remotes and the video replay go into `sent`. A wait for the operator (a message box,
@@ -144,7 +130,7 @@ protected:
     kaq::test::FakeMsClock ms{1'000'000};
     kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
     kaq::test::FakeSoundPlayer player;
-    std::unique_ptr<FakeBoard> board;
+    std::unique_ptr<TestBoard> board;
     kaq::test::CallLog calls;
     kaq::test::CallLog sent;
     kaq::test::FakeSettingsWindows settings{calls};
@@ -169,8 +155,7 @@ protected:
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
         StopMainAppTimer();
-        board = std::make_unique<FakeBoard>();
-        Registered().ScoreboardForm = [this]() -> QWidget* { return board.get(); };
+        board = std::make_unique<TestBoard>();
         Registered().PollInput = [this] {
             PollInput();
             AnswerWhatWaits();

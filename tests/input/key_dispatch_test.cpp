@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <utility>
 
+#include "board/board_widgets.h"
+#include "board/colour.h"
 #include "engine/bout_clock.h"
 #include "engine/start_up.h"
 
@@ -334,7 +336,6 @@ TEST_F(DispatchTest, F2RestBreak) {
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Clock().RestFromZero);
 
-    Registered().UpdatePeriodDisplay = [this] { calls.push_back("period display"); };
     struct Case {
         std::int64_t left;
         int period, periods;
@@ -359,9 +360,11 @@ TEST_F(DispatchTest, F2RestBreak) {
         }
         // Halted, the next period set up at full time, the time-up sound, the break window, and
         // the bout kept in the crash-recovery snapshot.
-        EXPECT_EQ(effects, "clock halted|time 3:00|period 2|board inactive|period display|ShowBreak Rest");
+        EXPECT_EQ(effects, "clock halted|time 3:00|period 2|board inactive|ShowBreak Rest");
         EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
         EXPECT_TRUE(kaq::test::SnapshotTaken());
+        // The board's period dots show the second period under way.
+        EXPECT_EQ(board->Shape("shpP2Dot")->FillColour(), board::kCyan);
         EXPECT_EQ(Clock().CurrentPeriod, 2);
         EXPECT_TRUE(Clock().RestFromZero);
         EXPECT_TRUE(Clock().HalfTimeBreakDone);

@@ -11,6 +11,7 @@
 #include "core/state_file.h"
 #include "engine/time_dialogs.h"
 #include "input/input_fixture.h"
+#include "support/fake_board_window.h"
 
 namespace kaq::input::test {
 namespace {
@@ -158,8 +159,10 @@ TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
     EXPECT_TRUE(BoardFocus().BoardActive);
 
     // With the 10-minute break up the break keeps the input.
-    bool breakUp = true;
-    Registered().RaiseTenMinuteBreak = [&breakUp] { return breakUp; };
+    kaq::test::CallLog boardCalls;
+    kaq::test::FakeBoardWindow breakUp{boardCalls};
+    breakUp.tenMinuteBreakUp = true;
+    ScopedProvider<BoardWindow> installed{&breakUp};
     BoardFocus().BoardActive = false;
     StartMainAppTimer();
     Advance(500);

@@ -7,11 +7,13 @@
 #include <QWidget>
 #include <memory>
 
+#include "board/board_widgets.h"
 #include "board/bout_windows_provider.h"
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
 #include "board/priority_window.h"
+#include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
@@ -64,7 +66,7 @@ public:
 struct Stage {
     StepClock clock;
     GalleryEngine engine;
-    QWidget board;  // stands in for the scoreboard: the windows read the fencers' names from it
+    std::unique_ptr<board::Scoreboard> board;  // the windows read the fencers' names from it
     std::unique_ptr<ManualRez> picker;
     std::unique_ptr<Backdrop> backdrop;
     // The engine opens the board's windows as in the program.
@@ -257,12 +259,10 @@ void BeginStage() {
     gStage = std::make_unique<Stage>();
     SetMsTimerSource(&gStage->clock);
     Reset();
-    auto* left = new QLabel(QStringLiteral("DUPONT Marie"), &gStage->board);
-    left->setObjectName(QStringLiteral("lblLeftName"));
-    auto* right = new QLabel(QStringLiteral("ROSSI Giulia"), &gStage->board);
-    right->setObjectName(QStringLiteral("lblRightName"));
-    Services& s = Registered();
-    s.ScoreboardForm = [] { return &gStage->board; };
+    gStage->board.reset(board::CreateScoreboard(QStringLiteral("DERIZ1920x1080")));
+    gStage->board->Label(QStringLiteral("lblLeftName"))->setText(QStringLiteral("DUPONT Marie"));
+    gStage->board->Label(QStringLiteral("lblRightName"))->setText(QStringLiteral("ROSSI Giulia"));
+    board::SetCurrentBoard(gStage->board.get());
     Provider<BoutEngine>::Install(&gStage->engine);
     board::RegisterEngineDialogs();
 }
@@ -276,6 +276,7 @@ void EndStage() {
     input::DestroyRemoteWindow();
     Reset();
     Provider<BoutEngine>::Install(nullptr);
+    board::SetCurrentBoard(nullptr);
     SetMsTimerSource(nullptr);
     gStage.reset();
 }
