@@ -9,7 +9,7 @@
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
-#include "input/register_input.h"
+#include "input/input_provider.h"
 #include "platform/key_state.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     kaq::board::InstallBoardWindowProvider();
     kaq::board::RegisterPriorityWindow();
     kaq::board::RegisterEngineDialogs();
-    kaq::input::RegisterInput();
+    kaq::input::InstallInputProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

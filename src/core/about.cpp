@@ -18,7 +18,7 @@
 #include "core/data_folder.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
@@ -369,7 +369,6 @@ void ShowLinkStats(std::optional<long> lostFrames, std::optional<long> naks) {
 }
 
 QString StartUpStatusLine() {
-    const StartUpFindings found = Registered().StartUpFound();
     const QString data = DataFolderPath();
     QString line;
     if (Engine().SoundFileLoaded())
@@ -377,8 +376,8 @@ QString StartUpStatusLine() {
                 QStringLiteral(", ");
     if (Engine().ConfigFileLoaded())
         line += QStringLiteral("config file loaded, ") + QStringLiteral("data path: ") + data + QStringLiteral(", ");
-    if (found.ScoringRemoteCodesLoaded) line += QStringLiteral("scoring remote codes loaded, ");
-    if (found.ReplayRemoteCodesLoaded) line += QStringLiteral("replay remote codes loaded, ");
+    if (Input().ScoringRemoteCodesLoaded()) line += QStringLiteral("scoring remote codes loaded, ");
+    if (Input().ReplayRemoteCodesLoaded()) line += QStringLiteral("replay remote codes loaded, ");
     line += QStringLiteral("Windows Ver = ") + QString::number(MainModule().OSMajorVersion) + QStringLiteral(", ");
     return line;
 }
@@ -423,7 +422,6 @@ void PutFactoryStatus(StatusRecord& s) {
 }  // namespace
 
 void RestoreFactoryDefaults() {
-    auto& services = Registered();
     Engine().PlaySound(0);
 
     const QString data = DataFolderPath();
@@ -436,14 +434,14 @@ void RestoreFactoryDefaults() {
     Engine().StartUp();
     Engine().FactoryScoringSettings();
     Engine().FactoryRepeaterSettings();
-    services.FactoryInputSettings();
+    Input().FactoryRemoteSettings();
 
     BestOf3UndoRecord cleared;
     cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
     Bout().BestOf3Undo = cleared;
     PutFactoryStatus(SavedStatus());
     Engine().ShowSavedStatus();
-    services.FactoryRemoteKeys();
+    Input().FactoryRemoteKeys();
 }
 
 QWidget* DiagnosticsWindow() { return Diagnostics(); }

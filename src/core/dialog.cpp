@@ -16,7 +16,6 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/bout_engine.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 
 namespace kaq {
 namespace {
@@ -53,7 +53,7 @@ void PollOnce() {
     KeepHeartbeat(WaitBoundMs());
     const bool boxWaiting = Engine().BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
-    Registered().PollInput();
+    Input().PollInput();
     Engine().PollBoxAndClock();
 }
 
@@ -61,7 +61,6 @@ void DecideTimeOut() {
     auto& clock = Clock();
     auto& bout = Bout();
     const auto& competition = Competition();
-    auto& services = Registered();
 
     const bool tied = bout.ScoreLeft == bout.ScoreRight;
     // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
@@ -77,7 +76,7 @@ void DecideTimeOut() {
         return;
     }
     clock.PriorityMinute = true;
-    services.SendNetRemote(2, 255);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
     if (competition.CompetitionMode != 2) clock.CurrentPeriod = clock.PeriodCount;
     if (bout.Priority == 0) Engine().RunPriority();
 }
@@ -85,13 +84,14 @@ void DecideTimeOut() {
 void RunLoopPass() {
     auto& clock = Clock();
     auto& main = MainModule();
-    auto& services = Registered();
 
     if (!main.StartingUp && !clock.BoutOver) {
         if (clock.TimeLeftMs < 1) Engine().ResetClock();
         Engine().SnapshotBoutStatus();
         Engine().UpdateRepeaterLights();
-        for (int type : {2, 3, 4, 8}) services.SendNetRemote(type, 255);
+        for (NetRemoteMessage kind :
+             {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+            Input().SendNetRemote(kind);
     }
     main.StartingUp = false;
 

@@ -17,7 +17,6 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/poll_wait.h"
-#include "core/services.h"
 #include "core/soft_timer.h"
 
 namespace kaq {

@@ -13,8 +13,8 @@
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/main_loop.h"
+#include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
 #include "platform/screen_saver.h"
 #include "platform/single_instance.h"
 #include "platform/window_place.h"
@@ -48,13 +48,12 @@ int RunMain() {
                      [] { platform::BringToFront(Board().Scoreboard()); });
 
     auto& main = MainModule();
-    auto& services = Registered();
     main.NetworkStarted = false;
     ShowTaskbar(false);
     main.OSVersionName = GetWindowsVersionName(main.OSMajorVersion);
     ChooseRez();
     main.ReportSeq = 0;
-    services.LoadSettingsWindows();
+    Input().LoadRemoteSettings();
     Engine().StartUp();
     platform::InhibitScreenSaver(true);
     UpdateBoardActive();

@@ -17,6 +17,7 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
+#include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -25,7 +26,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
+#include "core/tournament_link.h"
 #include "platform/key_state.h"
 #include "platform/system_commands.h"
 #include "platform/window_place.h"
@@ -203,9 +204,8 @@ bool QuitProgram() {
     if (!Clock().ClockHalted) return false;
     if (gQuitting) return true;
     gQuitting = true;
-    auto& services = Registered();
 
-    if (services.CyranoOn()) services.WriteCyranoEndLog();
+    if (Link().On()) Link().WriteEndLog();
     MainModule().NetworkStarted = false;
 
     // The bout is kept as it stands: it is saved, never reset. Only a single bout that has not
@@ -221,7 +221,10 @@ bool QuitProgram() {
     // The crash-recovery file is the bout's last copy until the status holds it.
     if (statusSafe) DeleteFileAnyCase(data, kBoutStatusFile);
 
-    services.CloseSockets();
+    // The link's socket, then the double strip's, then the replay feed and the network remotes.
+    Link().Close();
+    DoubleStripLink().Close();
+    Input().CloseSockets();
     if (!Confirm().EditionSwitchRequested) Farewell();
     FlushKeys();
     Engine().CloseScoringDevice();
@@ -237,7 +240,7 @@ bool QuitProgram() {
     Engine().ReleaseSounds();
     ShowTaskbar(true);
     Engine().SwitchLampsOff();
-    services.CloseFTDIDevices();
+    Input().CloseFTDIDevices();
     RequestLoopStop();
     gQuitting = false;
     return true;

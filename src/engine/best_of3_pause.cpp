@@ -7,7 +7,6 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"

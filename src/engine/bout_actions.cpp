@@ -9,7 +9,6 @@
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"

@@ -1,4 +1,5 @@
 #include "core/board_window.h"
+#include "core/operator_input.h"
 #include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_clock.h"
@@ -8,7 +9,6 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_end.h"
@@ -307,7 +307,7 @@ bool CheckTimeUp(std::int64_t msLeft) {
     }
     clock.TimeExpired = true;
     Board().SetCommandSlider(5);
-    Registered().PollInput();
+    Input().PollInput();
     const auto& bout = Bout();
     clock.TimeUpDecided = bout.Priority != 0 || bout.ScoreLeft != bout.ScoreRight;
     return true;

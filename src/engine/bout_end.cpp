@@ -5,7 +5,6 @@
 
 #include "core/board_window.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"

@@ -6,7 +6,6 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"

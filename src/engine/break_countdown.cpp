@@ -7,7 +7,6 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"

@@ -5,7 +5,6 @@
 #include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_windows.h"

@@ -5,7 +5,6 @@
 #include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"

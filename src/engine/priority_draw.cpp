@@ -10,7 +10,6 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_view.h"
@@ -175,7 +174,7 @@ void DecidePriority() {
 
     UpdateBoardActive();
     Board().SetCommandSlider(4);
-    Registered().PollInput();
+    Input().PollInput();
     FlushKeys();
 }
 

@@ -4,9 +4,10 @@
 #include <optional>
 
 #include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/settings_files.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
@@ -180,7 +181,7 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
             main.RestoringStatus = false;
             return;
     }
-    Registered().SetUpCompetitionSheet(mode);
+    Sheets().SetUpSheet(static_cast<CompetitionMode>(mode));
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
     if ((mode == 1 || mode == 2) && s.SidesFlipped) {
         Bout().SidesFlipped = false;
@@ -343,7 +344,9 @@ void ShowRestoredStatus() {
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;
-    for (int type : {2, 3, 4, 8}) Registered().SendNetRemote(type, 255);
+    for (NetRemoteMessage kind :
+         {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+        Input().SendNetRemote(kind);
 }
 
 }  // namespace kaq::engine

@@ -14,7 +14,6 @@
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/tournament_link.h"
@@ -32,6 +31,7 @@
 #include "engine/time_dialogs.h"
 #include "input/board_controls.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
 
 namespace kaq::input {
@@ -164,8 +164,8 @@ void ResetPClockDisplay() {
 }
 
 void SendClockMessages() {
-    Registered().SendNetRemote(4, 255);
-    Registered().SendNetRemote(8, 255);
+    SendNetRemote(NetRemoteMessage::Clock);
+    SendNetRemote(NetRemoteMessage::PCards);
 }
 
 // Minus: the P-clock gets back the elapsed time it had at the halt before the latest one.

@@ -11,7 +11,6 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "core/settings_files.h"
 #include "engine/bout_clock.h"
 #include "engine/sounds.h"

@@ -16,7 +16,6 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
 #include "engine/undo_scoresheet.h"
@@ -180,7 +179,7 @@ void RemoteWindow::Connect() {
         auto& net = NetRemote();
         net.NetRemoteOn = on;
         // The remote in control learns the new answer at once.
-        if (net.NetRemoteSocket >= 0) Registered().SendNetRemote(5, net.NetRemoteSocket);
+        if (net.NetRemoteSocket >= 0) SendNetRemote(NetRemoteMessage::HandshakeReply, net.NetRemoteSocket);
     });
     connect(cmdScan_, &QPushButton::clicked, this, [this] {
         ScanDevices();

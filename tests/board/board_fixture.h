@@ -8,7 +8,6 @@
 #include "board/scoreboard.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "engine/bout_view.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
@@ -38,7 +37,6 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         StopMainAppTimer();
-        ResetServices();
         engine::BoutView() = engine::BoutViewState{};
         ResetSharedState();
         FencerDisplay() = FencerDisplayState{};
@@ -50,7 +48,6 @@ protected:
         board.reset();
         StopMainAppTimer();
         ResetSharedState();
-        ResetServices();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
         kaq::test::ForgetSnapshot();

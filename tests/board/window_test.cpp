@@ -14,6 +14,7 @@
 #include "board/window_focus.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_view.h"
 
 namespace kaq::board::test {
@@ -126,13 +127,14 @@ TEST_F(WindowTest, AKeyTypedOnTheBoardLandsInTheDialogInFront) {
 }
 
 TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
-    bool closing = false;
-    Registered().CloseSockets = [&closing] { closing = true; };
+    kaq::test::CallLog inputCalls;
+    kaq::test::FakeOperatorInput input{inputCalls};
+    ScopedProvider<OperatorInput> installed{&input};
     board->show();
     Clock().ClockHalted = false;
     EXPECT_FALSE(board->close());
     EXPECT_TRUE(board->isVisible());
-    EXPECT_FALSE(closing);
+    EXPECT_EQ(kaq::test::CountOf(inputCalls, "CloseSockets"), 0) << "the program did not start to quit";
 }
 
 TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {

@@ -13,10 +13,10 @@
 #include "core/status_store.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "dialog_test_support.h"
 #include "support/fake_board_window.h"
 #include "support/fake_bout_engine.h"
+#include "support/fake_operator_input.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 
@@ -55,20 +55,14 @@ class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         platform::Keys().Clear();
         QDir().mkpath(DataFolderPath() + "sounds");
         engine.hidBufferCount = 64;
-        auto& s = Registered();
-        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.FactoryInputSettings = record("FactoryInputSettings");
-        s.FactoryRemoteKeys = record("FactoryRemoteKeys");
     }
     void TearDown() override {
         DestroyAboutWindows();
         QDir(DataFolderPath()).removeRecursively();
         platform::Keys().Clear();
-        ResetServices();
     }
 
     static void Touch(const QString& name) {
@@ -82,8 +76,10 @@ protected:
     test::CallLog calls;
     AboutEngine engine{calls};
     test::FakeBoardWindow board{calls};
+    test::FakeOperatorInput input{calls};
     ScopedProvider<BoutEngine> engineInstalled{&engine};
     ScopedProvider<BoardWindow> boardInstalled{&board};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
@@ -103,7 +99,7 @@ TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
 
 TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
     engine.soundFileLoaded = engine.configFileLoaded = true;
-    Registered().StartUpFound = [] { return StartUpFindings{true, true}; };
+    input.scoringRemoteCodesLoaded = input.replayRemoteCodesLoaded = true;
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -116,7 +112,7 @@ TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
     EXPECT_EQ(Child<QLabel>(About(), "lblHidBufs")->text(), "64");
 
     engine.soundFileLoaded = engine.configFileLoaded = false;
-    Registered().StartUpFound = [] { return StartUpFindings{}; };
+    input.scoringRemoteCodesLoaded = input.replayRemoteCodesLoaded = false;
     EXPECT_EQ(StartUpStatusLine(), "Windows Ver = 6, ");
 }
 
@@ -201,7 +197,7 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         EXPECT_EQ(engine.filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
         EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
-                                       "Engine.FactoryRepeaterSettings", "FactoryInputSettings",
+                                       "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings",
                                        "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
         ASSERT_TRUE(engine.shown);
         EXPECT_EQ(engine.shown->TimeLeftMs, 123000);

@@ -7,9 +7,9 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "core/soft_timer.h"
 #include "support/fake_bout_engine.h"
+#include "support/fake_operator_input.h"
 #include "support/loop_passes.h"
 
 namespace kaq {
@@ -42,26 +42,21 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
         calls.clear();
         engine.onPoll = {};
         engine.onCheck = {};
-        auto& s = Registered();
-        s.SendNetRemote = [this](int type, int param) {
-            calls.push_back("Net" + std::to_string(type) + "/" + std::to_string(param));
-        };
-        s.PollInput = [this] { calls.push_back("PollInput"); };
         // An open box: the loop polls it about every millisecond, with or without events.
         engine.boxLinkOpen = true;
     }
-    void TearDown() override { ResetServices(); }
 
     int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
 
     test::CallLog calls;
     LoopEngine engine{calls};
-    ScopedProvider<BoutEngine> installed{&engine};
+    test::FakeOperatorInput input{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
 };
 
 struct TimeOutCase {
@@ -112,7 +107,7 @@ TEST_F(LoopTest, TimeOutDecisionFollowsPeriodsScoresAndBoutType) {
         EXPECT_EQ(Clock().CurrentPeriod, c.periodAfter);
         EXPECT_EQ(Count("Engine.CheckBoutComplete"), c.checked ? 1 : 0);
         EXPECT_EQ(Count("Engine.RunPriority"), c.drawn ? 1 : 0);
-        EXPECT_EQ(Count("Net2/255"), c.priorityMinute ? 1 : 0);
+        EXPECT_EQ(Count("NetRemote 2 255"), c.priorityMinute ? 1 : 0);
     }
 }
 
@@ -134,7 +129,7 @@ TEST_F(LoopTest, FirstPassAfterStartUpSendsNothing) {
     Clock().PeriodCount = 3;
     RunLoopPass();
     EXPECT_EQ(Count("Engine.SnapshotBoutStatus"), 0);
-    EXPECT_EQ(Count("Net2/255"), 0);
+    EXPECT_EQ(Count("NetRemote 2 255"), 0);
     EXPECT_FALSE(MainModule().StartingUp);
 }
 
@@ -150,8 +145,8 @@ TEST_F(LoopTest, LaterPassResetsAnExpiredClockThenReportsEverything) {
     RunLoopPass();
     const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"Engine.ResetClock", "Engine.SnapshotBoutStatus",
-                                               "Engine.UpdateRepeaterLights", "Net2/255", "Net3/255", "Net4/255",
-                                               "Net8/255"}));
+                                               "Engine.UpdateRepeaterLights", "NetRemote 2 255", "NetRemote 3 255",
+                                               "NetRemote 4 255", "NetRemote 8 255"}));
     // The inner loop polls input before the box, until the clock runs out; then one more poll.
     EXPECT_EQ(polls, 4);
     EXPECT_EQ(calls[7], "PollInput");

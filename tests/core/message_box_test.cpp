@@ -9,7 +9,7 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "dialog_test_support.h"
 #include "support/fake_bout_engine.h"
 
@@ -21,38 +21,44 @@ using test::Child;
 using test::SendKey;
 
 // Plays the operator: each poll of the inputs while a message box waits runs the next step.
+class OperatorAtTheBox final : public OperatorInput {
+public:
+    void PollInput() override {
+        ++polls;
+        if (!steps.empty()) {
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        }
+        // The operator's next step comes at the next poll, as an open key combination closes
+        // there: no event brings that poll.
+        if (!steps.empty()) PollSoon();
+    }
+    std::deque<std::function<void()>> steps;
+    int polls = 0;
+};
+
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
-        Registered().PollInput = [this] {
-            ++polls;
-            if (!steps.empty()) {
-                auto step = std::move(steps.front());
-                steps.pop_front();
-                step();
-            }
-            // The operator's next step comes at the next poll, as an open key combination
-            // closes there: no event brings that poll.
-            if (!steps.empty()) PollSoon();
-        };
     }
     void TearDown() override {
         DestroyToast();
         ClearLoopStop();
-        ResetServices();
     }
 
     static QPushButton* Button(const char* name) { return Child<QPushButton>(OpenMessageBox(), name); }
 
     test::FakeMsClock clock{5000};
-    std::deque<std::function<void()>> steps;
+    OperatorAtTheBox operatorInput;
+    ScopedProvider<OperatorInput> inputInstalled{&operatorInput};
+    std::deque<std::function<void()>>& steps = operatorInput.steps;
+    int& polls = operatorInput.polls;
     test::CallLog engineCalls;
     test::FakeBoutEngine engine{engineCalls};
-    ScopedProvider<BoutEngine> installed{&engine};
-    int polls = 0;
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
 };
 
 TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {

@@ -11,13 +11,15 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
-#include "core/services.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
 #include "support/fake_board_window.h"
 #include "support/fake_bout_engine.h"
 #include "support/fake_competition_sheets.h"
+#include "support/fake_double_strip.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_system_commands.h"
+#include "support/fake_tournament_link.h"
 
 namespace kaq {
 namespace {
@@ -45,23 +47,15 @@ class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
         Confirm() = {};
         system.log = &calls;
         QDir().mkpath(DataFolderPath() + "sounds");
-        auto& s = Registered();
-        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.CyranoOn = [this] { return cyranoOn; };
-        s.WriteCyranoEndLog = record("WriteCyranoEndLog");
-        s.CloseSockets = record("CloseSockets");
-        s.CloseFTDIDevices = record("CloseFTDIDevices");
     }
     void TearDown() override {
         DestroyShutdownWindows();
         for (const QString& f : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + f);
         ClearLoopStop();
-        ResetServices();
     }
 
     static void Touch(const QString& name) {
@@ -86,10 +80,15 @@ protected:
     FarewellEngine engine{calls, clock};
     test::FakeBoardWindow board{calls};
     test::FakeCompetitionSheets sheets{calls};
+    test::FakeOperatorInput input{calls};
+    test::FakeTournamentLink link{calls};
+    test::FakeDoubleStrip doubleStrip{calls};
     ScopedProvider<BoutEngine> engineInstalled{&engine};
     ScopedProvider<BoardWindow> boardInstalled{&board};
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
-    bool cyranoOn = false;
+    ScopedProvider<OperatorInput> inputInstalled{&input};
+    ScopedProvider<TournamentLink> linkInstalled{&link};
+    ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
 };
 
 TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
@@ -129,14 +128,15 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         c.setUp();
         const auto boutBefore = Bout().ScoreLeft;
         const auto timeBefore = Clock().TimeLeftMs;
-        cyranoOn = true;
+        link.on = true;
 
         EXPECT_TRUE(QuitProgram()) << c.what;
         const test::CallLog expected = {
-            "WriteCyranoEndLog",       "Engine.SaveStatus status", "CloseSockets",
-            "Engine.PlaySound 10",     "Engine.CloseScoringDevice", "Board.StopBoardTimers",
-            "Board.UnloadWindows",     "Sheets.UnloadWindows",     "Engine.ReleaseSounds",
-            "Board.ShowTaskbar on",    "Engine.SwitchLampsOff",    "CloseFTDIDevices",
+            "WriteEndLog",               "Engine.SaveStatus status", "CloseLink",
+            "CloseDoubleStrip",          "CloseSockets",             "Engine.PlaySound 10",
+            "Engine.CloseScoringDevice", "Board.StopBoardTimers",    "Board.UnloadWindows",
+            "Sheets.UnloadWindows",      "ReleaseGamePads",          "Engine.ReleaseSounds",
+            "Board.ShowTaskbar on",      "Engine.SwitchLampsOff",    "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
         EXPECT_FALSE(test::KeyStillPending()) << c.what;

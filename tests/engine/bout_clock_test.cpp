@@ -152,7 +152,6 @@ TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
         Bout().Priority = c.priority;
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
-        Registered().PollInput = [this] { Log("PollInput"); };
         SetTime(500);
         StartStopClock();
         RunFor(600);

@@ -13,7 +13,6 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_view.h"
@@ -23,9 +22,9 @@
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
+#include "support/fake_board_window.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
-#include "support/fake_board_window.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
@@ -68,7 +67,6 @@ protected:
     void SetUp() override { Fresh(); }
     void TearDown() override {
         DestroyToast();
-        ResetServices();
         ResetTouchPipeline();
         ResetPriorityDraw();
         SetPriorityRandomSource({});
@@ -90,7 +88,6 @@ protected:
         DestroyToast();
         ResetSharedState();
         ResetTouchPipeline();
-        ResetServices();
         ResetClockReports();
         ResetPriorityDraw();
         SetPriorityRandomSource({});
@@ -100,7 +97,6 @@ protected:
         TimeDefaults() = TimeDefaultsSettings{};
         EmptyDataFolder();
         calls.clear();
-
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }

@@ -4,7 +4,6 @@
 
 #include "core/about.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "engine/box_transport.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"

@@ -7,7 +7,7 @@
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/bout_engine.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
@@ -47,7 +47,6 @@ protected:
         SetHidBus(nullptr);
     }
     static void Reset() {
-        ResetServices();
         ResetBoxLink();
         ResetTouchPipeline();
         ResetSharedState();

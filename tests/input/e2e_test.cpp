@@ -20,7 +20,7 @@
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/main_loop.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_view.h"
@@ -31,8 +31,8 @@
 #include "engine/time_defaults.h"
 #include "engine/sample_processing.h"
 #include "engine/touch_decision.h"
+#include "input/input_provider.h"
 #include "input/key_poll.h"
-#include "input/register_input.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "support/fake_hid.h"
@@ -57,13 +57,13 @@ protected:
         engine::SetHidBus(&bus);
         engine::RegisterScoringEngine(&player);
         engine::InstallEngineProvider();
-        RegisterInput();
+        InstallInputProvider();
         // The program's own start-up order, on a data folder of its own: no bout left by an
         // earlier test comes back.
         QDir(DataFolderPath()).removeRecursively();
         UseLayout("DERIZ1024x768");
         ChooseRez();
-        Registered().LoadSettingsWindows();
+        Input().LoadRemoteSettings();
         Engine().StartUp();
         engine::SetNoBox(true);
         UpdateBoardActive();
@@ -76,12 +76,12 @@ protected:
         }
         DestroyRemoteWindow();
         Provider<BoutEngine>::Install(nullptr);
+        Provider<OperatorInput>::Install(nullptr);
         ResetLayoutChooser();
         Reset();
         engine::SetHidBus(nullptr);
     }
     static void Reset() {
-        ResetServices();
         engine::ResetBoxLink();
         engine::ResetTouchPipeline();
         engine::BoutView() = engine::BoutViewState{};

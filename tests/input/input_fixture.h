@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "engine/bout_clock.h"
@@ -119,6 +120,21 @@ struct BoutLook {
     }
 };
 
+// Operator input as the tests run it: the key poll is input's own and each poll also answers
+// what waits for the operator; every key and message out is written into `sent`.
+class PolledInput final : public kaq::test::FakeOperatorInput {
+public:
+    PolledInput(kaq::test::CallLog& sent, std::function<void()> answer)
+        : FakeOperatorInput(sent), answer_(std::move(answer)) {}
+    void PollInput() override {
+        input::PollInput();
+        answer_();
+    }
+
+private:
+    std::function<void()> answer_;
+};
+
 // Fresh shared state, a real board as the scoreboard, the program's clock in the test's hand,
 // the sounds loaded on a recording player, and the later subsystems as recording fakes: what
 // they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
@@ -136,7 +152,7 @@ protected:
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
     kaq::test::FakeTournamentLink link{calls};
-    kaq::test::FakeOperatorInput input{sent};
+    PolledInput input{sent, [this] { AnswerWhatWaits(); }};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
@@ -146,7 +162,6 @@ protected:
 
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ResetEngine();
         LoadSounds();
         ResetKeyPoll();
@@ -156,13 +171,6 @@ protected:
         UseFtdiDevices(&ftdi);
         StopMainAppTimer();
         board = std::make_unique<TestBoard>();
-        Registered().PollInput = [this] {
-            PollInput();
-            AnswerWhatWaits();
-        };
-        Registered().SendNetRemote = [this](int t, int p) {
-            sent.push_back("NetRemote " + std::to_string(t) + " " + std::to_string(p));
-        };
     }
 
     void TearDown() override {
@@ -173,7 +181,6 @@ protected:
         UseFtdiDevices(nullptr);
         board.reset();
         ResetKeyPoll();
-        ResetServices();
         ResetEngine();
         platform::Keys().Clear();
         ResetSharedState();

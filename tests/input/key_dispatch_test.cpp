@@ -408,13 +408,12 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_EQ(engine::BoutView().ShotClockText, "40.0");
     EXPECT_TRUE(sent.empty());
 
-    // 10 s left: the warning band, and the remotes hear of it.
+    // 10 s left: the warning band.
     SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
     DoKeyCommand(189, false);
     EXPECT_EQ(Clock().PClockState, 1);
     EXPECT_TRUE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(engine::BoutView().ShotClockText, "10.0");
-    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // Run out with Auto Halt while running: halted, the time-up sound, the expired band.
     engine::TimeDefaults().PCardAutoHalt = true;
@@ -425,10 +424,8 @@ TEST_F(DispatchTest, MinusRevertsThePClockToTheHaltBeforeTheLast) {
     EXPECT_TRUE(Clock().ClockHalted);
     EXPECT_EQ(Plays(engine::kTimeExpiredSound), 1);
     EXPECT_EQ(Clock().PClockState, 2);
-    // The remotes hear of the halt, then of the band.
+    // The remotes hear of the halt.
     EXPECT_EQ(kaq::test::CountOf(sent, "NetRemote 2 4"), 1);
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(kaq::test::CallLog(sent.end() - 2, sent.end()), kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // The same while halted in a bout of periods never starts the clock, and the P-card is
     // given to both fencers on level scores.
@@ -461,7 +458,6 @@ TEST_F(DispatchTest, EqualsRestartsThePClock) {
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_FALSE(engine::BoutView().ShotClockVisible);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 45");
-    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {

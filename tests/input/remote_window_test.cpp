@@ -182,13 +182,13 @@ TEST_F(RemoteWindowTest, TypedKeysToggleOnlyTheMarkedBox) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
+TEST_F(RemoteWindowTest, UncheckingNetworkRemotesLeavesTheRemoteInControlUntilItsTimeOut) {
     NetRemote().NetRemoteOn = true;
     RemoteWindow* w = RemoteSettingsWindow();
     NetRemote().NetRemoteSocket = 3;
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 5 3"}));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 3);
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {

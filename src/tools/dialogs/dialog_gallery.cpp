@@ -25,7 +25,7 @@
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
@@ -63,9 +63,21 @@ public:
     int HidBufferCount() override { return 64; }
 };
 
+// The operator as the gallery plays them: while a message box waits, each poll of the input
+// runs `onPoll`. Of the remote code tables the scoring remote's was found.
+class GalleryInput final : public OperatorInput {
+public:
+    void PollInput() override {
+        if (onPoll) onPoll();
+    }
+    bool ScoringRemoteCodesLoaded() override { return true; }
+    std::function<void()> onPoll;
+};
+
 struct Stage {
     StepClock clock;
     GalleryEngine engine;
+    GalleryInput input;
     std::unique_ptr<board::Scoreboard> board;  // the windows read the fencers' names from it
     std::unique_ptr<ManualRez> picker;
     std::unique_ptr<Backdrop> backdrop;
@@ -83,7 +95,6 @@ void Settle() {
 void Reset() {
     ClearLoopStop();
     ResetSharedState();
-    ResetServices();
     engine::ResetTimeDialogs();
     engine::ResetPriorityDraw();
     engine::Parameters() = engine::ProgramParameters{};
@@ -92,7 +103,7 @@ void Reset() {
 
 void ShowMessageBox(const Look& look) {
     bool seen = false;
-    Registered().PollInput = [&] {
+    gStage->input.onPoll = [&] {
         QWidget* box = OpenMessageBox();
         if (seen || !box || !box->isVisible()) return;
         seen = true;
@@ -102,7 +113,7 @@ void ShowMessageBox(const Look& look) {
     };
     ShowMessage(QStringLiteral("The bout is not finished.\nSave the scores and go to the next bout?"),
                 QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Next Bout"));
-    Registered().PollInput = [] {};
+    gStage->input.onPoll = {};
 }
 
 void ShowToastWindow(const Look& look) {
@@ -132,7 +143,6 @@ void ShowAboutWindow(const Look& look) {
 
 // With Shift held: what start-up found and the scoring-box link figures.
 void ShowAboutWithShift(const Look& look) {
-    Registered().StartUpFound = [] { return StartUpFindings{true, false}; };
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -264,6 +274,7 @@ void BeginStage() {
     gStage->board->Label(QStringLiteral("lblRightName"))->setText(QStringLiteral("ROSSI Giulia"));
     board::SetCurrentBoard(gStage->board.get());
     Provider<BoutEngine>::Install(&gStage->engine);
+    Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
 }
 
@@ -276,6 +287,7 @@ void EndStage() {
     input::DestroyRemoteWindow();
     Reset();
     Provider<BoutEngine>::Install(nullptr);
+    Provider<OperatorInput>::Install(nullptr);
     board::SetCurrentBoard(nullptr);
     SetMsTimerSource(nullptr);
     gStage.reset();

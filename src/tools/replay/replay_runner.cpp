@@ -15,7 +15,6 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/box_transport.h"
@@ -113,7 +112,6 @@ public:
     explicit ReplaySession(std::ostream& out) : out_(out) {
         ResetSharedState();
         ResetTouchPipeline();
-        ResetServices();
         ResetBoxLink();
         Timings() = WeaponTimings{};
         TimeDefaults() = TimeDefaultsSettings{};
@@ -145,7 +143,6 @@ public:
         SetMsTimerSource(nullptr);
         SetLampPort(nullptr);
         RepeaterPorts() = RepeaterPortSettings{};
-        ResetServices();
         ResetTouchPipeline();
     }
 
