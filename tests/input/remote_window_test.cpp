@@ -8,9 +8,11 @@
 #include <QPushButton>
 
 #include "core/data_folder.h"
+#include "core/operator_input.h"
 #include "core/state_file.h"
 #include "engine/time_dialogs.h"
 #include "input/input_fixture.h"
+#include "input/input_provider.h"
 #include "support/fake_board_window.h"
 
 namespace kaq::input::test {
@@ -241,6 +243,54 @@ TEST(RemoteSettingsFile, LinesBeyondTheFileAreUnset) {
     EXPECT_FALSE(f.RemoteCode.has_value());
     EXPECT_FALSE(f.NetRemoteOn.has_value());
     EXPECT_EQ(f.Keys, (std::array<int, kAssignableKeys>{}));
+}
+
+}  // namespace
+}  // namespace kaq::input::test
+
+namespace kaq::input::test {
+namespace {
+
+// Input as the program installs it, for the main module's start-up and factory reset: the remote
+// code tables and the remote window loaded, and the window's factory choices.
+class InstalledInputTest : public RemoteWindowTest {
+protected:
+    void SetUp() override {
+        RemoteWindowTest::SetUp();
+        InstallInputProvider();
+    }
+    void TearDown() override {
+        Provider<OperatorInput>::Install(&input);
+        RemoteWindowTest::TearDown();
+    }
+};
+
+TEST_F(InstalledInputTest, LoadingTheRemoteSettingsReadsTheInstalledTablesAndMakesTheWindow) {
+    EXPECT_FALSE(Input().ScoringRemoteCodesLoaded());
+    EXPECT_FALSE(Input().ReplayRemoteCodesLoaded());
+    Input().LoadRemoteSettings();
+    EXPECT_TRUE(Input().ScoringRemoteCodesLoaded());
+    EXPECT_TRUE(Input().ReplayRemoteCodesLoaded());
+    // The window is there, hidden, with remote.kaq read into it.
+    RemoteWindow* w = RemoteSettingsWindow();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), kDefaultRemoteCode);
+}
+
+TEST_F(InstalledInputTest, TheFactoryResetPutsTheRemoteWindowBackToItsFirstChoices) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    Get<QCheckBox>(w, "chkOnlyThisRemote")->setChecked(false);
+    Get<QLabel>(w, "lblRemoteCode")->setText("7F");
+    for (int i = 0; i < kAssignableKeys; ++i)
+        Get<QComboBox>(w, QString("cboRemotekey(%1)").arg(i).toLatin1())->setCurrentIndex(i + 1);
+
+    Input().FactoryRemoteSettings();
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkOnlyThisRemote")->isChecked());
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), "6E");
+    EXPECT_EQ(Keys(w), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the keys are a step of their own";
+
+    Input().FactoryRemoteKeys();
+    EXPECT_EQ(Keys(w), std::vector<int>(kAssignableKeys, 0));
 }
 
 }  // namespace
