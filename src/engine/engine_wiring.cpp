@@ -75,8 +75,6 @@ void WireCoreWindows() {
 
 }  // namespace
 
-QString SoundsFolderPath() { return DataFolderPath() + "sounds/"; }
-
 void RegisterScoringEngine(platform::SoundPlayer* player) {
     WireBox();
     WireBout();

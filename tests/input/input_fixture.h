@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/about.h"
+#include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/services.h"
@@ -205,7 +206,7 @@ protected:
     // The default sounds in every slot, played on the recording player.
     void LoadSounds() {
         engine::InitSound(&player);
-        const QString folder = engine::SoundsFolderPath();
+        const QString folder = SoundsFolderPath();
         engine::WriteDefaultSounds(folder);
         const auto& names = engine::DefaultSoundFiles();
         for (int slot = 0; slot < static_cast<int>(names.size()); ++slot)
