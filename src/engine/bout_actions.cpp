@@ -5,7 +5,6 @@
 
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/services.h"
 #include "core/settings_windows.h"
@@ -14,7 +13,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
-#include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -24,7 +23,6 @@ namespace kaq::engine {
 namespace {
 
 constexpr int kMaxScore = 99;
-constexpr std::int64_t kBandWarningMs = 15000;
 
 enum class Side { Left, Right };
 
@@ -49,16 +47,6 @@ void OpenUpNextAfterTouch(int score, int limit) {
 
 void HideUpNextAfterRemoval() {
     if (UpNextApplies() && UpNextShouldClose() && View().CrawlRunning()) View().HideUpNextFrame();
-}
-
-void RestartPClockForRedCard() {
-    auto& clock = Clock();
-    clock.PClockMarkMs = clock.TimeLeftMs;
-    UpdateClock();
-    ApplyPClockBand(0);
-    clock.PClockState = 0;
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 // An épée double is judged once, on the scores before its first award: at 13-14 to 15 both
@@ -101,7 +89,7 @@ void AddTouch(Side side, bool penalty = false) {
         }
         View().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
-        if (opponentCard == 2) RestartPClockForRedCard();
+        if (opponentCard == 2) RestartPClock();
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
         Registered().SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
@@ -111,50 +99,6 @@ void AddTouch(Side side, bool penalty = false) {
     OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
     ReportToLink();
     bout.UnresetAvailable = false;
-}
-
-// After an automatic épée touch is taken back, the P-clock goes back to where it stood at the
-// previous halt, and its band follows.
-void PutPClockBack() {
-    auto& clock = Clock();
-    const int n = clock.HaltHistory[0][0];
-    if (n < 2) return;  // no earlier halt recorded since the reset
-    clock.PClockMarkMs = clock.HaltHistory[n - 1][1];
-    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
-    UpdateClock();
-
-    const bool enabled = BoutView().NonCombatEnabled;
-    const std::int64_t r = Parameters().PCardMs - clock.PClockElapsedMs;
-    bool switched = false;
-    if (r > kBandWarningMs) {
-        if (clock.PClockState != 0) {
-            ApplyPClockBand(0);
-            clock.PClockState = 0;
-            switched = true;
-        }
-    } else if (r >= 1) {
-        if (clock.PClockState != 1 && enabled) {
-            ApplyPClockBand(1);
-            clock.PClockState = 1;
-            switched = true;
-        }
-    } else {
-        if (TimeDefaults().PCardAutoHalt) {
-            // Only ever a halt: the toggle would start a clock that is already halted.
-            HaltRunningClock();
-            PlaySlotSound(kTimeExpiredSound);
-            ToggleNonCombativity();
-        }
-        if (clock.PClockState != 2 && enabled) {
-            ApplyPClockBand(2);
-            clock.PClockState = 2;
-            switched = true;
-        }
-    }
-    if (switched) {
-        Input().SendNetRemote(NetRemoteMessage::Clock);
-        Input().SendNetRemote(NetRemoteMessage::PCards);
-    }
 }
 
 void RemoveTouch(Side side) {
@@ -171,7 +115,7 @@ void RemoveTouch(Side side) {
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
-    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == kEpee) PutPClockBack();
+    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == kEpee) RevertPClockToPreviousMark();
     ReportToLink();
 }
 

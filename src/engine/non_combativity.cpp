@@ -15,11 +15,6 @@
 namespace kaq::engine {
 namespace {
 
-bool PCardsApply() {
-    const int periods = Clock().PeriodCount;
-    return periods == 2 || periods == 3 || Competition().BoutType == 6;
-}
-
 // One level up, never past the black P-card.
 int Raised(int level) { return std::min(level + 1, kMaxPCardLevel); }
 
@@ -61,6 +56,11 @@ void FinalSteps() {
 }
 
 }  // namespace
+
+bool PCardsApply() {
+    const int periods = Clock().PeriodCount;
+    return periods == 2 || periods == 3 || Competition().BoutType == 6;
+}
 
 void PCardUndo() {
     auto& bout = Bout();

@@ -5,6 +5,9 @@ namespace kaq::engine {
 
 inline constexpr int kMaxPCardLevel = 4;  // black P-card
 
+// P-cards are given in bouts of 2 or 3 periods and in the team relay.
+bool PCardsApply();
+
 // First press: the P-card to the fencer behind on score (both when level), with the penalty
 // touch for the red levels when "Auto Penalty Pts" is ticked; the button then reads
 // "Undo P Card". A second press before the clock starts puts everything back (PCardUndo).

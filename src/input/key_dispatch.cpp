@@ -20,13 +20,12 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_reset.h"
-#include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
-#include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/board_controls.h"
 #include "input/key_poll.h"
@@ -35,7 +34,6 @@
 namespace kaq::input {
 namespace {
 
-constexpr std::int64_t kPClockWarningMs = 15000;
 constexpr std::int64_t kRestBreakWindowMs = 15000;
 constexpr int kMaxPCardLevel = 4;
 
@@ -156,62 +154,6 @@ void RestBreak() {
     Registered().SnapshotBoutStatus();
 }
 
-void ResetPClockDisplay() {
-    engine::ApplyPClockBand(0);
-    Clock().PClockState = 0;
-}
-
-void SendClockMessages() {
-    Registered().SendNetRemote(4, 255);
-    Registered().SendNetRemote(8, 255);
-}
-
-// Minus: the P-clock gets back the elapsed time it had at the halt before the latest one.
-void RevertPClock() {
-    auto& clock = Clock();
-    const int n = clock.HaltHistory[0][0];
-    // With fewer than two halts there is no earlier halt to go back to.
-    if (n < 2) return;
-    const auto& earlier = clock.HaltHistory[n - 1];
-    clock.PClockMarkMs = clock.TimeLeftMs + (std::int64_t(earlier[1]) - earlier[0]);
-    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
-    engine::UpdateClock();
-    const std::int64_t remaining = engine::Parameters().PCardMs - clock.PClockElapsedMs;
-    auto& view = engine::BoutView();
-    view.ShotClockText = engine::ShotClockTenthsText(remaining);
-    board::ShowShotClock();
-    if (remaining > kPClockWarningMs) {
-        if (clock.PClockState == 0) return;
-        ResetPClockDisplay();
-    } else if (remaining >= 1) {
-        if (!view.NonCombatEnabled || clock.PClockState == 1) return;
-        engine::ApplyPClockBand(1);
-        clock.PClockState = 1;
-    } else {
-        if (engine::TimeDefaults().PCardAutoHalt) {
-            // Only ever a halt: a toggle would start a clock that is already halted.
-            if (!clock.ClockHalted) engine::StartStopClock();
-            engine::PlaySlotSound(engine::kTimeExpiredSound);
-            engine::ToggleNonCombativity();
-        }
-        if (!view.NonCombatEnabled || clock.PClockState == 2) return;
-        engine::ApplyPClockBand(2);
-        clock.PClockState = 2;
-    }
-    SendClockMessages();
-}
-
-// Equals: the P-clock starts again from zero.
-void ResetPClock() {
-    auto& clock = Clock();
-    ShowToast("P-Card clock reset to " + QString::number(engine::Parameters().PCardMs / 1000), true, 0,
-              "P-Card Shot Clock Reset");
-    clock.PClockMarkMs = clock.TimeLeftMs;
-    engine::UpdateClock();
-    ResetPClockDisplay();
-    SendClockMessages();
-}
-
 void StepPCard(int& level) {
     level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
     board::ShowPCardIndicators();
@@ -329,8 +271,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 118:
             if (Halted()) ToggleNetRemoteAndShow();
             break;
-        case 189: RevertPClock(); break;
-        case 187: ResetPClock(); break;
+        case 189: engine::RevertPClockToPreviousElapsed(); break;
+        case 187: engine::ResetPClock(); break;
         case 121:
             if (Halted()) {
                 BoardFocus().BoardActive = false;

@@ -377,6 +377,19 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
     EXPECT_EQ(Bout().PCardLeft, 1);
 }
 
+// The automatic P-card comes as the P-clock runs out, not at a later start with it run out
+// (Auto Halt ticked only after it ran out).
+TEST_F(PClockTest, AutoHaltActsAsThePClockRunsOutNotAtALaterStart) {
+    RunFor(61000);
+    StartStopClock();
+    TimeDefaults().PCardAutoHalt = true;
+    StartStopClock();
+    RunFor(1000);
+    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_EQ(Clock().PClockState, 2);
+}
+
 TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {
     TimeDefaults().PCardAutoHalt = true;
     TimeDefaults().PCardAutoPoints = true;
