@@ -15,7 +15,6 @@
 #include "board/window_focus.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
@@ -23,6 +22,7 @@
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
+#include "engine/non_combativity.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/time_dialogs.h"
@@ -467,8 +467,8 @@ void Scoreboard::Connect() {
     }
     for (auto [half, left] : {std::pair{&left_, true}, std::pair{&right_, false}}) {
         for (BoardTextBox* box : half->PCards)
-            connect(box, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
-        connect(half->PLabel, &BoardLabel::clicked, this, [this, left] { PCardClick(left); });
+            connect(box, &BoardLabel::clicked, this, left ? engine::StepPCardLeft : engine::StepPCardRight);
+        connect(half->PLabel, &BoardLabel::clicked, this, left ? engine::StepPCardLeft : engine::StepPCardRight);
     }
     connect(sldSoundVolume_, &QSlider::valueChanged, this, [this](int level) {
         for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
@@ -527,15 +527,6 @@ void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
     // The engine takes the number of periods from the option now selected.
     engine::BoutView().PeriodOption = number;
     engine::SetPeriods();
-}
-
-void Scoreboard::PCardClick(bool left) {
-    // The same conditions as the P-card keys: the clock halted and the board in control.
-    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
-    int& level = left ? Bout().PCardLeft : Bout().PCardRight;
-    level = level + 1 > 4 ? 0 : level + 1;
-    ShowPCardIndicators();
-    Registered().SnapshotBoutStatus();
 }
 
 void Scoreboard::MouseWheel(int rotation) {

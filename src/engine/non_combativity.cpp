@@ -47,6 +47,13 @@ void GivePCard() {
     View().ShowPCardIndicators();
 }
 
+void StepPCard(int& level) {
+    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
+    level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
+    View().ShowPCardIndicators();
+    Registered().SnapshotBoutStatus();
+}
+
 void FinalSteps() {
     View().PointAtStartButton();
     Registered().SetCommandSlider(4);
@@ -99,5 +106,8 @@ void ToggleNonCombativity() {
     }
     FinalSteps();
 }
+
+void StepPCardLeft() { StepPCard(Bout().PCardLeft); }
+void StepPCardRight() { StepPCard(Bout().PCardRight); }
 
 }  // namespace kaq::engine

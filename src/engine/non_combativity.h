@@ -17,4 +17,9 @@ void ToggleNonCombativity();
 // The undo branch alone: does nothing unless a P-card is pending.
 void PCardUndo();
 
+// A fencer's P-card level one up, from black back to none (the scoreboard's P-card boxes and
+// the P-card keys); only while the clock is halted and the board has the input.
+void StepPCardLeft();
+void StepPCardRight();
+
 }  // namespace kaq::engine

@@ -35,7 +35,6 @@ namespace kaq::input {
 namespace {
 
 constexpr std::int64_t kRestBreakWindowMs = 15000;
-constexpr int kMaxPCardLevel = 4;
 
 bool Halted() { return Clock().ClockHalted; }
 DeFormat DeFormatSet() { return Settings().Format().De; }
@@ -152,11 +151,6 @@ void RestBreak() {
     clock.HalfTimeBreakDone = true;
     engine::ShowRestPeriod();
     Registered().SnapshotBoutStatus();
-}
-
-void StepPCard(int& level) {
-    level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
-    board::ShowPCardIndicators();
 }
 
 // The commands that move the board's command selection: the old one is cleared, the button of
@@ -282,12 +276,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 122: Selected(engine::RemoveTouchLeft, 1, false); break;
         case 123: Selected(engine::RemoveTouchRight, 7, false); break;
         case 86: ToggleDiagnostics(); break;
-        case 73:
-            if (Halted()) StepPCard(Bout().PCardLeft);
-            break;
-        case 79:
-            if (Halted()) StepPCard(Bout().PCardRight);
-            break;
+        case 73: engine::StepPCardLeft(); break;
+        case 79: engine::StepPCardRight(); break;
         case 75:
             if (Halted() && Link().KeyPadButtonEnabled()) {
                 BoardFocus().flags.SheetOpen = true;

@@ -264,6 +264,7 @@ TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
     EXPECT_EQ(kaq::test::CountOf(calls, "snapshot"), 5);
     emit L("txtPcardYRt")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_TRUE(Shown("txtPcardYRt"));
     Clock().ClockHalted = false;
     emit L("lblPright")->clicked();
     Clock().ClockHalted = true;

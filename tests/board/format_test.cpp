@@ -90,8 +90,6 @@ protected:
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
 };
 
 TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {

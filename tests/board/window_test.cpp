@@ -32,8 +32,6 @@ protected:
         BoardTest::TearDown();
         engine::SoundModule() = engine::SoundModuleState{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
 
     static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);

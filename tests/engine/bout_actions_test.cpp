@@ -300,6 +300,35 @@ TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) 
     EXPECT_FALSE(Bout().NextFlasherOn);
 }
 
+// The scoreboard's P-card boxes and the P-card keys step one fencer's level by hand.
+TEST_F(PCardTest, LevelStepsToBlackThenNoneOnlyWhileHaltedWithTheBoard) {
+    struct Case {
+        bool halted, boardActive;
+        int from, to;
+    };
+    const Case cases[] = {
+        {true, true, 0, 1}, {true, true, 3, 4}, {true, true, 4, 0}, {false, true, 1, 1}, {true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.halted ? " halted" : " running")
+                                        << (c.boardActive ? "" : ", another window has the input"));
+        Fresh();
+        Clock().ClockHalted = c.halted;
+        BoardFocus().BoardActive = c.boardActive;
+        Bout().PCardLeft = c.from;
+        StepPCardLeft();
+        EXPECT_EQ(Bout().PCardLeft, c.to);
+        EXPECT_EQ(Bout().PCardRight, 0);
+        const int acted = c.halted && c.boardActive ? 1 : 0;
+        EXPECT_EQ(Count("ShowPCardIndicators"), acted);
+        EXPECT_EQ(Count("Snapshot"), acted);
+    }
+    Fresh();
+    StepPCardRight();
+    EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+}
+
 TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
     Clock().PeriodCount = 1;
     Competition().BoutType = 2;

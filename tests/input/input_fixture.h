@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/scoreboard_view_provider.h"
 #include "core/about.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
@@ -156,6 +157,10 @@ protected:
     ScopedProvider<TournamentLink> linkProvider{&link};
     kaq::test::FakeBoutWindows windows{calls};
     ScopedProvider<engine::BoutWindows> windowsProvider{&windows};
+    // The board's own view, as the program installs it; with no scoreboard made current it
+    // draws nothing and sends what the board sends.
+    board::ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewProvider{&view};
 
     void SetUp() override {
         ResetSharedState();
