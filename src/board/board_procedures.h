@@ -41,12 +41,11 @@ void FlipSides(bool restoring = false);
 // ---- period and format display ----
 void SetBoutFormat();
 void UpdatePeriodDisplay();
-// Selects optPeriods1..3 (the period keys): the engine takes that many periods at its next
-// SetPeriods, and the options are drawn again.
-void SelectPeriodOption(int number);
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.
 void ShowPeriodOptions();
+// optPeriods2 reads "Y" while the DE format is youth 10, else "2".
+void ShowPeriodTwoCaption();
 
 // ---- P-card indicators ----
 void ShowPCardIndicators();

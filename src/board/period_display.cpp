@@ -113,10 +113,9 @@ void SetBoutFormat() {
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
 }
 
-void SelectPeriodOption(int number) {
-    engine::BoutView().PeriodOption = number;
-    if (Scoreboard* b = CurrentBoard()) b->PeriodOptions()[number - 1]->setChecked(true);
-    ShowPeriodOptions();
+void ShowPeriodTwoCaption() {
+    if (Scoreboard* b = CurrentBoard())
+        b->PeriodOptions()[1]->setText(Settings().Format().De == DeFormat::Youth10 ? "Y" : "2");
 }
 
 void ShowPeriodOptions() {
@@ -156,7 +155,7 @@ void UpdatePeriodDisplay() {
         return;
     }
     b->TeamRoundFrame()->hide();
-    if (mode == 0 || mode == 2) options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
+    if (mode == 0 || mode == 2) ShowPeriodTwoCaption();
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);
         for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);

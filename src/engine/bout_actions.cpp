@@ -239,6 +239,57 @@ void SelectDeFormat(DeFormat de) {
     Settings().SetFormat(format);
 }
 
+void SelectPeriodOption(int number) {
+    BoutView().PeriodOption = number;
+    View().ShowPeriodOptions();
+}
+
+void ChooseOnePeriod() {
+    const int mode = Competition().CompetitionMode;
+    if (mode == 3) return;
+    SelectPeriodOption(1);
+    if (mode == 2) SelectDeFormat(DeFormat::BestOf3);
+    SetPeriods();
+}
+
+void ChooseTwoPeriods() {
+    auto& clock = Clock();
+    if (clock.PeriodCount == 2)
+        SelectDeFormat(Settings().Format().De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
+    clock.PeriodCount = 2;
+    SelectPeriodOption(2);
+    SetPeriods();
+}
+
+void ChooseThreePeriods() {
+    SelectPeriodOption(3);
+    SetPeriods();
+}
+
+void CyclePeriods() {
+    auto& clock = Clock();
+    const FormatOptions format = Settings().Format();
+    const bool deTwoPeriods = format.De == DeFormat::TwoPeriods && format.Kind == FormatKind::DirectElimination;
+    if (!deTwoPeriods) clock.PeriodCount += 1;
+    if (clock.PeriodCount > 3) clock.PeriodCount = 1;
+    switch (clock.PeriodCount) {
+        case 1:
+            SelectPeriodOption(1);
+            if (Competition().CompetitionMode == 2) SelectDeFormat(DeFormat::BestOf3);
+            break;
+        case 2:
+            SelectDeFormat(format.De == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
+            SelectPeriodOption(2);
+            break;
+        case 3:
+            SelectPeriodOption(3);
+            break;
+        default:
+            break;
+    }
+    SetPeriods();
+}
+
 void SetCardLeft(int card) {
     StoreCard(Side::Left, card >= 0 && card <= 2 ? card : 0);
     CardOutputs();

@@ -1,6 +1,5 @@
 #include "input/key_dispatch.h"
 
-#include <QAbstractButton>
 #include <QCursor>
 #include <QSlider>
 #include <QWidget>
@@ -37,15 +36,9 @@ namespace {
 constexpr std::int64_t kRestBreakWindowMs = 15000;
 
 bool Halted() { return Clock().ClockHalted; }
-DeFormat DeFormatSet() { return Settings().Format().De; }
 
 void SetCommandSlider(int value) {
     if (QSlider* slider = CommandSlider()) slider->setValue(value);
-}
-
-void SetPeriod2Caption(const QString& caption) {
-    if (QWidget* board = BoardWindow())
-        if (auto* option = board->findChild<QAbstractButton*>("optPeriods2")) option->setText(caption);
 }
 
 // U: the pointer jumps to the outer "+" button on the other half of the board.
@@ -70,40 +63,6 @@ void StepVolume(int step) {
     const int count = engine::StartUpFiles().SoundCount;
     for (int i = 0; i < count; ++i) engine::SetVolume(i, level);
     if (slider) slider->setValue(level);
-}
-
-void CyclePeriods() {
-    auto& clock = Clock();
-    const bool deTwoPeriods =
-        DeFormatSet() == DeFormat::TwoPeriods && Settings().Format().Kind == FormatKind::DirectElimination;
-    if (!deTwoPeriods) clock.PeriodCount += 1;
-    if (clock.PeriodCount > 3) clock.PeriodCount = 1;
-    switch (clock.PeriodCount) {
-        case 1:
-            board::SelectPeriodOption(1);
-            if (Competition().CompetitionMode == 2) engine::SelectDeFormat(DeFormat::BestOf3);
-            break;
-        case 2:
-            engine::SelectDeFormat(DeFormatSet() == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
-            board::SelectPeriodOption(2);
-            break;
-        case 3:
-            board::SelectPeriodOption(3);
-            break;
-        default:
-            break;
-    }
-    engine::SetPeriods();
-}
-
-void TwoPeriods() {
-    // Pressing 2 again switches between "2 Periods" and "Y10 2 Periods".
-    if (Clock().PeriodCount == 2)
-        engine::SelectDeFormat(DeFormatSet() == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
-    Clock().PeriodCount = 2;
-    SetPeriod2Caption(DeFormatSet() == DeFormat::Youth10 ? "Y" : "2");
-    board::SelectPeriodOption(2);
-    engine::SetPeriods();
 }
 
 void NextBoutOrSheet() {
@@ -202,22 +161,15 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 174: StepVolume(-1); break;
         case 219: Settings().CallTech(); break;
         case 221: Settings().CallMed(); break;
-        case 69: CyclePeriods(); break;
+        case 69: engine::CyclePeriods(); break;
         case 49:
-            if (mode == 0 || mode == 1) {
-                board::SelectPeriodOption(1);
-                engine::SetPeriods();
-            }
+            if (mode == 0 || mode == 1) engine::ChooseOnePeriod();
             break;
         case 50:
-            if (mode == 0 || mode == 2) TwoPeriods();
+            if (mode == 0 || mode == 2) engine::ChooseTwoPeriods();
             break;
         case 51:
-            if (mode == 0 || mode == 2) {
-                board::SelectPeriodOption(3);
-                SetPeriod2Caption("2");
-                engine::SetPeriods();
-            }
+            if (mode == 0 || mode == 2) engine::ChooseThreePeriods();
             break;
         case 53:
         case 70: board::FlipSides(); break;

@@ -181,6 +181,67 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
     }
 }
 
+// One period is the best of 3 in a DE and nothing in a team match; two periods chosen again
+// switch between two plain periods and youth 10.
+TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
+    struct Case {
+        const char* what;
+        int mode, periods;
+        DeFormat before;
+        void (*choose)();
+        int periodsAfter, option;
+        DeFormat after;
+    };
+    const Case cases[] = {
+        {"one, single bout", 0, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 1, 1, DeFormat::ThreePeriods},
+        {"one, DE", 2, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 1, 1, DeFormat::BestOf3},
+        {"one, team", 3, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 3, 0, DeFormat::ThreePeriods},
+        {"two", 2, 3, DeFormat::ThreePeriods, ChooseTwoPeriods, 2, 2, DeFormat::TwoPeriods},
+        {"two again", 2, 2, DeFormat::TwoPeriods, ChooseTwoPeriods, 2, 2, DeFormat::Youth10},
+        {"two once more", 2, 2, DeFormat::Youth10, ChooseTwoPeriods, 2, 2, DeFormat::TwoPeriods},
+        {"two from one, youth 10 stays", 0, 1, DeFormat::Youth10, ChooseTwoPeriods, 2, 2, DeFormat::Youth10},
+        {"three", 2, 2, DeFormat::Youth10, ChooseThreePeriods, 3, 3, DeFormat::ThreePeriods},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        settings.SetFormat({FormatKind::DirectElimination, c.before});
+        BoutView().PeriodOption = 0;
+        c.choose();
+        EXPECT_EQ(Clock().PeriodCount, c.periodsAfter);
+        EXPECT_EQ(BoutView().PeriodOption, c.option);
+        EXPECT_EQ(Settings().Format().De, c.after);
+        EXPECT_EQ(Count("ShowPeriodOptions"), c.option == 0 ? 0 : 1);
+    }
+}
+
+// E steps the periods 1, 2, 3 and round; with a DE configured it steps the DE formats.
+TEST_F(BoutActionsTest, PeriodCycle) {
+    Clock().PeriodCount = 1;
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        Clock().BoutOver = true;
+        CyclePeriods();
+        seen.push_back(Clock().PeriodCount);
+        EXPECT_EQ(BoutView().PeriodOption, Clock().PeriodCount);
+        EXPECT_FALSE(Clock().BoutOver) << "a new number of periods opens the bout again";
+    }
+    EXPECT_EQ(seen, std::vector<int>({2, 3, 1, 2}));
+
+    Competition().CompetitionMode = 2;
+    settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
+    Clock().PeriodCount = 2;
+    const DeFormat formats[] = {DeFormat::Youth10, DeFormat::ThreePeriods, DeFormat::BestOf3, DeFormat::TwoPeriods};
+    const int periods[] = {2, 3, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        CyclePeriods();
+        EXPECT_EQ(Clock().PeriodCount, periods[i]) << i;
+        EXPECT_EQ(Settings().Format().De, formats[i]) << i;
+    }
+}
+
 // The up-next panel of pools and team matches, as the touch actions drive it.
 TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
     struct Case {
