@@ -39,7 +39,9 @@ QString FindFileByBaseName(const QString& folder, const QString& baseName);
 void FlipSides(bool restoring = false);
 
 // ---- period and format display ----
-void SetBoutFormat();
+// The format of Competition().BoutType: captions, P labels, match counters, format or team frame
+// and the P-card button as the engine set it; the settings windows' change-type captions follow.
+void ShowBoutFormat();
 void UpdatePeriodDisplay();
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.

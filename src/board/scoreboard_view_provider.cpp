@@ -90,7 +90,7 @@ void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matc
 
 void ScoreboardViewProvider::FlipSides(bool restoring) { board::FlipSides(restoring); }
 
-void ScoreboardViewProvider::SetBoutFormat() { board::SetBoutFormat(); }
+void ScoreboardViewProvider::ShowBoutFormat() { board::ShowBoutFormat(); }
 
 int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;

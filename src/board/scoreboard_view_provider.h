@@ -19,7 +19,7 @@ public:
     void ShowFencers(int right, int left) override;
     void ShowRestoredFormat(const QString& format, bool matchCounters) override;
     void FlipSides(bool restoring) override;
-    void SetBoutFormat() override;
+    void ShowBoutFormat() override;
     int SelectedPeriodOption() override;
 
     void ShowLamps() override;

@@ -221,7 +221,7 @@ void SetPeriods() {
             break;
     }
     if (Settings().Format().De == DeFormat::BestOf3) clock.PeriodCount = 1;
-    View().SetBoutFormat();
+    SetBoutFormat();
     if (!MainModule().RestoringStatus) {
         clock.BoutOver = false;
         clock.PriorityMinute = false;
@@ -231,6 +231,42 @@ void SetPeriods() {
     Input().SendNetRemote(NetRemoteMessage::Scores);
     CheckBoutComplete();
     Registered().FocusCommandSlider();
+}
+
+void SetBoutFormat() {
+    auto& comp = Competition();
+    const FormatOptions f = Settings().Format();
+    bool pCards = BoutView().NonCombatEnabled;
+    switch (comp.CompetitionMode) {
+        case 0:
+            comp.BoutType = 1;
+            pCards = Clock().PeriodCount > 1;
+            break;
+        case 1:
+            comp.BoutType = 2;
+            pCards = false;
+            break;
+        case 2:
+            switch (f.De) {
+                case DeFormat::ThreePeriods: comp.BoutType = 3; break;
+                case DeFormat::TwoPeriods: comp.BoutType = 4; break;
+                case DeFormat::Youth10: comp.BoutType = 8; break;
+                case DeFormat::BestOf3: comp.BoutType = 5; break;
+            }
+            pCards = f.De != DeFormat::BestOf3;
+            break;
+        case 3:
+            comp.BoutType = f.Team == TeamFormat::Relay ? 6 : 7;
+            pCards = f.Team == TeamFormat::Relay;
+            break;
+        default:
+            break;
+    }
+    BoutView().NonCombatEnabled = pCards;
+    View().ShowBoutFormat();
+    Input().SendNetRemote(NetRemoteMessage::Names);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
 }
 
 void SelectDeFormat(DeFormat de) {

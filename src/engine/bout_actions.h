@@ -33,6 +33,10 @@ void NextWeapon();
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
+// Works out Competition().BoutType from the competition mode, the configuration's formats and
+// the number of periods, and whether the P-card button can be used (the P-clock's warning and
+// expired bands need it); the board shows the format and the remotes hear of it.
+void SetBoutFormat();
 // Selects one of the four DE formats of the configuration window, the other options as they are.
 void SelectDeFormat(DeFormat de);
 // The scoreboard's period option `number` (1..3) is the one selected, and is drawn so.

@@ -181,6 +181,44 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
     }
 }
 
+// The bout type and whether P-cards can be given, by competition mode, configured format and
+// number of periods; the board is then asked to show it and the remotes hear of it.
+TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
+    struct Case {
+        const char* what;
+        int mode, periods;
+        FormatOptions format;
+        int boutType;
+        bool pCards;
+    };
+    using DE = DeFormat;
+    const FormatOptions nine{FormatKind::Team, DE::ThreePeriods, TeamFormat::NineBouts};
+    const Case cases[] = {
+        {"single, 3 periods", 0, 3, {}, 1, true},
+        {"single, 1 period", 0, 1, {}, 1, false},
+        {"pool", 1, 3, {}, 2, false},
+        {"DE 3 periods", 2, 3, {FormatKind::DirectElimination, DE::ThreePeriods}, 3, true},
+        {"DE 2 periods", 2, 2, {FormatKind::DirectElimination, DE::TwoPeriods}, 4, true},
+        {"DE youth 10", 2, 2, {FormatKind::DirectElimination, DE::Youth10}, 8, true},
+        {"DE best of 3", 2, 1, {FormatKind::DirectElimination, DE::BestOf3}, 5, false},
+        {"DE format set under another kind", 2, 2, {FormatKind::Pool, DE::Youth10}, 8, true},
+        {"team relay", 3, 3, {FormatKind::Team, DE::ThreePeriods, TeamFormat::Relay}, 6, true},
+        {"team of nine bouts", 3, 3, nine, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        settings.SetFormat(c.format);
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        BoutView().NonCombatEnabled = !c.pCards;
+        SetBoutFormat();
+        EXPECT_EQ(Competition().BoutType, c.boutType);
+        EXPECT_EQ(BoutView().NonCombatEnabled, c.pCards);
+        EXPECT_EQ(calls, kaq::test::CallLog({"ShowBoutFormat", "NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
+    }
+}
+
 // One period is the best of 3 in a DE and nothing in a team match; two periods chosen again
 // switch between two plain periods and youth 10.
 TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {

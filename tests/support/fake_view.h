@@ -41,7 +41,7 @@ public:
         Log(restoring ? "FlipSides restoring" : "FlipSides");
         Bout().SidesFlipped = !Bout().SidesFlipped;
     }
-    void SetBoutFormat() override { Log("SetBoutFormat"); }
+    void ShowBoutFormat() override { Log("ShowBoutFormat"); }
     int SelectedPeriodOption() override { return selectedPeriod; }
 
     void ShowLamps() override { Log("ShowLamps"); }
