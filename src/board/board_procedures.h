@@ -34,9 +34,9 @@ QString FindPhotoFile(const QString& folder, const QString& lastName, const QStr
 QString FindFileByBaseName(const QString& folder, const QString& baseName);
 
 // ---- side flipping ----
-// Mirrors the board when the clock is halted and the board, a sheet or a time dialog has the
-// input. `restoring` applies a saved flip without those conditions (status restore).
-void FlipSides(bool restoring = false);
+// The sides were exchanged: the fencers' names, countries, pictures, flags and clubs change
+// places, and the flip button shows whether the board is flipped.
+void ShowSidesExchanged();
 
 // ---- period and format display ----
 // The format of Competition().BoutType: captions, P labels, match counters, format or team frame

@@ -436,9 +436,9 @@ void Scoreboard::Connect() {
             if (b == Qt::LeftButton) fn();
         };
     };
-    connect(cmdFlip_, &BoardButton::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
+    connect(cmdFlip_, &BoardButton::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
+    connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
+    connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(cmdWeaponSelect_, &BoardButton::mouseDown, this, leftOnly([] {
                 if (Clock().ClockHalted) engine::NextWeapon();
             }));

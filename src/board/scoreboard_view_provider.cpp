@@ -88,7 +88,7 @@ void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matc
     });
 }
 
-void ScoreboardViewProvider::FlipSides(bool restoring) { board::FlipSides(restoring); }
+void ScoreboardViewProvider::ShowSidesExchanged() { board::ShowSidesExchanged(); }
 
 void ScoreboardViewProvider::ShowBoutFormat() { board::ShowBoutFormat(); }
 

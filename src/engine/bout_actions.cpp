@@ -2,6 +2,7 @@
 #include "engine/bout_actions.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
@@ -324,6 +325,36 @@ void CyclePeriods() {
             break;
     }
     SetPeriods();
+}
+
+void FlipSides(bool restoring) {
+    auto& bout = Bout();
+    const auto& focus = BoardFocus();
+    if (!restoring) {
+        if (!Clock().ClockHalted) return;
+        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
+    }
+    bout.SidesFlipped = !bout.SidesFlipped;
+    std::swap(bout.ScoreLeft, bout.ScoreRight);
+    std::swap(bout.MatchLeft, bout.MatchRight);
+    std::swap(bout.CardLeft, bout.CardRight);
+    std::swap(bout.PCardLeft, bout.PCardRight);
+    if (bout.Priority == -1 || bout.Priority == 1) bout.Priority = -bout.Priority;
+    auto& view = BoutView();
+    std::swap(view.CardLeftColour, view.CardRightColour);
+    std::swap(view.PriorityLeftColour, view.PriorityRightColour);
+
+    View().ShowScores();
+    View().ShowPCardIndicators();
+    View().ShowPriorityMarks();
+    View().ShowCards();
+    View().ShowSidesExchanged();
+    Input().SendReplayData(ReplayMessage::LeftName);
+    Input().SendReplayData(ReplayMessage::RightName);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    ReportToLink();
+    Registered().SnapshotBoutStatus();
+    bout.UnresetAvailable = false;
 }
 
 void SetCardLeft(int card) {

@@ -52,6 +52,12 @@ void ChooseThreePeriods();
 // competition is the best of 3: a DE steps through two periods, youth 10, three, best of 3.
 void CyclePeriods();
 
+// Exchanges the sides of the bout: scores, match counts, cards, P-cards and priority change
+// places, the board shows the fencers swapped, and Bout().SidesFlipped turns over. Only while
+// the clock is halted and the board, a sheet or a time dialog has the input; `restoring` skips
+// those conditions, so a restored status goes back to the sides it was shown on.
+void FlipSides(bool restoring = false);
+
 // Sets a card or the weapon directly and redraws it with the outputs of the cycling actions,
 // whoever has control (restore paths).
 void SetCardLeft(int card);

@@ -33,9 +33,9 @@ public:
     virtual void ShowFencers(int /*right*/, int /*left*/) {}
     // A restored status's format caption, P-card button and whether the match counters show.
     virtual void ShowRestoredFormat(const QString& /*format*/, bool /*matchCounters*/) {}
-    // Exchanges every left and right element shown (toggles Bout().SidesFlipped); `restoring`
-    // skips the operator's conditions, so a restored status goes back to the sides it was shown on.
-    virtual void FlipSides(bool /*restoring*/ = false) {}
+    // The sides were exchanged (FlipSides): the fencers' names, pictures, flags and clubs change
+    // places and the flip button shows Bout().SidesFlipped.
+    virtual void ShowSidesExchanged() {}
     // The format of Competition().BoutType: captions, P labels, match counters, frames and the
     // P-card button as BoutView().NonCombatEnabled has it.
     virtual void ShowBoutFormat() {}

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "board/board_procedures.h"
 #include "core/about.h"
 #include "core/common_services.h"
 #include "core/competition_sheets.h"
@@ -172,7 +171,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (mode == 0 || mode == 2) engine::ChooseThreePeriods();
             break;
         case 53:
-        case 70: board::FlipSides(); break;
+        case 70: engine::FlipSides(); break;
         case 71:
         case 78:
             if (Halted()) Selected(engine::ResetBout, 4, true);

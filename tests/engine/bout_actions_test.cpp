@@ -181,6 +181,69 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
     }
 }
 
+// The sides change only while the clock is halted and the board, a sheet or a time dialog has
+// the input; a saved flip is restored whatever has the input.
+TEST_F(BoutActionsTest, SidesChangeWhileHaltedWithTheInputOrWhenRestored) {
+    const struct {
+        bool halted, boardActive, sheet, timeDialog, restoring, flips;
+    } cases[] = {
+        {false, true, true, true, false, false},    // the clock runs
+        {true, false, false, false, false, false},  // another dialog has the input
+        {true, true, false, false, false, true},
+        {true, false, true, false, false, true},
+        {true, false, false, true, false, true},    // the rest countdown is up
+        {false, false, false, false, true, true},   // a restored status
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Clock().ClockHalted = c.halted;
+        BoardFocus().BoardActive = c.boardActive;
+        BoardFocus().flags.SheetOpen = c.sheet;
+        BoardFocus().flags.TimeDialogOpen = c.timeDialog;
+        Bout().ScoreLeft = 2;
+        Bout().UnresetAvailable = true;
+        FlipSides(c.restoring);
+        SCOPED_TRACE(testing::Message() << c.halted << c.boardActive << c.sheet << c.timeDialog << c.restoring);
+        EXPECT_EQ(Bout().SidesFlipped, c.flips);
+        EXPECT_EQ(Bout().ScoreRight, c.flips ? 2 : 0);
+        EXPECT_EQ(Bout().UnresetAvailable, !c.flips);
+        EXPECT_EQ(Count("ShowSidesExchanged"), c.flips ? 1 : 0);
+        EXPECT_EQ(Count("Snapshot"), c.flips ? 1 : 0);
+    }
+}
+
+TEST_F(BoutActionsTest, FlipExchangesEverySideOfTheBoutAndASecondPutsItBack) {
+    auto& b = Bout();
+    b.ScoreLeft = 3, b.ScoreRight = 5;
+    b.MatchLeft = 1, b.MatchRight = 0;
+    b.Priority = -1;
+    b.PCardRight = 2;
+    SetCardLeft(1);
+    SetCardRight(2);
+    BoutView().PriorityLeftColour = kPriorityHolder;
+    BoutView().PriorityRightColour = kPriorityOther;
+    cyranoOn = true;
+    calls.clear();
+    FlipSides();
+    EXPECT_TRUE(b.SidesFlipped);
+    EXPECT_EQ(std::pair(b.ScoreLeft, b.ScoreRight), std::pair(5, 3));
+    EXPECT_EQ(std::pair(b.MatchLeft, b.MatchRight), std::pair(0, 1));
+    EXPECT_EQ(std::pair(b.CardLeft, b.CardRight), std::pair(2, 1));
+    EXPECT_EQ(std::pair(b.PCardLeft, b.PCardRight), std::pair(2, 0));
+    EXPECT_EQ(b.Priority, 1);
+    EXPECT_EQ(BoutView().CardLeftColour, kCardRed);
+    EXPECT_EQ(BoutView().PriorityRightColour, kPriorityHolder);
+    // The redraws, then the outputs: names to the replay, scores to the remotes, the link.
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowScores", "ShowPCardIndicators", "ShowPriorityMarks", "ShowCards",
+                                         "ShowSidesExchanged", "Replay 5", "Replay 6", "NetRemote 2 255", "Cyrano F",
+                                         "Snapshot"}));
+    FlipSides();
+    EXPECT_FALSE(b.SidesFlipped);
+    EXPECT_EQ(std::pair(b.ScoreLeft, b.ScoreRight), std::pair(3, 5));
+    EXPECT_EQ(b.Priority, -1);
+    EXPECT_EQ(BoutView().CardLeftColour, kCardYellow);
+}
+
 // The bout type and whether P-cards can be given, by competition mode, configured format and
 // number of periods; the board is then asked to show it and the remotes hear of it.
 TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
