@@ -51,20 +51,7 @@ void HalfTimeBreakTest() {
     } else if (Settings().Format().De == DeFormat::Youth10 && clock.CurrentPeriod == 1) {
         start = bout.ScoreLeft == 5 || bout.ScoreRight == 5;
     }
-    if (!start) return;
-
-    auto& c = Clock();
-    HaltRunningClock();
-    if (c.PeriodCount > 1) {
-        c.CurrentPeriod = 2;
-        Registered().UpdatePeriodDisplay();
-    }
-    PlaySlotSound(kTimeExpiredSound);
-    ResetClockToPeriod();
-    c.RestFromZero = true;
-    c.HalfTimeBreakDone = true;
-    ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
+    if (start) StartPeriodBreak();
 }
 
 void BestOf3Test() {
@@ -319,6 +306,21 @@ void HaltClockForTouch() {
 void ResetClock() {
     if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
     ResetClockToPeriod();
+}
+
+void StartPeriodBreak() {
+    auto& clock = Clock();
+    HaltRunningClock();
+    if (clock.PeriodCount > 1) {
+        clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
+        Registered().UpdatePeriodDisplay();
+    }
+    PlaySlotSound(kTimeExpiredSound);
+    ResetClockToPeriod();
+    clock.RestFromZero = true;
+    clock.HalfTimeBreakDone = true;
+    ShowRestPeriod();
+    Registered().SnapshotBoutStatus();
 }
 
 void ResetClockToPeriod() {

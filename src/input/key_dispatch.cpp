@@ -32,8 +32,6 @@
 namespace kaq::input {
 namespace {
 
-constexpr std::int64_t kRestBreakWindowMs = 15000;
-
 bool Halted() { return Clock().ClockHalted; }
 
 void SetCommandSlider(int value) {
@@ -87,28 +85,6 @@ void NextBoutOrSheet() {
             Sheets().ShowTeamSheet();
             break;
     }
-}
-
-void RestBreak() {
-    auto& clock = Clock();
-    if (clock.ClockHalted) {
-        BoardFocus().BoardActive = false;
-        clock.RestFromZero = true;
-        engine::ShowRestPeriod();
-        return;
-    }
-    // While running: ends the period early when less than 15 s remain and starts the break.
-    if (clock.TimeLeftMs >= kRestBreakWindowMs || clock.PeriodCount <= 1 || clock.CurrentPeriod == clock.PeriodCount)
-        return;
-    engine::StartStopClock();
-    clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
-    Registered().UpdatePeriodDisplay();
-    engine::PlaySlotSound(engine::kTimeExpiredSound);
-    engine::ResetClock();
-    clock.RestFromZero = true;
-    clock.HalfTimeBreakDone = true;
-    engine::ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
 }
 
 // The commands that move the board's command selection: the old one is cleared, the button of
@@ -203,7 +179,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) engine::ResetClock();
             break;
         case 88: ShowConfirm(0); break;
-        case 113: RestBreak(); break;
+        case 113: engine::RestBreak(); break;
         case 114:
             if (Halted()) {
                 BoardFocus().BoardActive = false;
