@@ -234,6 +234,13 @@ void SetPeriods() {
     Registered().FocusCommandSlider();
 }
 
+void NextCurrentPeriod() {
+    auto& clock = Clock();
+    clock.CurrentPeriod += 1;
+    if (clock.CurrentPeriod > clock.PeriodCount) clock.CurrentPeriod = 1;
+    SetPeriods();
+}
+
 void SetBoutFormat() {
     auto& comp = Competition();
     const FormatOptions f = Settings().Format();

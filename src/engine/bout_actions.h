@@ -33,6 +33,8 @@ void NextWeapon();
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
+// The next period of the bout, the first again after the last (the J key), then SetPeriods.
+void NextCurrentPeriod();
 // Works out Competition().BoutType from the competition mode, the configuration's formats and
 // the number of periods, and whether the P-card button can be used (the P-clock's warning and
 // expired bands need it); the board shows the format and the remotes hear of it.

@@ -99,7 +99,6 @@ void Selected(const std::function<void()>& action, int mark, bool markFirst) {
 }  // namespace
 
 void DoKeyCommand(int code, bool minusPrefix) {
-    auto& clock = Clock();
     if (minusPrefix) {
         if (code == 37) Selected(engine::RemoveTouchLeft, 1, false);
         if (code == 39) Selected(engine::RemoveTouchRight, 7, false);
@@ -159,11 +158,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) engine::RunPriority();
             break;
         case 74:
-            if (Halted()) {
-                clock.CurrentPeriod += 1;
-                if (clock.CurrentPeriod > clock.PeriodCount) clock.CurrentPeriod = 1;
-                engine::SetPeriods();
-            }
+            if (Halted()) engine::NextCurrentPeriod();
             break;
         case 65:
             if (Halted()) engine::OpenTimeEditor();

@@ -318,6 +318,18 @@ TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
     }
 }
 
+TEST_F(BoutActionsTest, NextCurrentPeriodWrapsAfterTheLast) {
+    Clock().PeriodCount = 3;
+    BoutView().PeriodOption = 3;
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        NextCurrentPeriod();
+        seen.push_back(Clock().CurrentPeriod);
+    }
+    EXPECT_EQ(seen, std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(Clock().PeriodCount, 3);
+}
+
 // E steps the periods 1, 2, 3 and round; with a DE configured it steps the DE formats.
 TEST_F(BoutActionsTest, PeriodCycle) {
     Clock().PeriodCount = 1;

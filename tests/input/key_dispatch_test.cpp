@@ -242,17 +242,15 @@ TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
     EXPECT_EQ(Clock().PeriodCount, 3);
 }
 
-TEST_F(DispatchTest, JStepsThePeriodAndWrapsAfterTheLast) {
+TEST_F(DispatchTest, JStepsThePeriodOnlyWhileHalted) {
     engine::BoutView().PeriodOption = 3;
     Clock().PeriodCount = 3;
     Clock().CurrentPeriod = 2;
     DoKeyCommand(74, false);
     EXPECT_EQ(Clock().CurrentPeriod, 3);
-    DoKeyCommand(74, false);
-    EXPECT_EQ(Clock().CurrentPeriod, 1);
     Clock().ClockHalted = false;
     DoKeyCommand(74, false);
-    EXPECT_EQ(Clock().CurrentPeriod, 1);
+    EXPECT_EQ(Clock().CurrentPeriod, 3);
 }
 
 TEST_F(DispatchTest, IAndOStepThePCardLevels) {
