@@ -151,7 +151,6 @@ private:
     void KeyTyped(QKeyEvent* event);
     void CommandDown(int index, Qt::MouseButton button);
     void PeriodDown(int number, Qt::MouseButton button);
-    void PCardClick(bool left);
 
     static constexpr int kCommandCount = 9;
 

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kShiftKey = 16;
 
-QString SoundsFolderPath() { return DataFolderPath() + QStringLiteral("sounds/"); }
-
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);

@@ -112,7 +112,7 @@ void ResetBout() {
     if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
 
     Settings().StopAutoEndTimer();
-    if (bout.SidesFlipped) View().FlipSides();
+    if (bout.SidesFlipped) FlipSides();
 
     const int mode = Competition().CompetitionMode;
     const bool competition = mode >= 1 && mode <= 3;
@@ -169,7 +169,7 @@ void ResetBout() {
             break;
     }
 
-    if (bout.SidesFlipped) View().FlipSides();
+    if (bout.SidesFlipped) FlipSides();
     SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     SnapshotBoutStatus();

@@ -15,6 +15,7 @@ namespace kaq::engine {
 namespace {
 
 constexpr int kBackspaceKey = 8;
+constexpr std::int64_t kRestBreakWindowMs = 15000;
 
 void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing) {
     auto& clock = Clock();
@@ -59,6 +60,18 @@ void AddTenSeconds() {
 void ShowRestPeriod() {
     BoardFocus().BoardActive = false;
     Windows().ShowBreak(BreakKind::Rest);
+}
+
+void RestBreak() {
+    auto& clock = Clock();
+    if (clock.ClockHalted) {
+        clock.RestFromZero = true;
+        ShowRestPeriod();
+        return;
+    }
+    if (clock.TimeLeftMs >= kRestBreakWindowMs || clock.PeriodCount <= 1 || clock.CurrentPeriod == clock.PeriodCount)
+        return;
+    StartPeriodBreak();
 }
 
 }  // namespace kaq::engine

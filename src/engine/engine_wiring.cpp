@@ -19,8 +19,6 @@ void WireSounds(platform::SoundPlayer* player) {
 
 }  // namespace
 
-QString SoundsFolderPath() { return DataFolderPath() + "sounds/"; }
-
 void RegisterScoringEngine(platform::SoundPlayer* player) { WireSounds(player); }
 
 }  // namespace kaq::engine

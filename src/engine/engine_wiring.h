@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 
 namespace kaq::platform {
 class SoundPlayer;
@@ -8,9 +7,6 @@ class SoundPlayer;
 // Start-up wiring of the engine: the sound device with its default tones. (The main module
 // reaches the engine itself through Engine(), see InstallEngineProvider.)
 namespace kaq::engine {
-
-// The sounds sub-folder of the data folder, with a trailing slash.
-QString SoundsFolderPath();
 
 // Called once from main before the loop starts. `player` is the sound output (the machine's own
 // when null). A missing sound device leaves the program running, silent.

@@ -16,11 +16,6 @@
 namespace kaq::engine {
 namespace {
 
-bool PCardsApply() {
-    const int periods = Clock().PeriodCount;
-    return periods == 2 || periods == 3 || Competition().BoutType == 6;
-}
-
 // One level up, never past the black P-card.
 int Raised(int level) { return std::min(level + 1, kMaxPCardLevel); }
 
@@ -53,6 +48,13 @@ void GivePCard() {
     View().ShowPCardIndicators();
 }
 
+void StepPCard(int& level) {
+    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
+    level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
+    View().ShowPCardIndicators();
+    SnapshotBoutStatus();
+}
+
 void FinalSteps() {
     View().PointAtStartButton();
     Board().SetCommandSlider(4);
@@ -62,6 +64,11 @@ void FinalSteps() {
 }
 
 }  // namespace
+
+bool PCardsApply() {
+    const int periods = Clock().PeriodCount;
+    return periods == 2 || periods == 3 || Competition().BoutType == 6;
+}
 
 void PCardUndo() {
     auto& bout = Bout();
@@ -100,5 +107,8 @@ void ToggleNonCombativity() {
     }
     FinalSteps();
 }
+
+void StepPCardLeft() { StepPCard(Bout().PCardLeft); }
+void StepPCardRight() { StepPCard(Bout().PCardRight); }
 
 }  // namespace kaq::engine

@@ -185,7 +185,7 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
     if ((mode == 1 || mode == 2) && s.SidesFlipped) {
         Bout().SidesFlipped = false;
-        View().FlipSides(true);
+        FlipSides(true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
+#include "board/scoreboard_view_provider.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "engine/bout_view.h"
@@ -18,8 +19,8 @@
 
 namespace kaq::board::test {
 
-// A scoreboard of one layout made current, with fresh shared state, and the later subsystems
-// as fakes that record what the board asked of them.
+// A scoreboard of one layout made current and drawn by the engine's view, with fresh shared
+// state, and the later subsystems as fakes that record what the board asked of them.
 class BoardTest : public ::testing::Test {
 protected:
     kaq::test::CallLog calls;
@@ -31,6 +32,9 @@ protected:
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<TournamentLink> linkProvider{&link};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
+    // The bout operations a click calls draw through the board's own view, as in the program.
+    ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewProvider{&view};
 
     void SetUp() override { MakeBoard("DERIZ1920x1080"); }
     void TearDown() override {

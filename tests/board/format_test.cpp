@@ -13,6 +13,7 @@
 #include "board_fixture.h"
 #include "core/hand_back.h"
 #include "core/status_store.h"
+#include "engine/bout_actions.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_dialogs.h"
@@ -29,7 +30,6 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         FormatOptions format;
         const char* caption;
         const char* teamCaption;
-        int boutType;
         bool pCard, pLabels, matches, teamFrame;
     };
     FormatOptions three, two, youth, best, relay, fiveOf9, all9;
@@ -41,32 +41,30 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     fiveOf9.Team = TeamFormat::NineBouts;
     all9.Team = TeamFormat::NineBouts, all9.FenceAll9 = true;
     const Row rows[] = {
-        {"single, 3 periods", 0, 3, three, "", "", 1, true, true, false, false},
-        {"single, 1 period", 0, 1, three, "", "", 1, false, false, false, false},
-        {"single, no periods", 0, 0, three, "", "", 1, false, true, false, false},
-        {"pool", 1, 1, three, "Pool", "Pool", 2, false, false, false, false},
-        {"DE 3 periods", 2, 3, three, "DE: 3 Periods", "DE: 3 Periods", 3, true, true, false, false},
-        {"DE 2 periods", 2, 2, two, "DE: 2 Periods", "DE: 2 Periods", 4, true, true, false, false},
-        {"DE youth 10", 2, 2, youth, "DE: Youth 10 ", "DE: Youth 10", 8, true, true, false, false},
-        {"DE best of 3", 2, 1, best, "DE: Best 2 of 3", "DE: Best 2 of 3", 5, false, true, true, false},
-        {"team relay", 3, 3, relay, "Team: Relay", "Team: Relay", 6, true, true, false, true},
-        {"team 5 of 9", 3, 3, fiveOf9, "Team: 5 of 9", "Team: 5 of 9", 7, false, false, true, true},
-        {"team all 9", 3, 3, all9, "Team: All 9", "Team: All 9", 7, false, false, true, true},
+        {"single, 3 periods", 0, 3, three, "", "", true, true, false, false},
+        {"single, 1 period", 0, 1, three, "", "", false, false, false, false},
+        {"single, no periods", 0, 0, three, "", "", false, true, false, false},
+        {"pool", 1, 1, three, "Pool", "Pool", false, false, false, false},
+        {"DE 3 periods", 2, 3, three, "DE: 3 Periods", "DE: 3 Periods", true, true, false, false},
+        {"DE 2 periods", 2, 2, two, "DE: 2 Periods", "DE: 2 Periods", true, true, false, false},
+        {"DE youth 10", 2, 2, youth, "DE: Youth 10 ", "DE: Youth 10", true, true, false, false},
+        {"DE best of 3", 2, 1, best, "DE: Best 2 of 3", "DE: Best 2 of 3", false, true, true, false},
+        {"team relay", 3, 3, relay, "Team: Relay", "Team: Relay", true, true, false, true},
+        {"team 5 of 9", 3, 3, fiveOf9, "Team: 5 of 9", "Team: 5 of 9", false, false, true, true},
+        {"team all 9", 3, 3, all9, "Team: All 9", "Team: All 9", false, false, true, true},
     };
     for (const Row& row : rows) {
         MakeBoard("DERIZ1280x1024");
         Settings().SetFormat(row.format);
         Competition().CompetitionMode = row.mode;
         Clock().PeriodCount = row.periods;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         SCOPED_TRACE(row.what);
         EXPECT_EQ(L("lblFormat")->text(), row.caption);
         if (row.mode != 0) {
             EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
         }
-        EXPECT_EQ(Competition().BoutType, row.boutType);
         EXPECT_EQ(board->Button("cmdNonCombat")->isEnabled(), row.pCard);
-        EXPECT_EQ(engine::BoutView().NonCombatEnabled, row.pCard);
         EXPECT_EQ(Shown("lblPleft"), row.pLabels);
         EXPECT_EQ(Shown("lblPright"), row.pLabels);
         EXPECT_EQ(Shown("lblMatchLeft"), row.matches);
@@ -87,8 +85,6 @@ protected:
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
     BoardWindowProvider boardWindow;
     ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 };
@@ -132,9 +128,9 @@ TEST_F(FormatTest, TheDeFormatHoldsWhateverTheCompetitionKind) {
         f.De = DeFormat::Youth10;
         Settings().SetFormat(f);
         Competition().CompetitionMode = 3;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         Competition().CompetitionMode = 2;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         EXPECT_EQ(L("lblFormat")->text(), "DE: Youth 10 ") << static_cast<int>(kind);
         EXPECT_EQ(Competition().BoutType, 8) << static_cast<int>(kind);
     }

@@ -12,6 +12,7 @@
 #include "engine/time_dialogs.h"
 #include "board/colour.h"
 #include "board/window_focus.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
 #include "support/fake_operator_input.h"
@@ -32,8 +33,6 @@ protected:
         BoardTest::TearDown();
         engine::SoundModule() = engine::SoundModuleState{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
     BoardWindowProvider boardWindow;
     ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
@@ -232,6 +231,17 @@ TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
     EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
     Press(board->Option("optPeriods1"));
     EXPECT_EQ(Clock().PeriodCount, 1);
+}
+
+// The "2" option reads "Y" for youth 10 in a DE however the format was chosen (the key "2"
+// pressed again reaches the board only through its period display).
+TEST_F(WindowTest, TheTwoOptionNamesYouthTenWhoeverChoseIt) {
+    Competition().CompetitionMode = 2;
+    Clock().PeriodCount = 2;
+    engine::ChooseTwoPeriods();
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "Y");
+    engine::ChooseThreePeriods();
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
 }
 
 TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {

@@ -313,6 +313,45 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
     }
 }
 
+// The rest key: halted, the rest minute counted from zero; running, it ends a period early only
+// in its last 15 s and only when another period follows, and starts the break between periods.
+TEST_F(BoutClockTest, RestKeyEndsAPeriodOnlyInItsLastFifteenSeconds) {
+    RestBreak();
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowBreak Rest"}));
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_TRUE(Clock().RestFromZero);
+
+    const struct {
+        std::int64_t left;
+        int period, periods;
+        bool acts;
+    } cases[] = {{14999, 1, 3, true}, {15000, 1, 3, false}, {5000, 3, 3, false}, {5000, 1, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " ms left, period " << c.period << " of " << c.periods);
+        Fresh();
+        Clock().PeriodCount = c.periods;
+        Clock().CurrentPeriod = c.period;
+        SetTime(c.left);
+        StartStopClock();
+        calls.clear();
+        kaq::test::ForgetSnapshot();
+        RestBreak();
+        EXPECT_EQ(Clock().ClockHalted, c.acts);
+        if (!c.acts) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_EQ(Clock().CurrentPeriod, 2);
+        EXPECT_EQ(Clock().TimeLeftMs, 180000);
+        EXPECT_TRUE(Clock().RestFromZero);
+        EXPECT_TRUE(Clock().HalfTimeBreakDone);
+        EXPECT_FALSE(BoardFocus().BoardActive);
+        EXPECT_EQ(Count("PlaySound 8"), 1);
+        EXPECT_EQ(Count("ShowBreak Rest"), 1);
+        EXPECT_TRUE(kaq::test::SnapshotTaken());
+    }
+}
+
 // P-clock limit 60 s, three periods, the full period to go.
 class PClockTest : public BoutEngineTest {
 protected:
@@ -375,6 +414,19 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
     EXPECT_EQ(Count("PlaySound 8"), 1);
     RunFor(1000);
     EXPECT_EQ(Bout().PCardLeft, 1);
+}
+
+// The automatic P-card comes as the P-clock runs out, not at a later start with it run out
+// (Auto Halt ticked only after it ran out).
+TEST_F(PClockTest, AutoHaltActsAsThePClockRunsOutNotAtALaterStart) {
+    RunFor(61000);
+    StartStopClock();
+    TimeDefaults().PCardAutoHalt = true;
+    StartStopClock();
+    RunFor(1000);
+    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_EQ(Clock().PClockState, 2);
 }
 
 TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {

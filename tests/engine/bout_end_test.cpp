@@ -266,8 +266,9 @@ TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
     ResetBout();
     EXPECT_FALSE(DataFileExists("undo.kaq"));
     EXPECT_EQ(Count("Sheets.CompleteBout"), 0);
-    EXPECT_EQ(Count("FlipSides"), 1);
-    EXPECT_EQ(Bout().ScoreLeft, 3);
+    // Un-flipped first, so the undo copy would hold the normal sides; the bout stays.
+    EXPECT_FALSE(Bout().SidesFlipped);
+    EXPECT_EQ(Bout().ScoreRight, 3);
 
     Bout().ScoreLeft = 5;
     CheckBoutComplete();

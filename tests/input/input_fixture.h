@@ -15,7 +15,10 @@
 
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
+#include "board/board_window_provider.h"
+#include "board/scoreboard_view_provider.h"
 #include "core/about.h"
+#include "core/data_folder.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -159,6 +162,12 @@ protected:
     ScopedProvider<TournamentLink> linkProvider{&link};
     kaq::test::FakeBoutWindows windows{calls};
     ScopedProvider<engine::BoutWindows> windowsProvider{&windows};
+    // The board's own view, as the program installs it; with no scoreboard made current it
+    // draws nothing and sends what the board sends.
+    board::ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewProvider{&view};
+    board::BoardWindowProvider boardWindow;
+    ScopedProvider<kaq::BoardWindow> boardWindowProvider{&boardWindow};
 
     void SetUp() override {
         ResetSharedState();
@@ -198,7 +207,7 @@ protected:
     // The default sounds in every slot, played on the recording player.
     void LoadSounds() {
         engine::InitSound(&player);
-        const QString folder = engine::SoundsFolderPath();
+        const QString folder = SoundsFolderPath();
         engine::WriteDefaultSounds(folder);
         const auto& names = engine::DefaultSoundFiles();
         for (int slot = 0; slot < static_cast<int>(names.size()); ++slot)
