@@ -27,9 +27,13 @@ QWidget* BoardWindowProvider::CreateScoreboard(const QString& layoutName) {
     return board;
 }
 
-QWidget* BoardWindowProvider::Scoreboard() { return CurrentBoard(); }
+QWidget* BoardWindowProvider::Scoreboard() {
+    return CurrentBoard();
+}
 
-void BoardWindowProvider::UpdatePeriodDisplay() { board::UpdatePeriodDisplay(); }
+void BoardWindowProvider::UpdatePeriodDisplay() {
+    board::UpdatePeriodDisplay();
+}
 
 void BoardWindowProvider::FocusCommandSlider() {
     OnCurrentBoard([](board::Scoreboard& b) { b.FocusCommandSelector(); });

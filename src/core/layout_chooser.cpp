@@ -89,7 +89,9 @@ void ChooseRez() {
         if (!board->isVisible()) board->show();
 }
 
-void UseLayout(const QString& layoutName) { gGivenLayout = layoutName; }
+void UseLayout(const QString& layoutName) {
+    gGivenLayout = layoutName;
+}
 
 void StartSplash() {
     if (gSplash) gSplash->Start();

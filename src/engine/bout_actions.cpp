@@ -1,11 +1,10 @@
-#include "core/board_window.h"
-#include "engine/status_files.h"
 #include "engine/weapon_timings.h"
 #include "engine/bout_actions.h"
 
 #include <cstdint>
 #include <utility>
 
+#include "core/board_window.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -18,6 +17,7 @@
 #include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 

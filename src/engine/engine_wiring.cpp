@@ -19,6 +19,8 @@ void WireSounds(platform::SoundPlayer* player) {
 
 }  // namespace
 
-void RegisterScoringEngine(platform::SoundPlayer* player) { WireSounds(player); }
+void RegisterScoringEngine(platform::SoundPlayer* player) {
+    WireSounds(player);
+}
 
 }  // namespace kaq::engine

@@ -41,7 +41,9 @@ SoftTimer* UndoTimer() {
 
 }  // namespace
 
-UndoScoresheetState& UndoScoresheet() { return gState; }
+UndoScoresheetState& UndoScoresheet() {
+    return gState;
+}
 
 void StartUndoScoresheetTimer() {
     if (SoftTimer* timer = UndoTimer()) timer->start(kUndoScoresheetMs);

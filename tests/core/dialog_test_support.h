@@ -26,8 +26,12 @@ inline void AdvanceMs(FakeMsClock& clock, std::int64_t ms) {
 
 // A key pressed while a window is up (one above 128, which a flush must reach as well), and
 // whether its press is still waiting for the key poll.
-inline void PressKeyMeanwhile() { platform::Keys().Inject(188); }
-inline bool KeyStillPending() { return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery; }
+inline void PressKeyMeanwhile() {
+    platform::Keys().Inject(188);
+}
+inline bool KeyStillPending() {
+    return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery;
+}
 
 template <typename T = QWidget>
 T* Child(QWidget* window, const char* name) {

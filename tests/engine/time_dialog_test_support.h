@@ -30,9 +30,7 @@ protected:
     // A key pressed while a dialog is up (one above 128), and whether its press still waits for
     // the key poll: closing a dialog flushes the keys.
     static void PressKeyMeanwhile() { platform::Keys().Inject(188); }
-    static bool KeyStillPending() {
-        return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery;
-    }
+    static bool KeyStillPending() { return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery; }
     // The position of the first call named `s` in the log, -1 when absent.
     int IndexOf(const std::string& s) const {
         const auto it = std::find(calls.begin(), calls.end(), s);

@@ -15,7 +15,11 @@ inline BoutStatusRecord SnapshotOnDisk() {
     return DecodeBoutStatus(*bytes).value_or(BoutStatusRecord{});
 }
 
-inline bool SnapshotTaken() { return QFile::exists(DataFolderPath() + "BoutStatus.kaq"); }
-inline void ForgetSnapshot() { QFile::remove(DataFolderPath() + "BoutStatus.kaq"); }
+inline bool SnapshotTaken() {
+    return QFile::exists(DataFolderPath() + "BoutStatus.kaq");
+}
+inline void ForgetSnapshot() {
+    QFile::remove(DataFolderPath() + "BoutStatus.kaq");
+}
 
 }  // namespace kaq::test
