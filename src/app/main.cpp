@@ -1,16 +1,15 @@
 #include <QApplication>
 
+#include "board/board_window_provider.h"
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
-#include "board/register_scoreboard.h"
-#include "core/layout_chooser.h"
 #include "core/program_entry.h"
-#include "core/shutdown.h"
 #include "engine/box_transport.h"
+#include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
-#include "input/register_input.h"
+#include "input/input_provider.h"
 #include "platform/key_state.h"
 
 int main(int argc, char** argv) {
@@ -20,15 +19,13 @@ int main(int argc, char** argv) {
     app.installEventFilter(new kaq::platform::KeyEventFilter(kaq::platform::Keys(), &app));
 
     // Each subsystem puts its operations where the earlier ones call them.
-    kaq::UseSystemShutdownCommands();
     kaq::engine::RegisterScoringEngine();
-    kaq::board::RegisterScoreboard();
+    kaq::engine::InstallEngineProvider();
     kaq::board::InstallEngineViews();
-    kaq::RegisterLayoutChooser();
+    kaq::board::InstallBoardWindowProvider();
     kaq::board::RegisterPriorityWindow();
-    // After the scoreboard: the best-of-3 pause counts as a visible sheet on top of its sheets.
     kaq::board::RegisterEngineDialogs();
-    kaq::input::RegisterInput();
+    kaq::input::InstallInputProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

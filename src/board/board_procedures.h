@@ -34,19 +34,20 @@ QString FindPhotoFile(const QString& folder, const QString& lastName, const QStr
 QString FindFileByBaseName(const QString& folder, const QString& baseName);
 
 // ---- side flipping ----
-// Mirrors the board when the clock is halted and the board, a sheet or a time dialog has the
-// input. `restoring` applies a saved flip without those conditions (status restore).
-void FlipSides(bool restoring = false);
+// The sides were exchanged: the fencers' names, countries, pictures, flags and clubs change
+// places, and the flip button shows whether the board is flipped.
+void ShowSidesExchanged();
 
 // ---- period and format display ----
-void SetBoutFormat();
+// The format of Competition().BoutType: captions, P labels, match counters, format or team frame
+// and the P-card button as the engine set it; the settings windows' change-type captions follow.
+void ShowBoutFormat();
 void UpdatePeriodDisplay();
-// Selects optPeriods1..3 (the period keys): the engine takes that many periods at its next
-// SetPeriods, and the options are drawn again.
-void SelectPeriodOption(int number);
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.
 void ShowPeriodOptions();
+// optPeriods2 reads "Y" while the DE format is youth 10, else "2".
+void ShowPeriodTwoCaption();
 
 // ---- P-card indicators ----
 void ShowPCardIndicators();

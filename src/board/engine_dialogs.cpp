@@ -10,11 +10,11 @@
 
 #include "board/break_window.h"
 #include "board/pause2of3_window.h"
+#include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
 #include "core/dialog.h"
-#include "core/services.h"
 #include "engine/best_of3_pause.h"
 #include "engine/time_editor.h"
 #include "engine/time_dialogs.h"
@@ -87,7 +87,7 @@ void SetFore(QWidget* w, unsigned winColour) {
 }
 
 QString BoardCaption(const QString& name) {
-    QWidget* board = Registered().ScoreboardForm ? Registered().ScoreboardForm() : nullptr;
+    const Scoreboard* board = CurrentBoard();
     if (!board) return {};
     QWidget* control = board->findChild<QWidget*>(name);
     return control ? control->property("text").toString() : QString();
@@ -105,20 +105,6 @@ void RegisterEngineDialogs() {
     }
     if (!w.pause) w.pause = new Pause2of3Window();
     if (!w.tieScore) w.tieScore = new TieScoreWindow();
-
-    Services& s = Registered();
-    s.RaiseTenMinuteBreak = [] {
-        BreakWindow* ten = Break(BreakKind::TenMinutes);
-        if (!ten || !ten->isVisible()) return false;
-        ten->BringForward();
-        return true;
-    };
-    // The best-of-3 pause keeps the input from the scoreboard like a competition sheet.
-    auto sheets = s.AnySheetVisible;
-    s.AnySheetVisible = [sheets] {
-        if (All().pause && All().pause->isVisible()) return true;
-        return sheets ? sheets() : false;
-    };
 }
 
 TimeEditorWindow* TheTimeEditorWindow() { return All().timeEditor; }

@@ -15,8 +15,7 @@ class BreakWindow;
 class Pause2of3Window;
 class TieScoreWindow;
 
-// Creates the windows (hidden), and fills in the hand-back's RaiseTenMinuteBreak and the
-// best-of-3 pause added to the windows that keep the input from the scoreboard.
+// Creates the windows, hidden.
 void RegisterEngineDialogs();
 
 TimeEditorWindow* TheTimeEditorWindow();

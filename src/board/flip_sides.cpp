@@ -4,9 +4,9 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_view.h"
+#include "engine/status_files.h"
 
 namespace kaq::board {
 namespace {
@@ -31,49 +31,20 @@ void SwapImages(const Scoreboard& b, ImageWidget* l, ImageWidget* r) {
 
 }  // namespace
 
-void FlipSides(bool restoring) {
-    auto& bout = Bout();
-    const auto& focus = BoardFocus();
-    if (!restoring) {
-        if (!Clock().ClockHalted) return;
-        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
-    }
-    bout.SidesFlipped = !bout.SidesFlipped;
-    std::swap(bout.ScoreLeft, bout.ScoreRight);
-    std::swap(bout.MatchLeft, bout.MatchRight);
-    std::swap(bout.CardLeft, bout.CardRight);
-    std::swap(bout.PCardLeft, bout.PCardRight);
-    if (bout.Priority) bout.Priority = Opposite(*bout.Priority);
-    // The engine's view of the marks follows the fencers too, so its next redraw agrees.
-    auto& view = engine::BoutView();
-    std::swap(view.CardLeftColour, view.CardRightColour);
-    std::swap(view.PriorityLeftColour, view.PriorityRightColour);
-
-    if (Scoreboard* b = CurrentBoard()) {
-        const BoardHalf& l = b->LeftHalf();
-        const BoardHalf& r = b->RightHalf();
-        b->FlipButton()->SetBackColour(bout.SidesFlipped ? kYellow : kBlack);
-        SwapLabels(*b, l.Score, r.Score);
-        SwapLabels(*b, l.Match, r.Match);
-        ShowPCardIndicators();
-        b->ShowPriorityMarks();
-        b->ShowCards();
-        SwapLabels(*b, l.Name, r.Name);
-        SwapLabels(*b, l.Country, r.Country);
-        SwapImages(*b, l.Photo, r.Photo);
-        SwapImages(*b, l.Flag, r.Flag);
-        l.FlagFrame->setVisible(l.Flag->isVisibleTo(b));
-        r.FlagFrame->setVisible(r.Flag->isVisibleTo(b));
-        SwapImages(*b, l.Club, r.Club);
-        SwapLabels(*b, l.ClubName, r.ClubName);
-    }
-
-    Input().SendReplayData(ReplayMessage::LeftName);
-    Input().SendReplayData(ReplayMessage::RightName);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    if (Link().On()) Link().SendInfo('F');
-    Registered().SnapshotBoutStatus();
-    bout.UnresetAvailable = false;
+void ShowSidesExchanged() {
+    Scoreboard* b = CurrentBoard();
+    if (!b) return;
+    const BoardHalf& l = b->LeftHalf();
+    const BoardHalf& r = b->RightHalf();
+    b->FlipButton()->SetBackColour(Bout().SidesFlipped ? kYellow : kBlack);
+    SwapLabels(*b, l.Name, r.Name);
+    SwapLabels(*b, l.Country, r.Country);
+    SwapImages(*b, l.Photo, r.Photo);
+    SwapImages(*b, l.Flag, r.Flag);
+    l.FlagFrame->setVisible(l.Flag->isVisibleTo(b));
+    r.FlagFrame->setVisible(r.Flag->isVisibleTo(b));
+    SwapImages(*b, l.Club, r.Club);
+    SwapLabels(*b, l.ClubName, r.ClubName);
 }
 
 void ShowPCardIndicators() {

@@ -9,114 +9,76 @@
 
 namespace kaq::board {
 
-void SetBoutFormat() {
+namespace {
+
+// How the board shows a competition bout type: the format caption (the team frame's caption
+// too), whether the P labels and the match counters show, and whether the team frame replaces
+// the format frame.
+struct FormatLook {
+    BoutType boutType;
+    const char* caption;
+    const char* teamCaption;
+    bool pLabels, matches, team;
+};
+constexpr FormatLook kFormatLooks[] = {
+    {BoutType::Pool, "Pool", "Pool", false, false, false},
+    {BoutType::DeThreePeriods, "DE: 3 Periods", "DE: 3 Periods", true, false, false},
+    {BoutType::DeTwoPeriods, "DE: 2 Periods", "DE: 2 Periods", true, false, false},
+    {BoutType::DeYouth10, "DE: Youth 10 ", "DE: Youth 10", true, false, false},
+    {BoutType::DeBestOf3, "DE: Best 2 of 3", "DE: Best 2 of 3", true, true, false},
+    {BoutType::TeamRelay, "Team: Relay", "Team: Relay", true, false, true},
+    {BoutType::TeamNineBouts, "Team: 5 of 9", "Team: 5 of 9", false, true, true},
+};
+
+void ShowPLabels(Scoreboard& b, bool shown) {
+    b.LeftHalf().PLabel->setVisible(shown);
+    b.RightHalf().PLabel->setVisible(shown);
+}
+
+void ShowMatchCounters(Scoreboard& b, bool shown) {
+    b.LeftHalf().Match->setVisible(shown);
+    b.RightHalf().Match->setVisible(shown);
+}
+
+void ShowFormatFrames(Scoreboard& b, bool team) {
+    b.FormatFrame()->setVisible(!team);
+    b.TeamRoundFrame()->setVisible(team);
+}
+
+}  // namespace
+
+void ShowBoutFormat() {
     Scoreboard* b = CurrentBoard();
-    auto& comp = Competition();
-    const FormatOptions f = Settings().Format();
     if (b) {
-        b->LeftHalf().Match->hide();
-        b->RightHalf().Match->hide();
-    }
-    auto caption = [&](const QString& format, const QString& team) {
-        if (!b) return;
-        b->FormatLabel()->setText(format);
-        b->TeamFormatLabel()->setText(team);
-    };
-    auto pCard = [&](bool enabled) {
-        // The engine's P-clock bands only apply while the P-card button can be used.
-        engine::BoutView().NonCombatEnabled = enabled;
-        if (b) b->NonCombatButton()->setEnabled(enabled);
-    };
-    auto pLabels = [&](bool shown) {
-        if (!b) return;
-        b->LeftHalf().PLabel->setVisible(shown);
-        b->RightHalf().PLabel->setVisible(shown);
-    };
-    auto frames = [&](bool team) {
-        if (!b) return;
-        b->FormatFrame()->setVisible(!team);
-        b->TeamRoundFrame()->setVisible(team);
-    };
-    auto matches = [&] {
-        if (!b) return;
-        b->LeftHalf().Match->show();
-        b->RightHalf().Match->show();
-    };
-    const int periods = Clock().PeriodCount;
-    switch (comp.CompetitionMode) {
-    case CompetitionMode::SingleBout:
-        if (b) b->FormatLabel()->setText("");
-        pCard(periods > 1);
-        comp.BoutType = BoutType::SingleBout;
-        pLabels(periods != 1);
-        break;
-    case CompetitionMode::Pool:
-        caption("Pool", "Pool");
-        pCard(false);
-        comp.BoutType = BoutType::Pool;
-        pLabels(false);
-        frames(false);
-        break;
-    case CompetitionMode::DirectElimination:
-        switch (f.De) {
-        case DeFormat::ThreePeriods:
-            caption("DE: 3 Periods", "DE: 3 Periods");
-            pCard(true);
-            comp.BoutType = BoutType::DeThreePeriods;
-            break;
-        case DeFormat::TwoPeriods:
-            caption("DE: 2 Periods", "DE: 2 Periods");
-            pCard(true);
-            comp.BoutType = BoutType::DeTwoPeriods;
-            break;
-        case DeFormat::Youth10:
-            caption("DE: Youth 10 ", "DE: Youth 10");
-            pCard(true);
-            comp.BoutType = BoutType::DeYouth10;
-            break;
-        case DeFormat::BestOf3:
-            caption("DE: Best 2 of 3", "DE: Best 2 of 3");
-            pCard(false);
-            comp.BoutType = BoutType::DeBestOf3;
-            matches();
-            break;
+        const BoutType type = Competition().BoutType;
+        ShowMatchCounters(*b, false);
+        if (type == BoutType::SingleBout) {
+            b->FormatLabel()->setText("");
+            ShowPLabels(*b, Clock().PeriodCount != 1);
         }
-        pLabels(true);
-        frames(false);
-        break;
-    case CompetitionMode::Team:
-        if (f.Team == TeamFormat::Relay) {
-            caption("Team: Relay", "Team: Relay");
-            pCard(true);
-            comp.BoutType = BoutType::TeamRelay;
-            pLabels(true);
-        } else {
-            caption(f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9", f.FenceAll9 ? "Team: All 9" : "Team: 5 of 9");
-            pCard(false);
-            comp.BoutType = BoutType::TeamNineBouts;
-            pLabels(false);
-            matches();
+        for (const FormatLook& look : kFormatLooks) {
+            if (look.boutType != type) continue;
+            const bool all9 = type == BoutType::TeamNineBouts && Settings().Format().FenceAll9;
+            b->FormatLabel()->setText(all9 ? "Team: All 9" : look.caption);
+            b->TeamFormatLabel()->setText(all9 ? "Team: All 9" : look.teamCaption);
+            ShowPLabels(*b, look.pLabels);
+            ShowMatchCounters(*b, look.matches);
+            ShowFormatFrames(*b, look.team);
         }
-        frames(true);
-        break;
-    default: break;
+        b->NonCombatButton()->setEnabled(engine::BoutView().NonCombatEnabled);
     }
     const QString format = b ? b->FormatLabel()->text() : QString();
     if (format.isEmpty()) {
-        frames(false);
+        if (b) ShowFormatFrames(*b, false);
         Settings().SetChangeTypeCaptions("Pool");
     } else {
         Settings().SetChangeTypeCaptions(format);
     }
-    Input().SendNetRemote(NetRemoteMessage::Names);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
 }
 
-void SelectPeriodOption(int number) {
-    engine::BoutView().PeriodOption = number;
-    if (Scoreboard* b = CurrentBoard()) b->PeriodOptions()[number - 1]->setChecked(true);
-    ShowPeriodOptions();
+void ShowPeriodTwoCaption() {
+    if (Scoreboard* b = CurrentBoard())
+        b->PeriodOptions()[1]->setText(Settings().Format().De == DeFormat::Youth10 ? "Y" : "2");
 }
 
 void ShowPeriodOptions() {
@@ -156,8 +118,7 @@ void UpdatePeriodDisplay() {
         return;
     }
     b->TeamRoundFrame()->hide();
-    if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
-        options[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
+    if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) ShowPeriodTwoCaption();
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);
         for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);

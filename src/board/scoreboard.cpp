@@ -15,16 +15,16 @@
 #include "board/window_focus.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_reset.h"
-#include "engine/bout_view.h"
 #include "engine/clock_steps.h"
+#include "engine/non_combativity.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_dialogs.h"
 #include "engine/touch_decision.h"
 
@@ -437,9 +437,9 @@ void Scoreboard::Connect() {
             if (b == Qt::LeftButton) fn();
         };
     };
-    connect(cmdFlip_, &BoardButton::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
-    connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { FlipSides(); }));
+    connect(cmdFlip_, &BoardButton::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
+    connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
+    connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(cmdWeaponSelect_, &BoardButton::mouseDown, this, leftOnly([] {
                 if (Clock().ClockHalted) engine::NextWeapon();
             }));
@@ -466,9 +466,9 @@ void Scoreboard::Connect() {
         connect(periodLabels_[i], &BoardLabel::clicked, this, [this, number] { PeriodDown(number, Qt::LeftButton); });
     }
     for (auto [half, side] : {std::pair{&left_, Side::Left}, std::pair{&right_, Side::Right}}) {
-        for (BoardTextBox* box : half->PCards)
-            connect(box, &BoardLabel::clicked, this, [this, side] { PCardClick(side); });
-        connect(half->PLabel, &BoardLabel::clicked, this, [this, side] { PCardClick(side); });
+        const auto step = side == Side::Left ? engine::StepPCardLeft : engine::StepPCardRight;
+        for (BoardTextBox* box : half->PCards) connect(box, &BoardLabel::clicked, this, step);
+        connect(half->PLabel, &BoardLabel::clicked, this, step);
     }
     connect(sldSoundVolume_, &QSlider::valueChanged, this, [this](int level) {
         for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
@@ -503,39 +503,16 @@ void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
 
 void Scoreboard::PeriodDown(int number, Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
-    FormatOptions f = Settings().Format();
-    auto selectDe = [&f](DeFormat format) {
-        f.De = format;
-        Settings().SetFormat(f);
-    };
-    const CompetitionMode mode = Competition().CompetitionMode;
-    if (number == 1) {
-        if (mode == CompetitionMode::Team) return;
-        optPeriods_[0]->setChecked(true);
-        // In a DE, "1" means a best of 3.
-        if (mode == CompetitionMode::DirectElimination) selectDe(DeFormat::BestOf3);
-    } else if (number == 2) {
-        // A second click on "2" switches between two plain periods and youth 10.
-        if (Clock().PeriodCount == 2) selectDe(f.De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
-        Clock().PeriodCount = 2;
-        optPeriods_[1]->setText(f.De == DeFormat::Youth10 ? "Y" : "2");
-        optPeriods_[1]->setChecked(true);
-    } else {
-        optPeriods_[2]->setChecked(true);
-        selectDe(DeFormat::ThreePeriods);
+    switch (number) {
+    case 1: engine::ChooseOnePeriod(); break;
+    case 2:
+        engine::ChooseTwoPeriods();
+        // The period display keeps this caption only in a single bout or a DE; a click shows the
+        // choice whatever the competition.
+        ShowPeriodTwoCaption();
+        break;
+    default: engine::ChooseThreePeriods(); break;
     }
-    // The engine takes the number of periods from the option now selected.
-    engine::BoutView().PeriodOption = number;
-    engine::SetPeriods();
-}
-
-void Scoreboard::PCardClick(Side side) {
-    // The same conditions as the P-card keys: the clock halted and the board in control.
-    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
-    int& level = side == Side::Left ? Bout().PCardLeft : Bout().PCardRight;
-    level = level + 1 > 4 ? 0 : level + 1;
-    ShowPCardIndicators();
-    Registered().SnapshotBoutStatus();
 }
 
 void Scoreboard::MouseWheel(int rotation) {

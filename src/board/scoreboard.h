@@ -152,7 +152,6 @@ private:
     void KeyTyped(QKeyEvent* event);
     void CommandDown(int index, Qt::MouseButton button);
     void PeriodDown(int number, Qt::MouseButton button);
-    void PCardClick(Side side);
 
     static constexpr int kCommandCount = 9;
 

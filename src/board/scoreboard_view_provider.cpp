@@ -88,9 +88,9 @@ void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matc
     });
 }
 
-void ScoreboardViewProvider::FlipSides(bool restoring) { board::FlipSides(restoring); }
+void ScoreboardViewProvider::ShowSidesExchanged() { board::ShowSidesExchanged(); }
 
-void ScoreboardViewProvider::SetBoutFormat() { board::SetBoutFormat(); }
+void ScoreboardViewProvider::ShowBoutFormat() { board::ShowBoutFormat(); }
 
 int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;

@@ -18,8 +18,8 @@ public:
     void ShowWeapon(Weapon weapon) override;
     void ShowFencers(int right, int left) override;
     void ShowRestoredFormat(const QString& format, bool matchCounters) override;
-    void FlipSides(bool restoring) override;
-    void SetBoutFormat() override;
+    void ShowSidesExchanged() override;
+    void ShowBoutFormat() override;
     int SelectedPeriodOption() override;
 
     void ShowLamps() override;

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/services.h"
+#include "board/scoreboard.h"
 
 namespace kaq::board {
 namespace {
@@ -18,7 +18,7 @@ QPointer<QWidget>& FocusTarget() {
 }
 
 bool OnBoard(const QWidget* w) {
-    const QWidget* board = Registered().ScoreboardForm();
+    const QWidget* board = CurrentBoard();
     return board && (w == board || board->isAncestorOf(w));
 }
 

@@ -13,11 +13,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/bout_engine.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
@@ -26,8 +27,6 @@ namespace kaq {
 namespace {
 
 constexpr int kShiftKey = 16;
-
-QString SoundsFolderPath() { return DataFolderPath() + QStringLiteral("sounds/"); }
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -162,8 +161,8 @@ public:
     void activate() {
         const WorkAreaTwips work = GetWorkAreaTwips();
         const QString status = StartUpStatusLine();
-        lblAboutText->setText(Registered().AboutHeading());
-        lblHidBufs->setText(QString::number(Registered().HidBufferCount()));
+        lblAboutText->setText(Engine().AboutHeading());
+        lblHidBufs->setText(QString::number(Engine().HidBufferCount()));
         lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
         lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
         openDialog();
@@ -199,12 +198,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
             if (watched == lblNAKs) {
-                Registered().RestartNakCount();
+                Engine().RestartNakCount();
                 lblNAKs->clear();
                 return true;
             }
             if (watched == lblNumLostFrames) {
-                Registered().RestartLostFrameCount();
+                Engine().RestartLostFrameCount();
                 lblNumLostFrames->clear();
                 return true;
             }
@@ -368,16 +367,15 @@ void ShowLinkStats(std::optional<long> lostFrames, std::optional<long> naks) {
 }
 
 QString StartUpStatusLine() {
-    const StartUpFindings found = Registered().StartUpFound();
     const QString data = DataFolderPath();
     QString line;
-    if (found.SoundFileLoaded)
+    if (Engine().SoundFileLoaded())
         line += QStringLiteral("sound file loaded, ") + QStringLiteral("sound path: ") + SoundsFolderPath() +
                 QStringLiteral(", ");
-    if (found.ConfigFileLoaded)
+    if (Engine().ConfigFileLoaded())
         line += QStringLiteral("config file loaded, ") + QStringLiteral("data path: ") + data + QStringLiteral(", ");
-    if (found.ScoringRemoteCodesLoaded) line += QStringLiteral("scoring remote codes loaded, ");
-    if (found.ReplayRemoteCodesLoaded) line += QStringLiteral("replay remote codes loaded, ");
+    if (Input().ScoringRemoteCodesLoaded()) line += QStringLiteral("scoring remote codes loaded, ");
+    if (Input().ReplayRemoteCodesLoaded()) line += QStringLiteral("replay remote codes loaded, ");
     line += QStringLiteral("Windows Ver = ") + QString::number(MainModule().OSMajorVersion) + QStringLiteral(", ");
     return line;
 }
@@ -422,8 +420,7 @@ void PutFactoryStatus(StatusRecord& s) {
 }  // namespace
 
 void RestoreFactoryDefaults() {
-    auto& services = Registered();
-    services.PlaySound(0);
+    Engine().PlaySound(0);
 
     const QString data = DataFolderPath();
     for (const QString& name : {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile,
@@ -432,16 +429,17 @@ void RestoreFactoryDefaults() {
     DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
 
     // With defaults.kaq gone the start-up takes the built-in values and the FIE timings.
-    services.StartUp();
-    services.FactoryScoringSettings();
-    services.FactoryInputSettings();
+    Engine().StartUp();
+    Engine().FactoryScoringSettings();
+    Engine().FactoryRepeaterSettings();
+    Input().FactoryRemoteSettings();
 
     BestOf3UndoRecord cleared;
     cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
     Bout().BestOf3Undo = cleared;
     PutFactoryStatus(SavedStatus());
-    services.ShowSavedStatus();
-    services.FactoryRemoteKeys();
+    Engine().ShowSavedStatus();
+    Input().FactoryRemoteKeys();
 }
 
 QWidget* DiagnosticsWindow() { return Diagnostics(); }

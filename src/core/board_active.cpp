@@ -1,7 +1,8 @@
 #include "core/board_active.h"
 
+#include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 
 namespace kaq {
 namespace {
@@ -15,8 +16,10 @@ bool AnyDialogOpen(const DialogFlags& f) {
 
 void UpdateBoardActive() {
     auto& focus = BoardFocus();
-    focus.BoardActive = !AnyDialogOpen(focus.flags) && !Registered().AnySheetVisible();
-    if (focus.BoardActive) Registered().FocusCommandSlider();
+    // The best-of-3 pause keeps the input from the scoreboard like a competition sheet.
+    const bool sheetUp = Sheets().AnySheetVisible() || Board().Pause2of3Visible();
+    focus.BoardActive = !AnyDialogOpen(focus.flags) && !sheetUp;
+    if (focus.BoardActive) Board().FocusCommandSlider();
 }
 
 }  // namespace kaq

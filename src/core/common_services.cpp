@@ -1,7 +1,7 @@
 #include "core/common_services.h"
 
+#include "core/board_window.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "platform/cp1252.h"
 #include "platform/system_info.h"
 #include "platform/window_place.h"
@@ -20,7 +20,7 @@ WorkAreaTwips GetWorkAreaTwips() {
 
 bool ShowTaskbar(bool show) {
     MainModule().TaskbarShown = show;
-    Registered().ShowTaskbar(show);
+    Board().ShowTaskbar(show);
     return show;
 }
 

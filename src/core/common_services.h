@@ -20,8 +20,7 @@ struct WorkAreaTwips {
 WorkAreaTwips GetWorkAreaTwips();
 
 // The scoreboard covers the whole screen; "showing the taskbar" gives the desktop's panels
-// room again. Remembers the choice in TaskbarShown and tells the scoreboard through the
-// registered hook.
+// room again. Remembers the choice in TaskbarShown and tells the scoreboard.
 bool ShowTaskbar(bool show);
 
 }  // namespace kaq

@@ -14,6 +14,8 @@ QString DataFolderPath() {
     return QDir(documents).filePath("REZIRader") + "/";
 }
 
+QString SoundsFolderPath() { return DataFolderPath() + QStringLiteral("sounds/"); }
+
 DataPaths& Paths() {
     static DataPaths paths;
     return paths;

@@ -6,6 +6,8 @@ namespace kaq {
 // The data folder, "REZIRader" under the user's documents folder (the home folder when the
 // system names no documents folder), with a trailing slash.
 QString DataFolderPath();
+// The sounds sub-folder of the data folder, with a trailing slash.
+QString SoundsFolderPath();
 
 // The folders the program keeps its files in, each ending in a slash.
 struct DataPaths {

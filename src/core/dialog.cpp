@@ -12,9 +12,10 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "core/board_window.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 
@@ -125,11 +126,11 @@ void KaqDialog::openDialog() {
 }
 
 void KaqDialog::closeDialog() {
-    Registered().FlushKeys();
+    FlushKeys();
     hide();
     markOpen(false);
     StartMainAppTimer();
-    if (focusNothingOnClose_) Registered().FocusNothing();
+    if (focusNothingOnClose_) Board().FocusNothing();
 }
 
 bool KaqDialog::pressFocusedOrDefault() {

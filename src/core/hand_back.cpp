@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/board_active.h"
-#include "core/services.h"
+#include "core/board_window.h"
 #include "core/soft_timer.h"
 
 namespace kaq {
@@ -17,7 +17,7 @@ SoftTimer* MainAppTimer() {
     if (!timer && QCoreApplication::instance()) {
         timer = new SoftTimer(QCoreApplication::instance());
         QObject::connect(timer.data(), &SoftTimer::timeout, [] {
-            if (!Registered().RaiseTenMinuteBreak()) UpdateBoardActive();
+            if (!Board().RaiseTenMinuteBreak()) UpdateBoardActive();
         });
     }
     return timer;
@@ -25,15 +25,17 @@ SoftTimer* MainAppTimer() {
 
 }  // namespace
 
-void StartMainAppTimer() { Registered().StartMainAppTimer(); }
-
-void StartCoreMainAppTimer() {
+void StartMainAppTimer() {
     if (SoftTimer* timer = MainAppTimer()) timer->start(kHandBackMs);
 }
 
-bool CoreMainAppTimerActive() {
+bool MainAppTimerActive() {
     SoftTimer* timer = MainAppTimer();
     return timer && timer->isActive();
+}
+
+void StopMainAppTimer() {
+    if (SoftTimer* timer = MainAppTimer()) timer->stop();
 }
 
 }  // namespace kaq

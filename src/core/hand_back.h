@@ -2,13 +2,12 @@
 
 namespace kaq {
 
-// Hands the operator's input back to the scoreboard 500 ms after a dialog closes
-// (frmKAQRemote.tmrMainApp): calls the registered StartMainAppTimer hook.
+// Hands the operator's input back to the scoreboard 500 ms after a dialog closes (tmrMainApp,
+// one timer for the whole program). Its tick brings the 10-minute break window forward when
+// that is up, otherwise recomputes BoardActive.
 void StartMainAppTimer();
-
-// Core's own hand-back timer, the hook's default. Its tick stops it and then either brings
-// the 10-minute break window forward (when it is up) or recomputes BoardActive.
-void StartCoreMainAppTimer();
-bool CoreMainAppTimerActive();
+bool MainAppTimerActive();
+// Forgets a hand-back still to come (tests start each case at rest).
+void StopMainAppTimer();
 
 }  // namespace kaq

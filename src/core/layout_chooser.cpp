@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "core/board_window.h"
 #include "core/common_services.h"
 #include "core/layout_choice.h"
 #include "core/layout_picker.h"
-#include "core/services.h"
 #include "core/splash_backdrop.h"
 #include "platform/window_place.h"
 
@@ -29,6 +29,7 @@ ChooserInputs MachineInputs() {
 }
 
 ChooserInputs gInputs = MachineInputs();
+QString gGivenLayout;
 QPointer<Backdrop> gBackdrop;
 QPointer<Splash> gSplash;
 
@@ -53,9 +54,11 @@ void AskOperator() {
 
 }  // namespace
 
-void RegisterLayoutChooser() { Registered().ChooseRez = [] { ChooseRez(); }; }
-
 void ChooseRez() {
+    if (!gGivenLayout.isEmpty()) {
+        if (QWidget* board = Board().CreateScoreboard(gGivenLayout)) board->show();
+        return;
+    }
     LayoutChoiceState& choice = LayoutChoice();
     // One choice per run; the layout never changes afterwards.
     if (!choice.LayoutName.isEmpty()) return;
@@ -82,8 +85,12 @@ void ChooseRez() {
     // choice, and a stale file left by a failed write must not override it.
     DecideLayout(choice, asked ? QString() : ReadSavedChoice(RezDefaultPath()));
 
-    if (QWidget* board = Registered().CreateScoreboard(choice.LayoutName))
+    if (QWidget* board = Board().CreateScoreboard(choice.LayoutName))
         if (!board->isVisible()) board->show();
+}
+
+void UseLayout(const QString& layoutName) {
+    gGivenLayout = layoutName;
 }
 
 void StartSplash() {
@@ -121,6 +128,7 @@ ChooserInputs& ChooserEnvironment() { return gInputs; }
 void ResetLayoutChooser() {
     delete gBackdrop.data();
     gInputs = MachineInputs();
+    gGivenLayout.clear();
     ResetLayoutChoice();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSize>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -9,15 +10,15 @@ namespace kaq {
 class Backdrop;
 class Splash;
 
-// Puts ChooseRez where the program entry calls it (Registered().ChooseRez).
-void RegisterLayoutChooser();
-
 // The layout choice of a start, made once per run: the backdrop covers the work area with
 // the splash; when Shift is held the picker asks the operator (waiting only for window and
 // timer events, nothing else is polled yet); then the picker's choice, the saved choice in
 // RezDefault.kaq or the screen size picks the layout, and the scoreboard is created through
-// Registered().CreateScoreboard and shown. LayoutChoice() holds what was decided.
+// Board().CreateScoreboard and shown. LayoutChoice() holds what was decided.
 void ChooseRez();
+// Tells the chooser the layout beforehand (tests, tools): ChooseRez then only creates that
+// layout and shows it, without backdrop, splash, picker or saved choice.
+void UseLayout(const QString& layoutName);
 
 // The start-up's splash: shrinks the picture towards the centre and returns when it has
 // shrunk away or after 3 s, whichever is first, letting only events run meanwhile; then the
@@ -42,7 +43,8 @@ struct ChooserInputs {
 };
 ChooserInputs& ChooserEnvironment();
 
-// Removes the chooser's windows and forgets the choice, as at a fresh start (tests).
+// Removes the chooser's windows and forgets the choice and a layout given beforehand, as at a
+// fresh start (tests).
 void ResetLayoutChooser();
 
 }  // namespace kaq

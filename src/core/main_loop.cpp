@@ -6,8 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/bout_engine.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 
 namespace kaq {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kSoonWaitMs = 10;
 
 std::optional<int> WaitBoundMs() {
     const bool asked = std::exchange(gPollSoonAsked, false);
-    if (Registered().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
+    if (Engine().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
     if (asked) return kSoonWaitMs;
     return std::nullopt;
 }
@@ -49,24 +50,22 @@ void KeepHeartbeat(std::optional<int> bound) {
 }  // namespace
 
 void PollOnce() {
-    auto& services = Registered();
     KeepHeartbeat(WaitBoundMs());
-    const bool boxWaiting = services.BoxDataPending();
+    const bool boxWaiting = Engine().BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);
-    services.PollInput();
-    services.PollBoxAndClock();
+    Input().PollInput();
+    Engine().PollBoxAndClock();
 }
 
 void DecideTimeOut() {
     auto& clock = Clock();
     auto& bout = Bout();
     const auto& competition = Competition();
-    auto& services = Registered();
 
     const bool tied = bout.ScoreLeft == bout.ScoreRight;
     // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
     // by its own rules.
-    if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) services.CheckBoutComplete();
+    if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) Engine().CheckBoutComplete();
 
     const bool team = competition.CompetitionMode == CompetitionMode::Team;
     if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
@@ -77,23 +76,22 @@ void DecideTimeOut() {
         return;
     }
     clock.PriorityMinute = true;
-    services.SendNetRemote(NetRemoteMessage::Scores, net_event::Other);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
     if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
-    if (!bout.Priority) services.RunPriority();
+    if (!bout.Priority) Engine().RunPriority();
 }
 
 void RunLoopPass() {
     auto& clock = Clock();
     auto& main = MainModule();
-    auto& services = Registered();
 
     if (!main.StartingUp && !clock.BoutOver) {
-        if (clock.TimeLeftMs < 1) services.ResetClock();
-        services.SnapshotBoutStatus();
-        services.UpdateRepeaterLights();
-        for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
-                                      NetRemoteMessage::PCards})
-            services.SendNetRemote(kind, net_event::Other);
+        if (clock.TimeLeftMs < 1) Engine().ResetClock();
+        Engine().SnapshotBoutStatus();
+        Engine().UpdateRepeaterLights();
+        for (NetRemoteMessage kind :
+             {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+            Input().SendNetRemote(kind);
     }
     main.StartingUp = false;
 

@@ -11,11 +11,12 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/bout_engine.h"
 #include "core/dialog.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/poll_wait.h"
-#include "core/services.h"
 #include "core/soft_timer.h"
 
 namespace kaq {
@@ -66,7 +67,7 @@ public:
         connect(OKButton, &QPushButton::clicked, this, [this] { answer(1); });
         connect(CancelButton, &QPushButton::clicked, this, [this] {
             answer(2);
-            Registered().FlushKeys();
+            FlushKeys();
         });
     }
 
@@ -123,7 +124,7 @@ public:
 
     void activateToast() {
         placeTopMost();
-        Registered().PlaySound(11);
+        Engine().PlaySound(11);
         update();
         gToastShowing = true;
         RefreshMessageOpen();

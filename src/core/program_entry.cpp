@@ -6,12 +6,15 @@
 #include <cstdio>
 
 #include "core/board_active.h"
+#include "core/board_window.h"
+#include "core/bout_engine.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
 #include "core/main_loop.h"
+#include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
 #include "platform/screen_saver.h"
 #include "platform/single_instance.h"
 #include "platform/window_place.h"
@@ -42,23 +45,22 @@ int RunMain() {
         return 1;
     }
     QObject::connect(&instance, &platform::SingleInstance::activateRequested,
-                     [] { platform::BringToFront(Registered().ScoreboardForm()); });
+                     [] { platform::BringToFront(Board().Scoreboard()); });
 
     auto& main = MainModule();
-    auto& services = Registered();
     main.NetworkStarted = false;
     ShowTaskbar(false);
     main.OSVersionName = GetWindowsVersionName(main.OSMajorVersion);
-    services.ChooseRez();
+    ChooseRez();
     main.ReportSeq = 0;
-    services.LoadSettingsWindows();
-    services.StartUp();
+    Input().LoadRemoteSettings();
+    Engine().StartUp();
     platform::InhibitScreenSaver(true);
     UpdateBoardActive();
-    services.UpdatePeriodDisplay();
-    if (QWidget* board = services.ScoreboardForm()) board->update();
-    services.SetCommandSlider(4);
-    services.FocusCommandSlider();
+    Board().UpdatePeriodDisplay();
+    if (QWidget* board = Board().Scoreboard()) board->update();
+    Board().SetCommandSlider(4);
+    Board().FocusCommandSlider();
 
     while (!LoopStopRequested()) RunLoopPass();
 

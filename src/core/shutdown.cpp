@@ -6,23 +6,29 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/about.h"
+#include "core/board_window.h"
+#include "core/bout_engine.h"
 #include "core/common_services.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
+#include "core/double_strip.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/ms_timer.h"
+#include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
+#include "core/tournament_link.h"
 #include "platform/key_state.h"
+#include "platform/system_commands.h"
 #include "platform/window_place.h"
 
 namespace kaq {
@@ -49,6 +55,15 @@ public:
         (new QVBoxLayout(this))->addWidget(label);
     }
 };
+
+// The other edition's program file, empty when it is not installed.
+QString FindOtherEdition() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {here + QStringLiteral("/../KAQ2.0/kaq2"), QStringLiteral("/opt/KAQ2.0/kaq2")}) {
+        if (platform::Commands().IsProgram(candidate)) return QFileInfo(candidate).absoluteFilePath();
+    }
+    return {};
+}
 
 class ConfirmWin final : public KaqDialog {
 public:
@@ -129,9 +144,9 @@ private:
                 break;
             case 2: {
                 // The other program starts only once this one really ends (the clock halted).
-                const QString other = Registered().OtherEditionProgram();
+                const QString other = FindOtherEdition();
                 if (other.isEmpty()) break;
-                if (QuitProgram()) Registered().StartDetached(other);
+                if (QuitProgram()) platform::Commands().StartDetached(other, {});
                 break;
             }
             default:
@@ -157,7 +172,7 @@ void Farewell() {
     }
     gFarewell->show();
     gFarewell->raise();
-    Registered().PlaySound(10);
+    Engine().PlaySound(10);
     const std::int64_t started = GetMsTimer();
     // Events only: the inputs and the box are no longer polled.
     QEventLoop wait;
@@ -178,15 +193,6 @@ bool BoutNotBegun() {
            Competition().CompetitionMode == CompetitionMode::SingleBout && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
 }
 
-QString FindOtherEdition() {
-    const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {here + QStringLiteral("/../KAQ2.0/kaq2"), QStringLiteral("/opt/KAQ2.0/kaq2")}) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
-    }
-    return {};
-}
-
 }  // namespace
 
 ConfirmState& Confirm() {
@@ -198,9 +204,8 @@ bool QuitProgram() {
     if (!Clock().ClockHalted) return false;
     if (gQuitting) return true;
     gQuitting = true;
-    auto& services = Registered();
 
-    if (services.CyranoOn()) services.WriteCyranoEndLog();
+    if (Link().On()) Link().WriteEndLog();
     MainModule().NetworkStarted = false;
 
     // The bout is kept as it stands: it is saved, never reset. Only a single bout that has not
@@ -211,37 +216,41 @@ bool QuitProgram() {
         DeleteFileAnyCase(data, kStatusFile);
         DeleteFileAnyCase(data, kUndoFile);
     } else {
-        statusSafe = services.SaveStatus(QStringLiteral("status"));
+        statusSafe = Engine().SaveStatus(QStringLiteral("status"));
     }
     // The crash-recovery file is the bout's last copy until the status holds it.
     if (statusSafe) DeleteFileAnyCase(data, kBoutStatusFile);
 
-    services.CloseSockets();
+    // The link's socket, then the double strip's, then the replay feed and the network remotes.
+    Link().Close();
+    DoubleStripLink().Close();
+    Input().CloseSockets();
     if (!Confirm().EditionSwitchRequested) Farewell();
-    services.FlushKeys();
-    services.CloseScoringDevice();
-    services.StopBoardTimers();
-    services.UnloadWindows();
+    FlushKeys();
+    Engine().CloseScoringDevice();
+    Board().StopBoardTimers();
+    Board().UnloadWindows();
+    Sheets().UnloadWindows();
     DestroyAboutWindows();
     DestroyToast();
     if (gConfirm) gConfirm->hide();
     BoardFocus().flags.ConfirmOpen = false;
     CloseMixer();
-    services.ReleaseSoundsAndPads();
+    Input().ReleaseGamePads();
+    Engine().ReleaseSounds();
     ShowTaskbar(true);
-    services.SwitchLampsOff();
-    services.CloseFTDIDevices();
+    Engine().SwitchLampsOff();
+    Input().CloseFTDIDevices();
     RequestLoopStop();
     gQuitting = false;
     return true;
 }
 
 void TurnOffPC() {
-    auto& services = Registered();
-    services.SaveStatus(QStringLiteral("status"));
-    services.SnapshotBoutStatus();
-    services.SwitchLampsOff();
-    services.PowerOff();
+    Engine().SaveStatus(QStringLiteral("status"));
+    Engine().SnapshotBoutStatus();
+    Engine().SwitchLampsOff();
+    platform::Commands().StartDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
 }
 
 void ShowConfirm(int mode) {
@@ -250,13 +259,6 @@ void ShowConfirm(int mode) {
 }
 
 QWidget* ConfirmWindow() { return ConfirmDialog(); }
-
-void UseSystemShutdownCommands() {
-    auto& services = Registered();
-    services.PowerOff = [] { QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")}); };
-    services.OtherEditionProgram = [] { return FindOtherEdition(); };
-    services.StartDetached = [](const QString& program) { return QProcess::startDetached(program, {}); };
-}
 
 void DestroyShutdownWindows() {
     delete gConfirm.data();

@@ -26,10 +26,6 @@ void TurnOffPC();
 void ShowConfirm(int mode);
 QWidget* ConfirmWindow();
 
-// The real system commands: the power-off through systemctl and the other edition's program.
-// The program installs them at start-up; tests never do.
-void UseSystemShutdownCommands();
-
 // Takes down the confirmation and farewell windows (tests).
 void DestroyShutdownWindows();
 

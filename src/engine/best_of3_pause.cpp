@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
@@ -13,7 +14,9 @@
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 
 namespace kaq::engine {
 namespace {
@@ -206,7 +209,7 @@ void BestOf3Pause::Tick(std::int64_t nowMs) {
 
 void BestOf3Pause::CancelRest() {
     auto& bout = Bout();
-    Registered().SaveStatus("undo");
+    SaveStatus("undo");
     secondsGoneBy_ = 0;
     view_.Countdown = TwoDigits(kRestSecs);
     SetScoringDisarmed(false);
@@ -232,12 +235,12 @@ void BestOf3Pause::CancelRest() {
     }
     counting_ = false;
     bout.BestOf3Decided = false;
-    Registered().SaveStatus("status");
+    SaveStatus("status");
     Close(true);
 }
 
 void BestOf3Pause::Close(bool countdownEnded) {
-    Registered().FlushKeys();
+    FlushKeys();
     Bout().BestOf3MatchEnded = false;
     MarkTimeDialogOpen(TimeDialog::Pause2of3, false);
     ++generation_;
@@ -293,14 +296,14 @@ void BestOf3Pause::Undo() {
     clock.ClockMins = static_cast<int>(clock.TimeLeftMs / 60000);
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, true));
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     Input().SendNetRemote(NetRemoteMessage::Clock);
 
     // Cards by value: the card commands act only while the board has the input.
     SetCardLeft(u.CardLeft);
     SetCardRight(u.CardRight);
 
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
     CheckBoutComplete();
     if (Hide) Hide();
     counting_ = false;
@@ -308,7 +311,7 @@ void BestOf3Pause::Undo() {
     view_.Countdown = TwoDigits(kRestSecs);
     Close(false);
     // The sheets of the competition close behind the Undo as after a sheet's own Undo.
-    Registered().StartUndoScoresheetTimer();
+    StartUndoScoresheetTimer();
 }
 
 bool BestOf3Pause::KeyPress(QChar ch) {

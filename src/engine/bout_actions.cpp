@@ -2,21 +2,22 @@
 #include "engine/bout_actions.h"
 
 #include <cstdint>
+#include <utility>
 
+#include "core/board_window.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/message_box.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
-#include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -24,7 +25,6 @@ namespace kaq::engine {
 namespace {
 
 constexpr int kMaxScore = 99;
-constexpr std::int64_t kBandWarningMs = 15000;
 
 bool BoardOrSheet() { return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen; }
 
@@ -47,16 +47,6 @@ void OpenUpNextAfterTouch(int score, int limit) {
 
 void HideUpNextAfterRemoval() {
     if (UpNextApplies() && UpNextShouldClose() && View().CrawlRunning()) View().HideUpNextFrame();
-}
-
-void RestartPClockForRedCard() {
-    auto& clock = Clock();
-    clock.PClockMarkMs = clock.TimeLeftMs;
-    UpdateClock();
-    ApplyPClockBand(0);
-    clock.PClockState = 0;
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
 // An épée double is judged once, on the scores before its first award: at 13-14 to 15 both
@@ -99,9 +89,9 @@ void AddTouch(Side side, bool penalty = false) {
         }
         View().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
-        if (opponentCard == 2) RestartPClockForRedCard();
+        if (opponentCard == 2) RestartPClock();
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
-        Registered().SnapshotBoutStatus();
+        SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
         Input().SendNetRemote(NetRemoteMessage::Scores, side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
     }
@@ -109,50 +99,6 @@ void AddTouch(Side side, bool penalty = false) {
     OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
     ReportToLink();
     bout.UnresetAvailable = false;
-}
-
-// After an automatic épée touch is taken back, the P-clock goes back to where it stood at the
-// previous halt, and its band follows.
-void PutPClockBack() {
-    auto& clock = Clock();
-    const int n = clock.HaltHistory[0][0];
-    if (n < 2) return;  // no earlier halt recorded since the reset
-    clock.PClockMarkMs = clock.HaltHistory[n - 1][1];
-    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
-    UpdateClock();
-
-    const bool enabled = BoutView().NonCombatEnabled;
-    const std::int64_t r = Parameters().PCardMs - clock.PClockElapsedMs;
-    bool switched = false;
-    if (r > kBandWarningMs) {
-        if (clock.PClockState != 0) {
-            ApplyPClockBand(0);
-            clock.PClockState = 0;
-            switched = true;
-        }
-    } else if (r >= 1) {
-        if (clock.PClockState != 1 && enabled) {
-            ApplyPClockBand(1);
-            clock.PClockState = 1;
-            switched = true;
-        }
-    } else {
-        if (TimeDefaults().PCardAutoHalt) {
-            // Only ever a halt: the toggle would start a clock that is already halted.
-            HaltRunningClock();
-            PlaySlotSound(kTimeExpiredSound);
-            ToggleNonCombativity();
-        }
-        if (clock.PClockState != 2 && enabled) {
-            ApplyPClockBand(2);
-            clock.PClockState = 2;
-            switched = true;
-        }
-    }
-    if (switched) {
-        Input().SendNetRemote(NetRemoteMessage::Clock);
-        Input().SendNetRemote(NetRemoteMessage::PCards);
-    }
 }
 
 void RemoveTouch(Side side) {
@@ -163,19 +109,19 @@ void RemoveTouch(Side side) {
         --score;
         View().ShowScores();
         PlaySlotSound(kScoreDecrementSound);
-        Registered().SnapshotBoutStatus();
+        SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
         Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
-    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == Weapon::Epee) PutPClockBack();
+    if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == Weapon::Epee) RevertPClockToPreviousMark();
     ReportToLink();
 }
 
 void CardOutputs() {
     View().ShowCards();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::BoutState);
     Input().SendNetRemote(NetRemoteMessage::Scores);
@@ -205,7 +151,7 @@ void NextCard(Side side) {
 void WeaponOutputs() {
     PlaySlotSound(kWeaponSelectSound);
     View().ShowWeapon(Bout().Weapon);
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     ReportToLink();
     Input().SendReplayData(ReplayMessage::Weapon);
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::WeaponChanged);
@@ -263,7 +209,7 @@ void NextWeapon() {
     bout.Weapon = WeaponAfter(bout.Weapon);
     Lamps().AutoMuted = false;
     WeaponOutputs();
-    Registered().FocusCommandSlider();
+    Board().FocusCommandSlider();
 }
 
 void SetPeriods() {
@@ -284,22 +230,144 @@ void SetPeriods() {
             break;
     }
     if (Settings().Format().De == DeFormat::BestOf3) clock.PeriodCount = 1;
-    View().SetBoutFormat();
+    SetBoutFormat();
     if (!MainModule().RestoringStatus) {
         clock.BoutOver = false;
         clock.PriorityMinute = false;
         clock.TimeUpDecided = false;
     }
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
     Input().SendNetRemote(NetRemoteMessage::Scores);
     CheckBoutComplete();
-    Registered().FocusCommandSlider();
+    Board().FocusCommandSlider();
+}
+
+void NextCurrentPeriod() {
+    auto& clock = Clock();
+    clock.CurrentPeriod += 1;
+    if (clock.CurrentPeriod > clock.PeriodCount) clock.CurrentPeriod = 1;
+    SetPeriods();
+}
+
+void SetBoutFormat() {
+    auto& comp = Competition();
+    const FormatOptions f = Settings().Format();
+    bool pCards = BoutView().NonCombatEnabled;
+    switch (comp.CompetitionMode) {
+        case CompetitionMode::SingleBout:
+            comp.BoutType = BoutType::SingleBout;
+            pCards = Clock().PeriodCount > 1;
+            break;
+        case CompetitionMode::Pool:
+            comp.BoutType = BoutType::Pool;
+            pCards = false;
+            break;
+        case CompetitionMode::DirectElimination:
+            switch (f.De) {
+                case DeFormat::ThreePeriods: comp.BoutType = BoutType::DeThreePeriods; break;
+                case DeFormat::TwoPeriods: comp.BoutType = BoutType::DeTwoPeriods; break;
+                case DeFormat::Youth10: comp.BoutType = BoutType::DeYouth10; break;
+                case DeFormat::BestOf3: comp.BoutType = BoutType::DeBestOf3; break;
+            }
+            pCards = f.De != DeFormat::BestOf3;
+            break;
+        case CompetitionMode::Team:
+            comp.BoutType = f.Team == TeamFormat::Relay ? BoutType::TeamRelay : BoutType::TeamNineBouts;
+            pCards = f.Team == TeamFormat::Relay;
+            break;
+    }
+    BoutView().NonCombatEnabled = pCards;
+    View().ShowBoutFormat();
+    Input().SendNetRemote(NetRemoteMessage::Names);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
 }
 
 void SelectDeFormat(DeFormat de) {
     FormatOptions format = Settings().Format();
     format.De = de;
     Settings().SetFormat(format);
+}
+
+void SelectPeriodOption(int number) {
+    BoutView().PeriodOption = number;
+    View().ShowPeriodOptions();
+}
+
+void ChooseOnePeriod() {
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode == CompetitionMode::Team) return;
+    SelectPeriodOption(1);
+    if (mode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
+    SetPeriods();
+}
+
+void ChooseTwoPeriods() {
+    auto& clock = Clock();
+    if (clock.PeriodCount == 2)
+        SelectDeFormat(Settings().Format().De == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
+    clock.PeriodCount = 2;
+    SelectPeriodOption(2);
+    SetPeriods();
+}
+
+void ChooseThreePeriods() {
+    SelectPeriodOption(3);
+    SetPeriods();
+}
+
+void CyclePeriods() {
+    auto& clock = Clock();
+    const FormatOptions format = Settings().Format();
+    const bool deTwoPeriods = format.De == DeFormat::TwoPeriods && format.Kind == FormatKind::DirectElimination;
+    if (!deTwoPeriods) clock.PeriodCount += 1;
+    if (clock.PeriodCount > 3) clock.PeriodCount = 1;
+    switch (clock.PeriodCount) {
+        case 1:
+            SelectPeriodOption(1);
+            if (Competition().CompetitionMode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
+            break;
+        case 2:
+            SelectDeFormat(format.De == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
+            SelectPeriodOption(2);
+            break;
+        case 3:
+            SelectPeriodOption(3);
+            break;
+        default:
+            break;
+    }
+    SetPeriods();
+}
+
+void FlipSides(bool restoring) {
+    auto& bout = Bout();
+    const auto& focus = BoardFocus();
+    if (!restoring) {
+        if (!Clock().ClockHalted) return;
+        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
+    }
+    bout.SidesFlipped = !bout.SidesFlipped;
+    std::swap(bout.ScoreLeft, bout.ScoreRight);
+    std::swap(bout.MatchLeft, bout.MatchRight);
+    std::swap(bout.CardLeft, bout.CardRight);
+    std::swap(bout.PCardLeft, bout.PCardRight);
+    if (bout.Priority) bout.Priority = Opposite(*bout.Priority);
+    auto& view = BoutView();
+    std::swap(view.CardLeftColour, view.CardRightColour);
+    std::swap(view.PriorityLeftColour, view.PriorityRightColour);
+
+    View().ShowScores();
+    View().ShowPCardIndicators();
+    View().ShowPriorityMarks();
+    View().ShowCards();
+    View().ShowSidesExchanged();
+    Input().SendReplayData(ReplayMessage::LeftName);
+    Input().SendReplayData(ReplayMessage::RightName);
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    ReportToLink();
+    SnapshotBoutStatus();
+    bout.UnresetAvailable = false;
 }
 
 void SetCardLeft(int card) {

@@ -36,8 +36,32 @@ Weapon WeaponBefore(Weapon weapon);
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
+// The next period of the bout, the first again after the last (the J key), then SetPeriods.
+void NextCurrentPeriod();
+// Works out Competition().BoutType from the competition mode, the configuration's formats and
+// the number of periods, and whether the P-card button can be used (the P-clock's warning and
+// expired bands need it); the board shows the format and the remotes hear of it.
+void SetBoutFormat();
 // Selects one of the four DE formats of the configuration window, the other options as they are.
 void SelectDeFormat(DeFormat de);
+// The scoreboard's period option `number` (1..3) is the one selected, and is drawn so.
+void SelectPeriodOption(int number);
+// The number of periods chosen on the scoreboard or by key, each ending in SetPeriods. One
+// period does nothing in a team match and is the best of 3 in a DE. Two periods chosen again
+// while the bout has two switches between two plain periods and youth 10.
+void ChooseOnePeriod();
+void ChooseTwoPeriods();
+void ChooseThreePeriods();
+// The next number of periods: 1, 2, 3, then 1 again. While the configuration has a DE of two
+// periods the count stays at two and the format turns to youth 10, and one period in a DE
+// competition is the best of 3: a DE steps through two periods, youth 10, three, best of 3.
+void CyclePeriods();
+
+// Exchanges the sides of the bout: scores, match counts, cards, P-cards and priority change
+// places, the board shows the fencers swapped, and Bout().SidesFlipped turns over. Only while
+// the clock is halted and the board, a sheet or a time dialog has the input; `restoring` skips
+// those conditions, so a restored status goes back to the sides it was shown on.
+void FlipSides(bool restoring = false);
 
 // Sets a card or the weapon directly and redraws it with the outputs of the cycling actions,
 // whoever has control (restore paths).

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_end.h"
@@ -14,9 +14,10 @@
 #include "engine/box_transport.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
-#include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -27,11 +28,10 @@ QString gLastClockText;
 QString gLastShotClockText;
 
 constexpr int kMaxHaltRow = 1023;
-constexpr std::int64_t kBandWarningMs = 15000;
 
 QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-std::int64_t PClockToGo() { return std::max<std::int64_t>(0, Parameters().PCardMs - Clock().PClockElapsedMs); }
+std::int64_t PClockToGo() { return std::max<std::int64_t>(0, PClockRemainingMs()); }
 
 void SetMinsSecs(std::int64_t timeLeftMs) {
     auto& clock = Clock();
@@ -53,20 +53,7 @@ void HalfTimeBreakTest() {
     } else if (Settings().Format().De == DeFormat::Youth10 && clock.CurrentPeriod == 1) {
         start = bout.ScoreLeft == 5 || bout.ScoreRight == 5;
     }
-    if (!start) return;
-
-    auto& c = Clock();
-    HaltRunningClock();
-    if (c.PeriodCount > 1) {
-        c.CurrentPeriod = 2;
-        Registered().UpdatePeriodDisplay();
-    }
-    PlaySlotSound(kTimeExpiredSound);
-    ResetClockToPeriod();
-    c.RestFromZero = true;
-    c.HalfTimeBreakDone = true;
-    ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
+    if (start) StartPeriodBreak();
 }
 
 void BestOf3Test() {
@@ -99,37 +86,19 @@ void UpNextStep() {
     }
 }
 
-void SetBand(int band) {
-    auto& clock = Clock();
-    ApplyPClockBand(band);
-    clock.PClockState = band;
-    Input().SendNetRemote(NetRemoteMessage::PCards);
-}
-
-void ShotClockStep(std::int64_t toGoMs) {
+// `hadTimeLeft`: the P-clock had time left at the tick before.
+void ShotClockStep(std::int64_t toGoMs, bool hadTimeLeft) {
     auto& clock = Clock();
     auto& view = BoutView();
     const bool shown =
         (clock.PeriodCount > 1 || Competition().BoutType == BoutType::TeamRelay) && toGoMs < clock.TimeLeftMs;
     if (!shown) {
-        if (clock.PClockState != 0) SetBand(0);
+        if (SwitchPClockBand(PClockBand::Normal)) Input().SendNetRemote(NetRemoteMessage::PCards);
         return;
     }
     const QString text = ShotClockTenthsText(toGoMs);
     view.ShotClockText = text;
-    const std::int64_t d = Parameters().PCardMs - clock.PClockElapsedMs;
-    if (d > kBandWarningMs) {
-        if (clock.PClockState != 0) SetBand(0);
-    } else if (d >= 1) {
-        if (view.NonCombatEnabled && clock.PClockState != 1) SetBand(1);
-    } else {
-        if (TimeDefaults().PCardAutoHalt && !clock.ClockHalted) {
-            HaltRunningClock();
-            PlaySlotSound(kTimeExpiredSound);
-            ToggleNonCombativity();
-        }
-        if (view.NonCombatEnabled && clock.PClockState != 2) SetBand(2);
-    }
+    if (FollowPClockBand(PClockRemainingMs(), hadTimeLeft)) Input().SendNetRemote(NetRemoteMessage::PCards);
     if (view.ShotClockVisible && text != gLastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
     gLastShotClockText = text;
     View().ShowShotClock();
@@ -148,8 +117,8 @@ void TimeUpStep() {
     if (Competition().CompetitionMode != CompetitionMode::Team && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
     LampTimers().TimeExpWait.Request();
-    Registered().UpdatePeriodDisplay();
-    Registered().SnapshotBoutStatus();
+    Board().UpdatePeriodDisplay();
+    SnapshotBoutStatus();
 }
 
 void DrawTickDigits() {
@@ -175,7 +144,7 @@ void ReportTick() {
     }
     Input().SendNetRemote(NetRemoteMessage::Clock);
     gLastClockText = t;
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 void StartClock() {
@@ -285,6 +254,7 @@ void UpdateClock() {
     BestOf3Test();
 
     auto& clock = Clock();
+    const bool pTimeLeftBefore = PClockRemainingMs() > 0;
     clock.PClockElapsedMs = clock.PClockMarkMs - clock.TimeLeftMs;
     const std::int64_t toGo = PClockToGo();
     if (clock.ClockHalted) return;
@@ -294,7 +264,7 @@ void UpdateClock() {
     if (clock.TimeLeftMs < 1) clock.TimeLeftMs = 0;
 
     UpNextStep();
-    ShotClockStep(toGo);
+    ShotClockStep(toGo, pTimeLeftBefore);
     // The time-up step halts the clock whatever window is up, so it runs once per period.
     if (clock.TimeExpired) TimeUpStep();
     DrawTickDigits();
@@ -309,8 +279,8 @@ bool CheckTimeUp(std::int64_t msLeft) {
         return false;
     }
     clock.TimeExpired = true;
-    Registered().SetCommandSlider(5);
-    Registered().PollInput();
+    Board().SetCommandSlider(5);
+    Input().PollInput();
     const auto& bout = Bout();
     clock.TimeUpDecided = bout.Priority || bout.ScoreLeft != bout.ScoreRight;
     return true;
@@ -342,6 +312,21 @@ void HaltClockForTouch() {
 void ResetClock() {
     if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
     ResetClockToPeriod();
+}
+
+void StartPeriodBreak() {
+    auto& clock = Clock();
+    HaltRunningClock();
+    if (clock.PeriodCount > 1) {
+        clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
+        Board().UpdatePeriodDisplay();
+    }
+    PlaySlotSound(kTimeExpiredSound);
+    ResetClockToPeriod();
+    clock.RestFromZero = true;
+    clock.HalfTimeBreakDone = true;
+    ShowRestPeriod();
+    SnapshotBoutStatus();
 }
 
 void ResetClockToPeriod() {

@@ -53,6 +53,10 @@ void HaltClockForTouch();
 void ResetClock();
 // The same reset without the operator's conditions (the half-time break).
 void ResetClockToPeriod();
+// The break between periods (the half-time break, and the rest key late in a period): a running
+// clock halts, the next period comes up, the time-expired sound plays, the clock is reset to the
+// period and the rest minute opens, counted from zero. At most once a bout by the score.
+void StartPeriodBreak();
 
 // The P-clock display bands; `whiteText` for the normal band after a reset or restart.
 void ApplyPClockBand(int band, bool whiteText = false);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/board_window.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
@@ -150,7 +150,7 @@ void EndBestOf3Match() {
     bout.ScoreRight = 0;
     View().ShowScores();
     ++bout.BestOf3Match;
-    Registered().UpdatePeriodDisplay();
+    Board().UpdatePeriodDisplay();
 }
 
 void ApplyBoutState(const BoutStatusRecord& state) {

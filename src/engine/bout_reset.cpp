@@ -6,7 +6,6 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
@@ -17,6 +16,7 @@
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 
@@ -112,13 +112,13 @@ void ResetBout() {
     if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
 
     Settings().StopAutoEndTimer();
-    if (bout.SidesFlipped) View().FlipSides();
+    if (bout.SidesFlipped) FlipSides();
 
     const CompetitionMode mode = Competition().CompetitionMode;
     const bool competition = mode != CompetitionMode::SingleBout;
     // A competition reset before the bout is over changes nothing: keep the undo copy of the
     // last real reset, which a sheet's Back button still needs.
-    if (!competition || bout.NextFlasherOn) Registered().SaveStatus("undo");
+    if (!competition || bout.NextFlasherOn) SaveStatus("undo");
 
     if (View().CrawlRunning()) View().HideUpNextFrame();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -126,15 +126,15 @@ void ResetBout() {
     switch (mode) {
         case CompetitionMode::SingleBout:
             if (bout.UnresetAvailable && !Link().On()) {
-                Registered().LoadStatus("unreset");
+                LoadStatus("unreset");
                 Competition().CompetitionMode = CompetitionMode::SingleBout;
                 bout.UnresetAvailable = false;
                 BoutView().PeriodOptionsEnabled = true;
                 View().ShowPeriodOptions();
-                Registered().SnapshotBoutStatus();
+                SnapshotBoutStatus();
                 return;
             }
-            Registered().SaveStatus("unreset");
+            SaveStatus("unreset");
             ClearBoutState();
             bout.UnresetAvailable = true;
             View().ShowFencers(0, 0);
@@ -169,10 +169,10 @@ void ResetBout() {
             break;
     }
 
-    if (bout.SidesFlipped) View().FlipSides();
-    Registered().SaveStatus("status");
+    if (bout.SidesFlipped) FlipSides();
+    SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     if (Link().On()) Link().SendInfo('F');
     if (mode == CompetitionMode::SingleBout && !Link().On()) DoubleStripLink().Offer();
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
@@ -118,7 +119,7 @@ void BreakCountdown::Close() {
     secondsGoneBy_ = 0;
     anchorSecs_ = 0;
     SetScoringDisarmed(false);
-    Registered().FlushKeys();
+    FlushKeys();
     if (Hide) Hide();
     if (Redraw) Redraw();
     switch (profile_.Kind) {
@@ -128,7 +129,7 @@ void BreakCountdown::Close() {
             break;
         case BreakKind::FiveMinutes:
         case BreakKind::TenMinutes:
-            Registered().FocusNothing();
+            Board().FocusNothing();
             Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
             break;
         case BreakKind::AutoReset:

@@ -2,18 +2,20 @@
 
 #include <cstdint>
 
+#include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_windows.h"
+#include "engine/status_files.h"
 #include "platform/key_state.h"
 
 namespace kaq::engine {
 namespace {
 
 constexpr int kBackspaceKey = 8;
+constexpr std::int64_t kRestBreakWindowMs = 15000;
 
 void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing) {
     auto& clock = Clock();
@@ -33,9 +35,9 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     clock.TimeUpDecided = false;
     // A Backspace pressed before the step must not count as a new press for the key scan.
     platform::Keys().Query(kBackspaceKey);
-    if (focusNothing) Registered().FocusNothing();
+    if (focusNothing) Board().FocusNothing();
     CheckBoutComplete();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
 }
 
 }  // namespace
@@ -58,6 +60,18 @@ void AddTenSeconds() {
 void ShowRestPeriod() {
     BoardFocus().BoardActive = false;
     Windows().ShowBreak(BreakKind::Rest);
+}
+
+void RestBreak() {
+    auto& clock = Clock();
+    if (clock.ClockHalted) {
+        clock.RestFromZero = true;
+        ShowRestPeriod();
+        return;
+    }
+    if (clock.TimeLeftMs >= kRestBreakWindowMs || clock.PeriodCount <= 1 || clock.CurrentPeriod == clock.PeriodCount)
+        return;
+    StartPeriodBreak();
 }
 
 }  // namespace kaq::engine

@@ -12,5 +12,9 @@ void AddTenSeconds();
 
 // Gives the operator's input to the one-minute rest break window.
 void ShowRestPeriod();
+// The rest key: while halted, the one-minute rest counted from zero; while the clock runs with
+// less than 15 s left in a period that is not the last, the period ends early and the break
+// between periods starts.
+void RestBreak();
 
 }  // namespace kaq::engine

@@ -1,16 +1,12 @@
 #pragma once
-#include <QString>
 
 namespace kaq::platform {
 class SoundPlayer;
 }
 
-// Start-up wiring of the engine: the box poll, the bout operations and the status files into
-// the main loop's services, and the sound device with its default tones.
+// Start-up wiring of the engine: the sound device with its default tones. (The main module
+// reaches the engine itself through Engine(), see InstallEngineProvider.)
 namespace kaq::engine {
-
-// The sounds sub-folder of the data folder, with a trailing slash.
-QString SoundsFolderPath();
 
 // Called once from main before the loop starts. `player` is the sound output (the machine's own
 // when null). A missing sound device leaves the program running, silent.

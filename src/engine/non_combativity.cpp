@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 
 namespace kaq::engine {
 namespace {
-
-bool PCardsApply() {
-    const int periods = Clock().PeriodCount;
-    return periods == 2 || periods == 3 || Competition().BoutType == BoutType::TeamRelay;
-}
 
 // One level up, never past the black P-card.
 int Raised(int level) { return std::min(level + 1, kMaxPCardLevel); }
@@ -52,15 +48,27 @@ void GivePCard() {
     View().ShowPCardIndicators();
 }
 
+void StepPCard(int& level) {
+    if (!Clock().ClockHalted || !BoardFocus().BoardActive) return;
+    level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
+    View().ShowPCardIndicators();
+    SnapshotBoutStatus();
+}
+
 void FinalSteps() {
     View().PointAtStartButton();
-    Registered().SetCommandSlider(4);
+    Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::Clock);
     Input().SendNetRemote(NetRemoteMessage::PCards);
-    Registered().FocusNothing();
+    Board().FocusNothing();
 }
 
 }  // namespace
+
+bool PCardsApply() {
+    const int periods = Clock().PeriodCount;
+    return periods == 2 || periods == 3 || Competition().BoutType == BoutType::TeamRelay;
+}
 
 void PCardUndo() {
     auto& bout = Bout();
@@ -82,7 +90,7 @@ void PCardUndo() {
     View().ShowShotClock();
     // The penalty touches went out to every output when given; taking them back must reach the
     // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     Input().SendReplayData(ReplayMessage::BoutState);
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     CheckBoutComplete();
@@ -99,5 +107,8 @@ void ToggleNonCombativity() {
     }
     FinalSteps();
 }
+
+void StepPCardLeft() { StepPCard(Bout().PCardLeft); }
+void StepPCardRight() { StepPCard(Bout().PCardRight); }
 
 }  // namespace kaq::engine

@@ -5,6 +5,9 @@ namespace kaq::engine {
 
 inline constexpr int kMaxPCardLevel = 4;  // black P-card
 
+// P-cards are given in bouts of 2 or 3 periods and in the team relay.
+bool PCardsApply();
+
 // First press: the P-card to the fencer behind on score (both when level), with the penalty
 // touch for the red levels when "Auto Penalty Pts" is ticked; the button then reads
 // "Undo P Card". A second press before the clock starts puts everything back (PCardUndo).
@@ -13,5 +16,10 @@ inline constexpr int kMaxPCardLevel = 4;  // black P-card
 void ToggleNonCombativity();
 // The undo branch alone: does nothing unless a P-card is pending.
 void PCardUndo();
+
+// A fencer's P-card level one up, from black back to none (the scoreboard's P-card boxes and
+// the P-card keys); only while the clock is halted and the board has the input.
+void StepPCardLeft();
+void StepPCardRight();
 
 }  // namespace kaq::engine

@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "core/board_active.h"
+#include "core/board_window.h"
+#include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_view.h"
@@ -175,9 +176,9 @@ void DecidePriority() {
     Input().SendNetRemote(NetRemoteMessage::Scores);
 
     UpdateBoardActive();
-    Registered().SetCommandSlider(4);
-    Registered().PollInput();
-    Registered().FlushKeys();
+    Board().SetCommandSlider(4);
+    Input().PollInput();
+    FlushKeys();
 }
 
 void ResetPriorityDraw() {

@@ -33,11 +33,12 @@ public:
     virtual void ShowFencers(int /*right*/, int /*left*/) {}
     // A restored status's format caption, P-card button and whether the match counters show.
     virtual void ShowRestoredFormat(const QString& /*format*/, bool /*matchCounters*/) {}
-    // Exchanges every left and right element shown (toggles Bout().SidesFlipped); `restoring`
-    // skips the operator's conditions, so a restored status goes back to the sides it was shown on.
-    virtual void FlipSides(bool /*restoring*/ = false) {}
-    // Works out Competition().BoutType from the mode and the format options.
-    virtual void SetBoutFormat() {}
+    // The sides were exchanged (FlipSides): the fencers' names, pictures, flags and clubs change
+    // places and the flip button shows Bout().SidesFlipped.
+    virtual void ShowSidesExchanged() {}
+    // The format of Competition().BoutType: captions, P labels, match counters, frames and the
+    // P-card button as BoutView().NonCombatEnabled has it.
+    virtual void ShowBoutFormat() {}
     // The period option of the board that is set (1..3, 0 none).
     virtual int SelectedPeriodOption() { return 0; }
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
 #include "core/tournament_link.h"
 #include "engine/scoreboard_view.h"
 #include "platform/sound_player.h"
@@ -250,12 +250,12 @@ void ToggleMute() {
         View().ShowSpeaker(true);
         StopSound(gSound.SoundBuffers[kHitSound]);
         StopSound(gSound.SoundBuffers[kClockOnSound]);
-        Registered().SendNetRemote(NetRemoteMessage::Scores, net_event::SoundMuted);
+        Input().SendNetRemote(NetRemoteMessage::Scores, net_event::SoundMuted);
     } else {
         gSound.SoundOn = true;
         SetSpeakerMute(false);
         View().ShowSpeaker(false);
-        Registered().SendNetRemote(NetRemoteMessage::Scores, net_event::Other);
+        Input().SendNetRemote(NetRemoteMessage::Scores);
     }
 }
 

@@ -4,10 +4,14 @@
 #include <QFile>
 
 #include "core/board_active.h"
+#include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/os_services.h"
-#include "core/services.h"
+#include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "engine/bout_view.h"
@@ -52,8 +56,8 @@ void ClearStartValues() {
     lamps.LampLeftSBC = lamps.LampRightSBC = false;
     lamps.TouchShowing = false;
     lamps.FirstTouchSample = lamps.LastTouchSample = lamps.TouchGapSamples = 0;
-    Registered().UpdateRepeaterLights();
-    Registered().FlushKeys();
+    UpdateRepeaterLights();
+    FlushKeys();
 
     bout.CardLeft = bout.CardRight = 0;
     bout.PCardLeft = bout.PCardRight = 0;
@@ -278,7 +282,8 @@ void StartUp() {
     Defaults().StripNumberText = QStringLiteral("# ");
     LoadSoundSettings();
     LoadStripNames();
-    Registered().PreloadWindows();
+    Sheets().PreloadWindows();
+    Settings().PreloadWindows();
     LoadPictureSourceSettings();
     PlaySound(SoundModule().SoundBuffers[kIntroSound]);
     for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);
@@ -292,9 +297,9 @@ void StartUp() {
     StartUpFiles().DoubleStripPorts.clear();
     for (int port = 50110; port <= 50140; port += 3) StartUpFiles().DoubleStripPorts.append(QString::number(port));
     Bout().UnresetAvailable = false;
-    Registered().StartUpInput();
-    Registered().SetCommandSlider(4);
-    Registered().PollInput();
+    Input().StartUp();
+    Board().SetCommandSlider(4);
+    Input().PollInput();
 
     ApplyTimeDefaults();
     ClockFromPeriodLength();
@@ -303,7 +308,7 @@ void StartUp() {
     CyranoResend().CyranoAwaitingAck = false;
 
     LoadStatus(QStringLiteral("status"), true);
-    Registered().OpenReplayPort();
+    Input().OpenReplayPort();
 }
 
 }  // namespace kaq::engine

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <optional>
 
+#include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/settings_files.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
@@ -179,11 +181,11 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
             main.RestoringStatus = false;
             return;
     }
-    Registered().SetUpCompetitionSheet(mode);
+    Sheets().SetUpSheet(mode);
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
     if ((mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination) && s.SidesFlipped) {
         Bout().SidesFlipped = false;
-        View().FlipSides(true);
+        FlipSides(true);
     }
 }
 
@@ -263,8 +265,8 @@ void LoadStatus(const QString& name, bool atStartUp) {
     ShowRestoredStatus();
 
     if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
-    Registered().SetCommandSlider(4);
-    Registered().FocusCommandSlider();
+    Board().SetCommandSlider(4);
+    Board().FocusCommandSlider();
     if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
     ApplyCompetitionBlock(*content);
 
@@ -342,24 +344,9 @@ void ShowRestoredStatus() {
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;
-    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
-                                  NetRemoteMessage::PCards})
-        Registered().SendNetRemote(kind, net_event::Other);
-}
-
-void RegisterStatusFiles() {
-    Services& services = Registered();
-    services.SaveStatus = [](const QString& name) { return SaveStatus(name); };
-    services.LoadStatus = [](const QString& name) { LoadStatus(name, false); };
-    services.SnapshotBoutStatus = [] { SnapshotBoutStatus(); };
-    services.StartUp = [] { StartUp(); };
-    services.StartUpFound = [] {
-        StartUpFindings found;
-        found.SoundFileLoaded = StartUpFiles().SoundFileLoaded;
-        found.ConfigFileLoaded = StartUpFiles().ConfigFileLoaded;
-        return found;
-    };
-    services.ShowSavedStatus = [] { ShowRestoredStatus(); };
+    for (NetRemoteMessage kind :
+         {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+        Input().SendNetRemote(kind);
 }
 
 }  // namespace kaq::engine

@@ -41,7 +41,4 @@ QString LastFileNotice();
 // Tells the operator that a file of the data folder could not be written.
 void TellWriteFailure(const QString& file, const QString& reason);
 
-// Puts SaveStatus, LoadStatus, SnapshotBoutStatus and StartUp into the main module's services.
-void RegisterStatusFiles();
-
 }  // namespace kaq::engine

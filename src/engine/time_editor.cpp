@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "core/board_window.h"
+#include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/services.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
-#include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 
@@ -18,19 +20,10 @@ namespace kaq::engine {
 namespace {
 
 constexpr int kMaxHaltRow = 1023;
-constexpr std::int64_t kWarningMs = 15000;
 
 QString Padded(std::int64_t v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); }
 
 std::int64_t ClampEdit(std::int64_t ms) { return std::clamp<std::int64_t>(ms, 0, kMaxEditMs); }
-
-// P-cards are given in bouts of two or three periods and in the team relay, and only while the
-// board offers the P-card button.
-bool PCardsApply() {
-    const int periods = Clock().PeriodCount;
-    return BoutView().NonCombatEnabled &&
-           (periods == 2 || periods == 3 || Competition().BoutType == BoutType::TeamRelay);
-}
 
 }  // namespace
 
@@ -203,7 +196,7 @@ void TimeEditor::Accept() {
     auto& clock = Clock();
     auto& view = BoutView();
     const std::int64_t pCardMs = Parameters().PCardMs;
-    const bool hadPClockLeft = pCardMs - clock.PClockElapsedMs > 0;
+    const bool hadPClockLeft = PClockRemainingMs() > 0;
 
     const std::int64_t t = editMs_;
     clock.TimeLeftMs = t;
@@ -216,29 +209,7 @@ void TimeEditor::Accept() {
     clock.PClockElapsedMs = pCardMs - v;
     clock.PClockMarkMs = t + clock.PClockElapsedMs;
     view.ShotClockText = ShotClockHundredthsText(v);
-    const std::int64_t r = pCardMs - clock.PClockElapsedMs;
-    if (r > kWarningMs) {
-        if (clock.PClockState != 0) {
-            ApplyPClockBand(0);
-            clock.PClockState = 0;
-        }
-    } else if (r >= 1) {
-        if (view.NonCombatEnabled && clock.PClockState != 1) {
-            ApplyPClockBand(1);
-            clock.PClockState = 1;
-        }
-    } else if (r == 0) {
-        // The P-card for a P-clock run out is given once, when it runs out, and where P-cards
-        // are given at all; a P-card still pending would be taken back by the toggle.
-        if (TimeDefaults().PCardAutoHalt && hadPClockLeft && PCardsApply() && !Bout().PCardUndoPending) {
-            PlaySlotSound(kTimeExpiredSound);
-            ToggleNonCombativity();
-        }
-        if (view.NonCombatEnabled && clock.PClockState != 2) {
-            ApplyPClockBand(2);
-            clock.PClockState = 2;
-        }
-    }
+    FollowPClockBand(pCardMs - clock.PClockElapsedMs, hadPClockLeft);
     View().ShowShotClock();
 
     ReportClockToLink();
@@ -252,7 +223,7 @@ void TimeEditor::Accept() {
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
 
     UpdateClock();
-    Registered().SnapshotBoutStatus();
+    SnapshotBoutStatus();
     CheckBoutComplete();
     if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
     Close();
@@ -265,9 +236,9 @@ void TimeEditor::Close() {
     keyEntryOpen_ = false;
     MarkTimeDialogOpen(TimeDialog::Editor, false);
     if (Hide) Hide();
-    Registered().FlushKeys();
+    FlushKeys();
     StartMainAppTimer();
-    Registered().FocusNothing();
+    Board().FocusNothing();
 }
 
 bool KeyTimeEntry::KeyDown(int vk) {

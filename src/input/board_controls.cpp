@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QWidget>
 
-#include "core/services.h"
+#include "board/scoreboard.h"
 
 namespace kaq::input {
 namespace {
@@ -19,7 +19,7 @@ T* Named(const QString& name) {
 
 }  // namespace
 
-QWidget* BoardWindow() { return Registered().ScoreboardForm(); }
+QWidget* BoardWindow() { return board::CurrentBoard(); }
 QSlider* CommandSlider() { return Named<QSlider>("sldCmdSel"); }
 QSlider* VolumeSlider() { return Named<QSlider>("sldSound_Volume"); }
 QWidget* CommandButton(int index) { return Named<QWidget>(QString("Command(%1)").arg(index)); }

@@ -1,6 +1,5 @@
 #include "input/key_dispatch.h"
 
-#include <QAbstractButton>
 #include <QCursor>
 #include <QSlider>
 #include <QWidget>
@@ -8,47 +7,39 @@
 #include <functional>
 
 #include "board/board_procedures.h"
+#include "board/scoreboard.h"
 #include "core/about.h"
 #include "core/common_services.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_reset.h"
-#include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
+#include "engine/p_clock.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/board_controls.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
 
 namespace kaq::input {
 namespace {
 
-constexpr std::int64_t kPClockWarningMs = 15000;
-constexpr std::int64_t kRestBreakWindowMs = 15000;
-constexpr int kMaxPCardLevel = 4;
-
 bool Halted() { return Clock().ClockHalted; }
-DeFormat DeFormatSet() { return Settings().Format().De; }
 
 void SetCommandSlider(int value) {
     if (QSlider* slider = CommandSlider()) slider->setValue(value);
-}
-
-void SetPeriod2Caption(const QString& caption) {
-    if (QWidget* board = BoardWindow())
-        if (auto* option = board->findChild<QAbstractButton*>("optPeriods2")) option->setText(caption);
 }
 
 // U: the pointer jumps to the outer "+" button on the other half of the board.
@@ -63,7 +54,7 @@ void PointerJump() {
         PointerToCommand(0);
         SetCommandSlider(1);
     }
-    Registered().FocusCommandSlider();
+    if (board::Scoreboard* b = board::CurrentBoard()) b->FocusCommandSelector();
 }
 
 void StepVolume(int step) {
@@ -73,41 +64,6 @@ void StepVolume(int step) {
     const int count = engine::StartUpFiles().SoundCount;
     for (int i = 0; i < count; ++i) engine::SetVolume(i, level);
     if (slider) slider->setValue(level);
-}
-
-void CyclePeriods() {
-    auto& clock = Clock();
-    const bool deTwoPeriods =
-        DeFormatSet() == DeFormat::TwoPeriods && Settings().Format().Kind == FormatKind::DirectElimination;
-    if (!deTwoPeriods) clock.PeriodCount += 1;
-    if (clock.PeriodCount > 3) clock.PeriodCount = 1;
-    switch (clock.PeriodCount) {
-        case 1:
-            board::SelectPeriodOption(1);
-            if (Competition().CompetitionMode == CompetitionMode::DirectElimination)
-                engine::SelectDeFormat(DeFormat::BestOf3);
-            break;
-        case 2:
-            engine::SelectDeFormat(DeFormatSet() == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
-            board::SelectPeriodOption(2);
-            break;
-        case 3:
-            board::SelectPeriodOption(3);
-            break;
-        default:
-            break;
-    }
-    engine::SetPeriods();
-}
-
-void TwoPeriods() {
-    // Pressing 2 again switches between "2 Periods" and "Y10 2 Periods".
-    if (Clock().PeriodCount == 2)
-        engine::SelectDeFormat(DeFormatSet() == DeFormat::Youth10 ? DeFormat::TwoPeriods : DeFormat::Youth10);
-    Clock().PeriodCount = 2;
-    SetPeriod2Caption(DeFormatSet() == DeFormat::Youth10 ? "Y" : "2");
-    board::SelectPeriodOption(2);
-    engine::SetPeriods();
 }
 
 void NextBoutOrSheet() {
@@ -135,89 +91,6 @@ void NextBoutOrSheet() {
     }
 }
 
-void RestBreak() {
-    auto& clock = Clock();
-    if (clock.ClockHalted) {
-        BoardFocus().BoardActive = false;
-        clock.RestFromZero = true;
-        engine::ShowRestPeriod();
-        return;
-    }
-    // While running: ends the period early when less than 15 s remain and starts the break.
-    if (clock.TimeLeftMs >= kRestBreakWindowMs || clock.PeriodCount <= 1 || clock.CurrentPeriod == clock.PeriodCount)
-        return;
-    engine::StartStopClock();
-    clock.CurrentPeriod = std::min(clock.CurrentPeriod + 1, clock.PeriodCount);
-    Registered().UpdatePeriodDisplay();
-    engine::PlaySlotSound(engine::kTimeExpiredSound);
-    engine::ResetClock();
-    clock.RestFromZero = true;
-    clock.HalfTimeBreakDone = true;
-    engine::ShowRestPeriod();
-    Registered().SnapshotBoutStatus();
-}
-
-void ResetPClockDisplay() {
-    engine::ApplyPClockBand(0);
-    Clock().PClockState = 0;
-}
-
-void SendClockMessages() {
-    Registered().SendNetRemote(NetRemoteMessage::Clock, net_event::Other);
-    Registered().SendNetRemote(NetRemoteMessage::PCards, net_event::Other);
-}
-
-// Minus: the P-clock gets back the elapsed time it had at the halt before the latest one.
-void RevertPClock() {
-    auto& clock = Clock();
-    const int n = clock.HaltHistory[0][0];
-    // With fewer than two halts there is no earlier halt to go back to.
-    if (n < 2) return;
-    const auto& earlier = clock.HaltHistory[n - 1];
-    clock.PClockMarkMs = clock.TimeLeftMs + (std::int64_t(earlier[1]) - earlier[0]);
-    ShowToast("P-Card clock reverted to previous value", true, 0, "P-Card Shot Clock Reverted");
-    engine::UpdateClock();
-    const std::int64_t remaining = engine::Parameters().PCardMs - clock.PClockElapsedMs;
-    auto& view = engine::BoutView();
-    view.ShotClockText = engine::ShotClockTenthsText(remaining);
-    board::ShowShotClock();
-    if (remaining > kPClockWarningMs) {
-        if (clock.PClockState == 0) return;
-        ResetPClockDisplay();
-    } else if (remaining >= 1) {
-        if (!view.NonCombatEnabled || clock.PClockState == 1) return;
-        engine::ApplyPClockBand(1);
-        clock.PClockState = 1;
-    } else {
-        if (engine::TimeDefaults().PCardAutoHalt) {
-            // Only ever a halt: a toggle would start a clock that is already halted.
-            if (!clock.ClockHalted) engine::StartStopClock();
-            engine::PlaySlotSound(engine::kTimeExpiredSound);
-            engine::ToggleNonCombativity();
-        }
-        if (!view.NonCombatEnabled || clock.PClockState == 2) return;
-        engine::ApplyPClockBand(2);
-        clock.PClockState = 2;
-    }
-    SendClockMessages();
-}
-
-// Equals: the P-clock starts again from zero.
-void ResetPClock() {
-    auto& clock = Clock();
-    ShowToast("P-Card clock reset to " + QString::number(engine::Parameters().PCardMs / 1000), true, 0,
-              "P-Card Shot Clock Reset");
-    clock.PClockMarkMs = clock.TimeLeftMs;
-    engine::UpdateClock();
-    ResetPClockDisplay();
-    SendClockMessages();
-}
-
-void StepPCard(int& level) {
-    level = level + 1 > kMaxPCardLevel ? 0 : level + 1;
-    board::ShowPCardIndicators();
-}
-
 // The commands that move the board's command selection: the old one is cleared, the button of
 // the command is marked (before or after the action, as the operator sees it).
 void Selected(const std::function<void()>& action, int mark, bool markFirst) {
@@ -230,7 +103,6 @@ void Selected(const std::function<void()>& action, int mark, bool markFirst) {
 }  // namespace
 
 void DoKeyCommand(int code, bool minusPrefix) {
-    auto& clock = Clock();
     if (minusPrefix) {
         if (code == 37) Selected(engine::RemoveTouchLeft, 1, false);
         if (code == 39) Selected(engine::RemoveTouchRight, 7, false);
@@ -267,25 +139,20 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 174: StepVolume(-1); break;
         case 219: Settings().CallTech(); break;
         case 221: Settings().CallMed(); break;
-        case 69: CyclePeriods(); break;
+        case 69: engine::CyclePeriods(); break;
         case 49:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) {
-                board::SelectPeriodOption(1);
-                engine::SetPeriods();
-            }
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) engine::ChooseOnePeriod();
             break;
         case 50:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) TwoPeriods();
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
+                engine::ChooseTwoPeriods();
             break;
         case 51:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) {
-                board::SelectPeriodOption(3);
-                SetPeriod2Caption("2");
-                engine::SetPeriods();
-            }
+            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
+                engine::ChooseThreePeriods();
             break;
         case 53:
-        case 70: board::FlipSides(); break;
+        case 70: engine::FlipSides(); break;
         case 71:
         case 78:
             if (Halted()) Selected(engine::ResetBout, 4, true);
@@ -297,11 +164,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) engine::RunPriority();
             break;
         case 74:
-            if (Halted()) {
-                clock.CurrentPeriod += 1;
-                if (clock.CurrentPeriod > clock.PeriodCount) clock.CurrentPeriod = 1;
-                engine::SetPeriods();
-            }
+            if (Halted()) engine::NextCurrentPeriod();
             break;
         case 65:
             if (Halted()) engine::OpenTimeEditor();
@@ -317,7 +180,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
             if (Halted()) engine::ResetClock();
             break;
         case 88: ShowConfirm(0); break;
-        case 113: RestBreak(); break;
+        case 113: engine::RestBreak(); break;
         case 114:
             if (Halted()) {
                 BoardFocus().BoardActive = false;
@@ -330,8 +193,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 118:
             if (Halted()) ToggleNetRemoteAndShow();
             break;
-        case 189: RevertPClock(); break;
-        case 187: ResetPClock(); break;
+        case 189: engine::RevertPClockToPreviousElapsed(); break;
+        case 187: engine::ResetPClock(); break;
         case 121:
             if (Halted()) {
                 BoardFocus().BoardActive = false;
@@ -341,12 +204,8 @@ void DoKeyCommand(int code, bool minusPrefix) {
         case 122: Selected(engine::RemoveTouchLeft, 1, false); break;
         case 123: Selected(engine::RemoveTouchRight, 7, false); break;
         case 86: ToggleDiagnostics(); break;
-        case 73:
-            if (Halted()) StepPCard(Bout().PCardLeft);
-            break;
-        case 79:
-            if (Halted()) StepPCard(Bout().PCardRight);
-            break;
+        case 73: engine::StepPCardLeft(); break;
+        case 79: engine::StepPCardRight(); break;
         case 75:
             if (Halted() && Link().KeyPadButtonEnabled()) {
                 BoardFocus().flags.SheetOpen = true;

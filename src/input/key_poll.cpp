@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "core/competition_sheets.h"
+#include "core/flush_keys.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "core/settings_files.h"
 #include "engine/bout_clock.h"
 #include "engine/sounds.h"
@@ -203,12 +204,6 @@ void PollInput() {
     if (tookKey || KeyPoll().KeyCount > 0) PollSoon();
 }
 
-void FlushKeys() {
-    // Every code, the card, volume, bracket, minus, equals and slash keys above 128 included.
-    auto& keys = platform::Keys();
-    for (int vk = 0; vk <= kLastCode; ++vk) keys.Query(vk);
-}
-
 void ToggleScoreSheet() {
     if (!Clock().ClockHalted) return;
     auto& flags = BoardFocus().flags;
@@ -219,7 +214,7 @@ void ToggleScoreSheet() {
     } else {
         flags.ScoreSheetMode = false;
         FlushKeys();
-        Registered().StartMainAppTimer();
+        StartMainAppTimer();
     }
 }
 

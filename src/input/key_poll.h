@@ -64,8 +64,6 @@ void SortKeyBuffer(std::span<std::int16_t> buffer, int count);
 // A synthetic key by virtual-key code: the next key scans see it, and a dialog that has the
 // focus receives it as a typed key.
 void SendKey(int vk, bool keyDown = true);
-// Forgets every pending key press, so keys pressed while a dialog was up do not act after.
-void FlushKeys();
 // Hands the operator's input to a competition sheet and back; only while the clock is halted.
 void ToggleScoreSheet();
 

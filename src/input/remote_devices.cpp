@@ -17,4 +17,6 @@ void ScanDevices() {}
 
 void CloseNetRemoteSocket(int) {}
 
+void SendNetRemote(NetRemoteMessage, int) {}
+
 }  // namespace kaq::input

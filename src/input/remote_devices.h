@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vocabulary.h"
+
 namespace kaq::platform {
 class FtdiDevices;
 }
@@ -21,5 +23,10 @@ void ScanDevices();
 // Drops the connection of a network remote that lost control. The network remotes' server is
 // not built yet: there is no connection to drop until it is.
 void CloseNetRemoteSocket(int socket);
+
+// A message to the network remotes (the remote in control answered, the clock or the P-cards
+// changed). The network remotes' server is not built yet: there is no remote to tell until it
+// is.
+void SendNetRemote(NetRemoteMessage kind, int param = net_event::Other);
 
 }  // namespace kaq::input

@@ -13,16 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/board_active.h"
-#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
-#include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
-#include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 #include "input/remote_devices.h"
 #include "platform/ftdi_devices.h"
 #include "platform/window_place.h"
@@ -43,9 +39,7 @@ const std::array<const char*, kAssignableItems> kAssignableKeyItems = {
 
 namespace {
 
-constexpr std::int64_t kMainAppMs = 500;
 constexpr std::int64_t kNetRemoteMs = 10000;
-constexpr std::int64_t kUndoScoresheetMs = 750;
 constexpr std::int64_t kDeviceCheckMs = 10000;
 constexpr std::int64_t kLearningMs = 5000;
 constexpr int kLines = 12;
@@ -67,11 +61,6 @@ QPointer<RemoteWindow>& WindowHolder() {
 
 NetRemoteState& NetRemote() {
     static NetRemoteState state;
-    return state;
-}
-
-SharedTimerState& SharedTimers() {
-    static SharedTimerState state;
     return state;
 }
 
@@ -179,9 +168,7 @@ void RemoteWindow::Build() {
         t->setObjectName(name);
         return t;
     };
-    tmrMainApp_ = timer("tmrMainApp");
     tmrNetRemote_ = timer("tmrNetRemote");
-    tmrUnDoScoresheet_ = timer("tmrUnDoScoresheet");
     tmrCheckFTDIDevices_ = timer("tmrCheckFTDIDevices");
     timer1_ = timer("Timer1");
 }
@@ -192,8 +179,7 @@ void RemoteWindow::Connect() {
         auto& net = NetRemote();
         net.NetRemoteOn = on;
         // The remote in control learns the new answer at once.
-        if (net.NetRemoteSocket >= 0)
-            Registered().SendNetRemote(NetRemoteMessage::HandshakeReply, net.NetRemoteSocket);
+        if (net.NetRemoteSocket >= 0) SendNetRemote(NetRemoteMessage::HandshakeReply, net.NetRemoteSocket);
     });
     connect(cmdScan_, &QPushButton::clicked, this, [this] {
         ScanDevices();
@@ -206,9 +192,7 @@ void RemoteWindow::Connect() {
     });
     connect(cmdDone_, &QPushButton::clicked, this, [this] { closeDialog(); });
 
-    connect(tmrMainApp_, &SoftTimer::timeout, this, [this] { MainAppTick(); });
     connect(tmrNetRemote_, &SoftTimer::timeout, this, [this] { NetRemoteTick(); });
-    connect(tmrUnDoScoresheet_, &SoftTimer::timeout, this, [this] { UndoScoresheetTick(); });
     connect(tmrCheckFTDIDevices_, &SoftTimer::timeout, this, [this] {
         tmrCheckFTDIDevices_->start(kDeviceCheckMs);
         RescanIfDeviceCountChanged();
@@ -236,7 +220,7 @@ void RemoteWindow::LoadSettings() {
     }
 
     // Running from the load on: the sheets close once, and the device check every 10 s.
-    tmrUnDoScoresheet_->start(kUndoScoresheetMs);
+    engine::StartUndoScoresheetTimer();
     tmrCheckFTDIDevices_->start(kDeviceCheckMs);
 }
 
@@ -273,13 +257,6 @@ void RemoteWindow::LearningTimedOut() {
     lblRemoteCode_->setText(SavedRemoteCode);
 }
 
-void RemoteWindow::MainAppTick() {
-    // While the 10-minute break is up it keeps the input; otherwise the board takes it back
-    // unless another dialog or a sheet still holds it.
-    if (Registered().RaiseTenMinuteBreak()) return;
-    UpdateBoardActive();
-}
-
 void RemoteWindow::NetRemoteTick() {
     auto& net = NetRemote();
     if (net.NetRemoteSocket == -1) {
@@ -288,18 +265,6 @@ void RemoteWindow::NetRemoteTick() {
     }
     CloseNetRemoteSocket(net.NetRemoteSocket);
     net.NetRemoteSocket = -1;
-}
-
-void RemoteWindow::UndoScoresheetTick() {
-    BoardFocus().flags.SheetOpen = false;
-    // Of the time dialogs only the best-of-3 pause closes here; a break still up keeps the input.
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, false);
-    Sheets().HideSheets();
-    UpdateBoardActive();
-    if (SharedTimers().UndoPending) {
-        DeleteFileAnyCase(DataFolderPath(), kUndoFile);
-        SharedTimers().UndoPending = false;
-    }
 }
 
 bool RemoteWindow::RescanIfDeviceCountChanged() {
@@ -332,12 +297,6 @@ void DestroyRemoteWindow() {
     auto& window = WindowHolder();
     delete window.data();
     window = nullptr;
-}
-
-void StartMainAppTimer() { RemoteSettingsWindow()->tmrMainApp()->start(kMainAppMs); }
-
-void StartUndoScoresheetTimer() {
-    RemoteSettingsWindow()->tmrUnDoScoresheet()->start(kUndoScoresheetMs);
 }
 
 void RestartNetRemoteTimer() {

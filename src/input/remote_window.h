@@ -18,10 +18,9 @@ class SoftTimer;
 // The remote settings window frmKAQRemote ("Configure KAQ Remote"): the receiver count, the
 // learned transmitter code, the only-this-remote filter, the nine assignable remote keys and
 // the network-remote permission, kept in remote.kaq in the data folder. It is made once, hidden,
-// and lives for the whole run, because it also hosts the program's shared timers: the 500 ms
-// hand-back to the scoreboard (tmrMainApp), the network-remote time-out (tmrNetRemote), the
-// closing of the sheets after an Undo (tmrUnDoScoresheet) and the device hot-plug check
-// (tmrCheckFTDIDevices).
+// and lives for the whole run, because it also hosts timers of the input: the network-remote
+// time-out (tmrNetRemote) and the device hot-plug check (tmrCheckFTDIDevices). Its load also
+// starts the closing of the sheets after an Undo once.
 namespace kaq::input {
 
 inline constexpr int kAssignableKeys = 9;
@@ -38,12 +37,6 @@ struct NetRemoteState {
     int NetRemoteSocket = -1;
 };
 NetRemoteState& NetRemote();
-
-// An Undo of a competition sheet is waiting for the sheets to close (undo.kaq then goes).
-struct SharedTimerState {
-    bool UndoPending = false;
-};
-SharedTimerState& SharedTimers();
 
 // remote.kaq as read: what a line did not give stays unset (the assignable keys then "- None -").
 struct RemoteSettingsFile {
@@ -75,9 +68,7 @@ public:
     // The device hot-plug check of tmrCheckFTDIDevices; says whether it scanned again.
     bool RescanIfDeviceCountChanged();
 
-    SoftTimer* tmrMainApp() const { return tmrMainApp_; }
     SoftTimer* tmrNetRemote() const { return tmrNetRemote_; }
-    SoftTimer* tmrUnDoScoresheet() const { return tmrUnDoScoresheet_; }
     SoftTimer* tmrCheckFTDIDevices() const { return tmrCheckFTDIDevices_; }
     SoftTimer* learningTimer() const { return timer1_; }
 
@@ -93,9 +84,7 @@ private:
     void Connect();
     void GetCodeClicked();
     void LearningTimedOut();
-    void MainAppTick();
     void NetRemoteTick();
-    void UndoScoresheetTick();
 
     QLabel* lblRemoteInfo_ = nullptr;
     QLabel* lblNumRemotes_ = nullptr;
@@ -107,9 +96,7 @@ private:
     QCheckBox* chkOnlyThisRemote_ = nullptr;
     QCheckBox* chkNetRemote_ = nullptr;
     std::array<QComboBox*, kAssignableKeys> cboRemotekey_{};
-    SoftTimer* tmrMainApp_ = nullptr;
     SoftTimer* tmrNetRemote_ = nullptr;
-    SoftTimer* tmrUnDoScoresheet_ = nullptr;
     SoftTimer* tmrCheckFTDIDevices_ = nullptr;
     SoftTimer* timer1_ = nullptr;
 };
@@ -119,12 +106,6 @@ RemoteWindow* RemoteSettingsWindow();
 // Takes the window down (tests); the next use makes and loads it again.
 void DestroyRemoteWindow();
 
-// Enables tmrMainApp: 500 ms later the scoreboard gets the input back (or the 10-minute break
-// window the focus, when it is up).
-void StartMainAppTimer();
-// The Undo buttons of the sheets (which set UndoPending first): the sheets close 750 ms later
-// and, with an Undo pending, undo.kaq goes.
-void StartUndoScoresheetTimer();
 // A network remote took control, or sent a command: its 10 s time-out starts again.
 void RestartNetRemoteTimer();
 // F7: flips "Allow Network (WiFi) Remote Connection" (its click handling runs) and shows the

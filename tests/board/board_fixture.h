@@ -6,19 +6,21 @@
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/scoreboard.h"
+#include "board/scoreboard_view_provider.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "engine/bout_view.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
+#include "support/snapshot_on_disk.h"
 
 namespace kaq::board::test {
 
-// A scoreboard of one layout made current, with fresh shared state, and the later subsystems
-// as fakes that record what the board asked of them.
+// A scoreboard of one layout made current and drawn by the engine's view, with fresh shared
+// state, and the later subsystems as fakes that record what the board asked of them.
 class BoardTest : public ::testing::Test {
 protected:
     kaq::test::CallLog calls;
@@ -30,12 +32,15 @@ protected:
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<TournamentLink> linkProvider{&link};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
+    // The bout operations a click calls draw through the board's own view, as in the program.
+    ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewProvider{&view};
 
     void SetUp() override { MakeBoard("DERIZ1920x1080"); }
     void TearDown() override {
         SetCurrentBoard(nullptr);
         board.reset();
-        ResetServices();
+        StopMainAppTimer();
         engine::BoutView() = engine::BoutViewState{};
         ResetSharedState();
         FencerDisplay() = FencerDisplayState{};
@@ -45,11 +50,11 @@ protected:
     void MakeBoard(const QString& layout) {
         SetCurrentBoard(nullptr);
         board.reset();
+        StopMainAppTimer();
         ResetSharedState();
-        ResetServices();
         engine::BoutView() = engine::BoutViewState{};
         calls.clear();
-        Registered().SnapshotBoutStatus = [this] { calls.push_back("snapshot"); };
+        kaq::test::ForgetSnapshot();
         board.reset(CreateScoreboard(layout));
         ASSERT_NE(board, nullptr);
         SetCurrentBoard(board.get());

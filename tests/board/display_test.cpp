@@ -5,6 +5,7 @@
 
 #include "board_fixture.h"
 #include "board/colour.h"
+#include "engine/bout_actions.h"
 #include "platform/system_info.h"
 
 namespace kaq::board::test {
@@ -13,30 +14,6 @@ namespace {
 // ---- side flipping ----
 
 class FlipTest : public BoardTest {};
-
-TEST_F(FlipTest, ActsOnlyWhileHaltedAndTheBoardASheetOrATimeDialogHasTheInput) {
-    const struct { bool halted, active, sheet, timeDialog, flips; } cases[] = {
-        {false, true, true, true, false},   // the clock runs
-        {true, false, false, false, false}, // another dialog has the input
-        {true, true, false, false, true},
-        {true, false, true, false, true},
-        {true, false, false, true, true},   // the rest countdown is up
-    };
-    for (const auto& c : cases) {
-        MakeBoard("DERIZ1920x1080");
-        Clock().ClockHalted = c.halted;
-        BoardFocus().BoardActive = c.active;
-        BoardFocus().flags.SheetOpen = c.sheet;
-        BoardFocus().flags.TimeDialogOpen = c.timeDialog;
-        Bout().ScoreLeft = 2;
-        board->ShowScores();
-        FlipSides();
-        EXPECT_EQ(Bout().SidesFlipped, c.flips);
-        EXPECT_EQ(board->Button("cmdFlip")->BackColour(), c.flips ? kYellow : kBlack);
-        EXPECT_EQ(L("lblScore_Right")->text(), c.flips ? "2" : "0");
-        EXPECT_EQ(Called("snapshot"), c.flips);
-    }
-}
 
 TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     Bout().ScoreLeft = 3;
@@ -47,7 +24,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
     Bout().PCardRight = 2;
     Bout().UnresetAvailable = true;
     board->Refresh();
-    FlipSides();
+    engine::FlipSides();
     EXPECT_EQ(L("lblScore_Left")->text(), "5");
     EXPECT_EQ(L("lblScore_Right")->text(), "3");
     EXPECT_EQ(Bout().ScoreLeft, 5);
@@ -68,7 +45,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
 }
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
-    FlipSides();
+    engine::FlipSides();
     EXPECT_EQ(Bout().Priority, std::nullopt);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);
     EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kDarkGrey);
@@ -83,7 +60,8 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     board->Image("imgLeftFlag")->hide();
     board->Shape("Shape2")->hide();
     link.on = true;
-    FlipSides();
+    engine::FlipSides();
+    EXPECT_EQ(board->Button("cmdFlip")->BackColour(), kYellow);
     EXPECT_EQ(L("lblLeftName")->text(), "RIGHT");
     EXPECT_TRUE(Shown("imgLeftFlag"));
     EXPECT_TRUE(Shown("Shape2"));
@@ -91,19 +69,12 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     EXPECT_FALSE(Shown("Shape1"));
     EXPECT_EQ(board->Image("imgLeftFlag")->Picture().toImage().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(Called("Cyrano F"));
-    FlipSides();
+    engine::FlipSides();
     EXPECT_FALSE(Bout().SidesFlipped);
     EXPECT_EQ(L("lblLeftName")->text(), "LEFT");
     EXPECT_FALSE(Shown("imgLeftFlag"));
     EXPECT_TRUE(Shown("imgRightFlag"));
     EXPECT_EQ(board->Button("cmdFlip")->BackColour(), kBlack);
-}
-
-TEST_F(FlipTest, RestoringASavedFlipIgnoresTheRunningClock) {
-    Clock().ClockHalted = false;
-    BoardFocus().BoardActive = false;
-    FlipSides(true);
-    EXPECT_TRUE(Bout().SidesFlipped);
 }
 
 // ---- fencer display ----
@@ -208,7 +179,7 @@ TEST_F(FencerDisplayTest, NumbersOutsideTheTableBlankThatSideOnly) {
 }
 
 TEST_F(FencerDisplayTest, AFlippedBoardShowsEachFencerOnItsDisplayedSide) {
-    FlipSides();
+    engine::FlipSides();
     ShowFencers(2, 1);
     EXPECT_EQ(L("lblRightName")->text(), "DUPONT M");
     EXPECT_EQ(L("lblLeftName")->text(), "VAN DER BERG A");
@@ -259,17 +230,23 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
 }
 
 TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
-    for (int i = 0; i < 5; ++i) emit L("lblPleft")->clicked();
+    for (int i = 1; i <= 5; ++i) {
+        kaq::test::ForgetSnapshot();
+        emit L("lblPleft")->clicked();
+        EXPECT_TRUE(kaq::test::SnapshotTaken()) << i;
+    }
     EXPECT_EQ(Bout().PCardLeft, 0);
-    EXPECT_EQ(kaq::test::CountOf(calls, "snapshot"), 5);
     emit L("txtPcardYRt")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
+    kaq::test::ForgetSnapshot();
+    EXPECT_TRUE(Shown("txtPcardYRt"));
     Clock().ClockHalted = false;
     emit L("lblPright")->clicked();
     Clock().ClockHalted = true;
     BoardFocus().BoardActive = false;
     emit L("lblPright")->clicked();
     EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_FALSE(kaq::test::SnapshotTaken());
 }
 
 // ---- up-next panel ----

@@ -6,23 +6,27 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "board/board_widgets.h"
+#include "board/board_window_provider.h"
 #include "board/bout_windows_provider.h"
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
+#include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
 #include "core/board_active.h"
+#include "core/board_window.h"
 #include "core/dialog_test_support.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_end.h"
 #include "engine/clock_steps.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
+#include "platform/key_state.h"
 
 namespace kaq::board {
 namespace {
@@ -51,31 +55,29 @@ QString Text(QWidget* window, const char* name) {
 class EngineDialogsTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
-    QWidget fakeBoard;
-    int flushes = 0;
+    std::unique_ptr<Scoreboard> board;
     BoutWindowsProvider windows;
     ScopedProvider<engine::BoutWindows> windowsInstalled{&windows};
+    BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         engine::ResetTimeDialogs();
         engine::Parameters() = engine::ProgramParameters{};
         engine::ThePause().Forget();
-        auto* left = new QLabel("Ann", &fakeBoard);
-        left->setObjectName("lblLeftName");
-        auto* right = new QLabel("Bea", &fakeBoard);
-        right->setObjectName("lblRightName");
-        Services& s = Registered();
-        s.ScoreboardForm = [this] { return &fakeBoard; };
-        s.FlushKeys = [this] { ++flushes; };
-        s.StartMainAppTimer = [] {};
+        // The windows read the fencers' names from the scoreboard in use.
+        board.reset(CreateScoreboard("DERIZ1920x1080"));
+        board->Label("lblLeftName")->setText("Ann");
+        board->Label("lblRightName")->setText("Bea");
+        SetCurrentBoard(board.get());
         RegisterEngineDialogs();
     }
     void TearDown() override {
+        SetCurrentBoard(nullptr);
+        board.reset();
         DestroyEngineDialogs();
         engine::ResetTimeDialogs();
-        ResetServices();
         ResetSharedState();
     }
 };
@@ -140,11 +142,12 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     w->ServeRepeat();
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.003");
 
+    platform::Keys().Inject(188);
     Child<QPushButton>(w, "cmdAccept")->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Clock().TimeLeftMs, 95003);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_GE(flushes, 1);
+    EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
 }
 
 TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
@@ -204,13 +207,13 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
     ms.Advance(61500);
     ten->ServeTimer();
     EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "8:59");
-    EXPECT_TRUE(Registered().RaiseTenMinuteBreak());
+    EXPECT_TRUE(Board().RaiseTenMinuteBreak());
     SendKey(ten, Qt::Key_A, "a");
     EXPECT_TRUE(ten->isVisible());
     SendKey(ten, Qt::Key_Space, " ");
     EXPECT_FALSE(ten->isVisible());
     EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "10:00");
-    EXPECT_FALSE(Registered().RaiseTenMinuteBreak());
+    EXPECT_FALSE(Board().RaiseTenMinuteBreak());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
 
     // The engine's rest break opens the rest window.

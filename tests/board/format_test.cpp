@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "board/colour.h"
-#include "board/register_scoreboard.h"
+#include "board/board_window_provider.h"
 #include "board/scoreboard_view_provider.h"
 #include "board/window_focus.h"
 #include "board_fixture.h"
+#include "core/hand_back.h"
 #include "core/status_store.h"
+#include "engine/bout_actions.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_dialogs.h"
@@ -29,7 +31,6 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         FormatOptions format;
         const char* caption;
         const char* teamCaption;
-        BoutType boutType;
         bool pCard, pLabels, matches, teamFrame;
     };
     FormatOptions three, two, youth, best, relay, fiveOf9, all9;
@@ -40,44 +41,33 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
     relay.Team = TeamFormat::Relay;
     fiveOf9.Team = TeamFormat::NineBouts;
     all9.Team = TeamFormat::NineBouts, all9.FenceAll9 = true;
+    using CM = CompetitionMode;
     const Row rows[] = {
-        {"single, 3 periods", CompetitionMode::SingleBout, 3, three,
-         "", "", BoutType::SingleBout, true, true, false, false},
-        {"single, 1 period", CompetitionMode::SingleBout, 1, three,
-         "", "", BoutType::SingleBout, false, false, false, false},
-        {"single, no periods", CompetitionMode::SingleBout, 0, three,
-         "", "", BoutType::SingleBout, false, true, false, false},
-        {"pool", CompetitionMode::Pool, 1, three,
-         "Pool", "Pool", BoutType::Pool, false, false, false, false},
-        {"DE 3 periods", CompetitionMode::DirectElimination, 3, three,
-         "DE: 3 Periods", "DE: 3 Periods", BoutType::DeThreePeriods, true, true, false, false},
-        {"DE 2 periods", CompetitionMode::DirectElimination, 2, two,
-         "DE: 2 Periods", "DE: 2 Periods", BoutType::DeTwoPeriods, true, true, false, false},
-        {"DE youth 10", CompetitionMode::DirectElimination, 2, youth,
-         "DE: Youth 10 ", "DE: Youth 10", BoutType::DeYouth10, true, true, false, false},
-        {"DE best of 3", CompetitionMode::DirectElimination, 1, best,
-         "DE: Best 2 of 3", "DE: Best 2 of 3", BoutType::DeBestOf3, false, true, true, false},
-        {"team relay", CompetitionMode::Team, 3, relay,
-         "Team: Relay", "Team: Relay", BoutType::TeamRelay, true, true, false, true},
-        {"team 5 of 9", CompetitionMode::Team, 3, fiveOf9,
-         "Team: 5 of 9", "Team: 5 of 9", BoutType::TeamNineBouts, false, false, true, true},
-        {"team all 9", CompetitionMode::Team, 3, all9,
-         "Team: All 9", "Team: All 9", BoutType::TeamNineBouts, false, false, true, true},
+        {"single, 3 periods", CM::SingleBout, 3, three, "", "", true, true, false, false},
+        {"single, 1 period", CM::SingleBout, 1, three, "", "", false, false, false, false},
+        {"single, no periods", CM::SingleBout, 0, three, "", "", false, true, false, false},
+        {"pool", CM::Pool, 1, three, "Pool", "Pool", false, false, false, false},
+        {"DE 3 periods", CM::DirectElimination, 3, three, "DE: 3 Periods", "DE: 3 Periods", true, true, false, false},
+        {"DE 2 periods", CM::DirectElimination, 2, two, "DE: 2 Periods", "DE: 2 Periods", true, true, false, false},
+        {"DE youth 10", CM::DirectElimination, 2, youth, "DE: Youth 10 ", "DE: Youth 10", true, true, false, false},
+        {"DE best of 3", CM::DirectElimination, 1, best, "DE: Best 2 of 3", "DE: Best 2 of 3", false, true, true,
+         false},
+        {"team relay", CM::Team, 3, relay, "Team: Relay", "Team: Relay", true, true, false, true},
+        {"team 5 of 9", CM::Team, 3, fiveOf9, "Team: 5 of 9", "Team: 5 of 9", false, false, true, true},
+        {"team all 9", CM::Team, 3, all9, "Team: All 9", "Team: All 9", false, false, true, true},
     };
     for (const Row& row : rows) {
         MakeBoard("DERIZ1280x1024");
         Settings().SetFormat(row.format);
         Competition().CompetitionMode = row.mode;
         Clock().PeriodCount = row.periods;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         SCOPED_TRACE(row.what);
         EXPECT_EQ(L("lblFormat")->text(), row.caption);
         if (row.mode != CompetitionMode::SingleBout) {
             EXPECT_EQ(L("lblTeamFormat")->text(), row.teamCaption);
         }
-        EXPECT_EQ(Competition().BoutType, row.boutType);
         EXPECT_EQ(board->Button("cmdNonCombat")->isEnabled(), row.pCard);
-        EXPECT_EQ(engine::BoutView().NonCombatEnabled, row.pCard);
         EXPECT_EQ(Shown("lblPleft"), row.pLabels);
         EXPECT_EQ(Shown("lblPright"), row.pLabels);
         EXPECT_EQ(Shown("lblMatchLeft"), row.matches);
@@ -93,17 +83,13 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
 // The board wired as the program wires it, so a restore draws on it.
 class RestoredFormatTest : public BoardTest {
 protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        RegisterScoreboard();
-    }
     void TearDown() override {
         BoardTest::TearDown();
         engine::SoundModule() = engine::SoundModuleState{};
         SavedStatus() = StatusRecord{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 };
 
 TEST_F(RestoredFormatTest, ARestoredStatusShowsItsFormatOnTheBoard) {
@@ -145,9 +131,9 @@ TEST_F(FormatTest, TheDeFormatHoldsWhateverTheCompetitionKind) {
         f.De = DeFormat::Youth10;
         Settings().SetFormat(f);
         Competition().CompetitionMode = CompetitionMode::Team;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         Competition().CompetitionMode = CompetitionMode::DirectElimination;
-        SetBoutFormat();
+        engine::SetBoutFormat();
         EXPECT_EQ(L("lblFormat")->text(), "DE: Youth 10 ") << static_cast<int>(kind);
         EXPECT_EQ(Competition().BoutType, BoutType::DeYouth10) << static_cast<int>(kind);
     }
@@ -262,7 +248,6 @@ protected:
         board->show();
         QApplication::processEvents();
         windows.Watch(board.get());
-        Registered().StartMainAppTimer = [this] { log.push_back("hand back"); };
     }
     // What the restacking did, once the window system has moved the activation.
     kaq::test::CallLog Restacked() {
@@ -296,9 +281,10 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     const kaq::test::CallLog expected = {
         "ToggleScoreSheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
         "front frmRestPeriod", "front frm10Mins", "front frmMessage", "front frmConfirm", "front frmFencerDataInput",
-        "hand back", "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
+        "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
         "active frm10Mins", "active frmMessage", "active frmConfirm", "active frmFencerDataInput"};
     EXPECT_EQ(Restacked(), expected);
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(QApplication::focusWidget(), done);
     EXPECT_FALSE(FindWindow("frmAbout")->isVisible());
     EXPECT_FALSE(flags.AboutOpen);
@@ -307,7 +293,8 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
 TEST_F(RestackTest, ASingleBoutOnlyBringsTheBoardForward) {
     windows.Window("frmPriority");
     const std::string boardName = board->objectName().toStdString();
-    EXPECT_EQ(Restacked(), (kaq::test::CallLog{"front " + boardName, "hand back", "active " + boardName}));
+    EXPECT_EQ(Restacked(), (kaq::test::CallLog{"front " + boardName, "active " + boardName}));
+    EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(QApplication::focusWidget(), board->Slider("sldCmdSel"));
 }
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "board/register_scoreboard.h"
+#include "board/board_window_provider.h"
 #include "board/scoreboard_view_provider.h"
 #include "board_fixture.h"
 #include "core/shutdown.h"
@@ -12,8 +12,10 @@
 #include "engine/time_dialogs.h"
 #include "board/colour.h"
 #include "board/window_focus.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_view.h"
 
 namespace kaq::board::test {
@@ -24,7 +26,6 @@ protected:
     // The board wired as the program wires it, so the bout operations redraw it.
     void SetUp() override {
         BoardTest::SetUp();
-        RegisterScoreboard();
         BoardFocus().BoardActive = true;
         Clock().ClockHalted = true;
     }
@@ -32,8 +33,8 @@ protected:
         BoardTest::TearDown();
         engine::SoundModule() = engine::SoundModuleState{};
     }
-    ScoreboardViewProvider view;
-    ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     static void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -125,13 +126,14 @@ TEST_F(WindowTest, AKeyTypedOnTheBoardLandsInTheDialogInFront) {
 }
 
 TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
-    bool closing = false;
-    Registered().CloseSockets = [&closing] { closing = true; };
+    kaq::test::CallLog inputCalls;
+    kaq::test::FakeOperatorInput input{inputCalls};
+    ScopedProvider<OperatorInput> installed{&input};
     board->show();
     Clock().ClockHalted = false;
     EXPECT_FALSE(board->close());
     EXPECT_TRUE(board->isVisible());
-    EXPECT_FALSE(closing);
+    EXPECT_EQ(kaq::test::CountOf(inputCalls, "CloseSockets"), 0) << "the program did not start to quit";
 }
 
 TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
@@ -231,6 +233,17 @@ TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
     EXPECT_EQ(Clock().PeriodCount, 1);
 }
 
+// The "2" option reads "Y" for youth 10 in a DE however the format was chosen (the key "2"
+// pressed again reaches the board only through its period display).
+TEST_F(WindowTest, TheTwoOptionNamesYouthTenWhoeverChoseIt) {
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    Clock().PeriodCount = 2;
+    engine::ChooseTwoPeriods();
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "Y");
+    engine::ChooseThreePeriods();
+    EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
+}
+
 TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Press(board->Option("optPeriods1"));
@@ -253,7 +266,7 @@ TEST_F(WindowTest, ABoardMadeAfterTheLinkChangedShowsTheLinkAsItStands) {
     SetCurrentBoard(nullptr);
     board.reset();
     engine::BoxLink().ConfigColour = engine::LinkColour::Green;  // the box opened first
-    board.reset(static_cast<Scoreboard*>(Registered().CreateScoreboard("DERIZ1920x1080")));
+    board.reset(static_cast<Scoreboard*>(boardWindow.CreateScoreboard("DERIZ1920x1080")));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Button("cmdConfig")->BackColour(), kGreen);
     engine::ResetBoxLink();

@@ -13,8 +13,10 @@
 #include "core/status_store.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "dialog_test_support.h"
+#include "support/fake_board_window.h"
+#include "support/fake_bout_engine.h"
+#include "support/fake_operator_input.h"
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 
@@ -24,38 +26,43 @@ namespace {
 using test::Child;
 using test::SendKey;
 
+QStringList DataFiles() {
+    QStringList files;
+    for (const QString& sub : {QString(), QString("sounds/")})
+        for (const QString& f : QDir(DataFolderPath() + sub).entryList(QDir::Files)) files << sub + f;
+    files.sort();
+    return files;
+}
+
+// An engine whose start-up and restore are seen: the data files left when it starts up, and
+// the saved status it is asked to show.
+class AboutEngine final : public test::FakeBoutEngine {
+public:
+    using FakeBoutEngine::FakeBoutEngine;
+    void StartUp() override {
+        FakeBoutEngine::StartUp();
+        filesAtStartUp = DataFiles();
+    }
+    void ShowSavedStatus() override {
+        FakeBoutEngine::ShowSavedStatus();
+        shown = SavedStatus();
+    }
+    QStringList filesAtStartUp;
+    std::optional<StatusRecord> shown;
+};
+
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         platform::Keys().Clear();
         QDir().mkpath(DataFolderPath() + "sounds");
-        auto& s = Registered();
-        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.FlushKeys = record("FlushKeys");
-        s.FocusNothing = record("FocusNothing");
-        s.PlaySound = [this](int slot) { calls.push_back("PlaySound(" + std::to_string(slot) + ")"); };
-        s.StartUp = [this] {
-            calls.push_back("StartUp");
-            filesAtStartUp = DataFiles();
-        };
-        s.FactoryScoringSettings = record("FactoryScoringSettings");
-        s.FactoryInputSettings = record("FactoryInputSettings");
-        s.ShowSavedStatus = [this] {
-            calls.push_back("ShowSavedStatus");
-            shown = SavedStatus();
-        };
-        s.FactoryRemoteKeys = record("FactoryRemoteKeys");
-        s.RestartNakCount = record("RestartNakCount");
-        s.RestartLostFrameCount = record("RestartLostFrameCount");
-        s.HidBufferCount = [] { return 64; };
+        engine.hidBufferCount = 64;
     }
     void TearDown() override {
         DestroyAboutWindows();
         QDir(DataFolderPath()).removeRecursively();
         platform::Keys().Clear();
-        ResetServices();
     }
 
     static void Touch(const QString& name) {
@@ -63,23 +70,20 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    static QStringList DataFiles() {
-        QStringList files;
-        for (const QString& sub : {QString(), QString("sounds/")})
-            for (const QString& f : QDir(DataFolderPath() + sub).entryList(QDir::Files)) files << sub + f;
-        files.sort();
-        return files;
-    }
     QWidget* About() { return AboutWindow(); }
 
     test::FakeMsClock clock{1000};
-    std::vector<std::string> calls;
-    QStringList filesAtStartUp;
-    std::optional<StatusRecord> shown;
+    test::CallLog calls;
+    AboutEngine engine{calls};
+    test::FakeBoardWindow board{calls};
+    test::FakeOperatorInput input{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
 };
 
 TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
-    Registered().AboutHeading = [] { return QString("KAQ Fencing Scoreboard    Version 2"); };
+    engine.aboutHeading = "KAQ Fencing Scoreboard    Version 2";
     ShowAbout();
     EXPECT_EQ(Child<QLabel>(About(), "lblAboutText")->text(), "KAQ Fencing Scoreboard    Version 2");
     EXPECT_TRUE(BoardFocus().flags.AboutOpen);
@@ -94,7 +98,8 @@ TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
 }
 
 TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
-    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, true}; };
+    engine.soundFileLoaded = engine.configFileLoaded = true;
+    input.scoringRemoteCodesLoaded = input.replayRemoteCodesLoaded = true;
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -106,7 +111,8 @@ TEST_F(AboutTest, WithShiftHeldItShowsWhatStartUpFoundAndTheLinkFigures) {
         EXPECT_FALSE(Child(About(), name)->isHidden()) << name;
     EXPECT_EQ(Child<QLabel>(About(), "lblHidBufs")->text(), "64");
 
-    Registered().StartUpFound = [] { return StartUpFindings{}; };
+    engine.soundFileLoaded = engine.configFileLoaded = false;
+    input.scoringRemoteCodesLoaded = input.replayRemoteCodesLoaded = false;
     EXPECT_EQ(StartUpStatusLine(), "Windows Ver = 6, ");
 }
 
@@ -114,8 +120,8 @@ TEST_F(AboutTest, ClickingACounterRestartsItAndEmptiesItsLabel) {
     platform::Keys().Press(16);
     ShowAbout();
     ShowLinkStats(12, 7);
-    for (const auto& [label, restart] : {std::pair{"lblNAKs", "RestartNakCount"},
-                                         std::pair{"lblNumLostFrames", "RestartLostFrameCount"}}) {
+    for (const auto& [label, restart] : {std::pair{"lblNAKs", "Engine.RestartNakCount"},
+                                         std::pair{"lblNumLostFrames", "Engine.RestartLostFrameCount"}}) {
         auto* l = Child<QLabel>(About(), label);
         EXPECT_FALSE(l->text().isEmpty());
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
@@ -136,11 +142,13 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         ShowAbout();
         SendKey(About(), Qt::Key_A);  // other keys do nothing
         ASSERT_TRUE(About()->isVisible());
+        test::PressKeyMeanwhile();
         close();
         EXPECT_FALSE(About()->isVisible());
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
-        EXPECT_TRUE(CoreMainAppTimerActive());
+        EXPECT_FALSE(test::KeyStillPending());
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
+        EXPECT_TRUE(MainAppTimerActive());
     }
 }
 
@@ -161,9 +169,11 @@ protected:
         EXPECT_FALSE(About()->isVisible());
         EXPECT_TRUE(BoardFocus().flags.AboutOpen);
         Child<QLineEdit>(ask, "txtPassword")->setText(word);
+        test::PressKeyMeanwhile();
         SendKey(ask, key);
         EXPECT_FALSE(ask->isVisible());
         EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(test::KeyStillPending());
     }
 };
 
@@ -184,24 +194,24 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         SavedStatus().SidesFlipped = true;
         AnswerWith(word);
 
-        EXPECT_EQ(filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
+        EXPECT_EQ(engine.filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
-        EXPECT_EQ(calls, (std::vector<std::string>{"PlaySound(0)", "StartUp", "FactoryScoringSettings",
-                                                   "FactoryInputSettings", "ShowSavedStatus", "FactoryRemoteKeys",
-                                                   "FlushKeys", "FocusNothing"}));
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->TimeLeftMs, 123000);
-        EXPECT_EQ(shown->TimeLeftAtStartMs, 150000);
-        EXPECT_EQ(shown->StripName, "# 1");
-        EXPECT_EQ(shown->ScoreLeftText, "0");
-        EXPECT_EQ(shown->BoutType, BoutType::SingleBout);
-        EXPECT_EQ(shown->BestOf3Match, 1);
-        EXPECT_EQ(shown->CompetitionMode, CompetitionMode::SingleBout);
-        EXPECT_FALSE(shown->SidesFlipped);
+        EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
+                                       "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings",
+                                       "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
+        ASSERT_TRUE(engine.shown);
+        EXPECT_EQ(engine.shown->TimeLeftMs, 123000);
+        EXPECT_EQ(engine.shown->TimeLeftAtStartMs, 150000);
+        EXPECT_EQ(engine.shown->StripName, "# 1");
+        EXPECT_EQ(engine.shown->ScoreLeftText, "0");
+        EXPECT_EQ(engine.shown->BoutType, BoutType::SingleBout);
+        EXPECT_EQ(engine.shown->BestOf3Match, 1);
+        EXPECT_EQ(engine.shown->CompetitionMode, CompetitionMode::SingleBout);
+        EXPECT_FALSE(engine.shown->SidesFlipped);
         EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
         EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);
         EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 123000);
-        shown.reset();
+        engine.shown.reset();
     }
 }
 
@@ -215,8 +225,8 @@ TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
         const QStringList before = DataFiles();
         AnswerWith(c.word, c.key);
         EXPECT_EQ(DataFiles(), before) << c.word;
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"})) << c.word;
-        EXPECT_FALSE(shown) << c.word;
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"})) << c.word;
+        EXPECT_FALSE(engine.shown) << c.word;
     }
 }
 

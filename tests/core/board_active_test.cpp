@@ -2,20 +2,22 @@
 
 #include "core/board_active.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "support/fake_board_window.h"
+#include "support/fake_competition_sheets.h"
 
 namespace kaq {
 namespace {
 
 class BoardActiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        ResetServices();
-        Registered().FocusCommandSlider = [this] { ++focused; };
-    }
-    void TearDown() override { ResetServices(); }
-    int focused = 0;
+    void SetUp() override { ResetSharedState(); }
+    int Focused() const { return test::CountOf(calls, "Board.FocusCommandSlider"); }
+
+    test::CallLog calls;
+    test::FakeBoardWindow board{calls};
+    test::FakeCompetitionSheets sheets{calls};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
 };
 
 TEST_F(BoardActiveTest, EachDialogFlagTakesTheBoardAway) {
@@ -28,24 +30,28 @@ TEST_F(BoardActiveTest, EachDialogFlagTakesTheBoardAway) {
     for (auto flag : kFlags) {
         BoardFocus() = {};
         BoardFocus().flags.*flag = true;
-        focused = 0;
+        calls.clear();
         UpdateBoardActive();
         EXPECT_FALSE(BoardFocus().BoardActive);
-        EXPECT_EQ(focused, 0);
+        EXPECT_EQ(Focused(), 0);
     }
 }
 
-TEST_F(BoardActiveTest, AVisibleSheetTakesTheBoardAway) {
-    Registered().AnySheetVisible = [] { return true; };
-    UpdateBoardActive();
-    EXPECT_FALSE(BoardFocus().BoardActive);
+TEST_F(BoardActiveTest, AVisibleSheetOrTheBestOf3PauseTakesTheBoardAway) {
+    for (bool sheet : {true, false}) {
+        sheets.sheetVisible = sheet;
+        board.pause2of3Visible = !sheet;
+        UpdateBoardActive();
+        EXPECT_FALSE(BoardFocus().BoardActive) << sheet;
+        EXPECT_EQ(Focused(), 0) << sheet;
+    }
 }
 
 TEST_F(BoardActiveTest, NothingOpenGivesTheBoardBackWithTheSliderFocused) {
     BoardFocus().BoardActive = false;
     UpdateBoardActive();
     EXPECT_TRUE(BoardFocus().BoardActive);
-    EXPECT_EQ(focused, 1);
+    EXPECT_EQ(Focused(), 1);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "core/common_services.h"
 #include "core/kaq_state.h"
 #include "core/os_services.h"
-#include "core/services.h"
 #include "platform/mixer.h"
 #include "platform/window_place.h"
+#include "support/fake_board_window.h"
 
 namespace kaq {
 namespace {
@@ -30,15 +30,14 @@ TEST(WorkArea, TwipsAreFifteenToThePixelOfThePrimaryScreen) {
 
 TEST(ShowTaskbar, RemembersTheLastChoiceAndTellsTheScoreboard) {
     ResetSharedState();
-    ResetServices();
-    std::vector<bool> told;
-    Registered().ShowTaskbar = [&](bool show) { told.push_back(show); };
+    test::CallLog told;
+    test::FakeBoardWindow board{told};
+    ScopedProvider<BoardWindow> installed{&board};
     EXPECT_FALSE(ShowTaskbar(false));
     EXPECT_FALSE(MainModule().TaskbarShown);
     EXPECT_TRUE(ShowTaskbar(true));
     EXPECT_TRUE(MainModule().TaskbarShown);
-    EXPECT_EQ(told, (std::vector<bool>{false, true}));
-    ResetServices();
+    EXPECT_EQ(told, (test::CallLog{"Board.ShowTaskbar off", "Board.ShowTaskbar on"}));
 }
 
 TEST(OsVersion, NamesTheSystemAndNeverSwitchesToTheSerialDevices) {

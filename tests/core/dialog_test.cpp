@@ -8,8 +8,8 @@
 #include "core/dialog.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "dialog_test_support.h"
+#include "support/fake_board_window.h"
 
 namespace kaq {
 namespace {
@@ -59,19 +59,17 @@ class KaqDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
-        Registered().FlushKeys = [this] { ++flushes; };
-        Registered().FocusCommandSlider = [this] { ++boardFocused; };
+        StopMainAppTimer();
         dialog = std::make_unique<SampleDialog>();
     }
-    void TearDown() override {
-        dialog.reset();
-        ResetServices();
-    }
+    void TearDown() override { dialog.reset(); }
+    int BoardFocused() const { return test::CountOf(calls, "Board.FocusCommandSlider"); }
+
     test::FakeMsClock clock{1000};
+    test::CallLog calls;
+    test::FakeBoardWindow board{calls};
+    ScopedProvider<BoardWindow> installed{&board};
     std::unique_ptr<SampleDialog> dialog;
-    int flushes = 0;
-    int boardFocused = 0;
 };
 
 TEST_F(KaqDialogTest, OpeningSetsItsFlagTakesTheBoardAndMarksTheDefaultButton) {
@@ -162,19 +160,20 @@ TEST_F(KaqDialogTest, EnterPressesTheDefaultButton) {
 
 TEST_F(KaqDialogTest, ClosingFlushesHidesClearsTheFlagAndHandsTheBoardBackAfter500Ms) {
     dialog->openDialog();
+    test::PressKeyMeanwhile();
     dialog->closeDialog();
-    EXPECT_EQ(flushes, 1);
+    EXPECT_FALSE(test::KeyStillPending());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);  // not yet: the hand-back waits 500 ms
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 
     AdvanceMs(clock, 499);
     EXPECT_FALSE(BoardFocus().BoardActive);
     AdvanceMs(clock, 1);
     EXPECT_TRUE(BoardFocus().BoardActive);
-    EXPECT_EQ(boardFocused, 1);
-    EXPECT_FALSE(CoreMainAppTimerActive());
+    EXPECT_EQ(BoardFocused(), 1);
+    EXPECT_FALSE(MainAppTimerActive());
 }
 
 TEST_F(KaqDialogTest, HandBackLeavesTheBoardWhileAnotherDialogIsUpOrTheBreakWindowComesForward) {
@@ -185,20 +184,21 @@ TEST_F(KaqDialogTest, HandBackLeavesTheBoardWhileAnotherDialogIsUpOrTheBreakWind
     EXPECT_FALSE(BoardFocus().BoardActive);
 
     BoardFocus().flags.SheetOpen = false;
-    int raised = 0;
-    Registered().RaiseTenMinuteBreak = [&] { return ++raised > 0; };
+    board.tenMinuteBreakUp = true;
+    calls.clear();
     StartMainAppTimer();
     AdvanceMs(clock, 500);
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(calls, test::CallLog{"Board.RaiseTenMinuteBreak"});
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 
 TEST_F(KaqDialogTest, ClosingByTheFrameClosesLikeTheDialogDoes) {
     dialog->openDialog();
+    test::PressKeyMeanwhile();
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_EQ(flushes, 1);
+    EXPECT_FALSE(test::KeyStillPending());
 }
 
 }  // namespace

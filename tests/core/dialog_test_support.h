@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/soft_timer.h"
+#include "platform/key_state.h"
 #include "support/fake_ms_clock.h"
 
 namespace kaq::test {
@@ -21,6 +22,15 @@ inline void SendKey(QWidget* dialog, int qtKey, const QString& text = {}) {
 inline void AdvanceMs(FakeMsClock& clock, std::int64_t ms) {
     clock.Advance(ms);
     SoftTimer::ServeDue();
+}
+
+// A key pressed while a window is up (one above 128, which a flush must reach as well), and
+// whether its press is still waiting for the key poll.
+inline void PressKeyMeanwhile() {
+    platform::Keys().Inject(188);
+}
+inline bool KeyStillPending() {
+    return platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery;
 }
 
 template <typename T = QWidget>

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/board_window.h"
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/layout_choice.h"
 #include "core/layout_chooser.h"
-#include "core/services.h"
 #include "core/splash_backdrop.h"
 #include "dialog_test_support.h"
 #include "platform/key_state.h"
@@ -32,26 +32,31 @@ QWidget* Picker() {
     return nullptr;
 }
 
+// A board window whose layouts are plain widgets named after the layout, each one noted.
+class ChooserBoard final : public BoardWindow {
+public:
+    QWidget* CreateScoreboard(const QString& name) override {
+        created.push_back(name);
+        board = std::make_unique<QWidget>();
+        board->setObjectName(name);
+        return board.get();
+    }
+    std::vector<QString> created;
+    std::unique_ptr<QWidget> board;
+};
+
 class LayoutChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ResetLayoutChooser();
         platform::Keys().Clear();
         QDir(DataFolderPath()).removeRecursively();
         ChooserEnvironment().ShiftHeld = [this] { return shift; };
         ChooserEnvironment().ScreenSize = [] { return QSize(1366, 768); };
-        Registered().CreateScoreboard = [this](const QString& name) -> QWidget* {
-            created.push_back(name);
-            board = std::make_unique<QWidget>();
-            board->setObjectName(name);
-            return board.get();
-        };
     }
     void TearDown() override {
         ResetLayoutChooser();
-        ResetServices();
         QDir(DataFolderPath()).removeRecursively();
     }
 
@@ -91,19 +96,16 @@ protected:
     }
 
     bool shift = false;
-    std::vector<QString> created;
-    std::unique_ptr<QWidget> board;
+    ChooserBoard boardWindow;
+    ScopedProvider<BoardWindow> installed{&boardWindow};
+    std::vector<QString>& created = boardWindow.created;
 };
 
 TEST_F(LayoutChooserTest, SavedChoiceCreatesAndShowsThatBoardOnce) {
     Save("\"T1600x900\"\r\n");
-    Registered().ChooseRez();  // not registered yet: nothing happens
-    EXPECT_TRUE(created.empty());
-
-    RegisterLayoutChooser();
-    Registered().ChooseRez();
+    ChooseRez();
     ASSERT_EQ(created, std::vector<QString>{"DERIZ1600x900T"});
-    EXPECT_TRUE(board->isVisible());
+    EXPECT_TRUE(boardWindow.board->isVisible());
     EXPECT_EQ(LayoutChoice().RezWidth, 1600);
     EXPECT_EQ(LayoutChoice().RezHeight, 900);
     EXPECT_TRUE(LayoutChoice().RezTablet);
@@ -115,8 +117,24 @@ TEST_F(LayoutChooserTest, SavedChoiceCreatesAndShowsThatBoardOnce) {
     EXPECT_EQ(BackdropWindow()->geometry(), platform::WorkArea());
 
     // The choice is made once per run.
-    Registered().ChooseRez();
+    ChooseRez();
     EXPECT_EQ(created.size(), 1u);
+}
+
+TEST_F(LayoutChooserTest, ALayoutGivenBeforehandIsShownWithoutAskingOrSplash) {
+    Save("\"T1600x900\"\r\n");
+    shift = true;
+    UseLayout("DERIZ1024x768");
+    ChooseRez();
+    EXPECT_EQ(created, std::vector<QString>{"DERIZ1024x768"});
+    EXPECT_TRUE(boardWindow.board->isVisible());
+    EXPECT_EQ(Picker(), nullptr);
+    EXPECT_EQ(BackdropWindow(), nullptr);
+    EXPECT_EQ(SplashAnimation(), nullptr);
+
+    // Forgotten at a fresh start: the machine and the saved choice decide again.
+    ResetLayoutChooser();
+    EXPECT_EQ(NextStart(), "DERIZ1600x900T");
 }
 
 TEST_F(LayoutChooserTest, MalformedSavedChoiceFallsBackToTheScreen) {
@@ -127,8 +145,8 @@ TEST_F(LayoutChooserTest, MalformedSavedChoiceFallsBackToTheScreen) {
     EXPECT_FALSE(LayoutChoice().RezChosen);
 }
 
-TEST_F(LayoutChooserTest, WithoutARegisteredBoardTheChoiceIsStillMade) {
-    ResetServices();
+TEST_F(LayoutChooserTest, WithoutAScoreboardTheChoiceIsStillMade) {
+    ScopedProvider<BoardWindow> none{nullptr};
     ChooseRez();
     EXPECT_EQ(LayoutChoice().LayoutName, "DERIZ1360x768");
 }

@@ -7,44 +7,56 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "core/soft_timer.h"
+#include "support/fake_bout_engine.h"
+#include "support/fake_operator_input.h"
 #include "support/loop_passes.h"
 
 namespace kaq {
 namespace {
+
+// An engine whose clock reset really gives the period its time again, and whose box poll and
+// bout check can do what a case needs.
+class LoopEngine final : public test::FakeBoutEngine {
+public:
+    using FakeBoutEngine::FakeBoutEngine;
+    void ResetClock() override {
+        FakeBoutEngine::ResetClock();
+        Clock().TimeLeftMs = 60000;
+        Clock().TimeExpired = false;
+    }
+    void PollBoxAndClock() override {
+        FakeBoutEngine::PollBoxAndClock();
+        if (onPoll) onPoll();
+    }
+    void CheckBoutComplete() override {
+        FakeBoutEngine::CheckBoutComplete();
+        if (onCheck) onCheck();
+    }
+    std::function<void()> onPoll;
+    std::function<void()> onCheck;
+};
 
 // Records the calls the loop makes to the other subsystems, in order.
 class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
         calls.clear();
-        auto& s = Registered();
-        s.CheckBoutComplete = [this] { calls.push_back("CheckBoutComplete"); };
-        s.RunPriority = [this] { calls.push_back("RunPriority"); };
-        s.ResetClock = [this] {
-            calls.push_back("ResetClock");
-            Clock().TimeLeftMs = 60000;
-            Clock().TimeExpired = false;
-        };
-        s.SnapshotBoutStatus = [this] { calls.push_back("Snapshot"); };
-        s.UpdateRepeaterLights = [this] { calls.push_back("Repeaters"); };
-        s.SendNetRemote = [this](NetRemoteMessage kind, int param) {
-            calls.push_back("Net" + std::to_string(static_cast<int>(kind)) + "/" + std::to_string(param));
-        };
-        s.PollInput = [this] { calls.push_back("PollInput"); };
-        s.PollBoxAndClock = [this] { calls.push_back("PollBox"); };
+        engine.onPoll = {};
+        engine.onCheck = {};
         // An open box: the loop polls it about every millisecond, with or without events.
-        s.BoxLinkOpen = [] { return true; };
+        engine.boxLinkOpen = true;
     }
-    void TearDown() override { ResetServices(); }
 
     int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
 
-    std::vector<std::string> calls;
+    test::CallLog calls;
+    LoopEngine engine{calls};
+    test::FakeOperatorInput input{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
 };
 
 struct TimeOutCase {
@@ -109,9 +121,9 @@ TEST_F(LoopTest, TimeOutDecisionFollowsPeriodsScoresAndBoutType) {
         EXPECT_EQ(Clock().BoutOver, c.boutOver);
         EXPECT_EQ(Clock().PriorityMinute, c.priorityMinute);
         EXPECT_EQ(Clock().CurrentPeriod, c.periodAfter);
-        EXPECT_EQ(Count("CheckBoutComplete"), c.checked ? 1 : 0);
-        EXPECT_EQ(Count("RunPriority"), c.drawn ? 1 : 0);
-        EXPECT_EQ(Count("Net2/255"), c.priorityMinute ? 1 : 0);
+        EXPECT_EQ(Count("Engine.CheckBoutComplete"), c.checked ? 1 : 0);
+        EXPECT_EQ(Count("Engine.RunPriority"), c.drawn ? 1 : 0);
+        EXPECT_EQ(Count("NetRemote 2 255"), c.priorityMinute ? 1 : 0);
     }
 }
 
@@ -120,7 +132,7 @@ TEST_F(LoopTest, TiedCountsTheScoresBeforeTheBoutCheckChangesThem) {
     Clock().CurrentPeriod = 2;
     Clock().PeriodCount = 1;
     Bout().ScoreLeft = Bout().ScoreRight = 4;
-    Registered().CheckBoutComplete = [] { Bout().ScoreLeft = 5; };
+    engine.onCheck = [] { Bout().ScoreLeft = 5; };
     DecideTimeOut();
     EXPECT_TRUE(Clock().PriorityMinute);
     EXPECT_FALSE(Clock().BoutOver);
@@ -132,8 +144,8 @@ TEST_F(LoopTest, FirstPassAfterStartUpSendsNothing) {
     Clock().CurrentPeriod = 1;
     Clock().PeriodCount = 3;
     RunLoopPass();
-    EXPECT_EQ(Count("Snapshot"), 0);
-    EXPECT_EQ(Count("Net2/255"), 0);
+    EXPECT_EQ(Count("Engine.SnapshotBoutStatus"), 0);
+    EXPECT_EQ(Count("NetRemote 2 255"), 0);
     EXPECT_FALSE(MainModule().StartingUp);
 }
 
@@ -143,18 +155,18 @@ TEST_F(LoopTest, LaterPassResetsAnExpiredClockThenReportsEverything) {
     Clock().CurrentPeriod = 2;
     Clock().PeriodCount = 3;
     int polls = 0;
-    Registered().PollBoxAndClock = [&] {
-        calls.push_back("PollBox");
+    engine.onPoll = [&] {
         if (++polls == 3) Clock().TimeExpired = true;
     };
     RunLoopPass();
     const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
-    EXPECT_EQ(head, (std::vector<std::string>{"ResetClock", "Snapshot", "Repeaters", "Net2/255", "Net3/255",
-                                               "Net4/255", "Net8/255"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"Engine.ResetClock", "Engine.SnapshotBoutStatus",
+                                               "Engine.UpdateRepeaterLights", "NetRemote 2 255", "NetRemote 3 255",
+                                               "NetRemote 4 255", "NetRemote 8 255"}));
     // The inner loop polls input before the box, until the clock runs out; then one more poll.
     EXPECT_EQ(polls, 4);
     EXPECT_EQ(calls[7], "PollInput");
-    EXPECT_EQ(calls[8], "PollBox");
+    EXPECT_EQ(calls[8], "Engine.PollBoxAndClock");
 }
 
 TEST_F(LoopTest, BoutOverKeepsTheClockAtZeroAndSendsNothing) {
@@ -168,9 +180,9 @@ TEST_F(LoopTest, BoutOverKeepsTheClockAtZeroAndSendsNothing) {
     Bout().NextFlasherOn = true;
     RunLoopPass();
     RunLoopPass();
-    EXPECT_EQ(Count("ResetClock"), 0);
-    EXPECT_EQ(Count("Snapshot"), 0);
-    EXPECT_EQ(Count("PollBox"), 2);  // still polling once per pass
+    EXPECT_EQ(Count("Engine.ResetClock"), 0);
+    EXPECT_EQ(Count("Engine.SnapshotBoutStatus"), 0);
+    EXPECT_EQ(Count("Engine.PollBoxAndClock"), 2);  // still polling once per pass
     EXPECT_EQ(Clock().TimeLeftMs, 0);
 }
 
@@ -188,9 +200,9 @@ TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Registered().BoxLinkOpen = [&c] { return c.boxOpen; };
+        engine.boxLinkOpen = c.boxOpen;
         Clock().ClockHalted = !c.clockRunning;
-        Registered().PollBoxAndClock = [&c] {
+        engine.onPoll = [&c] {
             if (c.askedEachPass) PollSoon();
         };
         if (c.askedEachPass) PollSoon();
@@ -201,7 +213,7 @@ TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
 }
 
 TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
-    Registered().BoxLinkOpen = [] { return false; };
+    engine.boxLinkOpen = false;
     SoftTimer timer;
     std::int64_t firedAt = -1;
     QObject::connect(&timer, &SoftTimer::timeout, [&firedAt] { firedAt = GetMsTimer(); });
@@ -214,12 +226,12 @@ TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
 
 TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
     int polls = 0;
-    Registered().PollBoxAndClock = [&] {
+    engine.onPoll = [&] {
         if (++polls == 5) RequestLoopStop();
     };
     RunLoopPass();
     EXPECT_EQ(polls, 5);
-    EXPECT_EQ(Count("CheckBoutComplete"), 0);
+    EXPECT_EQ(Count("Engine.CheckBoutComplete"), 0);
 }
 
 }  // namespace

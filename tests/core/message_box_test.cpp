@@ -9,8 +9,9 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "dialog_test_support.h"
+#include "support/fake_bout_engine.h"
 
 namespace kaq {
 namespace {
@@ -20,39 +21,44 @@ using test::Child;
 using test::SendKey;
 
 // Plays the operator: each poll of the inputs while a message box waits runs the next step.
+class OperatorAtTheBox final : public OperatorInput {
+public:
+    void PollInput() override {
+        ++polls;
+        if (!steps.empty()) {
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        }
+        // The operator's next step comes at the next poll, as an open key combination closes
+        // there: no event brings that poll.
+        if (!steps.empty()) PollSoon();
+    }
+    std::deque<std::function<void()>> steps;
+    int polls = 0;
+};
+
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
-        Registered().FlushKeys = [this] { ++flushes; };
-        Registered().PlaySound = [this](int slot) { sounds.push_back(slot); };
-        Registered().PollInput = [this] {
-            ++polls;
-            if (!steps.empty()) {
-                auto step = std::move(steps.front());
-                steps.pop_front();
-                step();
-            }
-            // The operator's next step comes at the next poll, as an open key combination
-            // closes there: no event brings that poll.
-            if (!steps.empty()) PollSoon();
-        };
     }
     void TearDown() override {
         DestroyToast();
         ClearLoopStop();
-        ResetServices();
     }
 
     static QPushButton* Button(const char* name) { return Child<QPushButton>(OpenMessageBox(), name); }
 
     test::FakeMsClock clock{5000};
-    std::deque<std::function<void()>> steps;
-    std::vector<int> sounds;
-    int flushes = 0;
-    int polls = 0;
+    OperatorAtTheBox operatorInput;
+    ScopedProvider<OperatorInput> inputInstalled{&operatorInput};
+    std::deque<std::function<void()>>& steps = operatorInput.steps;
+    int& polls = operatorInput.polls;
+    test::CallLog engineCalls;
+    test::FakeBoutEngine engine{engineCalls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
 };
 
 TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
@@ -60,19 +66,22 @@ TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
         const char* how;
         std::function<void()> answer;
         int expected;
-        int flushes;
+        bool flushes;
     };
     const Case cases[] = {
-        {"first button", [] { Button("OKButton")->click(); }, 1, 0},
-        {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, 1},
-        {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, 0},
-        {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, 0},
+        {"first button", [] { Button("OKButton")->click(); }, 1, false},
+        {"second button flushes the keys", [] { Button("CancelButton")->click(); }, 2, true},
+        {"Enter chooses the focused first button", [] { SendKey(OpenMessageBox(), Qt::Key_Return); }, 1, false},
+        {"closing by the frame", [] { OpenMessageBox()->close(); }, 2, false},
     };
     for (const Case& c : cases) {
-        flushes = 0;
-        steps = {c.answer};
+        platform::Keys().Clear();
+        steps = {[&c] {
+            test::PressKeyMeanwhile();
+            c.answer();
+        }};
         EXPECT_EQ(ShowMessage("Delete the pool?", "Yes", "No", "Pool"), c.expected) << c.how;
-        EXPECT_EQ(flushes, c.flushes) << c.how;
+        EXPECT_EQ(test::KeyStillPending(), !c.flushes) << c.how;
         EXPECT_EQ(OpenMessageBox(), nullptr) << c.how;
         EXPECT_FALSE(BoardFocus().flags.MessageOpen) << c.how;
     }
@@ -98,8 +107,6 @@ TEST_F(MessageBoxTest, OtherKeysNeitherAnswerNorReachTheButtons) {
 }
 
 TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) {
-    int boxPolls = 0;
-    Registered().PollBoxAndClock = [&] { ++boxPolls; };
     for (int i = 0; i < 5; ++i)
         steps.push_back([] {
             EXPECT_TRUE(BoardFocus().flags.MessageOpen);
@@ -107,10 +114,10 @@ TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) 
         });
     steps.push_back([] { Button("OKButton")->click(); });
     EXPECT_EQ(ShowMessage("Text", " ", "", ""), 1);
-    EXPECT_GE(boxPolls, 6);
+    EXPECT_GE(test::CountOf(engineCalls, "Engine.PollBoxAndClock"), 6);
     // The board comes back through the hand-back timer only.
     EXPECT_FALSE(BoardFocus().BoardActive);
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 }
 
 TEST_F(MessageBoxTest, CaptionsDefaultAndABlankHidesItsButton) {
@@ -205,14 +212,14 @@ TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
     EXPECT_TRUE(toast->isVisible());
     EXPECT_TRUE(BoardFocus().flags.MessageOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
-    EXPECT_EQ(sounds, std::vector<int>{11});
+    EXPECT_EQ(engineCalls, test::CallLog{"Engine.PlaySound 11"});
 
     AdvanceMs(clock, 8999);
     EXPECT_TRUE(toast->isVisible());
     AdvanceMs(clock, 1);
     EXPECT_FALSE(toast->isVisible());
     EXPECT_FALSE(BoardFocus().flags.MessageOpen);
-    EXPECT_TRUE(CoreMainAppTimerActive());
+    EXPECT_TRUE(MainAppTimerActive());
 }
 
 TEST_F(ToastTest, EnterOrAClickHidesIt) {
@@ -259,7 +266,7 @@ TEST_F(ToastTest, ASecondCallReplacesTheTextAndRestartsBothTimes) {
     EXPECT_TRUE(ToastWindow()->isVisible());
     AdvanceMs(clock, 1);
     EXPECT_FALSE(ToastWindow()->isVisible());
-    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(test::CountOf(engineCalls, "Engine.PlaySound 11"), 2);
 }
 
 TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {

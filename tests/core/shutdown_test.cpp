@@ -11,9 +11,15 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
-#include "core/services.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
+#include "support/fake_board_window.h"
+#include "support/fake_bout_engine.h"
+#include "support/fake_competition_sheets.h"
+#include "support/fake_double_strip.h"
+#include "support/fake_operator_input.h"
+#include "support/fake_system_commands.h"
+#include "support/fake_tournament_link.h"
 
 namespace kaq {
 namespace {
@@ -21,50 +27,35 @@ namespace {
 using test::Child;
 using test::SendKey;
 
+// An engine whose exit sound plays on while the farewell's time passes, and during which the
+// operator presses a key.
+class FarewellEngine final : public test::FakeBoutEngine {
+public:
+    FarewellEngine(test::CallLog& log, test::FakeMsClock& clock) : FakeBoutEngine(log), clock_(clock) {}
+    void PlaySound(int slot) override {
+        FakeBoutEngine::PlaySound(slot);
+        test::PressKeyMeanwhile();
+        QTimer::singleShot(0, [this] { clock_.Advance(2501); });
+    }
+
+private:
+    test::FakeMsClock& clock_;
+};
+
 // Records every shutdown step the later subsystems are asked for, in order.
 class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ClearLoopStop();
         Confirm() = {};
+        system.log = &calls;
         QDir().mkpath(DataFolderPath() + "sounds");
-        auto& s = Registered();
-        auto record = [this](const char* step) { return [this, step] { calls.push_back(step); }; };
-        s.CyranoOn = [this] { return cyranoOn; };
-        s.WriteCyranoEndLog = record("WriteCyranoEndLog");
-        s.SaveStatus = [this](const QString& name) {
-            calls.push_back("SaveStatus(" + name.toStdString() + ")");
-            return saveWorks;
-        };
-        s.SnapshotBoutStatus = record("SnapshotBoutStatus");
-        s.CloseSockets = record("CloseSockets");
-        s.PlaySound = [this](int slot) {
-            calls.push_back("PlaySound(" + std::to_string(slot) + ")");
-            // The exit sound plays on: let the farewell's time pass.
-            QTimer::singleShot(0, [this] { clock.Advance(2501); });
-        };
-        s.FlushKeys = record("FlushKeys");
-        s.CloseScoringDevice = record("CloseScoringDevice");
-        s.StopBoardTimers = record("StopBoardTimers");
-        s.UnloadWindows = record("UnloadWindows");
-        s.ReleaseSoundsAndPads = record("ReleaseSoundsAndPads");
-        s.ShowTaskbar = [this](bool show) { calls.push_back(show ? "ShowTaskbar(true)" : "ShowTaskbar(false)"); };
-        s.SwitchLampsOff = record("SwitchLampsOff");
-        s.CloseFTDIDevices = record("CloseFTDIDevices");
-        s.PowerOff = record("PowerOff");
-        s.FocusNothing = record("FocusNothing");
-        s.StartDetached = [this](const QString& program) {
-            calls.push_back("StartDetached(" + program.toStdString() + ")");
-            return true;
-        };
     }
     void TearDown() override {
         DestroyShutdownWindows();
         for (const QString& f : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + f);
         ClearLoopStop();
-        ResetServices();
     }
 
     static void Touch(const QString& name) {
@@ -84,9 +75,20 @@ protected:
     }
 
     test::FakeMsClock clock{10000};
-    std::vector<std::string> calls;
-    bool cyranoOn = false;
-    bool saveWorks = true;
+    test::FakeSystemCommands system;
+    test::CallLog calls;
+    FarewellEngine engine{calls, clock};
+    test::FakeBoardWindow board{calls};
+    test::FakeCompetitionSheets sheets{calls};
+    test::FakeOperatorInput input{calls};
+    test::FakeTournamentLink link{calls};
+    test::FakeDoubleStrip doubleStrip{calls};
+    ScopedProvider<BoutEngine> engineInstalled{&engine};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
+    ScopedProvider<OperatorInput> inputInstalled{&input};
+    ScopedProvider<TournamentLink> linkInstalled{&link};
+    ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
 };
 
 TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
@@ -103,7 +105,7 @@ TEST_F(ShutdownTest, QuittingASingleBoutNotBegunLeavesNoStatus) {
     for (const char* f : {"Status.KAQ", "undo.kaq", "boutstatus.kaq", "unreset.kaq", "defaults.kaq"}) Touch(f);
     EXPECT_TRUE(QuitProgram());
     EXPECT_EQ(DataFiles(), QStringList({"defaults.kaq", "unreset.kaq"}));
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveStatus(status)"), 0);
+    EXPECT_EQ(test::CountOf(calls, "Engine.SaveStatus status"), 0);
     EXPECT_TRUE(LoopStopRequested());
 }
 
@@ -126,15 +128,18 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         c.setUp();
         const auto boutBefore = Bout().ScoreLeft;
         const auto timeBefore = Clock().TimeLeftMs;
-        cyranoOn = true;
+        link.on = true;
 
         EXPECT_TRUE(QuitProgram()) << c.what;
-        const std::vector<std::string> expected = {
-            "WriteCyranoEndLog", "SaveStatus(status)",   "CloseSockets",         "PlaySound(10)",
-            "FlushKeys",         "CloseScoringDevice",   "StopBoardTimers",      "UnloadWindows",
-            "ReleaseSoundsAndPads", "ShowTaskbar(true)", "SwitchLampsOff",       "CloseFTDIDevices",
+        const test::CallLog expected = {
+            "WriteEndLog",               "Engine.SaveStatus status", "CloseLink",
+            "CloseDoubleStrip",          "CloseSockets",             "Engine.PlaySound 10",
+            "Engine.CloseScoringDevice", "Board.StopBoardTimers",    "Board.UnloadWindows",
+            "Sheets.UnloadWindows",      "ReleaseGamePads",          "Engine.ReleaseSounds",
+            "Board.ShowTaskbar on",      "Engine.SwitchLampsOff",    "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
+        EXPECT_FALSE(test::KeyStillPending()) << c.what;
         // Nothing of the bout is reset or cleared.
         EXPECT_EQ(Bout().ScoreLeft, boutBefore) << c.what;
         EXPECT_EQ(Clock().TimeLeftMs, timeBefore) << c.what;
@@ -147,7 +152,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
 TEST_F(ShutdownTest, WhenTheStatusCannotBeSavedTheCrashFileStays) {
     AStartedBout();
     Touch("BoutStatus.kaq");
-    saveWorks = false;
+    engine.saveWorks = false;
     EXPECT_TRUE(QuitProgram());
     EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
 }
@@ -162,7 +167,7 @@ TEST_F(ShutdownTest, TheFarewellLastsTwoAndAHalfSecondsUnlessTheEditionIsSwitche
     calls.clear();
     Confirm().EditionSwitchRequested = true;
     EXPECT_TRUE(QuitProgram());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+    EXPECT_EQ(test::CountOf(calls, "Engine.PlaySound 10"), 0);
 }
 
 class ConfirmTest : public ShutdownTest {
@@ -204,12 +209,14 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         calls.clear();
         ShowConfirm(2);
         Confirm().EditionSwitchRequested = true;
+        test::PressKeyMeanwhile();
         leave();
         EXPECT_FALSE(Window()->isVisible());
         EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
-        EXPECT_EQ(calls, (std::vector<std::string>{"FlushKeys", "FocusNothing"}));
-        EXPECT_TRUE(CoreMainAppTimerActive());
+        EXPECT_FALSE(test::KeyStillPending());
+        EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
+        EXPECT_TRUE(MainAppTimerActive());
         EXPECT_FALSE(LoopStopRequested());
     }
 }
@@ -239,7 +246,8 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
     Touch("BoutStatus.kaq");
     ShowConfirm(1);
     SendKey(Window(), Qt::Key_X);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SaveStatus(status)", "SnapshotBoutStatus", "SwitchLampsOff", "PowerOff"}));
+    EXPECT_EQ(calls, (test::CallLog{"Engine.SaveStatus status", "Engine.SnapshotBoutStatus", "Engine.SwitchLampsOff",
+                                    "systemctl poweroff"}));
     // The crash-recovery file stays, so the next start resumes the bout.
     EXPECT_EQ(DataFiles(), QStringList({"BoutStatus.kaq"}));
     EXPECT_FALSE(LoopStopRequested());
@@ -247,7 +255,7 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
 
 TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     auto started = [this] {
-        return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("StartDetached"); });
+        return test::CountOf(calls, "/opt/KAQ2.0/kaq2");
     };
     // Not installed: nothing happens and the question stays.
     ShowConfirm(2);
@@ -255,7 +263,7 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(started(), 0);
 
-    Registered().OtherEditionProgram = [] { return QString("/opt/KAQ2.0/kaq2"); };
+    system.programs = {"/opt/KAQ2.0/kaq2"};
     Clock().ClockHalted = false;
     SendKey(Window(), Qt::Key_X);
     EXPECT_EQ(started(), 0);
@@ -266,8 +274,8 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     SendKey(Window(), Qt::Key_X);
     EXPECT_TRUE(LoopStopRequested());
     ASSERT_EQ(started(), 1);
-    EXPECT_EQ(calls.back(), "StartDetached(/opt/KAQ2.0/kaq2)");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound(10)"), 0);
+    EXPECT_EQ(calls.back(), "/opt/KAQ2.0/kaq2");
+    EXPECT_EQ(test::CountOf(calls, "Engine.PlaySound 10"), 0);
 }
 
 }  // namespace

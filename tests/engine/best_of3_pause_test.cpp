@@ -1,3 +1,4 @@
+#include "core/soft_timer.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
@@ -84,9 +85,9 @@ TEST_F(BestOf3PauseTest, RestRunningOutStartsTheNextMatch) {
     EXPECT_FALSE(Bout().BestOf3MatchEnded);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(Count("NetRemote 7 0"), 2);
-    EXPECT_EQ(Count("HandBack"), 1);
-    EXPECT_EQ(Count("SaveStatus undo"), 1);
-    EXPECT_EQ(Count("SaveStatus status"), 1);
+    EXPECT_TRUE(MainAppTimerActive());
+    EXPECT_TRUE(DataFileExists("undo.kaq"));
+    EXPECT_TRUE(DataFileExists("status.kaq"));
     EXPECT_EQ(Bout().BestOf3Match, 2);
     EXPECT_EQ(Bout().BestOf3WinsLeft, 1);
 }
@@ -156,8 +157,12 @@ TEST_F(BestOf3PauseTest, UndoTakesTheBoutBackIntoTheEndedMatch) {
         EXPECT_FALSE(Pause().IsOpen());
         EXPECT_FALSE(Bout().BestOf3MatchEnded);
         EXPECT_TRUE(Clock().ClockHalted);
-        EXPECT_EQ(Count("HandBack"), 1);
-        EXPECT_EQ(Count("SheetsClose"), 1);
+        EXPECT_TRUE(MainAppTimerActive());
+        // The sheets close behind the Undo.
+        EXPECT_EQ(Count("Sheets.HideSheets"), 0);
+        ms.Advance(750);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(Count("Sheets.HideSheets"), 1);
         EXPECT_EQ(BoutView().PriorityLeftColour, c.priority == Side::Left ? kPriorityHolder : kDarkGrey);
     }
 }

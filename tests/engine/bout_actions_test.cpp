@@ -38,7 +38,7 @@ TEST_F(BoutActionsTest, TouchAwardOutputsAndRefusalWithoutTheBoard) {
     AddTouchRight();
     EXPECT_EQ(Bout().ScoreRight, 1);
     EXPECT_EQ(Count("PlaySound 5"), 1);
-    EXPECT_EQ(Count("Snapshot"), 1);
+    EXPECT_EQ(SnapshotOnDisk().ScoreRightText, "1");
     EXPECT_EQ(Count("Replay 3"), 1);
     EXPECT_EQ(Count("NetRemote 2 6"), 1);
     EXPECT_FALSE(Bout().UnresetAvailable);
@@ -185,6 +185,190 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
     }
 }
 
+// The sides change only while the clock is halted and the board, a sheet or a time dialog has
+// the input; a saved flip is restored whatever has the input.
+TEST_F(BoutActionsTest, SidesChangeWhileHaltedWithTheInputOrWhenRestored) {
+    const struct {
+        bool halted, boardActive, sheet, timeDialog, restoring, flips;
+    } cases[] = {
+        {false, true, true, true, false, false},    // the clock runs
+        {true, false, false, false, false, false},  // another dialog has the input
+        {true, true, false, false, false, true},
+        {true, false, true, false, false, true},
+        {true, false, false, true, false, true},    // the rest countdown is up
+        {false, false, false, false, true, true},   // a restored status
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Clock().ClockHalted = c.halted;
+        BoardFocus().BoardActive = c.boardActive;
+        BoardFocus().flags.SheetOpen = c.sheet;
+        BoardFocus().flags.TimeDialogOpen = c.timeDialog;
+        Bout().ScoreLeft = 2;
+        Bout().UnresetAvailable = true;
+        kaq::test::ForgetSnapshot();
+        FlipSides(c.restoring);
+        SCOPED_TRACE(testing::Message() << c.halted << c.boardActive << c.sheet << c.timeDialog << c.restoring);
+        EXPECT_EQ(Bout().SidesFlipped, c.flips);
+        EXPECT_EQ(Bout().ScoreRight, c.flips ? 2 : 0);
+        EXPECT_EQ(Bout().UnresetAvailable, !c.flips);
+        EXPECT_EQ(Count("ShowSidesExchanged"), c.flips ? 1 : 0);
+        EXPECT_EQ(kaq::test::SnapshotTaken(), c.flips);
+    }
+}
+
+TEST_F(BoutActionsTest, FlipExchangesEverySideOfTheBoutAndASecondPutsItBack) {
+    auto& b = Bout();
+    b.ScoreLeft = 3, b.ScoreRight = 5;
+    b.MatchLeft = 1, b.MatchRight = 0;
+    b.Priority = Side::Left;
+    b.PCardRight = 2;
+    SetCardLeft(1);
+    SetCardRight(2);
+    BoutView().PriorityLeftColour = kPriorityHolder;
+    BoutView().PriorityRightColour = kPriorityOther;
+    cyranoOn = true;
+    calls.clear();
+    kaq::test::ForgetSnapshot();
+    FlipSides();
+    EXPECT_TRUE(b.SidesFlipped);
+    EXPECT_TRUE(kaq::test::SnapshotOnDisk().SidesFlipped);
+    EXPECT_EQ(std::pair(b.ScoreLeft, b.ScoreRight), std::pair(5, 3));
+    EXPECT_EQ(std::pair(b.MatchLeft, b.MatchRight), std::pair(0, 1));
+    EXPECT_EQ(std::pair(b.CardLeft, b.CardRight), std::pair(2, 1));
+    EXPECT_EQ(std::pair(b.PCardLeft, b.PCardRight), std::pair(2, 0));
+    EXPECT_EQ(b.Priority, Side::Right);
+    EXPECT_EQ(BoutView().CardLeftColour, kCardRed);
+    EXPECT_EQ(BoutView().PriorityRightColour, kPriorityHolder);
+    // The redraws, then the outputs: names to the replay, scores to the remotes, the link.
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowScores", "ShowPCardIndicators", "ShowPriorityMarks", "ShowCards",
+                                         "ShowSidesExchanged", "Replay 5", "Replay 6", "NetRemote 2 255", "Cyrano F"}));
+    FlipSides();
+    EXPECT_FALSE(b.SidesFlipped);
+    EXPECT_EQ(std::pair(b.ScoreLeft, b.ScoreRight), std::pair(3, 5));
+    EXPECT_EQ(b.Priority, Side::Left);
+    EXPECT_EQ(BoutView().CardLeftColour, kCardYellow);
+}
+
+// The bout type and whether P-cards can be given, by competition mode, configured format and
+// number of periods; the board is then asked to show it and the remotes hear of it.
+TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
+    struct Case {
+        const char* what;
+        CompetitionMode mode;
+        int periods;
+        FormatOptions format;
+        BoutType boutType;
+        bool pCards;
+    };
+    using DE = DeFormat;
+    using Kind = FormatKind;
+    using CM = CompetitionMode;
+    using BT = BoutType;
+    const FormatOptions nine{FormatKind::Team, DE::ThreePeriods, TeamFormat::NineBouts};
+    const Case cases[] = {
+        {"single, 3 periods", CM::SingleBout, 3, {}, BT::SingleBout, true},
+        {"single, 1 period", CM::SingleBout, 1, {}, BT::SingleBout, false},
+        {"pool", CM::Pool, 3, {}, BT::Pool, false},
+        {"DE 3 periods", CM::DirectElimination, 3, {Kind::DirectElimination, DE::ThreePeriods}, BT::DeThreePeriods,
+         true},
+        {"DE 2 periods", CM::DirectElimination, 2, {Kind::DirectElimination, DE::TwoPeriods}, BT::DeTwoPeriods, true},
+        {"DE youth 10", CM::DirectElimination, 2, {Kind::DirectElimination, DE::Youth10}, BT::DeYouth10, true},
+        {"DE best of 3", CM::DirectElimination, 1, {Kind::DirectElimination, DE::BestOf3}, BT::DeBestOf3, false},
+        {"DE format set under another kind", CM::DirectElimination, 2, {Kind::Pool, DE::Youth10}, BT::DeYouth10, true},
+        {"team relay", CM::Team, 3, {Kind::Team, DE::ThreePeriods, TeamFormat::Relay}, BT::TeamRelay, true},
+        {"team of nine bouts", CM::Team, 3, nine, BT::TeamNineBouts, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        settings.SetFormat(c.format);
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        BoutView().NonCombatEnabled = !c.pCards;
+        SetBoutFormat();
+        EXPECT_EQ(Competition().BoutType, c.boutType);
+        EXPECT_EQ(BoutView().NonCombatEnabled, c.pCards);
+        EXPECT_EQ(calls, kaq::test::CallLog({"ShowBoutFormat", "NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
+    }
+}
+
+// One period is the best of 3 in a DE and nothing in a team match; two periods chosen again
+// switch between two plain periods and youth 10.
+TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
+    struct Case {
+        const char* what;
+        CompetitionMode mode;
+        int periods;
+        DeFormat before;
+        void (*choose)();
+        int periodsAfter, option;
+        DeFormat after;
+    };
+    using CM = CompetitionMode;
+    const Case cases[] = {
+        {"one, single bout", CM::SingleBout, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 1, 1, DeFormat::ThreePeriods},
+        {"one, DE", CM::DirectElimination, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 1, 1, DeFormat::BestOf3},
+        {"one, team", CM::Team, 3, DeFormat::ThreePeriods, ChooseOnePeriod, 3, 0, DeFormat::ThreePeriods},
+        {"two", CM::DirectElimination, 3, DeFormat::ThreePeriods, ChooseTwoPeriods, 2, 2, DeFormat::TwoPeriods},
+        {"two again", CM::DirectElimination, 2, DeFormat::TwoPeriods, ChooseTwoPeriods, 2, 2, DeFormat::Youth10},
+        {"two once more", CM::DirectElimination, 2, DeFormat::Youth10, ChooseTwoPeriods, 2, 2, DeFormat::TwoPeriods},
+        {"two from one, youth 10 stays", CM::SingleBout, 1, DeFormat::Youth10, ChooseTwoPeriods, 2, 2,
+         DeFormat::Youth10},
+        {"three", CM::DirectElimination, 2, DeFormat::Youth10, ChooseThreePeriods, 3, 3, DeFormat::ThreePeriods},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Clock().PeriodCount = c.periods;
+        settings.SetFormat({FormatKind::DirectElimination, c.before});
+        BoutView().PeriodOption = 0;
+        c.choose();
+        EXPECT_EQ(Clock().PeriodCount, c.periodsAfter);
+        EXPECT_EQ(BoutView().PeriodOption, c.option);
+        EXPECT_EQ(Settings().Format().De, c.after);
+        EXPECT_EQ(Count("ShowPeriodOptions"), c.option == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(BoutActionsTest, NextCurrentPeriodWrapsAfterTheLast) {
+    Clock().PeriodCount = 3;
+    BoutView().PeriodOption = 3;
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        NextCurrentPeriod();
+        seen.push_back(Clock().CurrentPeriod);
+    }
+    EXPECT_EQ(seen, std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(Clock().PeriodCount, 3);
+}
+
+// E steps the periods 1, 2, 3 and round; with a DE configured it steps the DE formats.
+TEST_F(BoutActionsTest, PeriodCycle) {
+    Clock().PeriodCount = 1;
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        Clock().BoutOver = true;
+        CyclePeriods();
+        seen.push_back(Clock().PeriodCount);
+        EXPECT_EQ(BoutView().PeriodOption, Clock().PeriodCount);
+        EXPECT_FALSE(Clock().BoutOver) << "a new number of periods opens the bout again";
+    }
+    EXPECT_EQ(seen, std::vector<int>({2, 3, 1, 2}));
+
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
+    Clock().PeriodCount = 2;
+    const DeFormat formats[] = {DeFormat::Youth10, DeFormat::ThreePeriods, DeFormat::BestOf3, DeFormat::TwoPeriods};
+    const int periods[] = {2, 3, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        CyclePeriods();
+        EXPECT_EQ(Clock().PeriodCount, periods[i]) << i;
+        EXPECT_EQ(Settings().Format().De, formats[i]) << i;
+    }
+}
+
 // The up-next panel of pools and team matches, as the touch actions drive it.
 TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
     struct Case {
@@ -289,6 +473,7 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         EXPECT_EQ(BoutView().NonCombatCaption, "Undo P Card") << c.name;
 
         calls.clear();
+        kaq::test::ForgetSnapshot();
         ToggleNonCombativity();
         EXPECT_EQ(b.ScoreLeft, c.left) << c.name;
         EXPECT_EQ(b.ScoreRight, c.right) << c.name;
@@ -296,7 +481,8 @@ TEST_F(PCardTest, LevelsAndPenaltyTouchesThenUndo) {
         EXPECT_EQ(b.PCardRight, c.pRight) << c.name;
         EXPECT_EQ(BoutView().NonCombatCaption, "P Card") << c.name;
         // The undone score reaches every output the penalty touch reached.
-        EXPECT_EQ(Count("Snapshot"), 1) << c.name;
+        EXPECT_EQ(SnapshotOnDisk().ScoreLeftText, QString::number(c.left)) << c.name;
+        EXPECT_EQ(SnapshotOnDisk().ScoreRightText, QString::number(c.right)) << c.name;
         EXPECT_EQ(Count("Replay 3"), 1) << c.name;
         EXPECT_EQ(Count("NetRemote 2 7"), 1) << c.name;
         EXPECT_EQ(Count("Cyrano F"), 1) << c.name;
@@ -320,6 +506,36 @@ TEST_F(PCardTest, UndoRestartsAnExpiredPClockAndStopsAFlasherThePenaltyStarted) 
     EXPECT_FALSE(Bout().NextFlasherOn);
 }
 
+// The scoreboard's P-card boxes and the P-card keys step one fencer's level by hand.
+TEST_F(PCardTest, LevelStepsToBlackThenNoneOnlyWhileHaltedWithTheBoard) {
+    struct Case {
+        bool halted, boardActive;
+        int from, to;
+    };
+    const Case cases[] = {
+        {true, true, 0, 1}, {true, true, 3, 4}, {true, true, 4, 0}, {false, true, 1, 1}, {true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.halted ? " halted" : " running")
+                                        << (c.boardActive ? "" : ", another window has the input"));
+        Fresh();
+        Clock().ClockHalted = c.halted;
+        BoardFocus().BoardActive = c.boardActive;
+        Bout().PCardLeft = c.from;
+        kaq::test::ForgetSnapshot();
+        StepPCardLeft();
+        EXPECT_EQ(Bout().PCardLeft, c.to);
+        EXPECT_EQ(Bout().PCardRight, 0);
+        const int acted = c.halted && c.boardActive ? 1 : 0;
+        EXPECT_EQ(Count("ShowPCardIndicators"), acted);
+        EXPECT_EQ(kaq::test::SnapshotTaken(), acted == 1);
+    }
+    Fresh();
+    StepPCardRight();
+    EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+}
+
 TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
     Clock().PeriodCount = 1;
     Competition().BoutType = BoutType::Pool;
@@ -328,7 +544,7 @@ TEST_F(PCardTest, OnePeriodBoutOnlyBringsTheOperatorBack) {
     EXPECT_EQ(Bout().PCardRight, 0);
     EXPECT_EQ(Bout().PCardLeft, 0);
     EXPECT_FALSE(Bout().PCardUndoPending);
-    EXPECT_EQ(Count("Slider 4"), 1);
+    EXPECT_EQ(Count("Board.SetCommandSlider 4"), 1);
     EXPECT_EQ(Count("NetRemote 4 255"), 1);
     EXPECT_EQ(Count("NetRemote 8 255"), 1);
 }

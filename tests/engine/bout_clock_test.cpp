@@ -96,10 +96,11 @@ TEST_F(BoutClockTest, TimeUpHappensOncePerPeriodEvenUnderADialog) {
 
 TEST_F(BoutClockTest, TimeExpiredWaitEndsWithNoEventAfterTheTimeUpAndThenTheLoopSleeps) {
     // Each pass of the loop moves program time on by a second.
-    Registered().PollBoxAndClock = [this] {
+    kaq::test::PassingEngine engine([this] {
         ms.Advance(1000);
         Tick(1000);
-    };
+    });
+    ScopedProvider<BoutEngine> installed(&engine);
     SetTime(500);
     StartStopClock();
     bool halted = false, disarmed = true, periodTimeUp = true;
@@ -152,13 +153,12 @@ TEST_F(BoutClockTest, TimeUpDecidesPriorityMinuteAndPointsAtReset) {
         Bout().Priority = c.priority;
         Bout().ScoreLeft = c.left;
         Bout().ScoreRight = c.right;
-        Registered().PollInput = [this] { Log("PollInput"); };
         SetTime(500);
         StartStopClock();
         RunFor(600);
         EXPECT_EQ(Clock().PriorityMinute, c.minute) << PriorityCode(c.priority) << " " << c.left << "-" << c.right;
         EXPECT_EQ(Clock().TimeUpDecided, c.decided) << PriorityCode(c.priority) << " " << c.left << "-" << c.right;
-        EXPECT_EQ(Count("Slider 5"), 1);
+        EXPECT_EQ(Count("Board.SetCommandSlider 5"), 1);
         EXPECT_EQ(Count("PollInput"), 1);
     }
 }
@@ -327,6 +327,45 @@ TEST_F(BoutClockTest, HalfTimeBreakRulesPerWeapon) {
     }
 }
 
+// The rest key: halted, the rest minute counted from zero; running, it ends a period early only
+// in its last 15 s and only when another period follows, and starts the break between periods.
+TEST_F(BoutClockTest, RestKeyEndsAPeriodOnlyInItsLastFifteenSeconds) {
+    RestBreak();
+    EXPECT_EQ(calls, kaq::test::CallLog({"ShowBreak Rest"}));
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    EXPECT_TRUE(Clock().RestFromZero);
+
+    const struct {
+        std::int64_t left;
+        int period, periods;
+        bool acts;
+    } cases[] = {{14999, 1, 3, true}, {15000, 1, 3, false}, {5000, 3, 3, false}, {5000, 1, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " ms left, period " << c.period << " of " << c.periods);
+        Fresh();
+        Clock().PeriodCount = c.periods;
+        Clock().CurrentPeriod = c.period;
+        SetTime(c.left);
+        StartStopClock();
+        calls.clear();
+        kaq::test::ForgetSnapshot();
+        RestBreak();
+        EXPECT_EQ(Clock().ClockHalted, c.acts);
+        if (!c.acts) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_EQ(Clock().CurrentPeriod, 2);
+        EXPECT_EQ(Clock().TimeLeftMs, 180000);
+        EXPECT_TRUE(Clock().RestFromZero);
+        EXPECT_TRUE(Clock().HalfTimeBreakDone);
+        EXPECT_FALSE(BoardFocus().BoardActive);
+        EXPECT_EQ(Count("PlaySound 8"), 1);
+        EXPECT_EQ(Count("ShowBreak Rest"), 1);
+        EXPECT_TRUE(kaq::test::SnapshotTaken());
+    }
+}
+
 // P-clock limit 60 s, three periods, the full period to go.
 class PClockTest : public BoutEngineTest {
 protected:
@@ -389,6 +428,19 @@ TEST_F(PClockTest, AutoHaltGivesTheCardOnceEvenUnderADialog) {
     EXPECT_EQ(Count("PlaySound 8"), 1);
     RunFor(1000);
     EXPECT_EQ(Bout().PCardLeft, 1);
+}
+
+// The automatic P-card comes as the P-clock runs out, not at a later start with it run out
+// (Auto Halt ticked only after it ran out).
+TEST_F(PClockTest, AutoHaltActsAsThePClockRunsOutNotAtALaterStart) {
+    RunFor(61000);
+    StartStopClock();
+    TimeDefaults().PCardAutoHalt = true;
+    StartStopClock();
+    RunFor(1000);
+    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_EQ(Clock().PClockState, 2);
 }
 
 TEST_F(PClockTest, AutomaticRedPCardUnderADialogCarriesItsPenaltyTouch) {
@@ -464,7 +516,7 @@ TEST_F(BoutClockTest, StepsWrapInsideTheirDigit) {
         EXPECT_EQ(Clock().TimeLeftAtStartMs, c.to);
         EXPECT_EQ(Clock().PClockMarkMs, 180000);
         EXPECT_EQ(ClockShown().toStdString(), c.shown) << c.from;
-        EXPECT_EQ(Count("Snapshot"), 1);
+        EXPECT_EQ(SnapshotOnDisk().TimeLeftMs, c.to) << c.from;
     }
 }
 

@@ -213,20 +213,6 @@ TEST_F(BestOf3Test, AMatchBeyondTheThirdWritesNoRowAndLongPeriodsShowFullMinutes
 
 class BoutResetTest : public BoutEngineTest {
 protected:
-    BoutStatusRecord saved;
-    void SetUp() override {
-        BoutEngineTest::SetUp();
-        // Status files as a stand-in: "unreset" keeps the bout, loading it puts it back.
-        Registered().SaveStatus = [this](const QString& n) {
-            Log("SaveStatus " + n.toStdString());
-            if (n == "unreset") saved = CurrentBoutStatus();
-            return true;
-        };
-        Registered().LoadStatus = [this](const QString& n) {
-            Log("LoadStatus " + n.toStdString());
-            if (n == "unreset") ApplyBoutState(saved);
-        };
-    }
     void Play() {
         Bout().ScoreLeft = 3;
         Bout().ScoreRight = 2;
@@ -242,11 +228,11 @@ TEST_F(BoutResetTest, SingleBoutResetThenResetRestores) {
     EXPECT_EQ(Bout().CardLeft, 0);
     EXPECT_EQ(Clock().TimeLeftMs, 180000);
     EXPECT_TRUE(Bout().UnresetAvailable);
-    EXPECT_EQ(Count("SaveStatus undo"), 1);
-    EXPECT_EQ(Count("SaveStatus status"), 1);
+    EXPECT_TRUE(DataFileExists("undo.kaq"));
+    EXPECT_TRUE(DataFileExists("status.kaq"));
+    EXPECT_TRUE(DataFileExists("unreset.kaq"));
 
     ResetBout();
-    EXPECT_EQ(Count("LoadStatus unreset"), 1);
     EXPECT_EQ(Bout().ScoreLeft, 3);
     EXPECT_EQ(Bout().ScoreRight, 2);
     EXPECT_EQ(Bout().CardLeft, 1);
@@ -260,14 +246,13 @@ TEST_F(BoutResetTest, SingleBoutResetThenResetRestores) {
 TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
     for (int variant = 0; variant < 2; ++variant) {
         Fresh();
-        SetUp();
         Play();
         if (variant == 1) cyranoOn = true;
         ResetBout();
         if (variant == 0) AddTouchLeft();
         ResetBout();
-        EXPECT_EQ(Count("LoadStatus unreset"), 0) << variant;
         EXPECT_EQ(Bout().ScoreLeft, 0) << variant;
+        EXPECT_EQ(Bout().CardLeft, 0) << variant;
     }
 }
 
@@ -278,17 +263,18 @@ TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
     Bout().ScoreLeft = 3;
     Bout().SidesFlipped = true;
     ResetBout();
-    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    EXPECT_FALSE(DataFileExists("undo.kaq"));
     EXPECT_EQ(Count("Sheets.CompleteBout"), 0);
-    EXPECT_EQ(Count("FlipSides"), 1);
-    EXPECT_EQ(Bout().ScoreLeft, 3);
+    // Un-flipped first, so the undo copy would hold the normal sides; the bout stays.
+    EXPECT_FALSE(Bout().SidesFlipped);
+    EXPECT_EQ(Bout().ScoreRight, 3);
 
     Bout().ScoreLeft = 5;
     CheckBoutComplete();
     ResetBout();
-    EXPECT_EQ(Count("SaveStatus undo"), 1);
+    EXPECT_TRUE(DataFileExists("undo.kaq"));
     EXPECT_EQ(Count("Sheets.CompleteBout"), 1);
-    EXPECT_EQ(Count("SaveStatus status"), 1);
+    EXPECT_TRUE(DataFileExists("status.kaq"));
 }
 
 TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
@@ -314,7 +300,6 @@ TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
     };
     for (const Case& c : cases) {
         Fresh();
-        SetUp();
         cyranoOn = c.link;
         Competition().CompetitionMode = c.mode;
         link.state = c.linkState;
@@ -324,23 +309,23 @@ TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
         ResetBout();
         EXPECT_EQ(Count("Sheets.CompleteBout"), c.completed) << c.name;
         EXPECT_EQ(Count("Cyrano E"), c.linkEnd) << c.name;
-        EXPECT_EQ(Count("SaveStatus undo"), 1) << c.name;
-        EXPECT_EQ(Count("SaveStatus status"), 1) << c.name;
+        EXPECT_TRUE(DataFileExists("undo.kaq")) << c.name;
+        EXPECT_TRUE(DataFileExists("status.kaq")) << c.name;
     }
 }
 
 TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
     StartStopClock();
     ResetBout();
-    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    EXPECT_FALSE(DataFileExists("undo.kaq"));
     StartStopClock();
     BoardFocus().BoardActive = false;
     calls.clear();
     ResetBout();
-    EXPECT_EQ(Count("SaveStatus undo"), 0);
+    EXPECT_FALSE(DataFileExists("undo.kaq"));
     BoardFocus().flags.TimeDialogOpen = true;
     ResetBout();
-    EXPECT_EQ(Count("SaveStatus undo"), 1);
+    EXPECT_TRUE(DataFileExists("undo.kaq"));
 }
 
 TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QString>
 #include <algorithm>
@@ -8,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_view.h"
@@ -20,6 +22,7 @@
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
+#include "support/fake_board_window.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
 #include "support/fake_ms_clock.h"
@@ -28,8 +31,11 @@
 #include "support/fake_tournament_link.h"
 #include "support/fake_view.h"
 #include "support/slot_sounds.h"
+#include "support/snapshot_on_disk.h"
 
 namespace kaq::engine::test {
+
+using kaq::test::SnapshotOnDisk;
 
 // The bout engine registered as at start-up, on fresh state, with every neighbour recording
 // into `calls` what it was asked to do: the view and the board's windows, the remotes, the
@@ -55,11 +61,12 @@ protected:
     ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
     kaq::test::SlotSounds sounds{calls};
     bool& cyranoOn = link.on;
+    kaq::test::FakeBoardWindow board{calls};
+    ScopedProvider<BoardWindow> boardInstalled{&board};
 
     void SetUp() override { Fresh(); }
     void TearDown() override {
         DestroyToast();
-        ResetServices();
         ResetTouchPipeline();
         ResetPriorityDraw();
         SetPriorityRandomSource({});
@@ -81,7 +88,6 @@ protected:
         DestroyToast();
         ResetSharedState();
         ResetTouchPipeline();
-        ResetServices();
         ResetClockReports();
         ResetPriorityDraw();
         SetPriorityRandomSource({});
@@ -89,21 +95,21 @@ protected:
         BoutView() = BoutViewState{};
         Parameters() = ProgramParameters{};
         TimeDefaults() = TimeDefaultsSettings{};
+        EmptyDataFolder();
         calls.clear();
-
-        Services& s = Registered();
-        s.SnapshotBoutStatus = [this] { Log("Snapshot"); };
-        s.SetCommandSlider = [this](int v) { Log("Slider " + std::to_string(v)); };
-        s.SaveStatus = [this](const QString& n) {
-            Log("SaveStatus " + n.toStdString());
-            return true;
-        };
-        s.LoadStatus = [this](const QString& n) { Log("LoadStatus " + n.toStdString()); };
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }
     // The text of the operator's notice, empty when none was shown.
     static QString ToastShown() { return ToastWindow()->findChild<QLabel*>("lblMessage")->text(); }
+
+    // The engine writes its status files and the crash-recovery snapshot into the data folder:
+    // each case starts with it empty.
+    static void EmptyDataFolder() {
+        QDir(DataFolderPath()).removeRecursively();
+        SetUpDataFolder();
+    }
+    static bool DataFileExists(const QString& name) { return QFile::exists(DataFolderPath() + name); }
 
     // A competition bout with the up-next panel in the given state; its opening and hiding are
     // logged as "OpenUpNextFrame" and "HideUpNextFrame".

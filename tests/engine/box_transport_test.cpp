@@ -4,7 +4,6 @@
 
 #include "core/about.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
 #include "engine/box_transport.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
@@ -272,7 +271,8 @@ TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) 
 
 TEST_F(BoxTransportTest, WithoutAnOpenBoxTheLoopKeepsPollingOnlyToScanForOne) {
     // Each pass of the loop moves program time on by 50 ms.
-    Registered().PollBoxAndClock = [this] { Poll(50); };
+    kaq::test::PassingEngine engine([this] { Poll(50); });
+    ScopedProvider<BoutEngine> installed(&engine);
     struct Case {
         const char* name;
         bool switchedOff;
@@ -291,7 +291,6 @@ TEST_F(BoxTransportTest, WithoutAnOpenBoxTheLoopKeepsPollingOnlyToScanForOne) {
         EXPECT_EQ(opened, c.opened);
         EXPECT_LE(passes, c.most);
     }
-    ResetServices();
 }
 
 TEST_F(BoxTransportTest, LinkStatsShowOnlyCountersAboveZeroWhileHalted) {

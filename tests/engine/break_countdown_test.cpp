@@ -61,15 +61,20 @@ TEST_F(BreakCountdownTest, RestRunsOutClosesThenPlaysTheTimeExpiredSound) {
     After(b, 59000);
     EXPECT_EQ(b.DisplayText(), "01");
     EXPECT_EQ(Count("PlaySound 8"), 0);
+    // The board is handed back before the sound plays.
+    sounds.player.onPlayOrStop = [this, logSound = sounds.player.onPlayOrStop](int sound, bool play) {
+        if (play && MainAppTimerActive()) Log("hand-back under way");
+        logSound(sound, play);
+    };
+    PressKeyMeanwhile();
     After(b, 1000);
     EXPECT_FALSE(b.IsOpen());
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_EQ(b.DisplayText(), "60");
     EXPECT_FALSE(Lamps().ScoringDisarmed);
-    EXPECT_EQ(Count("HandBack"), 1);
-    EXPECT_EQ(Count("FlushKeys"), 1);
+    EXPECT_FALSE(KeyStillPending());
     EXPECT_LT(IndexOf("NetRemote 7 0"), IndexOf("PlaySound 8"));
-    EXPECT_LT(IndexOf("HandBack"), IndexOf("PlaySound 8"));
+    EXPECT_EQ(IndexOf("hand-back under way"), IndexOf("PlaySound 8") - 1);
 }
 
 TEST_F(BreakCountdownTest, LateTicksAreMadeUpFromTheClock) {
@@ -130,7 +135,7 @@ TEST_F(BreakCountdownTest, NetworkRemotesAndTheLinkPerBreak) {
     Open(five);
     five.Cancel();
     EXPECT_EQ(Count("Cyrano F"), 0);
-    EXPECT_EQ(Count("FocusNothing"), 1);
+    EXPECT_EQ(Count("Board.FocusNothing"), 1);
     EXPECT_EQ(Count("NetRemote 7 0"), 1);
 
     calls.clear();
@@ -149,7 +154,7 @@ TEST_F(BreakCountdownTest, StillThereCancelRestartsTheAutoEndWait) {
     After(b, 10000);
     b.Cancel();
     EXPECT_EQ(Count("StartAutoEndTimer"), 1);
-    EXPECT_EQ(Count("SaveStatus unreset"), 0);  // the bout is left as it was
+    EXPECT_FALSE(DataFileExists("unreset.kaq"));  // the bout is left as it was
     EXPECT_EQ(b.DisplayText(), "30");
 }
 
@@ -157,13 +162,16 @@ TEST_F(BreakCountdownTest, StillThereRunningOutResetsTheBoutAndLeavesTheWaitOff)
     Bout().ScoreLeft = 3;
     BreakCountdown b(BreakKind::AutoReset);
     Open(b);
+    // The sound plays before the reset keeps its copy of the bout.
+    sounds.player.onPlayOrStop = [this, logSound = sounds.player.onPlayOrStop](int sound, bool play) {
+        if (play && DataFileExists("unreset.kaq")) Log("bout already reset");
+        logSound(sound, play);
+    };
     After(b, 30000);
     EXPECT_FALSE(b.IsOpen());
-    const int sound = IndexOf("PlaySound 8");
-    const int reset = IndexOf("SaveStatus unreset");
-    ASSERT_GE(sound, 0);
-    ASSERT_GE(reset, 0);
-    EXPECT_LT(sound, reset);
+    EXPECT_EQ(Count("PlaySound 8"), 1);
+    EXPECT_EQ(Count("bout already reset"), 0);
+    EXPECT_TRUE(DataFileExists("unreset.kaq"));
     EXPECT_EQ(Bout().ScoreLeft, 0);
     EXPECT_EQ(calls.back(), "StopAutoEndTimer");
 }

@@ -4,10 +4,12 @@
 #include <QFile>
 #include <vector>
 
+#include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/services.h"
+#include "core/bout_engine.h"
 #include "engine/box_transport.h"
+#include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "engine/parallel_port.h"
@@ -36,14 +38,15 @@ protected:
         SetLampPort(&port);
         SetHidBus(&bus);
         RegisterScoringEngine(&player);
+        InstallEngineProvider();
     }
     void TearDown() override {
+        Provider<BoutEngine>::Install(nullptr);
         Reset();
         SetLampPort(nullptr);
         SetHidBus(nullptr);
     }
     static void Reset() {
-        ResetServices();
         ResetBoxLink();
         ResetTouchPipeline();
         ResetSharedState();
@@ -90,13 +93,13 @@ TEST_F(EngineWiringTest, OperatorsOwnSoundFilesAreKept) {
 
 TEST_F(EngineWiringTest, ParallelPortFollowsTheLiveSetting) {
     Lamps().LampLeftValid = true;
-    Registered().UpdateRepeaterLights();
+    Engine().UpdateRepeaterLights();
     EXPECT_TRUE(port.writes.empty());
 
     RepeaterPorts().UseLptRepeater = true;
-    Registered().UpdateRepeaterLights();
+    Engine().UpdateRepeaterLights();
     RepeaterPorts().LptPort = 0x278;
-    Registered().UpdateRepeaterLights();
+    Engine().UpdateRepeaterLights();
     ASSERT_EQ(port.writes.size(), 8u);
     EXPECT_EQ(port.writes.front(), (std::pair<std::uint16_t, std::uint8_t>{888, 18}));
     EXPECT_EQ(port.writes.back(), (std::pair<std::uint16_t, std::uint8_t>{0x278, 18}));
@@ -106,29 +109,29 @@ TEST_F(EngineWiringTest, ParallelPortFollowsTheLiveSetting) {
 // timers are served after them.
 TEST_F(EngineWiringTest, MainLoopPollDrivesBoxSamplesAndLampTimers) {
     auto box = bus.Plug(kBoxVendorId, kBoxProductId);
-    Registered().PollBoxAndClock();  // opens the box
+    Engine().PollBoxAndClock();  // opens the box
     ASSERT_TRUE(BoxLink().ScoringBoxOpen);
 
     // Foil, left on the lamé for 31 samples: past the 28 needed.
     box->reports.push_back(test::BoxReport(0, 31, 0x08, 0x10));
-    Registered().PollBoxAndClock();
+    Engine().PollBoxAndClock();
     EXPECT_EQ(Clock().SampleClock, 31);
     EXPECT_TRUE(Lamps().LampLeftValid);
-    EXPECT_FALSE(Registered().BoxDataPending());
+    EXPECT_FALSE(Engine().BoxDataPending());
 
     for (int seq = 1; seq <= 4; ++seq) {
         clock.Advance(1000);  // within the link watchdog
         box->reports.push_back(test::BoxReport(seq, 31, 0x04, 0x10));
-        Registered().PollBoxAndClock();
+        Engine().PollBoxAndClock();
     }
     EXPECT_FALSE(Lamps().LampLeftValid);  // the lamp reset came 3 s after the touch
 
     for (int seq = 5; seq < 5 + kMaxReportsPerPoll + 1; ++seq) box->reports.push_back(test::BoxReport(seq & 255, 31, 0x04, 0x10));
-    Registered().PollBoxAndClock();
-    EXPECT_TRUE(Registered().BoxDataPending());
+    Engine().PollBoxAndClock();
+    EXPECT_TRUE(Engine().BoxDataPending());
 
     box->failed = true;
-    Registered().PollBoxAndClock();
+    Engine().PollBoxAndClock();
     EXPECT_FALSE(BoxLink().ScoringBoxOpen);
 }
 
@@ -147,13 +150,13 @@ TEST_F(EngineWiringTest, TheFactoryResetTurnsAutoEpeeAndAutoMuteOnAndThePortTo37
     RepeaterPorts().UseLptRepeater = false;
     RepeaterPorts().LptPort = 0x3BC;
 
-    Registered().FactoryScoringSettings();
+    Engine().FactoryScoringSettings();
     EXPECT_TRUE(TimeDefaults().AutoEpeeDefault);
     EXPECT_TRUE(Parameters().AutoEpeeScoringOn);
     EXPECT_TRUE(Lamps().AutoMuted);
 
     port.writes.clear();
-    Registered().FactoryInputSettings();
+    Engine().FactoryRepeaterSettings();
     EXPECT_TRUE(RepeaterPorts().UseLptRepeater);
     EXPECT_EQ(RepeaterPorts().LptPort, 0x378);
     ASSERT_FALSE(port.writes.empty());

@@ -12,6 +12,13 @@ namespace {
 // an event, as a click is; every other pass must come without one.
 class PriorityDrawTest : public BoutEngineTest {
 protected:
+    // Operator input whose poll runs the test's hand.
+    struct PollingInput : kaq::test::FakeOperatorInput {
+        using FakeOperatorInput::FakeOperatorInput;
+        void PollInput() override { onPoll(); }
+        std::function<void()> onPoll;
+    };
+
     // The window, once up, has its button pressed as an event.
     struct PressingWindows : BoutWindows {
         PriorityDrawTest& test;
@@ -32,6 +39,8 @@ protected:
     QTimer stall;
     PressingWindows pressing{*this};
     ScopedProvider<BoutWindows> pressingInstalled{&pressing};
+    PollingInput polling{calls};
+    ScopedProvider<OperatorInput> pollingInstalled{&polling};
 
     PriorityDrawTest() {
         // A draw whose passes stop coming waits for an event that never comes: end it, failed.
@@ -44,7 +53,7 @@ protected:
 
     void SetUp() override {
         BoutEngineTest::SetUp();
-        Registered().PollInput = [this] { Poll(); };
+        polling.onPoll = [this] { Poll(); };
         stall.start(10000);
     }
 
@@ -83,7 +92,7 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
         EXPECT_TRUE(BoardFocus().BoardActive);
         EXPECT_EQ(side == Side::Left ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
         EXPECT_EQ(side == Side::Left ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);
-        EXPECT_EQ(Count("Slider 4"), 1);
+        EXPECT_EQ(Count("Board.SetCommandSlider 4"), 1);
         EXPECT_EQ(Count("Replay 3"), 1);
         EXPECT_GE(passes, 500 / 50);
     }
@@ -142,7 +151,7 @@ TEST_F(PriorityDrawTest, WindowWaitsForScoringToBeArmed) {
     press = PriorityPickRight;
     Lamps().ScoringDisarmed = true;
     int armAfter = 5;
-    Registered().PollInput = [&] {
+    polling.onPoll = [&] {
         if (--armAfter == 0) Lamps().ScoringDisarmed = false;
         EXPECT_TRUE(armAfter <= 0 || Count("ShowPriorityWindow") == 0);
         Poll();

@@ -7,10 +7,11 @@
 #include <QTemporaryDir>
 
 #include "core/os_services.h"
-#include "core/services.h"
 #include "engine/sounds.h"
 #include "platform/mixer.h"
 #include "platform/sound_player.h"
+#include "support/call_log.h"
+#include "support/fake_operator_input.h"
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
 #include "support/fake_view.h"
@@ -22,7 +23,6 @@ class SoundTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SoundModule() = SoundModuleState{};
-        ResetServices();
         ASSERT_TRUE(dir.isValid());
         wav = dir.filePath("tone.wav");
         QFile f(wav);
@@ -193,7 +193,9 @@ public:
 TEST_F(SoundTableTest, ToggleMuteStopsTheHitSoundAndUnmuteClearsTheCardMute) {
     SoundModule().SoundBuffers[kHitSound] = Load();
     SoundModule().SoundBuffers[kClockOnSound] = Load();
-    std::vector<std::pair<int, int>> net;
+    test::CallLog net;
+    test::FakeOperatorInput input(net);
+    ScopedProvider<OperatorInput> inputInstalled(&input);
     std::vector<std::string> shown;
     test::FakeView view(shown);
     ScopedProvider<ScoreboardView> viewInstalled(&view);
@@ -202,7 +204,6 @@ TEST_F(SoundTableTest, ToggleMuteStopsTheHitSoundAndUnmuteClearsTheCardMute) {
     RecordingMixer mixer;
     UseMixer(&mixer);
     link.keyPadVisible = true;
-    Registered().SendNetRemote = [&](NetRemoteMessage kind, int p) { net.emplace_back(static_cast<int>(kind), p); };
     PlaySound(SoundModule().SoundBuffers[kHitSound]);
 
     ToggleMute();
@@ -220,7 +221,7 @@ TEST_F(SoundTableTest, ToggleMuteStopsTheHitSoundAndUnmuteClearsTheCardMute) {
     EXPECT_TRUE(SoundModule().SoundOn);
     EXPECT_EQ(mixer.mutes, std::vector<bool>{false});
     EXPECT_EQ(shown, (std::vector<std::string>{"ShowSpeaker muted", "ShowSpeaker on"}));
-    EXPECT_EQ(net, (std::vector<std::pair<int, int>>{{2, 254}, {2, 255}}));
+    EXPECT_EQ(net, (test::CallLog{"NetRemote 2 254", "NetRemote 2 255"}));
     UseMixer(nullptr);
 }
 

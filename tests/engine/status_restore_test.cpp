@@ -23,7 +23,6 @@ class StatusFilesTest : public BoutEngineTest {
 protected:
     void SetUp() override {
         BoutEngineTest::SetUp();
-        RegisterStatusFiles();
         SetUpDataFolder();
         for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + name);
         for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))

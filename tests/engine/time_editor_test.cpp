@@ -138,14 +138,15 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     ed.PrevHalt();
     ed.RevertPClock();
     EXPECT_EQ(ed.PClockText(), "30.000");
+    PressKeyMeanwhile();
     ed.Cancel();
     EXPECT_EQ(Clock().TimeLeftMs, 120000);
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
     EXPECT_EQ(Clock().HaltHistory[0][0], 3);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_EQ(Count("HandBack"), 1);
-    EXPECT_EQ(Count("FlushKeys"), 1);
-    EXPECT_EQ(Count("FocusNothing"), 1);
+    EXPECT_TRUE(MainAppTimerActive());
+    EXPECT_FALSE(KeyStillPending());
+    EXPECT_EQ(Count("Board.FocusNothing"), 1);
 }
 
 TEST_F(TimeEditorTest, FewerThanTwoHaltsLeaveBrowsingOffAndAnOverrunPClockShowsZero) {
@@ -185,7 +186,7 @@ TEST_F(TimeEditorTest, AcceptDrawsTheBoardClockByItsForm) {
         EXPECT_TRUE(Clock().ClockHalted);
         EXPECT_EQ(Count("NetRemote 4 255"), 1);
         EXPECT_EQ(Count("NetRemote 8 255"), 1);
-        EXPECT_EQ(Count("Snapshot"), 1);
+        EXPECT_EQ(SnapshotOnDisk().TimeLeftMs, c.ms);
     }
 }
 

@@ -9,26 +9,30 @@
 #include <QLabel>
 
 #include "board/board_widgets.h"
+#include "board/board_window_provider.h"
 #include "board/colour.h"
-#include "board/register_scoreboard.h"
 #include "board/scoreboard_view_provider.h"
 #include "board/scoreboard.h"
 #include "core/board_active.h"
+#include "core/board_window.h"
+#include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
 #include "core/main_loop.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/sample_processing.h"
 #include "engine/touch_decision.h"
+#include "input/input_provider.h"
 #include "input/key_poll.h"
-#include "input/register_input.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "support/fake_hid.h"
@@ -45,19 +49,22 @@ protected:
     kaq::test::FakeHidBus bus;
     board::ScoreboardViewProvider view;
     ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
+    board::BoardWindowProvider boardWindow;
+    ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     void SetUp() override {
         Reset();
         engine::SetHidBus(&bus);
         engine::RegisterScoringEngine(&player);
-        board::RegisterScoreboard("DERIZ1024x768");
-        RegisterInput();
+        engine::InstallEngineProvider();
+        InstallInputProvider();
         // The program's own start-up order, on a data folder of its own: no bout left by an
         // earlier test comes back.
         QDir(DataFolderPath()).removeRecursively();
-        Registered().ChooseRez();
-        Registered().LoadSettingsWindows();
-        Registered().StartUp();
+        UseLayout("DERIZ1024x768");
+        ChooseRez();
+        Input().LoadRemoteSettings();
+        Engine().StartUp();
         engine::SetNoBox(true);
         UpdateBoardActive();
         Run(300);
@@ -68,11 +75,13 @@ protected:
             delete b;
         }
         DestroyRemoteWindow();
+        Provider<BoutEngine>::Install(nullptr);
+        Provider<OperatorInput>::Install(nullptr);
+        ResetLayoutChooser();
         Reset();
         engine::SetHidBus(nullptr);
     }
     static void Reset() {
-        ResetServices();
         engine::ResetBoxLink();
         engine::ResetTouchPipeline();
         engine::BoutView() = engine::BoutViewState{};

@@ -8,14 +8,21 @@
 #include <QSlider>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/layout_geometry.h"
+#include "board/scoreboard.h"
+#include "board/board_window_provider.h"
+#include "board/scoreboard_view_provider.h"
 #include "core/about.h"
+#include "core/data_folder.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "engine/bout_clock.h"
@@ -25,6 +32,7 @@
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
+#include "engine/undo_scoresheet.h"
 #include "input/key_poll.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
@@ -41,35 +49,19 @@
 
 namespace kaq::input::test {
 
-// A stand-in scoreboard with just the controls the key poll and the dispatcher reach by name:
-// nine command buttons in a row with their markers, the command and volume sliders and the
-// period options.
-class FakeBoard : public QWidget {
+// The scoreboard in use while a test runs: a real layout, with the command selector at 4, the
+// volume at 5 and no command marked, and the controls the key poll and the dispatcher reach by
+// name at hand.
+class TestBoard : public board::Scoreboard {
 public:
-    FakeBoard() {
-        setObjectName("FakeBoard");
-        setGeometry(100, 100, 900, 300);
-        for (int i = 0; i < 9; ++i) {
-            auto* button = new QPushButton(this);
-            button->setObjectName(QString("Command(%1)").arg(i));
-            button->setGeometry(i * 100, 200, 80, 40);
-            auto* marker = new QWidget(this);
-            marker->setObjectName(QString("Highlight(%1)").arg(i));
-            marker->hide();
-        }
-        auto slider = [this](const char* name) {
-            auto* s = new QSlider(this);
-            s->setObjectName(name);
-            s->setRange(0, 10);
-            return s;
-        };
-        slider("sldCmdSel")->setValue(4);
-        slider("sldSound_Volume")->setValue(5);
-        for (int i = 1; i <= 3; ++i) {
-            auto* option = new QRadioButton(QString::number(i), this);
-            option->setObjectName(QString("optPeriods%1").arg(i));
-        }
+    TestBoard() : Scoreboard(*board::FindLayout("DERIZ1024x768")) {
+        move(100, 100);
+        Selector()->setValue(4);
+        Volume()->setValue(5);
+        for (int i = 0; i < 9; ++i) Marker(i)->hide();
+        board::SetCurrentBoard(this);
     }
+    ~TestBoard() override { board::SetCurrentBoard(nullptr); }
     QSlider* Selector() const { return findChild<QSlider*>("sldCmdSel"); }
     QSlider* Volume() const { return findChild<QSlider*>("sldSound_Volume"); }
     QWidget* Marker(int i) const { return findChild<QWidget*>(QString("Highlight(%1)").arg(i)); }
@@ -137,7 +129,22 @@ struct BoutLook {
     }
 };
 
-// Fresh shared state, the fake board as the scoreboard, the program's clock in the test's hand,
+// Operator input as the tests run it: the key poll is input's own and each poll also answers
+// what waits for the operator; every key and message out is written into `sent`.
+class PolledInput final : public kaq::test::FakeOperatorInput {
+public:
+    PolledInput(kaq::test::CallLog& sent, std::function<void()> answer)
+        : FakeOperatorInput(sent), answer_(std::move(answer)) {}
+    void PollInput() override {
+        input::PollInput();
+        answer_();
+    }
+
+private:
+    std::function<void()> answer_;
+};
+
+// Fresh shared state, a real board as the scoreboard, the program's clock in the test's hand,
 // the sounds loaded on a recording player, and the later subsystems as recording fakes: what
 // they were asked, and which of the engine's windows opened, goes into `calls`; the messages to
 // network remotes and the video replay go into `sent`. A wait for the operator (a message box,
@@ -148,41 +155,37 @@ protected:
     kaq::test::FakeMsClock ms{1'000'000};
     kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
     kaq::test::FakeSoundPlayer player;
-    std::unique_ptr<FakeBoard> board;
+    std::unique_ptr<TestBoard> board;
     kaq::test::CallLog calls;
     kaq::test::CallLog sent;
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeCompetitionSheets sheets{calls};
     kaq::test::FakeTournamentLink link{calls};
-    kaq::test::FakeOperatorInput input{sent};
+    PolledInput input{sent, [this] { AnswerWhatWaits(); }};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
     ScopedProvider<TournamentLink> linkProvider{&link};
     kaq::test::FakeBoutWindows windows{calls};
     ScopedProvider<engine::BoutWindows> windowsProvider{&windows};
+    // The board's own view, as the program installs it; with no scoreboard made current it
+    // draws nothing and sends what the board sends.
+    board::ScoreboardViewProvider view;
+    ScopedProvider<engine::ScoreboardView> viewProvider{&view};
+    board::BoardWindowProvider boardWindow;
+    ScopedProvider<kaq::BoardWindow> boardWindowProvider{&boardWindow};
 
     void SetUp() override {
         ResetSharedState();
-        ResetServices();
         ResetEngine();
         LoadSounds();
         ResetKeyPoll();
         NetRemote() = NetRemoteState{};
-        SharedTimers() = SharedTimerState{};
+        engine::ResetUndoScoresheet();
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
-        board = std::make_unique<FakeBoard>();
-        Registered().ScoreboardForm = [this]() -> QWidget* { return board.get(); };
-        Registered().PollInput = [this] {
-            PollInput();
-            AnswerWhatWaits();
-        };
-        Registered().FlushKeys = [] { FlushKeys(); };
-        Registered().StartMainAppTimer = [this] { calls.push_back("hand back"); };
-        Registered().SendNetRemote = [this](NetRemoteMessage kind, int p) {
-            sent.push_back("NetRemote " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(p));
-        };
+        StopMainAppTimer();
+        board = std::make_unique<TestBoard>();
     }
 
     void TearDown() override {
@@ -193,7 +196,6 @@ protected:
         UseFtdiDevices(nullptr);
         board.reset();
         ResetKeyPoll();
-        ResetServices();
         ResetEngine();
         platform::Keys().Clear();
         ResetSharedState();
@@ -211,7 +213,7 @@ protected:
     // The default sounds in every slot, played on the recording player.
     void LoadSounds() {
         engine::InitSound(&player);
-        const QString folder = engine::SoundsFolderPath();
+        const QString folder = SoundsFolderPath();
         engine::WriteDefaultSounds(folder);
         const auto& names = engine::DefaultSoundFiles();
         for (int slot = 0; slot < static_cast<int>(names.size()); ++slot)

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "board/window_focus.h"
+#include "core/flush_keys.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
 #include "support/loop_passes.h"
@@ -235,7 +236,8 @@ TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
         {"code 8: the Backspace it sends is read in a later poll", {17, 189}, {}, true},
     };
     // Each pass of the loop moves program time on by 30 ms.
-    Registered().PollBoxAndClock = [this] { ms.Advance(30); };
+    kaq::test::PassingEngine engine([this] { ms.Advance(30); });
+    ScopedProvider<BoutEngine> installed(&engine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetKeyPoll();
@@ -344,9 +346,11 @@ TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
+    EXPECT_FALSE(MainAppTimerActive());
     ToggleScoreSheet();
     EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
-    EXPECT_EQ(calls, kaq::test::CallLog({"hand back"}));
+    EXPECT_TRUE(MainAppTimerActive()) << "the board gets the input back 500 ms later";
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(KeyPollTest, SendKeyReachesTheNextScanAndTheFocusedDialog) {

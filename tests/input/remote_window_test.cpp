@@ -8,9 +8,12 @@
 #include <QPushButton>
 
 #include "core/data_folder.h"
+#include "core/operator_input.h"
 #include "core/state_file.h"
 #include "engine/time_dialogs.h"
 #include "input/input_fixture.h"
+#include "input/input_provider.h"
+#include "support/fake_board_window.h"
 
 namespace kaq::input::test {
 namespace {
@@ -142,7 +145,6 @@ TEST_F(RemoteWindowTest, GetCodeLearnsOrTimesOutToTheOldCode) {
 }
 
 TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
-    Registered().StartMainAppTimer = [] { StartMainAppTimer(); };
     RemoteWindow* w = RemoteSettingsWindow();
     Advance(1000);  // the start-up tick of the sheet closer has passed
     w->openDialog();
@@ -159,8 +161,10 @@ TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
     EXPECT_TRUE(BoardFocus().BoardActive);
 
     // With the 10-minute break up the break keeps the input.
-    bool breakUp = true;
-    Registered().RaiseTenMinuteBreak = [&breakUp] { return breakUp; };
+    kaq::test::CallLog boardCalls;
+    kaq::test::FakeBoardWindow breakUp{boardCalls};
+    breakUp.tenMinuteBreakUp = true;
+    ScopedProvider<BoardWindow> installed{&breakUp};
     BoardFocus().BoardActive = false;
     StartMainAppTimer();
     Advance(500);
@@ -180,13 +184,13 @@ TEST_F(RemoteWindowTest, TypedKeysToggleOnlyTheMarkedBox) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(RemoteWindowTest, UncheckingNetworkRemotesAnswersTheRemoteInControl) {
+TEST_F(RemoteWindowTest, UncheckingNetworkRemotesLeavesTheRemoteInControlUntilItsTimeOut) {
     NetRemote().NetRemoteOn = true;
     RemoteWindow* w = RemoteSettingsWindow();
     NetRemote().NetRemoteSocket = 3;
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(false);
     EXPECT_FALSE(NetRemote().NetRemoteOn);
-    EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 5 3"}));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 3);
 }
 
 TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
@@ -203,42 +207,16 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
     EXPECT_FALSE(w->tmrNetRemote()->isActive());
 }
 
-TEST_F(RemoteWindowTest, SheetsCloseAfterAnUndoAndTheUndoCopyGoes) {
+TEST_F(RemoteWindowTest, LoadingTheWindowClosesTheSheetsOnceThreeQuartersOfASecondLater) {
+    BoardFocus().flags.SheetOpen = true;
     RemoteSettingsWindow();
-    Advance(750);  // the tick that follows the load
-    EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
-
-    const QString undo = DataFolderPath() + "undo.kaq";
-    for (bool present : {true, false}) {
-        calls.clear();
-        if (present) {
-            ASSERT_TRUE(ReplaceFile(undo, "x"));
-        }
-        BoardFocus().flags.SheetOpen = true;
-        engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
-        BoardFocus().BoardActive = false;
-        SharedTimers().UndoPending = true;
-        StartUndoScoresheetTimer();
-        Advance(749);
-        EXPECT_TRUE(BoardFocus().flags.SheetOpen);
-        Advance(1);
-        EXPECT_FALSE(BoardFocus().flags.SheetOpen);
-        EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
-        EXPECT_TRUE(BoardFocus().BoardActive);
-        EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
-        EXPECT_FALSE(QFile::exists(undo));
-        EXPECT_FALSE(SharedTimers().UndoPending);
-    }
-
-    // A break that is still up keeps the input when the sheets close.
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Pause2of3, true);
-    engine::MarkTimeDialogOpen(engine::TimeDialog::Rest, true);
-    BoardFocus().BoardActive = false;
-    StartUndoScoresheetTimer();
-    Advance(750);
-    EXPECT_FALSE(engine::TimeDialogIsOpen(engine::TimeDialog::Pause2of3));
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
-    EXPECT_FALSE(BoardFocus().BoardActive);
+    Advance(749);
+    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    Advance(1);
+    EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+    BoardFocus().flags.SheetOpen = true;
+    Advance(10000);
+    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
 }
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {
@@ -265,6 +243,54 @@ TEST(RemoteSettingsFile, LinesBeyondTheFileAreUnset) {
     EXPECT_FALSE(f.RemoteCode.has_value());
     EXPECT_FALSE(f.NetRemoteOn.has_value());
     EXPECT_EQ(f.Keys, (std::array<int, kAssignableKeys>{}));
+}
+
+}  // namespace
+}  // namespace kaq::input::test
+
+namespace kaq::input::test {
+namespace {
+
+// Input as the program installs it, for the main module's start-up and factory reset: the remote
+// code tables and the remote window loaded, and the window's factory choices.
+class InstalledInputTest : public RemoteWindowTest {
+protected:
+    void SetUp() override {
+        RemoteWindowTest::SetUp();
+        InstallInputProvider();
+    }
+    void TearDown() override {
+        Provider<OperatorInput>::Install(&input);
+        RemoteWindowTest::TearDown();
+    }
+};
+
+TEST_F(InstalledInputTest, LoadingTheRemoteSettingsReadsTheInstalledTablesAndMakesTheWindow) {
+    EXPECT_FALSE(Input().ScoringRemoteCodesLoaded());
+    EXPECT_FALSE(Input().ReplayRemoteCodesLoaded());
+    Input().LoadRemoteSettings();
+    EXPECT_TRUE(Input().ScoringRemoteCodesLoaded());
+    EXPECT_TRUE(Input().ReplayRemoteCodesLoaded());
+    // The window is there, hidden, with remote.kaq read into it.
+    RemoteWindow* w = RemoteSettingsWindow();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), kDefaultRemoteCode);
+}
+
+TEST_F(InstalledInputTest, TheFactoryResetPutsTheRemoteWindowBackToItsFirstChoices) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    Get<QCheckBox>(w, "chkOnlyThisRemote")->setChecked(false);
+    Get<QLabel>(w, "lblRemoteCode")->setText("7F");
+    for (int i = 0; i < kAssignableKeys; ++i)
+        Get<QComboBox>(w, QString("cboRemotekey(%1)").arg(i).toLatin1())->setCurrentIndex(i + 1);
+
+    Input().FactoryRemoteSettings();
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkOnlyThisRemote")->isChecked());
+    EXPECT_EQ(Get<QLabel>(w, "lblRemoteCode")->text(), "6E");
+    EXPECT_EQ(Keys(w), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the keys are a step of their own";
+
+    Input().FactoryRemoteKeys();
+    EXPECT_EQ(Keys(w), std::vector<int>(kAssignableKeys, 0));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace kaq::test {
 
 // The double strip as the test sets it (a strip on its own by default); the offer of the strip
-// is written into `log` ("OfferDoubleStrip").
+// and its closing are written into `log` ("OfferDoubleStrip", "CloseDoubleStrip").
 class FakeDoubleStrip final : public DoubleStrip {
 public:
     explicit FakeDoubleStrip(CallLog& log) : log_(log) {}
@@ -18,6 +18,7 @@ public:
     bool LinkActive() override { return linkActive; }
     bool Serving() override { return serving; }
     void Offer() override { log_.push_back("OfferDoubleStrip"); }
+    void Close() override { log_.push_back("CloseDoubleStrip"); }
 
 private:
     CallLog& log_;

@@ -6,8 +6,9 @@
 
 namespace kaq::test {
 
-// The tournament link as the test sets it (off by default); every report, and the key pad shown,
-// is written into `log` ("Cyrano F", "Resend <text>", "Stopwatch 2:57", "ShowKeyPad").
+// The tournament link as the test sets it (off by default); every report, the key pad shown and
+// the shutdown's steps are written into `log` ("Cyrano F", "Resend <text>", "Stopwatch 2:57",
+// "ShowKeyPad", "WriteEndLog", "CloseLink").
 class FakeTournamentLink final : public TournamentLink {
 public:
     explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
@@ -27,6 +28,8 @@ public:
     void ShowKeyPad() override { Log("ShowKeyPad"); }
     bool KeyPadVisible() override { return keyPadVisible; }
     bool KeyPadButtonEnabled() override { return keyPadButtonEnabled; }
+    void WriteEndLog() override { Log("WriteEndLog"); }
+    void Close() override { Log("CloseLink"); }
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }

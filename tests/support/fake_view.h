@@ -36,12 +36,8 @@ public:
     void ShowRestoredFormat(const QString& format, bool matchCounters) override {
         Log("ShowRestoredFormat " + format.toStdString() + (matchCounters ? " matches" : ""));
     }
-    // As the board does, the exchange turns Bout().SidesFlipped over.
-    void FlipSides(bool restoring) override {
-        Log(restoring ? "FlipSides restoring" : "FlipSides");
-        Bout().SidesFlipped = !Bout().SidesFlipped;
-    }
-    void SetBoutFormat() override { Log("SetBoutFormat"); }
+    void ShowSidesExchanged() override { Log("ShowSidesExchanged"); }
+    void ShowBoutFormat() override { Log("ShowBoutFormat"); }
     int SelectedPeriodOption() override { return selectedPeriod; }
 
     void ShowLamps() override { Log("ShowLamps"); }

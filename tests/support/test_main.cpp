@@ -2,11 +2,14 @@
 
 #include <QApplication>
 
+#include "support/fake_system_commands.h"
 #include "support/temp_home.h"
 
 int main(int argc, char** argv) {
     // No test may touch the real documents folder or settings: give the whole run its own HOME.
     kaq::test::TempHome home;
+    // Nor start a program or turn the machine off: what would have run is only recorded.
+    kaq::test::FakeSystemCommands commands;
     qunsetenv("XDG_DOCUMENTS_DIR");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,22 +7,25 @@
 #include <QWidget>
 #include <memory>
 
+#include "board/board_widgets.h"
 #include "board/bout_windows_provider.h"
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
 #include "board/priority_window.h"
+#include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
 #include "core/about.h"
+#include "core/bout_engine.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
+#include "core/operator_input.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
@@ -48,9 +51,34 @@ private:
     std::int64_t now_ = 1'000'000;
 };
 
+// The engine as the windows show it: its credit line, the start-up files found and the HID
+// buffers the box driver took.
+class GalleryEngine final : public BoutEngine {
+public:
+    QString AboutHeading() override {
+        return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText;
+    }
+    bool SoundFileLoaded() override { return true; }
+    bool ConfigFileLoaded() override { return true; }
+    int HidBufferCount() override { return 64; }
+};
+
+// The operator as the gallery plays them: while a message box waits, each poll of the input
+// runs `onPoll`. Of the remote code tables the scoring remote's was found.
+class GalleryInput final : public OperatorInput {
+public:
+    void PollInput() override {
+        if (onPoll) onPoll();
+    }
+    bool ScoringRemoteCodesLoaded() override { return true; }
+    std::function<void()> onPoll;
+};
+
 struct Stage {
     StepClock clock;
-    QWidget board;  // stands in for the scoreboard: the windows read the fencers' names from it
+    GalleryEngine engine;
+    GalleryInput input;
+    std::unique_ptr<board::Scoreboard> board;  // the windows read the fencers' names from it
     std::unique_ptr<ManualRez> picker;
     std::unique_ptr<Backdrop> backdrop;
     // The engine opens the board's windows as in the program.
@@ -67,7 +95,6 @@ void Settle() {
 void Reset() {
     ClearLoopStop();
     ResetSharedState();
-    ResetServices();
     engine::ResetTimeDialogs();
     engine::ResetPriorityDraw();
     engine::Parameters() = engine::ProgramParameters{};
@@ -76,7 +103,7 @@ void Reset() {
 
 void ShowMessageBox(const Look& look) {
     bool seen = false;
-    Registered().PollInput = [&] {
+    gStage->input.onPoll = [&] {
         QWidget* box = OpenMessageBox();
         if (seen || !box || !box->isVisible()) return;
         seen = true;
@@ -86,7 +113,7 @@ void ShowMessageBox(const Look& look) {
     };
     ShowMessage(QStringLiteral("The bout is not finished.\nSave the scores and go to the next bout?"),
                 QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Next Bout"));
-    Registered().PollInput = [] {};
+    gStage->input.onPoll = {};
 }
 
 void ShowToastWindow(const Look& look) {
@@ -116,8 +143,6 @@ void ShowAboutWindow(const Look& look) {
 
 // With Shift held: what start-up found and the scoring-box link figures.
 void ShowAboutWithShift(const Look& look) {
-    Registered().StartUpFound = [] { return StartUpFindings{true, true, true, false}; };
-    Registered().HidBufferCount = [] { return 64; };
     MainModule().OSMajorVersion = 6;
     platform::Keys().Press(16);
     ShowAbout();
@@ -244,16 +269,12 @@ void BeginStage() {
     gStage = std::make_unique<Stage>();
     SetMsTimerSource(&gStage->clock);
     Reset();
-    auto* left = new QLabel(QStringLiteral("DUPONT Marie"), &gStage->board);
-    left->setObjectName(QStringLiteral("lblLeftName"));
-    auto* right = new QLabel(QStringLiteral("ROSSI Giulia"), &gStage->board);
-    right->setObjectName(QStringLiteral("lblRightName"));
-    Services& s = Registered();
-    s.ScoreboardForm = [] { return &gStage->board; };
-    s.FlushKeys = [] {};
-    s.StartMainAppTimer = [] {};
-    s.PlaySound = [](int) {};
-    s.AboutHeading = [] { return engine::Defaults().AboutText + QStringLiteral("    ") + engine::Defaults().VersionText; };
+    gStage->board.reset(board::CreateScoreboard(QStringLiteral("DERIZ1920x1080")));
+    gStage->board->Label(QStringLiteral("lblLeftName"))->setText(QStringLiteral("DUPONT Marie"));
+    gStage->board->Label(QStringLiteral("lblRightName"))->setText(QStringLiteral("ROSSI Giulia"));
+    board::SetCurrentBoard(gStage->board.get());
+    Provider<BoutEngine>::Install(&gStage->engine);
+    Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
 }
 
@@ -265,6 +286,9 @@ void EndStage() {
     DestroyAboutWindows();
     input::DestroyRemoteWindow();
     Reset();
+    Provider<BoutEngine>::Install(nullptr);
+    Provider<OperatorInput>::Install(nullptr);
+    board::SetCurrentBoard(nullptr);
     SetMsTimerSource(nullptr);
     gStage.reset();
 }

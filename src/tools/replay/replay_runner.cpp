@@ -16,7 +16,6 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
-#include "core/services.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/box_transport.h"
@@ -114,7 +113,6 @@ public:
     explicit ReplaySession(std::ostream& out) : out_(out) {
         ResetSharedState();
         ResetTouchPipeline();
-        ResetServices();
         ResetBoxLink();
         Timings() = WeaponTimings{};
         TimeDefaults() = TimeDefaultsSettings{};
@@ -146,7 +144,6 @@ public:
         SetMsTimerSource(nullptr);
         SetLampPort(nullptr);
         RepeaterPorts() = RepeaterPortSettings{};
-        ResetServices();
         ResetTouchPipeline();
     }
 

@@ -11,9 +11,11 @@
 
 #include "board/board_pictures.h"
 #include "board/board_procedures.h"
+#include "board/engine_views.h"
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "engine/bout_actions.h"
 #include "engine/touch_decision.h"
 #include "tools/screens/layout_derive.h"
 
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(flags);
     QDir().mkpath(pix);
     SetUpBout(flags, pix);
+    // The engine draws the sample bout's format on the board, as in the program.
+    InstallEngineViews();
 
     const QString outDir = QCoreApplication::applicationDirPath() + "/../screens";
     QDir().mkpath(outDir);
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
         board->ShowLamps();
         board->ShowHighlight(3);
         ShowFencers(2, 1);
-        SetBoutFormat();
+        engine::SetBoutFormat();
         UpdatePeriodDisplay();
         Bout().PCardLeft = 1;
         Bout().PCardRight = 2;

@@ -11,7 +11,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kaq::engine::RegisterStatusFiles();
     kaq::engine::StartUp();
     kaq::MainModule().StartingUp = false;
     for (int i = 0; i < 3; ++i) kaq::engine::AddTouchLeft();
