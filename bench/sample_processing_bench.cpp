@@ -38,12 +38,12 @@ struct Stream {
 Stream FoilStream() {
     Stream s;
     for (int round = 0; round < 4; ++round) {
-        s.Add(0x04, 0x10, kRest).Add(0x08, 0x10, 40);              // left on the lamé
-        s.Add(0x04, 0x10, 300).Add(0x04, 0x02, 35);                // right answers within the lockout
-        s.Add(0x04, 0x10, kRest).Add(0x04, 0x00, 35);              // right off target
+        s.Add(0x04, 0x10, kRest).Add(0x08, 0x10, 40);                      // left on the lamé
+        s.Add(0x04, 0x10, 300).Add(0x04, 0x02, 35);                        // right answers within the lockout
+        s.Add(0x04, 0x10, kRest).Add(0x04, 0x00, 35);                      // right off target
         s.Add(0x04, 0x10, kRest).Add(0x00, 0x10, 20).Add(0x08, 0x10, 20);  // slides onto the lamé
-        s.Add(0x04, 0x10, 400).Add(0x06, 0x10, 150);               // left blocking
-        s.Add(0x05, 0x10, 30);                                     // point on the strip
+        s.Add(0x04, 0x10, 400).Add(0x06, 0x10, 150);                       // left blocking
+        s.Add(0x05, 0x10, 30);                                             // point on the strip
     }
     return s;
 }
@@ -51,10 +51,10 @@ Stream FoilStream() {
 Stream EpeeStream() {
     Stream s;
     for (int round = 0; round < 4; ++round) {
-        s.Add(0x00, 0x00, kRest).Add(0x02, 0x00, 15);              // left hit
-        s.Add(0x00, 0x00, kRest).Add(0x02, 0x08, 14);              // double
-        s.Add(0x00, 0x00, kRest).Add(0x12, 0x00, 60);              // point on the guard
-        s.Add(0x03, 0x00, 40).Add(0x00, 0x08, 8);                  // on the strip; a short right contact
+        s.Add(0x00, 0x00, kRest).Add(0x02, 0x00, 15);  // left hit
+        s.Add(0x00, 0x00, kRest).Add(0x02, 0x08, 14);  // double
+        s.Add(0x00, 0x00, kRest).Add(0x12, 0x00, 60);  // point on the guard
+        s.Add(0x03, 0x00, 40).Add(0x00, 0x08, 8);      // on the strip; a short right contact
     }
     return s;
 }
@@ -63,9 +63,9 @@ Stream SabreStream() {
     Stream s;
     for (int round = 0; round < 4; ++round) {
         s.Add(0x04, 0x10, kRest).Add(0x14, 0x14, 20).Add(0x14, 0x16, 20);  // blade contact, whip-over
-        s.Add(0x04, 0x12, 10);                                     // right hit after the window
-        s.Add(0x04, 0x10, kRest).Add(0x0C, 0x10, 4);               // left hit
-        s.Add(0x04, 0x10, 200).Add(0x00, 0x10, 8);                 // left circuit broken
+        s.Add(0x04, 0x12, 10);                                             // right hit after the window
+        s.Add(0x04, 0x10, kRest).Add(0x0C, 0x10, 4);                       // left hit
+        s.Add(0x04, 0x10, 200).Add(0x00, 0x10, 8);                         // left circuit broken
         s.Add(0x04, 0x10, kRest);
     }
     return s;
@@ -115,9 +115,15 @@ void RunStream(benchmark::State& state, kaq::Weapon weapon, const Stream& s) {
     state.SetItemsProcessed(state.iterations() * total);
 }
 
-void BM_FoilSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Foil, FoilStream()); }
-void BM_EpeeSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Epee, EpeeStream()); }
-void BM_SabreSamples(benchmark::State& state) { RunStream(state, kaq::Weapon::Sabre, SabreStream()); }
+void BM_FoilSamples(benchmark::State& state) {
+    RunStream(state, kaq::Weapon::Foil, FoilStream());
+}
+void BM_EpeeSamples(benchmark::State& state) {
+    RunStream(state, kaq::Weapon::Epee, EpeeStream());
+}
+void BM_SabreSamples(benchmark::State& state) {
+    RunStream(state, kaq::Weapon::Sabre, SabreStream());
+}
 
 BENCHMARK(BM_FoilSamples);
 BENCHMARK(BM_EpeeSamples);

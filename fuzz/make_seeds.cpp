@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_sound_settings", "counted.kaq", kaq::WriteSoundSettings(sounds));
     Put(root + "/fuzz_sound_settings", "legacy.kaq",
         "on_saber.wav\r\nbuzz1.wav\r\nfence.wav\r\nhalt.wav\r\ncash1.wav\r\ncash2.wav\r\npop.wav\r\n"
-        "voltage.wav\r\nbell1.wav\r\nBlip.wav\r\noff_saber.wav\r\n7\r\n0\r\n378\r\n1\r\n0\r\nTrue\r\nFalse\r\n50101\r\n");
+        "voltage.wav\r\nbell1.wav\r\nBlip.wav\r\noff_saber."
+        "wav\r\n7\r\n0\r\n378\r\n1\r\n0\r\nTrue\r\nFalse\r\n50101\r\n");
     Put(root + "/fuzz_strip_names", "StripNames.kaq", "FINAL, RED, \"BLUE\"\r\nB3\r\n");
-    Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq", "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
+    Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq",
+        "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
     Put(root + "/fuzz_ftp_defaults", "old.kaq", "1,0,1,0,\"/srv/pix\",\"ftp.example.org\"\r\n");
     Put(root + "/fuzz_startup_defaults", "defaults.kaq",
         "\"5\"\r\n\"3\"\r\n\"180\"\r\n\"1\"\r\n\"Foil\"\r\n\"3 Periods\"\r\n\"Relay\"\r\n\"0\"\r\n\"1\"\r\n\"0\"\r\n"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_startup_defaults", "port.txt", "&H3BC");
     Put(root + "/fuzz_remote_settings", "remote.kaq",
         "1\r\n\"6E\"\r\n3\r\n0\r\n26\r\n-1\r\n5\r\n0\r\n0\r\n0\r\n7\r\n#TRUE#\r\n");
-    Put(root + "/fuzz_remote_codes", "SRCodes.kaq", "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
+    Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
+        "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
     return 0;
 }

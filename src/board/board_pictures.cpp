@@ -25,10 +25,22 @@ QPixmap LampPicture(LampLook look) {
     p.setRenderHint(QPainter::Antialiasing);
     QColor centre, edge;
     switch (look) {
-    case LampLook::Unlit: centre = QColor(24, 24, 24); edge = Qt::black; break;
-    case LampLook::LeftTouch: centre = QColor(255, 90, 70); edge = QColor(170, 0, 0); break;
-    case LampLook::RightTouch: centre = QColor(120, 255, 120); edge = QColor(0, 150, 0); break;
-    case LampLook::OffTarget: centre = Qt::white; edge = BgrColour(kGrey); break;
+    case LampLook::Unlit:
+        centre = QColor(24, 24, 24);
+        edge = Qt::black;
+        break;
+    case LampLook::LeftTouch:
+        centre = QColor(255, 90, 70);
+        edge = QColor(170, 0, 0);
+        break;
+    case LampLook::RightTouch:
+        centre = QColor(120, 255, 120);
+        edge = QColor(0, 150, 0);
+        break;
+    case LampLook::OffTarget:
+        centre = Qt::white;
+        edge = BgrColour(kGrey);
+        break;
     }
     QRadialGradient glow(QPointF(75, 60), 95);
     glow.setColorAt(0, centre);
@@ -102,7 +114,9 @@ QPixmap PlaceholderPhoto() {
     return pm;
 }
 
-QPixmap BlankPicture(int side) { return Black({side, side}); }
+QPixmap BlankPicture(int side) {
+    return Black({side, side});
+}
 
 QPixmap WeaponPicture(Weapon weapon, QSize size) {
     QPixmap pm = Black(size);

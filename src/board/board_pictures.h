@@ -7,14 +7,14 @@
 namespace kaq::board {
 
 enum class LampLook { Unlit, LeftTouch, RightTouch, OffTarget };
-QPixmap LampPicture(LampLook look);            // 150 x 120
-QPixmap LogoPicture();                         // 441 x 221, blue on black
-QPixmap SpeakerPicture(bool muted);            // 201 x 248
-QPixmap PlaceholderPhoto();                    // 64 x 64
-QPixmap BlankPicture(int side);                // all black
+QPixmap LampPicture(LampLook look);                // 150 x 120
+QPixmap LogoPicture();                             // 441 x 221, blue on black
+QPixmap SpeakerPicture(bool muted);                // 201 x 248
+QPixmap PlaceholderPhoto();                        // 64 x 64
+QPixmap BlankPicture(int side);                    // all black
 QPixmap WeaponPicture(Weapon weapon, QSize size);  // light drawing on black
 QPixmap FlipPicture(int side);
-QPixmap ConfigPicture(int side);               // orange
-QPixmap QuitPicture(int side);                 // grey on black
+QPixmap ConfigPicture(int side);  // orange
+QPixmap QuitPicture(int side);    // grey on black
 
 }  // namespace kaq::board

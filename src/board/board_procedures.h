@@ -14,7 +14,7 @@ struct NetRemoteFencerRecord {
 struct FencerDisplayState {
     int ShownRightFencer = 0;
     int ShownLeftFencer = 0;
-    NetRemoteFencerRecord NetRemoteLeft;     // un-flipped sides
+    NetRemoteFencerRecord NetRemoteLeft;  // un-flipped sides
     NetRemoteFencerRecord NetRemoteRight;
 };
 FencerDisplayState& FencerDisplay();
@@ -56,7 +56,7 @@ void ShowShotClock();
 
 // ---- up-next panel ----
 struct UpNextState {
-    int UpNextFrameHeight = 0;   // twips; read from the board at start-up
+    int UpNextFrameHeight = 0;  // twips; read from the board at start-up
     QString NextUpText;
     QString FollowedByText;
 };

@@ -148,8 +148,10 @@ void ImageWidget::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch_) p.drawPixmap(rect(), picture_);
-    else p.drawPixmap(0, 0, picture_);
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
@@ -203,10 +205,8 @@ void BoardButton::paintEvent(QPaintEvent*) {
         const int captionHeight = caption.isEmpty() ? 0 : fontMetrics().height();
         QSize room(r.width() - 4, r.height() - 4 - captionHeight);
         QSize shown = picture_.size();
-        if (shown.width() > room.width() || shown.height() > room.height())
-            shown.scale(room, Qt::KeepAspectRatio);
-        const QPoint at(r.center().x() - shown.width() / 2 + 1,
-                        2 + (room.height() - shown.height()) / 2);
+        if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
+        const QPoint at(r.center().x() - shown.width() / 2 + 1, 2 + (room.height() - shown.height()) / 2);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRect(at, shown), picture_);
         textRect.setTop(r.bottom() - captionHeight - 1);
@@ -256,8 +256,7 @@ void BoardFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A caption longer than the frame is drawn smaller so that it stays whole.
     QFont captionFont = font();
-    while (captionFont.pixelSize() > 7 &&
-           QFontMetrics(captionFont).horizontalAdvance(caption_) + 14 > width())
+    while (captionFont.pixelSize() > 7 && QFontMetrics(captionFont).horizontalAdvance(caption_) + 14 > width())
         captionFont.setPixelSize(captionFont.pixelSize() - 1);
     const QFontMetrics fm(captionFont);
     const int captionTop = caption_.isEmpty() ? 0 : fm.height() / 2;
@@ -294,8 +293,12 @@ void BoardOption::mousePressEvent(QMouseEvent* event) {
     emit mouseDown(event->button());
     event->accept();
 }
-void BoardOption::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void BoardOption::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void BoardOption::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+void BoardOption::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+}
 
 void BoardOption::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -321,9 +324,15 @@ void BoardOption::paintEvent(QPaintEvent*) {
 BoardSlider::BoardSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
 // Keys typed while the slider has the focus are swallowed: only the key scan acts on keys.
-void BoardSlider::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void BoardSlider::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void BoardSlider::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+void BoardSlider::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
 // The wheel belongs to the board, which steps the command selector.
-void BoardSlider::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void BoardSlider::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
 
 }  // namespace kaq::board

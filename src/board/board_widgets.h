@@ -23,7 +23,10 @@ public:
     void SetTransparent(bool transparent);
     bool Transparent() const { return transparent_; }
     // A text too long for the label is drawn smaller until it fits, so it stays whole.
-    void SetShrinkToFit(bool shrink) { shrink_ = shrink; update(); }
+    void SetShrinkToFit(bool shrink) {
+        shrink_ = shrink;
+        update();
+    }
     // The pixel size the text is drawn at now.
     int DrawnPixelSize() const;
 
@@ -85,7 +88,10 @@ public:
     explicit ImageWidget(QWidget* parent = nullptr);
     void SetPicture(const QPixmap& picture);
     const QPixmap& Picture() const { return picture_; }
-    void SetStretch(bool stretch) { stretch_ = stretch; update(); }
+    void SetStretch(bool stretch) {
+        stretch_ = stretch;
+        update();
+    }
 
 signals:
     void mouseDown(Qt::MouseButton button);

@@ -24,15 +24,15 @@ struct Geometry {
 
 Geometry GeometryFor(BreakKind kind) {
     switch (kind) {
-        case BreakKind::FiveMinutes:
-        case BreakKind::TenMinutes:
-            return {5400, 5055, 120, 360, 5115, 795, 120, 1140, 5115, 2475, 128, 240, 3900, 4935, 675};
-        case BreakKind::AutoReset:
-            // The count as large as its box's height allows.
-            return {5040, 4095, 120, 0, 4875, 915, 120, 840, 4875, 2295, 136, 0, 3360, 4935, 675};
-        default:
-            // The rest's count is drawn larger than its design 72 pt, as large as its box allows.
-            return {5400, 5055, 240, 360, 4875, 795, 240, 1140, 4875, 2475, 144, 300, 3900, 4935, 675};
+    case BreakKind::FiveMinutes:
+    case BreakKind::TenMinutes:
+        return {5400, 5055, 120, 360, 5115, 795, 120, 1140, 5115, 2475, 128, 240, 3900, 4935, 675};
+    case BreakKind::AutoReset:
+        // The count as large as its box's height allows.
+        return {5040, 4095, 120, 0, 4875, 915, 120, 840, 4875, 2295, 136, 0, 3360, 4935, 675};
+    default:
+        // The rest's count is drawn larger than its design 72 pt, as large as its box allows.
+        return {5400, 5055, 240, 360, 4875, 795, 240, 1140, 4875, 2475, 144, 300, 3900, 4935, 675};
     }
 }
 
@@ -85,7 +85,9 @@ void BreakWindow::Open() {
     timer1_->start();
 }
 
-void BreakWindow::ServeTimer() { countdown_.Tick(GetMsTimer()); }
+void BreakWindow::ServeTimer() {
+    countdown_.Tick(GetMsTimer());
+}
 
 void BreakWindow::BringForward() {
     raise();

@@ -16,8 +16,8 @@
 #include "board/time_input_window.h"
 #include "core/dialog.h"
 #include "engine/best_of3_pause.h"
-#include "engine/time_editor.h"
 #include "engine/time_dialogs.h"
+#include "engine/time_editor.h"
 
 namespace kaq::board {
 namespace {
@@ -37,7 +37,9 @@ Windows& All() {
     return w;
 }
 
-BreakWindow* Break(BreakKind kind) { return All().breaks[static_cast<std::size_t>(kind)]; }
+BreakWindow* Break(BreakKind kind) {
+    return All().breaks[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ QFont Font(const QString& family, double points, bool bold) {
     return PixelFont(family, PointsToPixels(points), bold);
 }
 
-QFont FontPx(const QString& family, int pixels, bool bold) { return PixelFont(family, pixels, bold); }
+QFont FontPx(const QString& family, int pixels, bool bold) {
+    return PixelFont(family, pixels, bold);
+}
 
 void SetFittedText(QLabel* label, const QString& text, int largestPx) {
     constexpr int kSmallestPx = 10;
@@ -107,11 +111,21 @@ void RegisterEngineDialogs() {
     if (!w.tieScore) w.tieScore = new TieScoreWindow();
 }
 
-TimeEditorWindow* TheTimeEditorWindow() { return All().timeEditor; }
-TimeInputWindow* TheTimeInputWindow() { return All().timeInput; }
-BreakWindow* TheBreakWindow(int kind) { return Break(static_cast<BreakKind>(kind)); }
-Pause2of3Window* ThePause2of3Window() { return All().pause; }
-TieScoreWindow* TheTieScoreWindow() { return All().tieScore; }
+TimeEditorWindow* TheTimeEditorWindow() {
+    return All().timeEditor;
+}
+TimeInputWindow* TheTimeInputWindow() {
+    return All().timeInput;
+}
+BreakWindow* TheBreakWindow(int kind) {
+    return Break(static_cast<BreakKind>(kind));
+}
+Pause2of3Window* ThePause2of3Window() {
+    return All().pause;
+}
+TieScoreWindow* TheTieScoreWindow() {
+    return All().tieScore;
+}
 
 void DestroyEngineDialogs() {
     Windows& w = All();

@@ -29,7 +29,9 @@ void DestroyEngineDialogs();
 
 namespace dialog_layout {
 // Positions in the windows' tables are in twips, 15 to the pixel.
-inline int Px(int twips) { return (twips + 7) / 15; }
+inline int Px(int twips) {
+    return (twips + 7) / 15;
+}
 void Place(QWidget* w, int left, int top, int width, int height);
 // A design size in points, drawn in pixels (at 96 dots per inch) so it fits its control at
 // any screen density.

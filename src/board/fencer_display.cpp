@@ -70,8 +70,7 @@ bool ShowPicture(const Scoreboard& board, ImageWidget* image, const QString& pat
     return true;
 }
 
-void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord& f,
-              NetRemoteFencerRecord& record) {
+void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord& f, NetRemoteFencerRecord& record) {
     side.Name->setText(f.DisplayName);
     side.Country->setText(f.CountryCode);
     record.Name = f.DisplayName;
@@ -100,8 +99,12 @@ void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord
 
 }  // namespace
 
-QString FlagsFolder() { return DataFolderPath() + "graphics/flags/"; }
-QString PixFolder() { return DataFolderPath() + "graphics/pix/"; }
+QString FlagsFolder() {
+    return DataFolderPath() + "graphics/flags/";
+}
+QString PixFolder() {
+    return DataFolderPath() + "graphics/pix/";
+}
 
 FencerDisplayState& FencerDisplay() {
     static FencerDisplayState state;

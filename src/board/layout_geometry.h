@@ -24,24 +24,24 @@ struct ControlGeom {
 struct KeySizes {
     double score, scoreRight, clock, colon, match, name, country, club, shotClock, crawl, priority;
     int lampW, lampH, photoW, photoH, flagW, flagH, cardLine, clockLine;
-    int buttonW, buttonH;                  // command buttons, twips
+    int buttonW, buttonH;  // command buttons, twips
     double plusFont, minusFont, wordFont, resetFont;
     double pLabel, pBox, pCardButton, periodOption, dotDigit, formatText, frameCaption;
 };
 
 struct LayoutSpec {
-    QString name;                          // "DERIZ1920x1080"
-    int clientWidth = 0;                   // twips
+    QString name;         // "DERIZ1920x1080"
+    int clientWidth = 0;  // twips
     int clientHeight = 0;
-    bool tournament = false;               // a T layout: chosen only by name
-    bool previewKeys = false;              // the window sees every key before the focused control
-    unsigned nameColour = 0x484848;        // stored colour of the names and countries
-    bool weaponCaption = true;             // the weapon button shows "&Weapon" under its picture
-    bool clubsHidden = false;              // both club logos start hidden
-    bool rightClubPicture = true;          // the right club logo starts with the black picture
-    bool transparentDigits = false;        // scores, match counters and clock labels overlap
+    bool tournament = false;         // a T layout: chosen only by name
+    bool previewKeys = false;        // the window sees every key before the focused control
+    unsigned nameColour = 0x484848;  // stored colour of the names and countries
+    bool weaponCaption = true;       // the weapon button shows "&Weapon" under its picture
+    bool clubsHidden = false;        // both club logos start hidden
+    bool rightClubPicture = true;    // the right club logo starts with the black picture
+    bool transparentDigits = false;  // scores, match counters and clock labels overlap
     bool hasSlider1 = false;
-    QSize weaponPicture;                   // foil and épée; the sabre is a few pixels taller
+    QSize weaponPicture;  // foil and épée; the sabre is a few pixels taller
     QSize sabrePicture;
     int flipPicture = 48;
     int configPicture = 50;
@@ -73,5 +73,7 @@ LayoutSpec LayoutHeader(const QString& name);
 
 namespace kaq::board {
 // Font sizes are stored in points; the board is drawn at 96 dots per inch.
-inline int FontPixels(double points) { return static_cast<int>(points * 4.0 / 3.0 + 0.5); }
+inline int FontPixels(double points) {
+    return static_cast<int>(points * 4.0 / 3.0 + 0.5);
+}
 }  // namespace kaq::board

@@ -21,7 +21,9 @@ namespace {
 
 using namespace dialog_layout;
 
-engine::BestOf3Pause& Pause() { return engine::ThePause(); }
+engine::BestOf3Pause& Pause() {
+    return engine::ThePause();
+}
 
 // The sizes of the headings and of the fencers' names; a long name is drawn smaller.
 const int kHeadingPx = PointsToPixels(36);
@@ -89,7 +91,8 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
     const QFont row = FontPx("Arial", 22);
     for (int r = 0; r < 3; ++r) {
         const QString index = QString("(%1)").arg(r);
-        lblBout_[r] = MakeLabel(this, "lblBout" + index, QString("Bout %1").arg(r + 1), 1200, rowTop[r], 1215, 375, row);
+        lblBout_[r] =
+            MakeLabel(this, "lblBout" + index, QString("Bout %1").arg(r + 1), 1200, rowTop[r], 1215, 375, row);
         lblTo_[r] = MakeLabel(this, "lblTo" + index, "to", 2940, rowTop[r], 735, 375, row);
         auto makeBox = [&](const QString& name, int left, unsigned back, bool shownLeft) {
             auto* box = new QLineEdit("0", this);
@@ -195,7 +198,9 @@ void Pause2of3Window::Refresh() {
     if (markedControl() != cmdUndo_) ButtonColour(cmdUndo_, v.UndoRed);
 }
 
-void Pause2of3Window::ServeTimer() { Pause().Tick(GetMsTimer()); }
+void Pause2of3Window::ServeTimer() {
+    Pause().Tick(GetMsTimer());
+}
 
 void Pause2of3Window::Commit(int row, bool shownLeft) {
     QLineEdit* box = shownLeft ? txtBoutLeft_[row] : txtBoutRight_[row];

@@ -133,16 +133,24 @@ void UpdatePeriodDisplay() {
         for (int i = 0; i < 3; ++i) options[i]->SetForeColour(i == c - 1 ? kWhite : kDarkGrey);
         if (c == 1) {
             const int nn = n > 3 ? 1 : n;
-            if (nn == 0) fills(kBlack, kBlack, kBlack);
-            else if (nn >= 1) fills(kCyan, kBlack, kBlack);
+            if (nn == 0)
+                fills(kBlack, kBlack, kBlack);
+            else if (nn >= 1)
+                fills(kCyan, kBlack, kBlack);
         } else if (c == 2) {
-            if (n == 1) fills(kGrey, kBlack, kBlack);
-            else if (n == 2 || n == 3) fills(kGrey, kCyan, kBlack);
+            if (n == 1)
+                fills(kGrey, kBlack, kBlack);
+            else if (n == 2 || n == 3)
+                fills(kGrey, kCyan, kBlack);
         } else {
-            if (n == 0) fills(kBlack, kBlack, kBlack);
-            else if (n == 1) fills(kCyan, kBlack, kBlack);
-            else if (n == 2) fills(kGrey, kGrey, kBlack);
-            else if (n == 3) fills(kGrey, kGrey, kCyan);
+            if (n == 0)
+                fills(kBlack, kBlack, kBlack);
+            else if (n == 1)
+                fills(kCyan, kBlack, kBlack);
+            else if (n == 2)
+                fills(kGrey, kGrey, kBlack);
+            else if (n == 3)
+                fills(kGrey, kGrey, kCyan);
         }
     }
     // A bout past its last period shows every period of it as over.

@@ -61,10 +61,22 @@ PriorityWindow::PriorityWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Q
     ReserveRoomForMark(this);
 
     for (QPushButton* b : {pickLeft_, pickRight_, random_, cancel_}) b->setAutoDefault(false);
-    connect(pickLeft_, &QPushButton::clicked, this, [this] { engine::PriorityPickLeft(); Refresh(); });
-    connect(pickRight_, &QPushButton::clicked, this, [this] { engine::PriorityPickRight(); Refresh(); });
-    connect(random_, &QPushButton::clicked, this, [this] { engine::PriorityRandom(); Refresh(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { engine::PriorityCancelClick(); Refresh(); });
+    connect(pickLeft_, &QPushButton::clicked, this, [this] {
+        engine::PriorityPickLeft();
+        Refresh();
+    });
+    connect(pickRight_, &QPushButton::clicked, this, [this] {
+        engine::PriorityPickRight();
+        Refresh();
+    });
+    connect(random_, &QPushButton::clicked, this, [this] {
+        engine::PriorityRandom();
+        Refresh();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        engine::PriorityCancelClick();
+        Refresh();
+    });
 
     // The draw's flicker runs in the engine; the window follows it while shown.
     refresh_ = new QTimer(this);
@@ -118,6 +130,8 @@ void RegisterPriorityWindow() {
     if (!gWindow) gWindow = new PriorityWindow();
 }
 
-PriorityWindow* ThePriorityWindow() { return gWindow; }
+PriorityWindow* ThePriorityWindow() {
+    return gWindow;
+}
 
 }  // namespace kaq::board

@@ -8,8 +8,12 @@
 namespace kaq::board {
 namespace {
 
-QWidget* Window(const char* name) { return FindWindow(name); }
-bool Visible(QWidget* w) { return w && w->isVisible(); }
+QWidget* Window(const char* name) {
+    return FindWindow(name);
+}
+bool Visible(QWidget* w) {
+    return w && w->isVisible();
+}
 
 // Brings a visible window to the front and gives it (or its named control) the focus.
 bool Raise(QWidget* w, const char* control = nullptr) {
@@ -49,8 +53,10 @@ void RestackWindows() {
     case CompetitionMode::Pool: {
         QWidget* pool = Window("PoolForm");
         if (pool) BringToFront(pool);
-        if (Visible(pool) && fencers > 2) GiveFocus(pool);
-        else FocusNothing();
+        if (Visible(pool) && fencers > 2)
+            GiveFocus(pool);
+        else
+            FocusNothing();
         break;
     }
     case CompetitionMode::DirectElimination: {

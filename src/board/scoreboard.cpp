@@ -37,11 +37,15 @@ const char* const kArial = "Arial";
 const char* const kCourier = "Courier New";
 const char* const kTimes = "Times New Roman";
 
-int Twips(int v) { return v / 15; }
+int Twips(int v) {
+    return v / 15;
+}
 
 }  // namespace
 
-Scoreboard* CurrentBoard() { return gCurrent; }
+Scoreboard* CurrentBoard() {
+    return gCurrent;
+}
 void SetCurrentBoard(Scoreboard* board) {
     gCurrent = board;
     // The height the up-next panel grows to is the one the layout stores.
@@ -91,8 +95,7 @@ void Scoreboard::Place(QWidget* widget, const QString& name, QWidget* parent) {
     widget->setParent(parent);
     Register(widget, name);
     if (const ControlGeom* g = layout_.Find(name))
-        widget->setGeometry(Twips(g->left), Twips(g->top), std::max(1, Twips(g->width)),
-                            std::max(1, Twips(g->height)));
+        widget->setGeometry(Twips(g->left), Twips(g->top), std::max(1, Twips(g->width)), std::max(1, Twips(g->height)));
 }
 
 QFont Scoreboard::FontFor(const char* family, const QString& name, bool bold, bool italic) const {
@@ -105,17 +108,33 @@ QFont Scoreboard::FontFor(const char* family, const QString& name, bool bold, bo
     return font;
 }
 
-BoardLabel* Scoreboard::Label(const QString& n) const { return qobject_cast<BoardLabel*>(Control(n)); }
-ShapeWidget* Scoreboard::Shape(const QString& n) const { return qobject_cast<ShapeWidget*>(Control(n)); }
-ImageWidget* Scoreboard::Image(const QString& n) const { return qobject_cast<ImageWidget*>(Control(n)); }
-BoardButton* Scoreboard::Button(const QString& n) const { return qobject_cast<BoardButton*>(Control(n)); }
-BoardFrame* Scoreboard::Frame(const QString& n) const { return qobject_cast<BoardFrame*>(Control(n)); }
-BoardOption* Scoreboard::Option(const QString& n) const { return qobject_cast<BoardOption*>(Control(n)); }
-BoardSlider* Scoreboard::Slider(const QString& n) const { return qobject_cast<BoardSlider*>(Control(n)); }
-QTimer* Scoreboard::Timer(const QString& n) const { return qobject_cast<QTimer*>(Control(n)); }
+BoardLabel* Scoreboard::Label(const QString& n) const {
+    return qobject_cast<BoardLabel*>(Control(n));
+}
+ShapeWidget* Scoreboard::Shape(const QString& n) const {
+    return qobject_cast<ShapeWidget*>(Control(n));
+}
+ImageWidget* Scoreboard::Image(const QString& n) const {
+    return qobject_cast<ImageWidget*>(Control(n));
+}
+BoardButton* Scoreboard::Button(const QString& n) const {
+    return qobject_cast<BoardButton*>(Control(n));
+}
+BoardFrame* Scoreboard::Frame(const QString& n) const {
+    return qobject_cast<BoardFrame*>(Control(n));
+}
+BoardOption* Scoreboard::Option(const QString& n) const {
+    return qobject_cast<BoardOption*>(Control(n));
+}
+BoardSlider* Scoreboard::Slider(const QString& n) const {
+    return qobject_cast<BoardSlider*>(Control(n));
+}
+QTimer* Scoreboard::Timer(const QString& n) const {
+    return qobject_cast<QTimer*>(Control(n));
+}
 
-ShapeWidget* Scoreboard::AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width,
-                                  bool filled, unsigned fill, QWidget* parent) {
+ShapeWidget* Scoreboard::AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width, bool filled,
+                                  unsigned fill, QWidget* parent) {
     auto* s = new ShapeWidget(kind);
     Place(s, name, parent);
     s->SetBorderColour(border);
@@ -126,8 +145,7 @@ ShapeWidget* Scoreboard::AddShape(const QString& name, ShapeWidget::Kind kind, u
 }
 
 BoardLabel* Scoreboard::AddLabel(const QString& name, const QString& text, const char* family, unsigned fore,
-                                 unsigned back, bool transparent, Qt::Alignment align, QWidget* parent,
-                                 bool italic) {
+                                 unsigned back, bool transparent, Qt::Alignment align, QWidget* parent, bool italic) {
     auto* l = new BoardLabel;
     Place(l, name, parent);
     l->setText(text);
@@ -241,8 +259,10 @@ void Scoreboard::BuildScoresAndClock() {
 void Scoreboard::BuildPCardsAndPriority() {
     const Qt::Alignment centre = Qt::AlignCenter;
     // The P-card indicators of each half, in the order of the cards: yellow, red, red, black.
-    const struct { const char* rank; unsigned fore, back; } ranks[] = {
-        {"Y", kBlack, kYellow}, {"R1", kBlack, kRed}, {"R2", kBlack, kRed}, {"B", kWhite, kBlack}};
+    const struct {
+        const char* rank;
+        unsigned fore, back;
+    } ranks[] = {{"Y", kBlack, kYellow}, {"R1", kBlack, kRed}, {"R2", kBlack, kRed}, {"B", kWhite, kBlack}};
     for (auto [half, side] : {std::pair{&left_, "Lt"}, std::pair{&right_, "Rt"}}) {
         for (std::size_t r = 0; r < half->PCards.size(); ++r) {
             auto* box = new BoardTextBox;
@@ -519,15 +539,25 @@ void Scoreboard::MouseWheel(int rotation) {
     int value = sldCmdSel_->value();
     // Steps that come before the key poll has wrapped the selector continue from the wrapped
     // place, so the value never leaves 0..10.
-    if (value >= 10) value = 1;
-    else if (value <= 0) value = 9;
+    if (value >= 10)
+        value = 1;
+    else if (value <= 0)
+        value = 9;
     sldCmdSel_->setValue(rotation < 0 ? value - 1 : value + 1);
 }
 
-void Scoreboard::SetCommandSelector(int value) { sldCmdSel_->setValue(std::clamp(value, 0, 10)); }
-int Scoreboard::CommandSelector() const { return sldCmdSel_->value(); }
-void Scoreboard::FocusCommandSelector() { sldCmdSel_->setFocus(Qt::OtherFocusReason); }
-void Scoreboard::FocusNothingButton() { cmdNothing_->setFocus(Qt::OtherFocusReason); }
+void Scoreboard::SetCommandSelector(int value) {
+    sldCmdSel_->setValue(std::clamp(value, 0, 10));
+}
+int Scoreboard::CommandSelector() const {
+    return sldCmdSel_->value();
+}
+void Scoreboard::FocusCommandSelector() {
+    sldCmdSel_->setFocus(Qt::OtherFocusReason);
+}
+void Scoreboard::FocusNothingButton() {
+    cmdNothing_->setFocus(Qt::OtherFocusReason);
+}
 
 void Scoreboard::StopTimers() {
     for (QTimer* t : {tmrNextFlasher_, tmrBroadcastIP_, tmrCrawl_, tmrOpenUpNextFrame_}) t->stop();
@@ -610,7 +640,9 @@ void Scoreboard::ShowLamps() {
     right_.Blocking->SetBorderColour(view.RightBlockingFill);
 }
 
-void Scoreboard::ShowWeapon(Weapon weapon) { cmdWeaponSelect_->SetPicture(WeaponPicture(weapon)); }
+void Scoreboard::ShowWeapon(Weapon weapon) {
+    cmdWeaponSelect_->SetPicture(WeaponPicture(weapon));
+}
 
 // weapons_ is in the order of the stored weapon numbers.
 QPixmap Scoreboard::WeaponPicture(Weapon weapon) const {
@@ -618,9 +650,15 @@ QPixmap Scoreboard::WeaponPicture(Weapon weapon) const {
     return index < std::size(weapons_) ? weapons_[index] : QPixmap();
 }
 
-void Scoreboard::ShowSpeaker(bool muted) { imgSpeaker_->SetPicture(muted ? speakerMuted_ : speaker_); }
-void Scoreboard::ShowScoringDisarmed(bool visible) { lblScoringDisarmed_->setVisible(visible); }
-void Scoreboard::ShowLinkColour(unsigned bgr) { cmdConfig_->SetBackColour(bgr); }
+void Scoreboard::ShowSpeaker(bool muted) {
+    imgSpeaker_->SetPicture(muted ? speakerMuted_ : speaker_);
+}
+void Scoreboard::ShowScoringDisarmed(bool visible) {
+    lblScoringDisarmed_->setVisible(visible);
+}
+void Scoreboard::ShowLinkColour(unsigned bgr) {
+    cmdConfig_->SetBackColour(bgr);
+}
 
 void Scoreboard::Refresh() {
     ShowScores();
@@ -641,8 +679,7 @@ bool Scoreboard::eventFilter(QObject* watched, QEvent* event) {
         const bool onWindow = watched == this;
         // Layouts without key preview see keys only while the window itself has the focus.
         if (!layout_.previewKeys && !onWindow) return false;
-        if (!layout_.previewKeys && QApplication::focusWidget() && QApplication::focusWidget() != this)
-            return false;
+        if (!layout_.previewKeys && QApplication::focusWidget() && QApplication::focusWidget() != this) return false;
         KeyTyped(key);
         return true;
     }

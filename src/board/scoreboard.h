@@ -15,24 +15,24 @@ namespace kaq::board {
 // The controls of one half of the board as it stands on the screen: on a flipped board the
 // left half shows the right fencer. Names are the left half's; the right half's mirror them.
 struct BoardHalf {
-    ImageWidget* Lamp = nullptr;             // imgTouchLeft
-    ShapeWidget* SBC = nullptr;              // shpLeftSBC
-    ShapeWidget* Blocking = nullptr;         // shpLeft_Blocking
-    BoardLabel* Name = nullptr;              // lblLeftName
-    BoardLabel* Country = nullptr;           // lblLeftCountry
-    ImageWidget* Photo = nullptr;            // imgLeftFencer
-    ImageWidget* Flag = nullptr;             // imgLeftFlag
-    ShapeWidget* FlagFrame = nullptr;        // Shape2 on the left, Shape1 on the right
-    ImageWidget* Club = nullptr;             // imgLeftClub
-    BoardLabel* ClubName = nullptr;          // lblLeftClubName
-    ShapeWidget* Card = nullptr;             // shpCard_Left
-    ShapeWidget* Bell = nullptr;             // shpLtBell
-    ShapeWidget* Strip = nullptr;            // shpLtStrip
-    BoardLabel* Score = nullptr;             // lblScore_Left
-    BoardLabel* Match = nullptr;             // lblMatchLeft
-    std::array<BoardTextBox*, 4> PCards{};   // txtPcardYLt, txtPcardR1Lt, txtPcardR2Lt, txtPcardBLt
-    BoardLabel* PLabel = nullptr;            // lblPleft
-    BoardLabel* Priority = nullptr;          // lblPriority_Left
+    ImageWidget* Lamp = nullptr;            // imgTouchLeft
+    ShapeWidget* SBC = nullptr;             // shpLeftSBC
+    ShapeWidget* Blocking = nullptr;        // shpLeft_Blocking
+    BoardLabel* Name = nullptr;             // lblLeftName
+    BoardLabel* Country = nullptr;          // lblLeftCountry
+    ImageWidget* Photo = nullptr;           // imgLeftFencer
+    ImageWidget* Flag = nullptr;            // imgLeftFlag
+    ShapeWidget* FlagFrame = nullptr;       // Shape2 on the left, Shape1 on the right
+    ImageWidget* Club = nullptr;            // imgLeftClub
+    BoardLabel* ClubName = nullptr;         // lblLeftClubName
+    ShapeWidget* Card = nullptr;            // shpCard_Left
+    ShapeWidget* Bell = nullptr;            // shpLtBell
+    ShapeWidget* Strip = nullptr;           // shpLtStrip
+    BoardLabel* Score = nullptr;            // lblScore_Left
+    BoardLabel* Match = nullptr;            // lblMatchLeft
+    std::array<BoardTextBox*, 4> PCards{};  // txtPcardYLt, txtPcardR1Lt, txtPcardR2Lt, txtPcardBLt
+    BoardLabel* PLabel = nullptr;           // lblPleft
+    BoardLabel* Priority = nullptr;         // lblPriority_Left
 };
 
 // The scoreboard window: one class for all 15 layouts. The board's code reaches its controls
@@ -51,10 +51,10 @@ public:
     // The controls the board's procedures work on.
     const BoardHalf& LeftHalf() const { return left_; }
     const BoardHalf& RightHalf() const { return right_; }
-    BoardButton* CommandButton(int index) const { return command_[index]; }   // Command(0..8)
+    BoardButton* CommandButton(int index) const { return command_[index]; }  // Command(0..8)
     BoardButton* FlipButton() const { return cmdFlip_; }
-    BoardButton* NonCombatButton() const { return cmdNonCombat_; }   // the P-card button
-    ShapeWidget* NonCombatFrame() const { return shpNonCombat_; }    // the band round the clock
+    BoardButton* NonCombatButton() const { return cmdNonCombat_; }  // the P-card button
+    ShapeWidget* NonCombatFrame() const { return shpNonCombat_; }   // the band round the clock
     BoardTextBox* ShotClockBox() const { return txtShotClock_; }
     ImageWidget* Logo() const { return imgLogo_; }
     BoardFrame* FormatFrame() const { return frmFormat_; }
@@ -169,15 +169,15 @@ private:
     BoardLabel* lblUporNext_ = nullptr;
     BoardLabel* lblUpNext_ = nullptr;
     BoardTextBox* txtShotClock_ = nullptr;
-    std::array<ShapeWidget*, kCommandCount> highlight_{};   // Highlight(0..8)
-    std::array<BoardButton*, kCommandCount> command_{};     // Command(0..8)
+    std::array<ShapeWidget*, kCommandCount> highlight_{};  // Highlight(0..8)
+    std::array<BoardButton*, kCommandCount> command_{};    // Command(0..8)
     BoardFrame* frmFormat_ = nullptr;
     BoardFrame* frmTeamRound_ = nullptr;
     BoardLabel* lblFormat_ = nullptr;
     BoardLabel* lblTeamFormat_ = nullptr;
-    std::array<ShapeWidget*, 3> periodDots_{};     // shpP1Dot..shpP3Dot
-    std::array<BoardOption*, 3> optPeriods_{};     // optPeriods1..optPeriods3
-    std::array<BoardLabel*, 3> periodLabels_{};    // Label1..Label3, the digits over the dots
+    std::array<ShapeWidget*, 3> periodDots_{};   // shpP1Dot..shpP3Dot
+    std::array<BoardOption*, 3> optPeriods_{};   // optPeriods1..optPeriods3
+    std::array<BoardLabel*, 3> periodLabels_{};  // Label1..Label3, the digits over the dots
     BoardSlider* sldCmdSel_ = nullptr;
     BoardButton* cmdNothing_ = nullptr;
     BoardButton* cmdWeaponSelect_ = nullptr;

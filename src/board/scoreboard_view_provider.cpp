@@ -43,7 +43,9 @@ void ScoreboardViewProvider::ShowClock() {
     });
 }
 
-void ScoreboardViewProvider::ShowShotClock() { board::ShowShotClock(); }
+void ScoreboardViewProvider::ShowShotClock() {
+    board::ShowShotClock();
+}
 
 void ScoreboardViewProvider::ShowScores() {
     OnCurrentBoard([](Scoreboard& b) { b.ShowScores(); });
@@ -57,7 +59,9 @@ void ScoreboardViewProvider::ShowPriorityMarks() {
     OnCurrentBoard([](Scoreboard& b) { b.ShowPriorityMarks(); });
 }
 
-void ScoreboardViewProvider::ShowPCardIndicators() { board::ShowPCardIndicators(); }
+void ScoreboardViewProvider::ShowPCardIndicators() {
+    board::ShowPCardIndicators();
+}
 
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
@@ -71,13 +75,17 @@ void ScoreboardViewProvider::ShowNextFlasher() {
     });
 }
 
-void ScoreboardViewProvider::ShowPeriodOptions() { board::ShowPeriodOptions(); }
+void ScoreboardViewProvider::ShowPeriodOptions() {
+    board::ShowPeriodOptions();
+}
 
 void ScoreboardViewProvider::ShowWeapon(Weapon weapon) {
     OnCurrentBoard([weapon](Scoreboard& b) { b.ShowWeapon(weapon); });
 }
 
-void ScoreboardViewProvider::ShowFencers(int right, int left) { board::ShowFencers(right, left); }
+void ScoreboardViewProvider::ShowFencers(int right, int left) {
+    board::ShowFencers(right, left);
+}
 
 void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matchCounters) {
     OnCurrentBoard([&format, matchCounters](Scoreboard& b) {
@@ -88,9 +96,13 @@ void ScoreboardViewProvider::ShowRestoredFormat(const QString& format, bool matc
     });
 }
 
-void ScoreboardViewProvider::ShowSidesExchanged() { board::ShowSidesExchanged(); }
+void ScoreboardViewProvider::ShowSidesExchanged() {
+    board::ShowSidesExchanged();
+}
 
-void ScoreboardViewProvider::ShowBoutFormat() { board::ShowBoutFormat(); }
+void ScoreboardViewProvider::ShowBoutFormat() {
+    board::ShowBoutFormat();
+}
 
 int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;
@@ -142,9 +154,13 @@ void ScoreboardViewProvider::PointAtStartButton() {
     });
 }
 
-void ScoreboardViewProvider::OpenUpNextFrame() { board::OpenUpNextFrame(); }
+void ScoreboardViewProvider::OpenUpNextFrame() {
+    board::OpenUpNextFrame();
+}
 
-void ScoreboardViewProvider::HideUpNextFrame() { board::HideUpNextFrame(); }
+void ScoreboardViewProvider::HideUpNextFrame() {
+    board::HideUpNextFrame();
+}
 
 bool ScoreboardViewProvider::UpNextOpening() {
     Scoreboard* b = CurrentBoard();

@@ -19,7 +19,9 @@ namespace {
 
 using namespace dialog_layout;
 
-engine::TimeEditor& Editor() { return engine::TheTimeEditor(); }
+engine::TimeEditor& Editor() {
+    return engine::TheTimeEditor();
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h) {
     auto* label = new QLabel(text, parent);
@@ -200,7 +202,9 @@ bool TimeEditorWindow::keyReleasePreview(QKeyEvent* event) {
     return true;
 }
 
-void TimeEditorWindow::frameClosed() { Editor().Cancel(); }
+void TimeEditorWindow::frameClosed() {
+    Editor().Cancel();
+}
 
 void TimeEditorWindow::HideWindow() {
     repeat_->stop();

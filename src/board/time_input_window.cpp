@@ -16,7 +16,9 @@ using namespace dialog_layout;
 
 // Smaller than the design's 36 pt, so every digit box holds its digits with its frame and the
 // separators have room between them.
-QFont DigitFont() { return FontPx("Courier New", 36); }
+QFont DigitFont() {
+    return FontPx("Courier New", 36);
+}
 
 QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h) {
     auto* box = new QLineEdit(text, parent);

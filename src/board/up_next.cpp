@@ -12,7 +12,7 @@ namespace kaq::board {
 namespace {
 
 const QString kPad(8, ' ');
-int gOpeningTwips = 0;   // the panel's height while it opens, in twips
+int gOpeningTwips = 0;  // the panel's height while it opens, in twips
 
 void SetFrameHeight(Scoreboard& b, int twips) {
     gOpeningTwips = twips;

@@ -40,10 +40,11 @@ class ResetWordWin final : public KaqDialog {
 public:
     ResetWordWin() : KaqDialog(QStringLiteral("frmResetWord")) {
         setWindowTitle(QStringLiteral("Reset ALL defaults to factory settings."));
-        auto* prompt = NamedLabel(QStringLiteral("lblPrompt"),
-                                  QStringLiteral("\nEnter Password and ALL saved settings\nand defaults will be deleted!\n\n"
-                                                 "Password:"),
-                                  this);
+        auto* prompt =
+            NamedLabel(QStringLiteral("lblPrompt"),
+                       QStringLiteral("\nEnter Password and ALL saved settings\nand defaults will be deleted!\n\n"
+                                      "Password:"),
+                       this);
         txtPassword = new QLineEdit(this);
         txtPassword->setObjectName(QStringLiteral("txtPassword"));
         cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -166,8 +167,8 @@ public:
         lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
         lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
         openDialog();
-        const bool shift = platform::Keys().IsDown(kShiftKey) ||
-                           (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+        const bool shift =
+            platform::Keys().IsDown(kShiftKey) || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
         for (QLabel* l : {lblNumLostFrames, lblHidBufs, lblNAKs, lblSpeed, lblAve600}) l->setVisible(shift);
         Text1->setPlainText(shift ? status : description_);
     }
@@ -236,8 +237,8 @@ public:
         auto* bar = new QLabel(this);
         bar->setObjectName(QStringLiteral("shpStrip"));
         bar->setGeometry(Px(360), Px(1815), Px(3375), Px(375));
-        bar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 6px;")
-                               .arg(FromWindowsColour(0x0080C0FF).name()));
+        bar->setStyleSheet(
+            QStringLiteral("background-color: %1; border-radius: 6px;").arg(FromWindowsColour(0x0080C0FF).name()));
         auto* strip = NamedLabel(QStringLiteral("Label10"), QStringLiteral("Strip"), this);
         strip->setGeometry(Px(480), Px(1860), Px(3135), Px(285));
         strip->setAlignment(Qt::AlignCenter);
@@ -311,11 +312,16 @@ private:
     static int Px(int twips) { return (twips + platform::kTwipsPerPixel / 2) / platform::kTwipsPerPixel; }
 
     std::array<Segment, 10> segments_{{
-        {"LtoLA", 600, 840, 600, 240},    {"LtoLC", 600, 840, 600, 1320},
-        {"RtoRA", 3480, 840, 3480, 240},  {"RtoRC", 3480, 840, 3480, 1320},
-        {"LtoRA", 840, 720, 3240, 240},   {"LtoRC", 840, 720, 3240, 1320},
-        {"RtoLA", 3240, 720, 840, 240},   {"RtoLC", 3240, 720, 840, 1320},
-        {"LtoS", 840, 720, 1920, 1800},   {"RtoS", 3240, 720, 2160, 1800},
+        {"LtoLA", 600, 840, 600, 240},
+        {"LtoLC", 600, 840, 600, 1320},
+        {"RtoRA", 3480, 840, 3480, 240},
+        {"RtoRC", 3480, 840, 3480, 1320},
+        {"LtoRA", 840, 720, 3240, 240},
+        {"LtoRC", 840, 720, 3240, 1320},
+        {"RtoLA", 3240, 720, 840, 240},
+        {"RtoLC", 3240, 720, 840, 1320},
+        {"LtoS", 840, 720, 1920, 1800},
+        {"RtoS", 3240, 720, 2160, 1800},
     }};
     std::vector<QLabel*> terminals_;
 };
@@ -352,9 +358,15 @@ void AboutWin::askResetWord() {
 
 }  // namespace
 
-void ShowAbout() { About()->activate(); }
-QWidget* AboutWindow() { return About(); }
-QWidget* ResetWordWindow() { return ResetWord(); }
+void ShowAbout() {
+    About()->activate();
+}
+QWidget* AboutWindow() {
+    return About();
+}
+QWidget* ResetWordWindow() {
+    return ResetWord();
+}
 
 void ShowPollRate(const QString& averageMs) {
     gPollRate = averageMs;
@@ -423,8 +435,8 @@ void RestoreFactoryDefaults() {
     Engine().PlaySound(0);
 
     const QString data = DataFolderPath();
-    for (const QString& name : {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile,
-                                QStringLiteral("remote.kaq"), kUndoFile})
+    for (const QString& name :
+         {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile, QStringLiteral("remote.kaq"), kUndoFile})
         DeleteFileAnyCase(data, name);
     DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
 
@@ -442,7 +454,9 @@ void RestoreFactoryDefaults() {
     Input().FactoryRemoteKeys();
 }
 
-QWidget* DiagnosticsWindow() { return Diagnostics(); }
+QWidget* DiagnosticsWindow() {
+    return Diagnostics();
+}
 
 void ToggleDiagnostics() {
     DiagnosticsWin* view = Diagnostics();
@@ -452,7 +466,9 @@ void ToggleDiagnostics() {
         view->showView();
 }
 
-bool DiagnosticsVisible() { return gDiagnostics && gDiagnostics->isVisible(); }
+bool DiagnosticsVisible() {
+    return gDiagnostics && gDiagnostics->isVisible();
+}
 
 void DrawDiagnosticLine(const QString& line, bool closed) {
     if (auto* segment = Diagnostics()->find(line); segment && segment->closed != closed) {

@@ -19,9 +19,9 @@ public:
     // The scoreboard of this run, null before it is made.
     virtual QWidget* Scoreboard() { return nullptr; }
     virtual void UpdatePeriodDisplay() {}
-    virtual void FocusCommandSlider() {}         // sldCmdSel gets the focus
+    virtual void FocusCommandSlider() {}  // sldCmdSel gets the focus
     virtual void SetCommandSlider(int /*value*/) {}
-    virtual void FocusNothing() {}               // cmdNothing takes the focus
+    virtual void FocusNothing() {}  // cmdNothing takes the focus
     // Full screen, or room for the desktop's panels.
     virtual void ShowTaskbar(bool /*show*/) {}
     // The hand-back tick: brings the 10-minute break window to the front (its cancel button
@@ -31,10 +31,12 @@ public:
     virtual bool Pause2of3Visible() { return false; }
 
     // --- shutdown ---
-    virtual void StopBoardTimers() {}            // flasher, announcement, crawl, up-next
-    virtual void UnloadWindows() {}              // priority, rest and scoreboard windows
+    virtual void StopBoardTimers() {}  // flasher, announcement, crawl, up-next
+    virtual void UnloadWindows() {}    // priority, rest and scoreboard windows
 };
 
-inline BoardWindow& Board() { return Provider<BoardWindow>::Get(); }
+inline BoardWindow& Board() {
+    return Provider<BoardWindow>::Get();
+}
 
 }  // namespace kaq

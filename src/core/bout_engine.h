@@ -54,6 +54,8 @@ public:
     virtual void SwitchLampsOff() {}  // all lamp flags off, repeaters written dark
 };
 
-inline BoutEngine& Engine() { return Provider<BoutEngine>::Get(); }
+inline BoutEngine& Engine() {
+    return Provider<BoutEngine>::Get();
+}
 
 }  // namespace kaq

@@ -8,9 +8,13 @@
 
 namespace kaq {
 
-QString BytesToString(const QByteArray& bytes) { return platform::FromCp1252(bytes); }
+QString BytesToString(const QByteArray& bytes) {
+    return platform::FromCp1252(bytes);
+}
 
-QString GetMyDocumentsPath() { return platform::DocumentsFolder(); }
+QString GetMyDocumentsPath() {
+    return platform::DocumentsFolder();
+}
 
 WorkAreaTwips GetWorkAreaTwips() {
     const QRect area = platform::WorkArea();

@@ -4,6 +4,8 @@
 
 namespace kaq {
 
-void CompetitionSheets::SetUpSheet(CompetitionMode) { MainModule().RestoringStatus = false; }
+void CompetitionSheets::SetUpSheet(CompetitionMode) {
+    MainModule().RestoringStatus = false;
+}
 
 }  // namespace kaq

@@ -28,7 +28,7 @@ public:
     // A pool, DE or team sheet is up.
     virtual bool AnySheetVisible() { return false; }
     virtual void ShowPoolSheet() {}
-    virtual void ShowDESheet(int /*tableSize*/) {}   // frmDE8 or frmDE16
+    virtual void ShowDESheet(int /*tableSize*/) {}  // frmDE8 or frmDE16
     virtual void ShowTeamSheet() {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
@@ -54,6 +54,8 @@ public:
     virtual int DE8BoutNumber() { return 1; }
 };
 
-inline CompetitionSheets& Sheets() { return Provider<CompetitionSheets>::Get(); }
+inline CompetitionSheets& Sheets() {
+    return Provider<CompetitionSheets>::Get();
+}
 
 }  // namespace kaq

@@ -14,7 +14,9 @@ QString DataFolderPath() {
     return QDir(documents).filePath("REZIRader") + "/";
 }
 
-QString SoundsFolderPath() { return DataFolderPath() + QStringLiteral("sounds/"); }
+QString SoundsFolderPath() {
+    return DataFolderPath() + QStringLiteral("sounds/");
+}
 
 DataPaths& Paths() {
     static DataPaths paths;
@@ -52,7 +54,9 @@ QString StateFileName(const QString& name) {
     return name + QStringLiteral(".kaq");
 }
 
-QString StateFilePath(const QString& name) { return DataFolderPath() + StateFileName(name); }
+QString StateFilePath(const QString& name) {
+    return DataFolderPath() + StateFileName(name);
+}
 
 void DeleteFileAnyCase(const QString& folder, const QString& name) {
     const QDir dir(folder);

@@ -25,30 +25,32 @@ QColor FromWindowsColour(unsigned value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-QString ProgramTitle() { return QStringLiteral("KAQ"); }
+QString ProgramTitle() {
+    return QStringLiteral("KAQ");
+}
 
 bool IsModifierKey(int qtKey) {
     switch (qtKey) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_ScrollLock:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-        case Qt::Key_Mode_switch:
-            return true;
-        default:
-            return false;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch: return true;
+    default: return false;
     }
 }
 
-int PointsToPixels(double points) { return static_cast<int>(points * 4.0 / 3.0 + 0.5); }
+int PointsToPixels(double points) {
+    return static_cast<int>(points * 4.0 / 3.0 + 0.5);
+}
 
 QFont PixelFont(const QString& family, int pixels, bool bold) {
     QFont font(family);
@@ -57,7 +59,9 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-QFont DialogFont() { return PixelFont(QStringLiteral("Arial"), 12); }
+QFont DialogFont() {
+    return PixelFont(QStringLiteral("Arial"), 12);
+}
 
 void ReserveRoomForMark(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
@@ -176,7 +180,9 @@ bool KaqDialog::keyPreview(QKeyEvent* event) {
     return false;
 }
 
-bool KaqDialog::keyReleasePreview(QKeyEvent*) { return false; }
+bool KaqDialog::keyReleasePreview(QKeyEvent*) {
+    return false;
+}
 
 void KaqDialog::closeEvent(QCloseEvent* event) {
     // The dialog is kept and reused: closing by the frame only answers it.
@@ -230,36 +236,34 @@ void KaqDialog::unmark() {
 
 bool KaqDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::ChildAdded:
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                child->installEventFilter(this);
-            break;
-        case QEvent::FocusIn:
-            if (auto* button = qobject_cast<QAbstractButton*>(watched)) mark(button);
-            break;
-        case QEvent::FocusOut: {
-            // Another window taking the focus does not move it inside the dialog.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (watched == marked_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                unmark();
-            break;
-        }
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            // A key is delivered to the focus widget and then, if ignored, to its parents:
-            // preview it once, where it first arrives.
-            QWidget* first = focusWidget() ? focusWidget() : this;
-            if (watched != first) break;
-            auto* key = static_cast<QKeyEvent*>(event);
-            // Shift, Ctrl and the like type nothing: held for a capital or pressed by mistake,
-            // they neither flip a marked box nor answer a dialog.
-            if (IsModifierKey(key->key())) break;
-            const bool discard = event->type() == QEvent::KeyPress ? keyPreview(key) : keyReleasePreview(key);
-            if (discard) return true;
-            break;
-        }
-        default:
-            break;
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+        break;
+    case QEvent::FocusIn:
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) mark(button);
+        break;
+    case QEvent::FocusOut: {
+        // Another window taking the focus does not move it inside the dialog.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == marked_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) unmark();
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // A key is delivered to the focus widget and then, if ignored, to its parents:
+        // preview it once, where it first arrives.
+        QWidget* first = focusWidget() ? focusWidget() : this;
+        if (watched != first) break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Shift, Ctrl and the like type nothing: held for a capital or pressed by mistake,
+        // they neither flip a marked box nor answer a dialog.
+        if (IsModifierKey(key->key())) break;
+        const bool discard = event->type() == QEvent::KeyPress ? keyPreview(key) : keyReleasePreview(key);
+        if (discard) return true;
+        break;
+    }
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -18,6 +18,8 @@ public:
     virtual void Close() {}
 };
 
-inline DoubleStrip& DoubleStripLink() { return Provider<DoubleStrip>::Get(); }
+inline DoubleStrip& DoubleStripLink() {
+    return Provider<DoubleStrip>::Get();
+}
 
 }  // namespace kaq

@@ -9,11 +9,21 @@ MainState gMain;
 BoardActiveState gBoardFocus;
 }  // namespace
 
-ClockState& Clock() { return gClock; }
-BoutState& Bout() { return gBout; }
-CompetitionState& Competition() { return gCompetition; }
-MainState& MainModule() { return gMain; }
-BoardActiveState& BoardFocus() { return gBoardFocus; }
+ClockState& Clock() {
+    return gClock;
+}
+BoutState& Bout() {
+    return gBout;
+}
+CompetitionState& Competition() {
+    return gCompetition;
+}
+MainState& MainModule() {
+    return gMain;
+}
+BoardActiveState& BoardFocus() {
+    return gBoardFocus;
+}
 
 void ResetSharedState() {
     gClock = {};

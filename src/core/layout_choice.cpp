@@ -67,9 +67,13 @@ std::optional<int> PixelCount(QStringView digits) {
 
 }  // namespace
 
-LayoutChoiceState& LayoutChoice() { return gChoice; }
+LayoutChoiceState& LayoutChoice() {
+    return gChoice;
+}
 
-void ResetLayoutChoice() { gChoice = LayoutChoiceState{}; }
+void ResetLayoutChoice() {
+    gChoice = LayoutChoiceState{};
+}
 
 QString SizeLayout(int width, int height) {
     return QStringLiteral("DERIZ") + QLatin1String(kSizeTable[BandOf(kRowFrom, width)][BandOf(kColumnFrom, height)]);
@@ -119,7 +123,9 @@ QString DecideLayout(LayoutChoiceState& state, const QString& savedText) {
     return name;
 }
 
-QString RezDefaultPath() { return DataFolderPath() + QStringLiteral("RezDefault.kaq"); }
+QString RezDefaultPath() {
+    return DataFolderPath() + QStringLiteral("RezDefault.kaq");
+}
 
 QString ReadSavedChoice(const QString& path) {
     // Only a first line is ever written; a large file is not a saved choice.
@@ -176,6 +182,8 @@ float SplashFitZoom(double workWidth, double workHeight, double splashWidth, dou
     return zx > zy ? zy : zx;
 }
 
-float NextSplashZoom(float zoom) { return static_cast<float>(static_cast<double>(zoom) * 0.95); }
+float NextSplashZoom(float zoom) {
+    return static_cast<float>(static_cast<double>(zoom) * 0.95);
+}
 
 }  // namespace kaq

@@ -14,11 +14,11 @@ struct LayoutChoiceState {
     // keeps that value (a 1366 x 768 screen leaves 1366 while the layout is the 1360 one).
     int RezWidth = 0;
     int RezHeight = 0;
-    bool RezChosen = false;   // made by a picker button or by a saved text
-    bool RezTablet = false;   // the layout is one of the four tablet-mode layouts
+    bool RezChosen = false;  // made by a picker button or by a saved text
+    bool RezTablet = false;  // the layout is one of the four tablet-mode layouts
     int TwipsPerPixelX = 15;
     int TwipsPerPixelY = 15;
-    QString LayoutName;       // empty until the choice is made
+    QString LayoutName;  // empty until the choice is made
 };
 
 LayoutChoiceState& LayoutChoice();
@@ -57,7 +57,7 @@ void KeepSavedChoice(const QString& path, bool keep, const QString& text);
 // The picker's size buttons, column by column from top to bottom.
 enum class PickerColumn { Normal, Wide, Tablet };
 struct PickerButton {
-    const char* Name;   // objectName
+    const char* Name;  // objectName
     PickerColumn Column;
     int Width;
     int Height;

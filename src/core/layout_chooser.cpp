@@ -18,9 +18,7 @@ namespace {
 
 ChooserInputs MachineInputs() {
     ChooserInputs inputs;
-    inputs.ShiftHeld = [] {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    };
+    inputs.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
     inputs.ScreenSize = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize();
@@ -97,7 +95,9 @@ void StartSplash() {
     if (gSplash) gSplash->Start();
 }
 
-bool SplashRunning() { return gSplash && gSplash->Running(); }
+bool SplashRunning() {
+    return gSplash && gSplash->Running();
+}
 
 void FinishSplash() {
     if (gSplash) gSplash->Finish();
@@ -120,10 +120,16 @@ void ShowBackdrop(bool visible) {
     }
 }
 
-Backdrop* BackdropWindow() { return gBackdrop; }
-Splash* SplashAnimation() { return gSplash; }
+Backdrop* BackdropWindow() {
+    return gBackdrop;
+}
+Splash* SplashAnimation() {
+    return gSplash;
+}
 
-ChooserInputs& ChooserEnvironment() { return gInputs; }
+ChooserInputs& ChooserEnvironment() {
+    return gInputs;
+}
 
 void ResetLayoutChooser() {
     delete gBackdrop.data();

@@ -104,10 +104,18 @@ void RunLoopPass() {
     PollOnce();
 }
 
-void PollSoon() { gPollSoonAsked = true; }
+void PollSoon() {
+    gPollSoonAsked = true;
+}
 
-void RequestLoopStop() { gStopRequested = true; }
-bool LoopStopRequested() { return gStopRequested; }
-void ClearLoopStop() { gStopRequested = false; }
+void RequestLoopStop() {
+    gStopRequested = true;
+}
+bool LoopStopRequested() {
+    return gStopRequested;
+}
+void ClearLoopStop() {
+    gStopRequested = false;
+}
 
 }  // namespace kaq

@@ -33,7 +33,9 @@ std::vector<MessageBoxWindow*> gOpenBoxes;  // innermost last
 bool gToastShowing = false;
 
 // MessageOpen stays set while any message box waits or the toast holds the input.
-void RefreshMessageOpen() { BoardFocus().flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing; }
+void RefreshMessageOpen() {
+    BoardFocus().flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing;
+}
 
 class MessageBoxWindow final : public KaqDialog {
 public:
@@ -225,9 +227,13 @@ void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, cons
     toast->setWindowTitle(caption.isEmpty() ? ProgramTitle() : caption);
 }
 
-QWidget* OpenMessageBox() { return gOpenBoxes.empty() ? nullptr : gOpenBoxes.back(); }
+QWidget* OpenMessageBox() {
+    return gOpenBoxes.empty() ? nullptr : gOpenBoxes.back();
+}
 
-QWidget* ToastWindow() { return Toast(); }
+QWidget* ToastWindow() {
+    return Toast();
+}
 
 void DestroyToast() {
     delete gToast.data();

@@ -7,8 +7,12 @@ namespace {
 const platform::MsClock* gSource = nullptr;
 }
 
-std::int64_t GetMsTimer() { return (gSource ? *gSource : platform::SteadyMsClock()).nowMs(); }
+std::int64_t GetMsTimer() {
+    return (gSource ? *gSource : platform::SteadyMsClock()).nowMs();
+}
 
-void SetMsTimerSource(const platform::MsClock* source) { gSource = source; }
+void SetMsTimerSource(const platform::MsClock* source) {
+    gSource = source;
+}
 
 }  // namespace kaq

@@ -48,11 +48,13 @@ public:
     virtual void FactoryRemoteKeys() {}
 
     // --- shutdown, in the order it calls them ---
-    virtual void CloseSockets() {}     // network remotes and the replay feed
+    virtual void CloseSockets() {}  // network remotes and the replay feed
     virtual void ReleaseGamePads() {}
     virtual void CloseFTDIDevices() {}
 };
 
-inline OperatorInput& Input() { return Provider<OperatorInput>::Get(); }
+inline OperatorInput& Input() {
+    return Provider<OperatorInput>::Get();
+}
 
 }  // namespace kaq

@@ -13,15 +13,25 @@ QString GetWindowsVersionName(int& major) {
 
 namespace {
 platform::Mixer* gMixer = nullptr;
-platform::Mixer& CurrentMixer() { return gMixer ? *gMixer : platform::SystemMixer(); }
+platform::Mixer& CurrentMixer() {
+    return gMixer ? *gMixer : platform::SystemMixer();
+}
 }  // namespace
 
-void UseMixer(platform::Mixer* mixer) { gMixer = mixer; }
+void UseMixer(platform::Mixer* mixer) {
+    gMixer = mixer;
+}
 
-bool OpenMixer(int device) { return CurrentMixer().Open(device); }
+bool OpenMixer(int device) {
+    return CurrentMixer().Open(device);
+}
 
-bool SetSpeakerMute(bool muted) { return CurrentMixer().SetMute(muted); }
+bool SetSpeakerMute(bool muted) {
+    return CurrentMixer().SetMute(muted);
+}
 
-void CloseMixer() { CurrentMixer().Close(); }
+void CloseMixer() {
+    CurrentMixer().Close();
+}
 
 }  // namespace kaq

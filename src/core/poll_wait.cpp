@@ -23,6 +23,8 @@ bool PollUntil(const std::function<bool()>& answered) {
     return !stopped;
 }
 
-int PollWaitDepth() { return gDepth; }
+int PollWaitDepth() {
+    return gDepth;
+}
 
 }  // namespace kaq

@@ -15,7 +15,9 @@ void RecordWriter::Long(std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) data_.append(static_cast<char>((v >> shift) & 0xFF));
 }
 
-void RecordWriter::Boolean(bool value) { Integer(value ? -1 : 0); }
+void RecordWriter::Boolean(bool value) {
+    Integer(value ? -1 : 0);
+}
 
 void RecordWriter::String(const QString& text) {
     QByteArray bytes = platform::ToCp1252(text);
@@ -24,7 +26,9 @@ void RecordWriter::String(const QString& text) {
     data_.append(bytes);
 }
 
-void RecordWriter::Bytes(const QByteArray& raw) { data_.append(raw); }
+void RecordWriter::Bytes(const QByteArray& raw) {
+    data_.append(raw);
+}
 
 bool RecordReader::Take(qsizetype count) {
     if (!ok_ || count < 0 || data_.size() - pos_ < count) {
@@ -49,7 +53,9 @@ std::int32_t RecordReader::Long() {
                                      (std::uint32_t(p[3]) << 24));
 }
 
-bool RecordReader::Boolean() { return Integer() != 0; }
+bool RecordReader::Boolean() {
+    return Integer() != 0;
+}
 
 QString RecordReader::String() {
     const std::int16_t count = Integer();

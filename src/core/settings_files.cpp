@@ -7,8 +7,12 @@
 namespace kaq {
 namespace {
 
-bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
-bool IsBlank(QChar c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(QChar c) {
+    return c == '\r' || c == '\n';
+}
+bool IsBlank(QChar c) {
+    return c == ' ' || c == '\t';
+}
 
 std::optional<int> WholeNumber(const QString& text) {
     bool ok = false;
@@ -93,7 +97,7 @@ QStringList ReadItems(const QByteArray& bytes) {
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
     static const std::array<QString, kSoundSlots> names = {
-        "on_saber.wav", "buzz1.wav", "fence.wav", "halt.wav",    "cash1.wav",     "cash2.wav",
+        "on_saber.wav", "buzz1.wav",   "fence.wav", "halt.wav", "cash1.wav",     "cash2.wav",
         "pop.wav",      "voltage.wav", "bell1.wav", "Blip.wav", "off_saber.wav", "ir_begin.wav"};
     return names;
 }
@@ -187,7 +191,8 @@ std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray&
 
 std::optional<std::uint16_t> ParseHexPort(const QString& text) {
     QString t = text.trimmed();
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         t = t.mid(2);
     if (t.isEmpty() || t.size() > 4) return std::nullopt;
     bool ok = false;

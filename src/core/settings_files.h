@@ -23,18 +23,18 @@ const std::array<QString, kSoundSlots>& DefaultSoundFileNames();
 
 // What sounds.kaq holds.
 struct SoundSettingsFile {
-    bool Legacy = false;                      // first item a file name: 11 slots, to be rewritten
-    int SoundCount = kSoundSlots;             // slots with a name in the file (at most 12)
+    bool Legacy = false;                          // first item a file name: 11 slots, to be rewritten
+    int SoundCount = kSoundSlots;                 // slots with a name in the file (at most 12)
     std::array<QString, kSoundSlots> SoundFiles;  // empty: no name for that slot
-    std::optional<int> VolumeLevel;           // 0..10
-    std::optional<int> AutoMute;              // 0 or 1
-    QString LptPortText;                      // as written (hex digits), empty when absent
-    std::optional<std::uint16_t> LptPort;     // the port when LptPortText is a hexadecimal address
-    std::optional<int> ReplayComPort;         // 1..255
-    std::optional<int> ReplayOn;              // 0 or 1
+    std::optional<int> VolumeLevel;               // 0..10
+    std::optional<int> AutoMute;                  // 0 or 1
+    QString LptPortText;                          // as written (hex digits), empty when absent
+    std::optional<std::uint16_t> LptPort;         // the port when LptPortText is a hexadecimal address
+    std::optional<int> ReplayComPort;             // 1..255
+    std::optional<int> ReplayOn;                  // 0 or 1
     std::optional<bool> ReplayUseCommPort;
     std::optional<bool> ReplayUseUdp;
-    std::optional<int> ReplayUdpPort;         // 1..65535
+    std::optional<int> ReplayUdpPort;  // 1..65535
 };
 
 // Nothing when the file is not a sound settings file (no items, or a slot count that no

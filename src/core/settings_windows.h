@@ -54,6 +54,8 @@ private:
     FormatOptions format_;
 };
 
-inline SettingsWindows& Settings() { return Provider<SettingsWindows>::Get(); }
+inline SettingsWindows& Settings() {
+    return Provider<SettingsWindows>::Get();
+}
 
 }  // namespace kaq

@@ -136,21 +136,16 @@ private:
 
     void doIt() {
         switch (Confirm().ConfirmMode) {
-            case 0:
-                QuitProgram();
-                break;
-            case 1:
-                TurnOffPC();
-                break;
-            case 2: {
-                // The other program starts only once this one really ends (the clock halted).
-                const QString other = FindOtherEdition();
-                if (other.isEmpty()) break;
-                if (QuitProgram()) platform::Commands().StartDetached(other, {});
-                break;
-            }
-            default:
-                break;
+        case 0: QuitProgram(); break;
+        case 1: TurnOffPC(); break;
+        case 2: {
+            // The other program starts only once this one really ends (the clock halted).
+            const QString other = FindOtherEdition();
+            if (other.isEmpty()) break;
+            if (QuitProgram()) platform::Commands().StartDetached(other, {});
+            break;
+        }
+        default: break;
         }
     }
 };
@@ -258,7 +253,9 @@ void ShowConfirm(int mode) {
     ConfirmDialog()->ask(mode);
 }
 
-QWidget* ConfirmWindow() { return ConfirmDialog(); }
+QWidget* ConfirmWindow() {
+    return ConfirmDialog();
+}
 
 void DestroyShutdownWindows() {
     delete gConfirm.data();

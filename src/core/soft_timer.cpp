@@ -24,7 +24,9 @@ SoftTimer::SoftTimer(QObject* parent) : QObject(parent) {
     AllTimers().push_back(this);
 }
 
-SoftTimer::~SoftTimer() { std::erase(AllTimers(), this); }
+SoftTimer::~SoftTimer() {
+    std::erase(AllTimers(), this);
+}
 
 void SoftTimer::start(std::int64_t intervalMs) {
     dueMs_ = GetMsTimer() + intervalMs;

@@ -20,7 +20,9 @@ constexpr int kSplashPixelsHigh = 221;
 
 // Twips to whole pixels for the window system; halves go to the even neighbour as the
 // scale's own rounding does.
-int Px(double twips) { return static_cast<int>(std::nearbyint(twips / platform::kTwipsPerPixel)); }
+int Px(double twips) {
+    return static_cast<int>(std::nearbyint(twips / platform::kTwipsPerPixel));
+}
 
 // A blade from guard to point, as a thin tapering line.
 void DrawBlade(QPainter& p, QPointF guard, QPointF tip) {
@@ -103,7 +105,9 @@ Backdrop::Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Q
     timer1_->start();
 }
 
-void Backdrop::SendToBack() { lower(); }
+void Backdrop::SendToBack() {
+    lower();
+}
 
 bool Backdrop::event(QEvent* event) {
     const bool handled = QWidget::event(event);
@@ -183,7 +187,9 @@ void Splash::Start() {
     limit_->start();
 }
 
-bool Splash::Running() const { return limit_->isActive(); }
+bool Splash::Running() const {
+    return limit_->isActive();
+}
 
 void Splash::AnimationTick() {
     ++ticks_;

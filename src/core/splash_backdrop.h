@@ -70,10 +70,10 @@ private:
     QRect PixelRect(double left, double top, double width, double height) const;
 
     Backdrop* backdrop_;
-    QTimer* ani_;     // tmrSplash_ani
-    QTimer* limit_;   // tmrSplash
+    QTimer* ani_;    // tmrSplash_ani
+    QTimer* limit_;  // tmrSplash
     WorkAreaTwips work_;
-    int splashWidth_ = 0;   // twips
+    int splashWidth_ = 0;  // twips
     int splashHeight_ = 0;
     float zoom_ = 1.0f;
     int ticks_ = 0;

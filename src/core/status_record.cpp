@@ -14,7 +14,7 @@ struct Put {
     void I(const std::int16_t& v) { w.Integer(v); }
     // An enumerator is stored as the Integer it stands for.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void I(const E& v) { w.Integer(static_cast<std::int16_t>(v)); }
     void L(const std::int32_t& v) { w.Long(v); }
     void B(const bool& v) { w.Boolean(v); }
@@ -29,7 +29,7 @@ struct Get {
     // The Integer is taken as it is; the record's check then rejects the whole file when it
     // names no enumerator, so no such value ever leaves the codec.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void I(E& v) { v = static_cast<E>(r.Integer()); }
     void L(std::int32_t& v) { v = r.Long(); }
     // The program writes only -1 and 0: anything else is not one of its files.
@@ -48,7 +48,7 @@ struct Get {
             Reject(QStringLiteral("%1 is %2, outside %3..%4").arg(QLatin1String(name)).arg(value).arg(min).arg(max));
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Range(const char* name, E value, E min, E max) {
         Range(name, static_cast<long long>(value), static_cast<long long>(min), static_cast<long long>(max));
     }
@@ -302,47 +302,37 @@ void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
 void WriteModeBlock(Put& out, const StatusFileContent& c) {
     auto& content = const_cast<StatusFileContent&>(c);
     switch (c.Record.CompetitionMode) {
-        case CompetitionMode::Pool:
-            PoolFields(out, content.Pool);
-            break;
-        case CompetitionMode::DirectElimination:
-            DEFields(out, content.DE);
-            break;
-        case CompetitionMode::Team: {
-            for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
-            // Always nine pairs, so the reader finds every one; then the closing empty String.
-            QStringList relay = c.Team.RelayOrder;
-            while (relay.size() < kRelayPairs) relay.append(QString());
-            for (const QString& pair : relay) out.S(pair);
-            out.S(QString());
-            break;
-        }
-        default:
-            break;
+    case CompetitionMode::Pool: PoolFields(out, content.Pool); break;
+    case CompetitionMode::DirectElimination: DEFields(out, content.DE); break;
+    case CompetitionMode::Team: {
+        for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
+        // Always nine pairs, so the reader finds every one; then the closing empty String.
+        QStringList relay = c.Team.RelayOrder;
+        while (relay.size() < kRelayPairs) relay.append(QString());
+        for (const QString& pair : relay) out.S(pair);
+        out.S(QString());
+        break;
+    }
+    default: break;
     }
 }
 
 void ReadModeBlock(Get& in, StatusFileContent& c) {
     switch (c.Record.CompetitionMode) {
-        case CompetitionMode::Pool:
-            PoolFields(in, c.Pool);
-            break;
-        case CompetitionMode::DirectElimination:
-            DEFields(in, c.DE);
-            break;
-        case CompetitionMode::Team: {
-            for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
-            c.Team.RelayOrder.clear();
-            for (int k = 0; k < kRelayPairs; ++k) {
-                QString pair;
-                in.S(pair);
-                c.Team.RelayOrder.append(pair);
-            }
-            while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
-            break;
+    case CompetitionMode::Pool: PoolFields(in, c.Pool); break;
+    case CompetitionMode::DirectElimination: DEFields(in, c.DE); break;
+    case CompetitionMode::Team: {
+        for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
+        c.Team.RelayOrder.clear();
+        for (int k = 0; k < kRelayPairs; ++k) {
+            QString pair;
+            in.S(pair);
+            c.Team.RelayOrder.append(pair);
         }
-        default:
-            break;
+        while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
+        break;
+    }
+    default: break;
     }
 }
 
@@ -460,14 +450,11 @@ void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {
 
 QString CompetitionDataFileName(CompetitionMode competitionMode, int deTableSize) {
     switch (competitionMode) {
-        case CompetitionMode::Pool:
-            return QStringLiteral("PoolData.kaqs");
-        case CompetitionMode::DirectElimination:
-            return deTableSize == 8 ? QStringLiteral("DE8Data.kaqs") : QStringLiteral("DE16Data.kaqs");
-        case CompetitionMode::Team:
-            return QStringLiteral("TeamData.kaqs");
-        default:
-            return {};
+    case CompetitionMode::Pool: return QStringLiteral("PoolData.kaqs");
+    case CompetitionMode::DirectElimination:
+        return deTableSize == 8 ? QStringLiteral("DE8Data.kaqs") : QStringLiteral("DE16Data.kaqs");
+    case CompetitionMode::Team: return QStringLiteral("TeamData.kaqs");
+    default: return {};
     }
 }
 

@@ -97,10 +97,10 @@ bool KeepRejectedFile(const QString& path) {
 }
 
 LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {
-    if (cyranoOn && cyranoProtocolOn) return {0, 1, 0};   // the Cyrano link
-    if (cyranoOn) return {1, 0, 0};                       // the FencingTime link
+    if (cyranoOn && cyranoProtocolOn) return {0, 1, 0};  // the Cyrano link
+    if (cyranoOn) return {1, 0, 0};                      // the FencingTime link
     if (cyranoProtocolOn) return {0, 1, 0};
-    return {0, 0, 1};                                     // local control
+    return {0, 0, 1};  // local control
 }
 
 QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {

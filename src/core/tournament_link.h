@@ -33,6 +33,8 @@ public:
     virtual void Close() {}
 };
 
-inline TournamentLink& Link() { return Provider<TournamentLink>::Get(); }
+inline TournamentLink& Link() {
+    return Provider<TournamentLink>::Get();
+}
 
 }  // namespace kaq

@@ -10,7 +10,9 @@ enum class Weapon { Foil = 0, Epee = 1, Sabre = 2 };
 
 enum class Side { Left, Right };
 
-constexpr Side Opposite(Side side) { return side == Side::Left ? Side::Right : Side::Left; }
+constexpr Side Opposite(Side side) {
+    return side == Side::Left ? Side::Right : Side::Left;
+}
 
 // The priority holder as the records store it: -1 the left fencer, 1 the right, 0 nobody. A
 // stored value other than -1 or 1 reads as nobody.
@@ -39,9 +41,9 @@ enum class BoutType {
 
 // The messages to the network remotes; each goes out with one parameter.
 enum class NetRemoteMessage {
-    Names = 1,           // names and pictures
-    Scores = 2,          // scores and flags; parameter: a NetRemoteEvent
-    Lamps = 3,           // parameter: a NetRemoteEvent
+    Names = 1,   // names and pictures
+    Scores = 2,  // scores and flags; parameter: a NetRemoteEvent
+    Lamps = 3,   // parameter: a NetRemoteEvent
     Clock = 4,
     HandshakeReply = 5,  // parameter: the asking socket
     StatusPath = 6,
@@ -71,7 +73,7 @@ enum class ReplayMessage {
     Clock = 2,
     BoutState = 3,  // scores, cards, priority and period
     Weapon = 4,
-    LeftName = 5,   // name and country
+    LeftName = 5,  // name and country
     RightName = 6,
     Match = 7,
 };

@@ -24,10 +24,13 @@ namespace {
 constexpr int kRestSecs = 60;
 constexpr int kMaxBoxScore = 99;
 
-QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
-int RowsFenced() { return std::clamp(Bout().BestOf3Match - 1, 0, 3); }
-
+int RowsFenced() {
+    return std::clamp(Bout().BestOf3Match - 1, 0, 3);
+}
 
 }  // namespace
 
@@ -36,7 +39,9 @@ BestOf3Pause& ThePause() {
     return pause;
 }
 
-bool BestOf3Pause::IsOpen() const { return TimeDialogIsOpen(TimeDialog::Pause2of3); }
+bool BestOf3Pause::IsOpen() const {
+    return TimeDialogIsOpen(TimeDialog::Pause2of3);
+}
 
 void BestOf3Pause::Forget() {
     const auto ask = AskTie;
@@ -95,8 +100,7 @@ bool BestOf3Pause::CommitBox(int row, bool shownLeft, const QString& text, std::
 
 void BestOf3Pause::CalcWins(std::int64_t nowMs) {
     // A tie answered during the count changes the table: count again with its decision.
-    while (!CountOnce(nowMs)) {
-    }
+    while (!CountOnce(nowMs)) {}
 }
 
 bool BestOf3Pause::CountOnce(std::int64_t nowMs) {

@@ -12,20 +12,20 @@
 namespace kaq::engine {
 
 struct PauseView {
-    int RowsShown = 0;                       // rows 0 .. RowsShown - 1 are visible
-    std::array<QString, 3> BoxLeft{"0", "0", "0"};   // txtBoutLeft(r): the fencer shown on the left
+    int RowsShown = 0;                              // rows 0 .. RowsShown - 1 are visible
+    std::array<QString, 3> BoxLeft{"0", "0", "0"};  // txtBoutLeft(r): the fencer shown on the left
     std::array<QString, 3> BoxRight{"0", "0", "0"};
-    QString LeftWins = "0";                  // lblLeftWins, lblRightWins
+    QString LeftWins = "0";  // lblLeftWins, lblRightWins
     QString RightWins = "0";
-    QString LeftName;                        // lblLeftName, lblRightName
+    QString LeftName;  // lblLeftName, lblRightName
     QString RightName;
     QString Title = "Next:";
-    bool Decided = false;                    // lblWinner and lblWinnerName instead of the rest
+    bool Decided = false;  // lblWinner and lblWinnerName instead of the rest
     QString WinnerName;
     QString CancelCaption = "Cancel Rest: Go to next bout";
-    bool CancelRed = false;                  // cmdCancelRest back colour &H2020FF, else button face
-    bool UndoRed = true;                     // cmdUndo likewise
-    QString Countdown = "60";                // lblSecondsGoneBy
+    bool CancelRed = false;    // cmdCancelRest back colour &H2020FF, else button face
+    bool UndoRed = true;       // cmdUndo likewise
+    QString Countdown = "60";  // lblSecondsGoneBy
 };
 
 inline constexpr unsigned kPauseRed = 0x2020FF;
@@ -81,7 +81,7 @@ private:
     std::int64_t anchorMs_ = 0;
     int anchorSecs_ = 0;
     bool asking_ = false;
-    int generation_ = 0;     // raised whenever the pause is left
+    int generation_ = 0;  // raised whenever the pause is left
 };
 
 BestOf3Pause& ThePause();

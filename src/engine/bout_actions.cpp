@@ -1,5 +1,5 @@
-#include "engine/weapon_timings.h"
 #include "engine/bout_actions.h"
+#include "engine/weapon_timings.h"
 
 #include <cstdint>
 #include <utility>
@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kMaxScore = 99;
 
-bool BoardOrSheet() { return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen; }
+bool BoardOrSheet() {
+    return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen;
+}
 
 void ReportToLink() {
     if (Link().On()) Link().SendInfo('F');
@@ -40,7 +42,8 @@ void OpenUpNextAfterTouch(int score, int limit) {
     } else if (comp.BoutType == BoutType::TeamRelay) {
         due = score > 5 * comp.TeamBout - 3;
     }
-    if (due && !View().CrawlRunning() && !View().UpNextOpening() && !DoubleStripLink().LinkActive() && !DoubleStripLink().Serving()) {
+    if (due && !View().CrawlRunning() && !View().UpNextOpening() && !DoubleStripLink().LinkActive() &&
+        !DoubleStripLink().Serving()) {
         View().OpenUpNextFrame();
     }
 }
@@ -54,8 +57,8 @@ void HideUpNextAfterRemoval() {
 struct DoubleVerdict {
     bool Valid = false;
     bool Counts = false;
-    std::int64_t Action = 0;   // FirstTouchSample of the lamp action judged
-    int Left = 0;              // the scores the verdict's awards left
+    std::int64_t Action = 0;  // FirstTouchSample of the lamp action judged
+    int Left = 0;             // the scores the verdict's awards left
     int Right = 0;
 };
 DoubleVerdict gDouble;
@@ -63,7 +66,8 @@ DoubleVerdict gDouble;
 bool DoubleAwardCounts() {
     const auto& bout = Bout();
     const std::int64_t action = Lamps().FirstTouchSample;
-    if (gDouble.Valid && gDouble.Action == action && gDouble.Left == bout.ScoreLeft && gDouble.Right == bout.ScoreRight) {
+    if (gDouble.Valid && gDouble.Action == action && gDouble.Left == bout.ScoreLeft &&
+        gDouble.Right == bout.ScoreRight) {
         return gDouble.Counts;
     }
     gDouble = {true, DoubleTouchCounts(), action, bout.ScoreLeft, bout.ScoreRight};
@@ -93,7 +97,8 @@ void AddTouch(Side side, bool penalty = false) {
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
         SnapshotBoutStatus();
         Input().SendReplayData(ReplayMessage::BoutState);
-        Input().SendNetRemote(NetRemoteMessage::Scores, side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
+        Input().SendNetRemote(NetRemoteMessage::Scores,
+                              side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
     }
     CheckBoutComplete();
     OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
@@ -158,8 +163,8 @@ void WeaponOutputs() {
 }
 
 void HideContactIndicators() {
-    for (ContactIndicator c : {ContactIndicator::RtBell, ContactIndicator::LtBell, ContactIndicator::RtStrip,
-                               ContactIndicator::LtStrip}) {
+    for (ContactIndicator c :
+         {ContactIndicator::RtBell, ContactIndicator::LtBell, ContactIndicator::RtStrip, ContactIndicator::LtStrip}) {
         View().ShowContactIndicator(c, false);
     }
 }
@@ -169,38 +174,58 @@ void HideContactIndicators() {
 int TouchLimit() {
     const CompetitionState& c = Competition();
     switch (c.BoutType) {
-        case BoutType::Pool: return Parameters().PoolMaxScore;
-        case BoutType::DeThreePeriods: return 15;
-        case BoutType::DeTwoPeriods:
-        case BoutType::DeYouth10: return 10;
-        case BoutType::DeBestOf3: return 5;
-        case BoutType::TeamRelay: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
-        case BoutType::TeamNineBouts: return 5;
-        default: return kMaxScore;
+    case BoutType::Pool: return Parameters().PoolMaxScore;
+    case BoutType::DeThreePeriods: return 15;
+    case BoutType::DeTwoPeriods:
+    case BoutType::DeYouth10: return 10;
+    case BoutType::DeBestOf3: return 5;
+    case BoutType::TeamRelay: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
+    case BoutType::TeamNineBouts: return 5;
+    default: return kMaxScore;
     }
 }
 
-void ForgetDoubleVerdict() { gDouble = {}; }
+void ForgetDoubleVerdict() {
+    gDouble = {};
+}
 
-void AddTouchLeft() { AddTouch(Side::Left); }
-void AddTouchRight() { AddTouch(Side::Right); }
-void AddPenaltyTouchLeft() { AddTouch(Side::Left, true); }
-void AddPenaltyTouchRight() { AddTouch(Side::Right, true); }
-void RemoveTouchLeft() { RemoveTouch(Side::Left); }
-void RemoveTouchRight() { RemoveTouch(Side::Right); }
-void NextCardLeft() { NextCard(Side::Left); }
-void NextCardRight() { NextCard(Side::Right); }
+void AddTouchLeft() {
+    AddTouch(Side::Left);
+}
+void AddTouchRight() {
+    AddTouch(Side::Right);
+}
+void AddPenaltyTouchLeft() {
+    AddTouch(Side::Left, true);
+}
+void AddPenaltyTouchRight() {
+    AddTouch(Side::Right, true);
+}
+void RemoveTouchLeft() {
+    RemoveTouch(Side::Left);
+}
+void RemoveTouchRight() {
+    RemoveTouch(Side::Right);
+}
+void NextCardLeft() {
+    NextCard(Side::Left);
+}
+void NextCardRight() {
+    NextCard(Side::Right);
+}
 
 Weapon WeaponAfter(Weapon weapon) {
     switch (weapon) {
-        case Weapon::Foil: return Weapon::Epee;
-        case Weapon::Epee: return Weapon::Sabre;
-        case Weapon::Sabre: return Weapon::Foil;
+    case Weapon::Foil: return Weapon::Epee;
+    case Weapon::Epee: return Weapon::Sabre;
+    case Weapon::Sabre: return Weapon::Foil;
     }
     return Weapon::Foil;
 }
 
-Weapon WeaponBefore(Weapon weapon) { return WeaponAfter(WeaponAfter(weapon)); }
+Weapon WeaponBefore(Weapon weapon) {
+    return WeaponAfter(WeaponAfter(weapon));
+}
 
 void NextWeapon() {
     if (!BoardOrSheet()) return;
@@ -215,19 +240,16 @@ void NextWeapon() {
 void SetPeriods() {
     auto& clock = Clock();
     switch (BoutView().PeriodOption) {
-        case 1:
-            clock.PeriodCount = 1;
-            break;
-        case 2:
-            clock.PeriodCount = 2;
-            if (Settings().Format().De != DeFormat::Youth10) SelectDeFormat(DeFormat::TwoPeriods);
-            break;
-        case 3:
-            SelectDeFormat(DeFormat::ThreePeriods);
-            clock.PeriodCount = 3;
-            break;
-        default:
-            break;
+    case 1: clock.PeriodCount = 1; break;
+    case 2:
+        clock.PeriodCount = 2;
+        if (Settings().Format().De != DeFormat::Youth10) SelectDeFormat(DeFormat::TwoPeriods);
+        break;
+    case 3:
+        SelectDeFormat(DeFormat::ThreePeriods);
+        clock.PeriodCount = 3;
+        break;
+    default: break;
     }
     if (Settings().Format().De == DeFormat::BestOf3) clock.PeriodCount = 1;
     SetBoutFormat();
@@ -254,27 +276,27 @@ void SetBoutFormat() {
     const FormatOptions f = Settings().Format();
     bool pCards = BoutView().NonCombatEnabled;
     switch (comp.CompetitionMode) {
-        case CompetitionMode::SingleBout:
-            comp.BoutType = BoutType::SingleBout;
-            pCards = Clock().PeriodCount > 1;
-            break;
-        case CompetitionMode::Pool:
-            comp.BoutType = BoutType::Pool;
-            pCards = false;
-            break;
-        case CompetitionMode::DirectElimination:
-            switch (f.De) {
-                case DeFormat::ThreePeriods: comp.BoutType = BoutType::DeThreePeriods; break;
-                case DeFormat::TwoPeriods: comp.BoutType = BoutType::DeTwoPeriods; break;
-                case DeFormat::Youth10: comp.BoutType = BoutType::DeYouth10; break;
-                case DeFormat::BestOf3: comp.BoutType = BoutType::DeBestOf3; break;
-            }
-            pCards = f.De != DeFormat::BestOf3;
-            break;
-        case CompetitionMode::Team:
-            comp.BoutType = f.Team == TeamFormat::Relay ? BoutType::TeamRelay : BoutType::TeamNineBouts;
-            pCards = f.Team == TeamFormat::Relay;
-            break;
+    case CompetitionMode::SingleBout:
+        comp.BoutType = BoutType::SingleBout;
+        pCards = Clock().PeriodCount > 1;
+        break;
+    case CompetitionMode::Pool:
+        comp.BoutType = BoutType::Pool;
+        pCards = false;
+        break;
+    case CompetitionMode::DirectElimination:
+        switch (f.De) {
+        case DeFormat::ThreePeriods: comp.BoutType = BoutType::DeThreePeriods; break;
+        case DeFormat::TwoPeriods: comp.BoutType = BoutType::DeTwoPeriods; break;
+        case DeFormat::Youth10: comp.BoutType = BoutType::DeYouth10; break;
+        case DeFormat::BestOf3: comp.BoutType = BoutType::DeBestOf3; break;
+        }
+        pCards = f.De != DeFormat::BestOf3;
+        break;
+    case CompetitionMode::Team:
+        comp.BoutType = f.Team == TeamFormat::Relay ? BoutType::TeamRelay : BoutType::TeamNineBouts;
+        pCards = f.Team == TeamFormat::Relay;
+        break;
     }
     BoutView().NonCombatEnabled = pCards;
     View().ShowBoutFormat();
@@ -323,19 +345,16 @@ void CyclePeriods() {
     if (!deTwoPeriods) clock.PeriodCount += 1;
     if (clock.PeriodCount > 3) clock.PeriodCount = 1;
     switch (clock.PeriodCount) {
-        case 1:
-            SelectPeriodOption(1);
-            if (Competition().CompetitionMode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
-            break;
-        case 2:
-            SelectDeFormat(format.De == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
-            SelectPeriodOption(2);
-            break;
-        case 3:
-            SelectPeriodOption(3);
-            break;
-        default:
-            break;
+    case 1:
+        SelectPeriodOption(1);
+        if (Competition().CompetitionMode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
+        break;
+    case 2:
+        SelectDeFormat(format.De == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);
+        SelectPeriodOption(2);
+        break;
+    case 3: SelectPeriodOption(3); break;
+    default: break;
     }
     SetPeriods();
 }

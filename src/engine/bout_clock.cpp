@@ -1,5 +1,5 @@
-#include "engine/weapon_timings.h"
 #include "engine/bout_clock.h"
+#include "engine/weapon_timings.h"
 
 #include <algorithm>
 
@@ -29,9 +29,13 @@ QString gLastShotClockText;
 
 constexpr int kMaxHaltRow = 1023;
 
-QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(std::int64_t v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
-std::int64_t PClockToGo() { return std::max<std::int64_t>(0, PClockRemainingMs()); }
+std::int64_t PClockToGo() {
+    return std::max<std::int64_t>(0, PClockRemainingMs());
+}
 
 void SetMinsSecs(std::int64_t timeLeftMs) {
     auto& clock = Clock();
@@ -131,7 +135,9 @@ void DrawTickDigits() {
 
 // The tournament link got the clock with a full message: remember what it was told, so a later
 // step onto that same text is not taken as already reported.
-void NoteClockSentToLink() { Clock().CyranoTimeSent = MinutesSecondsText(Clock().TimeLeftMs); }
+void NoteClockSentToLink() {
+    Clock().CyranoTimeSent = MinutesSecondsText(Clock().TimeLeftMs);
+}
 
 void ReportTick() {
     const auto& view = BoutView();
@@ -355,24 +361,24 @@ void ResetClockToPeriod() {
 void ApplyPClockBand(int band, bool whiteText) {
     auto& view = BoutView();
     switch (band) {
-        case 1:
-            view.NonCombatBorder = kBandWarning;
-            view.ShotClockVisible = true;
-            view.ShotClockColour = kBandWarning;
-            view.LogoVisible = false;
-            break;
-        case 2:
-            view.NonCombatBorder = kBandExpired;
-            view.ShotClockVisible = true;
-            view.ShotClockColour = kBandExpired;
-            view.LogoVisible = false;
-            break;
-        default:
-            view.NonCombatBorder = kDarkGrey;
-            view.ShotClockVisible = false;
-            view.ShotClockColour = whiteText ? kWhite : kShotClockNormalText;
-            view.LogoVisible = true;
-            break;
+    case 1:
+        view.NonCombatBorder = kBandWarning;
+        view.ShotClockVisible = true;
+        view.ShotClockColour = kBandWarning;
+        view.LogoVisible = false;
+        break;
+    case 2:
+        view.NonCombatBorder = kBandExpired;
+        view.ShotClockVisible = true;
+        view.ShotClockColour = kBandExpired;
+        view.LogoVisible = false;
+        break;
+    default:
+        view.NonCombatBorder = kDarkGrey;
+        view.ShotClockVisible = false;
+        view.ShotClockColour = whiteText ? kWhite : kShotClockNormalText;
+        view.LogoVisible = true;
+        break;
     }
     View().ShowShotClock();
 }

@@ -17,8 +17,9 @@
 namespace kaq::engine {
 namespace {
 
-QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
+QString TwoDigits(std::int64_t v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 // A stored score text as a score: a whole number 0..99, anything else 0.
 int ScoreFromText(const QString& text) {
@@ -59,22 +60,22 @@ bool BoutEndConditionHolds() {
         return top >= limit || (timeOut && regulationOver && differ) || (holder && timeOut) || (minute && differ);
     };
     switch (comp.BoutType) {
-        case BoutType::Pool:
-            return top >= Parameters().PoolMaxScore || (timeOut && differ) || (minute && holder && timeOut) ||
-                   (minute && differ);
-        case BoutType::DeThreePeriods: return deEnd(15);
-        case BoutType::DeTwoPeriods:
-        case BoutType::DeYouth10: return deEnd(10);
-        case BoutType::DeBestOf3: return bout.BestOf3WinsLeft >= 2 || bout.BestOf3WinsRight >= 2;
-        case BoutType::TeamRelay: {
-            const int limit = comp.TeamBout == 0 ? 5 : 5 * comp.TeamBout;
-            if (top >= limit || comp.TeamBout > 9) return true;
-            if (comp.TeamBout < 9) return timeOut;
-            return (holder && timeOut) || (timeOut && differ);
-        }
-        case BoutType::TeamNineBouts:
-            return top >= 5 || (timeOut && differ) || (minute && holder && timeOut) || (minute && holder && differ);
-        default: return false;
+    case BoutType::Pool:
+        return top >= Parameters().PoolMaxScore || (timeOut && differ) || (minute && holder && timeOut) ||
+               (minute && differ);
+    case BoutType::DeThreePeriods: return deEnd(15);
+    case BoutType::DeTwoPeriods:
+    case BoutType::DeYouth10: return deEnd(10);
+    case BoutType::DeBestOf3: return bout.BestOf3WinsLeft >= 2 || bout.BestOf3WinsRight >= 2;
+    case BoutType::TeamRelay: {
+        const int limit = comp.TeamBout == 0 ? 5 : 5 * comp.TeamBout;
+        if (top >= limit || comp.TeamBout > 9) return true;
+        if (comp.TeamBout < 9) return timeOut;
+        return (holder && timeOut) || (timeOut && differ);
+    }
+    case BoutType::TeamNineBouts:
+        return top >= 5 || (timeOut && differ) || (minute && holder && timeOut) || (minute && holder && differ);
+    default: return false;
     }
 }
 

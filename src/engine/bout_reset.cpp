@@ -23,7 +23,9 @@
 namespace kaq::engine {
 namespace {
 
-QString TwoDigits(std::int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(std::int64_t v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
     for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
@@ -124,49 +126,48 @@ void ResetBout() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 
     switch (mode) {
-        case CompetitionMode::SingleBout:
-            if (bout.UnresetAvailable && !Link().On()) {
-                LoadStatus("unreset");
-                Competition().CompetitionMode = CompetitionMode::SingleBout;
-                bout.UnresetAvailable = false;
-                BoutView().PeriodOptionsEnabled = true;
-                View().ShowPeriodOptions();
-                SnapshotBoutStatus();
-                return;
-            }
-            SaveStatus("unreset");
-            ClearBoutState();
-            bout.UnresetAvailable = true;
-            View().ShowFencers(0, 0);
-            SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
-                     NetRemoteMessage::Names});
-            break;
-        case CompetitionMode::Pool:
-            if (!bout.NextFlasherOn) return;
-            if (Link().On()) {
-                if (Link().State() != "W") Link().SendInfo('E');
+    case CompetitionMode::SingleBout:
+        if (bout.UnresetAvailable && !Link().On()) {
+            LoadStatus("unreset");
+            Competition().CompetitionMode = CompetitionMode::SingleBout;
+            bout.UnresetAvailable = false;
+            BoutView().PeriodOptionsEnabled = true;
+            View().ShowPeriodOptions();
+            SnapshotBoutStatus();
+            return;
+        }
+        SaveStatus("unreset");
+        ClearBoutState();
+        bout.UnresetAvailable = true;
+        View().ShowFencers(0, 0);
+        SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
+                 NetRemoteMessage::Names});
+        break;
+    case CompetitionMode::Pool:
+        if (!bout.NextFlasherOn) return;
+        if (Link().On()) {
+            if (Link().State() != "W") Link().SendInfo('E');
+            Settings().StopAutoEndTimer();
+        }
+        if (Sheets().PoolBoutsToGo() > 0) Sheets().CompleteBout();
+        break;
+    case CompetitionMode::DirectElimination:
+        if (!bout.NextFlasherOn) return;
+        if (Link().On()) {
+            if (Link().State() != "W") {
+                Link().SendInfo('E');
                 Settings().StopAutoEndTimer();
-            }
-            if (Sheets().PoolBoutsToGo() > 0) Sheets().CompleteBout();
-            break;
-        case CompetitionMode::DirectElimination:
-            if (!bout.NextFlasherOn) return;
-            if (Link().On()) {
-                if (Link().State() != "W") {
-                    Link().SendInfo('E');
-                    Settings().StopAutoEndTimer();
-                    Sheets().CompleteBout();
-                }
-            } else if (Sheets().DE8BoutNumber() < 8) {
                 Sheets().CompleteBout();
             }
-            break;
-        case CompetitionMode::Team:
-            if (!bout.NextFlasherOn) return;
-            NextRelayBout();
-            break;
-        default:
-            break;
+        } else if (Sheets().DE8BoutNumber() < 8) {
+            Sheets().CompleteBout();
+        }
+        break;
+    case CompetitionMode::Team:
+        if (!bout.NextFlasherOn) return;
+        NextRelayBout();
+        break;
+    default: break;
     }
 
     if (bout.SidesFlipped) FlipSides();

@@ -5,13 +5,15 @@ namespace {
 BoutViewState gView;
 }  // namespace
 
-BoutViewState& BoutView() { return gView; }
+BoutViewState& BoutView() {
+    return gView;
+}
 
 unsigned CardColour(int card) {
     switch (card) {
-        case 1: return kCardYellow;
-        case 2: return kCardRed;
-        default: return kCardNone;
+    case 1: return kCardYellow;
+    case 2: return kCardRed;
+    default: return kCardNone;
     }
 }
 

@@ -9,10 +9,12 @@
 // Colours are Windows colour values, 0x00BBGGRR (0x0000FF is red, 0x00FFFF yellow).
 namespace kaq::engine {
 
-constexpr unsigned WinRgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr unsigned WinRgb(unsigned r, unsigned g, unsigned b) {
+    return r | (g << 8) | (b << 16);
+}
 
-inline constexpr unsigned kRunningDigits = 0x00FFFF;   // yellow
-inline constexpr unsigned kHaltedDigits = 0xFFFFFF;    // white
+inline constexpr unsigned kRunningDigits = 0x00FFFF;  // yellow
+inline constexpr unsigned kHaltedDigits = 0xFFFFFF;   // white
 inline constexpr unsigned kDarkGrey = 0x404040;
 inline constexpr unsigned kBandWarning = 0x00FFFF;
 inline constexpr unsigned kBandExpired = 0x0000FF;
@@ -34,7 +36,7 @@ struct BoutViewState {
     QString ColonText = ":";
     QString SecsText = "00";
     unsigned DigitColour = kHaltedDigits;
-    QString StartCaption = "Start";            // Command(3)
+    QString StartCaption = "Start";  // Command(3)
 
     // P-clock: txtShotClock, shpNonCombat, imgLogo, cmdNonCombat.
     QString ShotClockText;
@@ -43,14 +45,14 @@ struct BoutViewState {
     unsigned NonCombatBorder = kDarkGrey;
     bool LogoVisible = true;
     QString NonCombatCaption = "P Card";
-    bool NonCombatEnabled = true;              // set by the scoreboard
+    bool NonCombatEnabled = true;  // set by the scoreboard
 
-    unsigned PriorityLeftColour = kDarkGrey;   // lblPriority_Left, lblPriority_Right
+    unsigned PriorityLeftColour = kDarkGrey;  // lblPriority_Left, lblPriority_Right
     unsigned PriorityRightColour = kDarkGrey;
-    unsigned CardLeftColour = kCardNone;       // shpCard_Left, shpCard_Right
+    unsigned CardLeftColour = kCardNone;  // shpCard_Left, shpCard_Right
     unsigned CardRightColour = kCardNone;
     unsigned NextButtonColour = kNextButtonRest;  // Command(4) while not flashing
-    bool ScoringDisarmedShown = false;         // lblScoringDisarmed
+    bool ScoringDisarmedShown = false;            // lblScoringDisarmed
 
     // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether they can
     // be changed, and their text colours.

@@ -16,11 +16,13 @@ public:
     virtual void ShowTimeEditor() {}
     virtual void ShowBreak(BreakKind) {}
     virtual void ShowTieScore() {}
-    virtual void ShowPause2of3() {}     // frmPause2of3, shown without modality
+    virtual void ShowPause2of3() {}  // frmPause2of3, shown without modality
     virtual void ShowPriorityWindow() {}
     virtual void HidePriorityWindow() {}
 };
 
-inline BoutWindows& Windows() { return Provider<BoutWindows>::Get(); }
+inline BoutWindows& Windows() {
+    return Provider<BoutWindows>::Get();
+}
 
 }  // namespace kaq::engine

@@ -23,9 +23,13 @@ constexpr std::size_t kReportBufferSize = 1024;
 // Sample pairs handed on while the box is closed (all lines quiet).
 constexpr int kIdleSampleCount = 20;
 
-platform::HidBus& Bus() { return gLink.Bus ? *gLink.Bus : platform::SystemHidBus(); }
+platform::HidBus& Bus() {
+    return gLink.Bus ? *gLink.Bus : platform::SystemHidBus();
+}
 
-bool BoxSwitchedOff() { return TimeDefaults().NoBox; }
+bool BoxSwitchedOff() {
+    return TimeDefaults().NoBox;
+}
 
 void ShowColour(LinkColour colour, bool alsoAbout) {
     gLink.ConfigColour = colour;
@@ -106,9 +110,13 @@ void PollScoringDevice(std::int64_t now) {
 
 }  // namespace
 
-BoxLinkState& BoxLink() { return gLink; }
+BoxLinkState& BoxLink() {
+    return gLink;
+}
 
-void SetHidBus(platform::HidBus* bus) { gLink.Bus = bus; }
+void SetHidBus(platform::HidBus* bus) {
+    gLink.Bus = bus;
+}
 
 void PollBoxAndClock() {
     ReadScoringBox();
@@ -186,7 +194,9 @@ bool OpenScoringDevice() {
     return result;
 }
 
-void CloseScoringDevice() { gLink.BoxDevice.reset(); }
+void CloseScoringDevice() {
+    gLink.BoxDevice.reset();
+}
 
 bool ParseReport(const std::uint8_t* report, int length) {
     if (!report || length < 3) return false;
@@ -232,10 +242,16 @@ void SetNoBox(bool ticked) {
     gLink.NakCount = -1;
 }
 
-bool BoxDataPending() { return gLink.MoreReportsWaiting; }
+bool BoxDataPending() {
+    return gLink.MoreReportsWaiting;
+}
 
-void ResetBoxLink() { gLink = BoxLinkState{}; }
+void ResetBoxLink() {
+    gLink = BoxLinkState{};
+}
 
-bool NoBoxRequested(const QStringList& args) { return args.contains("--no-box"); }
+bool NoBoxRequested(const QStringList& args) {
+    return args.contains("--no-box");
+}
 
 }  // namespace kaq::engine

@@ -32,20 +32,20 @@ inline constexpr int kNoReportYet = 256;
 struct BoxLinkState {
     bool ScoringBoxOpen = false;
     std::unique_ptr<platform::HidDevice> BoxDevice;
-    int InputReportLength = 0;       // length of the last report
+    int InputReportLength = 0;         // length of the last report
     int PrevReportSeq = kNoReportYet;  // -1 stands for 255
     int SampleCount = 0;
     std::vector<std::uint8_t> PortASamples;
     std::vector<std::uint8_t> PortBSamples;
-    long LostFrameCount = -1;        // gaps since the last opening; the first is tolerated
-    long NakCount = 0;               // polls made while the box was not open
+    long LostFrameCount = -1;  // gaps since the last opening; the first is tolerated
+    long NakCount = 0;         // polls made while the box was not open
     std::optional<std::int64_t> LastPollMs;
-    std::int64_t LastReportMs = 0;   // last report (or the opening)
+    std::int64_t LastReportMs = 0;  // last report (or the opening)
     std::optional<std::int64_t> LastScanMs;
-    long AvgPollTime = 0;            // mean poll interval over 600 polls, 10 µs units
-    long MalformedReports = 0;       // reports too short to hold a sequence and status
+    long AvgPollTime = 0;       // mean poll interval over 600 polls, 10 µs units
+    long MalformedReports = 0;  // reports too short to hold a sequence and status
     bool MoreReportsWaiting = false;
-    int ReadWaitMs = 0;              // how long the first read of a poll may wait
+    int ReadWaitMs = 0;  // how long the first read of a poll may wait
     std::vector<std::unique_ptr<platform::HidDevice>> RelayBoardHandles;
     LinkColour ConfigColour = LinkColour::Red;  // cmdConfig
     LinkColour AboutColour = LinkColour::Red;   // frmConfig.cmdAbout

@@ -25,7 +25,9 @@ const BreakProfile kProfiles[] = {
     {BreakKind::AutoReset, 30, "frmAutoReset", "Still there?", "Reset/Next In:", "Cancel Reset", false},
 };
 
-QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -39,10 +41,10 @@ BreakCountdown::BreakCountdown(BreakKind kind) : profile_(ProfileFor(kind)) {}
 
 TimeDialog BreakCountdown::Dialog() const {
     switch (profile_.Kind) {
-        case BreakKind::FiveMinutes: return TimeDialog::FiveMinutes;
-        case BreakKind::TenMinutes: return TimeDialog::TenMinutes;
-        case BreakKind::AutoReset: return TimeDialog::AutoReset;
-        default: return TimeDialog::Rest;
+    case BreakKind::FiveMinutes: return TimeDialog::FiveMinutes;
+    case BreakKind::TenMinutes: return TimeDialog::TenMinutes;
+    case BreakKind::AutoReset: return TimeDialog::AutoReset;
+    default: return TimeDialog::Rest;
     }
 }
 
@@ -57,17 +59,14 @@ void BreakCountdown::Activate(std::int64_t nowMs) {
     const bool fresh = !IsOpen();
     if (fresh) {
         switch (profile_.Kind) {
-            case BreakKind::Rest:
-                // A rest after the time-expiry wait counts the wait as gone, leaving at least 1 s.
-                secondsGoneBy_ = clock.RestFromZero ? 0 : std::min(Parameters().TimeExpDelaySecs, 59);
-                secondsGoneBy_ = std::max(secondsGoneBy_, 0);
-                break;
-            case BreakKind::FiveMinutes:
-            case BreakKind::TenMinutes:
-                secondsGoneBy_ = 0;
-                break;
-            case BreakKind::AutoReset:
-                break;  // 0 after loading and after every close
+        case BreakKind::Rest:
+            // A rest after the time-expiry wait counts the wait as gone, leaving at least 1 s.
+            secondsGoneBy_ = clock.RestFromZero ? 0 : std::min(Parameters().TimeExpDelaySecs, 59);
+            secondsGoneBy_ = std::max(secondsGoneBy_, 0);
+            break;
+        case BreakKind::FiveMinutes:
+        case BreakKind::TenMinutes: secondsGoneBy_ = 0; break;
+        case BreakKind::AutoReset: break;  // 0 after loading and after every close
         }
         anchorMs_ = nowMs;
         anchorSecs_ = secondsGoneBy_;
@@ -123,19 +122,19 @@ void BreakCountdown::Close() {
     if (Hide) Hide();
     if (Redraw) Redraw();
     switch (profile_.Kind) {
-        case BreakKind::Rest:
-            if (Link().On()) Link().SendInfo('F');
-            Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
-            break;
-        case BreakKind::FiveMinutes:
-        case BreakKind::TenMinutes:
-            Board().FocusNothing();
-            Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
-            break;
-        case BreakKind::AutoReset:
-            // The question comes back when the auto-end wait runs out again.
-            Settings().StartAutoEndTimer();
-            break;
+    case BreakKind::Rest:
+        if (Link().On()) Link().SendInfo('F');
+        Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
+        break;
+    case BreakKind::FiveMinutes:
+    case BreakKind::TenMinutes:
+        Board().FocusNothing();
+        Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
+        break;
+    case BreakKind::AutoReset:
+        // The question comes back when the auto-end wait runs out again.
+        Settings().StartAutoEndTimer();
+        break;
     }
 }
 

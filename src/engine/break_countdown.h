@@ -60,8 +60,8 @@ private:
     BreakProfile profile_;
     int secondsGoneBy_ = 0;
     bool counting_ = false;
-    std::int64_t anchorMs_ = 0;   // clock reading when the count was last anchored
-    int anchorSecs_ = 0;          // the count at that reading
+    std::int64_t anchorMs_ = 0;  // clock reading when the count was last anchored
+    int anchorSecs_ = 0;         // the count at that reading
 };
 
 }  // namespace kaq::engine

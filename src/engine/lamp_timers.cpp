@@ -1,5 +1,5 @@
-#include "engine/weapon_timings.h"
 #include "engine/lamp_timers.h"
+#include "engine/weapon_timings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -53,8 +53,12 @@ void EndSBCHold(bool& lamp) {
 }
 }  // namespace
 
-SoftTimers& LampTimers() { return gTimers; }
-CyranoResendState& CyranoResend() { return gCyrano; }
+SoftTimers& LampTimers() {
+    return gTimers;
+}
+CyranoResendState& CyranoResend() {
+    return gCyrano;
+}
 
 void OneShotTimer::Request() {
     On = true;
@@ -107,7 +111,7 @@ void CheckAutoReset() {
     }
 
     // Only the polls serve these timers: while one waits, the loop must come back without an event.
-    const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait, &t.BlockingLeftHold,
+    const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait,  &t.BlockingLeftHold,
                                  &t.BlockingRightHold, &t.SBCLeftHold, &t.SBCRightHold, &t.HitSoundLimit};
     const auto pending = [](const OneShotTimer* timer) { return timer->Pending(); };
     if (awaitingAck || std::any_of(std::begin(all), std::end(all), pending)) PollSoon();

@@ -10,9 +10,9 @@ namespace kaq::engine {
 // A one-shot timer on GetMsTimer. A request (On) is armed at the next serve; it expires at the
 // first serve whose time is past the deadline, never in the serve that armed it.
 struct OneShotTimer {
-    bool On = false;            // requested; cleared at expiry
-    bool Armed = false;         // running: DueMs is set
-    bool Expired = false;       // set at expiry, cleared when armed
+    bool On = false;       // requested; cleared at expiry
+    bool Armed = false;    // running: DueMs is set
+    bool Expired = false;  // set at expiry, cleared when armed
     std::int64_t DueMs = 0;
     std::int64_t IntervalMs = 0;
 
@@ -25,14 +25,14 @@ struct OneShotTimer {
 };
 
 struct SoftTimers {
-    OneShotTimer LampReset{.IntervalMs = 3000};      // the automatic reset delay
+    OneShotTimer LampReset{.IntervalMs = 3000};  // the automatic reset delay
     OneShotTimer Rearm{.IntervalMs = 100};
-    OneShotTimer TimeExpWait{.IntervalMs = 5000};    // the time-expiration re-arm delay
+    OneShotTimer TimeExpWait{.IntervalMs = 5000};  // the time-expiration re-arm delay
     OneShotTimer BlockingLeftHold{.IntervalMs = 500};
     OneShotTimer BlockingRightHold{.IntervalMs = 500};
     OneShotTimer SBCLeftHold{.IntervalMs = 3000};
     OneShotTimer SBCRightHold{.IntervalMs = 3000};
-    OneShotTimer HitSoundLimit{.IntervalMs = 2000};   // stops the hit sound (tmrHitSound)
+    OneShotTimer HitSoundLimit{.IntervalMs = 2000};  // stops the hit sound (tmrHitSound)
 };
 
 SoftTimers& LampTimers();

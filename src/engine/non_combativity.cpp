@@ -17,17 +17,21 @@ namespace kaq::engine {
 namespace {
 
 // One level up, never past the black P-card.
-int Raised(int level) { return std::min(level + 1, kMaxPCardLevel); }
+int Raised(int level) {
+    return std::min(level + 1, kMaxPCardLevel);
+}
 
-bool CarriesPenaltyTouch(int level) { return level == 2 || level == 3; }
+bool CarriesPenaltyTouch(int level) {
+    return level == 2 || level == 3;
+}
 
 void GivePCard() {
     auto& bout = Bout();
     const auto& clock = Clock();
-    bout.PCardUndo = PCardUndoRecord{
-        static_cast<std::int16_t>(bout.PCardLeft), static_cast<std::int16_t>(bout.PCardRight),
-        static_cast<std::int16_t>(bout.ScoreLeft), static_cast<std::int16_t>(bout.ScoreRight),
-        static_cast<std::int32_t>(clock.TimeLeftMs), static_cast<std::int32_t>(clock.PClockMarkMs)};
+    bout.PCardUndo =
+        PCardUndoRecord{static_cast<std::int16_t>(bout.PCardLeft),   static_cast<std::int16_t>(bout.PCardRight),
+                        static_cast<std::int16_t>(bout.ScoreLeft),   static_cast<std::int16_t>(bout.ScoreRight),
+                        static_cast<std::int32_t>(clock.TimeLeftMs), static_cast<std::int32_t>(clock.PClockMarkMs)};
     bout.PCardUndoPending = true;
     BoutView().NonCombatCaption = "Undo P Card";
     View().ShowShotClock();
@@ -108,7 +112,11 @@ void ToggleNonCombativity() {
     FinalSteps();
 }
 
-void StepPCardLeft() { StepPCard(Bout().PCardLeft); }
-void StepPCardRight() { StepPCard(Bout().PCardRight); }
+void StepPCardLeft() {
+    StepPCard(Bout().PCardLeft);
+}
+void StepPCardRight() {
+    StepPCard(Bout().PCardRight);
+}
 
 }  // namespace kaq::engine

@@ -68,7 +68,9 @@ bool FollowPClockBand(std::int64_t remainingMs, bool hadTimeLeft) {
     return SwitchPClockBand(band);
 }
 
-std::int64_t PClockRemainingMs() { return Parameters().PCardMs - Clock().PClockElapsedMs; }
+std::int64_t PClockRemainingMs() {
+    return Parameters().PCardMs - Clock().PClockElapsedMs;
+}
 
 void RestartPClock() {
     auto& clock = Clock();

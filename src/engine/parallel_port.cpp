@@ -7,7 +7,9 @@ namespace {
 platform::LampPort* gPort = nullptr;
 }
 
-void SetLampPort(platform::LampPort* port) { gPort = port; }
+void SetLampPort(platform::LampPort* port) {
+    gPort = port;
+}
 
 void Out32(std::uint16_t address, std::uint8_t value) {
     (gPort ? *gPort : platform::SystemLampPort()).Write(address, value);

@@ -68,7 +68,9 @@ void FlickerTick() {
 
 }  // namespace
 
-PriorityDrawState& PriorityDraw() { return gDraw; }
+PriorityDrawState& PriorityDraw() {
+    return gDraw;
+}
 
 void SetPriorityRandomSource(std::function<double()> source) {
     gRandom = source ? std::move(source) : std::function<double()>(SystemRandom);

@@ -11,20 +11,20 @@
 // wait loop, so the draw is exercised without a window and without waiting in real time.
 namespace kaq::engine {
 
-inline constexpr unsigned kDrawBorderIdle = 0xC0C0C0;      // light grey
+inline constexpr unsigned kDrawBorderIdle = 0xC0C0C0;       // light grey
 inline constexpr unsigned kDrawBorderHighlight = 0xFF0000;  // blue
 inline constexpr std::int64_t kFlickerIntervalMs = 100;
 inline constexpr std::int64_t kRandomDecisionMs = 4000;
 inline constexpr std::int64_t kPickDecisionMs = 500;
 
 struct PriorityDrawState {
-    bool Visible = false;             // frmPriority is shown
-    std::optional<Side> PendingSide;  // what the decision will give
-    unsigned LeftBorder = kDrawBorderIdle;   // shpLeftBorder, shpRightBorder
+    bool Visible = false;                   // frmPriority is shown
+    std::optional<Side> PendingSide;        // what the decision will give
+    unsigned LeftBorder = kDrawBorderIdle;  // shpLeftBorder, shpRightBorder
     unsigned RightBorder = kDrawBorderIdle;
-    bool FlickerOn = false;           // Timer1
+    bool FlickerOn = false;  // Timer1
     std::int64_t NextFlickerMs = 0;
-    bool DecisionOn = false;          // Timer2
+    bool DecisionOn = false;  // Timer2
     std::int64_t DecisionDueMs = 0;
 };
 

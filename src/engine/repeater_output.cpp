@@ -38,8 +38,12 @@ std::uint8_t AddBlockingAndHorn(std::uint8_t lights, const LampState& l, bool so
 }
 }  // namespace
 
-RepeaterState& Repeaters() { return gRepeaters; }
-RepeaterPortSettings& RepeaterPorts() { return gPorts; }
+RepeaterState& Repeaters() {
+    return gRepeaters;
+}
+RepeaterPortSettings& RepeaterPorts() {
+    return gPorts;
+}
 
 std::uint8_t BuildLptLightByte(const LampState& lamps, bool soundOn) {
     return AddBlockingAndHorn(LightsPart(lamps), lamps, soundOn);
@@ -51,12 +55,19 @@ std::string BuildRepeaterLightString(std::uint8_t b) {
         char on;
         char off;
     };
-    static constexpr Output kOutputs[11] = {
-        // 4-relay board
-        {kLeftOff, 'R', '4'}, {kRightOff, 'E', '3'}, {kRightValid, 'W', '2'}, {kLeftValid, 'Q', '1'},
-        // 8-channel board
-        {kRightValid, '8', 'I'}, {kRightOff, '7', 'U'}, {kLeftOff, '6', 'Y'}, {kLeftValid, '5', 'T'},
-        {kRightBlocking, '4', 'R'}, {kLeftBlocking, '3', 'E'}, {kHorn, '2', 'W'}};
+    static constexpr Output kOutputs[11] = {// 4-relay board
+                                            {kLeftOff, 'R', '4'},
+                                            {kRightOff, 'E', '3'},
+                                            {kRightValid, 'W', '2'},
+                                            {kLeftValid, 'Q', '1'},
+                                            // 8-channel board
+                                            {kRightValid, '8', 'I'},
+                                            {kRightOff, '7', 'U'},
+                                            {kLeftOff, '6', 'Y'},
+                                            {kLeftValid, '5', 'T'},
+                                            {kRightBlocking, '4', 'R'},
+                                            {kLeftBlocking, '3', 'E'},
+                                            {kHorn, '2', 'W'}};
     std::string text;
     text.reserve(11);
     for (const Output& o : kOutputs) text += (b & o.bit) ? o.on : o.off;

@@ -10,10 +10,10 @@ namespace kaq::engine {
 struct LampState;
 
 struct RepeaterState {
-    std::uint8_t LptLightByte = 0;          // last byte built
-    std::string RepeaterLightString;        // last text built
-    std::uint8_t LastLightsByte = 0;        // bits 7..4 (touch and SBC lamps) of the previous byte
-    std::string LastRepeaterString;         // the text of the previous call; empty at start
+    std::uint8_t LptLightByte = 0;    // last byte built
+    std::string RepeaterLightString;  // last text built
+    std::uint8_t LastLightsByte = 0;  // bits 7..4 (touch and SBC lamps) of the previous byte
+    std::string LastRepeaterString;   // the text of the previous call; empty at start
 };
 
 RepeaterState& Repeaters();

@@ -19,7 +19,6 @@ namespace kaq::engine {
 namespace {
 SampleState gSamples;
 
-
 // The lines of one sample.
 struct Lines {
     bool LtoS, LtoLA, LtoLC, LtoRA, LtoRC, A5;
@@ -60,11 +59,11 @@ void ShiftWeaponCode(std::int32_t& reg, bool bit) {
 void DrawDiagnostics(std::uint8_t a, std::uint8_t b, const Lines& l) {
     if (!DiagnosticsVisible()) return;
     if (a == gSamples.DiagLastPortA && b == gSamples.DiagLastPortB) return;
-    const std::pair<QString, bool> lines[] = {
-        {QStringLiteral("LtoS"), l.LtoS},   {QStringLiteral("RtoS"), l.RtoS},   {QStringLiteral("LtoLA"), l.LtoLA},
-        {QStringLiteral("RtoLA"), l.RtoLA}, {QStringLiteral("LtoLC"), l.LtoLC}, {QStringLiteral("RtoLC"), l.RtoLC},
-        {QStringLiteral("LtoRA"), l.LtoRA}, {QStringLiteral("RtoRA"), l.RtoRA}, {QStringLiteral("LtoRC"), l.LtoRC},
-        {QStringLiteral("RtoRC"), l.RtoRC}};
+    const std::pair<QString, bool> lines[] = {{QStringLiteral("LtoS"), l.LtoS},   {QStringLiteral("RtoS"), l.RtoS},
+                                              {QStringLiteral("LtoLA"), l.LtoLA}, {QStringLiteral("RtoLA"), l.RtoLA},
+                                              {QStringLiteral("LtoLC"), l.LtoLC}, {QStringLiteral("RtoLC"), l.RtoLC},
+                                              {QStringLiteral("LtoRA"), l.LtoRA}, {QStringLiteral("RtoRA"), l.RtoRA},
+                                              {QStringLiteral("LtoRC"), l.LtoRC}, {QStringLiteral("RtoRC"), l.RtoRC}};
     for (const auto& [line, closed] : lines) {
         DrawDiagnosticLine(line, closed);
         if (!closed) ResetDiagnosticLights();
@@ -82,7 +81,9 @@ void ShowIndicators(bool ltStrip, bool ltBell, bool rtStrip, bool rtBell) {
     }
 }
 
-void Count(std::int64_t& run, bool holds) { run = holds ? run + 1 : 0; }
+void Count(std::int64_t& run, bool holds) {
+    run = holds ? run + 1 : 0;
+}
 
 void FoilPress(bool valid, bool offTarget, bool& pressedFlag, std::int64_t& net) {
     const bool pressed = valid || offTarget;
@@ -148,9 +149,9 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
     DrawDiagnostics(a, b, l);
 
     switch (Bout().Weapon) {
-        case Weapon::Foil: FoilConditions(l); break;
-        case Weapon::Epee: EpeeConditions(l); break;
-        case Weapon::Sabre: SabreConditions(l, now); break;
+    case Weapon::Foil: FoilConditions(l); break;
+    case Weapon::Epee: EpeeConditions(l); break;
+    case Weapon::Sabre: SabreConditions(l, now); break;
     }
 
     Count(s.BlockingLeftRun, leftBlocking);
@@ -159,38 +160,38 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
 
     const Weapon weapon = Bout().Weapon;
     switch (weapon) {
-        case Weapon::Sabre: {
-            const bool leftHit = l.LtoRA && !(l.LtoLA && !l.RtoRC);
-            const bool rightHit = l.RtoLA && !(l.RtoRA && !l.LtoLC);
-            Count(s.SabreLeftRun, leftHit);
-            Count(s.SabreRightRun, rightHit);
-            RegisterTouch(weapon, s.SabreLeftRun, s.SabreRightRun, s.SBCLeftRun, s.SBCRightRun);
-            break;
+    case Weapon::Sabre: {
+        const bool leftHit = l.LtoRA && !(l.LtoLA && !l.RtoRC);
+        const bool rightHit = l.RtoLA && !(l.RtoRA && !l.LtoLC);
+        Count(s.SabreLeftRun, leftHit);
+        Count(s.SabreRightRun, rightHit);
+        RegisterTouch(weapon, s.SabreLeftRun, s.SabreRightRun, s.SBCLeftRun, s.SBCRightRun);
+        break;
+    }
+    case Weapon::Epee: {
+        const bool leftHit = l.LtoLA && !l.LtoS && !l.LtoRA && !l.LtoRC;
+        const bool rightHit = l.RtoRA && !l.RtoS && !l.RtoLA && !l.RtoLC;
+        Count(s.EpeeLeftRun, leftHit);
+        Count(s.EpeeRightRun, rightHit);
+        RegisterTouch(weapon, s.EpeeLeftRun, s.EpeeRightRun, 0, 0);
+        break;
+    }
+    case Weapon::Foil: {
+        Count(s.FoilLeftRun, s.FoilLeftPressed);
+        Count(s.FoilRightRun, s.FoilRightPressed);
+        RegisterTouch(weapon, s.FoilLeftRun, s.FoilRightRun, s.FoilLeftNet, s.FoilRightNet);
+        // While a side's lamp is lit every pressed sample starts a new press.
+        const LampState& lamps = Lamps();
+        if (lamps.LampLeftValid || lamps.LampLeftOffTarget) {
+            s.FoilLeftNet = 0;
+            s.FoilLeftPressed = false;
         }
-        case Weapon::Epee: {
-            const bool leftHit = l.LtoLA && !l.LtoS && !l.LtoRA && !l.LtoRC;
-            const bool rightHit = l.RtoRA && !l.RtoS && !l.RtoLA && !l.RtoLC;
-            Count(s.EpeeLeftRun, leftHit);
-            Count(s.EpeeRightRun, rightHit);
-            RegisterTouch(weapon, s.EpeeLeftRun, s.EpeeRightRun, 0, 0);
-            break;
+        if (lamps.LampRightValid || lamps.LampRightOffTarget) {
+            s.FoilRightNet = 0;
+            s.FoilRightPressed = false;
         }
-        case Weapon::Foil: {
-            Count(s.FoilLeftRun, s.FoilLeftPressed);
-            Count(s.FoilRightRun, s.FoilRightPressed);
-            RegisterTouch(weapon, s.FoilLeftRun, s.FoilRightRun, s.FoilLeftNet, s.FoilRightNet);
-            // While a side's lamp is lit every pressed sample starts a new press.
-            const LampState& lamps = Lamps();
-            if (lamps.LampLeftValid || lamps.LampLeftOffTarget) {
-                s.FoilLeftNet = 0;
-                s.FoilLeftPressed = false;
-            }
-            if (lamps.LampRightValid || lamps.LampRightOffTarget) {
-                s.FoilRightNet = 0;
-                s.FoilRightPressed = false;
-            }
-            break;
-        }
+        break;
+    }
     }
 }
 
@@ -209,7 +210,9 @@ void FinishReport() {
 }
 }  // namespace
 
-SampleState& Samples() { return gSamples; }
+SampleState& Samples() {
+    return gSamples;
+}
 
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
     if (sampleCount < 0 || (sampleCount > 0 && (portA == nullptr || portB == nullptr))) return false;

@@ -20,9 +20,9 @@ public:
     virtual ~ScoreboardView() = default;
 
     // --- the bout ---
-    virtual void ShowClock() {}          // clock digits, their colour, Start/Halt caption
-    virtual void ShowShotClock() {}      // P-clock text, band, logo, P-card button
-    virtual void ShowScores() {}         // score and match captions
+    virtual void ShowClock() {}      // clock digits, their colour, Start/Halt caption
+    virtual void ShowShotClock() {}  // P-clock text, band, logo, P-card button
+    virtual void ShowScores() {}     // score and match captions
     virtual void ShowCards() {}
     virtual void ShowPriorityMarks() {}
     virtual void ShowPCardIndicators() {}
@@ -67,6 +67,8 @@ public:
     virtual bool CrawlRunning() { return false; }   // tmrCrawl enabled
 };
 
-inline ScoreboardView& View() { return Provider<ScoreboardView>::Get(); }
+inline ScoreboardView& View() {
+    return Provider<ScoreboardView>::Get();
+}
 
 }  // namespace kaq::engine

@@ -19,11 +19,17 @@ namespace {
 
 SoundModuleState gSound;
 
-bool InTable(int buffer) { return buffer >= 0 && buffer < static_cast<int>(gSound.Sounds.size()); }
+bool InTable(int buffer) {
+    return buffer >= 0 && buffer < static_cast<int>(gSound.Sounds.size());
+}
 
-bool Taken(int buffer) { return InTable(buffer) && !gSound.Sounds[buffer].Free; }
+bool Taken(int buffer) {
+    return InTable(buffer) && !gSound.Sounds[buffer].Free;
+}
 
-platform::SoundPlayer* Player() { return gSound.DeviceReady ? gSound.Player : nullptr; }
+platform::SoundPlayer* Player() {
+    return gSound.DeviceReady ? gSound.Player : nullptr;
+}
 
 void OnPlayerFinished(int sound) {
     // The sink may free entries: find the entry first, then call it with a copy.
@@ -39,7 +45,9 @@ void OnPlayerFinished(int sound) {
 
 }  // namespace
 
-SoundModuleState& SoundModule() { return gSound; }
+SoundModuleState& SoundModule() {
+    return gSound;
+}
 
 bool InitSound(platform::SoundPlayer* player) {
     if (gSound.Player && gSound.DeviceReady) FreeAllSounds();
@@ -61,8 +69,8 @@ bool InitSound(platform::SoundPlayer* player) {
     return gSound.DeviceReady;
 }
 
-int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool notifyStop,
-              bool ctrlFrequency, bool ctrlPan, bool ctrlVolume, bool looping, SoundEventSink eventSink) {
+int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool notifyStop, bool ctrlFrequency,
+              bool ctrlPan, bool ctrlVolume, bool looping, SoundEventSink eventSink) {
     int index = 0;
     while (index < static_cast<int>(gSound.Sounds.size()) && !gSound.Sounds[index].Free) ++index;
     if (index == static_cast<int>(gSound.Sounds.size())) gSound.Sounds.emplace_back();
@@ -107,8 +115,8 @@ int LoadSlotSound(int slot, const QString& fileName) {
     gSound.SoundBuffers[slot] = buffer;
     // Choosing files again and again must not pile up decoded sounds; an entry another slot
     // still plays is kept.
-    const bool shared = std::find(gSound.SoundBuffers.begin(), gSound.SoundBuffers.end(), previous) !=
-                        gSound.SoundBuffers.end();
+    const bool shared =
+        std::find(gSound.SoundBuffers.begin(), gSound.SoundBuffers.end(), previous) != gSound.SoundBuffers.end();
     if (previous != kNoSoundBuffer && !shared) FreeSound(previous);
     SetVolume(slot, gSound.DefaultVolumeLevel);
     return buffer;
@@ -133,9 +141,13 @@ void StopSound(int buffer) {
     entry.State = "stopped";
 }
 
-void PlaySlotSound(int slot) { PlaySound(SlotBuffer(slot)); }
+void PlaySlotSound(int slot) {
+    PlaySound(SlotBuffer(slot));
+}
 
-void StopSlotSound(int slot) { StopSound(SlotBuffer(slot)); }
+void StopSlotSound(int slot) {
+    StopSound(SlotBuffer(slot));
+}
 
 bool SetSoundVolume(int buffer, int volume) {
     if (!InTable(buffer)) return false;
@@ -172,9 +184,9 @@ int FindSoundByEvent(int eventId) {
 }
 
 const std::array<QString, 12>& DefaultSoundFiles() {
-    static const std::array<QString, 12> names = {
-        "on_saber.wav", "buzz1.wav", "fence.wav",   "halt.wav", "cash1.wav",     "cash2.wav",
-        "pop.wav",      "voltage.wav", "bell1.wav", "Blip.wav", "off_saber.wav", "ir_begin.wav"};
+    static const std::array<QString, 12> names = {"on_saber.wav", "buzz1.wav", "fence.wav",     "halt.wav",
+                                                  "cash1.wav",    "cash2.wav", "pop.wav",       "voltage.wav",
+                                                  "bell1.wav",    "Blip.wav",  "off_saber.wav", "ir_begin.wav"};
     return names;
 }
 
@@ -190,8 +202,16 @@ QByteArray ToneWave(double frequencyHz, int durationMs, int sampleRate) {
         qToLittleEndian<qint16>(static_cast<qint16>(std::lround(v * 32767)), data.data() + 2 * i);
     }
     QByteArray wav;
-    auto u32 = [&wav](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&wav](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto u32 = [&wav](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&wav](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     wav.append("RIFF");
     u32(36 + data.size());
     wav.append("WAVEfmt ");
@@ -214,9 +234,8 @@ int WriteDefaultSounds(const QString& folder) {
         double hz;
         int ms;
     };
-    static const Tone tones[12] = {{523, 400}, {880, 1500}, {660, 150}, {440, 250},
-                                   {784, 120}, {988, 120},  {330, 100}, {1175, 80},
-                                   {1047, 900}, {1568, 60}, {392, 400}, {1319, 200}};
+    static const Tone tones[12] = {{523, 400}, {880, 1500}, {660, 150},  {440, 250}, {784, 120}, {988, 120},
+                                   {330, 100}, {1175, 80},  {1047, 900}, {1568, 60}, {392, 400}, {1319, 200}};
     QDir().mkpath(folder);
     int written = 0;
     for (int i = 0; i < 12; ++i) {

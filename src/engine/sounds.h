@@ -37,9 +37,9 @@ using SoundEventSink = std::function<void(int eventId)>;
 using SoundNoticeSink = std::function<void(const QString& text)>;
 
 struct SoundSlotRecord {
-    int Buffer = -1;                // the player's sound, -1 none
-    QString State = "empty";        // "empty", "Stopped", "playing", "stopped"
-    int EventId = 0;                // 0 none
+    int Buffer = -1;          // the player's sound, -1 none
+    QString State = "empty";  // "empty", "Stopped", "playing", "stopped"
+    int EventId = 0;          // 0 none
     bool CtrlVolume = false;
     bool CtrlFrequency = false;
     bool CtrlPan = false;
@@ -85,9 +85,8 @@ bool InitSound(platform::SoundPlayer* player = nullptr);
 // returns its number. -1, with the entry left free, when the sound cannot be read or decoded.
 // fromResource names a resource of the program (":/..."); with neither source the entry is
 // taken without a sound and plays nothing.
-int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool notifyStop,
-              bool ctrlFrequency, bool ctrlPan, bool ctrlVolume, bool looping,
-              SoundEventSink eventSink = {});
+int LoadSound(const QString& fileName, bool fromFile, bool fromResource, bool notifyStop, bool ctrlFrequency,
+              bool ctrlPan, bool ctrlVolume, bool looping, SoundEventSink eventSink = {});
 
 // Loads a sound file for slot 0..13 as the sound settings do (from a file, volume control, one
 // shot), frees the entry the slot held before, points the slot at the new entry and sets the

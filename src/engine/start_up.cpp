@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "cipher/blowfish.h"
 #include "core/board_active.h"
 #include "core/board_window.h"
 #include "core/competition_sheets.h"
@@ -24,7 +25,6 @@
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "platform/settings_store.h"
-#include "cipher/blowfish.h"
 
 namespace kaq::engine {
 namespace {

@@ -11,21 +11,21 @@ namespace kaq::engine {
 
 // What start-up read, for the windows that show it and the Parts that use it later.
 struct StartUpFileState {
-    bool SoundFileLoaded = false;    // sounds.kaq was found and read
-    bool ConfigFileLoaded = false;   // defaults.kaq was read
+    bool SoundFileLoaded = false;   // sounds.kaq was found and read
+    bool ConfigFileLoaded = false;  // defaults.kaq was read
     int SoundCount = kSoundSlots;
-    std::array<QString, kSoundSlots> SoundFiles;   // the chosen file of each slot
-    int WavFileCount = 0;            // sound files found in the sounds folder (at most 100)
-    QStringList WavFiles;            // their names, as the slot lists offer them
-    int StartVolumeLevel = 7;        // 0..10
-    SoundSettingsFile SoundSettings; // the rest of sounds.kaq (auto mute, replay ...)
-    QStringList StripNames;          // the named strips of StripNames.kaq
-    QStringList StripChoices;        // 1..127, A1..Z4, then the named strips
-    FtpDefaultsFile PictureSource;   // FtpDefaults.kaq
+    std::array<QString, kSoundSlots> SoundFiles;  // the chosen file of each slot
+    int WavFileCount = 0;                         // sound files found in the sounds folder (at most 100)
+    QStringList WavFiles;                         // their names, as the slot lists offer them
+    int StartVolumeLevel = 7;                     // 0..10
+    SoundSettingsFile SoundSettings;              // the rest of sounds.kaq (auto mute, replay ...)
+    QStringList StripNames;                       // the named strips of StripNames.kaq
+    QStringList StripChoices;                     // 1..127, A1..Z4, then the named strips
+    FtpDefaultsFile PictureSource;                // FtpDefaults.kaq
     // The choice lists of the weapon-parameter window, by control name; filled afresh on every
     // run of the start-up, so a second run does not list every entry twice.
     QMap<QString, QStringList> ChoiceLists;
-    QStringList DoubleStripPorts;    // "50110" .. "50140"
+    QStringList DoubleStripPorts;  // "50110" .. "50140"
 };
 
 StartUpFileState& StartUpFiles();

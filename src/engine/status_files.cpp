@@ -30,7 +30,9 @@ void Notify(const QString& text) {
     ShowToast(text, true, 10000, QStringLiteral("Saved Status"));
 }
 
-void WriteWorked() { gWriteFailureShown = false; }
+void WriteWorked() {
+    gWriteFailureShown = false;
+}
 
 // The live state into the record; fields whose owners are not in this program keep the value
 // they were loaded with.
@@ -63,20 +65,15 @@ void CaptureLiveStatus() {
 void ShowPClockMarks(int state) {
     BoutViewState& view = BoutView();
     switch (state) {
-        case 0:
-            view.NonCombatBorder = WinRgb(64, 64, 64);
-            view.ShotClockVisible = false;
-            view.ShotClockColour = kWhite;
-            view.LogoVisible = true;
-            break;
-        case 1:
-            view.NonCombatBorder = WinRgb(255, 255, 0);
-            break;
-        case 2:
-            view.NonCombatBorder = WinRgb(255, 0, 0);
-            break;
-        default:
-            break;
+    case 0:
+        view.NonCombatBorder = WinRgb(64, 64, 64);
+        view.ShotClockVisible = false;
+        view.ShotClockColour = kWhite;
+        view.LogoVisible = true;
+        break;
+    case 1: view.NonCombatBorder = WinRgb(255, 255, 0); break;
+    case 2: view.NonCombatBorder = WinRgb(255, 0, 0); break;
+    default: break;
     }
     View().ShowShotClock();
 }
@@ -145,7 +142,9 @@ void ShowBoutFormat(const StatusRecord& s) {
     View().ShowRestoredFormat(restored.FormatText, restored.MatchLabelsShown);
 }
 
-bool IsStatusName(const QString& name) { return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0; }
+bool IsStatusName(const QString& name) {
+    return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
+}
 
 // Start-up only: the bout of a run that did not end in order, on top of what the record holds.
 void TakeCrashSnapshot() {
@@ -162,24 +161,19 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     CompetitionFiles& data = CompetitionData();
     const CompetitionMode mode = s.CompetitionMode;
     switch (mode) {
-        case CompetitionMode::Pool:
-            data.Pool = content.Pool;
-            break;
-        case CompetitionMode::DirectElimination:
-            data.DE = content.DE;
-            Bout().BestOf3Scores = content.DE.BestOf3Scores;
-            break;
-        case CompetitionMode::Team: {
-            data.Team.TeamBouts = content.Team.TeamBouts;
-            data.Team.RelayOrder =
-                RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped, s.TeamBout, s.CyranoProtocolOn);
-            if (s.CyranoProtocolOn)
-                data.Team.RelayOrder = {"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
-            break;
-        }
-        default:
-            main.RestoringStatus = false;
-            return;
+    case CompetitionMode::Pool: data.Pool = content.Pool; break;
+    case CompetitionMode::DirectElimination:
+        data.DE = content.DE;
+        Bout().BestOf3Scores = content.DE.BestOf3Scores;
+        break;
+    case CompetitionMode::Team: {
+        data.Team.TeamBouts = content.Team.TeamBouts;
+        data.Team.RelayOrder =
+            RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped, s.TeamBout, s.CyranoProtocolOn);
+        if (s.CyranoProtocolOn) data.Team.RelayOrder = {"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
+        break;
+    }
+    default: main.RestoringStatus = false; return;
     }
     Sheets().SetUpSheet(mode);
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
@@ -196,7 +190,9 @@ RestoredBoardView& RestoredView() {
     return view;
 }
 
-QString LastFileNotice() { return gLastNotice; }
+QString LastFileNotice() {
+    return gLastNotice;
+}
 
 // Told once until writing works again, so a full disk does not bury the board under notices
 // at every touch.

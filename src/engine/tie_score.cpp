@@ -27,6 +27,8 @@ void TieScoreChoose(std::optional<Side> priority) {
     SetScoringDisarmed(false);
 }
 
-TieScoreAnswer LastTieScoreAnswer() { return gAnswer; }
+TieScoreAnswer LastTieScoreAnswer() {
+    return gAnswer;
+}
 
 }  // namespace kaq::engine

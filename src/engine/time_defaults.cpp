@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "cipher/blowfish.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/settings_windows.h"
@@ -14,7 +15,6 @@
 #include "engine/weapon_timings.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
-#include "cipher/blowfish.h"
 
 namespace kaq::engine {
 namespace {
@@ -22,13 +22,21 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kFourBlanks = QStringLiteral("    ");
 
-QString Slot(int i) { return Defaults().DefaultSettings[i]; }
+QString Slot(int i) {
+    return Defaults().DefaultSettings[i];
+}
 
-QString CheckText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
-QString OptionText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString CheckText(bool value) {
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+QString OptionText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // A stored combo text as its number; the six characters it reads keep it well within an int.
-int SlotNumber(const QString& text) { return static_cast<int>(ComboNumber(text)); }
+int SlotNumber(const QString& text) {
+    return static_cast<int>(ComboNumber(text));
+}
 
 // A stored check box: "0" or "1"; any other text leaves the setting as it was.
 bool SlotCheck(const QString& text, bool current) {
@@ -49,7 +57,8 @@ struct ChoiceName {
     Choice choice;
     const char* text;
 };
-constexpr ChoiceName<Weapon> kWeaponNames[] = {{Weapon::Foil, "Foil"}, {Weapon::Epee, "Epee"}, {Weapon::Sabre, "Saber"}};
+constexpr ChoiceName<Weapon> kWeaponNames[] = {
+    {Weapon::Foil, "Foil"}, {Weapon::Epee, "Epee"}, {Weapon::Sabre, "Saber"}};
 constexpr ChoiceName<DeFormat> kDeFormatNames[] = {
     {DeFormat::ThreePeriods, "3 Periods"}, {DeFormat::TwoPeriods, "2 Periods"}, {DeFormat::BestOf3, "Best 2 of 3"}};
 constexpr ChoiceName<TeamFormat> kTeamFormatNames[] = {{TeamFormat::Relay, "Relay"},
@@ -120,9 +129,12 @@ std::int64_t ComboNumber(const QString& text) {
     bool digits = false, point = false;
     for (; end < tail.size(); ++end) {
         const QChar c = tail[end];
-        if (c.isDigit() && c.unicode() < 128) digits = true;
-        else if (c == '.' && !point) point = true;
-        else break;
+        if (c.isDigit() && c.unicode() < 128)
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
     }
     if (!digits) return 0;
     const double value = tail.left(end).toDouble();
@@ -134,9 +146,15 @@ std::int64_t ComboNumber(const QString& text) {
     return static_cast<std::int64_t>(rounded);
 }
 
-QString ChoiceText(Weapon choice) { return TextOf(kWeaponNames, choice); }
-QString ChoiceText(DeFormat choice) { return TextOf(kDeFormatNames, choice); }
-QString ChoiceText(TeamFormat choice) { return TextOf(kTeamFormatNames, choice); }
+QString ChoiceText(Weapon choice) {
+    return TextOf(kWeaponNames, choice);
+}
+QString ChoiceText(DeFormat choice) {
+    return TextOf(kDeFormatNames, choice);
+}
+QString ChoiceText(TeamFormat choice) {
+    return TextOf(kTeamFormatNames, choice);
+}
 
 void SetFIETimings() {
     TimeDefaultsSettings& c = TimeDefaults();
@@ -264,8 +282,7 @@ void ApplyTimeDefaults() {
     t.SabreHitMs = Corrected(c.SabreHitMs, 1, 9999, 1);
     t.SabreLockoutMs = Corrected(c.SabreLockoutMs, 2, 9999, 171);
     t.WhipOverFromMs = Corrected(c.WhipOverFromMs, 1, 9999, 4);
-    t.WhipOverTillMs =
-        Corrected(c.WhipOverTillMs, t.WhipOverFromMs, t.WhipOverFromMs + 9999, t.WhipOverFromMs + 11);
+    t.WhipOverTillMs = Corrected(c.WhipOverTillMs, t.WhipOverFromMs, t.WhipOverFromMs + 9999, t.WhipOverFromMs + 11);
     // A P-card interval of 0 would give a P-card at every start: keep it sensible.
     p.PCardMs = std::int64_t(Corrected(c.PCardSecs, 1, 9999, 60)) * 1000;
     p.TimeExpDelaySecs = Corrected(c.TimeExpDelaySecs, 1, 9999, 8);
@@ -324,7 +341,9 @@ QString TitleText(const QDate& today, bool narrow) {
     return Caption(timing, d.StripName + suffix, narrow);
 }
 
-void UpdateTitle() { View().ShowTitle(TitleText(QDate::currentDate(), View().ScoreboardNarrow())); }
+void UpdateTitle() {
+    View().ShowTitle(TitleText(QDate::currentDate(), View().ScoreboardNarrow()));
+}
 
 void SetStripChoice(const QString& strip) {
     Defaults().StripName = strip;

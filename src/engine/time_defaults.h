@@ -41,11 +41,11 @@ struct TimeDefaultsSettings {
     std::optional<DeFormat> DefaultDeFormat = DeFormat::ThreePeriods;  // cboDEFormat
     std::optional<TeamFormat> DefaultTeamFormat = TeamFormat::Relay;   // cboTeamFormat
     bool FenceAll9 = false;                                            // chkFenceAll9
-    QString DefaultStrip = QStringLiteral("1");  // cboDefaultStrip: a strip number or name
-    bool BlackBackground = false;                // chkBlack
-    bool Triangles = true;                       // optTriangles
-    bool NoTriangles = false;                    // optNoTriangles
-    int PoolMaxScore = 5;                        // cboMaxScorePool
+    QString DefaultStrip = QStringLiteral("1");                        // cboDefaultStrip: a strip number or name
+    bool BlackBackground = false;                                      // chkBlack
+    bool Triangles = true;                                             // optTriangles
+    bool NoTriangles = false;                                          // optNoTriangles
+    int PoolMaxScore = 5;                                              // cboMaxScorePool
 
     // Not stored.
     bool LimitHitSounds = false;  // chkLimitHitSounds "Limit hit sounds to 2 Seconds maximum"

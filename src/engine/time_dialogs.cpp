@@ -22,9 +22,13 @@ void MarkTimeDialogOpen(TimeDialog dialog, bool open) {
     BoardFocus().flags.TimeDialogOpen = gOpen.any();
 }
 
-bool TimeDialogIsOpen(TimeDialog dialog) { return gOpen.test(static_cast<std::size_t>(dialog)); }
+bool TimeDialogIsOpen(TimeDialog dialog) {
+    return gOpen.test(static_cast<std::size_t>(dialog));
+}
 
-bool AnyTimeDialogOpen() { return gOpen.any(); }
+bool AnyTimeDialogOpen() {
+    return gOpen.any();
+}
 
 void ResetTimeDialogs() {
     gOpen.reset();
@@ -49,6 +53,8 @@ void OpenTenMinuteBreak() {
     ShowBreakTakingTheBoard(BreakKind::TenMinutes);
 }
 
-void OpenAutoReset() { Windows().ShowBreak(BreakKind::AutoReset); }
+void OpenAutoReset() {
+    Windows().ShowBreak(BreakKind::AutoReset);
+}
 
 }  // namespace kaq::engine

@@ -21,9 +21,13 @@ namespace {
 
 constexpr int kMaxHaltRow = 1023;
 
-QString Padded(std::int64_t v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); }
+QString Padded(std::int64_t v, int width) {
+    return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+}
 
-std::int64_t ClampEdit(std::int64_t ms) { return std::clamp<std::int64_t>(ms, 0, kMaxEditMs); }
+std::int64_t ClampEdit(std::int64_t ms) {
+    return std::clamp<std::int64_t>(ms, 0, kMaxEditMs);
+}
 
 }  // namespace
 
@@ -80,18 +84,28 @@ void TimeEditor::Activate(std::int64_t nowMs) {
     BoardFocus().BoardActive = false;
 }
 
-bool TimeEditor::IsOpen() const { return TimeDialogIsOpen(TimeDialog::Editor); }
+bool TimeEditor::IsOpen() const {
+    return TimeDialogIsOpen(TimeDialog::Editor);
+}
 
-int TimeEditor::HaltCount() const { return std::clamp(Clock().HaltHistory[0][0], 0, kMaxHaltRow); }
+int TimeEditor::HaltCount() const {
+    return std::clamp(Clock().HaltHistory[0][0], 0, kMaxHaltRow);
+}
 
 QString TimeEditor::ResetCaption() const {
     return "Reset to " + QString::number(static_cast<double>(Parameters().PCardMs) / 1000.0, 'g', 12) + " secs";
 }
 
 // Sliders show what they can; a value outside their range leaves the edited value as it is.
-int TimeEditor::MainSliderValue() const { return static_cast<int>(std::clamp<std::int64_t>(editMs_, 0, mainSliderMax_)); }
-int TimeEditor::PSliderMax() const { return static_cast<int>(std::max<std::int64_t>(0, Parameters().PCardMs)); }
-int TimeEditor::PSliderValue() const { return static_cast<int>(std::clamp<std::int64_t>(pClockMs_, 0, PSliderMax())); }
+int TimeEditor::MainSliderValue() const {
+    return static_cast<int>(std::clamp<std::int64_t>(editMs_, 0, mainSliderMax_));
+}
+int TimeEditor::PSliderMax() const {
+    return static_cast<int>(std::max<std::int64_t>(0, Parameters().PCardMs));
+}
+int TimeEditor::PSliderValue() const {
+    return static_cast<int>(std::clamp<std::int64_t>(pClockMs_, 0, PSliderMax()));
+}
 
 bool TimeEditor::Tick(std::int64_t nowMs) {
     if (keyEntryOpen_ || nowMs < lastTickMs_ + kRepeatTickMs) return false;
@@ -147,9 +161,13 @@ void TimeEditor::KeyUp(bool autoRepeat) {
     increaseHeld_ = decreaseHeld_ = false;
 }
 
-void TimeEditor::MainSliderMoved(int value) { editMs_ = ClampEdit(value); }
+void TimeEditor::MainSliderMoved(int value) {
+    editMs_ = ClampEdit(value);
+}
 
-void TimeEditor::PSliderMoved(int value) { pClockMs_ = ClampEdit(value); }
+void TimeEditor::PSliderMoved(int value) {
+    pClockMs_ = ClampEdit(value);
+}
 
 void TimeEditor::PrevHalt() {
     if (!PrevHaltEnabled()) return;
@@ -170,7 +188,9 @@ void TimeEditor::ShowHaltEntry() {
     pClockMs_ = ClampEdit(pClockMs_);
 }
 
-void TimeEditor::ResetPClock() { pClockMs_ = ClampEdit(Parameters().PCardMs); }
+void TimeEditor::ResetPClock() {
+    pClockMs_ = ClampEdit(Parameters().PCardMs);
+}
 
 void TimeEditor::RevertPClock() {
     const int n = HaltCount();
@@ -229,7 +249,9 @@ void TimeEditor::Accept() {
     Close();
 }
 
-void TimeEditor::Cancel() { Close(); }
+void TimeEditor::Cancel() {
+    Close();
+}
 
 void TimeEditor::Close() {
     increaseHeld_ = decreaseHeld_ = false;
@@ -254,10 +276,18 @@ bool KeyTimeEntry::KeyDown(int vk) {
     return false;
 }
 
-QString KeyTimeEntry::Padded() const { return QString(kMaxDigits - digits_.size(), QChar('0')) + digits_; }
-QString KeyTimeEntry::Mins() const { return Padded().left(1); }
-QString KeyTimeEntry::Secs() const { return Padded().mid(1, 2); }
-QString KeyTimeEntry::Mils() const { return Padded().right(3); }
+QString KeyTimeEntry::Padded() const {
+    return QString(kMaxDigits - digits_.size(), QChar('0')) + digits_;
+}
+QString KeyTimeEntry::Mins() const {
+    return Padded().left(1);
+}
+QString KeyTimeEntry::Secs() const {
+    return Padded().mid(1, 2);
+}
+QString KeyTimeEntry::Mils() const {
+    return Padded().right(3);
+}
 
 std::int64_t KeyTimeEntry::ValueMs() const {
     return Mins().toLongLong() * 60000 + Secs().toLongLong() * 1000 + Mils().toLongLong();

@@ -34,9 +34,9 @@ public:
 
     std::int64_t EditTimeMs() const { return editMs_; }
     std::int64_t PClockLeftMs() const { return pClockMs_; }
-    QString MainText() const { return EditorClockText(editMs_); }        // lblTimeLeft
-    QString PClockText() const { return EditorPClockText(pClockMs_); }   // txtAdjShotClock
-    QString ResetCaption() const;                                        // cmdreset_P_Clock
+    QString MainText() const { return EditorClockText(editMs_); }       // lblTimeLeft
+    QString PClockText() const { return EditorPClockText(pClockMs_); }  // txtAdjShotClock
+    QString ResetCaption() const;                                       // cmdreset_P_Clock
     int MainSliderMax() const { return mainSliderMax_; }
     int MainSliderValue() const;
     int PSliderMax() const;
@@ -97,8 +97,8 @@ private:
     void ShowHaltEntry();
     void Close();
 
-    std::int64_t editMs_ = 0;      // the main clock shown in lblTimeLeft
-    std::int64_t pClockMs_ = 0;    // the P-clock time left shown in txtAdjShotClock
+    std::int64_t editMs_ = 0;    // the main clock shown in lblTimeLeft
+    std::int64_t pClockMs_ = 0;  // the P-clock time left shown in txtAdjShotClock
     bool keyInMain_ = false;
     bool keyInP_ = false;
     bool keyEntryOpen_ = false;
@@ -125,7 +125,7 @@ public:
     // the last one back; every other key does nothing. True when the entry changed.
     bool KeyDown(int vk);
     const QString& Digits() const { return digits_; }
-    QString Mins() const;   // txtMins, txtSecs, txtMils
+    QString Mins() const;  // txtMins, txtSecs, txtMils
     QString Secs() const;
     QString Mils() const;
     // Minutes x 60000 + seconds x 1000 + milliseconds; the seconds may pass 59.

@@ -36,7 +36,9 @@ FencerLamps RightSide() {
             net_event::HitSoundRight};
 }
 
-void SendLamps(int event = net_event::Other) { Input().SendNetRemote(NetRemoteMessage::Lamps, event); }
+void SendLamps(int event = net_event::Other) {
+    Input().SendNetRemote(NetRemoteMessage::Lamps, event);
+}
 
 void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
     gLamps.FirstTouchSample = Clock().SampleClock;
@@ -131,7 +133,9 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
 }
 }  // namespace
 
-LampState& Lamps() { return gLamps; }
+LampState& Lamps() {
+    return gLamps;
+}
 
 int LampMaskOf(const LampState& l) {
     int mask = 0;
@@ -183,20 +187,20 @@ void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, s
     if (gLamps.AutoMuted && weapon != Weapon::Epee && leftRun == 0 && rightRun == 0) gLamps.AutoMuted = false;
 
     switch (weapon) {
-        case Weapon::Foil:
-            FoilTouch(LeftSide(), leftRun, third);
-            FoilTouch(RightSide(), rightRun, fourth);
-            break;
-        case Weapon::Epee:
-            EpeeTouch(LeftSide(), leftRun);
-            EpeeTouch(RightSide(), rightRun);
-            break;
-        case Weapon::Sabre:
-            SabreTouch(LeftSide(), leftRun);
-            SabreTouch(RightSide(), rightRun);
-            SabreCircuit(LeftSide(), third);
-            SabreCircuit(RightSide(), fourth);
-            break;
+    case Weapon::Foil:
+        FoilTouch(LeftSide(), leftRun, third);
+        FoilTouch(RightSide(), rightRun, fourth);
+        break;
+    case Weapon::Epee:
+        EpeeTouch(LeftSide(), leftRun);
+        EpeeTouch(RightSide(), rightRun);
+        break;
+    case Weapon::Sabre:
+        SabreTouch(LeftSide(), leftRun);
+        SabreTouch(RightSide(), rightRun);
+        SabreCircuit(LeftSide(), third);
+        SabreCircuit(RightSide(), fourth);
+        break;
     }
 }
 

@@ -12,26 +12,26 @@ namespace kaq::engine {
 struct LampState {
     bool LampLeftValid = false;
     bool LampRightValid = false;
-    bool LampLeftOffTarget = false;     // foil white lamp
+    bool LampLeftOffTarget = false;  // foil white lamp
     bool LampRightOffTarget = false;
-    bool LampLeftSBC = false;           // sabre: own circuit broken
+    bool LampLeftSBC = false;  // sabre: own circuit broken
     bool LampRightSBC = false;
     bool LampLeftBlocking = false;
     bool LampRightBlocking = false;
 
-    bool TouchShowing = false;          // a valid or off-target lamp is lit; the clock will not start
-    bool AutoMuted = false;             // Auto Mute silenced the touch sounds (also the horn)
-    bool TouchWhileRunning = false;     // the first épée touch of the action came while the clock ran
-    bool ScoringDisarmed = false;       // no touch is registered (lamp reset, re-arm, time-up)
-    bool PeriodTimeUp = false;          // the period ran out and the time-expired wait has not ended
-    bool AutoScoredTouch = false;       // a touch was added automatically at a lamp reset
+    bool TouchShowing = false;       // a valid or off-target lamp is lit; the clock will not start
+    bool AutoMuted = false;          // Auto Mute silenced the touch sounds (also the horn)
+    bool TouchWhileRunning = false;  // the first épée touch of the action came while the clock ran
+    bool ScoringDisarmed = false;    // no touch is registered (lamp reset, re-arm, time-up)
+    bool PeriodTimeUp = false;       // the period ran out and the time-expired wait has not ended
+    bool AutoScoredTouch = false;    // a touch was added automatically at a lamp reset
 
     // Sample-clock times of the current action; 0 when no action runs.
     std::int64_t FirstTouchSample = 0;
     std::int64_t LastTouchSample = 0;
     std::int64_t TouchGapSamples = 0;
 
-    int LampMask = 0;                   // lamp mask after the previous report (see LampMaskOf)
+    int LampMask = 0;  // lamp mask after the previous report (see LampMaskOf)
 };
 
 LampState& Lamps();
@@ -49,7 +49,7 @@ enum class LampPicture { NoTouch, Touch, OffTarget };
 struct LampView {
     LampPicture Left = LampPicture::NoTouch;
     LampPicture Right = LampPicture::NoTouch;
-    unsigned LeftNameColour = 0;        // black while the side's touch lamp is lit, else grey
+    unsigned LeftNameColour = 0;  // black while the side's touch lamp is lit, else grey
     unsigned RightNameColour = 0;
     unsigned LeftSBCFill = 0;
     unsigned RightSBCFill = 0;
@@ -67,8 +67,7 @@ LampView ViewOfLamps(const LampState& lamps);
 // Called once per sample with the runs of the current weapon's hit conditions. third/fourth:
 // foil the left/right Net (valid minus off-target samples of the current press), sabre the
 // left/right circuit-broken runs, épée 0.
-void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
-                   std::int64_t fourth);
+void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third, std::int64_t fourth);
 
 // Lights a blocking lamp once its run passes 100 samples (50 ms); never in épée. Not gated by
 // ScoringDisarmed.

@@ -19,11 +19,21 @@ T* Named(const QString& name) {
 
 }  // namespace
 
-QWidget* BoardWindow() { return board::CurrentBoard(); }
-QSlider* CommandSlider() { return Named<QSlider>("sldCmdSel"); }
-QSlider* VolumeSlider() { return Named<QSlider>("sldSound_Volume"); }
-QWidget* CommandButton(int index) { return Named<QWidget>(QString("Command(%1)").arg(index)); }
-QWidget* HighlightMarker(int index) { return Named<QWidget>(QString("Highlight(%1)").arg(index)); }
+QWidget* BoardWindow() {
+    return board::CurrentBoard();
+}
+QSlider* CommandSlider() {
+    return Named<QSlider>("sldCmdSel");
+}
+QSlider* VolumeSlider() {
+    return Named<QSlider>("sldSound_Volume");
+}
+QWidget* CommandButton(int index) {
+    return Named<QWidget>(QString("Command(%1)").arg(index));
+}
+QWidget* HighlightMarker(int index) {
+    return Named<QWidget>(QString("Highlight(%1)").arg(index));
+}
 
 void ClearSelection() {
     for (int i = 0; i < kCommandCount; ++i)

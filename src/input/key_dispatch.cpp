@@ -36,7 +36,9 @@
 namespace kaq::input {
 namespace {
 
-bool Halted() { return Clock().ClockHalted; }
+bool Halted() {
+    return Clock().ClockHalted;
+}
 
 void SetCommandSlider(int value) {
     if (QSlider* slider = CommandSlider()) slider->setValue(value);
@@ -79,15 +81,11 @@ void NextBoutOrSheet() {
         return;
     }
     switch (Settings().Format().Kind) {
-        case FormatKind::Pool:
-            Sheets().ShowPoolSheet();
-            break;
-        case FormatKind::DirectElimination:
-            if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
-            break;
-        case FormatKind::Team:
-            Sheets().ShowTeamSheet();
-            break;
+    case FormatKind::Pool: Sheets().ShowPoolSheet(); break;
+    case FormatKind::DirectElimination:
+        if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
+        break;
+    case FormatKind::Team: Sheets().ShowTeamSheet(); break;
     }
 }
 
@@ -110,110 +108,110 @@ void DoKeyCommand(int code, bool minusPrefix) {
     }
     const CompetitionMode mode = Competition().CompetitionMode;
     switch (code) {
-        case 81: Selected(engine::ToggleMute, 5, false); break;
-        case 13:
-            if (!BoardFocus().BoardActive) break;
-            for (int i = 0; i <= 8; ++i) {
-                if (!HighlightShown(i)) continue;
-                SetCommandSlider(4);
-                if (BoardFocus().BoardActive) engine::StartStopClock();
-                break;
-            }
+    case 81: Selected(engine::ToggleMute, 5, false); break;
+    case 13:
+        if (!BoardFocus().BoardActive) break;
+        for (int i = 0; i <= 8; ++i) {
+            if (!HighlightShown(i)) continue;
+            SetCommandSlider(4);
+            if (BoardFocus().BoardActive) engine::StartStopClock();
             break;
-        case 85:
-            if (BoardFocus().BoardActive) PointerJump();
-            break;
-        case 37: Selected(engine::AddTouchLeft, 0, true); break;
-        case 39: Selected(engine::AddTouchRight, 8, true); break;
-        case 36:
-        case 116: ShowTaskbar(!MainModule().TaskbarShown); break;
-        case 35:
-            if (Halted()) engine::ToggleNonCombativity();
-            break;
-        case 87:
-            if (Halted()) engine::NextWeapon();
-            break;
-        case 188: Selected(engine::NextCardLeft, 2, false); break;
-        case 190: Selected(engine::NextCardRight, 6, false); break;
-        case 175: StepVolume(+1); break;
-        case 174: StepVolume(-1); break;
-        case 219: Settings().CallTech(); break;
-        case 221: Settings().CallMed(); break;
-        case 69: engine::CyclePeriods(); break;
-        case 49:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) engine::ChooseOnePeriod();
-            break;
-        case 50:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
-                engine::ChooseTwoPeriods();
-            break;
-        case 51:
-            if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
-                engine::ChooseThreePeriods();
-            break;
-        case 53:
-        case 70: engine::FlipSides(); break;
-        case 71:
-        case 78:
-            if (Halted()) Selected(engine::ResetBout, 4, true);
-            break;
-        case 67:
-            if (Halted()) Settings().ShowConfig();
-            break;
-        case 80:
-            if (Halted()) engine::RunPriority();
-            break;
-        case 74:
-            if (Halted()) engine::NextCurrentPeriod();
-            break;
-        case 65:
-            if (Halted()) engine::OpenTimeEditor();
-            break;
-        case 66:
-            if (Halted()) NextBoutOrSheet();
-            break;
-        case 77: engine::StepMinutes(); break;
-        case 83: engine::StepSeconds(); break;
-        case 68: engine::AddTenSeconds(); break;
-        case 76: break;  // skipping a bout by key works only while a sheet has the input
-        case 84:
-            if (Halted()) engine::ResetClock();
-            break;
-        case 88: ShowConfirm(0); break;
-        case 113: engine::RestBreak(); break;
-        case 114:
-            if (Halted()) {
-                BoardFocus().BoardActive = false;
-                engine::OpenFiveMinuteBreak();
-            }
-            break;
-        case 117:
-            if (Halted()) ShowConfirm(2);
-            break;
-        case 118:
-            if (Halted()) ToggleNetRemoteAndShow();
-            break;
-        case 189: engine::RevertPClockToPreviousElapsed(); break;
-        case 187: engine::ResetPClock(); break;
-        case 121:
-            if (Halted()) {
-                BoardFocus().BoardActive = false;
-                engine::OpenTenMinuteBreak();
-            }
-            break;
-        case 122: Selected(engine::RemoveTouchLeft, 1, false); break;
-        case 123: Selected(engine::RemoveTouchRight, 7, false); break;
-        case 86: ToggleDiagnostics(); break;
-        case 73: engine::StepPCardLeft(); break;
-        case 79: engine::StepPCardRight(); break;
-        case 75:
-            if (Halted() && Link().KeyPadButtonEnabled()) {
-                BoardFocus().flags.SheetOpen = true;
-                BoardFocus().BoardActive = false;
-                Link().ShowKeyPad();
-            }
-            break;
-        default: break;
+        }
+        break;
+    case 85:
+        if (BoardFocus().BoardActive) PointerJump();
+        break;
+    case 37: Selected(engine::AddTouchLeft, 0, true); break;
+    case 39: Selected(engine::AddTouchRight, 8, true); break;
+    case 36:
+    case 116: ShowTaskbar(!MainModule().TaskbarShown); break;
+    case 35:
+        if (Halted()) engine::ToggleNonCombativity();
+        break;
+    case 87:
+        if (Halted()) engine::NextWeapon();
+        break;
+    case 188: Selected(engine::NextCardLeft, 2, false); break;
+    case 190: Selected(engine::NextCardRight, 6, false); break;
+    case 175: StepVolume(+1); break;
+    case 174: StepVolume(-1); break;
+    case 219: Settings().CallTech(); break;
+    case 221: Settings().CallMed(); break;
+    case 69: engine::CyclePeriods(); break;
+    case 49:
+        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) engine::ChooseOnePeriod();
+        break;
+    case 50:
+        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
+            engine::ChooseTwoPeriods();
+        break;
+    case 51:
+        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
+            engine::ChooseThreePeriods();
+        break;
+    case 53:
+    case 70: engine::FlipSides(); break;
+    case 71:
+    case 78:
+        if (Halted()) Selected(engine::ResetBout, 4, true);
+        break;
+    case 67:
+        if (Halted()) Settings().ShowConfig();
+        break;
+    case 80:
+        if (Halted()) engine::RunPriority();
+        break;
+    case 74:
+        if (Halted()) engine::NextCurrentPeriod();
+        break;
+    case 65:
+        if (Halted()) engine::OpenTimeEditor();
+        break;
+    case 66:
+        if (Halted()) NextBoutOrSheet();
+        break;
+    case 77: engine::StepMinutes(); break;
+    case 83: engine::StepSeconds(); break;
+    case 68: engine::AddTenSeconds(); break;
+    case 76: break;  // skipping a bout by key works only while a sheet has the input
+    case 84:
+        if (Halted()) engine::ResetClock();
+        break;
+    case 88: ShowConfirm(0); break;
+    case 113: engine::RestBreak(); break;
+    case 114:
+        if (Halted()) {
+            BoardFocus().BoardActive = false;
+            engine::OpenFiveMinuteBreak();
+        }
+        break;
+    case 117:
+        if (Halted()) ShowConfirm(2);
+        break;
+    case 118:
+        if (Halted()) ToggleNetRemoteAndShow();
+        break;
+    case 189: engine::RevertPClockToPreviousElapsed(); break;
+    case 187: engine::ResetPClock(); break;
+    case 121:
+        if (Halted()) {
+            BoardFocus().BoardActive = false;
+            engine::OpenTenMinuteBreak();
+        }
+        break;
+    case 122: Selected(engine::RemoveTouchLeft, 1, false); break;
+    case 123: Selected(engine::RemoveTouchRight, 7, false); break;
+    case 86: ToggleDiagnostics(); break;
+    case 73: engine::StepPCardLeft(); break;
+    case 79: engine::StepPCardRight(); break;
+    case 75:
+        if (Halted() && Link().KeyPadButtonEnabled()) {
+            BoardFocus().flags.SheetOpen = true;
+            BoardFocus().BoardActive = false;
+            Link().ShowKeyPad();
+        }
+        break;
+    default: break;
     }
 }
 

@@ -20,7 +20,9 @@
 
 // The code tables are compiled into this static library; their registration must be pulled in
 // by hand (and from the global namespace).
-static void InitInstalledTables() { Q_INIT_RESOURCE(kaq_input_codes); }
+static void InitInstalledTables() {
+    Q_INIT_RESOURCE(kaq_input_codes);
+}
 
 namespace kaq::input {
 namespace {
@@ -32,7 +34,6 @@ constexpr int kMiddleMouse = 4;
 constexpr int kBackspace = 8;
 constexpr int kKeyU = 85;
 constexpr int kStartSlider = 4;
-
 
 bool ValidCommand(const QString& text, int* code) {
     bool ok = false;
@@ -52,10 +53,10 @@ int ScanOneKey() {
 // While a dialog or sheet has the input only mute, skip bout and the score-sheet toggle act.
 void ActWhileBoardInactive(int code) {
     switch (code) {
-        case 81: engine::ToggleMute(); break;
-        case 76: Sheets().SkipBout(); break;
-        case 191: ToggleScoreSheet(); break;
-        default: break;
+    case 81: engine::ToggleMute(); break;
+    case 76: Sheets().SkipBout(); break;
+    case 191: ToggleScoreSheet(); break;
+    default: break;
     }
 }
 

@@ -11,7 +11,7 @@
 // it to the dispatcher while the scoreboard has the input.
 namespace kaq::input {
 
-inline constexpr int kKeyBufferSize = 6;   // only five entries are ever filled
+inline constexpr int kKeyBufferSize = 6;  // only five entries are ever filled
 inline constexpr int kMaxCombinationKeys = 5;
 inline constexpr std::int64_t kCombinationGapMs = 100;
 inline constexpr std::int64_t kMinusPrefixLifeMs = 2000;
@@ -22,10 +22,10 @@ using KeyCodes = std::array<std::int16_t, kKeyBufferSize>;
 struct KeyPollState {
     KeyCodes KeyBuffer{};
     int KeyCount = 0;
-    std::int64_t LastKeyMs = 0;        // when the latest key entered the buffer
-    bool MinusPrefix = false;          // the next arrow takes a touch away
+    std::int64_t LastKeyMs = 0;  // when the latest key entered the buffer
+    bool MinusPrefix = false;    // the next arrow takes a touch away
     std::int64_t MinusPrefixMs = 0;
-    int SliderValue = 0;               // sldCmdSel in this poll and the one before
+    int SliderValue = 0;  // sldCmdSel in this poll and the one before
     int LastSliderValue = 0;
 };
 KeyPollState& KeyPoll();
@@ -34,7 +34,7 @@ KeyPollState& KeyPoll();
 struct RemoteCodeTables {
     std::array<std::array<QString, 2>, kRemoteCodeRows + 1> ScoringRemoteCodes{};
     bool ScoringRemoteCodesLoaded = false;
-    bool ReplayRemoteCodesLoaded = false;   // only its presence is noted
+    bool ReplayRemoteCodesLoaded = false;  // only its presence is noted
 };
 RemoteCodeTables& RemoteCodes();
 

@@ -9,9 +9,13 @@ platform::FtdiDevices* gDevices = nullptr;
 
 }  // namespace
 
-void UseFtdiDevices(platform::FtdiDevices* devices) { gDevices = devices; }
+void UseFtdiDevices(platform::FtdiDevices* devices) {
+    gDevices = devices;
+}
 
-platform::FtdiDevices& FtdiDevicesInUse() { return gDevices ? *gDevices : platform::SystemFtdiDevices(); }
+platform::FtdiDevices& FtdiDevicesInUse() {
+    return gDevices ? *gDevices : platform::SystemFtdiDevices();
+}
 
 void ScanDevices() {}
 

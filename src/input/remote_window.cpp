@@ -26,15 +26,33 @@
 namespace kaq::input {
 
 const std::array<const char*, kAssignableItems> kAssignableKeyItems = {
-    "- None -",          "Auto Score Epee",         "Auto Mute",
-    "3 Minute Pause",    "Configure Settings",      "Show Scoresheet",
-    "Help Screens",      "Reset Time Only",         "Volume Up",
-    "Volume Down",       "Quit KAQ",                "Exit and Shut-down Windows!",
-    "Switch to Standard KAQ", "Toggle TVL and FT files", "SkipBout",
-    "Set Priority Manually", "Non-Combativity",     "Set Period Manually",
-    "Set Time Remaining", "Diagnostic View",        "Toggle Wifi Remote",
-    "Call Tech",         "Call Med",                "Reset P-Clock",
-    "Revert P-Clock to Prev", "Adust Clocks",       "Show DE KeyPad",
+    "- None -",
+    "Auto Score Epee",
+    "Auto Mute",
+    "3 Minute Pause",
+    "Configure Settings",
+    "Show Scoresheet",
+    "Help Screens",
+    "Reset Time Only",
+    "Volume Up",
+    "Volume Down",
+    "Quit KAQ",
+    "Exit and Shut-down Windows!",
+    "Switch to Standard KAQ",
+    "Toggle TVL and FT files",
+    "SkipBout",
+    "Set Priority Manually",
+    "Non-Combativity",
+    "Set Period Manually",
+    "Set Time Remaining",
+    "Diagnostic View",
+    "Toggle Wifi Remote",
+    "Call Tech",
+    "Call Med",
+    "Reset P-Clock",
+    "Revert P-Clock to Prev",
+    "Adust Clocks",
+    "Show DE KeyPad",
 };
 
 namespace {
@@ -50,7 +68,9 @@ QString Unquoted(QString text) {
     return text;
 }
 
-QString SettingsPath() { return DataFolderPath() + kRemoteSettingsFile; }
+QString SettingsPath() {
+    return DataFolderPath() + kRemoteSettingsFile;
+}
 
 QPointer<RemoteWindow>& WindowHolder() {
     static QPointer<RemoteWindow> window;
@@ -235,7 +255,9 @@ bool RemoteWindow::SaveSettings() {
     return false;
 }
 
-bool RemoteWindow::LearningCode() const { return chkOnlyThisRemote_->isChecked() && !cmdGetCode_->isEnabled(); }
+bool RemoteWindow::LearningCode() const {
+    return chkOnlyThisRemote_->isChecked() && !cmdGetCode_->isEnabled();
+}
 
 void RemoteWindow::CodeLearned(const QString& code) {
     lblRemoteCode_->setText(code);

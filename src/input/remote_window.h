@@ -40,9 +40,9 @@ NetRemoteState& NetRemote();
 
 // remote.kaq as read: what a line did not give stays unset (the assignable keys then "- None -").
 struct RemoteSettingsFile {
-    std::optional<int> OnlyThisRemote;          // 0 or 1
+    std::optional<int> OnlyThisRemote;  // 0 or 1
     std::optional<QString> RemoteCode;
-    std::array<int, kAssignableKeys> Keys{};    // item 0..26, -1 for none
+    std::array<int, kAssignableKeys> Keys{};  // item 0..26, -1 for none
     std::optional<bool> NetRemoteOn;
 };
 RemoteSettingsFile ParseRemoteSettings(const QByteArray& bytes);

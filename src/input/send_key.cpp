@@ -22,21 +22,41 @@ struct TypedKey {
 TypedKey TypedKeyFor(int vk) {
     if (vk >= 'A' && vk <= 'Z') return {Qt::Key_A + (vk - 'A'), QString(QChar(vk - 'A' + 'a'))};
     if (vk >= '0' && vk <= '9') return {Qt::Key_0 + (vk - '0'), QString(QChar(vk))};
-    if (vk >= 96 && vk <= 105)
-        return {Qt::Key_0 + (vk - 96), QString(QChar('0' + vk - 96)), Qt::KeypadModifier};
+    if (vk >= 96 && vk <= 105) return {Qt::Key_0 + (vk - 96), QString(QChar('0' + vk - 96)), Qt::KeypadModifier};
     if (vk >= 112 && vk <= 135) return {Qt::Key_F1 + (vk - 112), {}};
     static const std::unordered_map<int, std::pair<int, const char*>> named = {
-        {8, {Qt::Key_Backspace, "\b"}},  {9, {Qt::Key_Tab, "\t"}},        {13, {Qt::Key_Return, "\r"}},
-        {16, {Qt::Key_Shift, ""}},       {17, {Qt::Key_Control, ""}},     {18, {Qt::Key_Alt, ""}},
-        {27, {Qt::Key_Escape, "\x1b"}},  {32, {Qt::Key_Space, " "}},      {33, {Qt::Key_PageUp, ""}},
-        {34, {Qt::Key_PageDown, ""}},    {35, {Qt::Key_End, ""}},         {36, {Qt::Key_Home, ""}},
-        {37, {Qt::Key_Left, ""}},        {38, {Qt::Key_Up, ""}},          {39, {Qt::Key_Right, ""}},
-        {40, {Qt::Key_Down, ""}},        {45, {Qt::Key_Insert, ""}},      {46, {Qt::Key_Delete, ""}},
-        {173, {Qt::Key_VolumeMute, ""}}, {174, {Qt::Key_VolumeDown, ""}}, {175, {Qt::Key_VolumeUp, ""}},
-        {186, {Qt::Key_Semicolon, ";"}}, {187, {Qt::Key_Equal, "="}},     {188, {Qt::Key_Comma, ","}},
-        {189, {Qt::Key_Minus, "-"}},     {190, {Qt::Key_Period, "."}},    {191, {Qt::Key_Slash, "/"}},
-        {192, {Qt::Key_QuoteLeft, "`"}}, {219, {Qt::Key_BracketLeft, "["}}, {220, {Qt::Key_Backslash, "\\"}},
-        {221, {Qt::Key_BracketRight, "]"}}, {222, {Qt::Key_Apostrophe, "'"}},
+        {8, {Qt::Key_Backspace, "\b"}},
+        {9, {Qt::Key_Tab, "\t"}},
+        {13, {Qt::Key_Return, "\r"}},
+        {16, {Qt::Key_Shift, ""}},
+        {17, {Qt::Key_Control, ""}},
+        {18, {Qt::Key_Alt, ""}},
+        {27, {Qt::Key_Escape, "\x1b"}},
+        {32, {Qt::Key_Space, " "}},
+        {33, {Qt::Key_PageUp, ""}},
+        {34, {Qt::Key_PageDown, ""}},
+        {35, {Qt::Key_End, ""}},
+        {36, {Qt::Key_Home, ""}},
+        {37, {Qt::Key_Left, ""}},
+        {38, {Qt::Key_Up, ""}},
+        {39, {Qt::Key_Right, ""}},
+        {40, {Qt::Key_Down, ""}},
+        {45, {Qt::Key_Insert, ""}},
+        {46, {Qt::Key_Delete, ""}},
+        {173, {Qt::Key_VolumeMute, ""}},
+        {174, {Qt::Key_VolumeDown, ""}},
+        {175, {Qt::Key_VolumeUp, ""}},
+        {186, {Qt::Key_Semicolon, ";"}},
+        {187, {Qt::Key_Equal, "="}},
+        {188, {Qt::Key_Comma, ","}},
+        {189, {Qt::Key_Minus, "-"}},
+        {190, {Qt::Key_Period, "."}},
+        {191, {Qt::Key_Slash, "/"}},
+        {192, {Qt::Key_QuoteLeft, "`"}},
+        {219, {Qt::Key_BracketLeft, "["}},
+        {220, {Qt::Key_Backslash, "\\"}},
+        {221, {Qt::Key_BracketRight, "]"}},
+        {222, {Qt::Key_Apostrophe, "'"}},
     };
     const auto it = named.find(vk);
     if (it == named.end()) return {};

@@ -42,8 +42,7 @@ public:
 
     void Flush() override {
         std::uint8_t scratch[256];
-        while (hid_read_timeout(handle_, scratch, sizeof scratch, 0) > 0) {
-        }
+        while (hid_read_timeout(handle_, scratch, sizeof scratch, 0) > 0) {}
     }
 
 private:
@@ -62,8 +61,7 @@ public:
         std::vector<HidDeviceInfo> found;
         if (!ok_) return found;
         hid_device_info* list = hid_enumerate(vendorId, productId);
-        for (auto* d = list; d; d = d->next)
-            found.push_back({d->path ? d->path : "", d->vendor_id, d->product_id});
+        for (auto* d = list; d; d = d->next) found.push_back({d->path ? d->path : "", d->vendor_id, d->product_id});
         hid_free_enumeration(list);
         return found;
     }

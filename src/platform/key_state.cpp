@@ -9,31 +9,43 @@
 namespace kaq::platform {
 namespace {
 
-bool Valid(int vk) { return vk > 0 && vk < KeyState::kCodes; }
+bool Valid(int vk) {
+    return vk > 0 && vk < KeyState::kCodes;
+}
 
 const std::unordered_map<int, int>& QtToVirtualKey() {
     // US-layout positions: a shifted symbol has the code of its key.
     static const std::unordered_map<int, int> table = {
-        {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},         {Qt::Key_Backtab, 9},
-        {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},      {Qt::Key_Shift, 16},
-        {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},        {Qt::Key_Pause, 19},
-        {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},     {Qt::Key_Space, 32},
-        {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},   {Qt::Key_End, 35},
-        {Qt::Key_Home, 36},       {Qt::Key_Left, 37},       {Qt::Key_Up, 38},
-        {Qt::Key_Right, 39},      {Qt::Key_Down, 40},       {Qt::Key_Print, 44},
-        {Qt::Key_Insert, 45},     {Qt::Key_Delete, 46},     {Qt::Key_Meta, 91},
-        {Qt::Key_VolumeMute, 173}, {Qt::Key_VolumeDown, 174}, {Qt::Key_VolumeUp, 175},
-        {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186},     {Qt::Key_Equal, 187},
-        {Qt::Key_Plus, 187},      {Qt::Key_Comma, 188},     {Qt::Key_Less, 188},
-        {Qt::Key_Minus, 189},     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
-        {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},     {Qt::Key_Question, 191},
-        {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
-        {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220},
-        {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
-        {Qt::Key_QuoteDbl, 222},  {Qt::Key_ParenRight, 48}, {Qt::Key_Exclam, 49},
-        {Qt::Key_At, 50},         {Qt::Key_NumberSign, 51}, {Qt::Key_Dollar, 52},
-        {Qt::Key_Percent, 53},    {Qt::Key_AsciiCircum, 54}, {Qt::Key_Ampersand, 55},
-        {Qt::Key_Asterisk, 56},   {Qt::Key_ParenLeft, 57},
+        {Qt::Key_Backspace, 8},    {Qt::Key_Tab, 9},
+        {Qt::Key_Backtab, 9},      {Qt::Key_Return, 13},
+        {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
+        {Qt::Key_Control, 17},     {Qt::Key_Alt, 18},
+        {Qt::Key_Pause, 19},       {Qt::Key_CapsLock, 20},
+        {Qt::Key_Escape, 27},      {Qt::Key_Space, 32},
+        {Qt::Key_PageUp, 33},      {Qt::Key_PageDown, 34},
+        {Qt::Key_End, 35},         {Qt::Key_Home, 36},
+        {Qt::Key_Left, 37},        {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39},       {Qt::Key_Down, 40},
+        {Qt::Key_Print, 44},       {Qt::Key_Insert, 45},
+        {Qt::Key_Delete, 46},      {Qt::Key_Meta, 91},
+        {Qt::Key_VolumeMute, 173}, {Qt::Key_VolumeDown, 174},
+        {Qt::Key_VolumeUp, 175},   {Qt::Key_Semicolon, 186},
+        {Qt::Key_Colon, 186},      {Qt::Key_Equal, 187},
+        {Qt::Key_Plus, 187},       {Qt::Key_Comma, 188},
+        {Qt::Key_Less, 188},       {Qt::Key_Minus, 189},
+        {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
+        {Qt::Key_Greater, 190},    {Qt::Key_Slash, 191},
+        {Qt::Key_Question, 191},   {Qt::Key_QuoteLeft, 192},
+        {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
+        {Qt::Key_BraceLeft, 219},  {Qt::Key_Backslash, 220},
+        {Qt::Key_Bar, 220},        {Qt::Key_BracketRight, 221},
+        {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
+        {Qt::Key_QuoteDbl, 222},   {Qt::Key_ParenRight, 48},
+        {Qt::Key_Exclam, 49},      {Qt::Key_At, 50},
+        {Qt::Key_NumberSign, 51},  {Qt::Key_Dollar, 52},
+        {Qt::Key_Percent, 53},     {Qt::Key_AsciiCircum, 54},
+        {Qt::Key_Ampersand, 55},   {Qt::Key_Asterisk, 56},
+        {Qt::Key_ParenLeft, 57},
     };
     return table;
 }
@@ -41,21 +53,21 @@ const std::unordered_map<int, int>& QtToVirtualKey() {
 int KeypadCode(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
     switch (qtKey) {
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 109;
-        case Qt::Key_Period: return 110;
-        case Qt::Key_Slash: return 111;
-        default: return 0;
+    case Qt::Key_Asterisk: return 106;
+    case Qt::Key_Plus: return 107;
+    case Qt::Key_Minus: return 109;
+    case Qt::Key_Period: return 110;
+    case Qt::Key_Slash: return 111;
+    default: return 0;
     }
 }
 
 int MouseCode(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
     }
 }
 
@@ -69,7 +81,9 @@ std::int16_t KeyState::Query(int vk) {
     return state;
 }
 
-bool KeyState::IsDown(int vk) const { return Valid(vk) && down_[vk]; }
+bool KeyState::IsDown(int vk) const {
+    return Valid(vk) && down_[vk];
+}
 
 void KeyState::Press(int vk) {
     if (!Valid(vk)) return;
@@ -114,36 +128,35 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     // counting it at the window only records each press once.
     const bool atWindow = watched && watched->isWindowType();
     switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            if (!atWindow) break;
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier);
-            if (event->type() == QEvent::KeyRelease) {
-                if (!key->isAutoRepeat()) keys_.Release(vk);
-            } else if (!key->isAutoRepeat()) {
-                // A held key is one press: a repeating touch key must not score twice.
-                keys_.Press(vk);
-            }
-            break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (!atWindow) break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier);
+        if (event->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat()) keys_.Release(vk);
+        } else if (!key->isAutoRepeat()) {
+            // A held key is one press: a repeating touch key must not score twice.
+            keys_.Press(vk);
         }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease: {
-            if (!atWindow) break;
-            const int vk = MouseCode(static_cast<QMouseEvent*>(event)->button());
-            if (event->type() == QEvent::MouseButtonRelease)
-                keys_.Release(vk);
-            else
-                keys_.Press(vk);
-            break;
-        }
-        case QEvent::ApplicationDeactivate:
-            // Releases are not delivered to an inactive application; do not leave keys held.
-            for (int vk = 1; vk < KeyState::kCodes; ++vk) keys_.Release(vk);
-            break;
-        default:
-            break;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        if (!atWindow) break;
+        const int vk = MouseCode(static_cast<QMouseEvent*>(event)->button());
+        if (event->type() == QEvent::MouseButtonRelease)
+            keys_.Release(vk);
+        else
+            keys_.Press(vk);
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        // Releases are not delivered to an inactive application; do not leave keys held.
+        for (int vk = 1; vk < KeyState::kCodes; ++vk) keys_.Release(vk);
+        break;
+    default: break;
     }
     return false;
 }

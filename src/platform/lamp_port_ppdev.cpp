@@ -11,9 +11,9 @@ namespace kaq::platform {
 
 QString ParportDeviceFor(std::uint16_t address) {
     switch (address) {
-        case 0x278: return "/dev/parport1";
-        case 0x3BC: return "/dev/parport2";
-        default: return "/dev/parport0";
+    case 0x278: return "/dev/parport1";
+    case 0x3BC: return "/dev/parport2";
+    default: return "/dev/parport0";
     }
 }
 

@@ -22,8 +22,8 @@ public:
             handle_ = nullptr;
             return false;
         }
-        if (snd_mixer_attach(handle_, card.c_str()) < 0 ||
-            snd_mixer_selem_register(handle_, nullptr, nullptr) < 0 || snd_mixer_load(handle_) < 0) {
+        if (snd_mixer_attach(handle_, card.c_str()) < 0 || snd_mixer_selem_register(handle_, nullptr, nullptr) < 0 ||
+            snd_mixer_load(handle_) < 0) {
             Close();
             return false;
         }
@@ -55,7 +55,9 @@ private:
 
 }  // namespace
 
-void QuietSoundLibraryErrors() { snd_lib_error_set_handler(&IgnoreAlsaError); }
+void QuietSoundLibraryErrors() {
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+}
 
 Mixer& SystemMixer() {
     static AlsaMixer mixer;

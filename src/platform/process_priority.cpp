@@ -8,12 +8,12 @@ namespace kaq::platform {
 
 int NiceForClass(int priorityClass) {
     switch (priorityClass) {
-        case kPriorityIdle: return 19;
-        case kPriorityBelowNormal: return 5;
-        case kPriorityAboveNormal: return -5;
-        case kPriorityHigh: return -10;
-        case kPriorityRealtime: return -20;
-        default: return 0;
+    case kPriorityIdle: return 19;
+    case kPriorityBelowNormal: return 5;
+    case kPriorityAboveNormal: return -5;
+    case kPriorityHigh: return -10;
+    case kPriorityRealtime: return -20;
+    default: return 0;
     }
 }
 

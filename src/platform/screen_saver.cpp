@@ -14,8 +14,8 @@ void InhibitScreenSaver(bool inhibit) {
     if (inhibit == gInhibited) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    QDBusInterface saver("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-                         "org.freedesktop.ScreenSaver", bus);
+    QDBusInterface saver("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
+                         bus);
     if (!saver.isValid()) return;
     if (inhibit) {
         QDBusReply<quint32> reply = saver.call("Inhibit", "kaq", "a bout is on the scoreboard");

@@ -23,9 +23,7 @@ public:
 
 private:
     // Opened per call: the file is found afresh from the environment (tests move HOME).
-    static QSettings Open() {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, "KAQ", "kaq2 - tv");
-    }
+    static QSettings Open() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "KAQ", "kaq2 - tv"); }
 };
 
 }  // namespace

@@ -161,6 +161,8 @@ private:
 
 }  // namespace
 
-SoundPlayer& SystemSoundPlayer() { return SdlSoundPlayer::Instance(); }
+SoundPlayer& SystemSoundPlayer() {
+    return SdlSoundPlayer::Instance();
+}
 
 }  // namespace kaq::platform

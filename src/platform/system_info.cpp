@@ -6,13 +6,21 @@
 
 namespace kaq::platform {
 
-QString DocumentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString DocumentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
-QString MachineName() { return QSysInfo::machineHostName(); }
+QString MachineName() {
+    return QSysInfo::machineHostName();
+}
 
-QString OsName() { return QSysInfo::prettyProductName(); }
+QString OsName() {
+    return QSysInfo::prettyProductName();
+}
 
-int OsMajorVersion() { return QSysInfo::kernelVersion().section('.', 0, 0).toInt(); }
+int OsMajorVersion() {
+    return QSysInfo::kernelVersion().section('.', 0, 0).toInt();
+}
 
 int CountProcesses() {
     int count = 0;

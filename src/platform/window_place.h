@@ -7,8 +7,12 @@ namespace kaq::platform {
 
 // Sizes in the layouts and dialogs are given in twips: 15 twips make one pixel.
 constexpr int kTwipsPerPixel = 15;
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // Keeps a window above the scoreboard and shows it without taking the focus from it.
 void ShowTopMost(QWidget* window);

@@ -45,8 +45,8 @@ void ExpectInside(const QWidget* window) {
         if (child->isWindow() || !child->isVisibleTo(window)) continue;
         const QRect r = RectIn(window, child);
         EXPECT_TRUE(inside.contains(r)) << Where(window, child).toStdString() << " lies at " << r.x() << "," << r.y()
-                                        << " " << r.width() << "x" << r.height() << " outside " << inside.width()
-                                        << "x" << inside.height();
+                                        << " " << r.width() << "x" << r.height() << " outside " << inside.width() << "x"
+                                        << inside.height();
     }
 }
 
@@ -79,9 +79,9 @@ void ExpectTextsFit(const QWidget* window) {
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
             const int high = label->heightForWidth(label->width());
-            EXPECT_LE(high, label->height()) << Where(window, label).toStdString() << " \""
-                                             << label->text().toStdString() << "\" wraps to " << high << " px in "
-                                             << label->height();
+            EXPECT_LE(high, label->height())
+                << Where(window, label).toStdString() << " \"" << label->text().toStdString() << "\" wraps to " << high
+                << " px in " << label->height();
             continue;
         }
         const int wide = WidestLine(metrics, label->text());
@@ -100,9 +100,8 @@ void ExpectTextsFit(const QWidget* window) {
         const int frame = box->hasFrame() ? 2 * 2 : 0;
         const QString shown = box->text().isEmpty() ? QStringLiteral("0") : box->text();
         const int wide = metrics.horizontalAdvance(shown);
-        EXPECT_LE(wide, box->width() - frame - 4)
-            << Where(window, box).toStdString() << " \"" << shown.toStdString() << "\" needs " << wide << " px, has "
-            << box->width() - frame - 4;
+        EXPECT_LE(wide, box->width() - frame - 4) << Where(window, box).toStdString() << " \"" << shown.toStdString()
+                                                  << "\" needs " << wide << " px, has " << box->width() - frame - 4;
         const int high = metrics.ascent() + metrics.descent();
         EXPECT_LE(high, box->height() - frame)
             << Where(window, box).toStdString() << " is " << high << " px high in " << box->height() - frame;

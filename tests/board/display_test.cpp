@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QTimer>
 
-#include "board_fixture.h"
 #include "board/colour.h"
+#include "board_fixture.h"
 #include "engine/bout_actions.h"
 #include "platform/system_info.h"
 
@@ -110,7 +110,7 @@ TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
     Picture(flags + "FRA.png", Qt::blue);
     Picture(flags + "NED.png", QColor(255, 128, 0));
     Picture(pix + "DUPONTMarie.jpg", Qt::green);
-    Picture(pix + "VanDerBergAnna2.png", Qt::magenta);   // found by the second search
+    Picture(pix + "VanDerBergAnna2.png", Qt::magenta);  // found by the second search
     Picture(pix + "HAA.png", Qt::yellow);
     ShowFencers(2, 1);
     EXPECT_EQ(L("lblLeftName")->text(), "DUPONT M");
@@ -120,7 +120,7 @@ TEST_F(FencerDisplayTest, ShowsNamesFlagsPhotosAndClubs) {
     EXPECT_EQ(Pixel("imgRightFencer"), QColor(Qt::magenta));
     EXPECT_TRUE(Shown("imgRightClub"));
     EXPECT_FALSE(Shown("lblRightClubName"));
-    EXPECT_TRUE(Shown("lblLeftClubName"));            // no logo: the club name shows
+    EXPECT_TRUE(Shown("lblLeftClubName"));  // no logo: the club name shows
     EXPECT_EQ(L("lblLeftClubName")->text(), "Lyon");
     const auto& d = FencerDisplay();
     EXPECT_EQ(d.ShownRightFencer, 2);
@@ -156,9 +156,12 @@ TEST_F(FencerDisplayTest, AMissingOrUnreadablePictureBlanksItInsteadOfKeepingThe
 TEST_F(FencerDisplayTest, NamesAreMatchedLiterally) {
     Picture(pix + "AB.png", Qt::green);
     Picture(pix + "../secret.png", Qt::red);
-    const struct { const char* abbrev; const char* found; } cases[] = {
-        {"AB", "AB.png"}, {"ab", "AB.png"}, {"A?", ""}, {"*", ""}, {"[A]B", ""}, {"../secret", ""},
-        {"..\\secret", ""}, {"", ""},
+    const struct {
+        const char* abbrev;
+        const char* found;
+    } cases[] = {
+        {"AB", "AB.png"}, {"ab", "AB.png"},  {"A?", ""},         {"*", ""},
+        {"[A]B", ""},     {"../secret", ""}, {"..\\secret", ""}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FindFileByBaseName(pix, c.abbrev), c.found) << c.abbrev;
     EXPECT_EQ(FindPhotoFile(pix, "*", "", ""), "");
@@ -197,7 +200,7 @@ TEST_F(FencerDisplayTest, LogosStayHiddenOnScreensBelow600Lines) {
     EXPECT_FALSE(Shown("imgLeftClub"));
     EXPECT_TRUE(Shown("lblLeftClubName"));
     EXPECT_TRUE(FencerDisplay().NetRemoteLeft.ClubLogo.isEmpty());
-    EXPECT_FALSE(Shown("imgLeftFlag"));                // empty flag name
+    EXPECT_FALSE(Shown("imgLeftFlag"));  // empty flag name
 }
 
 // ---- P-card indicators ----
@@ -205,8 +208,13 @@ TEST_F(FencerDisplayTest, LogosStayHiddenOnScreensBelow600Lines) {
 class PCardTest : public BoardTest {};
 
 TEST_F(PCardTest, BoxesShowUpToTheLevel) {
-    const struct { int left, right; const char* shown; } cases[] = {
-        {0, 0, ""}, {4, 1, "YLt R1Lt R2Lt BLt YRt"}, {2, 3, "YLt R1Lt YRt R1Rt R2Rt"},
+    const struct {
+        int left, right;
+        const char* shown;
+    } cases[] = {
+        {0, 0, ""},
+        {4, 1, "YLt R1Lt R2Lt BLt YRt"},
+        {2, 3, "YLt R1Lt YRt R1Rt R2Rt"},
     };
     for (const auto& c : cases) {
         Bout().PCardLeft = c.left;
@@ -265,12 +273,22 @@ protected:
 
 TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
     const QString pad(8, ' ');
-    const struct { CompetitionMode mode; UpNextTexts src; QString next, followed; } cases[] = {
-        {CompetitionMode::Pool, {"ABE", "BOB", "CAL", "DAN", "", "", false}, pad + "ABE vs. BOB" + pad,
+    const struct {
+        CompetitionMode mode;
+        UpNextTexts src;
+        QString next, followed;
+    } cases[] = {
+        {CompetitionMode::Pool,
+         {"ABE", "BOB", "CAL", "DAN", "", "", false},
+         pad + "ABE vs. BOB" + pad,
          pad + "CAL vs. DAN" + pad},
-        {CompetitionMode::Pool, {"ABE", "BOB", "", "", "", "", false}, pad + "ABE vs. BOB" + pad,
+        {CompetitionMode::Pool,
+         {"ABE", "BOB", "", "", "", "", false},
+         pad + "ABE vs. BOB" + pad,
          pad + "Only 1 Bout Left" + pad},
-        {CompetitionMode::Pool, {"", "", "CAL", "DAN", "", "", false}, pad + "No More Bouts" + pad,
+        {CompetitionMode::Pool,
+         {"", "", "CAL", "DAN", "", "", false},
+         pad + "No More Bouts" + pad,
          pad + "No More Bouts" + pad},
         {CompetitionMode::Team, {"", "", "", "", "TA", "TB", false}, pad + "TA vs. TB" + pad, ""},
         {CompetitionMode::Team, {"", "", "", "", "TA", "TB", true}, pad + "TB vs. TA" + pad, ""},
@@ -289,11 +307,11 @@ TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
 
 TEST_F(UpNextTest, CrawlShowsEightCharactersAndSwitchesHeadingAfterEachPass) {
     Competition().CompetitionMode = CompetitionMode::Pool;
-    UpNext().NextUpText = QString(8, ' ') + "ABE vs. BOB" + QString(8, ' ');   // 27 characters
+    UpNext().NextUpText = QString(8, ' ') + "ABE vs. BOB" + QString(8, ' ');  // 27 characters
     UpNext().FollowedByText = "12345678X";
     const QString first = Crawl(21);
     EXPECT_TRUE(first.startsWith("        |       A|      AB|"));
-    EXPECT_TRUE(first.endsWith("|B       |        |"));                    // 20 windows, then empty
+    EXPECT_TRUE(first.endsWith("|B       |        |"));  // 20 windows, then empty
     EXPECT_EQ(L("lblUporNext")->text(), "Followed By:");
     EXPECT_EQ(Crawl(3), "12345678|2345678X|");
     EXPECT_EQ(L("lblUporNext")->text(), "Next Up:");
@@ -315,7 +333,7 @@ TEST_F(UpNextTest, PanelGrowsTenTwipsATickAndHidingStopsTheOpening) {
     EXPECT_EQ(board->Frame("fraUpNext")->height(), 0);
     EXPECT_TRUE(board->Timer("tmrOpenUpNextFrame")->isActive());
     for (int i = 0; i < 150; ++i) OpenUpNextFrameTick();
-    EXPECT_EQ(board->Frame("fraUpNext")->height(), 100);                  // 1500 twips
+    EXPECT_EQ(board->Frame("fraUpNext")->height(), 100);  // 1500 twips
     HideUpNextFrame();
     EXPECT_FALSE(board->Timer("tmrOpenUpNextFrame")->isActive());
     EXPECT_FALSE(Shown("fraUpNext"));

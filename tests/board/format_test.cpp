@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/colour.h"
 #include "board/board_window_provider.h"
+#include "board/colour.h"
 #include "board/scoreboard_view_provider.h"
 #include "board/window_focus.h"
 #include "board_fixture.h"
@@ -145,15 +145,20 @@ TEST_F(FormatTest, PeriodDotsShowThePeriodsPlayedAndTheCurrentOne) {
     struct Row {
         int n, c;
         unsigned fills[3];
-        int white;        // option in white text, 0 none
-        int checked;      // option selected
+        int white;    // option in white text, 0 none
+        int checked;  // option selected
         int lightBorders;
     };
     const Row rows[] = {
-        {3, 1, {Y, K, K}, 1, 3, 3}, {3, 2, {G, Y, K}, 2, 3, 3}, {3, 3, {G, G, Y}, 3, 3, 3},
-        {2, 1, {Y, K, K}, 1, 2, 2}, {2, 2, {G, Y, K}, 2, 2, 2}, {1, 1, {Y, K, K}, 1, 1, 1},
+        {3, 1, {Y, K, K}, 1, 3, 3},
+        {3, 2, {G, Y, K}, 2, 3, 3},
+        {3, 3, {G, G, Y}, 3, 3, 3},
+        {2, 1, {Y, K, K}, 1, 2, 2},
+        {2, 2, {G, Y, K}, 2, 2, 2},
+        {1, 1, {Y, K, K}, 1, 1, 1},
         // Past the last period every period of the bout is over and no option is white.
-        {1, 3, {G, K, K}, 0, 1, 1}, {2, 3, {G, G, K}, 0, 2, 2},
+        {1, 3, {G, K, K}, 0, 1, 1},
+        {2, 3, {G, G, K}, 0, 2, 2},
     };
     for (const Row& row : rows) {
         Clock().PeriodCount = row.n;
@@ -163,7 +168,8 @@ TEST_F(FormatTest, PeriodDotsShowThePeriodsPlayedAndTheCurrentOne) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i + 1))->FillColour(), row.fills[i]) << i;
             EXPECT_EQ(board->Shape(QString("shpP%1Dot").arg(i + 1))->BorderColour(),
-                      i < row.lightBorders ? kLightGrey : kDarkGrey) << i;
+                      i < row.lightBorders ? kLightGrey : kDarkGrey)
+                << i;
             BoardOption* option = board->Option(QString("optPeriods%1").arg(i + 1));
             EXPECT_EQ(option->ForeColour(), i + 1 == row.white ? kWhite : kDarkGrey) << i;
             EXPECT_EQ(option->isChecked(), i + 1 == row.checked) << i;
@@ -265,8 +271,8 @@ protected:
 };
 
 TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
-    for (const char* name : {"frmDE8", "frmDE16", "frmPriority", "frmRestPeriod", "frm10Mins", "frmMessage",
-                             "frmConfirm", "frmAbout"})
+    for (const char* name :
+         {"frmDE8", "frmDE16", "frmPriority", "frmRestPeriod", "frm10Mins", "frmMessage", "frmConfirm", "frmAbout"})
         windows.Window(name);
     QWidget* entry = windows.Window("frmFencerDataInput");
     auto* done = new QLineEdit(entry);
@@ -278,11 +284,25 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().FencerCount = 8;
     const std::string boardName = board->objectName().toStdString();
-    const kaq::test::CallLog expected = {
-        "ToggleScoreSheet", "front " + boardName, "front frmDE8", "front frmDE16", "front frmPriority",
-        "front frmRestPeriod", "front frm10Mins", "front frmMessage", "front frmConfirm", "front frmFencerDataInput",
-        "active " + boardName, "active frmDE8", "active frmDE16", "active frmPriority", "active frmRestPeriod",
-        "active frm10Mins", "active frmMessage", "active frmConfirm", "active frmFencerDataInput"};
+    const kaq::test::CallLog expected = {"ToggleScoreSheet",
+                                         "front " + boardName,
+                                         "front frmDE8",
+                                         "front frmDE16",
+                                         "front frmPriority",
+                                         "front frmRestPeriod",
+                                         "front frm10Mins",
+                                         "front frmMessage",
+                                         "front frmConfirm",
+                                         "front frmFencerDataInput",
+                                         "active " + boardName,
+                                         "active frmDE8",
+                                         "active frmDE16",
+                                         "active frmPriority",
+                                         "active frmRestPeriod",
+                                         "active frm10Mins",
+                                         "active frmMessage",
+                                         "active frmConfirm",
+                                         "active frmFencerDataInput"};
     EXPECT_EQ(Restacked(), expected);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_EQ(QApplication::focusWidget(), done);

@@ -17,8 +17,7 @@ namespace {
 // Every control name with its kind; arrays by member.
 QMap<QString, QString> Inventory(const Scoreboard& board) {
     QMap<QString, QString> kinds;
-    for (const QString& name : board.ControlNames())
-        kinds.insert(name, board.Control(name)->metaObject()->className());
+    for (const QString& name : board.ControlNames()) kinds.insert(name, board.Control(name)->metaObject()->className());
     return kinds;
 }
 
@@ -40,8 +39,8 @@ TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
     const auto expected = Inventory(*reference);
     // 88 names of which two are arrays of nine and one an array whose member 0 is stored.
     EXPECT_EQ(expected.size(), 86 - 1 + 18 + 1);
-    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskTCPConx(0)", "tmrCrawl",
-                             "fraUpNext", "sldCmdSel", "cmdNothing", "shpP3Dot", "Label4", "txtPcardBRt"})
+    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskTCPConx(0)", "tmrCrawl", "fraUpNext",
+                             "sldCmdSel", "cmdNothing", "shpP3Dot", "Label4", "txtPcardBRt"})
         EXPECT_TRUE(expected.contains(name)) << name;
     EXPECT_FALSE(expected.contains("Slider1"));
     for (const QString& name : LayoutNames()) {
@@ -56,9 +55,13 @@ TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
 
 TEST(Layouts, FramesHoldTheirControls) {
     std::unique_ptr<Scoreboard> board(CreateScoreboard("DERIZ800x600"));
-    const struct { const char* frame; QStringList members; } frames[] = {
-        {"frmFormat", {"lblFormat", "optPeriods1", "optPeriods2", "optPeriods3", "shpP1Dot", "shpP2Dot",
-                       "shpP3Dot", "Label1", "Label2", "Label3"}},
+    const struct {
+        const char* frame;
+        QStringList members;
+    } frames[] = {
+        {"frmFormat",
+         {"lblFormat", "optPeriods1", "optPeriods2", "optPeriods3", "shpP1Dot", "shpP2Dot", "shpP3Dot", "Label1",
+          "Label2", "Label3"}},
         {"fraUpNext", {"lblUporNext", "lblUpNext", "tmrOpenUpNextFrame", "tmrCrawl"}},
         {"frmSounds", {"imgSpeaker", "cmdNonCombat", "sldSound_Volume"}},
         {"frmTeamRound", {"lblTeamFormat", "Label4", "lblTeamRound"}},
@@ -91,11 +94,13 @@ TEST_P(EachLayout, LeftAndRightTwinsMirrorEachOther) {
     std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
     const int width = board->width();
     const std::pair<const char*, const char*> twins[] = {
-        {"imgTouchLeft", "imgTouchRight"}, {"shpLeftSBC", "shpRightSBC"}, {"lblLeftName", "lblRightName"},
-        {"imgLeftFencer", "imgRightFencer"}, {"imgLeftFlag", "imgRightFlag"}, {"imgLeftClub", "imgRightClub"},
+        {"imgTouchLeft", "imgTouchRight"}, {"shpLeftSBC", "shpRightSBC"},
+        {"lblLeftName", "lblRightName"},   {"imgLeftFencer", "imgRightFencer"},
+        {"imgLeftFlag", "imgRightFlag"},   {"imgLeftClub", "imgRightClub"},
         {"shpCard_Left", "shpCard_Right"}, {"lblPriority_Left", "lblPriority_Right"},
-        {"txtPcardYLt", "txtPcardYRt"}, {"lblPleft", "lblPright"}, {"shpLtBell", "shpRtBell"},
-        {"Command(0)", "Command(8)"}, {"Command(2)", "Command(6)"}, {"Command(3)", "Command(5)"},
+        {"txtPcardYLt", "txtPcardYRt"},    {"lblPleft", "lblPright"},
+        {"shpLtBell", "shpRtBell"},        {"Command(0)", "Command(8)"},
+        {"Command(2)", "Command(6)"},      {"Command(3)", "Command(5)"},
     };
     for (const auto& [left, right] : twins) {
         const QRect l = Geometry(*board, left), r = Geometry(*board, right);
@@ -109,9 +114,9 @@ TEST_P(EachLayout, LeftAndRightTwinsMirrorEachOther) {
 // Digits never need more room than their labels give them.
 TEST_P(EachLayout, ScoreAndClockDigitsFitTheirLabels) {
     std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
-    const std::pair<const char*, const char*> texts[] = {
-        {"lblScore_Left", "15"}, {"lblScore_Right", "15"}, {"lblMins", "9"}, {"lblSecs", "59"},
-        {"txtShotClock", "15.00"}, {"lblPriority_Left", "Priority"}};
+    const std::pair<const char*, const char*> texts[] = {{"lblScore_Left", "15"},   {"lblScore_Right", "15"},
+                                                         {"lblMins", "9"},          {"lblSecs", "59"},
+                                                         {"txtShotClock", "15.00"}, {"lblPriority_Left", "Priority"}};
     for (const auto& [name, text] : texts) {
         auto* label = board->Label(name);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width() + 2) << name;
@@ -123,8 +128,11 @@ TEST_P(EachLayout, ScoreAndClockDigitsFitTheirLabels) {
 TEST_P(EachLayout, DigitGlyphsStayInsideTheirLabels) {
     std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
     const std::pair<const char*, QStringList> captions[] = {
-        {"lblScore_Left", {"0", "15", "45"}}, {"lblScore_Right", {"0", "15", "45"}},
-        {"lblMins", {"0", "9"}}, {"lblColon", {":"}}, {"lblSecs", {"00", "59"}},
+        {"lblScore_Left", {"0", "15", "45"}},
+        {"lblScore_Right", {"0", "15", "45"}},
+        {"lblMins", {"0", "9"}},
+        {"lblColon", {":"}},
+        {"lblSecs", {"00", "59"}},
     };
     for (const auto& [name, texts] : captions) {
         BoardLabel* label = board->Label(name);
@@ -133,8 +141,8 @@ TEST_P(EachLayout, DigitGlyphsStayInsideTheirLabels) {
             const QRect line = fm.boundingRect(label->contentsRect(), int(label->alignment()), text);
             const QRect ink = fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
             EXPECT_TRUE(label->rect().contains(ink))
-                << name << " \"" << qPrintable(text) << "\" ink " << ink.x() << "," << ink.y() << " "
-                << ink.width() << "x" << ink.height() << " in " << label->width() << "x" << label->height();
+                << name << " \"" << qPrintable(text) << "\" ink " << ink.x() << "," << ink.y() << " " << ink.width()
+                << "x" << ink.height() << " in " << label->width() << "x" << label->height();
         }
     }
 }
@@ -146,25 +154,39 @@ QList<QStringList> Blocks(const Scoreboard& board) {
     QList<QStringList> blocks = {
         {"imgTouchLeft", "lblLeftName", "lblLeftCountry"},
         {"imgTouchRight", "lblRightName", "lblRightCountry"},
-        {"shpLeftSBC"}, {"shpRightSBC"}, {"shpLeft_Blocking"}, {"shpRight_Blocking"},
-        {"imgLeftFencer"}, {"imgRightFencer"},
-        {"imgLeftFlag", "Shape2"}, {"imgRightFlag", "Shape1"},
-        {"imgLeftClub", "lblLeftClubName"}, {"imgRightClub", "lblRightClubName"},
+        {"shpLeftSBC"},
+        {"shpRightSBC"},
+        {"shpLeft_Blocking"},
+        {"shpRight_Blocking"},
+        {"imgLeftFencer"},
+        {"imgRightFencer"},
+        {"imgLeftFlag", "Shape2"},
+        {"imgRightFlag", "Shape1"},
+        {"imgLeftClub", "lblLeftClubName"},
+        {"imgRightClub", "lblRightClubName"},
         {"imgLogo", "fraUpNext", "txtShotClock"},
-        {"shpCard_Left", "lblScore_Left", "lblMatchLeft", "txtPcardYLt", "txtPcardR1Lt", "txtPcardR2Lt",
-         "txtPcardBLt", "lblPleft"},
+        {"shpCard_Left", "lblScore_Left", "lblMatchLeft", "txtPcardYLt", "txtPcardR1Lt", "txtPcardR2Lt", "txtPcardBLt",
+         "lblPleft"},
         {"shpCard_Right", "lblScore_Right", "lblMatchRight", "txtPcardYRt", "txtPcardR1Rt", "txtPcardR2Rt",
          "txtPcardBRt", "lblPright"},
         {"shpNonCombat", "lblMins", "lblColon", "lblSecs"},
-        {"lblPriority_Left"}, {"lblPriority_Right"},
-        {"shpLtBell"}, {"shpLtStrip"}, {"shpRtBell"}, {"shpRtStrip"},
+        {"lblPriority_Left"},
+        {"lblPriority_Right"},
+        {"shpLtBell"},
+        {"shpLtStrip"},
+        {"shpRtBell"},
+        {"shpRtStrip"},
         {"frmFormat", "frmTeamRound"},
         {"cmdWeapon_Select", "imgFoil", "imgEpee", "imgSaber", "sldCmdSel", "cmdNothing"},
-        {"cmdFlip"}, {"cmdConfig"}, {"Quit"}, {"frmSounds"},
+        {"cmdFlip"},
+        {"cmdConfig"},
+        {"Quit"},
+        {"frmSounds"},
     };
     for (int i = 0; i < 9; ++i) blocks << QStringList{QString("Command(%1)").arg(i), QString("Highlight(%1)").arg(i)};
-    if (board.Control("Slider1")) blocks[blocks.indexOf(QStringList{"cmdWeapon_Select", "imgFoil", "imgEpee",
-                                                                   "imgSaber", "sldCmdSel", "cmdNothing"})]
+    if (board.Control("Slider1"))
+        blocks[blocks.indexOf(
+            QStringList{"cmdWeapon_Select", "imgFoil", "imgEpee", "imgSaber", "sldCmdSel", "cmdNothing"})]
             << "Slider1";
     return blocks;
 }
@@ -174,14 +196,14 @@ QList<QStringList> Blocks(const Scoreboard& board) {
 // the window; the picture buttons of the plain one reach 3 pixels into the sound panel; inside
 // the panels of both a few rows touch by a pixel. The derived layouts have none.
 const QSet<QString> kDrawnOverlaps = {
-    "DERIZ1920x1080T imgLeftClub lblMins", "DERIZ1920x1080T lblLeftClubName lblMins",
-    "DERIZ1920x1080T imgRightClub lblSecs", "DERIZ1920x1080T lblRightClubName lblSecs",
-    "DERIZ1920x1080T imgLeftFencer window",
-    "DERIZ1920x1080 cmdFlip frmSounds", "DERIZ1920x1080 cmdConfig frmSounds", "DERIZ1920x1080 Quit frmSounds",
-    "DERIZ1920x1080 lblFormat optPeriods1", "DERIZ1920x1080 lblTeamFormat Label4",
-    "DERIZ1920x1080 Label4 lblTeamRound", "DERIZ1920x1080 imgSpeaker sldSound_Volume",
+    "DERIZ1920x1080T imgLeftClub lblMins",   "DERIZ1920x1080T lblLeftClubName lblMins",
+    "DERIZ1920x1080T imgRightClub lblSecs",  "DERIZ1920x1080T lblRightClubName lblSecs",
+    "DERIZ1920x1080T imgLeftFencer window",  "DERIZ1920x1080 cmdFlip frmSounds",
+    "DERIZ1920x1080 cmdConfig frmSounds",    "DERIZ1920x1080 Quit frmSounds",
+    "DERIZ1920x1080 lblFormat optPeriods1",  "DERIZ1920x1080 lblTeamFormat Label4",
+    "DERIZ1920x1080 Label4 lblTeamRound",    "DERIZ1920x1080 imgSpeaker sldSound_Volume",
     "DERIZ1920x1080T lblFormat optPeriods1", "DERIZ1920x1080T lblTeamFormat Label4",
-    "DERIZ1920x1080T Label4 lblTeamRound", "DERIZ1920x1080T imgSpeaker sldSound_Volume",
+    "DERIZ1920x1080T Label4 lblTeamRound",   "DERIZ1920x1080T imgSpeaker sldSound_Volume",
 };
 
 TEST_P(EachLayout, NothingOverlapsWhatItDoesNotBelongTo) {
@@ -197,17 +219,25 @@ TEST_P(EachLayout, NothingOverlapsWhatItDoesNotBelongTo) {
                     if (ra.intersects(Geometry(*board, b))) found << GetParam() + " " + a + " " + b;
         }
     }
-    for (const QString& overlap : found)
-        EXPECT_TRUE(kDrawnOverlaps.contains(overlap)) << qPrintable(overlap);
+    for (const QString& overlap : found) EXPECT_TRUE(kDrawnOverlaps.contains(overlap)) << qPrintable(overlap);
 }
 
 // Inside the format, team and sound panels each control keeps clear of the others and of the
 // frame's edges; the digits on the period dots are the one deliberate overlap.
 TEST_P(EachLayout, PanelsHoldTheirControlsApart) {
     std::unique_ptr<Scoreboard> board(CreateScoreboard(GetParam()));
-    const struct { const char* frame; QList<QStringList> members; } panels[] = {
-        {"frmFormat", {{"lblFormat"}, {"optPeriods1"}, {"optPeriods2"}, {"optPeriods3"},
-                       {"shpP1Dot", "Label1"}, {"shpP2Dot", "Label2"}, {"shpP3Dot", "Label3"}}},
+    const struct {
+        const char* frame;
+        QList<QStringList> members;
+    } panels[] = {
+        {"frmFormat",
+         {{"lblFormat"},
+          {"optPeriods1"},
+          {"optPeriods2"},
+          {"optPeriods3"},
+          {"shpP1Dot", "Label1"},
+          {"shpP2Dot", "Label2"},
+          {"shpP3Dot", "Label3"}}},
         {"frmTeamRound", {{"lblTeamFormat"}, {"Label4"}, {"lblTeamRound"}}},
         {"frmSounds", {{"imgSpeaker"}, {"cmdNonCombat"}, {"sldSound_Volume"}}},
     };
@@ -220,7 +250,8 @@ TEST_P(EachLayout, PanelsHoldTheirControlsApart) {
                 for (int j = i + 1; j < panel.members.size(); ++j)
                     for (const QString& b : panel.members[j])
                         if (ra.intersects(Geometry(*board, b))) {
-                            EXPECT_TRUE(kDrawnOverlaps.contains(GetParam() + " " + a + " " + b)) << qPrintable(a + " " + b);
+                            EXPECT_TRUE(kDrawnOverlaps.contains(GetParam() + " " + a + " " + b))
+                                << qPrintable(a + " " + b);
                         }
             }
     }
@@ -270,8 +301,9 @@ TEST_P(EachLayout, LampBandHighlightsAndSharedRectanglesFollowTheRules) {
         EXPECT_LE(frame.height() - button.height(), 135) << i;
     }
     const std::pair<const char*, const char*> shared[] = {
-        {"imgLeftClub", "lblLeftClubName"}, {"imgRightClub", "lblRightClubName"}, {"imgLeftFlag", "Shape2"},
-        {"imgRightFlag", "Shape1"}, {"imgLogo", "fraUpNext"}, {"frmFormat", "frmTeamRound"},
+        {"imgLeftClub", "lblLeftClubName"}, {"imgRightClub", "lblRightClubName"},
+        {"imgLeftFlag", "Shape2"},          {"imgRightFlag", "Shape1"},
+        {"imgLogo", "fraUpNext"},           {"frmFormat", "frmTeamRound"},
     };
     // The hand-drawn places differ by a pixel at most.
     for (const auto& [a, b] : shared) {
@@ -295,14 +327,10 @@ TEST(Layouts, LooksThatDifferByLayout) {
         bool weaponCaption, clubsShown, transparentDigits, previewKeys;
         unsigned nameColour;
     } rows[] = {
-        {"DERIZ640x480", false, true, false, false, 0x484848},
-        {"DERIZ800x600", false, true, false, false, 0x303030},
-        {"DERIZ1024x600", false, false, false, false, 0x484848},
-        {"DERIZ1024x768", false, true, false, true, 0x484848},
-        {"DERIZ1280x768", true, true, false, true, 0x484848},
-        {"DERIZ1920x1080", true, true, false, false, 0x484848},
-        {"DERIZ1360x768T", true, true, false, true, 0x484848},
-        {"DERIZ1920x1080T", true, true, true, false, 0x484848},
+        {"DERIZ640x480", false, true, false, false, 0x484848},   {"DERIZ800x600", false, true, false, false, 0x303030},
+        {"DERIZ1024x600", false, false, false, false, 0x484848}, {"DERIZ1024x768", false, true, false, true, 0x484848},
+        {"DERIZ1280x768", true, true, false, true, 0x484848},    {"DERIZ1920x1080", true, true, false, false, 0x484848},
+        {"DERIZ1360x768T", true, true, false, true, 0x484848},   {"DERIZ1920x1080T", true, true, true, false, 0x484848},
     };
     for (const auto& row : rows) {
         std::unique_ptr<Scoreboard> board(CreateScoreboard(row.layout));
@@ -328,7 +356,7 @@ TEST(Layouts, ReferenceLayoutKeepsItsDrawnPlaces) {
     const LayoutSpec* t = FindLayout("DERIZ1920x1080T");
     EXPECT_EQ(t->Find("lblSecs")->width, 6795);
     EXPECT_EQ(t->Find("Command(4)")->height, 795);
-    EXPECT_EQ(t->Find("frmFormat")->left, 9120);   // not in the difference table: as the reference
+    EXPECT_EQ(t->Find("frmFormat")->left, 9120);  // not in the difference table: as the reference
 }
 
 TEST(Layouts, InitialLookOfTheBoard) {

@@ -12,8 +12,11 @@ namespace kaq::board {
 namespace {
 
 TEST(Pictures, StoredColoursAreBlueGreenRed) {
-    const struct { unsigned bgr; QColor colour; } cases[] = {
-        {kRed, QColor(255, 0, 0)}, {kGreen, QColor(0, 255, 0)}, {0xFF0000, QColor(0, 0, 255)},
+    const struct {
+        unsigned bgr;
+        QColor colour;
+    } cases[] = {
+        {kRed, QColor(255, 0, 0)},    {kGreen, QColor(0, 255, 0)},    {0xFF0000, QColor(0, 0, 255)},
         {kCyan, QColor(0, 255, 255)}, {kOrange, QColor(255, 128, 0)}, {0x123456, QColor(0x56, 0x34, 0x12)},
     };
     for (const auto& c : cases) {
@@ -24,13 +27,14 @@ TEST(Pictures, StoredColoursAreBlueGreenRed) {
 
 // The pictures each layout carries, in the sizes its controls were designed around.
 TEST(Pictures, EachLayoutCarriesItsPicturesInTheirSizes) {
-    const struct { const char* layout; QSize weapon, sabre; int flip, config; } rows[] = {
-        {"DERIZ640x480", {130, 29}, {130, 30}, 23, 16},
-        {"DERIZ800x600", {178, 41}, {178, 41}, 32, 20},
-        {"DERIZ1024x600", {178, 41}, {178, 41}, 48, 32},
-        {"DERIZ1024x768", {178, 41}, {178, 41}, 48, 32},
-        {"DERIZ1280x768", {281, 64}, {281, 67}, 48, 50},
-        {"DERIZ1920x1080T", {281, 64}, {281, 67}, 48, 50},
+    const struct {
+        const char* layout;
+        QSize weapon, sabre;
+        int flip, config;
+    } rows[] = {
+        {"DERIZ640x480", {130, 29}, {130, 30}, 23, 16},  {"DERIZ800x600", {178, 41}, {178, 41}, 32, 20},
+        {"DERIZ1024x600", {178, 41}, {178, 41}, 48, 32}, {"DERIZ1024x768", {178, 41}, {178, 41}, 48, 32},
+        {"DERIZ1280x768", {281, 64}, {281, 67}, 48, 50}, {"DERIZ1920x1080T", {281, 64}, {281, 67}, 48, 50},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.layout);
@@ -56,7 +60,10 @@ TEST(Pictures, EachLayoutCarriesItsPicturesInTheirSizes) {
 
 // The colour at the middle of each lamp says whose touch it is.
 TEST(Pictures, LampsLightInTheColourOfTheTouch) {
-    const struct { LampLook look; bool red, green, blue; } lamps[] = {
+    const struct {
+        LampLook look;
+        bool red, green, blue;
+    } lamps[] = {
         {LampLook::Unlit, false, false, false},
         {LampLook::LeftTouch, true, false, false},
         {LampLook::RightTouch, false, true, false},

@@ -5,16 +5,16 @@
 #include <QWheelEvent>
 
 #include "board/board_window_provider.h"
+#include "board/colour.h"
 #include "board/scoreboard_view_provider.h"
+#include "board/window_focus.h"
 #include "board_fixture.h"
 #include "core/shutdown.h"
-#include "engine/sounds.h"
-#include "engine/time_dialogs.h"
-#include "board/colour.h"
-#include "board/window_focus.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "engine/sounds.h"
+#include "engine/time_dialogs.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_view.h"
 
@@ -52,9 +52,14 @@ protected:
     QWidget* Command(int i) const { return board->Button(QString("Command(%1)").arg(i)); }
 };
 
-// Positive turns (away from the operator) and zero step forward. The key poll turns 10 round to 1 and 0 round to 9; steps that come first continue from there.
+// Positive turns (away from the operator) and zero step forward. The key poll turns 10 round to 1 and 0 round to 9;
+// steps that come first continue from there.
 TEST_F(WindowTest, WheelStepsOncePerTurnAndWrapsBeforeLeavingTheRange) {
-    const struct { int from; int delta; int to; } steps[] = {
+    const struct {
+        int from;
+        int delta;
+        int to;
+    } steps[] = {
         {9, 120, 10}, {10, 120, 2}, {1, -120, 0}, {0, -120, 8}, {5, 960, 6}, {5, -960, 4}, {5, 0, 6},
     };
     for (const auto& s : steps) {
@@ -165,7 +170,12 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     kaq::test::CallLog sent;
     kaq::test::FakeOperatorInput keys{sent};
     ScopedProvider<OperatorInput> useKeys{&keys};
-    const struct { const char* control; Qt::MouseButton button; bool halted; const char* effect; } cases[] = {
+    const struct {
+        const char* control;
+        Qt::MouseButton button;
+        bool halted;
+        const char* effect;
+    } cases[] = {
         {"cmdFlip", Qt::LeftButton, true, "flip"},
         {"cmdFlip", Qt::RightButton, true, ""},
         {"lblScore_Left", Qt::LeftButton, true, "flip"},

@@ -10,15 +10,15 @@
 
 #include "core/about.h"
 #include "core/data_folder.h"
-#include "core/status_store.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "dialog_test_support.h"
+#include "platform/key_state.h"
+#include "platform/window_place.h"
 #include "support/fake_board_window.h"
 #include "support/fake_bout_engine.h"
 #include "support/fake_operator_input.h"
-#include "platform/key_state.h"
-#include "platform/window_place.h"
 
 namespace kaq {
 namespace {
@@ -156,8 +156,9 @@ class FactoryResetTest : public AboutTest {
 protected:
     void SetUp() override {
         AboutTest::SetUp();
-        for (const char* f : {"defaults.kaq", "status.kaq", "BoutStatus.kaq", "remote.kaq", "Undo.kaq", "sounds/sounds.kaq",
-                              "unreset.kaq", "RezDefault.kaq", "FtpDefaults.kaq", "DSdefaults.kaq"})
+        for (const char* f :
+             {"defaults.kaq", "status.kaq", "BoutStatus.kaq", "remote.kaq", "Undo.kaq", "sounds/sounds.kaq",
+              "unreset.kaq", "RezDefault.kaq", "FtpDefaults.kaq", "DSdefaults.kaq"})
             Touch(f);
     }
     // Asks for the reset from the About window and types `word`; the question never blocks.
@@ -194,11 +195,12 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         SavedStatus().SidesFlipped = true;
         AnswerWith(word);
 
-        EXPECT_EQ(engine.filesAtStartUp, QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
+        EXPECT_EQ(engine.filesAtStartUp,
+                  QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
         EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
-                                       "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings",
-                                       "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
+                                        "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings",
+                                        "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
         ASSERT_TRUE(engine.shown);
         EXPECT_EQ(engine.shown->TimeLeftMs, 123000);
         EXPECT_EQ(engine.shown->TimeLeftAtStartMs, 150000);

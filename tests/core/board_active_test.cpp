@@ -22,8 +22,8 @@ protected:
 
 TEST_F(BoardActiveTest, EachDialogFlagTakesTheBoardAway) {
     bool DialogFlags::*const kFlags[] = {
-        &DialogFlags::SheetOpen,        &DialogFlags::SoundSettingsOpen, &DialogFlags::TimeDefaultsOpen,
-        &DialogFlags::AboutOpen,        &DialogFlags::ScoreSheetMode,    &DialogFlags::TimeDialogOpen,
+        &DialogFlags::SheetOpen,          &DialogFlags::SoundSettingsOpen,  &DialogFlags::TimeDefaultsOpen,
+        &DialogFlags::AboutOpen,          &DialogFlags::ScoreSheetMode,     &DialogFlags::TimeDialogOpen,
         &DialogFlags::PriorityDialogOpen, &DialogFlags::RemoteSettingsOpen, &DialogFlags::ConfirmOpen,
         &DialogFlags::MessageOpen,
     };

@@ -41,8 +41,8 @@ TEST(SizeLayout, CommonScreens) {
         int w, h;
         const char* layout;
     } cases[] = {
-        {1366, 768, "DERIZ1360x768"},  {1280, 720, "DERIZ1024x600"},   {800, 480, "DERIZ640x480"},
-        {1152, 864, "DERIZ1024x768"},  {1400, 1050, "DERIZ1280x1024"}, {1600, 1200, "DERIZ1680x1050"},
+        {1366, 768, "DERIZ1360x768"},   {1280, 720, "DERIZ1024x600"},   {800, 480, "DERIZ640x480"},
+        {1152, 864, "DERIZ1024x768"},   {1400, 1050, "DERIZ1280x1024"}, {1600, 1200, "DERIZ1680x1050"},
         {1920, 1200, "DERIZ1920x1080"}, {3840, 2160, "DERIZ1920x1080"}, {1280, 800, "DERIZ1280x768"},
         {-1, -1, "DERIZ640x480"},
     };
@@ -54,11 +54,21 @@ TEST(TabletLayout, OnlyItsFourRowsSelectALayout) {
         int w, h;
         const char* layout;  // "" when no tablet layout fits
     } cases[] = {
-        {1280, 738, "DERIZ1280x800T"},  {1359, 993, "DERIZ1280x800T"},  {1360, 768, "DERIZ1360x768T"},
-        {1439, 993, "DERIZ1360x768T"},  {1600, 870, "DERIZ1600x900T"},  {1919, 1019, "DERIZ1600x900T"},
-        {1920, 1050, "DERIZ1920x1080T"}, {3840, 2160, "DERIZ1920x1080T"},
-        {1279, 800, ""}, {1280, 737, ""}, {1280, 994, ""}, {1440, 900, ""}, {1600, 1020, ""},
-        {1920, 1049, ""}, {800, 600, ""},
+        {1280, 738, "DERIZ1280x800T"},
+        {1359, 993, "DERIZ1280x800T"},
+        {1360, 768, "DERIZ1360x768T"},
+        {1439, 993, "DERIZ1360x768T"},
+        {1600, 870, "DERIZ1600x900T"},
+        {1919, 1019, "DERIZ1600x900T"},
+        {1920, 1050, "DERIZ1920x1080T"},
+        {3840, 2160, "DERIZ1920x1080T"},
+        {1279, 800, ""},
+        {1280, 737, ""},
+        {1280, 994, ""},
+        {1440, 900, ""},
+        {1600, 1020, ""},
+        {1920, 1049, ""},
+        {800, 600, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(TabletLayout(c.w, c.h), c.layout) << c.w << " x " << c.h;
 }
@@ -74,8 +84,8 @@ TEST(SavedChoice, ParsesOnlyTheSavedForm) {
         {"1920x1080", true, false, 1920, 1080},
         {"640x480", true, false, 640, 480},
         {"", false},
-        {"1600X900", false},      // the separator is a lower-case x
-        {"t1600x900", false},     // the tablet mark is a capital T
+        {"1600X900", false},   // the separator is a lower-case x
+        {"t1600x900", false},  // the tablet mark is a capital T
         {"x900", false},
         {"1600x", false},
         {"1600", false},

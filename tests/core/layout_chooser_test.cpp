@@ -174,8 +174,8 @@ TEST_F(LayoutChooserTest, PickerAnswers) {
         const char* button;  // null: the picker's frame is closed
         bool keep;
         const char* layout;
-        QByteArray saved;    // RezDefault.kaq afterwards
-        const char* next;    // the next start without Shift
+        QByteArray saved;  // RezDefault.kaq afterwards
+        const char* next;  // the next start without Shift
     } cases[] = {
         {"tablet kept", "Command3T", true, "DERIZ1600x900T", "\"T1600x900\"\r\n", "DERIZ1600x900T"},
         {"size kept", "Command4n", true, "DERIZ1280x1024", "\"1280x1024\"\r\n", "DERIZ1280x1024"},

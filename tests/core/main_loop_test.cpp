@@ -75,30 +75,28 @@ struct TimeOutCase {
 };
 
 const TimeOutCase kTimeOutCases[] = {
-    {"pool 3:2 after period 2 of 3: next period",
-     CompetitionMode::Pool, BoutType::Pool, 0, false, 3, 3, 3, 2, 0, false, false, false, 3, true, false},
-    {"pool tied after the last period: priority minute",
-     CompetitionMode::Pool, BoutType::Pool, 0, false, 4, 3, 2, 2, 0, false, false, true, 3, true, true},
-    {"single bout decided after the only period",
-     CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, 2, 1, 5, 3, 0, false, true, false, 2, true, false},
-    {"tied but priority already held: bout over",
-     CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, 2, 1, 4, 4, -1, false, true, false, 2, true, false},
-    {"DE tied: priority minute keeps the period",
-     CompetitionMode::DirectElimination, BoutType::DeThreePeriods,
-     0, false, 4, 3, 9, 9, 0, false, false, true, 4, true, true},
-    {"best of 3: no bout check",
-     CompetitionMode::DirectElimination, BoutType::DeBestOf3,
-     0, false, 2, 1, 4, 2, 0, false, true, false, 2, false, false},
-    {"flasher running: no second bout check",
-     CompetitionMode::Pool, BoutType::Pool, 0, false, 2, 1, 5, 3, 0, true, true, false, 2, false, false},
-    {"relay bout 5 tied: over, no priority",
-     CompetitionMode::Team, BoutType::TeamRelay, 5, true, 1, 1, 25, 25, 0, false, true, false, 1, true, false},
-    {"relay bout 9 tied: priority minute",
-     CompetitionMode::Team, BoutType::TeamRelay, 9, true, 1, 1, 40, 40, 0, false, false, true, 1, true, true},
-    {"nine-bout team bout 5 tied: priority minute",
-     CompetitionMode::Team, BoutType::TeamNineBouts, 5, false, 1, 1, 3, 3, 0, false, false, true, 1, true, true},
-    {"team bout is one period even before the period count",
-     CompetitionMode::Team, BoutType::TeamRelay, 2, true, 1, 3, 10, 7, 0, false, true, false, 1, true, false},
+    {"pool 3:2 after period 2 of 3: next period", CompetitionMode::Pool, BoutType::Pool, 0, false, 3, 3, 3, 2, 0, false,
+     false, false, 3, true, false},
+    {"pool tied after the last period: priority minute", CompetitionMode::Pool, BoutType::Pool, 0, false, 4, 3, 2, 2, 0,
+     false, false, true, 3, true, true},
+    {"single bout decided after the only period", CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, 2, 1, 5,
+     3, 0, false, true, false, 2, true, false},
+    {"tied but priority already held: bout over", CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, 2, 1, 4,
+     4, -1, false, true, false, 2, true, false},
+    {"DE tied: priority minute keeps the period", CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0,
+     false, 4, 3, 9, 9, 0, false, false, true, 4, true, true},
+    {"best of 3: no bout check", CompetitionMode::DirectElimination, BoutType::DeBestOf3, 0, false, 2, 1, 4, 2, 0,
+     false, true, false, 2, false, false},
+    {"flasher running: no second bout check", CompetitionMode::Pool, BoutType::Pool, 0, false, 2, 1, 5, 3, 0, true,
+     true, false, 2, false, false},
+    {"relay bout 5 tied: over, no priority", CompetitionMode::Team, BoutType::TeamRelay, 5, true, 1, 1, 25, 25, 0,
+     false, true, false, 1, true, false},
+    {"relay bout 9 tied: priority minute", CompetitionMode::Team, BoutType::TeamRelay, 9, true, 1, 1, 40, 40, 0, false,
+     false, true, 1, true, true},
+    {"nine-bout team bout 5 tied: priority minute", CompetitionMode::Team, BoutType::TeamNineBouts, 5, false, 1, 1, 3,
+     3, 0, false, false, true, 1, true, true},
+    {"team bout is one period even before the period count", CompetitionMode::Team, BoutType::TeamRelay, 2, true, 1, 3,
+     10, 7, 0, false, true, false, 1, true, false},
 };
 
 TEST_F(LoopTest, TimeOutDecisionFollowsPeriodsScoresAndBoutType) {
@@ -160,9 +158,9 @@ TEST_F(LoopTest, LaterPassResetsAnExpiredClockThenReportsEverything) {
     };
     RunLoopPass();
     const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
-    EXPECT_EQ(head, (std::vector<std::string>{"Engine.ResetClock", "Engine.SnapshotBoutStatus",
-                                               "Engine.UpdateRepeaterLights", "NetRemote 2 255", "NetRemote 3 255",
-                                               "NetRemote 4 255", "NetRemote 8 255"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"Engine.ResetClock", "Engine.SnapshotBoutStatus", "Engine.UpdateRepeaterLights",
+                                        "NetRemote 2 255", "NetRemote 3 255", "NetRemote 4 255", "NetRemote 8 255"}));
     // The inner loop polls input before the box, until the clock runs out; then one more poll.
     EXPECT_EQ(polls, 4);
     EXPECT_EQ(calls[7], "PollInput");

@@ -278,8 +278,7 @@ TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {
 TEST_F(ToastTest, HidingTheToastKeepsMessageOpenWhileABoxWaits) {
     ShowToast("Notice", true, 0, "");
     AdvanceMs(clock, 1000);
-    steps = {[] { SendKey(ToastWindow(), Qt::Key_Return); },
-             [] { EXPECT_TRUE(BoardFocus().flags.MessageOpen); },
+    steps = {[] { SendKey(ToastWindow(), Qt::Key_Return); }, [] { EXPECT_TRUE(BoardFocus().flags.MessageOpen); },
              [] { Button("OKButton")->click(); }};
     EXPECT_EQ(ShowMessage("Text", "", "", ""), 1);
     EXPECT_FALSE(BoardFocus().flags.MessageOpen);

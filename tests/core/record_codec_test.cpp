@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "core/record_codec.h"
 #include "core/state_file.h"
@@ -12,7 +12,9 @@
 namespace kaq {
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
 
 TEST(RecordCodec, WritesLittleEndianFieldsWithCountedWindowsText) {
     RecordWriter w;
@@ -24,7 +26,15 @@ TEST(RecordCodec, WritesLittleEndianFieldsWithCountedWindowsText) {
     w.Long(-1);
     w.String(QString::fromUtf8("Ré€"));
     w.String("");
-    EXPECT_EQ(w.data(), Hex("0300" "feff" "ffff" "0000" "98ff0000" "ffffffff" "0300" "52e980" "0000"));
+    EXPECT_EQ(w.data(), Hex("0300"
+                            "feff"
+                            "ffff"
+                            "0000"
+                            "98ff0000"
+                            "ffffffff"
+                            "0300"
+                            "52e980"
+                            "0000"));
 }
 
 TEST(RecordCodec, ReadsBackWhatItWrote) {
@@ -48,9 +58,13 @@ TEST(RecordCodec, ABadCountOrAShortFileFailsTheWholeRead) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"string runs past the end", Hex("0500" "414243")},
-        {"negative string count", Hex("ffff" "41")},
-        {"long cut short", Hex("0100" "0200" "03")},
+        {"string runs past the end", Hex("0500"
+                                         "414243")},
+        {"negative string count", Hex("ffff"
+                                      "41")},
+        {"long cut short", Hex("0100"
+                               "0200"
+                               "03")},
         {"nothing at all", QByteArray()},
     };
     for (const auto& c : cases) {

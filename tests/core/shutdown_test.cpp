@@ -132,11 +132,21 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
 
         EXPECT_TRUE(QuitProgram()) << c.what;
         const test::CallLog expected = {
-            "WriteEndLog",               "Engine.SaveStatus status", "CloseLink",
-            "CloseDoubleStrip",          "CloseSockets",             "Engine.PlaySound 10",
-            "Engine.CloseScoringDevice", "Board.StopBoardTimers",    "Board.UnloadWindows",
-            "Sheets.UnloadWindows",      "ReleaseGamePads",          "Engine.ReleaseSounds",
-            "Board.ShowTaskbar on",      "Engine.SwitchLampsOff",    "CloseFTDIDevices",
+            "WriteEndLog",
+            "Engine.SaveStatus status",
+            "CloseLink",
+            "CloseDoubleStrip",
+            "CloseSockets",
+            "Engine.PlaySound 10",
+            "Engine.CloseScoringDevice",
+            "Board.StopBoardTimers",
+            "Board.UnloadWindows",
+            "Sheets.UnloadWindows",
+            "ReleaseGamePads",
+            "Engine.ReleaseSounds",
+            "Board.ShowTaskbar on",
+            "Engine.SwitchLampsOff",
+            "CloseFTDIDevices",
         };
         EXPECT_EQ(calls, expected) << c.what;
         EXPECT_FALSE(test::KeyStillPending()) << c.what;
@@ -201,9 +211,9 @@ TEST_F(ConfirmTest, XNAndGConfirm) {
 
 TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
     const std::function<void()> leaves[] = {
-        [this] { SendKey(Window(), Qt::Key_Escape); },  [this] { SendKey(Window(), Qt::Key_Return); },
-        [this] { SendKey(Window(), Qt::Key_Space); },   [this] { SendKey(Window(), Qt::Key_Q); },
-        [this] { Button("cmdContinue")->click(); },     [this] { Window()->close(); },
+        [this] { SendKey(Window(), Qt::Key_Escape); }, [this] { SendKey(Window(), Qt::Key_Return); },
+        [this] { SendKey(Window(), Qt::Key_Space); },  [this] { SendKey(Window(), Qt::Key_Q); },
+        [this] { Button("cmdContinue")->click(); },    [this] { Window()->close(); },
     };
     for (const auto& leave : leaves) {
         calls.clear();
@@ -254,9 +264,7 @@ TEST_F(ConfirmTest, TurningOffThePCSavesAndDarkensTheLampsFirst) {
 }
 
 TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
-    auto started = [this] {
-        return test::CountOf(calls, "/opt/KAQ2.0/kaq2");
-    };
+    auto started = [this] { return test::CountOf(calls, "/opt/KAQ2.0/kaq2"); };
     // Not installed: nothing happens and the question stays.
     ShowConfirm(2);
     SendKey(Window(), Qt::Key_X);

@@ -10,7 +10,9 @@
 namespace kaq {
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 BoutStatusRecord SampleBout() {
     BoutStatusRecord b;
@@ -114,21 +116,21 @@ StatusRecord SampleStatus() {
 TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
     StatusFileContent c;
     c.Record = SampleStatus();
-    const QByteArray head = Hex(
-        "0300 0200 ffff 0000 0100 34 0200 3135 0200 0000 0000 ffff"  // periods .. priority
-        "01000000 60ea0000 0100"                                      // times, weapon
-        "01000000 0400 0300 0100"                                     // marker, team bouts, LPT on
-        "0500 2648334243 0100 0100 32 0000 0100 0200 3645"            // LPT, replay, remote
-        "0500 2320524544");                                           // strip name
+    const QByteArray head =
+        Hex("0300 0200 ffff 0000 0100 34 0200 3135 0200 0000 0000 ffff"  // periods .. priority
+            "01000000 60ea0000 0100"                                     // times, weapon
+            "01000000 0400 0300 0100"                                    // marker, team bouts, LPT on
+            "0500 2648334243 0100 0100 32 0000 0100 0200 3645"           // LPT, replay, remote
+            "0500 2320524544");                                          // strip name
     const QByteArray file = EncodeStatusFile(c);
     EXPECT_EQ(file.left(head.size()).toHex(' '), head.toHex(' '));
     // 164 bytes of fixed fields, 15 String counts and the texts; then 12300 bytes of halt
     // history, 16 empty competitors, the match count and one empty match, no mode block.
     int texts = 0;
-    for (const QString* t : {&c.Record.ScoreLeftText, &c.Record.ScoreRightText, &c.Record.LptPortText,
-                             &c.Record.ReplayComPortText, &c.Record.RemoteCode, &c.Record.StripName,
-                             &c.Record.FencerListSource, &c.Record.FullNamesText, &c.Record.ReverseNamesText,
-                             &c.Record.CyranoStateText})
+    for (const QString* t :
+         {&c.Record.ScoreLeftText, &c.Record.ScoreRightText, &c.Record.LptPortText, &c.Record.ReplayComPortText,
+          &c.Record.RemoteCode, &c.Record.StripName, &c.Record.FencerListSource, &c.Record.FullNamesText,
+          &c.Record.ReverseNamesText, &c.Record.CyranoStateText})
         texts += t->size();
     EXPECT_EQ(EncodeStatusRecord(c.Record).size(), 164 + 15 * 2 + texts);
     EXPECT_EQ(file.size(), EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4);
@@ -187,17 +189,10 @@ void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool wit
         EXPECT_EQ(a.CyranoMatches, b.CyranoMatches);
     }
     switch (a.Record.CompetitionMode) {
-        case CompetitionMode::Pool:
-            EXPECT_EQ(a.Pool, b.Pool);
-            break;
-        case CompetitionMode::DirectElimination:
-            EXPECT_EQ(a.DE, b.DE);
-            break;
-        case CompetitionMode::Team:
-            EXPECT_EQ(a.Team, b.Team);
-            break;
-        default:
-            break;
+    case CompetitionMode::Pool: EXPECT_EQ(a.Pool, b.Pool); break;
+    case CompetitionMode::DirectElimination: EXPECT_EQ(a.DE, b.DE); break;
+    case CompetitionMode::Team: EXPECT_EQ(a.Team, b.Team); break;
+    default: break;
     }
 }
 
@@ -344,12 +339,21 @@ TEST(SettingsItems, CommasQuotesAndLineEnds) {
     EXPECT_TRUE(ReadItems("").isEmpty());
 }
 
-QByteArray Lines(const QStringList& items) { return (items.join("\r\n") + "\r\n").toLatin1(); }
+QByteArray Lines(const QStringList& items) {
+    return (items.join("\r\n") + "\r\n").toLatin1();
+}
 
 TEST(SoundSettingsFile, CountedAndLegacyLayouts) {
     QStringList counted = {"12"};
     for (int i = 0; i < 12; ++i) counted << QString("\"s%1.wav\"").arg(i);
-    counted << "4" << "1" << "\"3BC\"" << "2" << "1" << "\"False\"" << "\"True\"" << "50105";
+    counted << "4"
+            << "1"
+            << "\"3BC\""
+            << "2"
+            << "1"
+            << "\"False\""
+            << "\"True\""
+            << "50105";
     auto s = ParseSoundSettings(Lines(counted));
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->Legacy);
@@ -364,7 +368,14 @@ TEST(SoundSettingsFile, CountedAndLegacyLayouts) {
     // Legacy of 19 items: 11 names then the eight settings.
     QStringList legacy;
     for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
-    legacy << "9" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    legacy << "9"
+           << "0"
+           << "378"
+           << "1"
+           << "0"
+           << "True"
+           << "False"
+           << "50101";
     s = ParseSoundSettings(Lines(legacy));
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->Legacy);
@@ -384,17 +395,21 @@ TEST(SoundSettingsFile, CountedAndLegacyLayouts) {
 TEST(SoundSettingsFile, OutOfRangeNumbersAreLeftOut) {
     QStringList counted = {"14"};
     for (int i = 0; i < 14; ++i) counted << (i == 3 ? QString("7") : QString("s%1.wav").arg(i));
-    counted << "11" << "2" << "\"XYZ\"" << "0" << "3";
+    counted << "11"
+            << "2"
+            << "\"XYZ\""
+            << "0"
+            << "3";
     const auto s = ParseSoundSettings(Lines(counted));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->SoundCount, 12);
-    EXPECT_EQ(s->SoundFiles[3], "");           // a number is no file name
-    EXPECT_EQ(s->SoundFiles[11], "s11.wav");   // names 13 and 14 are passed over, not read as settings
-    EXPECT_FALSE(s->VolumeLevel);              // 11
-    EXPECT_FALSE(s->AutoMute);                 // 2
-    EXPECT_FALSE(s->LptPort);                  // not hexadecimal
-    EXPECT_FALSE(s->ReplayComPort);            // 0
-    EXPECT_FALSE(s->ReplayOn);                 // 3
+    EXPECT_EQ(s->SoundFiles[3], "");          // a number is no file name
+    EXPECT_EQ(s->SoundFiles[11], "s11.wav");  // names 13 and 14 are passed over, not read as settings
+    EXPECT_FALSE(s->VolumeLevel);             // 11
+    EXPECT_FALSE(s->AutoMute);                // 2
+    EXPECT_FALSE(s->LptPort);                 // not hexadecimal
+    EXPECT_FALSE(s->ReplayComPort);           // 0
+    EXPECT_FALSE(s->ReplayOn);                // 3
     EXPECT_FALSE(ParseSoundSettings(Lines({"30000", "a.wav"})));
     EXPECT_FALSE(ParseSoundSettings(""));
 }

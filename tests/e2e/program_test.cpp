@@ -2,6 +2,8 @@
 // SIGKILL and starts it again: the bout must come back as it stood.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +13,6 @@
 #include <QThread>
 #include <functional>
 #include <optional>
-#include <signal.h>
-#include <unistd.h>
 
 #include "core/state_file.h"
 #include "core/status_record.h"

@@ -1,5 +1,5 @@
-#include "core/soft_timer.h"
 #include "engine/best_of3_pause.h"
+#include "core/soft_timer.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "time_dialog_test_support.h"
@@ -178,7 +178,7 @@ TEST_F(BestOf3PauseTest, UndoOnAFlippedBoardTakesTheWinFromTheFencerWhoWonIt) {
     Pause().Undo();
     EXPECT_EQ(Bout().BestOf3WinsLeft, 1);
     EXPECT_EQ(Bout().BestOf3WinsRight, 0);
-    EXPECT_EQ(Bout().MatchLeft, 0);   // shown left: the right fencer
+    EXPECT_EQ(Bout().MatchLeft, 0);  // shown left: the right fencer
     EXPECT_EQ(Bout().MatchRight, 1);
     EXPECT_EQ(Pause().View().LeftWins, "0");
     EXPECT_EQ(Pause().View().RightWins, "1");
@@ -255,7 +255,7 @@ TEST_F(BestOf3PauseTest, KeysEscapeUndoesNAndGGoOnOnlyOnceDecided) {
         bool wentOn;  // Next Bout (scores 2-0 recorded) rather than Undo
     };
     const Case cases[] = {
-        {QChar(27), false, true, false}, {QChar('n'), false, true, false}, {QChar('G'), true, true, true},
+        {QChar(27), false, true, false}, {QChar('n'), false, true, false},  {QChar('G'), true, true, true},
         {QChar('n'), true, true, true},  {QChar('5'), false, false, false},
     };
     for (const Case& c : cases) {

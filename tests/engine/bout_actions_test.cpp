@@ -1,8 +1,8 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
-#include "engine/non_combativity.h"
 #include "engine/bout_test_support.h"
+#include "engine/non_combativity.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -16,11 +16,11 @@ TEST_F(BoutActionsTest, TouchLimitPerBoutType) {
         int poolMax;
         int limit;
     };
-    const Case cases[] = {{BoutType::SingleBout, 0, 5, 99},    {BoutType::Pool, 0, 5, 5},
-                          {BoutType::Pool, 0, 4, 4},           {BoutType::DeThreePeriods, 0, 5, 15},
-                          {BoutType::DeTwoPeriods, 0, 5, 10},  {BoutType::DeBestOf3, 0, 5, 5},
-                          {BoutType::TeamRelay, 3, 5, 15},     {BoutType::TeamRelay, 0, 5, 5},
-                          {BoutType::TeamNineBouts, 0, 5, 5},  {BoutType::DeYouth10, 0, 5, 10}};
+    const Case cases[] = {{BoutType::SingleBout, 0, 5, 99},   {BoutType::Pool, 0, 5, 5},
+                          {BoutType::Pool, 0, 4, 4},          {BoutType::DeThreePeriods, 0, 5, 15},
+                          {BoutType::DeTwoPeriods, 0, 5, 10}, {BoutType::DeBestOf3, 0, 5, 5},
+                          {BoutType::TeamRelay, 3, 5, 15},    {BoutType::TeamRelay, 0, 5, 5},
+                          {BoutType::TeamNineBouts, 0, 5, 5}, {BoutType::DeYouth10, 0, 5, 10}};
     for (const Case& c : cases) {
         Fresh();
         Competition().BoutType = c.boutType;
@@ -56,8 +56,8 @@ TEST_F(BoutActionsTest, EpeeDoubleTouchRule) {
         bool priorityMinute;
         bool counts;
     };
-    for (const Case c : {Case{14, 14, false, false}, Case{13, 14, false, true}, Case{5, 5, true, false},
-                         Case{5, 5, false, true}}) {
+    for (const Case c :
+         {Case{14, 14, false, false}, Case{13, 14, false, true}, Case{5, 5, true, false}, Case{5, 5, false, true}}) {
         Fresh();
         Competition().BoutType = BoutType::DeThreePeriods;
         Bout().Weapon = Weapon::Epee;
@@ -142,8 +142,8 @@ TEST_F(BoutActionsTest, WeaponCycleFromAPreset) {
         Weapon preset;
         Weapon weapon;
     };
-    for (const Case c : {Case{Weapon::Sabre, Weapon::Foil}, Case{Weapon::Foil, Weapon::Epee},
-                          Case{Weapon::Epee, Weapon::Sabre}}) {
+    for (const Case c :
+         {Case{Weapon::Sabre, Weapon::Foil}, Case{Weapon::Foil, Weapon::Epee}, Case{Weapon::Epee, Weapon::Sabre}}) {
         Fresh();
         Bout().Weapon = c.preset;
         Lamps().AutoMuted = true;
@@ -167,12 +167,10 @@ TEST_F(BoutActionsTest, PeriodsFromTheBoardOptions) {
         int periods;
         DeFormat after;
     };
-    const Case cases[] = {{1, DeFormat::ThreePeriods, 1, DeFormat::ThreePeriods},
-                          {2, DeFormat::ThreePeriods, 2, DeFormat::TwoPeriods},
-                          {2, DeFormat::Youth10, 2, DeFormat::Youth10},
-                          {2, DeFormat::BestOf3, 2, DeFormat::TwoPeriods},
-                          {3, DeFormat::TwoPeriods, 3, DeFormat::ThreePeriods},
-                          {1, DeFormat::BestOf3, 1, DeFormat::BestOf3}};
+    const Case cases[] = {
+        {1, DeFormat::ThreePeriods, 1, DeFormat::ThreePeriods}, {2, DeFormat::ThreePeriods, 2, DeFormat::TwoPeriods},
+        {2, DeFormat::Youth10, 2, DeFormat::Youth10},           {2, DeFormat::BestOf3, 2, DeFormat::TwoPeriods},
+        {3, DeFormat::TwoPeriods, 3, DeFormat::ThreePeriods},   {1, DeFormat::BestOf3, 1, DeFormat::BestOf3}};
     for (const Case& c : cases) {
         settings.SetFormat({FormatKind::DirectElimination, c.before});
         Clock().BoutOver = Clock().PriorityMinute = true;
@@ -193,10 +191,9 @@ TEST_F(BoutActionsTest, SidesChangeWhileHaltedWithTheInputOrWhenRestored) {
     } cases[] = {
         {false, true, true, true, false, false},    // the clock runs
         {true, false, false, false, false, false},  // another dialog has the input
-        {true, true, false, false, false, true},
-        {true, false, true, false, false, true},
-        {true, false, false, true, false, true},    // the rest countdown is up
-        {false, false, false, false, true, true},   // a restored status
+        {true, true, false, false, false, true},   {true, false, true, false, false, true},
+        {true, false, false, true, false, true},   // the rest countdown is up
+        {false, false, false, false, true, true},  // a restored status
     };
     for (const auto& c : cases) {
         Fresh();
@@ -270,7 +267,11 @@ TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
         {"single, 3 periods", CM::SingleBout, 3, {}, BT::SingleBout, true},
         {"single, 1 period", CM::SingleBout, 1, {}, BT::SingleBout, false},
         {"pool", CM::Pool, 3, {}, BT::Pool, false},
-        {"DE 3 periods", CM::DirectElimination, 3, {Kind::DirectElimination, DE::ThreePeriods}, BT::DeThreePeriods,
+        {"DE 3 periods",
+         CM::DirectElimination,
+         3,
+         {Kind::DirectElimination, DE::ThreePeriods},
+         BT::DeThreePeriods,
          true},
         {"DE 2 periods", CM::DirectElimination, 2, {Kind::DirectElimination, DE::TwoPeriods}, BT::DeTwoPeriods, true},
         {"DE youth 10", CM::DirectElimination, 2, {Kind::DirectElimination, DE::Youth10}, BT::DeYouth10, true},
@@ -289,7 +290,8 @@ TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
         SetBoutFormat();
         EXPECT_EQ(Competition().BoutType, c.boutType);
         EXPECT_EQ(BoutView().NonCombatEnabled, c.pCards);
-        EXPECT_EQ(calls, kaq::test::CallLog({"ShowBoutFormat", "NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
+        EXPECT_EQ(calls,
+                  kaq::test::CallLog({"ShowBoutFormat", "NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
     }
 }
 
@@ -383,34 +385,28 @@ TEST_F(BoutActionsTest, UpNextPanelFollowsTheTouches) {
         int opens, hides;
     };
     const Case cases[] = {
-        {"pool 2 to 3",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 2, 0, true, 120000, 1, 0},
-        {"pool 1 to 2",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 1, 0, true, 120000, 0, 0},
-        {"pool, crawl running",
-         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 0, true, 120000, 0, 0},
-        {"pool, panel opening",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 2, 0, true, 120000, 0, 0},
-        {"pool, double strip",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 2, 0, true, 120000, 0, 0},
-        {"nine-bout 2 to 3",
-         CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 2, 0, true, 120000, 1, 0},
-        {"relay bout 3, 12 to 13",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 12, 0, true, 120000, 1, 0},
-        {"relay bout 3, 11 to 12",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 11, 0, true, 120000, 0, 0},
-        {"single bout",
-         CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, false, false, 50, 0, true, 120000, 0, 0},
-        {"relay back below 13",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false, 120000, 0, 1},
-        {"relay back, last minute",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false, 50000, 0, 0},
-        {"relay back, other still at 13",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 13, false, 120000, 0, 0},
-        {"pool back below 3",
-         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 1, false, 90000, 0, 1},
-        {"pool back, no crawl",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 3, 1, false, 90000, 0, 0},
+        {"pool 2 to 3", CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 2, 0, true, 120000, 1, 0},
+        {"pool 1 to 2", CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 1, 0, true, 120000, 0, 0},
+        {"pool, crawl running", CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 0, true, 120000, 0, 0},
+        {"pool, panel opening", CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 2, 0, true, 120000, 0, 0},
+        {"pool, double strip", CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 2, 0, true, 120000, 0, 0},
+        {"nine-bout 2 to 3", CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 2, 0, true, 120000,
+         1, 0},
+        {"relay bout 3, 12 to 13", CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 12, 0, true,
+         120000, 1, 0},
+        {"relay bout 3, 11 to 12", CompetitionMode::Team, BoutType::TeamRelay, 3, false, false, false, 11, 0, true,
+         120000, 0, 0},
+        {"single bout", CompetitionMode::SingleBout, BoutType::SingleBout, 0, false, false, false, 50, 0, true, 120000,
+         0, 0},
+        {"relay back below 13", CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false,
+         120000, 0, 1},
+        {"relay back, last minute", CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, false,
+         50000, 0, 0},
+        {"relay back, other still at 13", CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 13,
+         false, 120000, 0, 0},
+        {"pool back below 3", CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 1, false, 90000, 0, 1},
+        {"pool back, no crawl", CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 3, 1, false, 90000, 0,
+         0},
     };
     for (const Case& c : cases) {
         Fresh();

@@ -1,10 +1,10 @@
+#include "engine/bout_clock.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
-#include "engine/bout_clock.h"
+#include "engine/bout_test_support.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
 #include "engine/sounds.h"
-#include "engine/bout_test_support.h"
 #include "support/loop_passes.h"
 
 namespace kaq::engine::test {
@@ -18,9 +18,9 @@ TEST(ClockTextTest, DisplayForms) {
         const char* shown;
     };
     const Case cases[] = {
-        {10000, false, false, "0:10"}, {9999, false, false, "9.9"},  {9050, false, true, "9.05"},
+        {10000, false, false, "0:10"}, {9999, false, false, "9.9"},     {9050, false, true, "9.05"},
         {65400, false, false, "1:05"}, {600000, false, false, "10:00"}, {543, false, true, "0.54"},
-        {543, false, false, "0.5"},    {0, true, false, "0:00"},     {5300, false, false, "5.3"},
+        {543, false, false, "0.5"},    {0, true, false, "0:00"},        {5300, false, false, "5.3"},
         {5300, true, false, "0:05"},   {179999, false, true, "2:59"},
     };
     for (const Case& c : cases) {
@@ -176,28 +176,24 @@ TEST_F(BoutClockTest, UpNextPanelFollowsTheClock) {
         int opens, hides;
     };
     const Case cases[] = {
-        {"pool last minute",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 59000, 1, 0},
-        {"pool before the last minute",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 61000, 0, 0},
-        {"pool, serving a partner strip",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 0, 0, 59000, 0, 0},
-        {"pool, panel opening",
-         CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 0, 0, 59000, 0, 0},
-        {"nine-bout last minute",
-         CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 0, 0, 59000, 1, 0},
-        {"DE never",
-         CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0, false, false, false, 0, 0, 59000, 0, 0},
-        {"pool crawl, low scores, time to go",
-         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2, 90000, 0, 1},
-        {"pool crawl, a score of 3",
-         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 2, 90000, 0, 0},
-        {"pool crawl, last minute",
-         CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2, 59000, 0, 0},
-        {"relay bout 3 crawl below 13",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 12, 10, 90000, 0, 1},
-        {"relay bout 3 crawl at 13",
-         CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, 90000, 0, 0},
+        {"pool last minute", CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 59000, 1, 0},
+        {"pool before the last minute", CompetitionMode::Pool, BoutType::Pool, 0, false, false, false, 0, 0, 61000, 0,
+         0},
+        {"pool, serving a partner strip", CompetitionMode::Pool, BoutType::Pool, 0, false, false, true, 0, 0, 59000, 0,
+         0},
+        {"pool, panel opening", CompetitionMode::Pool, BoutType::Pool, 0, false, true, false, 0, 0, 59000, 0, 0},
+        {"nine-bout last minute", CompetitionMode::Team, BoutType::TeamNineBouts, 0, false, false, false, 0, 0, 59000,
+         1, 0},
+        {"DE never", CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0, false, false, false, 0, 0, 59000,
+         0, 0},
+        {"pool crawl, low scores, time to go", CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2,
+         90000, 0, 1},
+        {"pool crawl, a score of 3", CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 3, 2, 90000, 0, 0},
+        {"pool crawl, last minute", CompetitionMode::Pool, BoutType::Pool, 0, true, false, false, 2, 2, 59000, 0, 0},
+        {"relay bout 3 crawl below 13", CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 12, 10,
+         90000, 0, 1},
+        {"relay bout 3 crawl at 13", CompetitionMode::Team, BoutType::TeamRelay, 3, true, false, false, 13, 10, 90000,
+         0, 0},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -501,11 +497,11 @@ TEST_F(BoutClockTest, StepsWrapInsideTheirDigit) {
         const char* shown;
     };
     const Case cases[] = {
-        {150000, StepMinutes, 210000, "3:30"}, {150000, StepSeconds, 151000, "2:31"},
+        {150000, StepMinutes, 210000, "3:30"},   {150000, StepSeconds, 151000, "2:31"},
         {150000, AddTenSeconds, 160000, "2:40"}, {570000, StepMinutes, 30000, "0:30"},
-        {179000, StepSeconds, 120000, "2:00"}, {115000, AddTenSeconds, 65000, "1:05"},
+        {179000, StepSeconds, 120000, "2:00"},   {115000, AddTenSeconds, 65000, "1:05"},
         {105000, AddTenSeconds, 115000, "1:55"}, {5300, AddTenSeconds, 15300, "0:15"},
-        {5300, StepSeconds, 6300, "6.3"},       {900000, StepMinutes, 360000, "6:00"},
+        {5300, StepSeconds, 6300, "6.3"},        {900000, StepMinutes, 360000, "6:00"},
     };
     for (const Case& c : cases) {
         Fresh();

@@ -19,7 +19,9 @@ namespace {
 // An épée point held down: every sample the touch pipeline takes lengthens the left run.
 constexpr std::uint8_t kPointDown = 0x02;
 
-std::vector<std::uint8_t> Report(int seq, int pairs = 31) { return test::BoxReport(seq, pairs, kPointDown, 0); }
+std::vector<std::uint8_t> Report(int seq, int pairs = 31) {
+    return test::BoxReport(seq, pairs, kPointDown, 0);
+}
 
 // The box transport feeding the real touch pipeline and clock tick.
 class BoxTransportTest : public ::testing::Test {

@@ -7,15 +7,14 @@
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/bout_engine.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
-#include "engine/time_defaults.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
 #include "engine/sample_processing.h"
 #include "engine/sounds.h"
+#include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "platform/lamp_port.h"
 #include "support/fake_hid.h"
@@ -75,7 +74,7 @@ TEST_F(EngineWiringTest, DefaultTonesAreWrittenAndLoadedIntoTheSlots) {
     StopSlotSound(kHitSound);
     PlaySlotSound(kSoundSlotCount);  // no such slot: nothing
     PlaySlotSound(-1);
-    PlaySlotSound(12);               // a slot without a sound: nothing
+    PlaySlotSound(12);  // a slot without a sound: nothing
     const std::string hit = std::to_string(SoundModule().Sounds[SoundModule().SoundBuffers[kHitSound]].Buffer);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"play " + hit + " once", "stop " + hit}));
 }
@@ -126,7 +125,8 @@ TEST_F(EngineWiringTest, MainLoopPollDrivesBoxSamplesAndLampTimers) {
     }
     EXPECT_FALSE(Lamps().LampLeftValid);  // the lamp reset came 3 s after the touch
 
-    for (int seq = 5; seq < 5 + kMaxReportsPerPoll + 1; ++seq) box->reports.push_back(test::BoxReport(seq & 255, 31, 0x04, 0x10));
+    for (int seq = 5; seq < 5 + kMaxReportsPerPoll + 1; ++seq)
+        box->reports.push_back(test::BoxReport(seq & 255, 31, 0x04, 0x10));
     Engine().PollBoxAndClock();
     EXPECT_TRUE(Engine().BoxDataPending());
 

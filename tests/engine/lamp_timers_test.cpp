@@ -25,7 +25,7 @@ TEST(OneShotTimerTest, ArmsAtTheNextServeAndExpiresPastTheDeadline) {
     t.On = true;
     EXPECT_FALSE(t.Step(1000));  // armed: due 1100
     EXPECT_TRUE(t.Armed);
-    t.On = true;                 // a request while armed changes nothing
+    t.On = true;  // a request while armed changes nothing
     EXPECT_FALSE(t.Step(1100));
     EXPECT_EQ(t.DueMs, 1100);
     EXPECT_TRUE(t.Step(1101));
@@ -95,9 +95,9 @@ TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
     EXPECT_EQ(Count("StopSound 1"), 1);
     EXPECT_EQ(Count("StopSound 2"), 1);
     EXPECT_EQ(Count("Relay R321IU6T4EW"), 1);  // only the SBC and blocking lamps stay
-    EXPECT_EQ(Count("Cyrano F"), 2);          // lamp change, then the reset itself
+    EXPECT_EQ(Count("Cyrano F"), 2);           // lamp change, then the reset itself
     EXPECT_EQ(calls.back(), "NetRemote 3 254");
-    EXPECT_EQ(Bout().ScoreLeft, 0);           // not épée
+    EXPECT_EQ(Bout().ScoreLeft, 0);  // not épée
 }
 
 TEST_F(LampTimersTest, EpeeTouchesMadeWhileTheClockRanAreScoredAtTheReset) {
@@ -152,17 +152,23 @@ TEST_F(LampTimersTest, DoubleTouchCountsUsesTheBoutsTouchLimit) {
     };
     const Case cases[] = {
         // A single bout has no limit: five touches a period.
-        {BoutType::SingleBout, 0, 4, 4, false, false},   {BoutType::SingleBout, 0, 3, 3, false, true},
-        {BoutType::SingleBout, 0, 4, 4, false, true, 3}, {BoutType::SingleBout, 0, 14, 14, false, false, 3},
-        {BoutType::SingleBout, 0, 9, 9, false, false, 2}, {BoutType::SingleBout, 0, 4, 4, false, true, 2},
-        {BoutType::Pool, 0, 4, 4, false, false},   // pool to 5
+        {BoutType::SingleBout, 0, 4, 4, false, false},
+        {BoutType::SingleBout, 0, 3, 3, false, true},
+        {BoutType::SingleBout, 0, 4, 4, false, true, 3},
+        {BoutType::SingleBout, 0, 14, 14, false, false, 3},
+        {BoutType::SingleBout, 0, 9, 9, false, false, 2},
+        {BoutType::SingleBout, 0, 4, 4, false, true, 2},
+        {BoutType::Pool, 0, 4, 4, false, false},  // pool to 5
         {BoutType::Pool, 0, 3, 4, false, true},
-        {BoutType::DeThreePeriods, 0, 14, 14, false, false}, {BoutType::DeThreePeriods, 0, 13, 13, false, true},
-        {BoutType::DeTwoPeriods, 0, 9, 9, false, false},   {BoutType::DeYouth10, 0, 9, 9, false, false},
-        {BoutType::DeBestOf3, 0, 4, 4, false, false},   {BoutType::TeamNineBouts, 0, 4, 4, false, false},
+        {BoutType::DeThreePeriods, 0, 14, 14, false, false},
+        {BoutType::DeThreePeriods, 0, 13, 13, false, true},
+        {BoutType::DeTwoPeriods, 0, 9, 9, false, false},
+        {BoutType::DeYouth10, 0, 9, 9, false, false},
+        {BoutType::DeBestOf3, 0, 4, 4, false, false},
+        {BoutType::TeamNineBouts, 0, 4, 4, false, false},
         {BoutType::TeamRelay, 3, 14, 14, false, false},  // third relay: limit 15
         {BoutType::TeamRelay, 4, 14, 14, false, true},
-        {BoutType::DeThreePeriods, 0, 10, 10, true, false},   // never in the priority minute
+        {BoutType::DeThreePeriods, 0, 10, 10, true, false},  // never in the priority minute
     };
     for (const Case& c : cases) {
         Competition().BoutType = c.boutType;
@@ -234,7 +240,7 @@ TEST_F(LampTimersTest, TimeExpiredWaitRearmsAndMayStartTheRest) {
 TEST_F(LampTimersTest, LampResetDuringTheTimeExpiredWaitKeepsScoringDisarmed) {
     LeftEpeeTouch();
     const std::int64_t T = clock.nowMs();
-    ServeAt(T);  // lamp reset armed
+    ServeAt(T);                      // lamp reset armed
     Lamps().ScoringDisarmed = true;  // time runs out
     LampTimers().TimeExpWait.On = true;
     ServeAt(T + 3001);  // lamp reset and re-arm; the wait is armed in the same serve
@@ -248,7 +254,7 @@ TEST_F(LampTimersTest, RearmDoesNotBeatATimeUpRequestedInTheSameServe) {
     LeftEpeeTouch();
     const std::int64_t T = clock.nowMs();
     ServeAt(T);
-    ServeAt(T + 3001);  // lamps out, re-arm due T + 3101
+    ServeAt(T + 3001);               // lamps out, re-arm due T + 3101
     Lamps().ScoringDisarmed = true;  // time-up in the tick right before the re-arm expires
     LampTimers().TimeExpWait.On = true;
     ServeAt(T + 3102);

@@ -3,8 +3,8 @@
 
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
-#include "engine/p_clock.h"
 #include "engine/bout_test_support.h"
+#include "engine/p_clock.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -44,10 +44,16 @@ TEST_F(PClockRuleTest, BandFollowsThePTimeLeftAndNeedsThePCardButtonBeyondNormal
         int before, after;
     };
     const Case cases[] = {
-        {15001, true, 1, 0}, {15000, true, 0, 1}, {1, true, 2, 1}, {0, true, 1, 2}, {-400, true, 0, 2},
+        {15001, true, 1, 0},
+        {15000, true, 0, 1},
+        {1, true, 2, 1},
+        {0, true, 1, 2},
+        {-400, true, 0, 2},
         {20000, true, 0, 0},
         // Without the P-card button only the normal band is shown; the others are left as they are.
-        {20000, false, 2, 0}, {15000, false, 0, 0}, {0, false, 1, 1},
+        {20000, false, 2, 0},
+        {15000, false, 0, 0},
+        {0, false, 1, 1},
     };
     const unsigned borders[] = {kDarkGrey, kBandWarning, kBandExpired};
     for (const Case& c : cases) {

@@ -25,10 +25,11 @@ protected:
         explicit PressingWindows(PriorityDrawTest& t) : test(t) {}
         void ShowPriorityWindow() override {
             test.calls.push_back("ShowPriorityWindow");
-            if (test.press && !test.pressed) QTimer::singleShot(0, &test.stall, [this] {
-                test.pressed = true;
-                test.press();
-            });
+            if (test.press && !test.pressed)
+                QTimer::singleShot(0, &test.stall, [this] {
+                    test.pressed = true;
+                    test.press();
+                });
         }
     };
 
@@ -73,7 +74,8 @@ protected:
             return;
         }
         const auto& d = PriorityDraw();
-        highlighted.push_back(d.LeftBorder == kDrawBorderHighlight ? -1 : (d.RightBorder == kDrawBorderHighlight ? 1 : 0));
+        highlighted.push_back(d.LeftBorder == kDrawBorderHighlight ? -1
+                                                                   : (d.RightBorder == kDrawBorderHighlight ? 1 : 0));
         ms.Advance(50);
     }
 };
@@ -103,8 +105,8 @@ TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
         double r;
         Side side;  // an even number of flicker ticks ends on the side first drawn
     };
-    for (const Case c : {Case{0.2, Side::Left}, Case{0.0, Side::Left}, Case{0.4999, Side::Left},
-                         Case{0.5, Side::Right}, Case{0.7, Side::Right}}) {
+    for (const Case c : {Case{0.2, Side::Left}, Case{0.0, Side::Left}, Case{0.4999, Side::Left}, Case{0.5, Side::Right},
+                         Case{0.7, Side::Right}}) {
         Restart();
         SetPriorityRandomSource([r = c.r] { return r; });
         press = PriorityRandom;

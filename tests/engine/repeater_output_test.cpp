@@ -6,9 +6,7 @@ namespace {
 
 class RepeaterOutputTest : public TouchPipelineTest {};
 
-enum Lamp : unsigned {
-    LV = 1, LOT = 2, LSBC = 4, LB = 8, RV = 16, ROT = 32, RSBC = 64, RB = 128, MUTED = 256
-};
+enum Lamp : unsigned { LV = 1, LOT = 2, LSBC = 4, LB = 8, RV = 16, ROT = 32, RSBC = 64, RB = 128, MUTED = 256 };
 
 LampState LampsOf(unsigned m) {
     LampState l;
@@ -38,7 +36,7 @@ TEST_F(RepeaterOutputTest, ByteAndTextForLampCombinations) {
         {LV | MUTED, true, 16, "432QIUY5REW"},
         {ROT | LSBC, true, 98, "RE21I76TRE2"},  // the off-target lamp sounds the horn
         {ROT | LSBC, false, 96, "RE21I76TREW"},
-        {LSBC, true, 32, "R321IU6TREW"},        // SBC alone: no horn
+        {LSBC, true, 32, "R321IU6TREW"},  // SBC alone: no horn
         {LB, true, 4, "4321IUYTR3W"},
         {RB, true, 8, "4321IUYT4EW"},
         {RV | LOT, true, 128 + 32 + 2, "R3W18U6TRE2"},
@@ -79,12 +77,9 @@ TEST_F(RepeaterOutputTest, TournamentLinkHearsOnlyOfTouchAndSBCLampChanges) {
         bool informed;
     };
     const Step steps[] = {
-        {LB, false},        // blocking only: bits 7..4 unchanged
-        {LB | RV, true},
-        {RV, false},        // blocking went out
-        {RV | LSBC, true},
-        {RV | LSBC, false},
-        {0, true},
+        {LB, false},                     // blocking only: bits 7..4 unchanged
+        {LB | RV, true},   {RV, false},  // blocking went out
+        {RV | LSBC, true}, {RV | LSBC, false}, {0, true},
     };
     cyranoOn = true;
     for (const Step& s : steps) {

@@ -13,8 +13,8 @@ TEST(ShiftLeftTest, ShiftsThe32BitPattern) {
     };
     const Case cases[] = {
         {1, 1, 2},
-        {0x40000000u, 1, 0x80000000u},    // lands in the sign bit
-        {0x80000001u, 1, 2},              // the old top bit is lost
+        {0x40000000u, 1, 0x80000000u},  // lands in the sign bit
+        {0x80000001u, 1, 2},            // the old top bit is lost
         {0xFFFFFFFFu, 4, 0xFFFFFFF0u},
         {1, 31, 0x80000000u},
         {2, 31, 0},
@@ -46,7 +46,7 @@ TEST_F(SampleProcessingTest, WeaponCodesOnEitherPortSelectTheWeapon) {
         std::uint32_t code;
         Weapon weapon;
     };
-    const Case cases[] = {{0x88882202u, Weapon::Foil}, {0x8E0701C7u, Weapon::Foil}, {0x88882200u, Weapon::Epee},
+    const Case cases[] = {{0x88882202u, Weapon::Foil}, {0x8E0701C7u, Weapon::Foil},  {0x88882200u, Weapon::Epee},
                           {0x8E00E1C7u, Weapon::Epee}, {0x88882208u, Weapon::Sabre}, {0x8E3801C7u, Weapon::Sabre}};
     for (const Case& c : cases) {
         for (bool portA : {true, false}) {
@@ -123,7 +123,7 @@ TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
         const char* what;
         Weapon weapon;
         std::uint8_t a, b;
-        int left, right;              // foil Net sign, or épée/sabre hit run
+        int left, right;  // foil Net sign, or épée/sabre hit run
         bool blockLeft, blockRight;
         int sbcLeft = 0, sbcRight = 0;
     };
@@ -162,14 +162,20 @@ TEST_F(SampleProcessingTest, ConditionsOfOneSamplePerWeapon) {
         auto sign = [](bool pressed, std::int64_t net) { return pressed ? (net > 0) - (net < 0) : 0; };
         int left = 0, right = 0;
         switch (c.weapon) {
-            case Weapon::Foil:
-                left = sign(s.FoilLeftPressed, s.FoilLeftNet);
-                right = sign(s.FoilRightPressed, s.FoilRightNet);
-                EXPECT_EQ(s.FoilLeftRun, left != 0 ? 1 : 0) << c.what;
-                EXPECT_EQ(s.FoilRightRun, right != 0 ? 1 : 0) << c.what;
-                break;
-            case Weapon::Epee: left = int(s.EpeeLeftRun); right = int(s.EpeeRightRun); break;
-            case Weapon::Sabre: left = int(s.SabreLeftRun); right = int(s.SabreRightRun); break;
+        case Weapon::Foil:
+            left = sign(s.FoilLeftPressed, s.FoilLeftNet);
+            right = sign(s.FoilRightPressed, s.FoilRightNet);
+            EXPECT_EQ(s.FoilLeftRun, left != 0 ? 1 : 0) << c.what;
+            EXPECT_EQ(s.FoilRightRun, right != 0 ? 1 : 0) << c.what;
+            break;
+        case Weapon::Epee:
+            left = int(s.EpeeLeftRun);
+            right = int(s.EpeeRightRun);
+            break;
+        case Weapon::Sabre:
+            left = int(s.SabreLeftRun);
+            right = int(s.SabreRightRun);
+            break;
         }
         EXPECT_EQ(left, c.left) << c.what;
         EXPECT_EQ(right, c.right) << c.what;
@@ -251,7 +257,7 @@ TEST_F(SampleProcessingTest, TenBladeBreaksCloseTheWhipOverWindow) {
 
 TEST_F(SampleProcessingTest, SabreHitDuringWhipOverLightsOnlyAfterTheWindow) {
     struct Case {
-        int hitStart;        // sample index where the right hit begins (contact starts at index 0)
+        int hitStart;  // sample index where the right hit begins (contact starts at index 0)
         int hitLength;
         bool lit;
         std::int64_t litAt;  // sample clock when lit
@@ -319,7 +325,8 @@ TEST_F(SampleProcessingTest, BlockingLampAloneUpdatesRepeatersButNotReplayOrCloc
 }
 
 TEST_F(SampleProcessingTest, DiagnosticsDrawnOnlyWhenVisibleAndChanged) {
-    const char* const lines[] = {"LtoS", "RtoS", "LtoLA", "RtoLA", "LtoLC", "RtoLC", "LtoRA", "RtoRA", "LtoRC", "RtoRC"};
+    const char* const lines[] = {"LtoS",  "RtoS",  "LtoLA", "RtoLA", "LtoLC",
+                                 "RtoLC", "LtoRA", "RtoRA", "LtoRC", "RtoRC"};
     auto closedLines = [&lines] {
         std::vector<std::string> closed;
         for (const char* l : lines)

@@ -57,7 +57,8 @@ TEST_F(SoundSlotTest, ReplacingASlotsFileFreesTheOldEntry) {
 
     player.calls.clear();
     PlaySound(SoundModule().SoundBuffers[kHitSound]);
-    EXPECT_EQ(player.calls, std::vector<std::string>{"play " + std::to_string(SoundModule().Sounds[last].Buffer) + " once"});
+    EXPECT_EQ(player.calls,
+              std::vector<std::string>{"play " + std::to_string(SoundModule().Sounds[last].Buffer) + " once"});
 }
 
 TEST_F(SoundSlotTest, AnEntryAnotherSlotPlaysIsKept) {

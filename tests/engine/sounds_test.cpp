@@ -147,8 +147,8 @@ TEST_F(SoundTableTest, MissingDeviceLeavesSoundsSilentButTheTableWorking) {
 TEST_F(SoundTableTest, EndOfPlayReachesTheSinkByEventId) {
     std::vector<int> events;
     const int plain = Load();
-    const int notified = LoadSound(wav, true, false, true, false, false, true, false,
-                                   [&](int id) { events.push_back(id); });
+    const int notified =
+        LoadSound(wav, true, false, true, false, false, true, false, [&](int id) { events.push_back(id); });
     const int id = SoundModule().Sounds[notified].EventId;
     ASSERT_NE(id, 0);
     EXPECT_EQ(FindSoundByEvent(id), notified);
@@ -244,8 +244,10 @@ TEST(DefaultSounds, WritesTwelveWavesOnceAndKeepsExistingFiles) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray bytes = f.readAll();
-        if (name == "pop.wav") EXPECT_EQ(bytes, "mine");
-        else EXPECT_TRUE(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE") << name.toStdString();
+        if (name == "pop.wav")
+            EXPECT_EQ(bytes, "mine");
+        else
+            EXPECT_TRUE(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE") << name.toStdString();
     }
 }
 
@@ -258,8 +260,8 @@ TEST(SdlSoundPlayer, PlaysAGeneratedWaveAndReportsItsEnd) {
     ASSERT_EQ(WriteDefaultSounds(dir.path()), 12);
     ASSERT_TRUE(InitSound(nullptr)) << "no dummy audio device";
     int ended = 0;
-    const int buffer = LoadSound(dir.filePath("Blip.wav"), true, false, true, false, false, true, false,
-                                 [&](int) { ++ended; });
+    const int buffer =
+        LoadSound(dir.filePath("Blip.wav"), true, false, true, false, false, true, false, [&](int) { ++ended; });
     ASSERT_GE(buffer, 0);
     SetSoundVolume(buffer, -600);
     PlaySound(buffer);

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "bout_test_support.h"
+#include "cipher/blowfish.h"
 #include "core/data_folder.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
@@ -12,7 +13,6 @@
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "platform/settings_store.h"
-#include "cipher/blowfish.h"
 #include "support/file_size_limit.h"
 
 namespace kaq::engine::test {
@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         BoutEngineTest::SetUp();
         SetUpDataFolder();
-        for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Files)) QFile::remove(DataFolderPath() + name);
+        for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Files))
+            QFile::remove(DataFolderPath() + name);
         for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             QDir(DataFolderPath() + name).removeRecursively();
         SetUpDataFolder();
@@ -112,7 +113,7 @@ TEST_F(StatusFilesTest, ARecordWithoutPriorityClearsTheLivePriority) {
 TEST_F(StatusFilesTest, TheRestoreSetsEveryFieldItCanUse) {
     StatusRecord r;
     r.LptRepeaterOn = 1;
-    r.LptPortText = "&H";        // no port: the port stays, the rest still restores
+    r.LptPortText = "&H";  // no port: the port stays, the rest still restores
     r.StripName = "# B3";
     r.BoutType = BoutType::TeamNineBouts;
     r.FenceAll9 = 1;
@@ -343,7 +344,14 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
 TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
     QStringList legacy;
     for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
-    legacy << "3" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    legacy << "3"
+           << "0"
+           << "378"
+           << "1"
+           << "0"
+           << "True"
+           << "False"
+           << "50101";
     Write(File("sounds/sounds.kaq"), (legacy.join("\r\n") + "\r\n").toLatin1());
     StartUp();
     const auto rewritten = ParseSoundSettings(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""));
@@ -357,7 +365,14 @@ TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
 TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillApplies) {
     QStringList legacy;
     for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
-    legacy << "3" << "0" << "378" << "1" << "0" << "True" << "False" << "50101";
+    legacy << "3"
+           << "0"
+           << "378"
+           << "1"
+           << "0"
+           << "True"
+           << "False"
+           << "50101";
     const QByteArray bytes = (legacy.join("\r\n") + "\r\n").toLatin1();
     Write(File("sounds/sounds.kaq"), bytes);
     ASSERT_TRUE(SaveStatus("status"));  // a write that works: earlier failures are forgotten
@@ -417,9 +432,13 @@ TEST_F(StatusFilesTest, TheRestoredBoutTypeChoosesItsFormat) {
     const Case cases[] = {
         {BoutType::SingleBout, "", true, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
         {BoutType::Pool, "Pool", false, {Pool, DeFormat::Youth10, TeamFormat::NineBouts}},
-        {BoutType::DeThreePeriods, "DE: 3 Periods", true,
+        {BoutType::DeThreePeriods,
+         "DE: 3 Periods",
+         true,
          {DirectElimination, DeFormat::ThreePeriods, TeamFormat::NineBouts}},
-        {BoutType::DeTwoPeriods, "DE: 2 Periods", true,
+        {BoutType::DeTwoPeriods,
+         "DE: 2 Periods",
+         true,
          {DirectElimination, DeFormat::TwoPeriods, TeamFormat::NineBouts}},
         {BoutType::DeBestOf3, "DE: Best 2 of 3", false, {DirectElimination, DeFormat::BestOf3, TeamFormat::NineBouts}},
         {BoutType::TeamRelay, "Team: Relay", true, {Team, DeFormat::Youth10, TeamFormat::Relay}},

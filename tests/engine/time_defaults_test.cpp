@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "cipher/blowfish.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/splash_backdrop.h"
@@ -13,7 +14,6 @@
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
-#include "cipher/blowfish.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_view.h"
 
@@ -180,14 +180,16 @@ TEST_F(TimeDefaultsTest, StoredDefaultsAreSavedAgainAsRead) {
         QStringList saved;
     } cases[] = {
         {"every item one of its list",
-         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1", "0"},
-         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1", "0"}},
+         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1",
+          "0"},
+         {"8", "2", "240", "1", "Saber", "2 Periods", "Best 5 of 9", "1", "A3", "1", "False", "True", "10", "45", "1",
+          "0"}},
         {"a file of three lines",
          {"6", "2", "240"},
          {"6", "2", "240", "0", "", "", "", "0", "", "0", "True", "False", "5", "60", "0", "0"}},
         {"texts outside the lists",
-         {"5 s", "2.5", "abc", "2", "Sabre", "Best of 3", "relay", "yes", "Piste é", "-1", "TRUE", "false", "4.5",
-          "15", "1", "1"},
+         {"5 s", "2.5", "abc", "2", "Sabre", "Best of 3", "relay", "yes", "Piste é", "-1", "TRUE", "false", "4.5", "15",
+          "1", "1"},
          {"5", "2", "180", "0", "Sabre", "Best of 3", "relay", "0", "Piste é", "0", "True", "False", "4", "15", "1",
           "1"}},
     };
@@ -304,9 +306,8 @@ TEST_F(TimeDefaultsTest, TitleTellsFIETimingsByTheDateOfTheSabreRules) {
         QDate today;
         bool fie;
     } cases[] = {
-        {171, QDate(2016, 8, 1), true},  {171, QDate(2016, 7, 31), false},
-        {120, QDate(2016, 7, 31), true}, {120, QDate(2024, 3, 1), false},
-        {160, QDate(2024, 3, 1), true},  {181, QDate(2024, 3, 1), false},
+        {171, QDate(2016, 8, 1), true},  {171, QDate(2016, 7, 31), false}, {120, QDate(2016, 7, 31), true},
+        {120, QDate(2024, 3, 1), false}, {160, QDate(2024, 3, 1), true},   {181, QDate(2024, 3, 1), false},
     };
     for (const auto& c : cases) {
         TimeDefaults().SabreLockoutMs = c.sabreLockout;

@@ -1,5 +1,5 @@
-#include "engine/tie_score.h"
 #include "engine/time_editor.h"
+#include "engine/tie_score.h"
 #include "time_dialog_test_support.h"
 
 namespace kaq::engine::test {
@@ -353,9 +353,9 @@ TEST_F(TimeDialogTest, TieScoreChoiceSetsPriorityOrKeepsItAndReArmsScoring) {
         std::optional<Side> priority;
         TieScoreAnswer answer;
     };
-    for (const Case c : {Case{Side::Left, Side::Left, TieScoreAnswer::Left},
-                         Case{Side::Right, Side::Right, TieScoreAnswer::Right},
-                         Case{std::nullopt, std::nullopt, TieScoreAnswer::Cancelled}}) {
+    for (const Case c :
+         {Case{Side::Left, Side::Left, TieScoreAnswer::Left}, Case{Side::Right, Side::Right, TieScoreAnswer::Right},
+          Case{std::nullopt, std::nullopt, TieScoreAnswer::Cancelled}}) {
         FreshDialogs();
         SetScoringDisarmed(true);
         TieScoreOpened();

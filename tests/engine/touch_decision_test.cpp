@@ -20,14 +20,15 @@ TEST_F(TouchDecisionTest, MinimumContactTimePerWeapon) {
         int samples;
         bool lit;
     };
-    const Case cases[] = {{kFoil, 27, false}, {kFoil, 28, true}, {kEpee, 9, false},
+    const Case cases[] = {{kFoil, 27, false}, {kFoil, 28, true},  {kEpee, 9, false},
                           {kEpee, 10, true},  {kSabre, 1, false}, {kSabre, 2, true}};
     for (const Case& c : cases) {
         for (bool left : {true, false}) {
             SetUp();
             SetWeapon(c.w.weapon);
             Trace t;
-            t.Add(left ? c.w.leftHit : c.w.idleA, left ? c.w.idleB : c.w.rightHit, c.samples).Add(c.w.idleA, c.w.idleB, 5);
+            t.Add(left ? c.w.leftHit : c.w.idleA, left ? c.w.idleB : c.w.rightHit, c.samples)
+                .Add(c.w.idleA, c.w.idleB, 5);
             t.Feed();
             EXPECT_EQ(left ? Lamps().LampLeftValid : Lamps().LampRightValid, c.lit)
                 << "weapon " << static_cast<int>(c.w.weapon) << " samples " << c.samples << " left " << left;
@@ -48,8 +49,8 @@ TEST_F(TouchDecisionTest, FoilNetAtTheThresholdDecidesValidOrOffTarget) {
         bool valid, offTarget;
     };
     const Case cases[] = {
-        {0, 28, true, false},  {28, 0, false, true},  {20, 8, false, true},
-        {14, 14, true, false},  // Net 0 counts as valid
+        {0, 28, true, false},  {28, 0, false, true},
+        {20, 8, false, true},  {14, 14, true, false},  // Net 0 counts as valid
         {10, 18, true, false},
     };
     for (const Case& c : cases) {
@@ -76,7 +77,7 @@ TEST_F(TouchDecisionTest, SecondTouchOnlyWithinTheLockout) {
         int gap;  // samples between the first lamp and the second fencer's threshold
         bool lit;
     };
-    const Case cases[] = {{kFoil, 28, 602, true},  {kFoil, 28, 603, false}, {kEpee, 10, 90, true},
+    const Case cases[] = {{kFoil, 28, 602, true}, {kFoil, 28, 603, false}, {kEpee, 10, 90, true},
                           {kEpee, 10, 91, false}, {kSabre, 2, 342, true},  {kSabre, 2, 343, false}};
     // Also with the sample clock passing two billion in the middle of the action: the
     // timing must not wrap there.
@@ -252,9 +253,10 @@ TEST_F(TouchDecisionTest, BlockingLampAfterMoreThan50ms) {
         bool lit;
     };
     const Case cases[] = {
-        {Weapon::Foil, kFoilIdleA | line::LA, 100, false}, {Weapon::Foil, kFoilIdleA | line::LA, 101, true},
+        {Weapon::Foil, kFoilIdleA | line::LA, 100, false},
+        {Weapon::Foil, kFoilIdleA | line::LA, 101, true},
         {Weapon::Sabre, kSabreIdleA | line::LA, 101, true},
-        {Weapon::Epee, line::LA | line::S, 500, false},  // never in épée
+        {Weapon::Epee, line::LA | line::S, 500, false},      // never in épée
         {Weapon::Foil, kFoilIdleA | line::Bit5, 101, true},  // bit 5 with own circuit
     };
     for (const Case& c : cases) {

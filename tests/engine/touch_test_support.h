@@ -139,7 +139,8 @@ protected:
     void Log(std::string s) { calls.push_back(std::move(s)); }
     int Count(const std::string& s) const { return static_cast<int>(std::count(calls.begin(), calls.end(), s)); }
     int CountPrefix(const std::string& p) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(p, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(p, 0) == 0; }));
     }
     void SetWeapon(Weapon w) { Bout().Weapon = w; }
 };

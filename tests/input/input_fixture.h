@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QSlider>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "board/board_window_provider.h"
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
-#include "board/board_window_provider.h"
 #include "board/scoreboard_view_provider.h"
 #include "core/about.h"
 #include "core/data_folder.h"
@@ -93,16 +93,32 @@ struct BoutLook {
     static BoutLook Now() {
         const auto& b = Bout();
         const auto& c = Clock();
-        return {b.ScoreLeft, b.ScoreRight, b.CardLeft, b.CardRight, b.PCardLeft, b.PCardRight, b.Weapon, b.Priority,
-                b.SidesFlipped, c.ClockHalted, engine::SoundModule().SoundOn, MainModule().TaskbarShown,
-                BoardFocus().BoardActive, ConfirmWindow()->isVisible(), DiagnosticsVisible(), c.TimeLeftMs,
-                c.PeriodCount, c.CurrentPeriod, ToastText()};
+        return {b.ScoreLeft,
+                b.ScoreRight,
+                b.CardLeft,
+                b.CardRight,
+                b.PCardLeft,
+                b.PCardRight,
+                b.Weapon,
+                b.Priority,
+                b.SidesFlipped,
+                c.ClockHalted,
+                engine::SoundModule().SoundOn,
+                MainModule().TaskbarShown,
+                BoardFocus().BoardActive,
+                ConfirmWindow()->isVisible(),
+                DiagnosticsVisible(),
+                c.TimeLeftMs,
+                c.PeriodCount,
+                c.CurrentPeriod,
+                ToastText()};
     }
     // Each change in words, in a fixed order ("score 2-1", "time 3:10", ...).
     kaq::test::CallLog ChangesSince(const BoutLook& before) const {
         QStringList out;
         auto pair = [](int l, int r) { return QString("%1-%2").arg(l).arg(r); };
-        if (scoreLeft != before.scoreLeft || scoreRight != before.scoreRight) out << "score " + pair(scoreLeft, scoreRight);
+        if (scoreLeft != before.scoreLeft || scoreRight != before.scoreRight)
+            out << "score " + pair(scoreLeft, scoreRight);
         if (cardLeft != before.cardLeft || cardRight != before.cardRight) out << "cards " + pair(cardLeft, cardRight);
         if (pCardLeft != before.pCardLeft || pCardRight != before.pCardRight)
             out << "P-cards " + pair(pCardLeft, pCardRight);

@@ -39,7 +39,9 @@ protected:
     }
     // What a command did: what changed on the bout, the clock and the windows, then what the
     // later subsystems were asked.
-    std::string Effects(const BoutLook& before) const { return Joined(Both(BoutLook::Now().ChangesSince(before), calls)); }
+    std::string Effects(const BoutLook& before) const {
+        return Joined(Both(BoutLook::Now().ChangesSince(before), calls));
+    }
 };
 
 // Code x clock halted x board active x minus prefix -> what the command did, and which command
@@ -60,7 +62,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {39, false, true, true, "score 1-0", 7},
         {122, false, true, false, "score 0-1", 1},
         {123, true, true, false, "score 1-0", 7},
-        {81, true, true, true, "", -1},       // the prefix lets only the arrows act
+        {81, true, true, true, "", -1},  // the prefix lets only the arrows act
         {188, true, true, true, "", -1},
         {122, true, true, true, "", -1},
         {188, false, true, false, "cards 1-0", 2},
@@ -75,7 +77,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {221, true, true, false, "CallMed", -1},
         {53, true, true, false, "sides flipped", -1},
         {70, true, true, false, "sides flipped", -1},
-        {53, false, true, false, "", -1},     // the board flips only while the clock is halted
+        {53, false, true, false, "", -1},  // the board flips only while the clock is halted
         {71, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer|HidePriorityWindow", 4},
         {78, true, true, false, "score 0-0|time 3:00|StopAutoEndTimer|HidePriorityWindow", 4},
         {71, false, true, false, "", -1},
@@ -88,7 +90,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {77, true, true, false, "time 3:05", -1},
         {83, true, true, false, "time 2:06", -1},
         {68, true, true, false, "time 2:15", -1},
-        {77, false, true, false, "", -1},     // the clock steps only while halted
+        {77, false, true, false, "", -1},  // the clock steps only while halted
         {76, true, true, false, "", -1},
         {84, true, true, false, "time 3:00", -1},
         {84, false, true, false, "", -1},
@@ -100,7 +102,7 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         {121, true, true, false, "board inactive|ShowBreak TenMinutes", -1},
         {121, false, true, false, "", -1},
         {86, false, true, false, "diagnostics", -1},
-        {75, true, true, false, "", -1},      // the key pad button is disabled
+        {75, true, true, false, "", -1},  // the key pad button is disabled
         {13, true, true, false, "clock running", -1},
         {13, true, false, false, "", -1},
         {85, true, false, false, "", -1},
@@ -219,10 +221,14 @@ TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
         int code;
         int periods;  // 0: the key does nothing in that mode
     } cases[] = {
-        {CompetitionMode::SingleBout, 49, 1},        {CompetitionMode::Pool, 49, 1},
-        {CompetitionMode::DirectElimination, 49, 0}, {CompetitionMode::SingleBout, 50, 2},
-        {CompetitionMode::Pool, 50, 0},              {CompetitionMode::DirectElimination, 51, 3},
-        {CompetitionMode::Pool, 51, 0},              {CompetitionMode::Team, 51, 0},
+        {CompetitionMode::SingleBout, 49, 1},
+        {CompetitionMode::Pool, 49, 1},
+        {CompetitionMode::DirectElimination, 49, 0},
+        {CompetitionMode::SingleBout, 50, 2},
+        {CompetitionMode::Pool, 50, 0},
+        {CompetitionMode::DirectElimination, 51, 3},
+        {CompetitionMode::Pool, 51, 0},
+        {CompetitionMode::Team, 51, 0},
     };
     for (const auto& c : cases) {
         Competition().CompetitionMode = c.mode;

@@ -53,7 +53,7 @@ TEST(LookUpKeyCode, WithATableOnlyListedKeyStringsAct) {
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 65}, 2), 81);  // the first equal row wins
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{37}, 1), 37);
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{39}, 1), 0);
-    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17}, 1), 0);        // a prefix is no match
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17}, 1), 0);  // a prefix is no match
 }
 
 TEST(LookUpKeyCode, CodeEightInjectsABackspace) {
@@ -91,9 +91,9 @@ TEST(ReadRemoteCodes, AnEmptyOrMissingFileLeavesNoUsableRow) {
 }
 
 // Every code the dispatcher acts on, and the three that act while a dialog has the input.
-const int kDispatcherCodes[] = {81,  13,  85, 37, 39, 36, 35, 87, 188, 190, 175, 174, 219, 221, 69,  49,
-                                50,  51,  53, 71, 78, 70, 67, 80, 74,  65,  66,  77,  83,  68,  76,  84,
-                                88,  113, 114, 116, 117, 118, 189, 187, 121, 122, 123, 86, 73, 79, 75, 191};
+const int kDispatcherCodes[] = {81, 13,  85,  37,  39,  36,  35,  87,  188, 190, 175, 174, 219, 221, 69, 49,
+                                50, 51,  53,  71,  78,  70,  67,  80,  74,  65,  66,  77,  83,  68,  76, 84,
+                                88, 113, 114, 116, 117, 118, 189, 187, 121, 122, 123, 86,  73,  79,  75, 191};
 
 TEST(InstalledCodeTables, EveryCommandIsReachableByItsOwnKey) {
     ResetKeyPoll();

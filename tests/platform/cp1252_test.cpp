@@ -19,7 +19,7 @@ TEST(Cp1252, CharactersMapToTheirWindowsBytes) {
         unsigned char byte;
     };
     const Case cases[] = {
-        {U'A', 0x41}, {U'\u20AC', 0x80}, {U'\u0178', 0x9F}, {U'\u2019', 0x92},
+        {U'A', 0x41},      {U'\u20AC', 0x80}, {U'\u0178', 0x9F}, {U'\u2019', 0x92},
         {U'\u00E9', 0xE9}, {U'\u00FF', 0xFF}, {U'\u0081', 0x81},  // unassigned byte keeps its C1 value
     };
     for (const auto& c : cases) {

@@ -6,8 +6,8 @@ namespace kaq::platform {
 namespace {
 
 TEST(ProcessPriority, EveryClassHasANiceValueThatReadsBackAsTheSameClass) {
-    const int classes[] = {kPriorityIdle, kPriorityBelowNormal, kPriorityNormal,
-                           kPriorityAboveNormal, kPriorityHigh, kPriorityRealtime};
+    const int classes[] = {kPriorityIdle,        kPriorityBelowNormal, kPriorityNormal,
+                           kPriorityAboveNormal, kPriorityHigh,        kPriorityRealtime};
     int previousNice = 20;
     for (int c : classes) {
         const int nice = NiceForClass(c);

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <signal.h>
 
 #include "platform/single_instance.h"
 
 namespace kaq::platform {
 namespace {
 
-QString HolderPath() { return QCoreApplication::applicationDirPath() + "/single_instance_holder"; }
+QString HolderPath() {
+    return QCoreApplication::applicationDirPath() + "/single_instance_holder";
+}
 
 // Starts a holder process on `folder` and waits for its first line.
 QString StartHolder(QProcess& process, const QString& folder) {

@@ -13,7 +13,7 @@ namespace kaq::test {
 // test keeps feeding it after the code under test has opened it.
 struct FakeHidDeviceState {
     std::deque<std::vector<std::uint8_t>> reports;  // input reports, report id first
-    bool failed = false;                             // unplugged: reads give -1
+    bool failed = false;                            // unplugged: reads give -1
     int opens = 0;
     int liveHandles = 0;
     int flushes = 0;

@@ -41,7 +41,9 @@ public:
     int SelectedPeriodOption() override { return selectedPeriod; }
 
     void ShowLamps() override { Log("ShowLamps"); }
-    void ShowScoringDisarmed(bool visible) override { Log(visible ? "ShowScoringDisarmed on" : "ShowScoringDisarmed off"); }
+    void ShowScoringDisarmed(bool visible) override {
+        Log(visible ? "ShowScoringDisarmed on" : "ShowScoringDisarmed off");
+    }
     void ShowContactIndicator(engine::ContactIndicator which, bool visible) override {
         static const char* const kNames[] = {"LtStrip", "LtBell", "RtStrip", "RtBell"};
         Log(std::string("ShowContactIndicator ") + kNames[static_cast<int>(which)] + (visible ? " on" : " off"));

@@ -11,7 +11,9 @@
 namespace kaq::tools {
 namespace {
 
-QString FixtureDir() { return QStringLiteral(KAQ_REPLAY_FIXTURES); }
+QString FixtureDir() {
+    return QStringLiteral(KAQ_REPLAY_FIXTURES);
+}
 
 std::string ReadText(const QString& path) {
     QFile f(path);
@@ -19,7 +21,9 @@ std::string ReadText(const QString& path) {
     return f.readAll().toStdString();
 }
 
-QStringList Scripts() { return QDir(FixtureDir()).entryList({"*.replay"}, QDir::Files, QDir::Name); }
+QStringList Scripts() {
+    return QDir(FixtureDir()).entryList({"*.replay"}, QDir::Files, QDir::Name);
+}
 
 struct ReplayRun {
     int code;

@@ -28,11 +28,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace kaq::engine {
 namespace {
@@ -62,13 +72,17 @@ struct Stream {
 TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     std::vector<Stream> streams(3);
     streams[0].weapon = Weapon::Foil;
-    streams[0].Add(0x04, 0x10, 100).Add(0x08, 0x10, 40).Add(0x04, 0x10, 300).Add(0x04, 0x00, 40)
-        .Add(0x06, 0x10, 150).Add(0x04, 0x10, 6500);
+    streams[0]
+        .Add(0x04, 0x10, 100)
+        .Add(0x08, 0x10, 40)
+        .Add(0x04, 0x10, 300)
+        .Add(0x04, 0x00, 40)
+        .Add(0x06, 0x10, 150)
+        .Add(0x04, 0x10, 6500);
     streams[1].weapon = Weapon::Epee;
     streams[1].Add(0x00, 0x00, 100).Add(0x02, 0x08, 12).Add(0x12, 0x00, 50).Add(0x00, 0x00, 6500);
     streams[2].weapon = Weapon::Sabre;
-    streams[2].Add(0x04, 0x10, 100).Add(0x14, 0x14, 20).Add(0x14, 0x16, 30).Add(0x00, 0x10, 8)
-        .Add(0x04, 0x10, 6500);
+    streams[2].Add(0x04, 0x10, 100).Add(0x14, 0x14, 20).Add(0x14, 0x16, 30).Add(0x00, 0x10, 8).Add(0x04, 0x10, 6500);
     // The épée code on bit B5, oldest bit first.
     for (int k = 31; k >= 0; --k) streams[2].Add(0x04, ((0x88882200u >> k) & 1) ? 0x30 : 0x10, 1);
 
@@ -111,7 +125,7 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(weaponChanges, 1);
     EXPECT_EQ(Bout().Weapon, Weapon::Epee);  // the code was seen
-    EXPECT_GT(port.writes, 8 * 4);  // lamps lit and went out in every weapon
+    EXPECT_GT(port.writes, 8 * 4);           // lamps lit and went out in every weapon
     SetLampPort(nullptr);
     RepeaterPorts() = RepeaterPortSettings{};
     ResetBoxLink();

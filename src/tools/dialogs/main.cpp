@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         shot.show([&](QWidget* window) {
             const QString path = folder + file + QStringLiteral(".png");
             saved = window && window->objectName() == shot.name && window->grab().save(path);
-            std::printf("%s %dx%d %s\n", qPrintable(file), window ? window->width() : 0,
-                        window ? window->height() : 0, saved ? "saved" : "FAILED");
+            std::printf("%s %dx%d %s\n", qPrintable(file), window ? window->width() : 0, window ? window->height() : 0,
+                        saved ? "saved" : "FAILED");
         });
         kaq::gallery::EndStage();
         if (!saved) ++failures;

@@ -21,8 +21,8 @@
 #include "engine/box_transport.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
-#include "engine/scoreboard_view.h"
 #include "engine/sample_processing.h"
+#include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
@@ -261,8 +261,7 @@ std::string Parse(const std::vector<std::string_view>& w, Command& cmd) {
         return {};
     }
     if (w.size() > 3) return "too many fields: expected 'AA BB' or 'AA BB *N'";
-    if (!ParseHexByte(w[0], cmd.a))
-        return Quote(w[0]) + " is neither a command nor a port A byte of two hex digits";
+    if (!ParseHexByte(w[0], cmd.a)) return Quote(w[0]) + " is neither a command nor a port A byte of two hex digits";
     if (w.size() < 2) return "missing the port B byte";
     if (!ParseHexByte(w[1], cmd.b)) return "port B byte " + Quote(w[1]) + " is not two hex digits";
     cmd.repeat = 1;
@@ -270,9 +269,9 @@ std::string Parse(const std::vector<std::string_view>& w, Command& cmd) {
         const std::string_view n = w[2];
         if (n.size() < 2 || n[0] != '*') return "repeat " + Quote(n) + " must be '*' and a count";
         const auto [ptr, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), cmd.repeat);
-        if (ec != std::errc{} || ptr != n.data() + n.size()) return "repeat count " + Quote(n.substr(1)) + " is not a number";
-        if (cmd.repeat < 1 || cmd.repeat > kMaxRepeat)
-            return "repeat count must be 1 to " + std::to_string(kMaxRepeat);
+        if (ec != std::errc{} || ptr != n.data() + n.size())
+            return "repeat count " + Quote(n.substr(1)) + " is not a number";
+        if (cmd.repeat < 1 || cmd.repeat > kMaxRepeat) return "repeat count must be 1 to " + std::to_string(kMaxRepeat);
     }
     return {};
 }

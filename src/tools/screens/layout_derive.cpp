@@ -44,7 +44,9 @@ int GlyphTwips(const char* family, double points) {
     return (std::max(above, below) + 2) * kPx;
 }
 
-double Round025(double v) { return std::round(v * 4.0) / 4.0; }
+double Round025(double v) {
+    return std::round(v * 4.0) / 4.0;
+}
 
 // A piecewise-linear map through anchor pairs (reference value, layout value).
 struct PieceMap {
@@ -53,8 +55,7 @@ struct PieceMap {
         for (size_t i = 1; i < anchors.size(); ++i) {
             const auto& [a0, b0] = anchors[i - 1];
             const auto& [a1, b1] = anchors[i];
-            if (v <= a1 || i + 1 == anchors.size())
-                return b0 + (v - a0) * (b1 - b0) / (a1 - a0);
+            if (v <= a1 || i + 1 == anchors.size()) return b0 + (v - a0) * (b1 - b0) / (a1 - a0);
         }
         return v;
     }
@@ -77,8 +78,10 @@ public:
         // The highlight frames reach below the buttons and stay inside the window.
         const int bottomMargin = std::max(int((kRefHeight - cmd.b()) * sy_), hlPad_ - 60 + kPx);
         rowTop_ = H_ - bottomMargin - k_.buttonH;
-        y_.anchors = {{0, 0}, {double(lamp.b()), double(lampBottom_)},
-                      {double(photo.t), double(fencerTop_)}, {double(cmd.t), double(rowTop_)},
+        y_.anchors = {{0, 0},
+                      {double(lamp.b()), double(lampBottom_)},
+                      {double(photo.t), double(fencerTop_)},
+                      {double(cmd.t), double(rowTop_)},
                       {double(kRefHeight), double(H_)}};
     }
 
@@ -98,9 +101,7 @@ private:
     }
     int Y(double refY) const { return int(y_(refY)); }
     Rect Mirror(const Rect& r) const { return {W_ - r.l - r.w, r.t, r.w, r.h}; }
-    void Put(const QString& name, const Rect& r, double font = 0) {
-        out_.push_back({name, r.l, r.t, r.w, r.h, font});
-    }
+    void Put(const QString& name, const Rect& r, double font = 0) { out_.push_back({name, r.l, r.t, r.w, r.h, font}); }
     // A control inside a frame: it takes no room on the window.
     void PutIn(const QString& name, const Rect& r, double font = 0) {
         Put(name, r, font);
@@ -206,8 +207,8 @@ LayoutSpec Deriver::Run() {
     const int stride = std::max(int(1440 * sx_), bw + 150);
     const int strideCentre = std::max(int(1410 * sx_), bw + 150);
     const int x0 = std::max(int(150 * sx_), hlPad_ - 60 + kPx);
-    const double fonts[9] = {k_.plusFont, k_.minusFont, k_.wordFont, k_.wordFont, k_.resetFont,
-                             k_.wordFont, k_.wordFont, k_.minusFont, k_.plusFont};
+    const double fonts[9] = {k_.plusFont, k_.minusFont, k_.wordFont,  k_.wordFont, k_.resetFont,
+                             k_.wordFont, k_.wordFont,  k_.minusFont, k_.plusFont};
     int lefts[9];
     for (int i = 0; i < 3; ++i) {
         lefts[i] = x0 + i * stride;
@@ -237,8 +238,8 @@ LayoutSpec Deriver::Run() {
     for (const char* name : {"imgFoil", "imgEpee", "imgSaber", "sldCmdSel", "cmdNothing"}) {
         const Rect r = R(name);
         // They share the button's rectangle and never reach past it.
-        Rect inside{weapon.l + int((r.l - weaponRefR.l) * wx), weapon.t + int((r.t - weaponRefR.t) * wy),
-                    int(r.w * wx), int(r.h * wy)};
+        Rect inside{weapon.l + int((r.l - weaponRefR.l) * wx), weapon.t + int((r.t - weaponRefR.t) * wy), int(r.w * wx),
+                    int(r.h * wy)};
         inside.l = std::max(inside.l, weapon.l);
         inside.t = std::max(inside.t, weapon.t);
         inside.w = std::min(inside.w, weapon.r() - inside.l);
@@ -281,8 +282,8 @@ LayoutSpec Deriver::Run() {
     const int optTop = captionTop + fmtTextH + kPx;
     const int optStep = (fmt.w - 4 * kPx) / 3;
     const int dotTop = optTop + optH + 2 * kPx;
-    const int dot = std::min({optStep - 4 * kPx, fmt.h - dotTop - 4 * kPx,
-                              std::max(int(780 * std::min(gx, gy)), dotMin)});
+    const int dot =
+        std::min({optStep - 4 * kPx, fmt.h - dotTop - 4 * kPx, std::max(int(780 * std::min(gx, gy)), dotMin)});
     for (int i = 0; i < 3; ++i) {
         const int cellLeft = 2 * kPx + i * optStep;
         PutIn(QString("optPeriods%1").arg(i + 1), {cellLeft + (optStep - optW) / 2, optTop, optW, optH},
@@ -294,8 +295,8 @@ LayoutSpec Deriver::Run() {
     PutIn("lblTeamFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
     const int roundH = (FontPixels(k_.formatText * 4 / 3) * 5 / 4) * kPx;
     PutIn("Label4", {6 * kPx, optTop, fmt.w - 12 * kPx, roundH}, Round025(k_.formatText * 4 / 3));
-    PutIn("lblTeamRound", {6 * kPx, optTop + roundH, fmt.w - 12 * kPx,
-                           std::max(fmt.h - optTop - roundH - 4 * kPx, 10 * kPx)},
+    PutIn("lblTeamRound",
+          {6 * kPx, optTop + roundH, fmt.w - 12 * kPx, std::max(fmt.h - optTop - roundH - 4 * kPx, 10 * kPx)},
           Round025(k_.formatText * 8 / 3));
 
     // Flip, configuration and quit right of the centre group and of the weapon button, the
@@ -323,8 +324,8 @@ LayoutSpec Deriver::Run() {
         const int restW = sounds.w - restLeft - 3 * kPx;
         const int pBtnH = std::max(int(315 * sy_), (FontPixels(k_.pCardButton) + 6) * kPx);
         PutIn("cmdNonCombat", {restLeft, 2 * kPx, restW, pBtnH}, k_.pCardButton);
-        PutIn("sldSound_Volume", {restLeft, 2 * kPx + pBtnH + kPx, restW,
-                                  std::max(sounds.h - pBtnH - 6 * kPx, 8 * kPx)});
+        PutIn("sldSound_Volume",
+              {restLeft, 2 * kPx + pBtnH + kPx, restW, std::max(sounds.h - pBtnH - 6 * kPx, 8 * kPx)});
     }
     // The controls above the command row take the middle of the band, from bandInner to its
     // mirror image, and begin at bandTop.
@@ -348,18 +349,18 @@ LayoutSpec Deriver::Run() {
     // the command row, and above the command band when it reaches in under that.
     const int cardMinTop = std::max(photo.b(), cardReach > club.l - 2 * kPx ? club.b() : 0) + 2 * kPx;
     int cardMaxBottom = (cardReach > bandInner - 2 * kPx ? bandTop : hlTop) - 2 * kPx;
-    const int leastInner = std::max({GlyphTwips("Courier New", scoreFont), columnH,
-                                     spec_.name == "DERIZ1600x900T" ? 3495 : 0});
+    const int leastInner =
+        std::max({GlyphTwips("Courier New", scoreFont), columnH, spec_.name == "DERIZ1600x900T" ? 3495 : 0});
     // The priority marks go in the bottom row on the widest layouts, else beside the card frame
     // towards the clock; where that has no room, under the frame, which leaves them that; where
     // the frame cannot spare it either, under the clock, which rises to leave them that.
     const int prioW = TextTwips("Times New Roman", k_.priority, "Priority", true) + 6 * kPx;
     const int prioH = (FontPixels(k_.priority) * 5 / 4) * kPx;
-    const bool prioInRow = (spec_.tournament ? W_ >= 23910 : W_ >= 25110) &&
-                           bandInner - leftGroupRight - 4 * kPx >= prioW;
+    const bool prioInRow =
+        (spec_.tournament ? W_ >= 23910 : W_ >= 25110) && bandInner - leftGroupRight - 4 * kPx >= prioW;
     const bool prioBeside = !prioInRow && clockLeft - ncPadX - cardReach - 4 * kPx >= prioW;
-    const bool prioUnderClock = !prioInRow && !prioBeside &&
-                                cardMaxBottom - prioH - 4 * kPx - cardMinTop < leastInner + 2 * cardPad;
+    const bool prioUnderClock =
+        !prioInRow && !prioBeside && cardMaxBottom - prioH - 4 * kPx - cardMinTop < leastInner + 2 * cardPad;
     const int clockFloor = bandTop - 2 * kPx - (prioUnderClock ? prioH + 4 * kPx : 0);
     const int clockCeiling = clockLeft - ncPadX < club.r() + 2 * kPx ? club.b() + 2 * kPx : 0;
     // The frame goes all round the digits where there is room; else, as drawn for 1920 x 1080,
@@ -367,8 +368,8 @@ LayoutSpec Deriver::Run() {
     const int ncAbove = clockFloor - clockCeiling >= clockH + 2 * ncPadY ? ncPadY : -clockH / 8;
     const int ncH = clockH + ncAbove + ncPadY;
     const int blockAbove = std::max(ncAbove, 0);
-    const int blockTop = std::max(clockCeiling, std::min(Y(R("shpNonCombat").t) - ncAbove,
-                                                         clockFloor - (blockAbove + clockH + ncPadY)));
+    const int blockTop =
+        std::max(clockCeiling, std::min(Y(R("shpNonCombat").t) - ncAbove, clockFloor - (blockAbove + clockH + ncPadY)));
     const int clockTop = blockTop + blockAbove;
     const int ncTop = clockTop - ncAbove;
     const Rect nonCombat{clockLeft - ncPadX, ncTop, ncW, ncH};
@@ -430,16 +431,13 @@ LayoutSpec Deriver::Run() {
     Rect prio;
     bool placed = false;
     if (prioInRow)
-        placed = FindFree(prioW, prioH, leftGroupRight + 2 * kPx, bandInner - prioW, H_ - kPx - prioH,
-                          card.b(), &prio);
+        placed = FindFree(prioW, prioH, leftGroupRight + 2 * kPx, bandInner - prioW, H_ - kPx - prioH, card.b(), &prio);
     if (!placed)
-        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, nonCombat.l - prioW, card.b() - prioH,
-                          cardMinTop, &prio);
+        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, nonCombat.l - prioW, card.b() - prioH, cardMinTop, &prio);
+    if (!placed) placed = FindFree(prioW, prioH, cardReach - prioW, 0, card.b() + 2 * kPx, hlTop - prioH, &prio);
     if (!placed)
-        placed = FindFree(prioW, prioH, cardReach - prioW, 0, card.b() + 2 * kPx, hlTop - prioH, &prio);
-    if (!placed)
-        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, W_ / 2 - prioW, bandTop - 2 * kPx - prioH,
-                          nonCombat.b(), &prio);
+        placed = FindFree(prioW, prioH, cardReach + 2 * kPx, W_ / 2 - prioW, bandTop - 2 * kPx - prioH, nonCombat.b(),
+                          &prio);
     if (!placed) prio = {cardReach + 2 * kPx, card.b() - prioH, prioW, prioH};
     PutPair("lblPriority_Left", "lblPriority_Right", prio, k_.priority);
 
@@ -455,8 +453,7 @@ LayoutSpec Deriver::Run() {
         if (prioInRow)
             placed = FindFree(w, bell, std::max(centred, cardReach + 2 * kPx), bandInner - w,
                               weapon.t + (weapon.h - bell) / 2, weapon.t, &marks);
-        if (!placed)
-            placed = FindFree(w, bell, centred, nonCombat.l - w, prio.t - 2 * kPx - bell, cardMinTop, &marks);
+        if (!placed) placed = FindFree(w, bell, centred, nonCombat.l - w, prio.t - 2 * kPx - bell, cardMinTop, &marks);
         if (!placed)
             placed = FindFree(w, bell, prio.r() + 2 * kPx, nonCombat.l - w, prio.t + (prio.h - bell) / 2,
                               prio.t + (prio.h - bell) / 2, &marks);

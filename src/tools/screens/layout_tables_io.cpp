@@ -21,8 +21,8 @@ QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
         if (given(layout.name)) continue;
         out << "const ControlGeom k" << layout.name << "[] = {\n";
         for (const auto& c : layout.controls) {
-            out << "    {\"" << c.name << "\", " << c.left << ", " << c.top << ", " << c.width << ", "
-                << c.height << ", " << c.font << "},\n";
+            out << "    {\"" << c.name << "\", " << c.left << ", " << c.top << ", " << c.width << ", " << c.height
+                << ", " << c.font << "},\n";
         }
         out << "};\n\n";
     }
