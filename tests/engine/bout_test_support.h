@@ -26,10 +26,7 @@
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
 #include "support/fake_ms_clock.h"
-#include "support/fake_operator_input.h"
-#include "support/fake_settings_windows.h"
-#include "support/fake_tournament_link.h"
-#include "support/fake_view.h"
+#include "support/recording_neighbours.h"
 #include "support/slot_sounds.h"
 #include "support/snapshot_on_disk.h"
 
@@ -41,20 +38,9 @@ using kaq::test::SnapshotOnDisk;
 // into `calls` what it was asked to do: the view and the board's windows, the remotes, the
 // tournament link, the settings windows, the competition sheets, the double strip and the
 // sound slots. Time runs only when the test moves the sample clock.
-class BoutEngineTest : public ::testing::Test {
+class BoutEngineTest : public ::testing::Test, protected kaq::test::RecordingNeighbours {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
-    kaq::test::CallLog calls;
-    kaq::test::FakeView view{calls};
-    ScopedProvider<ScoreboardView> viewInstalled{&view};
-    kaq::test::FakeBoutWindows windows{calls};
-    ScopedProvider<BoutWindows> windowsInstalled{&windows};
-    kaq::test::FakeOperatorInput input{calls};
-    ScopedProvider<OperatorInput> inputInstalled{&input};
-    kaq::test::FakeTournamentLink link{calls};
-    ScopedProvider<TournamentLink> linkInstalled{&link};
-    kaq::test::FakeSettingsWindows settings{calls};
-    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
     kaq::test::FakeCompetitionSheets sheets{calls};
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
     kaq::test::FakeDoubleStrip doubleStrip{calls};

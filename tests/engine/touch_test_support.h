@@ -18,10 +18,7 @@
 #include "engine/weapon_timings.h"
 #include "platform/lamp_port.h"
 #include "support/fake_ms_clock.h"
-#include "support/fake_operator_input.h"
-#include "support/fake_settings_windows.h"
-#include "support/fake_tournament_link.h"
-#include "support/fake_view.h"
+#include "support/recording_neighbours.h"
 #include "support/slot_sounds.h"
 
 namespace kaq::engine::test {
@@ -85,20 +82,9 @@ private:
 // Fresh pipeline state, FIE timings, a hand-driven millisecond clock, an open box, and every
 // neighbour recording into `calls` what the pipeline asked of it: the view, the remotes, the
 // tournament link, the sound slots and the repeater's parallel port.
-class TouchPipelineTest : public ::testing::Test {
+class TouchPipelineTest : public ::testing::Test, protected kaq::test::RecordingNeighbours {
 protected:
     kaq::test::FakeMsClock clock{1'000'000};
-    kaq::test::CallLog calls;
-    kaq::test::FakeView view{calls};
-    ScopedProvider<ScoreboardView> viewInstalled{&view};
-    kaq::test::FakeBoutWindows windows{calls};
-    ScopedProvider<BoutWindows> windowsInstalled{&windows};
-    kaq::test::FakeOperatorInput input{calls};
-    ScopedProvider<OperatorInput> inputInstalled{&input};
-    kaq::test::FakeTournamentLink link{calls};
-    ScopedProvider<TournamentLink> linkInstalled{&link};
-    kaq::test::FakeSettingsWindows settings{calls};
-    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
     kaq::test::SlotSounds sounds{calls};
     RecordingLampPort port{calls};
 
