@@ -194,8 +194,8 @@ void Pause2of3Window::Refresh() {
     SetFittedText(lblWinnerName_, v.WinnerName, kHeadingPx);
     lblSecondsGoneBy_->setText(v.Countdown);
     cmdCancelRest_->setText(v.CancelCaption);
-    if (markedControl() != cmdCancelRest_) ButtonColour(cmdCancelRest_, v.CancelRed);
-    if (markedControl() != cmdUndo_) ButtonColour(cmdUndo_, v.UndoRed);
+    if (MarkedControl() != cmdCancelRest_) ButtonColour(cmdCancelRest_, v.CancelRed);
+    if (MarkedControl() != cmdUndo_) ButtonColour(cmdUndo_, v.UndoRed);
 }
 
 void Pause2of3Window::ServeTimer() {

@@ -152,7 +152,7 @@ TimeEditorWindow::TimeEditorWindow(TimeInputWindow* keyEntry, QWidget* parent)
     });
     connect(cmdAccept, &QPushButton::clicked, this, [] { Editor().Accept(); });
     connect(cmdCancel, &QPushButton::clicked, this, [] { Editor().Cancel(); });
-    keyEntry_->setClosed([this] {
+    keyEntry_->SetClosed([this] {
         Refresh();
         if (isVisible()) activateWindow();
     });

@@ -25,7 +25,7 @@ public:
     const engine::KeyTimeEntry& Entry() const { return entry_; }
     // Called when the entry has closed (a value handed over or not): the editor beneath shows
     // its values and takes the keys again.
-    void setClosed(std::function<void()> closed) { closed_ = std::move(closed); }
+    void SetClosed(std::function<void()> closed) { closed_ = std::move(closed); }
 
 protected:
     bool keyPreview(QKeyEvent* event) override;

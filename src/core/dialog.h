@@ -67,7 +67,7 @@ public:
     void setRestoreButtonFace(bool on) { restoreButtonFace_ = on; }
 
     // The control marked as focused (bold, orange), or none.
-    QAbstractButton* markedControl() const { return marked_; }
+    QAbstractButton* MarkedControl() const { return marked_; }
     bool isOpen() const { return open_; }
 
     // Shows the dialog by the rules above.

@@ -305,7 +305,7 @@ TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
         engine::EndBestOf3Match();
         QCoreApplication::processEvents();
         if (match == 0) {
-            EXPECT_EQ(w->markedControl(), Child<QPushButton>(w, "cmdCancelRest"));
+            EXPECT_EQ(w->MarkedControl(), Child<QPushButton>(w, "cmdCancelRest"));
             engine::ThePause().CancelRest();
         }
     }
@@ -314,7 +314,7 @@ TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
     auto* undo = Child<QPushButton>(w, "cmdUndo");
     auto* next = Child<QPushButton>(w, "cmdCancelRest");
     EXPECT_EQ(w->focusWidget(), undo);
-    EXPECT_EQ(w->markedControl(), undo);
+    EXPECT_EQ(w->MarkedControl(), undo);
     EXPECT_EQ(next->text(), "Next Bout");
     EXPECT_EQ(next->palette().color(QPalette::Button), QColor(0xFF, 0x20, 0x20));
 }
@@ -330,7 +330,7 @@ TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
         TieScoreWindow* w = TheTieScoreWindow();
         w->Open();
         EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
-        EXPECT_EQ(w->markedControl(), Child<QPushButton>(w, "cmdCancel"));
+        EXPECT_EQ(w->MarkedControl(), Child<QPushButton>(w, "cmdCancel"));
         Child<QPushButton>(w, c.button)->click();
         EXPECT_FALSE(w->isVisible());
         EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);

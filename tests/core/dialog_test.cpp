@@ -79,7 +79,7 @@ TEST_F(KaqDialogTest, OpeningSetsItsFlagTakesTheBoardAndMarksTheDefaultButton) {
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(dialog->markedControl(), dialog->cmdDone);
+    EXPECT_EQ(dialog->MarkedControl(), dialog->cmdDone);
     EXPECT_TRUE(dialog->cmdDone->font().bold());
     EXPECT_EQ(dialog->cmdDone->palette().color(QPalette::Button), QColor(0xFF, 0x80, 0x00));
     EXPECT_NE(before, kFocusOrange);
@@ -93,7 +93,7 @@ TEST_F(KaqDialogTest, FocusMarkMovesWithTheFocusAndPutsTheOldColourBack) {
 
     GiveFocus(dialog->chk);
     TakeFocus(dialog->cmdDone);
-    EXPECT_EQ(dialog->markedControl(), dialog->chk);
+    EXPECT_EQ(dialog->MarkedControl(), dialog->chk);
     EXPECT_TRUE(dialog->chk->font().bold());
     EXPECT_EQ(dialog->chk->palette().color(QPalette::Button), kFocusOrange);
     EXPECT_FALSE(dialog->cmdDone->font().bold());
@@ -108,7 +108,7 @@ TEST_F(KaqDialogTest, FocusMarkMovesWithTheFocusAndPutsTheOldColourBack) {
 TEST_F(KaqDialogTest, AnotherWindowTakingTheFocusKeepsTheMark) {
     dialog->openDialog();
     TakeFocus(dialog->cmdDone, Qt::ActiveWindowFocusReason);
-    EXPECT_EQ(dialog->markedControl(), dialog->cmdDone);
+    EXPECT_EQ(dialog->MarkedControl(), dialog->cmdDone);
     EXPECT_TRUE(dialog->cmdDone->font().bold());
 }
 
@@ -142,13 +142,13 @@ TEST_F(KaqDialogTest, AKeyOnAMarkedOptionFlipsThePairAndFocusFollowsTheSetOne) {
     SendKey(dialog.get(), Qt::Key_X);
     EXPECT_FALSE(dialog->optLeft->isChecked());
     EXPECT_TRUE(dialog->optRight->isChecked());
-    EXPECT_EQ(dialog->markedControl(), dialog->optRight);
+    EXPECT_EQ(dialog->MarkedControl(), dialog->optRight);
 
     // The marked option now set: a key clears it and sets its partner again.
     SendKey(dialog.get(), Qt::Key_X);
     EXPECT_TRUE(dialog->optLeft->isChecked());
     EXPECT_FALSE(dialog->optRight->isChecked());
-    EXPECT_EQ(dialog->markedControl(), dialog->optLeft);
+    EXPECT_EQ(dialog->MarkedControl(), dialog->optLeft);
 }
 
 TEST_F(KaqDialogTest, EnterPressesTheDefaultButton) {

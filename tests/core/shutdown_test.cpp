@@ -194,7 +194,7 @@ TEST_F(ConfirmTest, OpensOnGoBackWithTheQuestionOfItsMode) {
                   QString(titles[mode]) + "\nPress 'Reset/Next' or the X key to confirm.");
         EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
-        EXPECT_EQ(static_cast<KaqDialog*>(Window())->markedControl(), Button("cmdContinue"));
+        EXPECT_EQ(static_cast<KaqDialog*>(Window())->MarkedControl(), Button("cmdContinue"));
         EXPECT_EQ(Window()->focusWidget(), Button("cmdContinue"));
     }
 }
