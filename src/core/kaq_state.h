@@ -151,7 +151,6 @@ struct CompetitionState {
 struct MainState {
     bool StartingUp = false;
     bool NetworkStarted = false;
-    int ReportSeq = 0;
     bool TaskbarShown = true;
     QString OSVersionName;
     int OSMajorVersion = 0;

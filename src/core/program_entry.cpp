@@ -52,7 +52,6 @@ int RunMain() {
     ShowTaskbar(false);
     main.OSVersionName = GetWindowsVersionName(main.OSMajorVersion);
     ChooseRez();
-    main.ReportSeq = 0;
     Input().LoadRemoteSettings();
     Engine().StartUp();
     platform::InhibitScreenSaver(true);

@@ -54,7 +54,7 @@ void HandleReport(const std::uint8_t* report, int length) {
         ++gLink.MalformedReports;
         return;
     }
-    const int seq = MainModule().ReportSeq;
+    const int seq = gLink.ReportSeq;
     const int prev = gLink.PrevReportSeq;
     if (prev != kNoReportYet && seq != prev + 1) {
         if (View().ScoreboardFocused()) ++gLink.LostFrameCount;
@@ -200,7 +200,7 @@ void CloseScoringDevice() {
 
 bool ParseReport(const std::uint8_t* report, int length) {
     if (!report || length < 3) return false;
-    int& seq = MainModule().ReportSeq;
+    int& seq = gLink.ReportSeq;
     gLink.PrevReportSeq = !gLink.SequenceKnown ? kNoReportYet : (seq == 255 ? -1 : seq);
     gLink.SequenceKnown = true;
     seq = report[1];

@@ -33,6 +33,7 @@ struct BoxLinkState {
     bool ScoringBoxOpen = false;
     std::unique_ptr<platform::HidDevice> BoxDevice;
     int InputReportLength = 0;         // length of the last report
+    int ReportSeq = 0;                 // sequence byte of the report last read
     int PrevReportSeq = kNoReportYet;  // -1 stands for 255
     int SampleCount = 0;
     std::vector<std::uint8_t> PortASamples;

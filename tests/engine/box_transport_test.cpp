@@ -82,7 +82,7 @@ TEST_F(BoxTransportTest, ReportFramingGivesPairsOfTheLengthLessThree) {
         for (int i = 3; i < c.length; ++i) report[i] = static_cast<std::uint8_t>(i);
         ASSERT_TRUE(ParseReport(report.data(), c.length));
         EXPECT_EQ(BoxLink().SampleCount, c.pairs) << c.length;
-        EXPECT_EQ(MainModule().ReportSeq, 7);
+        EXPECT_EQ(BoxLink().ReportSeq, 7);
         for (int i = 0; i < c.pairs; ++i) {
             EXPECT_EQ(BoxLink().PortASamples[i], 3 + 2 * i);
             EXPECT_EQ(BoxLink().PortBSamples[i], 4 + 2 * i);
