@@ -5,6 +5,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_test_support.h"
 #include "engine/p_clock.h"
+#include "support/halt_history.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -21,18 +22,6 @@ protected:
         Clock().PClockMarkMs = 100000;
         UpdateClock();
         calls.clear();
-    }
-    // Halts recorded as (time left, P-clock mark), row 1 the reset.
-    static void SetHalts(std::initializer_list<std::pair<int, int>> halts) {
-        auto& h = Clock().HaltHistory;
-        h = {};
-        int n = 0;
-        for (const auto& [left, mark] : halts) {
-            ++n;
-            h[n][0] = left;
-            h[n][1] = mark;
-        }
-        h[0][0] = n;
     }
     bool PCardsGiven(int level) const { return Bout().PCardLeft == level && Bout().PCardRight == level; }
 };
@@ -106,7 +95,7 @@ TEST_F(PClockRuleTest, OperatorRevertGivesBackTheFencingTimeOfTheHaltBeforeTheLa
     const QString reverted = "P-Card clock reverted to previous value";
     // Fewer than two halts: nothing to go back to.
     for (auto halts : {std::initializer_list<std::pair<int, int>>{}, {{180000, 180000}}}) {
-        SetHalts(halts);
+        kaq::test::SetHalts(halts);
         RevertPClockToPreviousElapsed();
         EXPECT_EQ(Clock().PClockMarkMs, 100000);
         EXPECT_TRUE(ToastShown().isEmpty());
@@ -114,7 +103,7 @@ TEST_F(PClockRuleTest, OperatorRevertGivesBackTheFencingTimeOfTheHaltBeforeTheLa
     }
 
     // P-time left above 15 s and the display normal: the notice and the P-time, no message.
-    SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
+    kaq::test::SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
     RevertPClockToPreviousElapsed();
     EXPECT_EQ(Clock().PClockMarkMs, 100000 + (170000 - 150000));
     EXPECT_EQ(Clock().PClockElapsedMs, 20000);
@@ -123,7 +112,7 @@ TEST_F(PClockRuleTest, OperatorRevertGivesBackTheFencingTimeOfTheHaltBeforeTheLa
     EXPECT_EQ(Count("NetRemote 4 255") + Count("NetRemote 8 255"), 0);
 
     // 10 s left: the warning band, and the remotes hear of it.
-    SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
+    kaq::test::SetHalts({{180000, 180000}, {150000, 200000}, {120000, 120000}});
     RevertPClockToPreviousElapsed();
     EXPECT_EQ(Clock().PClockState, 1);
     EXPECT_TRUE(BoutView().ShotClockVisible);
@@ -133,7 +122,7 @@ TEST_F(PClockRuleTest, OperatorRevertGivesBackTheFencingTimeOfTheHaltBeforeTheLa
               kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 
     // Back above 15 s from a band: the display returns to normal.
-    SetHalts({{180000, 180000}, {150000, 150000}, {120000, 120000}});
+    kaq::test::SetHalts({{180000, 180000}, {150000, 150000}, {120000, 120000}});
     RevertPClockToPreviousElapsed();
     EXPECT_EQ(Clock().PClockState, 0);
     EXPECT_FALSE(BoutView().ShotClockVisible);
@@ -149,7 +138,7 @@ TEST_F(PClockRuleTest, OperatorRevertToARunOutPClockGivesTheAutoHaltPCardOnce) {
         SetUp();
         TimeDefaults().PCardAutoHalt = true;
         if (running) StartStopClock();
-        SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});  // 65 s fenced at the halt
+        kaq::test::SetHalts({{180000, 180000}, {150000, 215000}, {120000, 120000}});  // 65 s fenced at the halt
         RevertPClockToPreviousElapsed();
         if (!running) RevertPClockToPreviousElapsed();
         EXPECT_TRUE(Clock().ClockHalted);
@@ -169,7 +158,7 @@ TEST_F(PClockRuleTest, AutomaticEpeePutBackShowsThePTimeAndGivesARunOutPCardOnce
     Bout().Weapon = Weapon::Epee;
     Bout().ScoreLeft = Bout().ScoreRight = 3;
     Lamps().AutoScoredTouch = true;
-    SetHalts({{180000, 180000}, {110000, 148000}, {100000, 100000}});
+    kaq::test::SetHalts({{180000, 180000}, {110000, 148000}, {100000, 100000}});
     RemoveTouchRight();
     EXPECT_EQ(Clock().PClockMarkMs, 148000);
     EXPECT_EQ(BoutView().ShotClockText, "12.0");
@@ -177,7 +166,7 @@ TEST_F(PClockRuleTest, AutomaticEpeePutBackShowsThePTimeAndGivesARunOutPCardOnce
     EXPECT_EQ(ToastShown(), "P-Card clock reverted to previous value");
 
     TimeDefaults().PCardAutoHalt = true;
-    SetHalts({{180000, 180000}, {110000, 170000}, {100000, 100000}});
+    kaq::test::SetHalts({{180000, 180000}, {110000, 170000}, {100000, 100000}});
     RemoveTouchRight();  // 3-1: the P-card to the fencer behind
     RemoveTouchLeft();
     EXPECT_EQ(BoutView().ShotClockText, "00.0");

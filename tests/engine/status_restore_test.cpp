@@ -14,6 +14,7 @@
 #include "engine/status_files.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
+#include "support/legacy_sound_file.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -342,17 +343,7 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
 }
 
 TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
-    QStringList legacy;
-    for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
-    legacy << "3"
-           << "0"
-           << "378"
-           << "1"
-           << "0"
-           << "True"
-           << "False"
-           << "50101";
-    Write(File("sounds/sounds.kaq"), (legacy.join("\r\n") + "\r\n").toLatin1());
+    Write(File("sounds/sounds.kaq"), kaq::test::LegacySoundFile(3));
     StartUp();
     const auto rewritten = ParseSoundSettings(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""));
     ASSERT_TRUE(rewritten);
@@ -363,17 +354,7 @@ TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
 }
 
 TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillApplies) {
-    QStringList legacy;
-    for (int i = 0; i < 11; ++i) legacy << QString("n%1.wav").arg(i);
-    legacy << "3"
-           << "0"
-           << "378"
-           << "1"
-           << "0"
-           << "True"
-           << "False"
-           << "50101";
-    const QByteArray bytes = (legacy.join("\r\n") + "\r\n").toLatin1();
+    const QByteArray bytes = kaq::test::LegacySoundFile(3);
     Write(File("sounds/sounds.kaq"), bytes);
     ASSERT_TRUE(SaveStatus("status"));  // a write that works: earlier failures are forgotten
     {

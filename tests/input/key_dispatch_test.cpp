@@ -10,6 +10,7 @@
 
 #include "input/input_fixture.h"
 #include "input/key_dispatch.h"
+#include "support/halt_history.h"
 #include "support/snapshot_on_disk.h"
 
 namespace kaq::input::test {
@@ -360,26 +361,13 @@ TEST_F(DispatchTest, F2RestBreak) {
     }
 }
 
-// Halts recorded as (time left, P-clock mark), row 1 the reset.
-void SetHalts(std::initializer_list<std::pair<int, int>> halts) {
-    auto& h = Clock().HaltHistory;
-    h = {};
-    int n = 0;
-    for (const auto& [left, mark] : halts) {
-        ++n;
-        h[n][0] = left;
-        h[n][1] = mark;
-    }
-    h[0][0] = n;
-}
-
 // Minus takes the P-clock back to the fencing time of the halt before the last, equals starts
 // it from zero again.
 TEST_F(DispatchTest, MinusAndEqualsRevertAndRestartThePClock) {
     engine::Parameters().PCardMs = 60000;
     Clock().TimeLeftMs = Clock().TimeLeftAtStartMs = 100000;
     Clock().PClockMarkMs = 100000;
-    SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
+    kaq::test::SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
     DoKeyCommand(189, false);
     EXPECT_EQ(Clock().PClockElapsedMs, 20000);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reverted to previous value");
