@@ -9,6 +9,8 @@
 // their own; the defaults are a strip fencing single bouts only.
 namespace kaq {
 
+struct StatusRecord;
+
 // The texts the up-next panel crawls through: the pool sheet's next bouts and the team sheet's
 // next relay bout.
 struct UpNextTexts {
@@ -36,6 +38,12 @@ public:
     // restored tables and clears RestoringStatus when it is activated. The default has no sheet
     // to activate, so it clears the flag at once.
     virtual void SetUpSheet(CompetitionMode mode);
+
+    // --- the saved status ---
+    // Fields of the status record this subsystem owns: copied in when the status is saved and
+    // applied when it is restored. Fields nobody owns keep the value they were loaded with.
+    virtual void CaptureStatus(StatusRecord& /*status*/) {}
+    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- the bout flow ---
     // Records the finished competition bout, shows the next one and clears the board for it.

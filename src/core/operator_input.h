@@ -11,6 +11,8 @@ class QKeyEvent;
 // after them. Input installs its own; the defaults are a strip with no remote of any kind.
 namespace kaq {
 
+struct StatusRecord;
+
 class OperatorInput {
 public:
     virtual ~OperatorInput() = default;
@@ -40,6 +42,12 @@ public:
     // What the About window reports of start-up.
     virtual bool ScoringRemoteCodesLoaded() { return false; }
     virtual bool ReplayRemoteCodesLoaded() { return false; }
+
+    // --- the saved status ---
+    // Fields of the status record this subsystem owns: copied in when the status is saved and
+    // applied when it is restored. Fields nobody owns keep the value they were loaded with.
+    virtual void CaptureStatus(StatusRecord& /*status*/) {}
+    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- factory reset ---
     // The remote window's factory choices: only this remote, code 6E.

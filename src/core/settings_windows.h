@@ -8,6 +8,8 @@
 // choices themselves, so a single bout, its periods and best-of-3 work without those windows.
 namespace kaq {
 
+struct StatusRecord;
+
 // The configuration window's competition format: one of optPool, optDE and optTeam; one of the
 // four DE formats; one of the two team formats; and "Fence All 9".
 enum class FormatKind { Pool, DirectElimination, Team };
@@ -42,6 +44,12 @@ public:
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}
     virtual void StopAutoEndTimer() {}
+
+    // --- the saved status ---
+    // Fields of the status record this subsystem owns: copied in when the status is saved and
+    // applied when it is restored. Fields nobody owns keep the value they were loaded with.
+    virtual void CaptureStatus(StatusRecord& /*status*/) {}
+    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- the strip ---
     // The strip list shows the strip chosen (start-up, restore).

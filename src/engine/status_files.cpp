@@ -60,6 +60,9 @@ void CaptureLiveStatus() {
     s.PCardRight = static_cast<std::int16_t>(bout.PCardRight);
     s.Reserved2.clear();
     CompetitionData().DE.BestOf3Scores = bout.BestOf3Scores;
+    Input().CaptureStatus(s);
+    Settings().CaptureStatus(s);
+    Sheets().CaptureStatus(s);
 }
 
 void ShowPClockMarks(int state) {
@@ -307,6 +310,7 @@ void ShowRestoredStatus() {
     ports.UseLptRepeater = s.LptRepeaterOn != 0;
     if (const auto port = ParseHexPort(s.LptPortText)) ports.LptPort = *port;
     if (ports.UseLptRepeater) Out32(ports.LptPort, 0);
+    Input().RestoreStatus(s);
 
     QString strip = s.StripName;
     if (strip.startsWith('#')) strip = strip.mid(1).trimmed();
@@ -319,6 +323,7 @@ void ShowRestoredStatus() {
     bout.BestOf3Decided = s.BestOf3Decided;
     bout.BestOf3Undo = s.BestOf3Undo;
     if (s.PoolMaxScore >= 1 && s.PoolMaxScore <= 99) Parameters().PoolMaxScore = s.PoolMaxScore;
+    Sheets().RestoreStatus(s);
 
     RestoredView().Links = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
 
@@ -328,6 +333,7 @@ void ShowRestoredStatus() {
     FormatOptions format = Settings().Format();
     format.FenceAll9 = s.FenceAll9 == 1;
     Settings().SetFormat(format);
+    Settings().RestoreStatus(s);
 
     ShowPClockMarks(s.PClockState);
     bout.PCardUndoPending = s.PCardUndoPending;

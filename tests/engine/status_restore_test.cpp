@@ -5,7 +5,10 @@
 
 #include "bout_test_support.h"
 #include "cipher/blowfish.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/operator_input.h"
+#include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "engine/bout_reset.h"
@@ -134,6 +137,45 @@ TEST_F(StatusFilesTest, TheRestoreSetsEveryFieldItCanUse) {
     EXPECT_EQ(Bout().MatchRight, 20);
     EXPECT_EQ(RestoredView().Links, (LinkBoxes{0, 1, 0}));
     EXPECT_EQ(BoutView().NonCombatCaption, "Undo P Card");
+}
+
+// Later subsystems keep their own fields of the record: each writes them when the status is saved
+// and gets them back when it is restored, through its own interface.
+struct NetRemoteSwitch : OperatorInput {
+    bool on = false;
+    void CaptureStatus(StatusRecord& s) override { s.NetRemoteOn = on; }
+    void RestoreStatus(const StatusRecord& s) override { on = s.NetRemoteOn; }
+};
+struct AllNineBox : SettingsWindows {
+    bool ticked = false;
+    void CaptureStatus(StatusRecord& s) override { s.FenceAll9 = ticked ? 1 : 0; }
+    void RestoreStatus(const StatusRecord& s) override { ticked = s.FenceAll9 == 1; }
+};
+struct NameOptions : CompetitionSheets {
+    QString fullNames = "0";
+    void CaptureStatus(StatusRecord& s) override { s.FullNamesText = fullNames; }
+    void RestoreStatus(const StatusRecord& s) override { fullNames = s.FullNamesText; }
+};
+
+TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
+    NetRemoteSwitch input;
+    AllNineBox settings;
+    NameOptions sheets;
+    ScopedProvider<OperatorInput> inputScope(&input);
+    ScopedProvider<SettingsWindows> settingsScope(&settings);
+    ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
+
+    input.on = settings.ticked = true;
+    sheets.fullNames = "1";
+    ASSERT_TRUE(SaveStatus("status"));
+    input.on = settings.ticked = false;
+    sheets.fullNames = "0";
+    SavedStatus() = StatusRecord{};
+
+    LoadStatus("status");
+    EXPECT_TRUE(input.on);
+    EXPECT_TRUE(settings.ticked);
+    EXPECT_EQ(sheets.fullNames, "1");
 }
 
 TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
