@@ -9,6 +9,7 @@
 #include "core/operator_input.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"

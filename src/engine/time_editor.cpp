@@ -7,6 +7,7 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/p_clock.h"

@@ -1,6 +1,7 @@
 #include "engine/best_of3_pause.h"
 #include "core/soft_timer.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "time_dialog_test_support.h"
 
