@@ -29,6 +29,7 @@
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
 #include "platform/key_state.h"
+#include "support/message_answerer.h"
 
 namespace kaq::board {
 namespace {
@@ -272,11 +273,11 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     EXPECT_FALSE(BoardFocus().BoardActive);
 
     // The boxes take digits only; a tie committed asks once.
-    std::vector<QString> asked;
-    engine::ThePause().AskTie = [&](const QString& t) {
-        asked.push_back(t);
-        return 2;
-    };
+    std::vector<std::string> inputCalls;
+    kaq::test::MessageAnswerer answerer{inputCalls};
+    answerer.answer = 2;
+    ScopedProvider<OperatorInput> answererInstalled{&answerer};
+    const std::vector<QString>& asked = answerer.questions;
     auto* box = Child<QLineEdit>(w, "txtBoutRight(0)");
     box->setFocus();
     box->selectAll();
