@@ -12,6 +12,7 @@
 #include "engine/sounds.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "engine/time_defaults.h"
 #include "engine/time_out.h"
 #include "engine/touch_decision.h"

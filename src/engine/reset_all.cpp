@@ -8,6 +8,7 @@
 #include "engine/repeater_output.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"

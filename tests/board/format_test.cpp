@@ -17,6 +17,7 @@
 #include "engine/bout_data.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "engine/time_dialogs.h"
 
 namespace kaq::board::test {

@@ -17,6 +17,7 @@
 #include "engine/reset_all.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"

@@ -6,6 +6,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 
 namespace kaq::engine::test {
 namespace {
