@@ -43,7 +43,7 @@ QString NetworkPath(const QString& folder, const QString& file) {
 // The height in pixels of the screen the layout serves.
 int RezHeight(const Scoreboard& board) {
     static const QRegularExpression size("x(\\d+)");
-    const auto m = size.match(board.Layout().name);
+    const auto m = size.match(board.Layout().Name);
     return m.hasMatch() ? m.captured(1).toInt() : board.height();
 }
 
