@@ -151,7 +151,7 @@ public:
         description_ = QStringLiteral(
             "KAQ is a better way to score fencing. It acquires the fencing events through an interrupt-driven "
             "USB interface and makes a full-featured scoring machine of any Linux PC.");
-        setOpenFlag(&BoardFocus().flags.AboutOpen);
+        setOpenFlag(&BoardFocus().Flags.AboutOpen);
         setDefaultButton(cmdDone);
         setFocusNothingOnClose(true);
         setRestoreButtonFace(true);
@@ -165,8 +165,8 @@ public:
         const QString status = StartUpStatusLine();
         lblAboutText->setText(Engine().AboutHeading());
         lblHidBufs->setText(QString::number(Engine().HidBufferCount()));
-        lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
-        lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
+        lblRezWidth->setText(QString::number(work.Width / platform::kTwipsPerPixel));
+        lblRezHeight->setText(QString::number(work.Height / platform::kTwipsPerPixel));
         openDialog();
         const bool shift =
             platform::Keys().IsDown(kShiftKey) || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
@@ -280,7 +280,7 @@ QString StartUpStatusLine() {
 void DestroyAboutWindows() {
     delete gResetWord.data();
     delete gAbout.data();
-    BoardFocus().flags.AboutOpen = false;
+    BoardFocus().Flags.AboutOpen = false;
 }
 
 }  // namespace kaq

@@ -52,7 +52,7 @@ class KaqDialog : public QWidget {
 public:
     explicit KaqDialog(const QString& objectName, QWidget* parent = nullptr);
 
-    // The dialog-open flag it sets while up (a member of BoardFocus().flags), or none.
+    // The dialog-open flag it sets while up (a member of BoardFocus().Flags), or none.
     void setOpenFlag(bool* flag) { openFlag_ = flag; }
     // Whether opening takes the input from the scoreboard (BoardActive false). Default true.
     void setTakesBoard(bool takes) { takesBoard_ = takes; }

@@ -113,7 +113,7 @@ struct DialogFlags {
 
 struct BoardActiveState {
     bool BoardActive = true;
-    DialogFlags flags;
+    DialogFlags Flags;
 };
 
 CompetitionState& Competition();

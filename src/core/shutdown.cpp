@@ -95,7 +95,7 @@ public:
         layout->addLayout(buttons);
         setTabOrder(cmdQuit, cmdContinue);
 
-        setOpenFlag(&BoardFocus().flags.ConfirmOpen);
+        setOpenFlag(&BoardFocus().Flags.ConfirmOpen);
         setDefaultButton(cmdContinue);
         setFocusNothingOnClose(true);
         connect(cmdContinue, &QPushButton::clicked, this, [this] { goBack(); });
@@ -223,7 +223,7 @@ bool QuitProgram() {
     DestroyDiagnosticsWindow();
     DestroyToast();
     if (gConfirm) gConfirm->hide();
-    BoardFocus().flags.ConfirmOpen = false;
+    BoardFocus().Flags.ConfirmOpen = false;
     CloseMixer();
     Input().ReleaseGamePads();
     Engine().ReleaseSounds();
@@ -254,7 +254,7 @@ QWidget* ConfirmWindow() {
 void DestroyShutdownWindows() {
     delete gConfirm.data();
     delete gFarewell.data();
-    BoardFocus().flags.ConfirmOpen = false;
+    BoardFocus().Flags.ConfirmOpen = false;
 }
 
 }  // namespace kaq

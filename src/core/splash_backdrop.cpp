@@ -149,10 +149,10 @@ void Splash::Place(const WorkAreaTwips& work) {
     splashWidth_ = platform::PixelsToTwips(supplied.width());
     splashHeight_ = platform::PixelsToTwips(supplied.height());
     work_ = work;
-    zoom_ = SplashFitZoom(work.width, work.height, splashWidth_, splashHeight_);
+    zoom_ = SplashFitZoom(work.Width, work.Height, splashWidth_, splashHeight_);
     ticks_ = 0;
 
-    backdrop_->setGeometry(PixelRect(work.left, work.top, work.width, work.height));
+    backdrop_->setGeometry(PixelRect(work.Left, work.Top, work.Width, work.Height));
     backdrop_->Splash1()->move(0, 0);
     backdrop_->Splash1()->setScaledContents(true);
     backdrop_->Splash2()->setScaledContents(true);
@@ -179,7 +179,7 @@ void Splash::zoom(float scale) {
     }
     const double width = std::nearbyint(static_cast<double>(scale) * splashWidth_);
     const double height = std::nearbyint(static_cast<double>(scale) * splashHeight_);
-    prepare->setGeometry(PixelRect((work_.width - width) / 2, (work_.height - height) / 2, width, height));
+    prepare->setGeometry(PixelRect((work_.Width - width) / 2, (work_.Height - height) / 2, width, height));
 }
 
 void Splash::Start() {

@@ -28,7 +28,7 @@ namespace {
 constexpr int kMaxScore = 99;
 
 bool BoardOrSheet() {
-    return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen;
+    return BoardFocus().BoardActive || BoardFocus().Flags.SheetOpen;
 }
 
 void ReportToLink() {
@@ -356,7 +356,7 @@ void FlipSides(bool restoring) {
     const auto& focus = BoardFocus();
     if (!restoring) {
         if (!Clock().ClockHalted) return;
-        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
+        if (!focus.BoardActive && !focus.Flags.SheetOpen && !focus.Flags.TimeDialogOpen) return;
     }
     bout.SidesFlipped = !bout.SidesFlipped;
     std::swap(bout.ScoreLeft, bout.ScoreRight);

@@ -112,7 +112,7 @@ void ResetBout() {
     const auto& focus = BoardFocus();
     auto& bout = Bout();
     if (!Clock().ClockHalted) return;
-    if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
+    if (!focus.BoardActive && !focus.Flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.Flags.TimeDialogOpen) return;
 
     Settings().StopAutoEndTimer();
     if (bout.SidesFlipped) FlipSides();

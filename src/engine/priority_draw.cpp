@@ -78,7 +78,7 @@ void SetPriorityRandomSource(std::function<double()> source) {
 }
 
 void ActivatePriorityWindow() {
-    BoardFocus().flags.PriorityDialogOpen = true;
+    BoardFocus().Flags.PriorityDialogOpen = true;
     BoardFocus().BoardActive = false;
     Bout().Priority.reset();
     gDraw.PendingSide.reset();
@@ -92,7 +92,7 @@ void RunPriority() {
     if (comp.BoutType == BoutType::TeamRelay && comp.TeamBout != 9) return;
 
     auto& bout = Bout();
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     bout.Priority.reset();
     Input().SendNetRemote(NetRemoteMessage::Scores);
     flags.PriorityDialogOpen = true;
@@ -171,7 +171,7 @@ void DecidePriority() {
     bout.Priority = gDraw.PendingSide;
     SetScoringDisarmed(false);
     HideWindow();
-    BoardFocus().flags.PriorityDialogOpen = false;
+    BoardFocus().Flags.PriorityDialogOpen = false;
     MarksFor(bout.Priority);
 
     if (Link().On()) Link().SendInfo('F');

@@ -80,7 +80,7 @@ void ClearStartValues() {
     clock.HalfTimeBreakDone = false;
     bout.BestOf3MatchEnded = false;
     bout.SidesFlipped = false;
-    BoardFocus().flags = DialogFlags{};
+    BoardFocus().Flags = DialogFlags{};
     UpdateBoardActive();
 
     ProgramParameters& p = Parameters();

@@ -7,7 +7,7 @@
 namespace kaq::engine {
 void TieScoreOpened() {
     TheBout().TieAnswer = TieScoreAnswer::None;
-    BoardFocus().flags.PriorityDialogOpen = true;
+    BoardFocus().Flags.PriorityDialogOpen = true;
     BoardFocus().BoardActive = false;
 }
 

@@ -208,7 +208,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
     case 79: engine::StepPCardRight(); break;
     case 75:
         if (Halted() && Link().KeyPadButtonEnabled()) {
-            BoardFocus().flags.SheetOpen = true;
+            BoardFocus().Flags.SheetOpen = true;
             BoardFocus().BoardActive = false;
             Link().ShowKeyPad();
         }

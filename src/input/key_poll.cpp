@@ -208,7 +208,7 @@ void PollInput() {
 
 void ToggleScoreSheet() {
     if (!engine::Clock().ClockHalted) return;
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     if (!flags.ScoreSheetMode) {
         FlushKeys();
         BoardFocus().BoardActive = false;

@@ -160,7 +160,7 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.000");
     EXPECT_EQ(Text(w, "cmdreset_P_Clock"), "Reset to 60 secs");
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
 
     Press(w, Qt::Key_Plus, "+");
     for (int i = 0; i < 3; ++i) {
@@ -176,7 +176,7 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     Child<QPushButton>(w, "cmdAccept")->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(engine::Clock().TimeLeftMs, 95003);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
 }
 
@@ -244,7 +244,7 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
     EXPECT_FALSE(ten->isVisible());
     EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "10:00");
     EXPECT_FALSE(Board().RaiseTenMinuteBreak());
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
 
     // The engine's rest break opens the rest window.
     engine::Clock().RestFromZero = true;
@@ -330,11 +330,11 @@ TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
         engine::Bout().Priority = std::nullopt;
         TieScoreWindow* w = TheTieScoreWindow();
         w->Open();
-        EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_TRUE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_EQ(w->MarkedControl(), Child<QPushButton>(w, "cmdCancel"));
         Child<QPushButton>(w, c.button)->click();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_FALSE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_EQ(engine::Bout().Priority, c.priority) << c.button;
     }
 }

@@ -280,7 +280,7 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     auto* done = new QLineEdit(entry);
     done->setObjectName("cmdDone");
     done->show();
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
     Competition().CompetitionMode = CompetitionMode::DirectElimination;

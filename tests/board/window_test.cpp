@@ -100,7 +100,7 @@ struct RestDialog {
         field->setFocus();
         window.show();
         BoardFocus().BoardActive = false;
-        BoardFocus().flags.TimeDialogOpen = true;
+        BoardFocus().Flags.TimeDialogOpen = true;
     }
 };
 

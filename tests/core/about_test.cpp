@@ -94,7 +94,7 @@ TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
     engine.aboutHeading = "KAQ Fencing Scoreboard    Version 2";
     ShowAbout();
     EXPECT_EQ(Child<QLabel>(About(), "lblAboutText")->text(), "KAQ Fencing Scoreboard    Version 2");
-    EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+    EXPECT_TRUE(BoardFocus().Flags.AboutOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Child<QPlainTextEdit>(About(), "Text1")->toPlainText().contains("better way to score fencing"));
     for (const char* name : {"lblNumLostFrames", "lblHidBufs", "lblNAKs", "lblSpeed", "lblAve600"})
@@ -153,7 +153,7 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         test::PressKeyMeanwhile();
         close();
         EXPECT_FALSE(About()->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(BoardFocus().Flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
         EXPECT_TRUE(MainAppTimerActive());
@@ -176,12 +176,12 @@ protected:
         QWidget* ask = ResetWordWindow();
         ASSERT_TRUE(ask->isVisible());
         EXPECT_FALSE(About()->isVisible());
-        EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+        EXPECT_TRUE(BoardFocus().Flags.AboutOpen);
         Child<QLineEdit>(ask, "txtPassword")->setText(word);
         test::PressKeyMeanwhile();
         SendKey(ask, key);
         EXPECT_FALSE(ask->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(BoardFocus().Flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
     }
 };

@@ -30,7 +30,7 @@ TEST_F(BoardActiveTest, EachDialogFlagTakesTheBoardAway) {
     };
     for (auto flag : kFlags) {
         BoardFocus() = {};
-        BoardFocus().flags.*flag = true;
+        BoardFocus().Flags.*flag = true;
         calls.clear();
         UpdateBoardActive();
         EXPECT_FALSE(BoardFocus().BoardActive);

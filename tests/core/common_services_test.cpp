@@ -23,10 +23,10 @@ TEST(WorkArea, TwipsAreFifteenToThePixelOfThePrimaryScreen) {
     const QRect pixels = platform::WorkArea();
     ASSERT_TRUE(pixels.isValid());
     const WorkAreaTwips twips = GetWorkAreaTwips();
-    EXPECT_EQ(twips.left, pixels.left() * 15);
-    EXPECT_EQ(twips.top, pixels.top() * 15);
-    EXPECT_EQ(twips.width, pixels.width() * 15);
-    EXPECT_EQ(twips.height, pixels.height() * 15);
+    EXPECT_EQ(twips.Left, pixels.left() * 15);
+    EXPECT_EQ(twips.Top, pixels.top() * 15);
+    EXPECT_EQ(twips.Width, pixels.width() * 15);
+    EXPECT_EQ(twips.Height, pixels.height() * 15);
 }
 
 TEST(ShowTaskbar, RemembersTheLastChoiceAndTellsTheScoreboard) {

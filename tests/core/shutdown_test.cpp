@@ -170,7 +170,7 @@ TEST_F(ConfirmTest, OpensOnGoBackWithTheQuestionOfItsMode) {
         ShowConfirm(mode);
         EXPECT_EQ(Child<QLabel>(Window(), "Label1")->text(),
                   QString(titles[mode]) + "\nPress 'Reset/Next' or the X key to confirm.");
-        EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
         EXPECT_EQ(static_cast<KaqDialog*>(Window())->MarkedControl(), Button("cmdContinue"));
         EXPECT_EQ(Window()->focusWidget(), Button("cmdContinue"));
@@ -200,7 +200,7 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         test::PressKeyMeanwhile();
         leave();
         EXPECT_FALSE(Window()->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_FALSE(BoardFocus().Flags.ConfirmOpen);
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
@@ -214,7 +214,7 @@ TEST_F(ConfirmTest, ShiftHeldForACapitalXNeitherLeavesNorConfirms) {
     ShowConfirm(0);
     SendKey(Window(), Qt::Key_Shift);
     EXPECT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
     EXPECT_FALSE(LoopStopRequested());
     SendKey(Window(), Qt::Key_X, "X");
     EXPECT_TRUE(LoopStopRequested());
@@ -225,7 +225,7 @@ TEST_F(ConfirmTest, QuitWhileTheClockRunsKeepsTheQuestionUp) {
     ShowConfirm(0);
     SendKey(Window(), Qt::Key_X);
     EXPECT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
     EXPECT_FALSE(LoopStopRequested());
 }
 

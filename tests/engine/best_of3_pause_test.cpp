@@ -65,7 +65,7 @@ TEST_F(BestOf3PauseTest, FirstMatchWonOnTheLeftStartsTheRest) {
     EXPECT_EQ(v.Countdown, "60");
     EXPECT_EQ(v.CancelCaption, "Cancel Rest");
     EXPECT_FALSE(v.Decided);
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_EQ(Bout().MatchLeft, 1);
     After(1000);
     EXPECT_EQ(v.Countdown, "59");
@@ -82,7 +82,7 @@ TEST_F(BestOf3PauseTest, RestRunningOutStartsTheNextMatch) {
     EXPECT_EQ(Count("PlaySound 8"), 2);  // the match end and the rest end
     EXPECT_FALSE(Pause().IsOpen());
     EXPECT_FALSE(Bout().BestOf3MatchEnded);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_EQ(Count("NetRemote 7 0"), 2);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_TRUE(DataFileExists("undo.kaq"));

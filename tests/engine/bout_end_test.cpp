@@ -324,7 +324,7 @@ TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
     calls.clear();
     ResetBout();
     EXPECT_FALSE(DataFileExists("undo.kaq"));
-    BoardFocus().flags.TimeDialogOpen = true;
+    BoardFocus().Flags.TimeDialogOpen = true;
     ResetBout();
     EXPECT_TRUE(DataFileExists("undo.kaq"));
 }

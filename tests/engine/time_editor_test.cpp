@@ -144,7 +144,7 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     EXPECT_EQ(Clock().TimeLeftMs, 120000);
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
     EXPECT_EQ(Clock().HaltHistory[0][0], 3);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_FALSE(KeyStillPending());
     EXPECT_EQ(Count("Board.FocusNothing"), 1);
@@ -305,9 +305,9 @@ TEST_F(TimeEditorTest, EachTimeDialogKeepsItsOwnOpenMark) {
     Open();
     MarkTimeDialogOpen(TimeDialog::Rest, true);
     ed.Accept();
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     MarkTimeDialogOpen(TimeDialog::Rest, false);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
 }
 
 TEST_F(TimeEditorTest, OpensOnlyWhileTheClockIsHalted) {
@@ -360,7 +360,7 @@ TEST_F(TimeDialogTest, TieScoreChoiceSetsPriorityOrKeepsItAndReArmsScoring) {
         FreshDialogs();
         SetScoringDisarmed(true);
         TieScoreOpened();
-        EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_TRUE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
         EXPECT_EQ(LastTieScoreAnswer(), TieScoreAnswer::None);
         TieScoreChoose(c.choice);

@@ -20,7 +20,7 @@ protected:
         explicit ClosingWindows(kaq::test::CallLog& log) : calls(log) {}
         void ShowPriorityWindow() override {
             calls.push_back("ShowPriorityWindow");
-            QTimer::singleShot(0, [] { BoardFocus().flags.PriorityDialogOpen = false; });
+            QTimer::singleShot(0, [] { BoardFocus().Flags.PriorityDialogOpen = false; });
         }
     };
     ClosingWindows closing{calls};

@@ -156,7 +156,7 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
         // controls and the window only.
         const bool acted = !Effects(before).empty() || engine::BoutView().PeriodOption != 0 ||
                            board->Selector()->value() != 5 || board->Volume()->value() != 5 ||
-                           std::exchange(BoardFocus().flags.RemoteSettingsOpen, false);
+                           std::exchange(BoardFocus().Flags.RemoteSettingsOpen, false);
         if (!acted) continue;
         ++acting;
         EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{static_cast<std::int16_t>(code)}, 1), code) << code;
@@ -385,7 +385,7 @@ TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
     engine::Clock().ClockHalted = true;
     DoKeyCommand(75, false);
     EXPECT_EQ(calls, kaq::test::CallLog({"ShowKeyPad"}));
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 
@@ -396,7 +396,7 @@ TEST_F(DispatchTest, F7FlipsTheNetworkRemotePermissionAndShowsTheRemoteWindow) {
     EXPECT_TRUE(window->findChild<QCheckBox*>("chkNetRemote")->isChecked());
     EXPECT_TRUE(NetRemote().NetRemoteOn);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_TRUE(BoardFocus().Flags.RemoteSettingsOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 

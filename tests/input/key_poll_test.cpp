@@ -270,7 +270,7 @@ TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
     }
     EXPECT_EQ(BoutLook::Now().ChangesSince(before), kaq::test::CallLog({"sound off"}));
     EXPECT_EQ(calls, kaq::test::CallLog({"Sheets.SkipBout"}));
-    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_TRUE(BoardFocus().Flags.ScoreSheetMode);
 }
 
 TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
@@ -332,24 +332,24 @@ TEST_F(KeyPollTest, FlushKeysForgetsEveryPendingKeyAboveAndBelow128) {
     Settle();
     EXPECT_TRUE(BoutLook::Now().ChangesSince(before).empty());
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
 }
 
 TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
     engine::Clock().ClockHalted = false;
     ToggleScoreSheet();
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_TRUE(BoardFocus().BoardActive);
 
     engine::Clock().ClockHalted = true;
     platform::Keys().Inject(188);
     ToggleScoreSheet();
-    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_TRUE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
     EXPECT_FALSE(MainAppTimerActive());
     ToggleScoreSheet();
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_TRUE(MainAppTimerActive()) << "the board gets the input back 500 ms later";
     EXPECT_TRUE(calls.empty());
 }
