@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kShiftKey = 16;
 
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 // Where the confirmation word of the factory reset is typed. It takes no input from the
 // scoreboard beyond what the About window already took, and never stops the polling.
 class ResetWordWin final : public KaqDialog {

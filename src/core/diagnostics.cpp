@@ -15,12 +15,6 @@
 namespace kaq {
 namespace {
 
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 // The two fencers' three lines each, and the ten connections between them and the strip.
 class DiagnosticsWin final : public KaqDialog {
 public:

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QLabel;
 
 namespace kaq {
 
@@ -34,6 +35,9 @@ constexpr int kCaptionMargin = 6;
 // Widens every button of `window` that a layout places, so its caption still fits once it
 // turns bold as the focused control. Buttons placed by hand keep their size.
 void ReserveRoomForMark(QWidget* window);
+
+// A label on `parent` carrying the control name tests and callers find it by.
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent);
 
 // A window of the program operated from a hand-held remote or the keyboard, with no mouse at
 // hand. Every dialog keeps to the same rules:
