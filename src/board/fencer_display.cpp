@@ -8,6 +8,7 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "platform/system_info.h"
 
 namespace kaq::board {
@@ -138,7 +139,7 @@ void ShowFencers(int rightFencer, int leftFencer) {
     Scoreboard* board = CurrentBoard();
     if (board) {
         // On a flipped board each fencer shows on the side the scores already follow.
-        const bool flipped = Bout().SidesFlipped;
+        const bool flipped = engine::Bout().SidesFlipped;
         const BoardHalf& leftSide = flipped ? board->RightHalf() : board->LeftHalf();
         const BoardHalf& rightSide = flipped ? board->LeftHalf() : board->RightHalf();
         const auto& fencers = Competition().Fencers;

@@ -19,6 +19,7 @@
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
@@ -461,13 +462,13 @@ void Scoreboard::Connect() {
     connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(cmdWeaponSelect_, &BoardButton::mouseDown, this, leftOnly([] {
-                if (Clock().ClockHalted) engine::NextWeapon();
+                if (engine::Clock().ClockHalted) engine::NextWeapon();
             }));
     connect(cmdConfig_, &BoardButton::mouseDown, this, leftOnly([] {
-                if (Clock().ClockHalted) Settings().ShowConfig();
+                if (engine::Clock().ClockHalted) Settings().ShowConfig();
             }));
     connect(lblColon_, &BoardLabel::clicked, this, [] {
-        if (Clock().ClockHalted) engine::OpenTimeEditor();
+        if (engine::Clock().ClockHalted) engine::OpenTimeEditor();
     });
     connect(lblMins_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepMinutes(); }));
     connect(lblSecs_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepSeconds(); }));
@@ -511,7 +512,7 @@ void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
     case 2: engine::NextCardLeft(); break;
     case 3: engine::StartStopClock(); break;
     case 4:
-        if (Clock().ClockHalted) engine::ResetBout();
+        if (engine::Clock().ClockHalted) engine::ResetBout();
         break;
     case 5: engine::ToggleMute(); break;
     case 6: engine::NextCardRight(); break;
@@ -568,10 +569,10 @@ void Scoreboard::ShowHighlight(int index) {
 }
 
 void Scoreboard::ShowScores() {
-    left_.Score->setText(QString::number(Bout().ScoreLeft));
-    right_.Score->setText(QString::number(Bout().ScoreRight));
-    left_.Match->setText(QString::number(Bout().MatchLeft));
-    right_.Match->setText(QString::number(Bout().MatchRight));
+    left_.Score->setText(QString::number(engine::Bout().ScoreLeft));
+    right_.Score->setText(QString::number(engine::Bout().ScoreRight));
+    left_.Match->setText(QString::number(engine::Bout().MatchLeft));
+    right_.Match->setText(QString::number(engine::Bout().MatchRight));
 }
 
 namespace {
@@ -586,14 +587,14 @@ void CardBorder(ShapeWidget* frame, int card) {
 }  // namespace
 
 void Scoreboard::ShowCards() {
-    CardBorder(right_.Card, Bout().CardRight);
-    CardBorder(left_.Card, Bout().CardLeft);
+    CardBorder(right_.Card, engine::Bout().CardRight);
+    CardBorder(left_.Card, engine::Bout().CardLeft);
 }
 
 void Scoreboard::ShowPriorityMarks() {
     BoardLabel* left = left_.Priority;
     BoardLabel* right = right_.Priority;
-    const std::optional<Side> holder = Bout().Priority;
+    const std::optional<Side> holder = engine::Bout().Priority;
     if (holder == Side::Left) {
         left->SetForeColour(kCyan);
         right->SetForeColour(kBlack);
@@ -607,9 +608,9 @@ void Scoreboard::ShowPriorityMarks() {
 }
 
 void Scoreboard::ShowClockFromState() {
-    const std::int64_t ms = std::max<std::int64_t>(0, Clock().TimeLeftMs);
+    const std::int64_t ms = std::max<std::int64_t>(0, engine::Clock().TimeLeftMs);
     ShowClock(QString::number(ms / 60000), ":", QString("%1").arg((ms / 1000) % 60, 2, 10, QChar('0')),
-              Clock().ClockHalted ? kWhite : kYellow);
+              engine::Clock().ClockHalted ? kWhite : kYellow);
 }
 
 void Scoreboard::ShowClock(const QString& mins, const QString& colon, const QString& secs, unsigned colour) {
@@ -665,7 +666,7 @@ void Scoreboard::Refresh() {
     ShowCards();
     ShowPriorityMarks();
     ShowClockFromState();
-    ShowWeapon(Bout().Weapon);
+    ShowWeapon(engine::Bout().Weapon);
 }
 
 bool Scoreboard::eventFilter(QObject* watched, QEvent* event) {
@@ -702,7 +703,7 @@ void Scoreboard::KeyTyped(QKeyEvent* event) {
 void Scoreboard::closeEvent(QCloseEvent* event) {
     // Closing the board is a request to quit, refused while the clock runs.
     event->ignore();
-    if (Clock().ClockHalted) QuitProgram();
+    if (engine::Clock().ClockHalted) QuitProgram();
 }
 
 void Scoreboard::wheelEvent(QWheelEvent* event) {

@@ -7,6 +7,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "platform/window_place.h"
 
@@ -66,7 +67,7 @@ void ScoreboardViewProvider::ShowPCardIndicators() {
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
         QTimer* flasher = b.NextFlasherTimer();
-        if (Bout().NextFlasherOn) {
+        if (engine::Bout().NextFlasherOn) {
             if (!flasher->isActive()) flasher->start();
             return;
         }

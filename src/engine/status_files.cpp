@@ -11,6 +11,7 @@
 #include "core/settings_files.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/parallel_port.h"
@@ -22,16 +23,13 @@
 namespace kaq::engine {
 namespace {
 
-QString gLastNotice;
-bool gWriteFailureShown = false;
-
 void Notify(const QString& text) {
-    gLastNotice = text;
+    FileNotices().Last = text;
     ShowToast(text, true, 10000, QStringLiteral("Saved Status"));
 }
 
 void WriteWorked() {
-    gWriteFailureShown = false;
+    FileNotices().WriteFailureShown = false;
 }
 
 // The live state into the record; fields whose owners are not in this program keep the value
@@ -193,15 +191,16 @@ RestoredBoardView& RestoredView() {
     return view;
 }
 
-QString LastFileNotice() {
-    return gLastNotice;
+StatusFileNotices& FileNotices() {
+    static StatusFileNotices notices;
+    return notices;
 }
 
 // Told once until writing works again, so a full disk does not bury the board under notices
 // at every touch.
 void TellWriteFailure(const QString& file, const QString& reason) {
-    if (gWriteFailureShown) return;
-    gWriteFailureShown = true;
+    if (FileNotices().WriteFailureShown) return;
+    FileNotices().WriteFailureShown = true;
     Notify(QStringLiteral("Could not save %1 (%2). Scoring goes on.").arg(file, reason));
 }
 
@@ -209,7 +208,7 @@ bool SaveStatus(const QString& name) {
     CaptureLiveStatus();
     if (name.isEmpty()) return true;
     QString error;
-    if (!WriteStatusFile(name, &error)) {
+    if (!WriteStatusFile(name, Clock().HaltHistory, &error)) {
         TellWriteFailure(StateFileName(name), error);
         return false;
     }
@@ -272,6 +271,15 @@ void LoadStatus(const QString& name, bool atStartUp) {
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a
     // crash now would bring back the bout that was just undone.
     if (!atStartUp) SnapshotBoutStatus();
+}
+
+void PutFactoryBout(StatusRecord& status) {
+    BestOf3UndoRecord cleared;
+    cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
+    Bout().BestOf3Undo = cleared;
+    status.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
+    status.TimeLeftAtStartMs = static_cast<std::int32_t>(Clock().TimeLeftAtStartMs);
+    status.BestOf3Undo = cleared;
 }
 
 void ShowRestoredStatus() {

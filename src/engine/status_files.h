@@ -23,6 +23,10 @@ void LoadStatus(const QString& name, bool atStartUp = false);
 // Every field is applied on its own: a value that cannot be used leaves its target as it was.
 void ShowRestoredStatus();
 
+// The bout's fields of the factory status: the clock as start-up left it and no best-of-3
+// match to undo (the live undo copy is cleared too).
+void PutFactoryBout(StatusRecord& status);
+
 // Writes the live bout to BoutStatus.kaq (a failure is told once, never stops the bout).
 void SnapshotBoutStatus();
 
@@ -35,8 +39,12 @@ struct RestoredBoardView {
 };
 RestoredBoardView& RestoredView();
 
-// The last notice about a status or snapshot file (a write that failed, a file rejected).
-QString LastFileNotice();
+// The operator's notices about the status and snapshot files.
+struct StatusFileNotices {
+    QString Last;                    // the last one (a write that failed, a file rejected)
+    bool WriteFailureShown = false;  // told once until writing works again
+};
+StatusFileNotices& FileNotices();
 
 // Tells the operator that a file of the data folder could not be written.
 void TellWriteFailure(const QString& file, const QString& reason);
