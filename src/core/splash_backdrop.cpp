@@ -134,8 +134,10 @@ Splash::Splash(Backdrop* backdrop) : QObject(backdrop), backdrop_(backdrop) {
     limit_ = new QTimer(this);
     limit_->setObjectName(QStringLiteral("tmrSplash"));
     limit_->setInterval(3000);
-    // Only the wait ends at the limit: the shrinking runs on until its own end.
+    // Only the wait ends at the limit: the shrinking runs on until its own end. Precise, as a
+    // coarse timer may end the wait up to 150 ms early.
     limit_->setSingleShot(true);
+    limit_->setTimerType(Qt::PreciseTimer);
 }
 
 QRect Splash::PixelRect(double left, double top, double width, double height) const {

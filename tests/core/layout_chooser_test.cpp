@@ -279,7 +279,7 @@ TEST_F(SplashTest, TheWaitEndsAfterThreeSecondsAtTheLatest) {
     waited.start();
     splash->Start();
     while (splash->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_GE(waited.elapsed(), 2900);
+    EXPECT_GE(waited.elapsed(), 2990);
     EXPECT_LT(waited.elapsed(), 3500);
     EXPECT_TRUE(splash->AnimationTimer()->isActive());
     EXPECT_GT(splash->Zoom(), kSplashEndZoom);
