@@ -82,6 +82,7 @@ QPixmap SplashPicture() {
 Backdrop::Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("frmBackground"));
     setWindowTitle(QStringLiteral(" "));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -133,11 +134,10 @@ Splash::Splash(Backdrop* backdrop) : QObject(backdrop), backdrop_(backdrop) {
     limit_ = new QTimer(this);
     limit_->setObjectName(QStringLiteral("tmrSplash"));
     limit_->setInterval(3000);
-    connect(limit_, &QTimer::timeout, this, [this] {
-        // The animation runs on until its own end; only the wait is over.
-        limit_->stop();
-        emit ended();
-    });
+    // Only the wait ends at the limit: the shrinking runs on until its own end. Precise, as a
+    // coarse timer may end the wait up to 150 ms early.
+    limit_->setSingleShot(true);
+    limit_->setTimerType(Qt::PreciseTimer);
 }
 
 QRect Splash::PixelRect(double left, double top, double width, double height) const {
@@ -161,6 +161,7 @@ void Splash::Place(const WorkAreaTwips& work) {
     // Twice: the first prepares one copy at the fitted scale, the second shows it.
     zoom(zoom_);
     zoom(zoom_);
+    onShow_ = true;
     backdrop_->show();
 }
 
@@ -183,6 +184,7 @@ void Splash::zoom(float scale) {
 }
 
 void Splash::Start() {
+    if (zoom_ < kSplashEndZoom) return;
     ani_->start();
     limit_->start();
 }
@@ -198,9 +200,7 @@ void Splash::AnimationTick() {
     zoom(zoom_);
     if (zoom_ < kSplashEndZoom) {
         ani_->stop();
-        const bool waiting = limit_->isActive();
         limit_->stop();
-        if (waiting) emit ended();
     }
 }
 
@@ -210,6 +210,7 @@ void Splash::Finish() {
     backdrop_->Splash1()->hide();
     backdrop_->Splash2()->hide();
     backdrop_->SendToBack();
+    onShow_ = false;
 }
 
 }  // namespace kaq

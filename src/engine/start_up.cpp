@@ -10,6 +10,7 @@
 #include "core/data_folder.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
 #include "core/settings_windows.h"
@@ -287,7 +288,13 @@ void StartUp() {
     Settings().PreloadWindows();
     LoadPictureSourceSettings();
     PlaySound(SoundModule().SoundBuffers[kIntroSound]);
-    for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);
+    const auto startVolume = [] {
+        for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);
+    };
+    startVolume();
+    // "Black Background" as it stands now; the saved defaults apply it again further on.
+    ShowBackdrop(TimeDefaults().BlackBackground);
+    WaitForSplash(startVolume);
 
     FillChoiceLists();
     FillStripLists();

@@ -141,8 +141,10 @@ void TimeEditor::ReleaseDecrease(std::int64_t nowMs) {
     lastTickMs_ = nowMs - 200;
 }
 
-void TimeEditor::KeyDown(std::int64_t nowMs, bool autoRepeat) {
-    if (!autoRepeat) pressTimeMs_ = nowMs;
+void TimeEditor::KeyDown(std::int64_t nowMs) {
+    // A key held on the keyboard repeats its key-down, and each one starts the hold afresh:
+    // only a held mouse button speeds the repeat up.
+    pressTimeMs_ = nowMs;
 }
 
 void TimeEditor::KeyPress(QChar ch) {

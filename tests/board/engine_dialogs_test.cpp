@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
@@ -38,16 +39,24 @@ using kaq::test::AdvanceMs;
 using kaq::test::Child;
 using kaq::test::SendKey;
 
-void Press(QWidget* window, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void Press(QWidget* window, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier,
+           bool autoRepeat = false) {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text, autoRepeat);
     QApplication::sendEvent(target, &press);
 }
 
-void Release(QWidget* window, int qtKey, const QString& text = {}) {
+void Release(QWidget* window, int qtKey, const QString& text = {}, bool autoRepeat = false) {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(target, &release);
+}
+
+void Mouse(QWidget* button, QEvent::Type type) {
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(button, &event);
 }
 
 QString Text(QWidget* window, const char* name) {
@@ -178,6 +187,44 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     EXPECT_EQ(engine::Clock().TimeLeftMs, 95003);
     EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
+}
+
+// "+" held for six seconds, a step served every 40 ms. On the keyboard the window system
+// repeats the key (a release and a press, after half a second and then every 30 ms), which
+// keeps the step at 1 ms: 150 steps. The mouse button is pressed once: 24 steps of 1, 50 of 10,
+// 51 of 100 and 25 of 500 ms.
+TEST_F(EngineDialogsTest, TimeEditorKeyboardRepeatKeepsTheFirstStepTheHeldButtonSpeedsUp) {
+    struct Case {
+        const char* name;
+        bool keyboard;
+        const char* shown;
+    };
+    for (const Case c : {Case{"keyboard", true, "1:35.150"}, Case{"mouse", false, "1:53.124"}}) {
+        SCOPED_TRACE(c.name);
+        engine::Clock().TimeLeftMs = 95000;
+        engine::OpenTimeEditor();
+        TimeEditorWindow* w = TheTimeEditorWindow();
+        QWidget* plus = Child(w, "cmdIncrease");
+        if (c.keyboard)
+            Press(w, Qt::Key_Plus, "+");
+        else
+            Mouse(plus, QEvent::MouseButtonPress);
+        for (int t = 10; t <= 6000; t += 10) {
+            ms.Advance(10);
+            if (c.keyboard && t >= 500 && (t - 500) % 30 == 0) {
+                Release(w, Qt::Key_Plus, "+", true);
+                Press(w, Qt::Key_Plus, "+", Qt::NoModifier, true);
+            }
+            if (t % 40 == 0) w->ServeRepeat();
+        }
+        if (c.keyboard)
+            Release(w, Qt::Key_Plus, "+");
+        else
+            Mouse(plus, QEvent::MouseButtonRelease);
+        EXPECT_EQ(Text(w, "lblTimeLeft").toStdString(), c.shown);
+        Child<QPushButton>(w, "cmdCancel")->click();
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {

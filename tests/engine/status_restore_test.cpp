@@ -1,14 +1,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTimer>
 
 #include "bout_test_support.h"
 #include "cipher/blowfish.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/layout_chooser.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/splash_backdrop.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "engine/bout_data.h"
@@ -385,6 +389,37 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
     QFile::remove(File("status.kaq"));
     StartUp();
     EXPECT_EQ(ClockShown(), "10:00");
+}
+
+// Start-up brings the splash in front and waits for it to shrink away, setting the start
+// volume again on every pass; afterwards the backdrop stays, behind everything, only when
+// "Black Background" (line 10 of defaults.kaq) is ticked.
+TEST_F(StatusFilesTest, StartUpWaitsForTheSplashThenKeepsTheBackdropAsBlackBackgroundSays) {
+    const auto clockOnVolume = [this] {
+        const SoundModuleState& table = SoundModule();
+        return sounds.player.volume[table.Sounds[table.SoundBuffers[kClockOnSound]].Buffer];
+    };
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "black background" : "no black background");
+        ResetLayoutChooser();
+        ChooserEnvironment().ShiftHeld = [] { return false; };
+        ChooseRez();
+        QByteArray defaults;
+        for (const char* line : {"5", "3", "180", "Foil", "0", "3 Periods", "Relay", "0", "1", black ? "1" : "0"})
+            defaults += '"' + QByteArray(line) + "\"\r\n";
+        Write(File("defaults.kaq"), defaults);
+        // A slot turned down while the splash is up gets the start volume back.
+        QTimer::singleShot(0, [] { SetVolume(kClockOnSound, 0); });
+        StartUp();
+        EXPECT_GT(SplashAnimation()->Ticks(), 0) << "the splash shrank during start-up";
+        EXPECT_FALSE(SplashAnimation()->OnShow());
+        EXPECT_FALSE(BackdropWindow()->Splash1()->isVisibleTo(BackdropWindow()));
+        EXPECT_FALSE(BackdropWindow()->Splash2()->isVisibleTo(BackdropWindow()));
+        EXPECT_EQ(TimeDefaults().BlackBackground, black);
+        EXPECT_EQ(BackdropWindow()->isVisible(), black);
+        EXPECT_EQ(clockOnVolume(), VolumeLevelToMillibels(StartUpFiles().StartVolumeLevel));
+    }
+    ResetLayoutChooser();
 }
 
 TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {

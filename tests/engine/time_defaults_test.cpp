@@ -132,10 +132,11 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     Defaults().DefaultSettings[17] = "A3";
     view.selectedPeriod = 3;
     settingsWindows.SetFormat({FormatKind::Pool, DeFormat::TwoPeriods, TeamFormat::NineBouts, false});
-    // The backdrop of a start, hidden so far.
+    // The backdrop of a start after its splash, hidden so far.
     ChooserEnvironment().ShiftHeld = [] { return false; };
     ChooserEnvironment().ScreenSize = [] { return QSize(1280, 1024); };
     ChooseRez();
+    FinishSplash();
     ShowBackdrop(false);
 
     ApplyTimeDefaults();
