@@ -85,6 +85,8 @@ struct CompetitionState {
     bool TeamRelay = false;  // the team format is the relay to 45
     int FencerCount = 0;     // fencers of the competition
     std::array<FencerRecord, 16> Fencers{};
+    // The pool's place order: entry i is a copy of the fencer placed i + 1 (empty slots last).
+    std::array<FencerRecord, 16> RankedFencers{};
 };
 
 // The main module's own bookkeeping.
