@@ -76,14 +76,14 @@ public:
         file.write(text);
     }
 
-    // The competitors 1..n of kNames entered; a pool of them set up.
-    void StartPool(int n) {
+    // The competitors 1..n of `names` entered; a pool of them set up.
+    void StartPool(int n, const QStringList& names = kNames) {
         auto& competition = Competition();
         for (int i = 0; i < kMaxPoolSize; ++i) {
             FencerRecord& f = competition.Fencers[i];
             f = FencerRecord{};
             if (i < n)
-                f.DisplayName = kNames[i];
+                f.DisplayName = names[i];
             else
                 f.Withdrawn = -1;
         }
