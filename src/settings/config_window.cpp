@@ -140,27 +140,27 @@ void ConfigWindow::BuildFormat() {
 }
 
 void ConfigWindow::BuildLink() {
-    auto* control = Named(new QGroupBox(QStringLiteral("Control"), this), "fraControl", 280, 4, 250, 52);
-    chkLocalControl_ = Named(new QCheckBox(QStringLiteral("Local"), control), "chkLocalControl", 8, 22, 66, 22);
-    chkUseCyrano_ = Named(new QCheckBox(QStringLiteral("FT<>KAQ"), control), "chkUseCyrano", 76, 22, 80, 22);
-    chkEnCyrano_ = Named(new QCheckBox(QStringLiteral("Cyrano<>KAQ"), control), "chkEnCyrano", 156, 22, 92, 22);
+    auto* control = Named(new QGroupBox(QStringLiteral("Control"), this), "fraControl", 280, 4, 250, 74);
+    chkLocalControl_ = Named(new QCheckBox(QStringLiteral("Local"), control), "chkLocalControl", 10, 22, 100, 22);
+    chkUseCyrano_ = Named(new QCheckBox(QStringLiteral("FT<>KAQ"), control), "chkUseCyrano", 120, 22, 120, 22);
+    chkEnCyrano_ = Named(new QCheckBox(QStringLiteral("Cyrano<>KAQ"), control), "chkEnCyrano", 10, 46, 140, 22);
 
-    auto* call = Named(new QGroupBox(QStringLiteral("Call"), this), "fraCall", 280, 60, 250, 56);
+    auto* call = Named(new QGroupBox(QStringLiteral("Call"), this), "fraCall", 280, 80, 250, 56);
     cmdCallMed_ = Named(new QPushButton(QStringLiteral("Med"), call), "cmdCallMed", 10, 22, 110, 26);
     cmdCallTech_ = Named(new QPushButton(QStringLiteral("Tech"), call), "cmdCallTech", 130, 22, 110, 26);
 
-    auto* cyrano = Named(new QGroupBox(QStringLiteral("Cyrano"), this), "fraCyrano", 280, 120, 250, 148);
-    chkCyranoLog_ = Named(new QCheckBox(QStringLiteral("Logging"), cyrano), "chkCyranoLog", 8, 22, 78, 22);
-    chkAutoBegin_ = Named(new QCheckBox(QStringLiteral("Auto Begin"), cyrano), "chkAutoBegin", 86, 22, 84, 22);
-    chkAutoEnd_ = Named(new QCheckBox(QStringLiteral("Auto End"), cyrano), "chkAutoEnd", 170, 22, 76, 22);
-    cmdCyranoBegin_ = Named(new QPushButton(QStringLiteral("Begin"), cyrano), "cmdCyranoBegin", 8, 50, 72, 28);
-    cmdShowKeyPad_ = Named(new QPushButton(QStringLiteral("Key Pad"), cyrano), "cmdShowKeyPad", 86, 50, 76, 28);
-    shpCyranoStatus_ = Named(new QFrame(cyrano), "shpCyranoStatus", 172, 54, 20, 20);
+    auto* cyrano = Named(new QGroupBox(QStringLiteral("Cyrano"), this), "fraCyrano", 280, 140, 250, 128);
+    chkCyranoLog_ = Named(new QCheckBox(QStringLiteral("Logging"), cyrano), "chkCyranoLog", 6, 20, 76, 22);
+    chkAutoBegin_ = Named(new QCheckBox(QStringLiteral("Auto Begin"), cyrano), "chkAutoBegin", 82, 20, 88, 22);
+    chkAutoEnd_ = Named(new QCheckBox(QStringLiteral("Auto End"), cyrano), "chkAutoEnd", 170, 20, 78, 22);
+    cmdCyranoBegin_ = Named(new QPushButton(QStringLiteral("Begin"), cyrano), "cmdCyranoBegin", 8, 46, 72, 28);
+    cmdShowKeyPad_ = Named(new QPushButton(QStringLiteral("Key Pad"), cyrano), "cmdShowKeyPad", 86, 46, 76, 28);
+    shpCyranoStatus_ = Named(new QFrame(cyrano), "shpCyranoStatus", 172, 50, 20, 20);
     shpCyranoStatus_->setFrameShape(QFrame::Box);
-    Named(new QLabel(QStringLiteral("Active"), cyrano), "lblCyranoActive", 198, 54, 48, 20);
-    Named(new QLabel(QStringLiteral("IP:"), cyrano), "Label3", 8, 88, 22, 20);
-    lblIP_ = Named(new QLabel(cyrano), "lblIP", 32, 88, 210, 20);
-    Named(new QLabel(QStringLiteral("Nothing Assigned"), cyrano), "lblAssigned", 8, 114, 234, 20);
+    Named(new QLabel(QStringLiteral("Active"), cyrano), "lblCyranoActive", 198, 50, 48, 20);
+    Named(new QLabel(QStringLiteral("IP:"), cyrano), "Label3", 8, 80, 22, 20);
+    lblIP_ = Named(new QLabel(cyrano), "lblIP", 32, 80, 210, 20);
+    Named(new QLabel(QStringLiteral("Nothing Assigned"), cyrano), "lblAssigned", 8, 102, 234, 20);
 }
 
 void ConfigWindow::BuildCommands() {
@@ -308,7 +308,9 @@ void ConfigWindow::Refresh() {
     chkTightMatch_->setChecked(s.TightMatch);
     chkLooseMatch_->setChecked(s.LooseMatch);
     chkDeleteOldFile_->setChecked(s.DeleteOldFile);
+    // Parked, the panel is out of sight and out of the focus chain.
     fraFTPInfo_->move(0, Px(s.PanelTop));
+    fraFTPInfo_->setVisible(!s.PanelParked());
     if (!s.PanelParked()) fraFTPInfo_->raise();
     PaintColours();
 }
