@@ -62,6 +62,7 @@ void ShowShotClock();
 // ---- up-next panel ----
 struct UpNextState {
     int UpNextFrameHeight = 0;  // twips; read from the board at start-up
+    int OpeningTwips = 0;       // the panel's height while it opens
     QString NextUpText;
     QString FollowedByText;
 };

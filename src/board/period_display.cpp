@@ -5,6 +5,7 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 
 namespace kaq::board {
@@ -54,7 +55,7 @@ void ShowBoutFormat() {
         ShowMatchCounters(*b, false);
         if (type == BoutType::SingleBout) {
             b->FormatLabel()->setText("");
-            ShowPLabels(*b, Clock().PeriodCount != 1);
+            ShowPLabels(*b, engine::Clock().PeriodCount != 1);
         }
         for (const FormatLook& look : kFormatLooks) {
             if (look.boutType != type) continue;
@@ -97,9 +98,9 @@ void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
     const FormatOptions f = Settings().Format();
     const CompetitionMode mode = Competition().CompetitionMode;
-    int n = Clock().PeriodCount;
-    int c = Clock().CurrentPeriod;
-    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
+    int n = engine::Clock().PeriodCount;
+    int c = engine::Clock().CurrentPeriod;
+    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = engine::Bout().BestOf3Match;
     if (!b) return;
     const auto& dots = b->PeriodDots();
     const auto& options = b->PeriodOptions();

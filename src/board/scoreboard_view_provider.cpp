@@ -8,6 +8,7 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "platform/window_place.h"
 
@@ -67,7 +68,7 @@ void ScoreboardViewProvider::ShowPCardIndicators() {
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
         QTimer* flasher = b.NextFlasherTimer();
-        if (Bout().NextFlasherOn) {
+        if (engine::Bout().NextFlasherOn) {
             if (!flasher->isActive()) flasher->start();
             return;
         }

@@ -160,7 +160,6 @@ TimeEditorWindow::TimeEditorWindow(TimeInputWindow* keyEntry, QWidget* parent)
 
 void TimeEditorWindow::Open() {
     auto& editor = Editor();
-    editor.Hide = [this] { HideWindow(); };
     editor.Load();
     Refresh();
     openDialog();

@@ -2,19 +2,11 @@
 
 namespace kaq {
 namespace {
-ClockState gClock;
-BoutState gBout;
 CompetitionState gCompetition;
 MainState gMain;
 BoardActiveState gBoardFocus;
 }  // namespace
 
-ClockState& Clock() {
-    return gClock;
-}
-BoutState& Bout() {
-    return gBout;
-}
 CompetitionState& Competition() {
     return gCompetition;
 }
@@ -23,14 +15,6 @@ MainState& MainModule() {
 }
 BoardActiveState& BoardFocus() {
     return gBoardFocus;
-}
-
-void ResetSharedState() {
-    gClock = {};
-    gBout = {};
-    gCompetition = {};
-    gMain = {};
-    gBoardFocus = {};
 }
 
 }  // namespace kaq

@@ -10,10 +10,10 @@
 namespace kaq {
 namespace {
 
-StatusFileContent ContentToWrite() {
+StatusFileContent ContentToWrite(const HaltHistoryTable& halts) {
     StatusFileContent c;
     c.Record = SavedStatus();
-    c.HaltHistory = Clock().HaltHistory;
+    c.HaltHistory = halts;
     c.Fencers = Competition().Fencers;
     const CompetitionFiles& data = CompetitionData();
     c.CyranoMatches = data.CyranoMatches;
@@ -40,10 +40,10 @@ CompetitionFiles& CompetitionData() {
     return data;
 }
 
-bool WriteStatusFile(const QString& name, QString* error) {
+bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error) {
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
-    const StatusFileContent content = ContentToWrite();
+    const StatusFileContent content = ContentToWrite(halts);
     if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;

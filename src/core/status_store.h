@@ -28,7 +28,7 @@ CompetitionFiles& CompetitionData();
 // Writes the status file `name` (any letter case) whole from SavedStatus, the halt history, the
 // competitors and the competition data, and in a competition also its competition data file.
 // False, with the reason in *error, when a file could not be written; the old one then stands.
-bool WriteStatusFile(const QString& name, QString* error = nullptr);
+bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error = nullptr);
 
 // Reads the status file `name`. Nothing when it is missing (*missing set) or cannot be read as
 // a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).

@@ -10,6 +10,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"

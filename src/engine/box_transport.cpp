@@ -8,6 +8,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "platform/hid.h"

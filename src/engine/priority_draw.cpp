@@ -12,6 +12,7 @@
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"

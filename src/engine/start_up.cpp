@@ -15,6 +15,7 @@
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/lamp_timers.h"

@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 
 namespace kaq::engine {
 namespace {

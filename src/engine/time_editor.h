@@ -90,8 +90,6 @@ public:
     void Accept();
     void Cancel();
 
-    std::function<void()> Hide;
-
 private:
     int HaltCount() const;
     void ShowHaltEntry();

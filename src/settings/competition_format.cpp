@@ -3,6 +3,7 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 

@@ -21,6 +21,7 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
@@ -353,7 +354,7 @@ void ConfigScreen::Done() {
         }
         engine::BoutView().PeriodOptionEnabled = {true, true, true};
         engine::View().ShowPeriodOptions();
-        Clock().CurrentPeriod = 1;
+        engine::Clock().CurrentPeriod = 1;
     } else {
         if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
         if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
@@ -406,7 +407,7 @@ void ConfigScreen::ScoreSheetClicked() {
         return;
     }
     Done();
-    if (Bout().NextFlasherOn) {
+    if (engine::Bout().NextFlasherOn) {
         engine::ResetBout();
         return;
     }
@@ -417,18 +418,18 @@ void ConfigScreen::ScoreSheetClicked() {
 }
 
 void ConfigScreen::KeyPadClicked() {
-    if (Link().KeyPadVisible() && Clock().ClockHalted) return;
+    if (Link().KeyPadVisible() && engine::Clock().ClockHalted) return;
     Link().ShowKeyPad();
 }
 
 void ConfigScreen::SoundConfigClicked() {
     Done();
-    if (Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmSoundGamePad"));
+    if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmSoundGamePad"));
 }
 
 void ConfigScreen::TimingConfigClicked() {
     Done();
-    if (Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmTimeDefaults"));
+    if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmTimeDefaults"));
 }
 
 void ConfigScreen::TaskBarClicked() {

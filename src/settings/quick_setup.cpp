@@ -7,6 +7,7 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/status_files.h"
 
 namespace kaq::settings {

@@ -12,6 +12,7 @@
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
@@ -21,12 +22,14 @@
 #include "core/dialog_test_support.h"
 #include "core/kaq_state.h"
 #include "engine/best_of3_pause.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/clock_steps.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
 #include "platform/key_state.h"
+#include "support/message_answerer.h"
 
 namespace kaq::board {
 namespace {
@@ -62,8 +65,7 @@ protected:
     ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     void SetUp() override {
-        ResetSharedState();
-        engine::ResetTimeDialogs();
+        board::ResetAll();
         engine::Parameters() = engine::ProgramParameters{};
         engine::ThePause().Forget();
         // The windows read the fencers' names from the scoreboard in use.
@@ -77,8 +79,7 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         DestroyEngineDialogs();
-        engine::ResetTimeDialogs();
-        ResetSharedState();
+        board::ResetAll();
     }
 };
 
@@ -153,7 +154,7 @@ TEST_F(EngineDialogsTest, WindowsCarryTheirNamesTitlesAndCaptions) {
 }
 
 TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
-    Clock().TimeLeftMs = 95000;
+    engine::Clock().TimeLeftMs = 95000;
     engine::OpenTimeEditor();
     TimeEditorWindow* w = TheTimeEditorWindow();
     ASSERT_TRUE(w->isVisible());
@@ -174,14 +175,14 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     platform::Keys().Inject(188);
     Child<QPushButton>(w, "cmdAccept")->click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Clock().TimeLeftMs, 95003);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 95003);
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
     EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
 }
 
 TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
     engine::Parameters().PeriodLengthSecs = 60;
-    Clock().TimeLeftMs = 45000;
+    engine::Clock().TimeLeftMs = 45000;
     engine::OpenTimeEditor();
     TimeEditorWindow* w = TheTimeEditorWindow();
     auto* slider = Child<QSlider>(w, "sldMainClock");
@@ -195,7 +196,7 @@ TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
     EXPECT_EQ(slider->value(), 60000);
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:15.000");
     Child<QPushButton>(w, "cmdCancel")->click();
-    EXPECT_EQ(Clock().TimeLeftMs, 45000);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 45000);
 }
 
 TEST_F(EngineDialogsTest, KeyedEntryFillsFromTheRightAndHandsOverAfterDone) {
@@ -246,7 +247,7 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
     EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
 
     // The engine's rest break opens the rest window.
-    Clock().RestFromZero = true;
+    engine::Clock().RestFromZero = true;
     engine::ShowRestPeriod();
     EXPECT_TRUE(TheBreakWindow(0)->isVisible());
     EXPECT_EQ(Text(TheBreakWindow(0), "lblSecondsGoneBy"), "60");
@@ -255,8 +256,8 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
 TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    Bout().ScoreLeft = 5;
-    Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
     Pause2of3Window* w = ThePause2of3Window();
     ASSERT_TRUE(w->isVisible());
@@ -272,11 +273,11 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     EXPECT_FALSE(BoardFocus().BoardActive);
 
     // The boxes take digits only; a tie committed asks once.
-    std::vector<QString> asked;
-    engine::ThePause().AskTie = [&](const QString& t) {
-        asked.push_back(t);
-        return 2;
-    };
+    std::vector<std::string> inputCalls;
+    kaq::test::MessageAnswerer answerer{inputCalls};
+    answerer.answer = 2;
+    ScopedProvider<OperatorInput> answererInstalled{&answerer};
+    const std::vector<QString>& asked = answerer.questions;
     auto* box = Child<QLineEdit>(w, "txtBoutRight(0)");
     box->setFocus();
     box->selectAll();
@@ -289,7 +290,7 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
 
     SendKey(w, Qt::Key_Escape, QString(QChar(27)));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
     UpdateBoardActive();
     EXPECT_TRUE(BoardFocus().BoardActive);
 }
@@ -300,8 +301,8 @@ TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
     Competition().BoutType = BoutType::DeBestOf3;
     Pause2of3Window* w = ThePause2of3Window();
     for (int match = 0; match < 2; ++match) {
-        Bout().ScoreLeft = 5;
-        Bout().ScoreRight = 3;
+        engine::Bout().ScoreLeft = 5;
+        engine::Bout().ScoreRight = 3;
         engine::EndBestOf3Match();
         QCoreApplication::processEvents();
         if (match == 0) {
@@ -326,7 +327,7 @@ TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
     };
     for (const Case c :
          {Case{"cmdPickLeft", Side::Left}, Case{"cmdPickRight", Side::Right}, Case{"cmdCancel", std::nullopt}}) {
-        Bout().Priority = std::nullopt;
+        engine::Bout().Priority = std::nullopt;
         TieScoreWindow* w = TheTieScoreWindow();
         w->Open();
         EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
@@ -334,7 +335,7 @@ TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
         Child<QPushButton>(w, c.button)->click();
         EXPECT_FALSE(w->isVisible());
         EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
-        EXPECT_EQ(Bout().Priority, c.priority) << c.button;
+        EXPECT_EQ(engine::Bout().Priority, c.priority) << c.button;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/common_services.h"
 #include "core/kaq_state.h"
 #include "core/os_services.h"
+#include "core/reset_all.h"
 #include "platform/mixer.h"
 #include "platform/window_place.h"
 #include "support/fake_board_window.h"
@@ -29,7 +30,7 @@ TEST(WorkArea, TwipsAreFifteenToThePixelOfThePrimaryScreen) {
 }
 
 TEST(ShowTaskbar, RemembersTheLastChoiceAndTellsTheScoreboard) {
-    ResetSharedState();
+    ResetAll();
     test::CallLog told;
     test::FakeBoardWindow board{told};
     ScopedProvider<BoardWindow> installed{&board};

@@ -8,6 +8,7 @@
 #include "core/dialog.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/reset_all.h"
 #include "dialog_test_support.h"
 #include "support/fake_board_window.h"
 
@@ -58,7 +59,7 @@ void TakeFocus(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
 class KaqDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         StopMainAppTimer();
         dialog = std::make_unique<SampleDialog>();
     }

@@ -16,6 +16,7 @@
 #include "core/kaq_state.h"
 #include "core/layout_choice.h"
 #include "core/layout_chooser.h"
+#include "core/reset_all.h"
 #include "core/splash_backdrop.h"
 #include "dialog_test_support.h"
 #include "platform/key_state.h"
@@ -48,7 +49,7 @@ public:
 class LayoutChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         ResetLayoutChooser();
         platform::Keys().Clear();
         QDir(DataFolderPath()).removeRecursively();

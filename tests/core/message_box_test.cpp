@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "dialog_test_support.h"
 #include "support/fake_bout_engine.h"
 
@@ -41,7 +42,7 @@ public:
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         ClearLoopStop();
     }
     void TearDown() override {
@@ -164,8 +165,8 @@ TEST_F(MessageBoxTest, WithBothButtonsHiddenOnlyTheAutoOkOrTheFrameEndsIt) {
 }
 
 TEST_F(MessageBoxTest, TheAnswerIsTheButtonPressedEvenWhenTheClockRanOut) {
-    steps = {[] {
-        Clock().TimeLeftMs = 0;
+    steps = {[this] {
+        engine.timeExpired = true;
         Button("OKButton")->click();
     }};
     EXPECT_EQ(ShowMessage("Next bout?", "Yes", "No", ""), 1);

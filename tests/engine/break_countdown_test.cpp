@@ -1,4 +1,5 @@
 #include "engine/break_countdown.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "time_dialog_test_support.h"
 

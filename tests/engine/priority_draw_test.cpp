@@ -1,6 +1,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "engine/bout_data.h"
 #include "engine/bout_test_support.h"
 #include "engine/priority_draw.h"
 

@@ -11,10 +11,13 @@
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
@@ -234,8 +237,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
         EXPECT_EQ(Competition().BoutType, BoutType::DeThreePeriods);
         EXPECT_FALSE(MainModule().RestoringStatus);
-        EXPECT_TRUE(LastFileNotice().contains("status.kaq could not be read"));
-        EXPECT_TRUE(LastFileNotice().contains("a copy was kept as status.kaq.rejected"));
+        EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read"));
+        EXPECT_TRUE(FileNotices().Last.contains("a copy was kept as status.kaq.rejected"));
         // Nothing stored is lost: the file stays, and a copy is kept for inspection.
         EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), c.bytes);
         EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), c.bytes);
@@ -246,8 +249,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     QFile::remove(File("status.kaq.rejected"));
     ASSERT_TRUE(QDir().mkpath(File("status.kaq")));
     LoadStatus("status", true);
-    EXPECT_TRUE(LastFileNotice().contains("cannot be opened"));
-    EXPECT_FALSE(LastFileNotice().contains(".rejected"));
+    EXPECT_TRUE(FileNotices().Last.contains("cannot be opened"));
+    EXPECT_FALSE(FileNotices().Last.contains(".rejected"));
     QDir(File("status.kaq")).removeRecursively();
 }
 
@@ -272,7 +275,7 @@ TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
         LoadStatus("status", true);
         EXPECT_EQ(Bout().ScoreLeft, 2);
         EXPECT_EQ(Bout().ScoreRight, 1);
-        EXPECT_TRUE(LastFileNotice().contains("BoutStatus.kaq could not be read"));
+        EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"));
         EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), c.bytes);
         EXPECT_NE(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), c.bytes);
     }
@@ -321,7 +324,7 @@ TEST_F(StatusFilesTest, AWriteThatFailsIsToldAndScoringGoesOn) {
     ASSERT_TRUE(QDir().mkpath(File("status.kaq/inside")));
     ASSERT_TRUE(QDir().mkpath(File("BoutStatus.kaq/inside")));
     EXPECT_FALSE(SaveStatus("status"));
-    EXPECT_TRUE(LastFileNotice().contains("Could not save status.kaq"));
+    EXPECT_TRUE(FileNotices().Last.contains("Could not save status.kaq"));
     BoardFocus().BoardActive = true;
     AddTouchLeft();
     EXPECT_EQ(Bout().ScoreLeft, 1);
@@ -403,7 +406,7 @@ TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillAppli
         const kaq::test::FileSizeLimit full(16);
         LoadSoundSettings();
     }
-    EXPECT_TRUE(LastFileNotice().contains("Could not save sounds.kaq"));
+    EXPECT_TRUE(FileNotices().Last.contains("Could not save sounds.kaq"));
     EXPECT_EQ(StartUpFiles().StartVolumeLevel, 3);
     EXPECT_EQ(StartUpFiles().SoundFiles[11], "ir_begin.wav");
     EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes);
@@ -427,7 +430,7 @@ TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
     EXPECT_EQ(status->Record.ScoreLeftText, "0");
     ASSERT_TRUE(Exists("BoutStatus.kaq"));
 
-    ResetSharedState();
+    engine::ResetAll();
     StartUp();
     EXPECT_EQ(Bout().ScoreLeft, 3);
     EXPECT_EQ(Bout().ScoreRight, 1);

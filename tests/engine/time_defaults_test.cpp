@@ -10,7 +10,9 @@
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/splash_backdrop.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
+#include "engine/reset_all.h"
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
@@ -23,7 +25,7 @@ namespace {
 class TimeDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        engine::ResetAll();
         shown.clear();
         settingsWindows.SetFormat(FormatOptions{});
         TimeDefaults() = TimeDefaultsSettings{};

@@ -1,4 +1,5 @@
 #include "engine/time_editor.h"
+#include "engine/bout_data.h"
 #include "engine/tie_score.h"
 #include "time_dialog_test_support.h"
 

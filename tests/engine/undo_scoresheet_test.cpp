@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
+#include "engine/reset_all.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
 #include "support/fake_competition_sheets.h"
@@ -20,18 +21,12 @@ namespace {
 class UndoScoresheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetTimeDialogs();
-        ResetUndoScoresheet();
+        engine::ResetAll();
         StopMainAppTimer();
         DestroyToast();  // a notice left by another test would take the input when it comes up
         QDir().mkpath(DataFolderPath());
     }
-    void TearDown() override {
-        ResetUndoScoresheet();
-        ResetTimeDialogs();
-        ResetSharedState();
-    }
+    void TearDown() override { engine::ResetAll(); }
     void Advance(std::int64_t msOn) {
         ms.Advance(msOn);
         SoftTimer::ServeDue();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/status_files.h"
 #include "settings/settings_fixture.h"
 
@@ -186,7 +187,7 @@ TEST_F(FormatTest, EveryOptionKeepsTheGroupsAndTheBoardInStep) {
         EXPECT_EQ(TheFormat().All9Enabled(), c.all9Enabled) << c.what;
         EXPECT_EQ(engine::BoutView().PeriodOption, c.boardOption) << c.what;
         EXPECT_EQ(engine::BoutView().PeriodOptionEnabled, c.boardEnabled) << c.what;
-        EXPECT_EQ(Clock().PeriodCount, c.periods) << c.what;
+        EXPECT_EQ(engine::Clock().PeriodCount, c.periods) << c.what;
         EXPECT_EQ(LastShown("ShowMatchCounters"), c.counters) << c.what;
         EXPECT_EQ(LastShown("ShowPLabels"), c.pLabels) << c.what;
         EXPECT_GE(Count("Board.UpdatePeriodDisplay"), 1) << c.what << ": the periods are worked out again";
@@ -238,7 +239,7 @@ TEST_F(FormatTest, OtherSubsystemsSelectThroughTheOptions) {
     wanted.De = DeFormat::TwoPeriods;
     Settings().SetFormat(wanted);
     EXPECT_EQ(Settings().Format().Kind, FormatKind::DirectElimination) << "a DE format selects DE";
-    EXPECT_EQ(Clock().PeriodCount, 2);
+    EXPECT_EQ(engine::Clock().PeriodCount, 2);
 
     calls.clear();
     wanted = Settings().Format();
@@ -254,7 +255,7 @@ TEST_F(FormatTest, OtherSubsystemsSelectThroughTheOptions) {
     EXPECT_EQ(Competition().BoutType, BoutType::DeBestOf3) << "the board shows its counters by the bout type";
     engine::ChooseThreePeriods();
     EXPECT_EQ(Settings().Format().De, DeFormat::ThreePeriods);
-    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(engine::Clock().PeriodCount, 3);
 }
 
 TEST_F(FormatTest, FenceAll9IsSavedAndRestoredWithTheStatus) {

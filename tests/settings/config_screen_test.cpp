@@ -5,6 +5,7 @@
 #include "core/hand_back.h"
 #include "core/state_file.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/status_files.h"
 #include "settings/settings_fixture.h"
 
@@ -263,12 +264,12 @@ TEST_F(ConfigScreenTest, NothingIsClearedWithoutAnUndoCopy) {
 TEST_F(ConfigScreenTest, DoneSettlesTheModeAndHandsBack) {
     // No competitors: a single bout, whatever option is chosen.
     TheFormat().Select(O::BestOf3);
-    Clock().CurrentPeriod = 2;
+    engine::Clock().CurrentPeriod = 2;
     screen.Show();
     ASSERT_TRUE(screen.CommitStrip("9"));
     screen.Done();
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
-    EXPECT_EQ(Clock().CurrentPeriod, 1);
+    EXPECT_EQ(engine::Clock().CurrentPeriod, 1);
     EXPECT_FALSE(TheFormat().Enabled(O::BestOf3));
     EXPECT_TRUE(TheFormat().Enabled(O::Youth10)) << "youth 10 is left as it was";
     EXPECT_EQ(engine::BoutView().PeriodOptionEnabled, (std::array<bool, 3>{true, true, true}));

@@ -27,6 +27,7 @@
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/quick_setup.h"
+#include "settings/reset_all.h"
 #include "settings/settings_provider.h"
 #include "support/call_log.h"
 #include "support/fake_board_window.h"
@@ -92,7 +93,7 @@ protected:
     void Fresh() {
         DestroyToast();
         StopMainAppTimer();
-        ResetSharedState();
+        settings::ResetAll();
         engine::BoutView() = engine::BoutViewState{};
         engine::Defaults().StripName.clear();
         engine::Defaults().StripNumberText.clear();

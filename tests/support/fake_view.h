@@ -84,6 +84,9 @@ public:
     }
     void ShowTieScore() override { Log("ShowTieScore"); }
     void ShowPause2of3() override { Log("ShowPause2of3"); }
+    void RedrawPause2of3() override {}
+    void HidePause2of3() override { Log("HidePause2of3"); }
+    void HideTimeEditor() override { Log("HideTimeEditor"); }
     void ShowPriorityWindow() override { Log("ShowPriorityWindow"); }
     void HidePriorityWindow() override { Log("HidePriorityWindow"); }
 

@@ -13,12 +13,14 @@
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
 #include "board/priority_window.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
+#include "core/diagnostics.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
@@ -31,6 +33,7 @@
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
 #include "engine/best_of3_pause.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/priority_draw.h"
 #include "engine/time_defaults.h"
@@ -101,10 +104,7 @@ void Settle() {
 
 void Reset() {
     ClearLoopStop();
-    ResetSharedState();
-    engine::ResetTimeDialogs();
-    engine::ResetPriorityDraw();
-    engine::Parameters() = engine::ProgramParameters{};
+    board::ResetAll();
     engine::ThePause().Forget();
 }
 
@@ -207,7 +207,7 @@ void ShowPriority(const Look& look) {
 }
 
 void ShowTimeEditor(const Look& look) {
-    auto& clock = Clock();
+    auto& clock = engine::Clock();
     clock.ClockHalted = true;
     clock.TimeLeftMs = 83'000;
     clock.PClockElapsedMs = 27'000;
@@ -225,8 +225,8 @@ void ShowTimeInput(const Look& look) {
 void ShowPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    Bout().ScoreLeft = 5;
-    Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
     Settle();
     look(board::ThePause2of3Window());
@@ -237,8 +237,8 @@ void ShowDecidedPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
     for (int bout = 0; bout < 2; ++bout) {
-        Bout().ScoreLeft = 5;
-        Bout().ScoreRight = 3 - bout;
+        engine::Bout().ScoreLeft = 5;
+        engine::Bout().ScoreRight = 3 - bout;
         engine::EndBestOf3Match();
         Settle();
         if (bout == 0) engine::ThePause().CancelRest();
@@ -316,12 +316,10 @@ void EndStage() {
     DestroyToast();
     DestroyShutdownWindows();
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
     settings::DestroyConfigWindow();
     settings::DestroyQuickSetupWindow();
-    settings::TheConfigScreen().Reset();
-    settings::TheQuickSetup().Reset();
-    settings::TheFormat().Reset();
     Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
