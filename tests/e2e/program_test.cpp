@@ -62,6 +62,8 @@ protected:
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("SDL_AUDIODRIVER", "dummy");
+        // What the program announces stays on this machine.
+        env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
         env.remove("WAYLAND_DISPLAY");
         return env;
     }
