@@ -284,6 +284,8 @@ void ConfigWindow::Refresh() {
         const auto option = static_cast<FormatOption>(i);
         options_[i]->setChecked(f.Selected(option));
         options_[i]->setEnabled(f.Enabled(option));
+        // A group of options is one stop of the Tab key, at its selected option.
+        options_[i]->setFocusPolicy(f.Selected(option) ? Qt::StrongFocus : Qt::ClickFocus);
     }
     chkAll9_->setChecked(f.FenceAll9());
     chkAll9_->setEnabled(f.All9Enabled());
