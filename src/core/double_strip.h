@@ -18,6 +18,9 @@ public:
     // listening socket and its colour).
     virtual void Offer() {}
     virtual void Close() {}
+    // frmDoubleStrip, shown without waiting; and given the focus when it is up (false when not).
+    virtual void ShowWindow() {}
+    virtual bool FocusWindowIfVisible() { return false; }
 
     // --- pool bouts on the partner strip (master strip) ---
     // The bout out on the partner strip: its 1-based row of the pool's order (0 none) and its
