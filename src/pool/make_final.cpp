@@ -3,13 +3,13 @@
 
 #include "board/board_procedures.h"
 #include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
@@ -20,6 +20,8 @@
 #include "pool/fencer_slots.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
+#include "pool/scoreboard_calls.h"
+#include "settings/competition_format.h"
 
 // The end of a pool (its results file, the archive of its status, the DE seeded from its
 // places), Back to the bout before the last, and clearing the pool away.
@@ -75,16 +77,19 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
 
     auto& competition = Competition();
     board::ShowFencers(0, 0);
+    ShowResetCaption(QStringLiteral("Reset"));
     competition.CompetitionMode = CompetitionMode::SingleBout;
     const int fencerCount = competition.FencerCount;
     competition.FencerCount = 0;
     Hide();
     FlushKeys();
+    FreePeriodOptions();
     model_.DoneEnabled = true;
     model_.FinalizeEnabled = false;
     DeleteFileAnyCase(DataFolderPath(), kUndoFile);
     DeleteFileAnyCase(DataFolderPath(), kBoutStatusFile);
     ClearBoutResults();
+    Sheets().ClearDEResults();
 
     const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
     if (seeding) SeedDirectElimination(fencerCount);
@@ -113,12 +118,12 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
         slot.BlackCard = 0;
     }
     for (int i = seeded; i < kMaxPoolSize; ++i) competition.Fencers[i] = EmptiedSlot(competition.Fencers[i]);
-    FormatOptions format = Settings().Format();
-    format.Kind = FormatKind::DirectElimination;
-    format.De = DeFormat::ThreePeriods;
-    Settings().SetFormat(format);
+    Sheets().EntryRowsFromFencers(seeded);
+    settings::TheFormat().Select(settings::FormatOption::DE);
+    settings::TheFormat().Select(settings::FormatOption::ThreePeriods);
     competition.CompetitionMode = CompetitionMode::DirectElimination;
     engine::SetBoutFormat();
+    Sheets().SetUpDETable(seeded > 8 ? 16 : 8);
     DoubleStrip& ds = DoubleStripLink();
     if (ds.LinkActive()) {
         ds.HandOutTableau();
@@ -168,6 +173,8 @@ void PoolSheet::ClearPool() {
     model_.PrevBout.clear();
     model_.PrevScore.clear();
     board::ShowFencers(0, 0);
+    ShowResetCaption(QStringLiteral("Reset"));
+    FreePeriodOptions();
     ClearBoutResults();
     p.PoolSize = 0;
     p.PoolBoutTotal = 0;

@@ -4,8 +4,8 @@
 
 #include "core/status_record.h"
 #include "core/status_store.h"
-#include "input/reset_all.h"
 #include "pool/bout_order.h"
+#include "settings/reset_all.h"
 
 namespace kaq::pool {
 
@@ -21,7 +21,7 @@ int PoolBoutsToGo() {
 }
 
 void ResetAll() {
-    input::ResetAll();
+    settings::ResetAll();
     Progress() = PoolProgress{};
 }
 

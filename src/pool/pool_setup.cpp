@@ -6,8 +6,8 @@
 #include "core/kaq_state.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
-#include "engine/bout_actions.h"
 #include "pool/pool_sheet.h"
+#include "pool/scoreboard_calls.h"
 
 // Setting a pool up: its bout order, the bouts of missing fencers dropped, the lists, the names
 // and the first bout on the board.
@@ -65,14 +65,14 @@ void PoolSheet::SetUpPoolBouts() {
     }
     if (first >= 0) {
         board::ShowFencers(order[first][kRight], order[first][kLeft]);
+        ShowResetCaption(QStringLiteral("Next"));
         Competition().CompetitionMode = CompetitionMode::Pool;
     } else {
         board::ShowFencers(0, 0);
+        ShowResetCaption(QStringLiteral("Reset"));
         Competition().CompetitionMode = CompetitionMode::SingleBout;
     }
-    // A pool bout has one period.
-    engine::SelectPeriodOption(1);
-    engine::SetPeriods();
+    LockToPool();
     Mirror();
     if (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()) Show();
 }

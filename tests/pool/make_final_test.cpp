@@ -2,9 +2,9 @@
 // fails, two pools made final in one minute, and the DE seeded from the places.
 #include <QDir>
 
-#include "core/settings_windows.h"
 #include "engine/time_defaults.h"
 #include "pool_fixture.h"
+#include "settings/competition_format.h"
 #include "support/file_size_limit.h"
 
 namespace kaq::pool::test {
@@ -181,8 +181,8 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
     }
     EXPECT_EQ(Competition().FencerCount, 3);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
-    EXPECT_EQ(Settings().Format().Kind, FormatKind::DirectElimination);
-    EXPECT_EQ(Settings().Format().De, DeFormat::ThreePeriods);
+    EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::DE));
+    EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::ThreePeriods));
 }
 
 }  // namespace
