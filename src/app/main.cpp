@@ -11,6 +11,7 @@
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
 #include "platform/key_state.h"
+#include "pool/pool_provider.h"
 #include "settings/settings_provider.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
+    kaq::pool::InstallPoolProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -124,6 +124,8 @@ public:
     void Back();
     // The pool's part of clearing a competition: order, counters, lists, results and sheet.
     void ClearPool();
+    // Every result zeroed, and the previous bout forgotten.
+    void ClearBoutResults();
 
 private:
     ScoreCell& Cell(int row, int column) { return model_.Cells[row - 1][column - 1]; }
@@ -144,7 +146,6 @@ private:
     bool PartnerHasFencer(int a, int b) const;
     bool WritePoolResults(const QDateTime& now, QString* file, QString* error) const;
     void SeedDirectElimination(int fencerCount);
-    void ClearBoutResults();
 
     Prompter& prompter_;
     int rows_;
