@@ -111,6 +111,7 @@ void PoolSheet::CompleteBout() {
     p.CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
     p.BoutRightFencer = next >= 0 ? Order()[next][kRight] : 0;
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;
+    model_.BoutNumber = next >= 0 ? QString::number(p.CurrentPoolBout) : QString();
 
     DoubleStrip& ds = DoubleStripLink();
     if (ds.TakePartnerWaiting()) {

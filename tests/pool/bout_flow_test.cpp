@@ -78,6 +78,8 @@ TEST_F(FlowTest, TheLastBoutBlanksTheBoardAndOffersMakeFinal) {
     EXPECT_FALSE(M().DoneEnabled);
     EXPECT_EQ(M().Focus, SheetControl::Finalize);
     EXPECT_TRUE(M().ToGo.Empty());
+    EXPECT_EQ(M().BoutNumber, "");
+    EXPECT_EQ(M().NumBouts, "0");
 }
 
 TEST_F(FlowTest, SkippedBoutsComeBackInTheirOrderWhenNoneIsLeftToGo) {
