@@ -34,8 +34,8 @@ bool PoolProvider::AnySheetVisible() {
 }
 
 void PoolProvider::ShowPoolSheet() {
-    // Without a pool there is nothing to show, nor to make final.
-    if (Progress().PoolSize < 2) return;
+    // Without a pool (none set up, or made final) there is nothing to show, nor to make final.
+    if (Progress().PoolBoutTotal < 1) return;
     sheet_.Show();
 }
 

@@ -88,6 +88,12 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     EXPECT_EQ(Shown(), std::make_pair(4, 1));
     Sheets().HideSheets();
     EXPECT_FALSE(Sheets().AnySheetVisible());
+
+    // A pool made final is shown no more.
+    for (int bout = 0; bout < 9; ++bout) FenceAndNext(5, 2);
+    ASSERT_TRUE(provider->Sheet().MakeFinal(QDateTime(QDate(2024, 5, 17), QTime(9, 0))));
+    Sheets().ShowPoolSheet();
+    EXPECT_FALSE(Sheets().AnySheetVisible());
 }
 
 TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
