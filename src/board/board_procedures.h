@@ -40,7 +40,8 @@ void ShowSidesExchanged();
 
 // ---- period and format display ----
 // The format of Competition().BoutType: captions, P labels, match counters, format or team frame
-// and the P-card button as the engine set it; the settings windows' change-type captions follow.
+// and the P-card button as the engine set it; the change-type captions of quick set-up and the
+// competitor entry window follow.
 void ShowBoutFormat();
 void UpdatePeriodDisplay();
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and

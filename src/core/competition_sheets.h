@@ -39,6 +39,29 @@ public:
     // to activate, so it clears the flag at once.
     virtual void SetUpSheet(CompetitionMode mode);
 
+    // --- the competitors ---
+    // frmFencerDataInput, shown without waiting.
+    virtual void ShowFencerEntry() {}
+    // Empties all 16 competitor slots (EmptyFencerSlot) and whatever shows them.
+    virtual void ClearFencerList();
+    // Ends whatever competition is loaded: no competitors and no competition data; single bouts.
+    virtual void ClearAll();
+    // A competitor's name was corrected while the competition runs: the sheet in use shows it.
+    virtual void ShowCorrectedName(int /*fencer*/) {}
+    // The event-type button of the competitor entry window takes the board's format caption.
+    virtual void ShowChangeTypeCaption(const QString& /*caption*/) {}
+    // The file list of a file selector has the focus: the remote's card keys then move in it.
+    virtual bool FileListFocused() { return false; }
+
+    // --- starting a competition ---
+    // The pool of the entered fencers, the DE tableau, the team match: each puts its sheet up
+    // and its first bout on the board. Without those sheets the competition only has its mode.
+    virtual void SetUpPoolBouts() {}
+    virtual void SetUpDETable() {}
+    virtual void SetUpTeamMatch() {}
+    // Empties the windows of the pool sheet and the tableaux; the caller clears their tables.
+    virtual void ClearSheets() {}
+
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and
     // applied when it is restored. Fields nobody owns keep the value they were loaded with.

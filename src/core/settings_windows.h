@@ -38,8 +38,14 @@ public:
     virtual FormatOptions Format() { return format_; }
     // Selects the options as given; the windows run their click handling for what changed.
     virtual void SetFormat(const FormatOptions& format) { format_ = format; }
-    // The format captions of the competitor entry and quick set-up windows.
+    // The format caption of the quick set-up window.
     virtual void SetChangeTypeCaptions(const QString& /*caption*/) {}
+    // The competition options (pool, DE, team and the two team formats) can be chosen again.
+    virtual void UnlockFormatOptions() {}
+    // The tournament-link mode boxes "FT<>KAQ" and "Local" can be chosen again.
+    virtual void UnlockLinkModes() {}
+    // The picture sync fetches the entered competitors' photos and club logos 5 s from now.
+    virtual void StartPictureSync() {}
     // "Auto End" of the configuration window and the timer it starts.
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}
