@@ -86,6 +86,17 @@ void ShowBox(QComboBox* box, const LookupBox& state, bool enabled) {
     box->setEnabled(enabled);
 }
 
+// The number, name, club and country columns, alike in the heading and in both frames of rows,
+// so the heading's words stand over their columns.
+void ShapeColumns(QGridLayout* grid) {
+    const int widths[] = {24, 170, 130, 130};
+    const int stretches[] = {0, 3, 2, 2};
+    for (int column = 0; column < 4; ++column) {
+        grid->setColumnMinimumWidth(column, widths[column]);
+        grid->setColumnStretch(column, stretches[column]);
+    }
+}
+
 std::unique_ptr<FencerEntryWindow> gWindow;
 
 }  // namespace
@@ -102,11 +113,16 @@ FencerEntryWindow::FencerEntryWindow() : KaqDialog(QStringLiteral("frmFencerData
     txtInstructions_->setPlainText(kInstructions.join(QStringLiteral("\n")));
     txtInstructions_->setFixedWidth(150);
 
-    auto* label1 = new QLabel(QStringLiteral("#"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setFixedWidth(24);
-    auto* text1 = new QLabel(QStringLiteral("Name                       Club                         Country"), this);
+    // The column heading: its three words stand over the columns of the rows below.
+    auto* text1 = new QWidget(this);
     text1->setObjectName(QStringLiteral("Text1"));
+    auto* label1 = new QLabel(QStringLiteral("#"), text1);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* heading = new QGridLayout(text1);
+    heading->setContentsMargins(0, 0, 0, 0);
+    heading->addWidget(label1, 0, 0);
+    const QStringList words = {QStringLiteral("Name"), QStringLiteral("Club"), QStringLiteral("Country")};
+    for (int column = 1; column <= 3; ++column) heading->addWidget(new QLabel(words[column - 1], text1), 0, column);
     TabStrip1_ = new QTabBar(this);
     TabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
     TabStrip1_->addTab(QStringLiteral("1-8"));
@@ -144,9 +160,8 @@ FencerEntryWindow::FencerEntryWindow() : KaqDialog(QStringLiteral("frmFencerData
     line2->setObjectName(QStringLiteral("Line2"));
     line2->setFrameShape(QFrame::HLine);
 
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(label1);
-    heading->addWidget(text1, 1);
+    ShapeColumns(heading);
+    heading->setColumnMinimumWidth(4, cmdRemove_[0]->sizeHint().width());
     auto* rows = new QGridLayout;
     rows->addWidget(fraCompetitors_[0], 0, 0);
     rows->addWidget(fraCompetitors_[1], 0, 0);
@@ -172,7 +187,7 @@ FencerEntryWindow::FencerEntryWindow() : KaqDialog(QStringLiteral("frmFencerData
 
     auto* right = new QVBoxLayout;
     right->addWidget(TabStrip1_);
-    right->addLayout(heading);
+    right->addWidget(text1);
     right->addLayout(rows);
     right->addWidget(line1);
     right->addLayout(entry);
@@ -226,15 +241,13 @@ void FencerEntryWindow::BuildRows() {
         fraCompetitors_[frame]->setObjectName(Indexed("fraCompetitors", frame));
         auto* grid = new QGridLayout(fraCompetitors_[frame]);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->setColumnStretch(1, 3);
-        grid->setColumnStretch(2, 2);
-        grid->setColumnStretch(3, 2);
+        ShapeColumns(grid);
         for (int line = 0; line < 8; ++line) {
             const int i = frame * 8 + line;
             QWidget* parent = fraCompetitors_[frame];
             lblNums_[i] = new QLabel(QString::number(i + 1), parent);
             lblNums_[i]->setObjectName(Indexed("lblNums", i));
-            lblNums_[i]->setFixedWidth(24);
+
             txtName_[i] = new QLineEdit(parent);
             txtName_[i]->setObjectName(Indexed("txtName", i));
             txtClub_[i] = new QLineEdit(parent);
@@ -244,9 +257,8 @@ void FencerEntryWindow::BuildRows() {
             for (QLineEdit* box : {txtName_[i], txtClub_[i], txtCountry_[i]}) {
                 box->setReadOnly(true);
                 box->setFocusPolicy(Qt::NoFocus);
-                box->setMinimumWidth(120);
+                box->setMinimumWidth(0);
             }
-            txtName_[i]->setMinimumWidth(160);
             txtName_[i]->installEventFilter(this);
             cmdRemove_[i] = Button(parent, Indexed("cmdRemove", i).toLatin1().constData(), QStringLiteral("Remove"));
             cmdRemove_[i]->setMinimumHeight(0);

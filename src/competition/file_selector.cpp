@@ -153,6 +153,10 @@ FileSelectorWindow::FileSelectorWindow(const QString& objectName, const QString&
     setDefaultButton(cmdOK_);
 
     connect(Drive1_, &QComboBox::activated, this, [this](int index) { ChooseDrive(index); });
+    // The folder list is read in the background: the folder shown is opened once its parents are.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (files_.Folder().startsWith(loaded)) ShowFolderInTree();
+    });
     connect(Dir1_, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { ChooseFolder(folders_->filePath(index)); });
     connect(File1_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -205,20 +209,24 @@ void FileSelectorWindow::Open() {
     const QString drive = Drive1_->currentData().toString();
     FillDrives();
     Drive1_->setCurrentIndex(std::max(0, Drive1_->findData(drive)));
-    if (files_.SetFolder(files_.Folder()))
-        ShowFiles();
-    else
-        GoHome();
+    if (!files_.SetFolder(files_.Folder())) GoHome();
+    Activated();
+    ShowFiles();
     placeTopMost();
+    ShowFolderInTree();
     cmdOK_->setFocus(Qt::OtherFocusReason);
+}
+
+void FileSelectorWindow::ShowFolderInTree() {
+    const QModelIndex index = folders_->index(files_.Folder());
+    Dir1_->setCurrentIndex(index);
+    Dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 bool FileSelectorWindow::ChooseFolder(const QString& folder) {
     // A drive or folder that cannot be read: the lists stay where they were.
     if (!files_.SetFolder(folder)) return false;
-    const QModelIndex index = folders_->index(files_.Folder());
-    Dir1_->setCurrentIndex(index);
-    Dir1_->scrollTo(index);
+    ShowFolderInTree();
     FolderChanged();
     ShowFiles();
     return true;
@@ -320,10 +328,9 @@ void ExploreInWindow::ApplyFilter() {
     ShowFiles();
 }
 
-void ExploreInWindow::Open() {
+void ExploreInWindow::Activated() {
     optTVL_->setEnabled(true);
     OptFT_->setEnabled(true);
-    FileSelectorWindow::Open();
     ApplyFilter();
 }
 

@@ -63,7 +63,7 @@ public:
     virtual void ClearResult() = 0;
     // The activation: SheetOpen set, above the other windows, the lists read again, the focus on
     // OK. The pointer is not moved.
-    virtual void Open();
+    void Open();
 
     FileListModel& Files() { return files_; }
     // The folder list moves there; false (and the folder as it was) when it cannot be read.
@@ -81,6 +81,10 @@ protected:
     void Build(QWidget* options, QWidget* boxes);
     // The file list shows the model again; the OK button follows the choice.
     void ShowFiles();
+    // The folder list opens at the folder shown.
+    void ShowFolderInTree();
+    // The window's own part of the activation, before the lists are shown.
+    virtual void Activated() {}
     virtual void FolderChanged() {}
     virtual bool OkAllowed() const = 0;
     virtual void Ok() = 0;
@@ -114,12 +118,12 @@ public:
     ExploreInWindow();
     QString Result() const override;
     void ClearResult() override;
-    void Open() override;
     ReadKind Kind() const { return kind_; }
     // The option's click: its filter, the newest file selected, the focus on OK.
     void ChooseKind(ReadKind kind);
 
 protected:
+    void Activated() override;
     void FolderChanged() override;
     bool OkAllowed() const override;
     void Ok() override;

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace kaq::competition::test {
 namespace {
@@ -130,6 +133,27 @@ TEST_F(FileSelectors, AnotherFolderEmptiesTheReadChoiceButKeepsTheNameToWrite) {
     EXPECT_EQ(in->Files().Folder(), QDir::cleanPath(folder + "/sub"));
     in->GoHome();
     EXPECT_EQ(in->Files().Folder(), QDir::cleanPath(DataFolderPath()));
+}
+
+TEST_F(FileSelectors, TheFolderListOpensAtTheFolderShown) {
+    ExploreInWindow* in = ExploreIn();
+    ASSERT_TRUE(in->ChooseFolder(folder));
+    in->Open();
+    auto* tree = in->findChild<QTreeView*>("Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    // The folders are read in the background.
+    QElapsedTimer waited;
+    waited.start();
+    auto opened = [&] {
+        const QModelIndex current = tree->currentIndex();
+        if (model->filePath(current) != QDir::cleanPath(folder)) return false;
+        for (QModelIndex up = current.parent(); up.isValid(); up = up.parent())
+            if (!tree->isExpanded(up)) return false;
+        return true;
+    };
+    while (!opened() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(opened()) << model->filePath(tree->currentIndex()).toStdString();
 }
 
 TEST_F(FileSelectors, WhileTheFileListHasTheFocusTheRemoteMovesInIt) {
