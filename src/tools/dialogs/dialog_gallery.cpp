@@ -1,6 +1,8 @@
 #include "tools/dialogs/dialog_gallery.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,8 +19,14 @@
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
+#include "competition/competition_state.h"
+#include "competition/fencer_entry.h"
+#include "competition/fencer_entry_window.h"
+#include "competition/file_selector.h"
+#include "competition/lookup_lists.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
+#include "core/data_folder.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
@@ -94,6 +102,7 @@ void Settle() {
 
 void Reset() {
     ClearLoopStop();
+    competition::ResetAll();
     ResetSharedState();
     engine::ResetTimeDialogs();
     engine::ResetPriorityDraw();
@@ -263,6 +272,74 @@ void ShowRemote(const Look& look) {
     input::DestroyRemoteWindow();
 }
 
+// The competitor entry with five fencers entered, partly from the look-up lists.
+void ShowFencerEntry(const Look& look) {
+    competition::FencerEntryWindow* window = competition::EntryWindow();
+    competition::LookupLists& lists = competition::Lookups();
+    lists.FencerNames = {{"Dupont", "Marie", "Anne"}, {"Rossi", "Giulia", ""}};
+    for (const auto& name : lists.FencerNames) lists.NameItems << competition::NameItem(name);
+    lists.Clubs = {{"Salle Rouge", "SR"}, {"Circolo Scherma", "CS"}};
+    lists.Countries = {{"FRA", "France", "fra"}, {"ITA", "Italy", "ita"}, {"GER", "Germany", "ger"}};
+    window->Open();
+    competition::FencerEntry& entry = competition::Entry();
+    const char* const fencers[][3] = {{"Dupont, Marie A", "Salle Rouge", "FRA"},
+                                      {"Rossi, Giulia ", "Circolo Scherma", "ita"},
+                                      {"Schmidt, Hanna", "FC Tauberbischofsheim", "ger"},
+                                      {"Kowalska, Ewa", "AZS Warszawa", "Poland"},
+                                      {"Brown-Worthington, Elizabeth", "", "GBR"}};
+    for (const auto& fencer : fencers) {
+        entry.TypeName(QString::fromUtf8(fencer[0]));
+        entry.LeaveName();
+        entry.TypeClub(QString::fromUtf8(fencer[1]));
+        entry.LeaveClub();
+        entry.TypeCountry(QString::fromUtf8(fencer[2]));
+        entry.LeaveCountry();
+        entry.Add();
+    }
+    Settle();
+    look(window);
+    window->hide();
+}
+
+// The selectors' folder lists are read in the background: a moment to open at their folder.
+void SettleFolders() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The selectors in the data folder with a few competitor lists and a FencingTime pool file.
+void PutSampleLists() {
+    SetUpDataFolder();
+    for (const char* name : {"Tuesday pool.tvl", "Team final.tvl", "Strip 3 pool.pfti"}) {
+        QFile file(DataFolderPath() + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly)) file.write("\"\"\r\n");
+    }
+}
+
+void ShowExploreIn(const Look& look) {
+    PutSampleLists();
+    competition::ExploreInWindow* window = competition::ExploreIn();
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
+void ShowExploreOut(const Look& look) {
+    PutSampleLists();
+    competition::ExploreOutWindow* window = competition::ExploreOut();
+    window->EnableKinds(false, false, true);
+    window->ChooseKind(competition::WriteKind::List);
+    window->SetTempFileName(QStringLiteral("Tuesday pool.tvl"));
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -285,6 +362,7 @@ void EndStage() {
     DestroyShutdownWindows();
     DestroyAboutWindows();
     input::DestroyRemoteWindow();
+    competition::DestroyEntryWindow();
     Reset();
     Provider<BoutEngine>::Install(nullptr);
     Provider<OperatorInput>::Install(nullptr);
@@ -315,6 +393,9 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
+        {QStringLiteral("frmExploreIn"), ShowExploreIn},
+        {QStringLiteral("frmExploreOut"), ShowExploreOut},
     };
     return shots;
 }
