@@ -29,18 +29,6 @@ namespace {
 const QString kFtSource = QStringLiteral("FT");
 const QString kOwnSource = QStringLiteral("KAQ");
 
-QStringList ClubItems() {
-    QStringList items;
-    for (const ClubRecord& club : Lookups().Clubs) items << club.ClubName;
-    return items;
-}
-
-QStringList CountryItems() {
-    QStringList items;
-    for (const CountryRecord& country : Lookups().Countries) items << country.CountryName;
-    return items;
-}
-
 // The board's Reset/Next button reads "Reset" and the three period options can be chosen: no
 // competition bout waits.
 void BoardBackToSingleBouts() {
@@ -195,8 +183,8 @@ void FencerEntry::ChooseNumber(int item) {
     SetBox(name_, f.DisplayName);
     // Texts set by the program choose their list items as the operator's leaving a box does, so
     // a correction keeps the club and country the entry had.
-    Leave(club_, ClubItems());
-    Leave(country_, CountryItems());
+    Leave(club_, ClubItems(Lookups()));
+    Leave(country_, CountryItems(Lookups()));
     Leave(name_, Lookups().NameItems);
     Notify();
 }
@@ -258,11 +246,11 @@ void FencerEntry::LeaveName() {
 }
 
 void FencerEntry::LeaveClub() {
-    Leave(club_, ClubItems());
+    Leave(club_, ClubItems(Lookups()));
 }
 
 void FencerEntry::LeaveCountry() {
-    Leave(country_, CountryItems());
+    Leave(country_, CountryItems(Lookups()));
 }
 
 void FencerEntry::PlaceholderBoxes() {

@@ -275,12 +275,8 @@ void FencerEntryWindow::BuildRows() {
 void FencerEntryWindow::ShowLookupItems() {
     const LookupLists& lists = Lookups();
     SetItems(cboName_, lists.NameItems);
-    QStringList clubs;
-    for (const ClubRecord& club : lists.Clubs) clubs << club.ClubName;
-    SetItems(cboClub_, clubs);
-    QStringList countries;
-    for (const CountryRecord& country : lists.Countries) countries << country.CountryName;
-    SetItems(cboCountry_, countries);
+    SetItems(cboClub_, ClubItems(lists));
+    SetItems(cboCountry_, CountryItems(lists));
 }
 
 void FencerEntryWindow::Refresh() {

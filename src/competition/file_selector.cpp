@@ -137,7 +137,6 @@ FileSelectorWindow::FileSelectorWindow(const QString& objectName, const QString&
     Drive1_->setToolTip(QStringLiteral("drive list"));
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setRootPath(QDir::rootPath());
     Dir1_ = new QTreeView(this);
     Dir1_->setObjectName(QStringLiteral("Dir1"));
     Dir1_->setToolTip(QStringLiteral("folder list"));
@@ -218,6 +217,10 @@ void FileSelectorWindow::Open() {
 }
 
 void FileSelectorWindow::ShowFolderInTree() {
+    // The folders are read and watched only while a selector is up: hidden at start-up and
+    // between uses it costs the scoring loop nothing.
+    if (!isVisible()) return;
+    if (folders_->rootPath() != QDir::rootPath()) folders_->setRootPath(QDir::rootPath());
     const QModelIndex index = folders_->index(files_.Folder());
     Dir1_->setCurrentIndex(index);
     Dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);

@@ -91,6 +91,18 @@ QString TypedNameItem(const NameRecord& name) {
     return item;
 }
 
+QStringList ClubItems(const LookupLists& lists) {
+    QStringList items;
+    for (const ClubRecord& club : lists.Clubs) items << club.ClubName;
+    return items;
+}
+
+QStringList CountryItems(const LookupLists& lists) {
+    QStringList items;
+    for (const CountryRecord& country : lists.Countries) items << country.CountryName;
+    return items;
+}
+
 int FindName(const LookupLists& lists, const NameRecord& name) {
     for (std::size_t i = 0; i < lists.FencerNames.size(); ++i)
         if (lists.FencerNames[i] == name) return static_cast<int>(i);

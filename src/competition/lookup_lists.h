@@ -61,6 +61,9 @@ QString NameItem(const NameRecord& name);
 // How a name typed in the entry window is listed: the last name, ", " and the first name when
 // there is one, " " and the middle name's first letter when there is one.
 QString TypedNameItem(const NameRecord& name);
+// What the club and country lists show, item k for row k.
+QStringList ClubItems(const LookupLists& lists);
+QStringList CountryItems(const LookupLists& lists);
 // The row of a name equal in all three parts; -1 when it is not listed.
 int FindName(const LookupLists& lists, const NameRecord& name);
 // Appends a name and its item, keeping row k item k; its row, or -1 when the list is full.
