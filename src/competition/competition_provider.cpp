@@ -39,6 +39,11 @@ void CompetitionProvider::ShowFencerEntry() {
     EntryWindow()->Open();
 }
 
+void CompetitionProvider::EntryRowsFromFencers(int) {
+    // The rows show the fencer table as it stands, whatever it holds.
+    Entry().OfferAllNumbers();
+}
+
 void CompetitionProvider::ClearFencerList() {
     CompetitionSheets::ClearFencerList();
     Entry().TablesChanged();

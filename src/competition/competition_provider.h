@@ -13,6 +13,7 @@ public:
     void PreloadWindows() override;
     void UnloadWindows() override;
     void ShowFencerEntry() override;
+    void EntryRowsFromFencers(int count) override;
     void ClearFencerList() override;
     void ClearAll() override;
     void ShowChangeTypeCaption(const QString& caption) override;

@@ -3,6 +3,7 @@
 #include "competition/fencer_entry.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "settings/reset_all.h"
 
 namespace kaq::competition {
 
@@ -12,6 +13,7 @@ CompetitionProgress& Progress() {
 }
 
 void ResetAll() {
+    settings::ResetAll();
     Progress() = {};
     Lookups() = {};
     Entry().Reset();

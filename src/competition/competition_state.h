@@ -29,8 +29,8 @@ struct CompetitionProgress {
 
 CompetitionProgress& Progress();
 
-// Back to a fresh start: the progress, the look-up lists, the competitor entry and the file
-// selectors (tests).
+// Back to a fresh start (see core/reset_all.h): the settings' state and before it, and the
+// progress, the look-up lists, the competitor entry and the file selectors.
 void ResetAll();
 
 // The minimum of competitors of each event type.

@@ -19,9 +19,12 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
 
 namespace kaq::competition {
 namespace {
@@ -29,10 +32,27 @@ namespace {
 const QString kFtSource = QStringLiteral("FT");
 const QString kOwnSource = QStringLiteral("KAQ");
 
+// The competition options (pool, DE, team and the two team formats) can be chosen again.
+void UnlockFormatOptions() {
+    settings::CompetitionFormat& f = settings::TheFormat();
+    using settings::FormatOption;
+    for (FormatOption o :
+         {FormatOption::Pool, FormatOption::DE, FormatOption::Team, FormatOption::Relay, FormatOption::NineBouts})
+        f.SetEnabled(o, true);
+}
+
+// The link-mode boxes "Local" and "FT<>KAQ" can be chosen again.
+void UnlockLinkModes() {
+    settings::ConfigScreen& config = settings::TheConfigScreen();
+    config.LocalControlEnabled = true;
+    config.UseCyranoEnabled = true;
+    emit config.changed();
+}
+
 // The board's Reset/Next button reads "Reset" and the three period options can be chosen: no
 // competition bout waits.
 void BoardBackToSingleBouts() {
-    engine::BoutView().PeriodOptionsEnabled = true;
+    engine::BoutView().PeriodOptionEnabled = {true, true, true};
     engine::View().ShowPeriodOptions();
     engine::BoutView().ResetCaption = QStringLiteral("Reset");
     engine::View().ShowNextFlasher();
@@ -44,13 +64,12 @@ void ClearCompetitionData() {
     CompetitionProgress& p = Progress();
     p.PoolSize = p.PoolBoutTotal = p.PoolBoutsToGo = p.CurrentPoolBout = p.BoutListIndex = 0;
     p.DETableSize = p.DEFencerCount = p.DE8BoutNumber = p.DE16BoutNumber = 0;
-    CompetitionFiles& data = CompetitionData();
-    data.Pool = {};
-    data.DE.DE8Bouts = {};
-    data.DE.DE16Bouts = {};
-    data.Team.TeamBouts = {};
+    CompetitionData().Pool.PoolBoutOrder = {};
+    CompetitionData().Team.TeamBouts = {};
     Competition().TeamBout = 0;
-    Sheets().ClearSheets();
+    Sheets().ClearBoutResults();
+    Sheets().ClearDEResults();
+    Sheets().LoadTeamOrder();
 }
 
 const EventType* EventTypeOf(BoutType boutType) {
@@ -88,17 +107,6 @@ const std::array<EventType, 7>& EventTypes() {
     return types;
 }
 
-FormatOptions NextEventType(const FormatOptions& format) {
-    const auto& types = EventTypes();
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        const EventType& t = types[i];
-        const bool current = t.kind == format.Kind && (t.kind != FormatKind::DirectElimination || t.de == format.De) &&
-                             (t.kind != FormatKind::Team || t.team == format.Team);
-        if (current) return WithEventType(format, types[(i + 1) % types.size()]);
-    }
-    return WithEventType(format, types.front());
-}
-
 CompetitionMode ModeOf(FormatKind kind) {
     switch (kind) {
     case FormatKind::Pool: return CompetitionMode::Pool;
@@ -114,8 +122,8 @@ bool CompetitionRunning() {
 
 bool CompetitionBegun(CompetitionMode mode) {
     const CompetitionProgress& p = Progress();
-    if (Bout().ScoreLeft != 0 || Bout().ScoreRight != 0) return true;
-    if (Clock().TimeLeftMs != static_cast<std::int64_t>(Clock().ClockResetSecs) * 1000) return true;
+    if (engine::Bout().ScoreLeft != 0 || engine::Bout().ScoreRight != 0) return true;
+    if (engine::Clock().TimeLeftMs != static_cast<std::int64_t>(engine::Clock().ClockResetSecs) * 1000) return true;
     switch (mode) {
     case CompetitionMode::Pool: return p.CurrentPoolBout > 0;
     case CompetitionMode::DirectElimination:
@@ -379,15 +387,13 @@ void FencerEntry::SetInputEnabled(bool enabled) {
 
 void FencerEntry::ClearList() {
     Competition().FencerCount = 0;
-    Settings().UnlockFormatOptions();
-    Settings().UnlockLinkModes();
+    UnlockFormatOptions();
+    UnlockLinkModes();
     SetInputEnabled(true);
     editing_ = false;
     enableEditOn_ = false;
     Sheets().ClearFencerList();
-    numbers_.clear();
-    for (int n = 1; n <= kRows; ++n) numbers_ << QString::number(n);
-    numberItem_ = -1;
+    OfferAllNumbers();
     ChooseNumber(0);
     PlaceholderBoxes();
 
@@ -399,7 +405,7 @@ void FencerEntry::ClearList() {
     engine::ResetBout();
     for (const QString& name : {kUndoFile, kStatusFile, kBoutStatusFile}) DeleteFileAnyCase(DataFolderPath(), name);
     Competition().CompetitionMode = CompetitionMode::SingleBout;
-    Bout().UnresetAvailable = false;
+    engine::Bout().UnresetAvailable = false;
     focusRequest_ = QStringLiteral("frmFencerDataInput");
     Notify();
 }
@@ -407,16 +413,14 @@ void FencerEntry::ClearList() {
 // --- the event type, Done and Cancel ---
 
 void FencerEntry::ChangeType() {
-    const FormatOptions next = NextEventType(Settings().Format());
-    Settings().SetFormat(next);
-    Competition().CompetitionMode = ModeOf(next.Kind);
+    Competition().CompetitionMode = settings::StepEventType(ModeOf(Settings().Format().Kind));
     engine::SetPeriods();
     focusRequest_ = QStringLiteral("frmFencerDataInput");
     Notify();
 }
 
 bool FencerEntry::FocusOtherWindows() const {
-    const DialogFlags& flags = BoardFocus().flags;
+    const DialogFlags& flags = BoardFocus().Flags;
     if (!flags.SoundSettingsOpen && !flags.TimeDefaultsOpen) return false;
     for (const auto& [open, name] :
          {std::pair{flags.SoundSettingsOpen, "frmSoundGamePad"}, std::pair{flags.TimeDefaultsOpen, "frmTimeDefaults"}})
@@ -428,13 +432,12 @@ bool FencerEntry::FocusOtherWindows() const {
 void FencerEntry::Close() {
     if (FocusOtherWindows()) return;
     shown_ = false;
-    BoardFocus().flags.SheetOpen = false;
+    BoardFocus().Flags.SheetOpen = false;
     if (Competition().FencerCount == 0) {
         Competition().CompetitionMode = CompetitionMode::SingleBout;
         engine::SetBoutFormat();
     }
     StartMainAppTimer();
-    Settings().StartPictureSync();
     Notify();
 }
 
@@ -458,7 +461,7 @@ void FencerEntry::RefuseStart(CompetitionMode mode) {
     Competition().CompetitionMode = CompetitionMode::SingleBout;
     Competition().FencerCount = 0;
     if (mode == CompetitionMode::Team) engine::SelectPeriodOption(1);
-    Settings().UnlockFormatOptions();
+    UnlockFormatOptions();
     BoardBackToSingleBouts();
     Close();
 }
@@ -491,7 +494,7 @@ void FencerEntry::Done() {
         FlushKeys();
         shown_ = false;
         BoardBackToSingleBouts();
-        Settings().UnlockFormatOptions();
+        UnlockFormatOptions();
         engine::SetPeriods();
         FlushKeys();
         Close();
@@ -515,8 +518,8 @@ void FencerEntry::Done() {
         shown_ = false;
         Notify();
         switch (mode) {
-        case CompetitionMode::Pool: Sheets().SetUpPoolBouts(); break;
-        case CompetitionMode::DirectElimination: Sheets().SetUpDETable(); break;
+        case CompetitionMode::Pool: Sheets().SetUpPool(p.PoolSize); break;
+        case CompetitionMode::DirectElimination: Sheets().SetUpDETable(p.DETableSize); break;
         case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
         case CompetitionMode::SingleBout: break;
         }
@@ -529,11 +532,11 @@ void FencerEntry::Cancel() {
     FlushKeys();
     Competition().CompetitionMode = CompetitionMode::SingleBout;
     BoardBackToSingleBouts();
-    Settings().UnlockFormatOptions();
+    UnlockFormatOptions();
     if (FocusOtherWindows()) return;
     engine::SetPeriods();
     shown_ = false;
-    BoardFocus().flags.SheetOpen = false;
+    BoardFocus().Flags.SheetOpen = false;
     Competition().CompetitionMode = CompetitionMode::SingleBout;
     engine::SetBoutFormat();
     StartMainAppTimer();
@@ -545,7 +548,7 @@ void FencerEntry::Cancel() {
 void FencerEntry::Open() {
     shown_ = true;
     selectedNumber_ = 1;
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     BoardFocus().BoardActive = false;
     focusRequest_ = QStringLiteral("cmdDone");
     if ((!numbers_.isEmpty() && Competition().CompetitionMode != CompetitionMode::SingleBout) ||
@@ -569,6 +572,13 @@ void FencerEntry::ShowChangeTypeCaption(const QString& caption) {
 }
 
 void FencerEntry::TablesChanged() {
+    Notify();
+}
+
+void FencerEntry::OfferAllNumbers() {
+    numbers_.clear();
+    for (int n = 1; n <= kRows; ++n) numbers_ << QString::number(n);
+    numberItem_ = -1;
     Notify();
 }
 
@@ -674,7 +684,7 @@ void FencerEntry::LoadList() {
         ChooseFencerNumber(empty + 1);
     else
         currentTab_ = 2;
-    Settings().UnlockFormatOptions();
+    UnlockFormatOptions();
     engine::SetPeriods();
     if (Progress().FencerListSource == kFtSource) SetInputEnabled(false);
     Notify();

@@ -17,8 +17,8 @@ namespace kaq::competition {
 inline const QString kClubPlaceholder = QStringLiteral("- Club");
 inline const QString kCountryPlaceholder = QStringLiteral("- Country");
 
-// One event type of the Change Type cycle: the configuration options it selects, the
-// competition mode it gives and the bout type that stands for it in a competitor list.
+// One event type: the configuration options it selects, the competition mode it gives and the
+// bout type that stands for it in a competitor list.
 struct EventType {
     BoutType boutType;
     CompetitionMode mode;
@@ -28,8 +28,7 @@ struct EventType {
 };
 // Pool, DE in 3 and 2 periods, best of 3, youth 10, team relay, nine-bout team match.
 const std::array<EventType, 7>& EventTypes();
-// The type after the one the options select, the first after the last.
-FormatOptions NextEventType(const FormatOptions& format);
+// The competition mode of the configuration's selected option.
 CompetitionMode ModeOf(FormatKind kind);
 
 // A look-up box: its text and the list item chosen, -1 when none.
@@ -106,6 +105,8 @@ public:
     void ShowChangeTypeCaption(const QString& caption);
     // The fencer table or the look-up lists were changed elsewhere: the rows follow.
     void TablesChanged();
+    // Quick set-up filled the fencer table: every number is offered again.
+    void OfferAllNumbers();
     // The whole competition was cleared: editing is possible again, and no number is offered
     // until the window is next opened.
     void ListCleared();

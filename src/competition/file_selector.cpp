@@ -204,7 +204,7 @@ void FileSelectorWindow::ShowDriveCaption() {
 }
 
 void FileSelectorWindow::Open() {
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     const QString drive = Drive1_->currentData().toString();
     FillDrives();
     Drive1_->setCurrentIndex(std::max(0, Drive1_->findData(drive)));

@@ -2,19 +2,11 @@
 
 namespace kaq {
 namespace {
-ClockState gClock;
-BoutState gBout;
 CompetitionState gCompetition;
 MainState gMain;
 BoardActiveState gBoardFocus;
 }  // namespace
 
-ClockState& Clock() {
-    return gClock;
-}
-BoutState& Bout() {
-    return gBout;
-}
 CompetitionState& Competition() {
     return gCompetition;
 }
@@ -31,14 +23,6 @@ void EmptyFencerSlot(FencerRecord& fencer) {
         text->clear();
     fencer.Withdrawn = -1;
     fencer.BlackCard = 0;
-}
-
-void ResetSharedState() {
-    gClock = {};
-    gBout = {};
-    gCompetition = {};
-    gMain = {};
-    gBoardFocus = {};
 }
 
 }  // namespace kaq

@@ -28,7 +28,7 @@ CompetitionFiles& CompetitionData();
 // Writes the status file `name` (any letter case) whole from SavedStatus, the halt history, the
 // competitors and the competition data, and in a competition also its competition data file.
 // False, with the reason in *error, when a file could not be written; the old one then stands.
-bool WriteStatusFile(const QString& name, QString* error = nullptr);
+bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error = nullptr);
 
 // Reads the status file `name`. Nothing when it is missing (*missing set) or cannot be read as
 // a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
@@ -55,6 +55,13 @@ struct LinkBoxes {
     bool operator==(const LinkBoxes&) const = default;
 };
 LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn);
+
+// The two rules that number a strip by its name alone: a name that reads as a number gives that
+// number (rounded to a whole one, halves to the even one; nothing beyond 16 bits), and a letter
+// A..Z followed by one digit names a pod, (letter - 65) x 10 + digit + 127 ("A1" is 128, "B3"
+// 140). Other names are named strips, numbered by their place in a list.
+std::optional<int> StripNameAsNumber(const QString& stripName);
+std::optional<int> PodStripNumber(const QString& stripName);
 
 // The strip number text of a strip name: the number itself, a letter and digit from 128
 // ("B3" is 140), or "#" and 512 plus the name's place among the named strips (letter case not

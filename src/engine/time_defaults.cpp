@@ -9,6 +9,7 @@
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "engine/scoreboard_view.h"
 #include "engine/start_up.h"

@@ -28,8 +28,11 @@
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
-#include "engine/time_defaults.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/settings_provider.h"
 #include "support/call_log.h"
 
 namespace kaq::competition::test {
@@ -38,28 +41,15 @@ using kaq::test::CallLog;
 using kaq::test::CountOf;
 
 // The competition sheets as the program has them, with what the pool, DE and team sheets would
-// do written into `log` ("SetUpPoolBouts 5": the pool size at the time).
+// do written into `log` ("SetUpPool 5": the pool size given).
 class RecordingCompetition final : public CompetitionProvider {
 public:
     explicit RecordingCompetition(CallLog& log) : log_(log) {}
-    void SetUpPoolBouts() override { log_.push_back("SetUpPoolBouts " + std::to_string(Progress().PoolSize)); }
-    void SetUpDETable() override { log_.push_back("SetUpDETable " + std::to_string(Progress().DETableSize)); }
+    void SetUpPool(int poolSize) override { log_.push_back("SetUpPool " + std::to_string(poolSize)); }
+    void SetUpDETable(int tableSize) override { log_.push_back("SetUpDETable " + std::to_string(tableSize)); }
     void SetUpTeamMatch() override { log_.push_back("SetUpTeamMatch"); }
-    void ClearSheets() override { log_.push_back("ClearSheets"); }
+    void LoadTeamOrder() override { log_.push_back("LoadTeamOrder"); }
     void ShowCorrectedName(int fencer) override { log_.push_back("ShowCorrectedName " + std::to_string(fencer)); }
-
-private:
-    CallLog& log_;
-};
-
-// The configuration window without a window: the format options are kept by default; unlocking
-// and the picture sync are written into `log`.
-class RecordingSettings final : public SettingsWindows {
-public:
-    explicit RecordingSettings(CallLog& log) : log_(log) {}
-    void UnlockFormatOptions() override { log_.push_back("UnlockFormatOptions"); }
-    void UnlockLinkModes() override { log_.push_back("UnlockLinkModes"); }
-    void StartPictureSync() override { log_.push_back("StartPictureSync"); }
 
 private:
     CallLog& log_;
@@ -81,7 +71,8 @@ public:
     ~TestBoard() override { board::SetCurrentBoard(nullptr); }
 };
 
-// Fresh state, the competition provider installed, a board, an empty data folder, and an
+// Fresh state, the competition and settings providers installed as the program installs them, a
+// board, an empty data folder, and an
 // operator who answers each message box as `answers` says (1 when it runs out) and does
 // `inSelector` in a file selector that is up. Every message box's title and text go into
 // `messages`.
@@ -92,22 +83,16 @@ protected:
     std::deque<int> answers;
     std::function<void(FileSelectorWindow*)> inSelector;
     RecordingCompetition sheets{calls};
-    RecordingSettings settings{calls};
     Operator op;
     board::ScoreboardViewProvider view;
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
-    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
     ScopedProvider<OperatorInput> inputInstalled{&op};
     ScopedProvider<engine::ScoreboardView> viewInstalled{&view};
     std::unique_ptr<TestBoard> board;
 
     void SetUp() override {
+        settings::InstallSettingsProvider();
         ResetAll();
-        ResetSharedState();
-        SavedStatus() = {};
-        CompetitionData() = {};
-        engine::BoutView() = {};
-        engine::Parameters() = {};
         StopMainAppTimer();
         SetUpDataFolder();
         for (const QString& name : QDir(DataFolderPath()).entryList(QDir::Files))
@@ -120,8 +105,8 @@ protected:
         DestroyToast();
         board.reset();
         ResetAll();
-        ResetSharedState();
         StopMainAppTimer();
+        Provider<SettingsWindows>::Install(nullptr);
     }
 
     void AnswerWhatWaits() {

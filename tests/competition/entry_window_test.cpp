@@ -116,7 +116,7 @@ TEST_F(EntryWindowTest, FiveFencersTypedSavedClearedLoadedAndStartedAsAPool) {
 
     Control<QPushButton>("cmdDone")->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(CountOf(calls, "SetUpPoolBouts 5"), 1);
+    EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 1);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
 }
 

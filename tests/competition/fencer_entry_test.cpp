@@ -235,21 +235,21 @@ TEST_F(CompetitionTest, ClearListEndsEveryCompetitionAndRemovesTheStateFiles) {
     CompetitionData().DE.DE16Bouts[2].Fields[0] = 2;
     CompetitionData().Team.TeamBouts[1].ScoreA = 5;
     engine::BoutView().ResetCaption = "Next";
-    engine::BoutView().PeriodOptionsEnabled = false;
-    for (const QString& name : {"status.kaq", "undo.kaq", "BoutStatus.kaq"}) {
+    engine::BoutView().PeriodOptionEnabled = {true, false, false};
+    for (const char* name : {"status.kaq", "undo.kaq", "BoutStatus.kaq"}) {
         QFile file(DataFile(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     calls.clear();
 
+    settings::TheConfigScreen().UseCyranoEnabled = false;
     Entry().ClearList();
 
-    for (const QString& name : {"status.kaq", "undo.kaq", "BoutStatus.kaq"})
-        EXPECT_FALSE(DataFileExists(name)) << name.toStdString();
+    for (const char* name : {"status.kaq", "undo.kaq", "BoutStatus.kaq"}) EXPECT_FALSE(DataFileExists(name)) << name;
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
     EXPECT_EQ(Competition().TeamBout, 0);
-    EXPECT_FALSE(Bout().UnresetAvailable);
+    EXPECT_FALSE(engine::Bout().UnresetAvailable);
     for (int row = 0; row < 16; ++row) {
         EXPECT_FALSE(Entry().RowFilled(row));
         EXPECT_EQ(Competition().Fencers[row].Withdrawn, -1);
@@ -263,11 +263,15 @@ TEST_F(CompetitionTest, ClearListEndsEveryCompetitionAndRemovesTheStateFiles) {
     EXPECT_EQ(CompetitionData().Pool, PoolData{});
     EXPECT_EQ(CompetitionData().DE.DE16Bouts, DEData{}.DE16Bouts);
     EXPECT_EQ(CompetitionData().Team.TeamBouts, TeamData{}.TeamBouts);
-    EXPECT_EQ(CountOf(calls, "ClearSheets"), 1);
-    EXPECT_EQ(CountOf(calls, "UnlockFormatOptions"), 1);
-    EXPECT_EQ(CountOf(calls, "UnlockLinkModes"), 1);
+    EXPECT_EQ(CountOf(calls, "LoadTeamOrder"), 1);
+    using settings::FormatOption;
+    for (FormatOption o :
+         {FormatOption::Pool, FormatOption::DE, FormatOption::Team, FormatOption::Relay, FormatOption::NineBouts})
+        EXPECT_TRUE(settings::TheFormat().Enabled(o)) << settings::FormatOptionName(o);
+    EXPECT_TRUE(settings::TheConfigScreen().LocalControlEnabled);
+    EXPECT_TRUE(settings::TheConfigScreen().UseCyranoEnabled);
     EXPECT_EQ(engine::BoutView().ResetCaption, "Reset");
-    EXPECT_TRUE(engine::BoutView().PeriodOptionsEnabled);
+    EXPECT_EQ(engine::BoutView().PeriodOptionEnabled, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(Entry().Numbers().size(), 16);
     EXPECT_EQ(Entry().SelectedFencerNumber(), 1);
     EXPECT_EQ(Entry().NameBox().Text, "- Name");
@@ -340,9 +344,8 @@ TEST_P(StartCompetition, DoneCountsTheRowsAndStartsOrRefuses) {
         EXPECT_EQ(CountOf(calls, outcome), 1) << outcome;
         EXPECT_TRUE(messages.empty());
         EXPECT_FALSE(Entry().Shown());
-        EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+        EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
         EXPECT_TRUE(MainAppTimerActive());
-        EXPECT_EQ(CountOf(calls, "StartPictureSync"), 1);
     } else {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], outcome);
@@ -360,7 +363,7 @@ TEST_P(StartCompetition, DoneCountsTheRowsAndStartsOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Events, StartCompetition,
     ::testing::Values(
-        StartCase{FormatKind::Pool, {1, 2, 3, 5}, "SetUpPoolBouts 5", 4, 5, 10},
+        StartCase{FormatKind::Pool, {1, 2, 3, 5}, "SetUpPool 5", 4, 5, 10},
         StartCase{FormatKind::Pool, {1}, "Enter more fencers: You need at least 2 fencers to form a pool.", 1, 1, 0},
         StartCase{FormatKind::DirectElimination, {1, 2, 3, 4, 5, 6, 7, 8}, "SetUpDETable 8", 8, 8, 28},
         StartCase{FormatKind::DirectElimination, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "SetUpDETable 16", 9, 9, 36},
@@ -429,7 +432,7 @@ TEST_F(CompetitionTest, DoneOnARunningCompetitionLeavesItsCountsAndSetsNothingUp
     // The pool is under way: three bouts fenced, one on the board.
     Progress().PoolBoutsToGo = 7;
     Progress().CurrentPoolBout = 4;
-    Bout().ScoreLeft = 2;
+    engine::Bout().ScoreLeft = 2;
     Entry().Open();
     Entry().EnableEditing();
     calls.clear();
@@ -437,7 +440,7 @@ TEST_F(CompetitionTest, DoneOnARunningCompetitionLeavesItsCountsAndSetsNothingUp
     EXPECT_EQ(Progress().PoolBoutsToGo, 7);
     EXPECT_EQ(Progress().PoolBoutTotal, 10);
     EXPECT_EQ(Competition().FencerCount, 5);
-    EXPECT_EQ(CountOf(calls, "SetUpPoolBouts 5"), 0);
+    EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 0);
     EXPECT_FALSE(Entry().Shown());
 }
 
@@ -445,13 +448,12 @@ TEST_F(CompetitionTest, WithTheWeaponWindowOpenDoneAndCancelOnlyMoveTheFocus) {
     Entry().ClearList();
     Entry().Open();
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(Type(n, QString("F%1, X").arg(n)));
-    BoardFocus().flags.TimeDefaultsOpen = true;
+    BoardFocus().Flags.TimeDefaultsOpen = true;
     Select(FormatKind::Pool);
     Entry().Done();
-    EXPECT_EQ(CountOf(calls, "SetUpPoolBouts 3"), 1) << "the competition still starts";
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_EQ(CountOf(calls, "SetUpPool 3"), 1) << "the competition still starts";
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     EXPECT_FALSE(MainAppTimerActive());
-    EXPECT_EQ(CountOf(calls, "StartPictureSync"), 0);
 
     Entry().Open();
     Entry().Cancel();
@@ -472,14 +474,14 @@ TEST_F(CompetitionTest, CancelEmptiesTheListAndLeavesSingleBouts) {
     EXPECT_EQ(Competition().FencerCount, 0);
     EXPECT_FALSE(Entry().RowFilled(0));
     EXPECT_FALSE(Entry().Shown());
-    EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+    EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     EXPECT_TRUE(MainAppTimerActive());
 }
 
 TEST_F(CompetitionTest, OpeningTheWindowTakesTheBoardsInput) {
     Entry().Open();
     EXPECT_TRUE(Entry().Shown());
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_EQ(Entry().Numbers().size(), 16) << "a fresh window runs Clear List";
     EXPECT_EQ(Entry().TakeFocusRequest(), "cmdDone");

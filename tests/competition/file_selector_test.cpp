@@ -43,11 +43,11 @@ TEST_F(FileSelectors, CancelLeavesExactlyCancelAndExit) {
          {static_cast<FileSelectorWindow*>(ExploreIn()), static_cast<FileSelectorWindow*>(ExploreOut())}) {
         w->ClearResult();
         w->Open();
-        EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+        EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
         w->findChild<QPushButton*>("cmdCancel")->click();
         EXPECT_EQ(w->Result(), kCancelAndExit) << w->objectName().toStdString();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_TRUE(BoardFocus().flags.SheetOpen) << "the window that opened it clears the flag";
+        EXPECT_TRUE(BoardFocus().Flags.SheetOpen) << "the window that opened it clears the flag";
         EXPECT_FALSE(MainAppTimerActive());
     }
 }

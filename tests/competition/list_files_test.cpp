@@ -78,7 +78,7 @@ TEST_F(ListFiles, FiveFencersSavedClearedAndLoadedComeBackUnchangedAndStartAPool
     EXPECT_EQ(Progress().FencerListSource, "KAQ");
 
     Entry().Done();
-    EXPECT_EQ(CountOf(calls, "SetUpPoolBouts 5"), 1);
+    EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 1);
     EXPECT_EQ(Competition().FencerCount, 5);
     EXPECT_EQ(Progress().PoolBoutsToGo, 10);
 }

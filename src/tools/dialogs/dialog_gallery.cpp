@@ -15,6 +15,7 @@
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
 #include "board/priority_window.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
@@ -27,6 +28,7 @@
 #include "core/about.h"
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
+#include "core/diagnostics.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
@@ -34,10 +36,12 @@
 #include "core/message_box.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
 #include "engine/best_of3_pause.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/priority_draw.h"
 #include "engine/time_defaults.h"
@@ -45,6 +49,12 @@
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/config_window.h"
+#include "settings/quick_setup.h"
+#include "settings/quick_setup_window.h"
+#include "settings/settings_provider.h"
 
 namespace kaq::gallery {
 namespace {
@@ -103,10 +113,6 @@ void Settle() {
 void Reset() {
     ClearLoopStop();
     competition::ResetAll();
-    ResetSharedState();
-    engine::ResetTimeDialogs();
-    engine::ResetPriorityDraw();
-    engine::Parameters() = engine::ProgramParameters{};
     engine::ThePause().Forget();
 }
 
@@ -209,7 +215,7 @@ void ShowPriority(const Look& look) {
 }
 
 void ShowTimeEditor(const Look& look) {
-    auto& clock = Clock();
+    auto& clock = engine::Clock();
     clock.ClockHalted = true;
     clock.TimeLeftMs = 83'000;
     clock.PClockElapsedMs = 27'000;
@@ -227,8 +233,8 @@ void ShowTimeInput(const Look& look) {
 void ShowPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    Bout().ScoreLeft = 5;
-    Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
     Settle();
     look(board::ThePause2of3Window());
@@ -239,8 +245,8 @@ void ShowDecidedPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
     for (int bout = 0; bout < 2; ++bout) {
-        Bout().ScoreLeft = 5;
-        Bout().ScoreRight = 3 - bout;
+        engine::Bout().ScoreLeft = 5;
+        engine::Bout().ScoreRight = 3 - bout;
         engine::EndBestOf3Match();
         Settle();
         if (bout == 0) engine::ThePause().CancelRest();
@@ -340,6 +346,30 @@ void ShowExploreOut(const Look& look) {
     window->hide();
 }
 
+// The configuration window of a strip running a DE of 2 periods, with a medical call on; the
+// picture-source panel parked or shown.
+void ShowConfigWindow(const Look& look, bool panelShown) {
+    settings::TheConfigWindow();
+    settings::TheConfigScreen().CommitStrip(QStringLiteral("B3"));
+    settings::TheFormat().Select(settings::FormatOption::TwoPeriods);
+    settings::TheConfigScreen().CallMed();
+    settings::TheConfigScreen().Show();
+    if (panelShown) settings::TheConfigScreen().ShowFTPInfoClicked();
+    Settle();
+    look(settings::TheConfigWindow());
+    settings::TheConfigScreen().Done();
+}
+
+void ShowQuickSetup(const Look& look) {
+    settings::TheQuickSetupWindow();
+    settings::TheFormat().Select(settings::FormatOption::Pool);
+    settings::TheQuickSetup().Show();
+    settings::TheQuickSetup().CountClicked(5);
+    Settle();
+    look(settings::TheQuickSetupWindow());
+    settings::TheQuickSetup().CancelClicked();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -353,6 +383,7 @@ void BeginStage() {
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
+    settings::InstallSettingsProvider();
 }
 
 void EndStage() {
@@ -361,8 +392,12 @@ void EndStage() {
     DestroyToast();
     DestroyShutdownWindows();
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
     competition::DestroyEntryWindow();
+    settings::DestroyConfigWindow();
+    settings::DestroyQuickSetupWindow();
+    Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
     Provider<OperatorInput>::Install(nullptr);
@@ -393,6 +428,9 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
+        {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
         {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
         {QStringLiteral("frmExploreIn"), ShowExploreIn},
         {QStringLiteral("frmExploreOut"), ShowExploreOut},
