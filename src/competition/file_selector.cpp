@@ -213,7 +213,11 @@ void FileSelectorWindow::Open() {
     ShowFiles();
     placeTopMost();
     ShowFolderInTree();
-    cmdOK_->setFocus(Qt::OtherFocusReason);
+    // OK has the focus once there is something to choose; until then the place to choose it.
+    if (cmdOK_->isEnabled())
+        cmdOK_->setFocus(Qt::OtherFocusReason);
+    else
+        ChoicePlace()->setFocus(Qt::OtherFocusReason);
 }
 
 void FileSelectorWindow::ShowFolderInTree() {
@@ -350,6 +354,10 @@ void ExploreInWindow::FolderChanged() {
     files_.SelectNewest();
 }
 
+QWidget* ExploreInWindow::ChoicePlace() const {
+    return File1_;
+}
+
 bool ExploreInWindow::OkAllowed() const {
     return files_.Selected() >= 0;
 }
@@ -447,6 +455,10 @@ QString ExploreOutWindow::TempFileName() const {
 
 void ExploreOutWindow::SetTempFileName(const QString& name) {
     txtTempFileName_->setText(name);
+}
+
+QWidget* ExploreOutWindow::ChoicePlace() const {
+    return txtTempFileName_;
 }
 
 bool ExploreOutWindow::OkAllowed() const {

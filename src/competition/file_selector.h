@@ -87,6 +87,8 @@ protected:
     virtual void Activated() {}
     virtual void FolderChanged() {}
     virtual bool OkAllowed() const = 0;
+    // Where the operator makes the choice OK waits for: the file list, or the name to write.
+    virtual QWidget* ChoicePlace() const = 0;
     virtual void Ok() = 0;
     virtual void FileClicked(const QString& /*name*/) {}
     virtual void FileDoubleClicked(const QString& name) = 0;
@@ -126,6 +128,7 @@ protected:
     void Activated() override;
     void FolderChanged() override;
     bool OkAllowed() const override;
+    QWidget* ChoicePlace() const override;
     void Ok() override;
     void FileDoubleClicked(const QString& name) override;
     void Answer(const QString& result) override;
@@ -156,6 +159,7 @@ public:
 
 protected:
     bool OkAllowed() const override;
+    QWidget* ChoicePlace() const override;
     void Ok() override;
     void FileClicked(const QString& name) override;
     void FileDoubleClicked(const QString& name) override;
