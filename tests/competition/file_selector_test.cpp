@@ -98,6 +98,22 @@ TEST_F(FileSelectors, OkWaitsForAFile) {
     EXPECT_TRUE(Ok(out)->isEnabled());
 }
 
+TEST_F(FileSelectors, WithNothingToChooseTheFocusIsWhereTheChoiceIsMade) {
+    ExploreOutWindow* out = ExploreOut();
+    out->SetTempFileName("");
+    out->Open();
+    EXPECT_EQ(out->focusWidget(), out->findChild<QLineEdit*>("txtTempFileName"));
+    out->hide();
+    out->SetTempFileName("list.tvl");
+    out->Open();
+    EXPECT_EQ(out->focusWidget(), Ok(out));
+
+    ExploreInWindow* in = ExploreIn();
+    ASSERT_TRUE(in->ChooseFolder(folder));
+    in->Open();
+    EXPECT_EQ(in->focusWidget(), in->findChild<QListWidget*>("File1")) << "an empty folder";
+}
+
 TEST_F(FileSelectors, TheWritingOptionsSwapFilterAndExtension) {
     for (const char* name : {"r.csv", "r.PFTE", "r.tvl"}) Make(name, 1);
     ExploreOutWindow* out = ExploreOut();
