@@ -97,6 +97,8 @@ PictureSourcePanel::PictureSourcePanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cmdSaveFTP_, 5, 3, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // Room for the bold caption of a marked box, wherever the panel is hosted.
+    ReserveRoomForMark(this);
 
     PictureSources& model = ThePictureSources();
     connect(chkUseLAN_, &QCheckBox::toggled, this, [](bool on) { ThePictureSources().UseLanClicked(on); });

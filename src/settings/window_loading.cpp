@@ -12,7 +12,12 @@ namespace kaq::settings {
 
 void LoadSettingsWindows() {
     PrepareFtp();
-    engine::TimeDefaults().LimitHitSounds = true;
+    // The boxes the window comes with ticked, until saved defaults say otherwise.
+    engine::TimeDefaultsSettings& d = engine::TimeDefaults();
+    d.LimitHitSounds = true;
+    d.PCardAutoHalt = true;
+    d.PCardAutoPoints = true;
+    d.AutoEpeeDefault = true;
     TheWeaponParametersWindow();
 }
 

@@ -4,8 +4,9 @@
 // and go in the run of the program (the settings provider calls these).
 namespace kaq::settings {
 
-// Before start-up: the weapon-parameter window, loaded hidden, with its design state in force
-// (the hit sound limited to 2 s).
+// Before start-up: the weapon-parameter window, loaded hidden, with the boxes it comes with
+// ticked in force (the hit sound limited to 2 s, the P-card's automatic halt and penalty,
+// automatic épée scoring), until the saved defaults say otherwise.
 void LoadSettingsWindows();
 // With the other hidden windows of start-up: the password window.
 void PreloadSettingsWindows();

@@ -224,12 +224,15 @@ TEST_F(WeaponParametersTest, TheButtonsThatLeaveCloseFirst) {
     EXPECT_TRUE(engine::Clock().RestFromZero);
 }
 
-// Loaded before start-up, the window puts its design state in force: the hit sound stops after
-// 2 s; the box switches that off and on again.
+// Loaded before start-up, the window puts the boxes it comes with ticked in force: among them
+// the hit sound stops after 2 s; the box switches that off and on again.
 TEST_F(WeaponParametersTest, TheHitSoundIsLimitedFromTheLoadOn) {
     EXPECT_FALSE(engine::TimeDefaults().LimitHitSounds);
     LoadSettingsWindows();
     EXPECT_TRUE(engine::TimeDefaults().LimitHitSounds);
+    EXPECT_TRUE(engine::TimeDefaults().PCardAutoHalt);
+    EXPECT_TRUE(engine::TimeDefaults().PCardAutoPoints);
+    EXPECT_TRUE(engine::TimeDefaults().AutoEpeeDefault);
     WeaponParametersWindow* window = TheWeaponParametersWindow();
     TheWeaponParameters().PasswordAnswered(true);
     window->Open();
