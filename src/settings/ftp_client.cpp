@@ -149,6 +149,8 @@ int FtpConnection::Perform(Call call, const QString& dir, const QString& name,
 
     const CURLcode result = curl_easy_perform(c);
     if (call == Call::List && result == CURLE_OK) listed_ = Names(listing);
+    refused_ = result == CURLE_REMOTE_ACCESS_DENIED || result == CURLE_REMOTE_FILE_NOT_FOUND ||
+               result == CURLE_FTP_COULDNT_RETR_FILE;
     return result;
 }
 

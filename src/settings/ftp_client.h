@@ -48,6 +48,9 @@ public:
     bool Download(const QString& dir, const QString& name, const std::function<bool(const char*, qsizetype)>& sink);
     // Drops the connection; the next call needs Connect again.
     void Close();
+    // The last call failed because the server answered no (a folder or file refused), not
+    // because it could not be reached or fell silent.
+    bool LastCallRefused() const { return refused_; }
 
 private:
     enum class Call { Login, ChangeDirectory, List, Fetch };
@@ -61,6 +64,7 @@ private:
     FtpAccount account_;
     bool connected_ = false;
     QStringList listed_;  // the names of the last listing
+    bool refused_ = false;
 };
 
 // The URL base "ftp://host[:port]" of a server text ("host", "host:port", a leading "ftp://" and

@@ -64,13 +64,22 @@ FtpCheck CheckFtpServer(const FtpAccount& account, const std::atomic<bool>* canc
         return check;
     }
     check.Status = kInternetConnected;
+    // A server that falls silent or drops the connection on the way is out of reach as much as
+    // one that never answered.
+    auto lost = [&] {
+        check = FtpCheck{kNoInternet, true, false, false};
+        return check;
+    };
     if (!ftp.ChangeDirectory(kServerPixFolder)) {
+        if (!ftp.LastCallRefused()) return lost();
         check.Status = kNoFolderAccess;
         check.Ended = true;
         return check;
     }
     check.FencerImages = ftp.ChangeDirectory(kServerImagesFolder);
+    if (!check.FencerImages && !ftp.LastCallRefused()) return lost();
     check.ClubLogos = ftp.ChangeDirectory(kServerLogosFolder);
+    if (!check.ClubLogos && !ftp.LastCallRefused()) return lost();
     return check;
 }
 

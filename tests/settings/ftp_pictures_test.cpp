@@ -111,6 +111,20 @@ TEST_F(FtpPicturesTest, ASilentServerEndsTheCheckWhileTheLoopKeepsPolling) {
     EXPECT_EQ(ThePictureSources().FtpLamp(), SourceLamp::Black);
 }
 
+// A server that lets the account in and then falls silent is out of reach as well: the check
+// gives up after 10 s without a word.
+TEST_F(FtpPicturesTest, AServerThatFallsSilentAfterTheLoginIsOutOfReach) {
+    kaq::test::SilentAfterLoginServer silent;
+    UseServer(silent.Address());
+    QElapsedTimer took;
+    took.start();
+    ThePictureSources().UseFtpClicked(true);
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(took.elapsed(), 9000);
+    EXPECT_EQ(ThePictureSources().Status(), kNoInternet);
+    EXPECT_EQ(ThePictureSources().FtpLamp(), SourceLamp::Black);
+}
+
 // The load lists both server folders, the first file of each as well, and a run fetches what
 // the fencers need.
 TEST_F(FtpPicturesTest, LoadListsEveryFileAndARunDownloadsThePictures) {

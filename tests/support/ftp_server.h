@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 // Picture servers for the tests, on 127.0.0.1 only.
 namespace kaq::test {
@@ -57,6 +58,32 @@ private:
 class SilentServer {
 public:
     SilentServer() { server_.listen(QHostAddress::LocalHost); }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    QTcpServer server_;
+};
+
+// A server that lets anyone log in and then falls silent: it never answers a change of folder.
+// It answers from the thread that made it, so that thread must keep running its events.
+class SilentAfterLoginServer {
+public:
+    SilentAfterLoginServer() {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* client = server_.nextPendingConnection()) {
+                client->write("220 ready\r\n");
+                QObject::connect(client, &QTcpSocket::readyRead, client, [client] {
+                    while (client->canReadLine()) {
+                        const QByteArray command = client->readLine().trimmed().toUpper();
+                        if (command.startsWith("USER")) client->write("331 password please\r\n");
+                        if (command.startsWith("PASS")) client->write("230 logged in\r\n");
+                        if (command.startsWith("PWD")) client->write("257 \"/\" is the current directory\r\n");
+                    }
+                });
+            }
+        });
+    }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
 
 private:
