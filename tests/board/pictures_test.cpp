@@ -98,7 +98,9 @@ TEST(Pictures, TargetLightsWithAndWithoutTriangles) {
             EXPECT_EQ(marked.pixelColor(middle), plain.pixelColor(middle));
             const QPoint mark = side == Side::Left ? leftMark : rightMark;
             const QPoint other = side == Side::Left ? rightMark : leftMark;
-            if (lit) EXPECT_NE(marked.pixelColor(mark), plain.pixelColor(mark));
+            if (lit) {
+                EXPECT_NE(marked.pixelColor(mark), plain.pixelColor(mark));
+            }
             EXPECT_EQ(marked.pixelColor(other), plain.pixelColor(other));
             EXPECT_NE(marked, plain);
         }

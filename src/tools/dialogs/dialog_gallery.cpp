@@ -32,6 +32,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "core/settings_files.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
@@ -46,11 +47,17 @@
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
 #include "platform/settings_store.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/config_window.h"
 #include "settings/password.h"
 #include "settings/password_window.h"
 #include "settings/picture_source_panel.h"
 #include "settings/picture_sources.h"
+#include "settings/quick_setup.h"
+#include "settings/quick_setup_window.h"
 #include "settings/reset_all.h"
+#include "settings/settings_provider.h"
 #include "settings/weapon_parameters.h"
 #include "settings/weapon_parameters_window.h"
 
@@ -276,6 +283,30 @@ void ShowRemote(const Look& look) {
     input::DestroyRemoteWindow();
 }
 
+// The configuration window of a strip running a DE of 2 periods, with a medical call on; the
+// picture-source panel parked or shown.
+void ShowConfigWindow(const Look& look, bool panelShown) {
+    settings::TheConfigWindow();
+    settings::TheConfigScreen().CommitStrip(QStringLiteral("B3"));
+    settings::TheFormat().Select(settings::FormatOption::TwoPeriods);
+    settings::TheConfigScreen().CallMed();
+    settings::TheConfigScreen().Show();
+    if (panelShown) settings::TheConfigScreen().ShowFTPInfoClicked();
+    Settle();
+    look(settings::TheConfigWindow());
+    settings::TheConfigScreen().Done();
+}
+
+void ShowQuickSetup(const Look& look) {
+    settings::TheQuickSetupWindow();
+    settings::TheFormat().Select(settings::FormatOption::Pool);
+    settings::TheQuickSetup().Show();
+    settings::TheQuickSetup().CountClicked(5);
+    Settle();
+    look(settings::TheQuickSetupWindow());
+    settings::TheQuickSetup().CancelClicked();
+}
+
 // The defaults screen as start-up leaves it (its lists filled, FIE timings), locked or opened
 // by the password.
 void ShowWeaponParameters(const Look& look, bool unlocked) {
@@ -347,6 +378,7 @@ void BeginStage() {
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
+    settings::InstallSettingsProvider();
 }
 
 void EndStage() {
@@ -357,9 +389,12 @@ void EndStage() {
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
+    settings::DestroyConfigWindow();
+    settings::DestroyQuickSetupWindow();
     settings::DestroyPasswordWindow();
     settings::DestroyWeaponParametersWindow();
     settings::ResetAll();
+    Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
     Provider<OperatorInput>::Install(nullptr);
@@ -390,6 +425,9 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
+        {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
         {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, false); }},
         {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, true); }},
         {QStringLiteral("frmPW"), ShowPassword},
