@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -54,9 +55,12 @@ void LampShape::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
-PictureSourcePanel::PictureSourcePanel(QWidget* parent) : QWidget(parent) {
+PictureSourcePanel::PictureSourcePanel(QWidget* parent, QPushButton* doneButton) : QWidget(parent) {
     setObjectName(QStringLiteral("PictureSourcePanel"));
     auto* grid = new QGridLayout(this);
+    // Six rows in the room a configuration screen leaves below its buttons.
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(2);
     grid->addWidget(Named(new QLabel(QStringLiteral("Check for Images at:")), "lblCheckAt"), 0, 0, 1, 2);
     lblStatus_ = Named(new QLabel, "lblStatus");
     grid->addWidget(lblStatus_, 0, 2, 1, 3);
@@ -94,7 +98,10 @@ PictureSourcePanel::PictureSourcePanel(QWidget* parent) : QWidget(parent) {
         Named(new QCheckBox(QStringLiteral("Delete current file if new file found?")), "chkDeleteOldFile");
     grid->addWidget(chkDeleteOldFile_, 5, 0, 1, 3);
     cmdSaveFTP_ = Named(new QPushButton(QStringLiteral("Save as Default")), "cmdSaveFTP");
-    grid->addWidget(cmdSaveFTP_, 5, 3, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSaveFTP_);
+    if (doneButton) buttons->addWidget(doneButton);
+    grid->addLayout(buttons, 5, 3, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     // Room for the bold caption of a marked box, wherever the panel is hosted.

@@ -31,7 +31,8 @@ private:
 class PictureSourcePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PictureSourcePanel(QWidget* parent = nullptr);
+    // `doneButton`, the host's "Done" of the panel, is placed last, beside "Save as Default".
+    explicit PictureSourcePanel(QWidget* parent = nullptr, QPushButton* doneButton = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
