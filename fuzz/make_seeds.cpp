@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq",
         "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
     Put(root + "/fuzz_ftp_defaults", "old.kaq", "1,0,1,0,\"/srv/pix\",\"ftp.example.org\"\r\n");
+    kaq::FtpDefaultsFile pictures{1, 1, 1, 0, 1, "/srv/pix/", "ftp.example.org:2121", "strip", "secret"};
+    Put(root + "/fuzz_ftp_defaults", "account.kaq", kaq::WriteFtpDefaults(pictures));
     Put(root + "/fuzz_startup_defaults", "defaults.kaq",
         "\"5\"\r\n\"3\"\r\n\"180\"\r\n\"1\"\r\n\"Foil\"\r\n\"3 Periods\"\r\n\"Relay\"\r\n\"0\"\r\n\"1\"\r\n\"0\"\r\n"
         "\"True\"\r\n\"False\"\r\n\"5\"\r\n\"60\"\r\n\"0\"\r\n\"0\"\r\n");

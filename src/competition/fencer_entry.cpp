@@ -25,6 +25,7 @@
 #include "engine/scoreboard_view.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
+#include "settings/picture_sync.h"
 
 namespace kaq::competition {
 namespace {
@@ -438,6 +439,8 @@ void FencerEntry::Close() {
         engine::SetBoutFormat();
     }
     StartMainAppTimer();
+    // The photos and logos of the fencers just entered are fetched a few seconds later.
+    settings::RequestPictureSync();
     Notify();
 }
 

@@ -188,7 +188,19 @@ FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
     }
     if (fifth) f.LocalLAN = *fifth;
     if (auto v = items.Next()) f.WebFTP = *v;
+    if (auto v = items.Next()) f.FtpUser = *v;
+    if (auto v = items.Next()) f.FtpPassword = *v;
     return f;
+}
+
+QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings) {
+    QByteArray bytes;
+    for (const auto& box :
+         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch})
+        bytes += Quoted(QString::number(box.value_or(0))) + "\r\n";
+    for (const auto& text : {settings.LocalLAN, settings.WebFTP, settings.FtpUser, settings.FtpPassword})
+        bytes += Quoted(text.value_or(QString())) + "\r\n";
+    return bytes;
 }
 
 std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray& bytes) {

@@ -52,6 +52,16 @@ public:
     virtual void StartAutoEndTimer() {}
     virtual void StopAutoEndTimer() {}
 
+    // --- loading and unloading ---
+    // Before start-up: loads the weapon-parameter window hidden, whose controls are live
+    // parameters of the bout (the 2 s limit of the hit sound is on from here).
+    virtual void LoadSettingsWindows() {}
+    // Start-up has read the saved picture sources (FtpDefaults.kaq): they are applied, the
+    // sources are checked and the picture lists built, all without waiting for the network.
+    virtual void ApplyPictureSources() {}
+    // The quit: checks and picture transfers under way stop, the settings windows go.
+    virtual void UnloadWindows() {}
+
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and
     // applied when it is restored. Fields nobody owns keep the value they were loaded with.

@@ -2,6 +2,7 @@
 
 #include "competition/competitor_list.h"
 #include "competition/name_format.h"
+#include "settings/picture_sync.h"
 
 namespace kaq::competition::test {
 namespace {
@@ -442,6 +443,24 @@ TEST_F(CompetitionTest, DoneOnARunningCompetitionLeavesItsCountsAndSetsNothingUp
     EXPECT_EQ(Competition().FencerCount, 5);
     EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 0);
     EXPECT_FALSE(Entry().Shown());
+}
+
+// The pictures of the fencers just entered are fetched a few seconds after the window closes;
+// while another window keeps it up, nothing is asked yet.
+TEST_F(CompetitionTest, ClosingAfterDoneAsksForThePictures) {
+    for (bool weaponWindowOpen : {true, false}) {
+        SCOPED_TRACE(weaponWindowOpen ? "weapon window open" : "weapon window closed");
+        settings::ThePictureSync().Reset();
+        Entry().ClearList();
+        Entry().Open();
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(Type(n, QString("F%1, X").arg(n)));
+        BoardFocus().Flags.TimeDefaultsOpen = weaponWindowOpen;
+        Select(FormatKind::Pool);
+        Entry().Done();
+        EXPECT_EQ(settings::ThePictureSync().RunRequested(), !weaponWindowOpen);
+        BoardFocus().Flags.TimeDefaultsOpen = false;
+    }
+    settings::ThePictureSync().Reset();
 }
 
 TEST_F(CompetitionTest, WithTheWeaponWindowOpenDoneAndCancelOnlyMoveTheFocus) {

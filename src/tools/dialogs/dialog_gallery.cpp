@@ -1,11 +1,14 @@
 #include "tools/dialogs/dialog_gallery.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -36,6 +39,7 @@
 #include "core/message_box.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/settings_files.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
@@ -44,17 +48,26 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/priority_draw.h"
+#include "engine/start_up.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "platform/settings_store.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/config_window.h"
+#include "settings/password.h"
+#include "settings/password_window.h"
+#include "settings/picture_source_panel.h"
+#include "settings/picture_sources.h"
 #include "settings/quick_setup.h"
 #include "settings/quick_setup_window.h"
+#include "settings/reset_all.h"
 #include "settings/settings_provider.h"
+#include "settings/weapon_parameters.h"
+#include "settings/weapon_parameters_window.h"
 
 namespace kaq::gallery {
 namespace {
@@ -370,6 +383,64 @@ void ShowQuickSetup(const Look& look) {
     settings::TheQuickSetup().CancelClicked();
 }
 
+// The defaults screen as start-up leaves it (its lists filled, FIE timings), locked or opened
+// by the password.
+void ShowWeaponParameters(const Look& look, bool unlocked) {
+    auto& lists = engine::StartUpFiles().ChoiceLists;
+    lists["cboFoilValidHitDur"] = {"13", "14", "15"};
+    lists["cboDefaultWeapon"] = {"Foil", "Epee", "Saber"};
+    lists["cboDEFormat"] = {"3 Periods", "2 Periods", "Best 2 of 3"};
+    lists["cboTeamFormat"] = {"Relay", "Best 5 of 9"};
+    lists["cboMaxScorePool"] = {"1", "5", "10", "15"};
+    engine::StartUpFiles().StripChoices = {"1", "2", "3", "A1"};
+    engine::SetFIETimings();
+    engine::TimeDefaults().LimitHitSounds = true;
+    settings::WeaponParametersWindow* window = settings::TheWeaponParametersWindow();
+    window->Open();
+    if (unlocked) settings::TheWeaponParameters().PasswordAnswered(true);
+    Settle();
+    look(window);
+    settings::TheWeaponParameters().Done();
+}
+
+// The password window once the right password was given, with a new one typed twice.
+void ShowPassword(const Look& look) {
+    platform::AppSettings().Set(QStringLiteral("Security"), QStringLiteral("Password"),
+                                PasswordDigest(QStringLiteral("touche")));
+    settings::PasswordWindow* window = settings::ThePasswordWindow();
+    window->Open();
+    Settle();
+    window->findChild<QLineEdit*>(QStringLiteral("txtPW"))->setText(QStringLiteral("touche"));
+    settings::AccessPassword& pw = settings::ThePassword();
+    pw.Check();
+    window->findChild<QLineEdit*>(QStringLiteral("txtNewPW"))->setText(QStringLiteral("parry4"));
+    window->findChild<QLineEdit*>(QStringLiteral("txtConfirmPW"))->setText(QStringLiteral("parry4"));
+    Settle();
+    look(window);
+    pw.Done();
+}
+
+// The picture-source panel as the configuration screen hosts it: a LAN folder with both
+// sub-folders found, a server that did not answer.
+void ShowPictureSources(const Look& look) {
+    QTemporaryDir lan;
+    for (const char* sub : {"Fencer_Images", "Club_Logos"}) QDir(lan.path()).mkdir(QString::fromLatin1(sub));
+    settings::PictureSources& sources = settings::ThePictureSources();
+    sources.Values.LocalLAN = lan.path() + '/';
+    // A closed port of this machine: the check fails at once and nothing leaves the machine.
+    sources.Values.WebFTP = QStringLiteral("127.0.0.1:9");
+    sources.Values.FtpUser = QStringLiteral("strip3");
+    sources.Values.FtpPassword = QStringLiteral("secret");
+    sources.Values.UseLAN = true;
+    sources.UseFtpClicked(true);
+    while (!settings::PictureWork().Idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settings::PictureSourcePanel panel;
+    panel.resize(560, panel.sizeHint().height());
+    panel.show();
+    Settle();
+    look(&panel);
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -397,6 +468,9 @@ void EndStage() {
     competition::DestroyEntryWindow();
     settings::DestroyConfigWindow();
     settings::DestroyQuickSetupWindow();
+    settings::DestroyPasswordWindow();
+    settings::DestroyWeaponParametersWindow();
+    settings::ResetAll();
     Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
@@ -431,6 +505,10 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
+        {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, false); }},
+        {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, true); }},
+        {QStringLiteral("frmPW"), ShowPassword},
+        {QStringLiteral("PictureSourcePanel"), ShowPictureSources},
         {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
         {QStringLiteral("frmExploreIn"), ShowExploreIn},
         {QStringLiteral("frmExploreOut"), ShowExploreOut},
