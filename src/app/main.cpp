@@ -4,6 +4,7 @@
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
+#include "competition/competition_provider.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
+    // The pool's provider is the competition sheets' last: it derives from the competition's.
     kaq::pool::InstallPoolProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".

@@ -51,6 +51,14 @@ public:
     // to activate, so it clears the flag at once.
     virtual void SetUpSheet(CompetitionMode mode);
 
+    // --- the competitors ---
+    // A competitor's name was corrected while the competition runs: the sheet in use shows it.
+    virtual void ShowCorrectedName(int /*fencer*/) {}
+    // The event-type button of the competitor entry window takes the board's format caption.
+    virtual void ShowChangeTypeCaption(const QString& /*caption*/) {}
+    // The file list of a file selector has the focus: the remote's card keys then move in it.
+    virtual bool FileListFocused() { return false; }
+
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and
     // applied when it is restored. Fields nobody owns keep the value they were loaded with.

@@ -89,6 +89,10 @@ struct CompetitionState {
     std::array<FencerRecord, 16> RankedFencers{};
 };
 
+// Empties one slot as every clearing does: names, country, flag and club gone, Withdrawn -1 (an
+// empty slot), BlackCard 0. The fields the tournament software sent stay with the slot.
+void EmptyFencerSlot(FencerRecord& fencer);
+
 // The main module's own bookkeeping.
 struct MainState {
     bool StartingUp = false;

@@ -23,6 +23,10 @@ public:
     // The stopwatch field of the match record on this strip.
     virtual void SetStopwatch(const QString& /*text*/) {}
 
+    // Loads a FencingTime pool file (.pfti): its fencers and its bout order. False when it was
+    // not loaded; nothing has changed then.
+    virtual bool ImportPoolFile(const QString& /*path*/) { return false; }
+
     // --- the pool bouts of an assignment ---
     // Whether match `index` (0-based) of the assignment is to be fenced on this strip; its
     // fencers still to start are marked as started. False: it is decided elsewhere.
