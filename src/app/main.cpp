@@ -4,7 +4,6 @@
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
-#include "competition/competition_provider.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"

@@ -23,7 +23,7 @@ OrderTable& Order() {
 }
 
 int BoutTotal() {
-    return std::clamp(Progress().PoolBoutTotal, 0, kOrderRows - 1);
+    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
 }
 
 // Takes the entry of `pair` out of `list`; false when the list has none.
@@ -59,8 +59,8 @@ void PoolSheet::CompleteBout() {
         engine::FlipSides();
     }
     PoolProgress& p = Progress();
-    if (!MainModule().RestoringStatus) p.BoutListIndex = 0;
-    const int row = p.CurrentPoolBout - 1;
+    if (!MainModule().RestoringStatus) Counts().BoutListIndex = 0;
+    const int row = Counts().CurrentPoolBout - 1;
     // Only a bout still to fence can be recorded.
     if (row < 0 || row >= BoutTotal() || !IsOpen(Order()[row])) return;
     const int right = p.BoutRightFencer = Order()[row][kRight];
@@ -77,13 +77,13 @@ void PoolSheet::CompleteBout() {
     if (!TakeOut(m.ToGo, {right, left}) && TakeOut(m.Skipped, {right, left})) p.SkippedListIndex = 0;
     MarkBoutList(entry);
 
-    CompetitionData().Pool.BoutResults[p.CurrentPoolBout] = {static_cast<std::int16_t>(p.CurrentPoolBout),
-                                                             static_cast<std::int16_t>(left),
-                                                             static_cast<std::int16_t>(right),
-                                                             static_cast<std::int16_t>(leftScore),
-                                                             static_cast<std::int16_t>(rightScore),
-                                                             static_cast<std::int16_t>(leftWon ? -1 : 0),
-                                                             static_cast<std::int16_t>(leftWon ? 0 : -1)};
+    CompetitionData().Pool.BoutResults[Counts().CurrentPoolBout] = {static_cast<std::int16_t>(Counts().CurrentPoolBout),
+                                                                    static_cast<std::int16_t>(left),
+                                                                    static_cast<std::int16_t>(right),
+                                                                    static_cast<std::int16_t>(leftScore),
+                                                                    static_cast<std::int16_t>(rightScore),
+                                                                    static_cast<std::int16_t>(leftWon ? -1 : 0),
+                                                                    static_cast<std::int16_t>(leftWon ? 0 : -1)};
     p.PrevBoutFencers = {right, left};
     p.PrevBoutScores = {rightScore, leftScore};
 
@@ -108,10 +108,10 @@ void PoolSheet::CompleteBout() {
     int next = -1;
     for (int r = 0; r < BoutTotal() && next < 0; ++r)
         if (IsOpen(Order()[r]) && !PartnerHasFencer(Order()[r][kRight], Order()[r][kLeft])) next = r;
-    p.CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
+    Counts().CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
     p.BoutRightFencer = next >= 0 ? Order()[next][kRight] : 0;
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;
-    model_.BoutNumber = next >= 0 ? QString::number(p.CurrentPoolBout) : QString();
+    model_.BoutNumber = next >= 0 ? QString::number(Counts().CurrentPoolBout) : QString();
 
     DoubleStrip& ds = DoubleStripLink();
     if (ds.TakePartnerWaiting()) {
@@ -145,16 +145,16 @@ void PoolSheet::CompleteBout() {
     board::ShowFencers(p.BoutRightFencer, p.BoutLeftFencer);
     const auto chosen =
         std::find(m.ToGo.Entries.begin(), m.ToGo.Entries.end(), EntryText(p.BoutRightFencer, p.BoutLeftFencer));
-    if (chosen != m.ToGo.Entries.end()) p.BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
+    if (chosen != m.ToGo.Entries.end()) Counts().BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
     if (ds.NoMoreBouts() && !ds.Serving() && ds.LinkActive()) {
         ds.EndHandOut();
         prompter_.Tell(
             QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" to Strip ") + ds.TargetStrip(),
             kDoubleStripAlert);
-        p.BoutListIndex = 1;
+        Counts().BoutListIndex = 1;
     }
     if (!m.ToGo.Empty()) {
-        if (p.BoutListIndex < m.ToGo.Selected + 1) ChooseBout(false, p.BoutListIndex);
+        if (Counts().BoutListIndex < m.ToGo.Selected + 1) ChooseBout(false, Counts().BoutListIndex);
     } else {
         ReloadSkipped();
     }
@@ -169,8 +169,7 @@ void PoolSheet::CompleteBout() {
 }
 
 void PoolSheet::RemoveFencer(int fencer) {
-    PoolProgress& p = Progress();
-    if (fencer < 0 || fencer >= std::clamp(p.PoolSize, 0, kMaxPoolSize)) return;
+    if (fencer < 0 || fencer >= std::clamp(Counts().PoolSize, 0, kMaxPoolSize)) return;
     ClearPoolRow(fencer);
     const int n = fencer + 1;
     auto& results = CompetitionData().Pool.BoutResults;
@@ -179,7 +178,7 @@ void PoolSheet::RemoveFencer(int fencer) {
 
     OrderTable& order = Order();
     int fencers = 0;
-    for (int i = 0; i < p.PoolSize; ++i) {
+    for (int i = 0; i < Counts().PoolSize; ++i) {
         if (!model_.Rows[i].Name.isEmpty()) {
             ++fencers;
             continue;
@@ -190,16 +189,16 @@ void PoolSheet::RemoveFencer(int fencer) {
     Competition().FencerCount = fencers;
     ShowVictories();
 
-    p.CurrentPoolBout = 0;
+    Counts().CurrentPoolBout = 0;
     FillLists();
-    for (int row = 0; row < BoutTotal() && p.CurrentPoolBout == 0; ++row)
+    for (int row = 0; row < BoutTotal() && Counts().CurrentPoolBout == 0; ++row)
         if (IsOpen(order[row]) && (order[row][kList] == kInBoutList || order[row][kList] == kInSkippedList))
-            p.CurrentPoolBout = row + 1;
+            Counts().CurrentPoolBout = row + 1;
     model_.NumBouts = QString::number(PoolBoutsToGo());
     engine::ClearBoutState();
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
              NetRemoteMessage::Names});
-    if (p.BoutListIndex == 0 && PoolBoutsToGo() > 0 && !model_.ToGo.Empty()) ChooseBout(false, 0);
+    if (Counts().BoutListIndex == 0 && PoolBoutsToGo() > 0 && !model_.ToGo.Empty()) ChooseBout(false, 0);
     ShowNextBouts();
     if (Link().ProtocolOn()) {
         Link().SendInfo('E');

@@ -18,7 +18,7 @@ OrderTable& Order() {
 }
 
 int BoutTotal() {
-    return std::clamp(Progress().PoolBoutTotal, 0, kOrderRows - 1);
+    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
 }
 
 QString NameOf(int fencer) {
@@ -77,7 +77,7 @@ void PoolSheet::ShowNextBouts() {
     PoolSheetModel& m = model_;
     for (QString* box : {&m.NowRt, &m.NowLt, &m.NextRt, &m.NextLt, &m.HoleRt, &m.HoleLt}) box->clear();
     const OrderTable& order = Order();
-    const int current = Progress().CurrentPoolBout;
+    const int current = Counts().CurrentPoolBout;
     const bool currentInOrder = current >= 1 && current <= kOrderRows;
     const int cr = currentInOrder ? order[current - 1][kRight] : 0;
     const int cl = currentInOrder ? order[current - 1][kLeft] : 0;
@@ -153,13 +153,13 @@ void PoolSheet::ChooseBout(bool skippedList, int index) {
     Mirror();
     if (MainModule().RestoringStatus) return;
     PoolProgress& progress = Progress();
-    (skippedList ? progress.SkippedListIndex : progress.BoutListIndex) = index;
+    (skippedList ? progress.SkippedListIndex : Counts().BoutListIndex) = index;
     const std::optional<BoutPair> pair = ParseEntry(list.Entries[index]);
     const int row = pair ? FindRow(pair->Right, pair->Left) : -1;
     // The bout out on the partner strip stays there: the board keeps what it shows.
     if (row >= 0 && !PartnerHasFencer(pair->Right, pair->Left)) board::ShowFencers(pair->Right, pair->Left);
-    progress.CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
-    model_.BoutNumber = QString::number(progress.CurrentPoolBout);
+    Counts().CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
+    model_.BoutNumber = QString::number(Counts().CurrentPoolBout);
     ShowNextBouts();
     engine::SaveStatus(QStringLiteral("status"));
     if (Link().On() && Link().State() != QLatin1String("Sync") && row >= 0) Link().SyncToMatch(row);

@@ -17,7 +17,6 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/fencer_slots.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
 #include "pool/scoreboard_calls.h"
@@ -28,8 +27,7 @@
 namespace kaq::pool {
 
 bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* error) const {
-    const PoolProgress& p = Progress();
-    const bool fencingTime = p.FencerListSource == QLatin1String("FT");
+    const bool fencingTime = Counts().FencerListSource == QLatin1String("FT");
     const QString folder = DataFolderPath();
     *file = UnusedFileName(folder, PoolResultsFileName(engine::Defaults().StripName, now, fencingTime));
     if (file->isEmpty()) {
@@ -40,8 +38,8 @@ bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* e
     PoolResults pool;
     pool.BoutResults = &CompetitionData().Pool.BoutResults;
     pool.Fencers = &Competition().Fencers;
-    pool.PoolSize = p.PoolSize;
-    pool.PoolBoutTotal = p.PoolBoutTotal;
+    pool.PoolSize = Counts().PoolSize;
+    pool.PoolBoutTotal = Counts().PoolBoutTotal;
     if (fencingTime) {
         pool.TournamentId = Link().TournamentId();
         pool.EventId = Link().EventId();
@@ -94,7 +92,7 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
     if (seeding) SeedDirectElimination(fencerCount);
 
-    Progress().PoolBoutTotal = 0;
+    Counts().PoolBoutTotal = 0;
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     Hide();
@@ -117,7 +115,7 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
         slot.Withdrawn = 0;
         slot.BlackCard = 0;
     }
-    for (int i = seeded; i < kMaxPoolSize; ++i) competition.Fencers[i] = EmptiedSlot(competition.Fencers[i]);
+    for (int i = seeded; i < kMaxPoolSize; ++i) EmptyFencerSlot(competition.Fencers[i]);
     Sheets().EntryRowsFromFencers(seeded);
     settings::TheFormat().Select(settings::FormatOption::DE);
     settings::TheFormat().Select(settings::FormatOption::ThreePeriods);
@@ -142,12 +140,11 @@ void PoolSheet::ClearBoutResults() {
 
 void PoolSheet::Back() {
     engine::UndoScoresheet().UndoPending = true;
-    const PoolProgress& p = Progress();
     if (Link().On()) {
         if (Link().ProtocolOn())
             Link().StepBack();
-        else if (p.CurrentPoolBout >= 1 && p.CurrentPoolBout <= p.PoolBoutTotal)
-            Link().SyncToMatch(p.CurrentPoolBout - 1);
+        else if (Counts().CurrentPoolBout >= 1 && Counts().CurrentPoolBout <= Counts().PoolBoutTotal)
+            Link().SyncToMatch(Counts().CurrentPoolBout - 1);
     }
     engine::LoadStatus(QStringLiteral("undo"));
     engine::SaveStatus(QStringLiteral("status"));
@@ -163,8 +160,8 @@ void PoolSheet::ClearPool() {
     ClearPoolSheet();
     CompetitionData().Pool.PoolBoutOrder = {};
     PoolProgress& p = Progress();
-    p.CurrentPoolBout = 0;
-    p.BoutListIndex = 0;
+    Counts().CurrentPoolBout = 0;
+    Counts().BoutListIndex = 0;
     p.SkippedListIndex = 0;
     p.SkippedListShown = false;
     p.PoolBoutsDone = 0;
@@ -176,9 +173,9 @@ void PoolSheet::ClearPool() {
     ShowResetCaption(QStringLiteral("Reset"));
     FreePeriodOptions();
     ClearBoutResults();
-    p.PoolSize = 0;
-    p.PoolBoutTotal = 0;
-    p.FencerListSource = QStringLiteral("KAQ");
+    Counts().PoolSize = 0;
+    Counts().PoolBoutTotal = 0;
+    Counts().FencerListSource = QStringLiteral("KAQ");
     Mirror();
 }
 

@@ -14,7 +14,7 @@ namespace kaq::pool {
 namespace {
 
 int PoolSize() {
-    return std::clamp(Progress().PoolSize, 0, kMaxPoolSize);
+    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
 }
 
 void Empty(ScoreCell& cell, Shade ground, bool enabled) {

@@ -26,34 +26,34 @@ PoolProvider::~PoolProvider() {
 
 void PoolProvider::UnloadWindows() {
     delete window_.data();
-    CompetitionSheets::UnloadWindows();
+    CompetitionProvider::UnloadWindows();
 }
 
 bool PoolProvider::AnySheetVisible() {
-    return sheet_.Model().Visible || CompetitionSheets::AnySheetVisible();
+    return sheet_.Model().Visible || CompetitionProvider::AnySheetVisible();
 }
 
 void PoolProvider::ShowPoolSheet() {
     // Without a pool (none set up, or made final) there is nothing to show, nor to make final.
-    if (Progress().PoolBoutTotal < 1) return;
+    if (Counts().PoolBoutTotal < 1) return;
     sheet_.Show();
 }
 
 void PoolProvider::HideSheets() {
     sheet_.Hide();
-    CompetitionSheets::HideSheets();
+    CompetitionProvider::HideSheets();
 }
 
 bool PoolProvider::HideSheetsButTeam() {
     sheet_.Hide();
-    return CompetitionSheets::HideSheetsButTeam();
+    return CompetitionProvider::HideSheetsButTeam();
 }
 
 void PoolProvider::SetUpSheet(CompetitionMode mode) {
     if (mode == CompetitionMode::Pool)
         sheet_.SetUpPoolBouts();
     else
-        CompetitionSheets::SetUpSheet(mode);
+        CompetitionProvider::SetUpSheet(mode);
 }
 
 QWidget* PoolProvider::PoolForm() {
@@ -61,30 +61,29 @@ QWidget* PoolProvider::PoolForm() {
 }
 
 void PoolProvider::CaptureStatus(StatusRecord& status) {
+    CompetitionProvider::CaptureStatus(status);
     CaptureProgress(status);
-    CompetitionSheets::CaptureStatus(status);
 }
 
 void PoolProvider::RestoreStatus(const StatusRecord& status) {
+    CompetitionProvider::RestoreStatus(status);
     RestoreProgress(status);
-    CompetitionSheets::RestoreStatus(status);
 }
 
 void PoolProvider::ClearAll() {
     if (engine::View().CrawlRunning()) engine::View().HideUpNextFrame();
     // Every competition's data goes, whichever format the configuration shows.
     sheet_.ClearPool();
-    ClearFencerList();
     ClearDEResults();
     LoadTeamOrder();
     engine::ClearBoutState();
     if (engine::Bout().SidesFlipped) engine::FlipSides();
-    CompetitionSheets::ClearAll();
+    CompetitionProvider::ClearAll();
     Competition().TeamBout = 1;
 }
 
 void PoolProvider::ClearFencerList() {
-    CompetitionSheets::ClearFencerList();
+    CompetitionProvider::ClearFencerList();
     // An empty slot keeps no tournament-software id that a received fencer could match.
     for (FencerRecord& fencer : Competition().Fencers) fencer.FTFencerID.clear();
 }
@@ -94,10 +93,8 @@ void PoolProvider::ClearBoutResults() {
 }
 
 void PoolProvider::SetUpPool(int poolSize) {
-    PoolProgress& progress = Progress();
-    progress.PoolSize = poolSize;
-    progress.PoolBoutTotal = BoutTotalFor(poolSize);
-    progress.FencerListSource = QStringLiteral("KAQ");
+    Counts().PoolSize = poolSize;
+    Counts().PoolBoutTotal = BoutTotalFor(poolSize);
     sheet_.SetUpPoolBouts();
 }
 
@@ -105,18 +102,18 @@ void PoolProvider::CompleteBout() {
     if (Competition().CompetitionMode == CompetitionMode::Pool)
         sheet_.CompleteBout();
     else
-        CompetitionSheets::CompleteBout();
+        CompetitionProvider::CompleteBout();
 }
 
 void PoolProvider::SkipBout() {
     // The visible sheet decides; an empty list on show stops the command at once.
     if (sheet_.Model().Visible && !sheet_.SkipBout()) return;
-    CompetitionSheets::SkipBout();
+    CompetitionProvider::SkipBout();
     FlushKeys();
 }
 
 UpNextTexts PoolProvider::UpNext() {
-    UpNextTexts texts = CompetitionSheets::UpNext();
+    UpNextTexts texts = CompetitionProvider::UpNext();
     const PoolSheetModel& m = sheet_.Model();
     texts.NextRt = m.NextRt;
     texts.NextLt = m.NextLt;

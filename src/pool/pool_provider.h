@@ -1,16 +1,16 @@
 #pragma once
 #include <QPointer>
 
-#include "core/competition_sheets.h"
+#include "competition/competition_provider.h"
 #include "pool/pool_sheet.h"
 #include "pool/pool_sheet_window.h"
 
 namespace kaq::pool {
 
 // The competition sheets with the pool's: the pool sheet in use (its logic and its window),
-// set up, shown, completed, skipped, saved, restored and cleared here; the other sheets' parts
-// answer as the interface's defaults do.
-class PoolProvider : public CompetitionSheets {
+// set up, shown, completed, skipped, saved, restored and cleared here; the competitor entry's
+// part is the base's, and the other sheets' answer as the interface's defaults do.
+class PoolProvider : public competition::CompetitionProvider {
 public:
     PoolProvider();
     ~PoolProvider() override;
@@ -45,7 +45,8 @@ private:
     QPointer<PoolSheetWindow> window_;
 };
 
-// Installs the pool's competition sheets (the program does this once at start-up).
+// Installs the pool's competition sheets, the competitor entry's with them (the program does this
+// once at start-up).
 void InstallPoolProvider();
 
 }  // namespace kaq::pool

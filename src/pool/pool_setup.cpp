@@ -25,12 +25,11 @@ bool OutOfPool(const FencerRecord& fencer) {
 }  // namespace
 
 void PoolSheet::SetUpPoolBouts() {
-    PoolProgress& p = Progress();
-    p.PoolSize = std::clamp(p.PoolSize, 0, kMaxPoolSize);
-    p.PoolBoutTotal = std::clamp(p.PoolBoutTotal, 0, kOrderRows - 1);
+    Counts().PoolSize = std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
+    Counts().PoolBoutTotal = std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
 
     ClearPoolSheet();
-    for (int row = p.PoolSize; row < rows_; ++row) ClearPoolRow(row);
+    for (int row = Counts().PoolSize; row < rows_; ++row) ClearPoolRow(row);
     if (MainModule().RestoringStatus)
         FillPoolSheetFromBouts();
     else
@@ -39,8 +38,8 @@ void PoolSheet::SetUpPoolBouts() {
     FillLists();
 
     auto& fencers = Competition().Fencers;
-    for (int i = 0; i < p.PoolSize; ++i) model_.Rows[i].Name = fencers[i].DisplayName;
-    for (int i = 0; i < p.PoolSize; ++i) {
+    for (int i = 0; i < Counts().PoolSize; ++i) model_.Rows[i].Name = fencers[i].DisplayName;
+    for (int i = 0; i < Counts().PoolSize; ++i) {
         if (fencers[i].Withdrawn == 0) continue;
         model_.Rows[i].Name.clear();
         ClearPoolRow(i);
@@ -50,14 +49,14 @@ void PoolSheet::SetUpPoolBouts() {
     // otherwise the first open row from the list position on. CurrentPoolBout is always the
     // bout's row + 1.
     const OrderTable& order = Order();
-    const int total = p.PoolBoutTotal;
-    const int restored = p.CurrentPoolBout;
+    const int total = Counts().PoolBoutTotal;
+    const int restored = Counts().CurrentPoolBout;
     int first = -1;
     if (MainModule().RestoringStatus && restored >= 1 && restored <= total && IsOpen(order[restored - 1]))
         first = restored - 1;
-    for (int row = std::clamp(p.BoutListIndex, 0, total); first < 0 && row < total; ++row)
+    for (int row = std::clamp(Counts().BoutListIndex, 0, total); first < 0 && row < total; ++row)
         if (IsOpen(order[row])) first = row;
-    p.CurrentPoolBout = first >= 0 ? first + 1 : total + 1;
+    Counts().CurrentPoolBout = first >= 0 ? first + 1 : total + 1;
 
     if (first >= 0 && Link().On()) {
         model_.RefName = Link().PutMatchOnStrip(first);
@@ -82,8 +81,8 @@ void PoolSheet::BuildOrder() {
     OrderTable& order = Order();
     // Rows not filled below must not keep an earlier pool's bouts.
     order = {};
-    const int total = p.PoolBoutTotal;
-    if (p.FencerListSource != QLatin1String("KAQ")) {
+    const int total = Counts().PoolBoutTotal;
+    if (Counts().FencerListSource != QLatin1String("KAQ")) {
         int decided = 0;
         int refused = 0;
         for (int i = 0; i < total; ++i) {
@@ -95,7 +94,7 @@ void PoolSheet::BuildOrder() {
             const int k = i - decided;
             const std::optional<BoutPair> pair =
                 k < p.ImportedOrder.size() ? ParseEntry(p.ImportedOrder[k]) : std::nullopt;
-            if (!pair || pair->Right > p.PoolSize || pair->Left > p.PoolSize) {
+            if (!pair || pair->Right > Counts().PoolSize || pair->Left > Counts().PoolSize) {
                 ++refused;
                 continue;
             }
@@ -105,16 +104,16 @@ void PoolSheet::BuildOrder() {
         if (refused > 0)
             prompter_.Tell(QStringLiteral("%1 of the bouts received are not bouts of this pool of %2 and are left out.")
                                .arg(refused)
-                               .arg(p.PoolSize),
+                               .arg(Counts().PoolSize),
                            QStringLiteral("Pool Bout Order"));
         return;
     }
-    const QString name = BoutOrderFileName(p.PoolSize);
-    const BoutOrderRead read = ReadBoutOrderFile(orderFolder_ + QLatin1Char('/') + name, p.PoolSize);
+    const QString name = BoutOrderFileName(Counts().PoolSize);
+    const BoutOrderRead read = ReadBoutOrderFile(orderFolder_ + QLatin1Char('/') + name, Counts().PoolSize);
     if (!read.Error.isEmpty()) {
         prompter_.Tell(QStringLiteral("The bout order of a pool of %1 could not be read from %2: %3. No bout is put "
                                       "on the board.")
-                           .arg(p.PoolSize)
+                           .arg(Counts().PoolSize)
                            .arg(name, read.Error),
                        QStringLiteral("Pool Bout Order"));
         return;
@@ -127,14 +126,13 @@ void PoolSheet::BuildOrder() {
 }
 
 void PoolSheet::DropMissingFencers() {
-    const PoolProgress& p = Progress();
     OrderTable& order = Order();
     auto& results = CompetitionData().Pool.BoutResults;
     const auto& fencers = Competition().Fencers;
-    for (int i = 0; i < p.PoolSize; ++i) {
+    for (int i = 0; i < Counts().PoolSize; ++i) {
         if (!OutOfPool(fencers[i])) continue;
         const int n = i + 1;
-        for (int row = 0; row < p.PoolBoutTotal; ++row)
+        for (int row = 0; row < Counts().PoolBoutTotal; ++row)
             if (order[row][kRight] == n || order[row][kLeft] == n)
                 order[row][kRight] = order[row][kLeft] = order[row][kList] = 0;
         // A fencer out of the pool wins nothing and gives nobody a victory.
@@ -147,7 +145,7 @@ void PoolSheet::FillLists() {
     model_.ToGo = {};
     model_.Skipped = {};
     const OrderTable& order = Order();
-    for (int row = 0; row < Progress().PoolBoutTotal; ++row) {
+    for (int row = 0; row < Counts().PoolBoutTotal; ++row) {
         if (!IsOpen(order[row])) continue;
         const QString entry = EntryText(order[row][kRight], order[row][kLeft]);
         if (order[row][kList] == kInBoutList) model_.ToGo.Entries.push_back(entry);

@@ -5,7 +5,6 @@
 #include "core/kaq_state.h"
 #include "core/status_store.h"
 #include "engine/time_defaults.h"
-#include "pool/fencer_slots.h"
 #include "pool/pool_sheet.h"
 
 // A changed score cell into the bout's result, and the recount of touches, indicators,
@@ -14,11 +13,11 @@ namespace kaq::pool {
 namespace {
 
 int PoolSize() {
-    return std::clamp(Progress().PoolSize, 0, kMaxPoolSize);
+    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
 }
 
 int BoutTotal() {
-    return std::clamp(Progress().PoolBoutTotal, 0, kOrderRows - 1);
+    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
 }
 
 // A score as a cell may hold it: a whole number from 0 to the pool's touch limit, blanks
@@ -187,7 +186,10 @@ void PoolSheet::CalcPlaces() {
         competition.RankedFencers[h] = competition.Fencers[f];
     }
     // Past the pool the ranking holds empty slots, never a fencer of an earlier pool.
-    for (int h = size; h < kMaxPoolSize; ++h) competition.RankedFencers[h] = EmptiedSlot(competition.Fencers[h]);
+    for (int h = size; h < kMaxPoolSize; ++h) {
+        competition.RankedFencers[h] = competition.Fencers[h];
+        EmptyFencerSlot(competition.RankedFencers[h]);
+    }
 
     const bool finished = PoolBoutsToGo() <= 0;
     model_.FinalizeEnabled = finished;

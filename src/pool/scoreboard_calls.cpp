@@ -1,6 +1,5 @@
 #include "pool/scoreboard_calls.h"
 
-#include "board/scoreboard.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
@@ -9,7 +8,8 @@
 namespace kaq::pool {
 
 void ShowResetCaption(const QString& caption) {
-    if (board::Scoreboard* b = board::CurrentBoard()) b->CommandButton(4)->setText(caption);
+    engine::BoutView().ResetCaption = caption;
+    engine::View().ShowNextFlasher();
 }
 
 void LockToPool() {

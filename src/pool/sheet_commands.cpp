@@ -34,7 +34,7 @@ OrderTable& Order() {
 }
 
 int PoolSize() {
-    return std::clamp(Progress().PoolSize, 0, kMaxPoolSize);
+    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
 }
 
 // The bout on the board has begun: a touch scored or the clock moved.
@@ -126,7 +126,7 @@ void PoolSheet::Activate() {
 
     ShowListView();
     QCoreApplication::processEvents();
-    if (!m.ToGo.Empty() && p.BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = p.BoutListIndex;
+    if (!m.ToGo.Empty() && Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = Counts().BoutListIndex;
     m.SkippedEnabled = !m.Skipped.Empty();
     if (p.SkippedListIndex < m.Skipped.Count()) m.Skipped.Selected = p.SkippedListIndex;
 
@@ -148,14 +148,14 @@ void PoolSheet::Activate() {
     m.DoneEnabled = !m.FinalizeEnabled;
     Focus(m.FinalizeEnabled ? SheetControl::Finalize : SheetControl::Done);
     ++m.PointerRequests;
-    if (p.CurrentPoolBout <= p.PoolBoutTotal) {
-        m.BoutNumber = QString::number(p.CurrentPoolBout);
+    if (Counts().CurrentPoolBout <= Counts().PoolBoutTotal) {
+        m.BoutNumber = QString::number(Counts().CurrentPoolBout);
     } else {
         m.BoutNumber.clear();
         ChangePoolScore(0, 0);
     }
     m.NumBouts = QString::number(m.ToGo.Count());
-    if (p.BoutListIndex == 0 && toGo > 0 && !m.ToGo.Empty()) m.ToGo.Selected = 0;
+    if (Counts().BoutListIndex == 0 && toGo > 0 && !m.ToGo.Empty()) m.ToGo.Selected = 0;
     ShowNextBouts();
     if (MainModule().RestoringStatus)
         MainModule().RestoringStatus = false;
@@ -185,7 +185,7 @@ void PoolSheet::ShowListView() {
     if (m.Skipped.Empty()) Progress().SkippedListShown = false;
     if (m.ToGo.Count() > 1) {
         m.SkipBoutEnabled = true;
-        if (p.BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = p.BoutListIndex;
+        if (Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = Counts().BoutListIndex;
     }
     if (m.ToGo.Empty()) {
         board::ShowFencers(0, 0);
@@ -319,13 +319,12 @@ void PoolSheet::Withdraw(int row) {
             QStringLiteral("Issue Black Card?")) == 1)
         fencer.BlackCard = -1;
     RemoveFencer(row);
-    const PoolProgress& p = Progress();
     int right = 0;
     int left = 0;
-    if (p.CurrentPoolBout >= 1 && p.CurrentPoolBout <= p.PoolBoutTotal) {
-        right = Order()[p.CurrentPoolBout - 1][kRight];
-        left = Order()[p.CurrentPoolBout - 1][kLeft];
-        if (Link().On() && !Link().ProtocolOn()) Link().SyncToMatch(p.CurrentPoolBout - 1);
+    if (Counts().CurrentPoolBout >= 1 && Counts().CurrentPoolBout <= Counts().PoolBoutTotal) {
+        right = Order()[Counts().CurrentPoolBout - 1][kRight];
+        left = Order()[Counts().CurrentPoolBout - 1][kLeft];
+        if (Link().On() && !Link().ProtocolOn()) Link().SyncToMatch(Counts().CurrentPoolBout - 1);
     }
     // Nothing left to fence: the board is blanked.
     board::ShowFencers(right, left);

@@ -2,6 +2,7 @@
 // fails, two pools made final in one minute, and the DE seeded from the places.
 #include <QDir>
 
+#include "engine/bout_view.h"
 #include "engine/time_defaults.h"
 #include "pool_fixture.h"
 #include "settings/competition_format.h"
@@ -94,7 +95,7 @@ TEST_F(MakeFinalTest, TheResultsFileIsWrittenInTheExactFormOfItsSource) {
     for (const Case& c : cases) {
         SetUp();
         FenceToTheEnd();
-        Progress().FencerListSource = c.source;
+        Counts().FencerListSource = c.source;
         SavedStatus().TournamentID = "T-7";
         SavedStatus().AssignmentEventIDText = "E<1>";
         SavedStatus().PoolID = "P&2";
@@ -117,11 +118,13 @@ TEST_F(MakeFinalTest, MakeFinalArchivesTheStatusAndLeavesThePool) {
         EXPECT_FALSE(QFile::exists(DataFolderPath() + gone)) << gone;
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
-    EXPECT_EQ(Progress().PoolBoutTotal, 0);
+    EXPECT_EQ(Counts().PoolBoutTotal, 0);
     EXPECT_FALSE(M().Visible);
     EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     EXPECT_EQ(CompetitionData().Pool.BoutResults, (std::array<PoolBoutRecord, 121>{}));
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
+    EXPECT_EQ(engine::BoutView().ResetCaption, "Reset");
+    EXPECT_EQ(engine::BoutView().PeriodOptionEnabled, (std::array<bool, 3>{true, true, true}));
 }
 
 TEST_F(MakeFinalTest, TwoPoolsMadeFinalInOneMinuteKeepBothFiles) {

@@ -54,11 +54,11 @@
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "platform/settings_store.h"
 #include "pool/pool_progress.h"
 #include "pool/pool_sheet.h"
 #include "pool/pool_sheet_window.h"
 #include "pool/sheet_layout.h"
-#include "platform/settings_store.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/config_window.h"
@@ -316,8 +316,8 @@ void ShowPoolSheet(const Look& look) {
     }
     competition.FencerCount = 8;
     engine::Defaults().StripNumberText = QStringLiteral("# 3");
-    pool::Progress().PoolSize = 8;
-    pool::Progress().PoolBoutTotal = 28;
+    pool::Counts().PoolSize = 8;
+    pool::Counts().PoolBoutTotal = 28;
     YesPrompter prompter;
     pool::PoolSheet sheet(prompter, pool::Pool16Layout().Rows);
     sheet.SetOrderFolder(orders.path());
