@@ -96,6 +96,17 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     EXPECT_FALSE(Sheets().AnySheetVisible());
 }
 
+TEST_F(ProviderTest, TheBoutOrdersInstalledBesideTheProgramSetUpEveryPoolSize) {
+    PoolProvider installedOrders;
+    ScopedProvider<CompetitionSheets> use(&installedOrders);
+    for (int n = 2; n <= kMaxPoolSize; ++n) {
+        Enter(n);
+        Sheets().SetUpPool(n);
+        EXPECT_EQ(Sheets().PoolBoutsToGo(), n * (n - 1) / 2) << n;
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool) << n;
+    }
+}
+
 TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
     Enter(5);
     Sheets().SetUpPool(5);
