@@ -102,6 +102,15 @@ void PoolSheet::ColorPoolSheet() {
     Mirror();
 }
 
+void PoolSheet::ShowCorrectedName(int fencer) {
+    if (fencer < 1 || fencer > PoolSize()) return;
+    const FencerRecord& record = Competition().Fencers[fencer - 1];
+    // A fencer taken out keeps his empty, grey row.
+    if (record.Withdrawn != 0 || model_.Rows[fencer - 1].Removed) return;
+    model_.Rows[fencer - 1].Name = record.DisplayName;
+    ShowNextBouts();
+}
+
 void PoolSheet::SetCellText(int row, int column, const QString& text) {
     if (row < 1 || row > rows_ || column < 1 || column > rows_) return;
     ScoreCell& cell = Cell(row, column);

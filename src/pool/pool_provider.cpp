@@ -60,6 +60,11 @@ QWidget* PoolProvider::PoolForm() {
     return window_;
 }
 
+void PoolProvider::ShowCorrectedName(int fencer) {
+    sheet_.ShowCorrectedName(fencer);
+    CompetitionProvider::ShowCorrectedName(fencer);
+}
+
 void PoolProvider::CaptureStatus(StatusRecord& status) {
     CompetitionProvider::CaptureStatus(status);
     CaptureProgress(status);

@@ -25,6 +25,7 @@ public:
     bool HideSheetsButTeam() override;
     void SetUpSheet(CompetitionMode mode) override;
     QWidget* PoolForm() override;
+    void ShowCorrectedName(int fencer) override;
 
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;

@@ -70,6 +70,9 @@ public:
     // The text of cell (row fencer, column fencer) changed, typed or written: the bout is
     // recounted unless a status is being restored.
     void SetCellText(int row, int column, const QString& text);
+    // Fencer `fencer` (a number) was renamed in the competitor entry: his row and the next-bout
+    // panel show the new name.
+    void ShowCorrectedName(int fencer);
     // The operator typed in a cell: as SetCellText, but the focus stays in the cell.
     void EditCell(int row, int column, const QString& text);
     // Whether a cell may be left: locked, or a whole number 0 .. the pool's touch limit.

@@ -83,6 +83,12 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     EXPECT_EQ(SavedStatus().PoolBoutsToGo, 9);
     EXPECT_EQ(SavedStatus().CurrentPoolBout, 2);
 
+    // A name corrected in the competitor entry shows on the sheet and in its panel.
+    Competition().Fencers[2].DisplayName = "CLARKE Cleo";
+    Sheets().ShowCorrectedName(3);
+    EXPECT_EQ(Pm().Rows[2].Name, "CLARKE Cleo");
+    EXPECT_EQ(Pm().NowRt, "CLARKE Cleo");
+
     // The skip command walks the list on show; over an empty one it stops.
     Sheets().SkipBout();
     EXPECT_EQ(Shown(), std::make_pair(4, 1));
