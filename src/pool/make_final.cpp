@@ -121,7 +121,11 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
     settings::TheFormat().Select(settings::FormatOption::ThreePeriods);
     competition.CompetitionMode = CompetitionMode::DirectElimination;
     engine::SetBoutFormat();
-    Sheets().SetUpDETable(seeded > 8 ? 16 : 8);
+    // The tableau is this pool's: counts left by an earlier DE (a tableau of 16 before a tableau
+    // of 8) must not make it read that DE's cleared bouts.
+    Counts().DEFencerCount = seeded;
+    Counts().DETableSize = seeded > 8 ? 16 : 8;
+    Sheets().SetUpDETable(Counts().DETableSize);
     DoubleStrip& ds = DoubleStripLink();
     if (ds.LinkActive()) {
         ds.HandOutTableau();

@@ -172,6 +172,7 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
     Fence(0, 5);         // 4-3: 4
     ASSERT_EQ(PoolBoutsToGo(), 0);
     sheet->Model().PoolToDEChecked = true;
+    Counts().DEFencerCount = 12;  // left by a tableau of 16 fenced earlier
     ASSERT_TRUE(sheet->MakeFinal(kAt));
     const auto& fencers = Competition().Fencers;
     // Fencer 4 won both bouts left to count, 3 one, 1 none; 2 was taken out.
@@ -183,6 +184,8 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
         EXPECT_EQ(fencers[i].Withdrawn, -1) << i;
     }
     EXPECT_EQ(Competition().FencerCount, 3);
+    EXPECT_EQ(Counts().DEFencerCount, 3);
+    EXPECT_EQ(Counts().DETableSize, 8);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
     EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::DE));
     EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::ThreePeriods));
