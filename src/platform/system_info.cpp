@@ -14,6 +14,12 @@ QString MachineName() {
     return QSysInfo::machineHostName();
 }
 
+QString NetworkPath(const QString& localPath) {
+    QString path = localPath;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("\\\\") + MachineName() + path;
+}
+
 QString OsName() {
     return QSysInfo::prettyProductName();
 }
