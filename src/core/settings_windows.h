@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "core/provider.h"
 
@@ -23,6 +24,13 @@ struct FormatOptions {
     bool FenceAll9 = false;
 
     friend bool operator==(const FormatOptions&, const FormatOptions&) = default;
+};
+
+// The medical and technician calls as the strip announces them on the network: each for the
+// minute after it was raised (true) or cancelled (false), nothing afterwards.
+struct AnnouncedCalls {
+    std::optional<bool> Med;
+    std::optional<bool> Tech;
 };
 
 class SettingsWindows {
@@ -57,6 +65,10 @@ public:
     // The technician and medical calls of the configuration window.
     virtual void CallTech() {}
     virtual void CallMed() {}
+    virtual kaq::AnnouncedCalls AnnouncedCalls() { return {}; }
+
+    // The configuration window's Clear All / Undo button; the network command "ClearAll" runs the same.
+    virtual void ClearAllOrUndo() {}
 
 private:
     FormatOptions format_;

@@ -1,5 +1,7 @@
 #include "core/status_store.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 
@@ -103,20 +105,32 @@ LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {
     return {0, 0, 1};  // local control
 }
 
-QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+int StripNameToNumber(const QString& stripName, const QStringList& stripNames) {
     bool numeric = false;
     const long long number = stripName.toLongLong(&numeric);
-    if (numeric) return QString::number(number);
+    if (numeric)
+        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(number)
+                   : -1;
     if (stripName.size() == 2 && stripName[0] >= 'A' && stripName[0] <= 'Z' && stripName[1].isDigit() &&
         stripName[1].unicode() < 128)
-        return QString::number((stripName[0].unicode() - 65) * 10 + stripName[1].digitValue() + 127);
+        return (stripName[0].unicode() - 65) * 10 + stripName[1].digitValue() + 127;
     qsizetype index = stripNames.size();
     for (qsizetype i = 0; i < stripNames.size(); ++i)
         if (stripNames[i].compare(stripName, Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
-    return QStringLiteral("#") + QString::number(512 + index);
+    return 512 + static_cast<int>(index);
+}
+
+QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+    bool numeric = false;
+    const long long number = stripName.toLongLong(&numeric);
+    if (numeric) return QString::number(number);
+    const int n = StripNameToNumber(stripName, stripNames);
+    if (n < 512) return QString::number(n);
+    return QStringLiteral("#") + QString::number(n);
 }
 
 QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn) {

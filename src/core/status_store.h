@@ -60,6 +60,9 @@ LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn);
 // ("B3" is 140), or "#" and 512 plus the name's place among the named strips (letter case not
 // told apart; one past the list when absent).
 QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames);
+// The same as a number (the strip's network ports follow from it); a number that does not fit
+// an int gives -1.
+int StripNameToNumber(const QString& stripName, const QStringList& stripNames);
 
 // The relay list of a restored team match from its nine stored pairs: the lower member number
 // first, or the higher while the team sides are swapped; bouts already fenced show "---"

@@ -6,6 +6,7 @@
 #include "cipher/blowfish.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
+#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
@@ -350,6 +351,7 @@ void SetStripChoice(const QString& strip) {
     Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
     UpdateTitle();
     Settings().ShowStripChoice(strip);
+    Input().SetStripPorts(StripNameToNumber(strip, StartUpFiles().StripNames));
 }
 
 }  // namespace kaq::engine

@@ -8,7 +8,8 @@ namespace kaq::test {
 
 // The settings windows without windows: the format options are kept as by default, "Auto End"
 // is as the test sets it, the change-type captions are kept, and what would show, start or call
-// is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech").
+// is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech",
+// "ClearAllOrUndo"); the calls the strip announces are as the test sets them.
 class FakeSettingsWindows final : public SettingsWindows {
 public:
     explicit FakeSettingsWindows(std::vector<std::string>& log) : log_(log) {}
@@ -24,6 +25,10 @@ public:
     void ShowStripChoice(const QString& strip) override { Log("ShowStripChoice " + strip.toStdString()); }
     void CallTech() override { Log("CallTech"); }
     void CallMed() override { Log("CallMed"); }
+    kaq::AnnouncedCalls AnnouncedCalls() override { return announcedCalls; }
+    void ClearAllOrUndo() override { Log("ClearAllOrUndo"); }
+
+    kaq::AnnouncedCalls announcedCalls;
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }
