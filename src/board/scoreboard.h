@@ -138,7 +138,7 @@ private:
     void BuildSelectorAndWeapon();
     void BuildPictureButtons();
     void BuildSoundFrame();
-    void BuildTimersAndSockets();
+    void BuildTimers();
     ShapeWidget* AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width, bool filled,
                           unsigned fill, QWidget* parent);
     BoardLabel* AddLabel(const QString& name, const QString& text, const char* family, unsigned fore, unsigned back,
