@@ -31,6 +31,7 @@
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
+#include "support/net_remote_stream.h"
 #include "support/recorded_datagrams.h"
 
 namespace kaq::input {
@@ -60,27 +61,12 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     return true;
 }
 
-// The message types in a stream of messages, framed as a remote frames them: by the type byte,
-// the fixed lengths and the texts' lengths. A stream that does not frame gives -1 at the end.
+// The message types in a stream, as a remote frames them; -1 at the end for bytes that do not
+// frame.
 std::vector<int> Types(const QByteArray& stream) {
-    static const int kFixed[9] = {0, 5, 11, 5, 10, 6, 3, 7, 6};
-    std::vector<int> types;
-    qsizetype at = 0;
-    while (at < stream.size()) {
-        const int type = static_cast<unsigned char>(stream[at]);
-        if (type < 1 || type > 8 || at + kFixed[type] > stream.size()) return types.push_back(-1), types;
-        at += kFixed[type];
-        const int texts = type == 1 ? 13 : type == 6 ? 1 : 0;
-        for (int i = 0; i < texts; ++i) {
-            if (at + 4 > stream.size()) return types.push_back(-1), types;
-            const quint32 n = static_cast<unsigned char>(stream[at]) | static_cast<unsigned char>(stream[at + 1]) << 8 |
-                              static_cast<unsigned char>(stream[at + 2]) << 16 |
-                              static_cast<quint32>(static_cast<unsigned char>(stream[at + 3])) << 24;
-            at += 4 + n;
-        }
-        if (at > stream.size()) return types.push_back(-1), types;
-        types.push_back(type);
-    }
+    const kaq::test::NetRemoteStream framed = kaq::test::FrameNetRemoteStream(stream);
+    std::vector<int> types = kaq::test::NetRemoteTypes(framed);
+    if (!framed.rest.isEmpty()) types.push_back(-1);
     return types;
 }
 
