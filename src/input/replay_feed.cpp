@@ -72,14 +72,14 @@ QByteArray ClockRecord() {
 
 // The score as the board's caption shows it, in two characters: a leading "0" for one digit,
 // else the caption's first and last.
-QByteArray ScoreChars(int score) {
+void AppendScore(QByteArray& out, int score) {
     const QByteArray caption = QByteArray::number(score);
-    if (caption.size() == 1) return '0' + caption;
-    return QByteArray(1, caption.front()) + caption.back();
+    out.append(caption.size() == 1 ? '0' : caption.front());
+    out.append(caption.back());
 }
 
-QByteArray CardChars(int card) {
-    return WireBytes({'0', Flag(card == 1), '0', Flag(card == 2), '0'});
+void AppendCards(QByteArray& out, int card) {
+    out.append(WireBytes({'0', Flag(card == 1), '0', Flag(card == 2), '0'}));
 }
 
 char PeriodChar() {
@@ -97,9 +97,18 @@ char PeriodChar() {
 QByteArray BoutStateRecord() {
     const auto& bout = Bout();
     const char priority = bout.Priority == Side::Right ? '1' : bout.Priority == Side::Left ? '2' : '0';
-    return WireBytes({SOH, DC3, 'D', STX}) + ScoreChars(bout.ScoreRight) + ':' + ScoreChars(bout.ScoreLeft) + STX +
-           CardChars(bout.CardRight) + STX + CardChars(bout.CardLeft) + STX + priority + STX + PeriodChar() + STX +
-           ' ' + ' ' + EOT;
+    QByteArray out;
+    out.reserve(29);
+    out.append(WireBytes({SOH, DC3, 'D', STX}));
+    AppendScore(out, bout.ScoreRight);
+    out.append(':');
+    AppendScore(out, bout.ScoreLeft);
+    out.append(STX);
+    AppendCards(out, bout.CardRight);
+    out.append(STX);
+    AppendCards(out, bout.CardLeft);
+    out.append(WireBytes({STX, priority, STX, PeriodChar(), STX, ' ', ' ', EOT}));
+    return out;
 }
 
 QByteArray WeaponRecord() {

@@ -38,18 +38,21 @@ QByteArray ToCp1252(const QString& text) {
 }
 
 void AppendCp1252(QByteArray& out, QStringView text) {
-    out.reserve(out.size() + text.size());
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = text[i].unicode();
         // A character beyond the 16-bit plane is one character with no byte.
         if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            out.append('?');
+            *to++ = '?';
             ++i;
             continue;
         }
-        out.append(ByteFor(unit));
+        *to++ = ByteFor(unit);
     }
+    out.truncate(to - out.constData());
 }
 
 }  // namespace kaq::platform

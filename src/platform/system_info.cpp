@@ -11,7 +11,9 @@ QString DocumentsFolder() {
 }
 
 QString MachineName() {
-    return QSysInfo::machineHostName();
+    // Read once: every network path and status message names the machine.
+    static const QString name = QSysInfo::machineHostName();
+    return name;
 }
 
 QString NetworkPath(const QString& localPath) {

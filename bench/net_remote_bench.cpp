@@ -1,0 +1,135 @@
+// The network remotes and the video replay: building each message, cutting what remotes send
+// into requests, and one clock message to 51 remotes on the loopback.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <vector>
+
+#include "board/board_procedures.h"
+#include "board/remote_endpoint.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "engine/touch_decision.h"
+#include "input/net_remote.h"
+#include "input/remote_window.h"
+#include "input/replay_feed.h"
+
+namespace {
+
+using namespace kaq;
+
+// A bout in progress with two fencers and their pictures on the board.
+void ABoutInProgress() {
+    ResetSharedState();
+    auto& d = board::FencerDisplay();
+    d.NetRemoteLeft = {"DUPONT M",     "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\pix\\DUPONTMarie.jpg",
+                       "FRA",          "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\flags\\FRA.png",
+                       "Lyon Escrime", "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\pix\\LYON.png"};
+    d.NetRemoteRight = {
+        "VAN DER BERG A", "", "NED", "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\flags\\NED.png",
+        "Haarlem",        ""};
+    input::NetRemote().NetRemoteLogoPath = "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\pix\\logo.png";
+    Paths().DataPath = "/home/ref/Documents/REZIRader/";
+    Bout().ScoreLeft = 7;
+    Bout().ScoreRight = 11;
+    Bout().CardLeft = 1;
+    Clock().TimeLeftMs = 83450;
+    Clock().ClockMins = 1;
+    Clock().ClockSecs = 23;
+    engine::Lamps().LampLeftValid = true;
+}
+
+void BM_NetRemoteMessage(benchmark::State& state) {
+    ABoutInProgress();
+    const auto kind = static_cast<NetRemoteMessage>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(input::NetRemoteMessageBytes(kind, 75));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NetRemoteMessage)->DenseRange(1, 8)->ArgName("type");
+
+void BM_ReplayMessage(benchmark::State& state) {
+    ABoutInProgress();
+    const auto kind = static_cast<ReplayMessage>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(input::ReplayMessageBytes(kind));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReplayMessage)->DenseRange(1, 7)->ArgName("type");
+
+// Random bytes as a noisy remote sends them, in deliveries of 4 KiB.
+void BM_RemoteStreamReader(benchmark::State& state) {
+    QByteArray noise(1 << 20, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    constexpr qsizetype kDelivery = 4096;
+    std::size_t requests = 0;
+    for (auto _ : state) {
+        board::RemoteStreamReader reader;
+        for (qsizetype at = 0; at < noise.size(); at += kDelivery) {
+            reader.Feed(noise.constData() + at, kDelivery);
+            while (reader.HasRequest()) {
+                benchmark::DoNotOptimize(reader.NextRequest());
+                ++requests;
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * noise.size());
+    state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RemoteStreamReader);
+
+// Type 4 (the clock, sent at every tenth below ten seconds) to 51 remotes on the loopback, each
+// written and flushed at once. The remotes read what they got every 64 messages.
+void BM_ClockToFiftyOneRemotes(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "kaq-bench";
+    static char* argv[] = {name, nullptr};
+    // The application outlives every object of the program that hangs on it.
+    static const QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    ABoutInProgress();
+    input::SetStripPorts(1);
+    board::RemoteEndpoint& endpoint = input::NetRemoteEndpoint();
+    if (!endpoint.Listen()) {
+        state.SkipWithError("the strip's port (65535) is taken");
+        return;
+    }
+    std::vector<int> remotes;
+    for (int i = 0; i < board::RemoteEndpoint::kSlots; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(65535);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        remotes.push_back(fd);
+        QElapsedTimer waited;
+        waited.start();
+        while (!endpoint.Connected(i) && waited.elapsed() < 2000) QCoreApplication::processEvents();
+    }
+    if (endpoint.FreeSlot() != -1) {
+        state.SkipWithError("not every remote was taken");
+        return;
+    }
+    char sink[65536];
+    std::int64_t calls = 0;
+    for (auto _ : state) {
+        input::SendNetRemote(NetRemoteMessage::Clock);
+        if (++calls % 64 == 0) {
+            state.PauseTiming();
+            for (int fd : remotes)
+                while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {}
+            state.ResumeTiming();
+        }
+    }
+    input::CloseNetRemotes();
+    for (int fd : remotes) ::close(fd);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_ClockToFiftyOneRemotes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
