@@ -15,6 +15,12 @@ void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
+// Bytes with NULs among them.
+template <std::size_t N>
+QByteArray Raw(const char (&bytes)[N]) {
+    return QByteArray(bytes, N - 1);
+}
+
 kaq::StatusFileContent Status(kaq::CompetitionMode mode, kaq::BoutType boutType) {
     kaq::StatusFileContent c;
     c.Record.CompetitionMode = mode;
@@ -77,5 +83,12 @@ int main(int argc, char** argv) {
         "1\r\n\"6E\"\r\n3\r\n0\r\n26\r\n-1\r\n5\r\n0\r\n0\r\n0\r\n7\r\n#TRUE#\r\n");
     Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
         "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
+    // A remote's stream: the first byte cuts it into deliveries of that many plus one.
+    Put(root + "/fuzz_net_remote_stream", "session.bin", Raw("\x03\xFF\x01RemoteAuth\x01Go\xFF\x01Left+\x01Right+"));
+    Put(root + "/fuzz_net_remote_stream", "noise.bin", Raw("\x00zz\x01SetClock2:59.00\xFF\xFF"));
+    Put(root + "/fuzz_net_remote_commands", "commands.txt",
+        "Go\x01Volume7\x01Move  -10   25\x01SetClock0:05.50\x01"
+        "Epee\x01Skip Bout\x01\x01Null");
+    Put(root + "/fuzz_net_remote_commands", "malformed.txt", "VolumeX\x01SetClock9:99.99\x01Go");
     return 0;
 }
