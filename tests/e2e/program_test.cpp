@@ -189,7 +189,7 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
             },
             15000);
     };
-    EXPECT_TRUE(heard(announcement, [](const QByteArray& d) { return d == "##DERIZ"; }));
+    EXPECT_TRUE(heard(announcement, [&](const QByteArray& d) { return d == "++" + dataFolder_.toLatin1(); }));
     EXPECT_TRUE(heard(replay, [](const QByteArray& d) { return d.startsWith('\x01') && d.endsWith('\x04'); }));
 
     // The listener comes with the announcement's second tick.

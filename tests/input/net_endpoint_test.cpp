@@ -37,7 +37,10 @@
 namespace kaq::input {
 namespace {
 
-constexpr quint16 kStripOnePort = 65535;
+// A strip far from the usual ones, so a program running beside the tests does not meet them.
+constexpr int kStrip = 4000;
+constexpr quint16 kStripPort = 65537 - 2 * kStrip;  // the remotes' port and the announcement's source
+constexpr quint16 kAnnouncedTo = 65536 - 2 * kStrip;
 
 // Operator input as the program has it for the network remotes: the announcement's upkeep and
 // the messages reach the endpoint; everything is also written into the log.
@@ -77,7 +80,7 @@ struct Remote {
     QTcpSocket socket;
     QByteArray received;
 
-    bool Connect(quint16 port = kStripOnePort) {
+    bool Connect(quint16 port = kStripPort) {
         socket.connectToHost(QHostAddress::LocalHost, port);
         return WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }) || false;
     }
@@ -108,7 +111,7 @@ protected:
         NetRemote().NetRemoteOn = true;
         platform::Keys().Clear();
         StartNetRemotes();
-        SetStripPorts(1);
+        SetStripPorts(kStrip);
     }
     void TearDown() override {
         CloseNetRemotes();
@@ -162,26 +165,31 @@ protected:
 
 TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     QUdpSocket receiver;
-    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 65534));
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
     settings.announcedCalls.Med = true;
     board::AnnouncementTick();
+    // Another program on the machine may announce itself too: ours names this run's folder.
     std::vector<QByteArray> datagrams;
+    const QByteArray folder = "++" + DataFolderPath().toLatin1();
+    qsizetype ours = -1;
     ASSERT_TRUE(WaitUntil([&] {
         while (receiver.hasPendingDatagrams()) {
             const QNetworkDatagram d = receiver.receiveDatagram();
-            EXPECT_EQ(d.senderPort(), kStripOnePort);
+            if (d.data() == folder) {
+                EXPECT_EQ(d.senderPort(), kStripPort);
+                ours = static_cast<qsizetype>(datagrams.size());
+            }
             datagrams.push_back(d.data());
         }
-        return datagrams.size() >= 4;
+        return ours > 0 && static_cast<qsizetype>(datagrams.size()) >= ours + 3;
     }));
-    EXPECT_EQ(datagrams[0], platform::LocalIPv4Address().toLatin1());
-    EXPECT_EQ(datagrams[1], "++" + DataFolderPath().toLatin1());
-    EXPECT_EQ(datagrams[2], "##DERIZ");
-    EXPECT_TRUE(datagrams[3].startsWith("!!Med to Strip "));
+    EXPECT_EQ(datagrams[ours - 1], platform::LocalIPv4Address().toLatin1());
+    EXPECT_EQ(datagrams[ours + 1], "##DERIZ");
+    EXPECT_TRUE(datagrams[ours + 2].startsWith("!!Med to Strip "));
 
     EXPECT_FALSE(Endpoint().Listening());
     Remote early;
-    early.socket.connectToHost(QHostAddress::LocalHost, kStripOnePort);
+    early.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
     EXPECT_TRUE(WaitUntil([&] { return early.socket.error() == QAbstractSocket::ConnectionRefusedError; }));
 
     board::AnnouncementTick();
@@ -203,8 +211,8 @@ TEST_F(NetEndpointTest, TheWholeNetworkWhenTheVariableIsUnsetOrInvalid) {
         ASSERT_EQ(datagrams.sent.size(), 4u);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(datagrams.sent[i].to, QHostAddress(QHostAddress::Broadcast));
-            EXPECT_EQ(datagrams.sent[i].port, 65534);
-            EXPECT_EQ(datagrams.sent[i].from, kStripOnePort);
+            EXPECT_EQ(datagrams.sent[i].port, kAnnouncedTo);
+            EXPECT_EQ(datagrams.sent[i].from, kStripPort);
         }
         EXPECT_EQ(datagrams.sent[3].to, QHostAddress(QHostAddress::Broadcast));
         EXPECT_EQ(datagrams.sent[3].port, 50101);
@@ -216,17 +224,17 @@ TEST_F(NetEndpointTest, AStripMovesItsPortsAndAStripOutOfRangeLeavesThem) {
     NetworkStarted();
     auto remotes = Connect(1);
     GrantControl(*remotes[0], 0);
-    SetStripPorts(5);
-    EXPECT_EQ(board::AnnouncementPorts(), (board::StripPorts{65527, 65526}));
-    EXPECT_EQ(Endpoint().Port(), 65527);
+    SetStripPorts(kStrip + 5);
+    EXPECT_EQ(board::AnnouncementPorts(), (board::StripPorts{kStripPort - 10, kAnnouncedTo - 10}));
+    EXPECT_EQ(Endpoint().Port(), kStripPort - 10);
     EXPECT_EQ(NetRemote().NetRemoteSocket, -1) << "the remote in control loses it";
     EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
-    Remote onFive;
-    EXPECT_TRUE(onFive.Connect(65527));
+    Remote onNext;
+    EXPECT_TRUE(onNext.Connect(kStripPort - 10));
     for (int refused : {0, 32768, -2}) {
         SetStripPorts(refused);
-        EXPECT_EQ(Endpoint().Port(), 65527) << refused;
-        EXPECT_EQ(board::AnnouncementPorts().Local, 65527) << refused;
+        EXPECT_EQ(Endpoint().Port(), kStripPort - 10) << refused;
+        EXPECT_EQ(board::AnnouncementPorts().Local, kStripPort - 10) << refused;
     }
     EXPECT_TRUE(Endpoint().Connected(0));
 }
@@ -334,7 +342,7 @@ TEST_F(NetEndpointTest, TheFiftySecondRemoteIsRefusedWhileFiftyOneStay) {
     EXPECT_FALSE(Endpoint().Listening());
     EXPECT_EQ(Endpoint().FreeSlot(), -1);
     Remote late;
-    late.socket.connectToHost(QHostAddress::LocalHost, kStripOnePort);
+    late.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
     EXPECT_TRUE(WaitUntil([&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }));
     board::AnnouncementTick();  // the upkeep finds no free slot and closes nothing
     WaitUntil([] { return false; }, 50);

@@ -35,7 +35,9 @@
 namespace kaq {
 namespace {
 
-constexpr quint16 kRemotePort = 65535;  // strip 1
+// A strip far from the usual ones, so a program running beside the tests does not meet it.
+constexpr int kStrip = 4001;
+constexpr quint16 kRemotePort = 65537 - 2 * kStrip;
 
 // The remotes: their own thread writes random bytes from each in turn and reads whatever comes
 // back, until stopped.
@@ -105,7 +107,7 @@ TEST(NetworkSoak, EveryTouchAsExpectedWhileFiftyOneRemotesSendGarbage) {
     input::InstallInputProvider();
     input::NetRemote() = input::NetRemoteState{};
     input::StartNetRemotes();
-    input::SetStripPorts(1);
+    input::SetStripPorts(kStrip);
     ASSERT_TRUE(input::NetRemoteEndpoint().Listen());
 
     GarbageRemotes remotes;
