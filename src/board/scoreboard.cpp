@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QWheelEvent>
 
 #include "board/board_pictures.h"
@@ -444,6 +445,8 @@ void Scoreboard::BuildTimers() {
     // The up-next panel's timers belong to the panel.
     tmrOpenUpNextFrame_ = AddTimer("tmrOpenUpNextFrame", 25, false, fraUpNext_);
     tmrCrawl_ = AddTimer("tmrCrawl", 150, false, fraUpNext_);
+    wskBroadcast_ = new QUdpSocket(this);
+    Register(wskBroadcast_, "wskBroadcast");
 }
 
 void Scoreboard::Connect() {
@@ -496,7 +499,7 @@ void Scoreboard::Connect() {
     connect(tmrNextFlasher_, &QTimer::timeout, this, [] { NextFlasherTick(); });
     connect(tmrOpenUpNextFrame_, &QTimer::timeout, this, [] { OpenUpNextFrameTick(); });
     connect(tmrCrawl_, &QTimer::timeout, this, [] { CrawlTick(); });
-    connect(tmrBroadcastIP_, &QTimer::timeout, this, [] { AnnouncementTick(); });
+    connect(tmrBroadcastIP_, &QTimer::timeout, this, [this] { AnnouncementTick(*wskBroadcast_); });
 }
 
 void Scoreboard::CommandDown(int index, Qt::MouseButton button) {

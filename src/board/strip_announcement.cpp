@@ -1,9 +1,8 @@
 #include "board/strip_announcement.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QUdpSocket>
 
+#include "board/scoreboard.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -14,25 +13,18 @@
 namespace kaq::board {
 namespace {
 
-struct AnnouncementState {
-    StripPorts Ports;
-    QPointer<QUdpSocket> Socket;  // the application's child: it goes before the application
-};
-
-AnnouncementState& State() {
-    static AnnouncementState state;
-    return state;
+StripPorts& Ports() {
+    static StripPorts ports;
+    return ports;
 }
 
-// The socket, bound to the strip's port. Another program holding that port does not stop the
+// The socket bound to the strip's port. Another program holding that port does not stop the
 // announcement: the datagram then leaves from a port the system picks.
-QUdpSocket& BoundSocket() {
-    AnnouncementState& s = State();
-    if (!s.Socket) s.Socket = new QUdpSocket(QCoreApplication::instance());
-    if (s.Socket->state() != QAbstractSocket::BoundState)
-        s.Socket->bind(QHostAddress::AnyIPv4, s.Ports.Local,
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
-    return *s.Socket;
+void BindToStripPort(QUdpSocket& socket) {
+    const quint16 port = Ports().Local;
+    if (socket.state() == QAbstractSocket::BoundState && socket.localPort() != port) socket.close();
+    if (socket.state() != QAbstractSocket::BoundState)
+        socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
 }
 
 QByteArray Call(const std::optional<bool>& call, const char* raised, const char* cancelled, const QString& strip) {
@@ -56,30 +48,27 @@ std::vector<QByteArray> AnnouncementDatagrams(const AnnouncementFacts& facts) {
 }
 
 StripPorts AnnouncementPorts() {
-    return State().Ports;
+    return Ports();
 }
 
 void SetAnnouncementPorts(const StripPorts& ports) {
-    AnnouncementState& s = State();
-    if (s.Ports == ports) return;
-    s.Ports = ports;
-    if (s.Socket) s.Socket->close();
+    Ports() = ports;
 }
 
-void AnnouncementTick() {
+void AnnouncementTick(QUdpSocket& socket) {
     auto& main = MainModule();
     if (main.NetworkStarted) Input().KeepRemoteListener();
     main.NetworkStarted = true;
 
     const AnnouncementFacts facts{platform::LocalIPv4Address(), DataFolderPath(), engine::Defaults().StripName,
                                   Settings().AnnouncedCalls()};
-    QUdpSocket& socket = BoundSocket();
+    BindToStripPort(socket);
     for (const QByteArray& datagram : AnnouncementDatagrams(facts))
-        platform::SendBroadcast(socket, datagram, State().Ports.Remote);
+        platform::SendBroadcast(socket, datagram, Ports().Remote);
 }
 
 void CloseAnnouncement() {
-    delete State().Socket.data();
+    if (Scoreboard* board = CurrentBoard()) board->AnnouncementSocket()->close();
 }
 
 }  // namespace kaq::board

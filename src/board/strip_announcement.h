@@ -7,6 +7,8 @@
 
 #include "core/settings_windows.h"
 
+class QUdpSocket;
+
 // The strip's presence on the local network. Every 5 s (the scoreboard's tmrBroadcastIP) the
 // announcement datagrams tell the network remotes the machine's address, its data folder, a fixed
 // tag and, for a minute after a call was raised or cancelled, the medical or technician call.
@@ -39,9 +41,11 @@ StripPorts AnnouncementPorts();
 // Moves the announcement to `ports`; the socket binds its new port at the next send.
 void SetAnnouncementPorts(const StripPorts& ports);
 // The tick of tmrBroadcastIP: once the network has started (from the second tick on) the
-// network remotes' listener is kept, then this tick's datagrams go out. A failed send is skipped.
-void AnnouncementTick();
-// Shuts the announcement socket (the shutdown; a later tick would open it again).
+// network remotes' listener is kept, then this tick's datagrams go out from `socket` (the
+// board's wskBroadcast), bound to the strip's port. A failed send is skipped.
+void AnnouncementTick(QUdpSocket& socket);
+// Shuts the announcement socket of the board in use (the shutdown; a later tick would bind it
+// again).
 void CloseAnnouncement();
 
 }  // namespace kaq::board

@@ -37,10 +37,10 @@ TEST(Layouts, FifteenLayoutsWithTheirWindowSizes) {
 TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
     std::unique_ptr<Scoreboard> reference(CreateScoreboard("DERIZ1920x1080"));
     const auto expected = Inventory(*reference);
-    // 86 names of which two are arrays of nine. The network sockets are not the window's: the
-    // announcement and the network remotes' endpoint outlive any one layout.
-    EXPECT_EQ(expected.size(), 84 + 18);
-    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "tmrBroadcastIP", "tmrCrawl", "fraUpNext",
+    // 87 names of which two are arrays of nine. The network remotes' sockets are not the
+    // window's: their endpoint outlives any one layout.
+    EXPECT_EQ(expected.size(), 85 + 18);
+    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskBroadcast", "tmrCrawl", "fraUpNext",
                              "sldCmdSel", "cmdNothing", "shpP3Dot", "Label4", "txtPcardBRt"})
         EXPECT_TRUE(expected.contains(name)) << name;
     EXPECT_FALSE(expected.contains("Slider1"));

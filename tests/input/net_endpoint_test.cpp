@@ -104,6 +104,7 @@ protected:
     kaq::test::FakeSettingsWindows settings{calls};
     ScopedProvider<OperatorInput> inputProvider{&netInput};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
+    QUdpSocket announcer;  // the board's wskBroadcast
 
     void SetUp() override {
         ResetSharedState();
@@ -125,9 +126,9 @@ protected:
 
     static board::RemoteEndpoint& Endpoint() { return NetRemoteEndpoint(); }
     // The announcement's first two ticks: from the second the endpoint listens.
-    static void NetworkStarted() {
-        board::AnnouncementTick();
-        board::AnnouncementTick();
+    void NetworkStarted() {
+        board::AnnouncementTick(announcer);
+        board::AnnouncementTick(announcer);
     }
     // The remotes' deliveries are read and the quiet time passes, so texts are taken.
     void Settle() {
@@ -167,7 +168,7 @@ TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
     settings.announcedCalls.Med = true;
-    board::AnnouncementTick();
+    board::AnnouncementTick(announcer);
     // Another program on the machine may announce itself too: ours names this run's folder.
     std::vector<QByteArray> datagrams;
     const QByteArray folder = "++" + DataFolderPath().toLatin1();
@@ -192,7 +193,7 @@ TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     early.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
     EXPECT_TRUE(WaitUntil([&] { return early.socket.error() == QAbstractSocket::ConnectionRefusedError; }));
 
-    board::AnnouncementTick();
+    board::AnnouncementTick(announcer);
     EXPECT_TRUE(Endpoint().Listening());
     Remote remote;
     EXPECT_TRUE(remote.Connect());
@@ -205,7 +206,7 @@ TEST_F(NetEndpointTest, TheWholeNetworkWhenTheVariableIsUnsetOrInvalid) {
         SCOPED_TRACE(value);
         qputenv("KAQ_BROADCAST_ADDRESS", value);
         datagrams.sent.clear();
-        board::AnnouncementTick();
+        board::AnnouncementTick(announcer);
         OpenReplayPort();
         SendReplayData(ReplayMessage::Weapon);
         ASSERT_EQ(datagrams.sent.size(), 4u);
@@ -231,6 +232,8 @@ TEST_F(NetEndpointTest, AStripMovesItsPortsAndAStripOutOfRangeLeavesThem) {
     EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
     Remote onNext;
     EXPECT_TRUE(onNext.Connect(kStripPort - 10));
+    board::AnnouncementTick(announcer);
+    EXPECT_EQ(announcer.localPort(), kStripPort - 10) << "the announcement comes from the new port";
     for (int refused : {0, 32768, -2}) {
         SetStripPorts(refused);
         EXPECT_EQ(Endpoint().Port(), kStripPort - 10) << refused;
@@ -344,7 +347,7 @@ TEST_F(NetEndpointTest, TheFiftySecondRemoteIsRefusedWhileFiftyOneStay) {
     Remote late;
     late.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
     EXPECT_TRUE(WaitUntil([&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }));
-    board::AnnouncementTick();  // the upkeep finds no free slot and closes nothing
+    board::AnnouncementTick(announcer);  // the upkeep finds no free slot and closes nothing
     WaitUntil([] { return false; }, 50);
     for (const auto& r : remotes) EXPECT_EQ(r->socket.state(), QAbstractSocket::ConnectedState);
     for (int slot = 0; slot < board::RemoteEndpoint::kSlots; ++slot) EXPECT_TRUE(Endpoint().Connected(slot)) << slot;
