@@ -15,10 +15,12 @@
 #include "board/remote_endpoint.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "engine/touch_decision.h"
 #include "input/net_remote.h"
 #include "input/remote_window.h"
 #include "input/replay_feed.h"
+#include "input/reset_all.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ using namespace kaq;
 
 // A bout in progress with two fencers and their pictures on the board.
 void ABoutInProgress() {
-    ResetSharedState();
+    input::ResetAll();
     auto& d = board::FencerDisplay();
     d.NetRemoteLeft = {"DUPONT M",     "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\pix\\DUPONTMarie.jpg",
                        "FRA",          "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\flags\\FRA.png",
@@ -36,12 +38,12 @@ void ABoutInProgress() {
         "Haarlem",        ""};
     input::NetRemote().NetRemoteLogoPath = "\\\\REF-PC\\home\\ref\\Documents\\REZIRader\\graphics\\pix\\logo.png";
     Paths().DataPath = "/home/ref/Documents/REZIRader/";
-    Bout().ScoreLeft = 7;
-    Bout().ScoreRight = 11;
-    Bout().CardLeft = 1;
-    Clock().TimeLeftMs = 83450;
-    Clock().ClockMins = 1;
-    Clock().ClockSecs = 23;
+    engine::Bout().ScoreLeft = 7;
+    engine::Bout().ScoreRight = 11;
+    engine::Bout().CardLeft = 1;
+    engine::Clock().TimeLeftMs = 83450;
+    engine::Clock().ClockMins = 1;
+    engine::Clock().ClockSecs = 23;
     engine::Lamps().LampLeftValid = true;
 }
 

@@ -9,10 +9,12 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/weapon_timings.h"
 #include "platform/lamp_port.h"
@@ -85,10 +87,8 @@ public:
 };
 
 void Prepare(kaq::Weapon weapon) {
-    kaq::ResetSharedState();
-    ResetTouchPipeline();
-    Timings() = WeaponTimings{};
-    kaq::Bout().Weapon = weapon;
+    kaq::engine::ResetAll();
+    kaq::engine::Bout().Weapon = weapon;
     BoxLink().ScoringBoxOpen = true;
     static BenchLampPort port;
     SetLampPort(&port);
@@ -109,7 +109,7 @@ void RunStream(benchmark::State& state, kaq::Weapon weapon, const Stream& s) {
             clock.now = halfMs / 2;
             CheckAutoReset();
         }
-        benchmark::DoNotOptimize(kaq::Clock().SampleClock);
+        benchmark::DoNotOptimize(kaq::engine::Clock().SampleClock);
     }
     kaq::SetMsTimerSource(nullptr);
     state.SetItemsProcessed(state.iterations() * total);

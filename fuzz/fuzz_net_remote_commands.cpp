@@ -4,9 +4,10 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "input/net_commands.h"
 #include "input/remote_window.h"
+#include "input/reset_all.h"
 #include "platform/cp1252.h"
 #include "platform/key_state.h"
 
@@ -35,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.kind == Kind::Move && (c.Dx < -32768 || c.Dx > 32767 || c.Dy < -32768 || c.Dy > 32767)) __builtin_trap();
         if (c.kind == Kind::Key && (c.Key < 1 || c.Key > 255)) __builtin_trap();
     }
-    kaq::ResetSharedState();
+    kaq::input::ResetAll();
     auto& net = kaq::input::NetRemote();
     net.NetRemoteOn = true;
     net.NetRemoteSocket = 0;
     net.ControlGranted = false;
     kaq::input::DoNetRemoteCommand(text, 0);
-    if (kaq::Clock().TimeLeftMs < 0 || kaq::Clock().TimeLeftMs > 599990) __builtin_trap();
+    if (kaq::engine::Clock().TimeLeftMs < 0 || kaq::engine::Clock().TimeLeftMs > 599990) __builtin_trap();
     kaq::platform::Keys().Clear();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <utility>
 
+#include "competition/competitor_list.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
 
@@ -81,6 +82,16 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_startup_defaults", "port.txt", "&H3BC");
     Put(root + "/fuzz_remote_settings", "remote.kaq",
         "1\r\n\"6E\"\r\n3\r\n0\r\n26\r\n-1\r\n5\r\n0\r\n0\r\n0\r\n7\r\n#TRUE#\r\n");
+    std::array<kaq::FencerRecord, 16> fencers{};
+    fencers[0] = {"Dupont", "Marie", "A", "M.Dupont", "FRA", "fra", "Salle \"Rouge\"", "SR"};
+    fencers[2] = {"Rossi", "Giulia", "", "G.Rossi", "ITA", "ita", "", ""};
+    Put(root + "/fuzz_competitor_list", "pool.tvl",
+        kaq::competition::EncodeCompetitorList(fencers, kaq::BoutType::Pool, false));
+    Put(root + "/fuzz_competitor_list", "team.tvl",
+        kaq::competition::EncodeCompetitorList(fencers, kaq::BoutType::TeamNineBouts, true));
+    Put(root + "/fuzz_lookup_lists", "fencers.csv",
+        "Last,First,Middle,Club\r\nDupont,Marie,Anne,SR\r\n\"Rossi, jr\",\"Giulia \"\"G\"\"\",\r\n");
+    Put(root + "/fuzz_lookup_lists", "countries.csv", "FRA,France,fra\r\nITA,Italy,ita\r\n");
     Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
         "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
     // A remote's stream: the first byte cuts it into deliveries of that many plus one.

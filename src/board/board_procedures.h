@@ -5,6 +5,8 @@
 // The display procedures of the main module that work on the scoreboard in use.
 namespace kaq::board {
 
+class Scoreboard;
+
 // ---- fencer display ----
 // The six texts per side that network remotes receive.
 struct NetRemoteFencerRecord {
@@ -40,8 +42,12 @@ void ShowSidesExchanged();
 
 // ---- period and format display ----
 // The format of Competition().BoutType: captions, P labels, match counters, format or team frame
-// and the P-card button as the engine set it; the settings windows' change-type captions follow.
+// and the P-card button as the engine set it; the change-type captions of quick set-up and the
+// competitor entry window follow.
 void ShowBoutFormat();
+// The relay's P labels and the match counters of both sides shown or hidden.
+void ShowPLabels(Scoreboard& b, bool shown);
+void ShowMatchCounters(Scoreboard& b, bool shown);
 void UpdatePeriodDisplay();
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.
@@ -57,6 +63,7 @@ void ShowShotClock();
 // ---- up-next panel ----
 struct UpNextState {
     int UpNextFrameHeight = 0;  // twips; read from the board at start-up
+    int OpeningTwips = 0;       // the panel's height while it opens
     QString NextUpText;
     QString FollowedByText;
 };

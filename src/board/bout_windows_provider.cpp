@@ -25,6 +25,18 @@ void BoutWindowsProvider::ShowPause2of3() {
     if (Pause2of3Window* w = ThePause2of3Window()) w->Open();
 }
 
+void BoutWindowsProvider::RedrawPause2of3() {
+    if (Pause2of3Window* w = ThePause2of3Window()) w->Refresh();
+}
+
+void BoutWindowsProvider::HidePause2of3() {
+    if (Pause2of3Window* w = ThePause2of3Window()) w->HideWindow();
+}
+
+void BoutWindowsProvider::HideTimeEditor() {
+    if (TimeEditorWindow* w = TheTimeEditorWindow()) w->HideWindow();
+}
+
 void BoutWindowsProvider::ShowPriorityWindow() {
     if (PriorityWindow* w = ThePriorityWindow()) w->ShowForDraw();
 }

@@ -12,6 +12,9 @@ public:
     void ShowBreak(engine::BreakKind kind) override;
     void ShowTieScore() override;
     void ShowPause2of3() override;
+    void RedrawPause2of3() override;
+    void HidePause2of3() override;
+    void HideTimeEditor() override;
     void ShowPriorityWindow() override;
     void HidePriorityWindow() override;
 };

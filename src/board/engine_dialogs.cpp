@@ -135,11 +135,6 @@ void DestroyEngineDialogs() {
     delete w.pause.data();
     delete w.tieScore.data();
     w = Windows{};
-    auto& pause = engine::ThePause();
-    pause.Redraw = {};
-    pause.Hide = {};
-    pause.AskTie = {};
-    engine::TheTimeEditor().Hide = {};
 }
 
 }  // namespace kaq::board

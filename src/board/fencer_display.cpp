@@ -8,6 +8,7 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "platform/system_info.h"
 
 namespace kaq::board {
@@ -37,7 +38,7 @@ QPixmap LoadPicture(const QString& path) {
 // The height in pixels of the screen the layout serves.
 int RezHeight(const Scoreboard& board) {
     static const QRegularExpression size("x(\\d+)");
-    const auto m = size.match(board.Layout().name);
+    const auto m = size.match(board.Layout().Name);
     return m.hasMatch() ? m.captured(1).toInt() : board.height();
 }
 
@@ -134,7 +135,7 @@ void ShowFencers(int rightFencer, int leftFencer) {
     Scoreboard* board = CurrentBoard();
     if (board) {
         // On a flipped board each fencer shows on the side the scores already follow.
-        const bool flipped = Bout().SidesFlipped;
+        const bool flipped = engine::Bout().SidesFlipped;
         const BoardHalf& leftSide = flipped ? board->RightHalf() : board->LeftHalf();
         const BoardHalf& rightSide = flipped ? board->LeftHalf() : board->RightHalf();
         const auto& fencers = Competition().Fencers;

@@ -5,6 +5,7 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/status_files.h"
 
@@ -36,7 +37,7 @@ void ShowSidesExchanged() {
     if (!b) return;
     const BoardHalf& l = b->LeftHalf();
     const BoardHalf& r = b->RightHalf();
-    b->FlipButton()->SetBackColour(Bout().SidesFlipped ? kYellow : kBlack);
+    b->FlipButton()->SetBackColour(engine::Bout().SidesFlipped ? kYellow : kBlack);
     SwapLabels(*b, l.Name, r.Name);
     SwapLabels(*b, l.Country, r.Country);
     SwapImages(*b, l.Photo, r.Photo);
@@ -49,8 +50,8 @@ void ShowSidesExchanged() {
 
 void ShowPCardIndicators() {
     if (Scoreboard* b = CurrentBoard()) {
-        for (const auto& [level, half] :
-             {std::pair{Bout().PCardLeft, &b->LeftHalf()}, std::pair{Bout().PCardRight, &b->RightHalf()}}) {
+        for (const auto& [level, half] : {std::pair{engine::Bout().PCardLeft, &b->LeftHalf()},
+                                          std::pair{engine::Bout().PCardRight, &b->RightHalf()}}) {
             if (level < 0 || level > 4) continue;
             // One indicator per card the level has reached, in the order of the cards.
             for (int rank = 1; rank <= 4; ++rank) half->PCards[rank - 1]->setVisible(level >= rank);

@@ -12,41 +12,41 @@ namespace kaq::board {
 // points (0: the control shows no text of its own). Members of a control array are named
 // with their index, "Command(3)".
 struct ControlGeom {
-    QString name;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    double font = 0;
+    QString Name;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    double Font = 0;
 };
 
 // The sizes that grow with the screen: fonts in points, pictures and line widths in pixels.
 struct KeySizes {
-    double score, scoreRight, clock, colon, match, name, country, club, shotClock, crawl, priority;
-    int lampW, lampH, photoW, photoH, flagW, flagH, cardLine, clockLine;
-    int buttonW, buttonH;  // command buttons, twips
-    double plusFont, minusFont, wordFont, resetFont;
-    double pLabel, pBox, pCardButton, periodOption, dotDigit, formatText, frameCaption;
+    double Score, ScoreRight, Clock, Colon, Match, Name, Country, Club, ShotClock, Crawl, Priority;
+    int LampW, LampH, PhotoW, PhotoH, FlagW, FlagH, CardLine, ClockLine;
+    int ButtonW, ButtonH;  // command buttons, twips
+    double PlusFont, MinusFont, WordFont, ResetFont;
+    double PLabel, PBox, PCardButton, PeriodOption, DotDigit, FormatText, FrameCaption;
 };
 
 struct LayoutSpec {
-    QString name;         // "DERIZ1920x1080"
-    int clientWidth = 0;  // twips
-    int clientHeight = 0;
-    bool tournament = false;         // a T layout: chosen only by name
-    bool previewKeys = false;        // the window sees every key before the focused control
-    unsigned nameColour = 0x484848;  // stored colour of the names and countries
-    bool weaponCaption = true;       // the weapon button shows "&Weapon" under its picture
-    bool clubsHidden = false;        // both club logos start hidden
-    bool rightClubPicture = true;    // the right club logo starts with the black picture
-    bool transparentDigits = false;  // scores, match counters and clock labels overlap
-    bool hasSlider1 = false;
-    QSize weaponPicture;  // foil and épée; the sabre is a few pixels taller
-    QSize sabrePicture;
-    int flipPicture = 48;
-    int configPicture = 50;
-    KeySizes sizes{};
-    std::vector<ControlGeom> controls;
+    QString Name;         // "DERIZ1920x1080"
+    int ClientWidth = 0;  // twips
+    int ClientHeight = 0;
+    bool Tournament = false;         // a T layout: chosen only by name
+    bool PreviewKeys = false;        // the window sees every key before the focused control
+    unsigned NameColour = 0x484848;  // stored colour of the names and countries
+    bool WeaponCaption = true;       // the weapon button shows "&Weapon" under its picture
+    bool ClubsHidden = false;        // both club logos start hidden
+    bool RightClubPicture = true;    // the right club logo starts with the black picture
+    bool TransparentDigits = false;  // scores, match counters and clock labels overlap
+    bool HasSlider1 = false;
+    QSize WeaponPicture;  // foil and épée; the sabre is a few pixels taller
+    QSize SabrePicture;
+    int FlipPicture = 48;
+    int ConfigPicture = 50;
+    KeySizes Sizes{};
+    std::vector<ControlGeom> Controls;
 
     const ControlGeom* Find(const QString& controlName) const;
     int Pixels(int twips) const { return twips / 15; }

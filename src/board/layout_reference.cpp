@@ -98,12 +98,12 @@ std::vector<ControlGeom> BuildReference() {
 
 void Set(std::vector<ControlGeom>& g, const QString& name, int left, int top, int width, int height, double font = -1) {
     for (auto& c : g) {
-        if (c.name != name) continue;
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = height;
-        if (font >= 0) c.font = font;
+        if (c.Name != name) continue;
+        c.Left = left;
+        c.Top = top;
+        c.Width = width;
+        c.Height = height;
+        if (font >= 0) c.Font = font;
         return;
     }
 }
@@ -175,10 +175,10 @@ std::vector<ControlGeom> BuildTournamentReference() {
 }
 
 struct HeaderRow {
-    const char* name;
-    int w, h;
-    bool t, preview;
-    KeySizes k;
+    const char* Name;
+    int Width, Height;
+    bool Tournament, Preview;
+    KeySizes Sizes;
 };
 
 // Key sizes by layout: fonts in points; lamp panel, photo and flag in pixels; frame lines in
@@ -252,41 +252,41 @@ const std::vector<ControlGeom>& TournamentReferenceGeometry() {
 
 QStringList LayoutNames() {
     QStringList names;
-    for (const auto& row : kHeaders) names << row.name;
+    for (const auto& row : kHeaders) names << row.Name;
     return names;
 }
 
 LayoutSpec LayoutHeader(const QString& name) {
     LayoutSpec spec;
     for (const auto& row : kHeaders) {
-        if (name != row.name) continue;
-        spec.name = row.name;
-        spec.clientWidth = row.w;
-        spec.clientHeight = row.h;
-        spec.tournament = row.t;
-        spec.previewKeys = row.preview;
-        spec.sizes = row.k;
-        spec.nameColour = name == "DERIZ800x600" ? 0x303030 : 0x484848;
+        if (name != row.Name) continue;
+        spec.Name = row.Name;
+        spec.ClientWidth = row.Width;
+        spec.ClientHeight = row.Height;
+        spec.Tournament = row.Tournament;
+        spec.PreviewKeys = row.Preview;
+        spec.Sizes = row.Sizes;
+        spec.NameColour = name == "DERIZ800x600" ? 0x303030 : 0x484848;
         const bool small =
             name == "DERIZ640x480" || name == "DERIZ800x600" || name == "DERIZ1024x600" || name == "DERIZ1024x768";
-        spec.weaponCaption = !small;
-        spec.clubsHidden = name == "DERIZ1024x600";
-        spec.rightClubPicture = name != "DERIZ1360x768";
-        spec.transparentDigits = name == "DERIZ1920x1080T";
-        spec.hasSlider1 = name == "DERIZ1360x768T";
+        spec.WeaponCaption = !small;
+        spec.ClubsHidden = name == "DERIZ1024x600";
+        spec.RightClubPicture = name != "DERIZ1360x768";
+        spec.TransparentDigits = name == "DERIZ1920x1080T";
+        spec.HasSlider1 = name == "DERIZ1360x768T";
         if (name == "DERIZ640x480") {
-            spec.weaponPicture = {130, 29};
-            spec.sabrePicture = {130, 30};
-            spec.flipPicture = 23;
-            spec.configPicture = 16;
+            spec.WeaponPicture = {130, 29};
+            spec.SabrePicture = {130, 30};
+            spec.FlipPicture = 23;
+            spec.ConfigPicture = 16;
         } else if (small) {
-            spec.weaponPicture = {178, 41};
-            spec.sabrePicture = {178, 41};
-            spec.flipPicture = name == "DERIZ800x600" ? 32 : 48;
-            spec.configPicture = name == "DERIZ800x600" ? 20 : 32;
+            spec.WeaponPicture = {178, 41};
+            spec.SabrePicture = {178, 41};
+            spec.FlipPicture = name == "DERIZ800x600" ? 32 : 48;
+            spec.ConfigPicture = name == "DERIZ800x600" ? 20 : 32;
         } else {
-            spec.weaponPicture = {281, 64};
-            spec.sabrePicture = {281, 67};
+            spec.WeaponPicture = {281, 64};
+            spec.SabrePicture = {281, 67};
         }
         return spec;
     }
@@ -294,14 +294,14 @@ LayoutSpec LayoutHeader(const QString& name) {
 }
 
 const ControlGeom* LayoutSpec::Find(const QString& controlName) const {
-    for (const auto& c : controls)
-        if (c.name == controlName) return &c;
+    for (const auto& c : Controls)
+        if (c.Name == controlName) return &c;
     return nullptr;
 }
 
 const LayoutSpec* FindLayout(const QString& name) {
     for (const auto& frozen : FrozenLayouts())
-        if (frozen.name == name) return &frozen;
+        if (frozen.Name == name) return &frozen;
     return nullptr;
 }
 

@@ -1323,13 +1323,13 @@ const ControlGeom kDERIZ1600x900T[] = {
 template <size_t N>
 LayoutSpec Frozen(const char* name, const ControlGeom (&table)[N]) {
     LayoutSpec spec = LayoutHeader(name);
-    spec.controls.assign(table, table + N);
+    spec.Controls.assign(table, table + N);
     return spec;
 }
 
 LayoutSpec Given(const char* name, const std::vector<ControlGeom>& controls) {
     LayoutSpec spec = LayoutHeader(name);
-    spec.controls = controls;
+    spec.Controls = controls;
     return spec;
 }
 

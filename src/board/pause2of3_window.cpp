@@ -128,15 +128,12 @@ Pause2of3Window::Pause2of3Window(QWidget* parent) : KaqDialog("frmPause2of3", pa
     timer1_ = new QTimer(this);
     timer1_->setInterval(100);
     connect(timer1_, &QTimer::timeout, this, &Pause2of3Window::ServeTimer);
+}
 
-    auto& pause = Pause();
-    pause.Redraw = [this] { Refresh(); };
-    pause.Hide = [this] {
-        timer1_->stop();
-        hide();
-        markOpen(false);
-    };
-    pause.AskTie = [](const QString& text) { return ShowMessage(text, "Left", "Right", "Who Won?"); };
+void Pause2of3Window::HideWindow() {
+    timer1_->stop();
+    hide();
+    markOpen(false);
 }
 
 void Pause2of3Window::Open() {

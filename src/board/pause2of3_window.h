@@ -20,6 +20,7 @@ public:
     // Shown at the end of a match (and brought back in front while the pause is up).
     void Open();
     void Refresh();
+    void HideWindow();
     // The rest countdown's service (the window's timer calls it; tests after moving the clock).
     void ServeTimer();
 

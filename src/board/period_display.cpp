@@ -2,9 +2,11 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 
 namespace kaq::board {
@@ -30,6 +32,13 @@ constexpr FormatLook kFormatLooks[] = {
     {BoutType::TeamNineBouts, "Team: 5 of 9", "Team: 5 of 9", false, true, true},
 };
 
+void ShowFormatFrames(Scoreboard& b, bool team) {
+    b.FormatFrame()->setVisible(!team);
+    b.TeamRoundFrame()->setVisible(team);
+}
+
+}  // namespace
+
 void ShowPLabels(Scoreboard& b, bool shown) {
     b.LeftHalf().PLabel->setVisible(shown);
     b.RightHalf().PLabel->setVisible(shown);
@@ -40,13 +49,6 @@ void ShowMatchCounters(Scoreboard& b, bool shown) {
     b.RightHalf().Match->setVisible(shown);
 }
 
-void ShowFormatFrames(Scoreboard& b, bool team) {
-    b.FormatFrame()->setVisible(!team);
-    b.TeamRoundFrame()->setVisible(team);
-}
-
-}  // namespace
-
 void ShowBoutFormat() {
     Scoreboard* b = CurrentBoard();
     if (b) {
@@ -54,7 +56,7 @@ void ShowBoutFormat() {
         ShowMatchCounters(*b, false);
         if (type == BoutType::SingleBout) {
             b->FormatLabel()->setText("");
-            ShowPLabels(*b, Clock().PeriodCount != 1);
+            ShowPLabels(*b, engine::Clock().PeriodCount != 1);
         }
         for (const FormatLook& look : kFormatLooks) {
             if (look.boutType != type) continue;
@@ -67,13 +69,13 @@ void ShowBoutFormat() {
         }
         b->NonCombatButton()->setEnabled(engine::BoutView().NonCombatEnabled);
     }
-    const QString format = b ? b->FormatLabel()->text() : QString();
+    QString format = b ? b->FormatLabel()->text() : QString();
     if (format.isEmpty()) {
         if (b) ShowFormatFrames(*b, false);
-        Settings().SetChangeTypeCaptions("Pool");
-    } else {
-        Settings().SetChangeTypeCaptions(format);
+        format = QStringLiteral("Pool");
     }
+    Settings().SetChangeTypeCaptions(format);
+    Sheets().ShowChangeTypeCaption(format);
 }
 
 void ShowPeriodTwoCaption() {
@@ -88,7 +90,7 @@ void ShowPeriodOptions() {
     for (int i = 1; i <= 3; ++i) {
         BoardOption* option = b->PeriodOptions()[i - 1];
         if (i == v.PeriodOption) option->setChecked(true);
-        option->setEnabled(v.PeriodOptionsEnabled);
+        option->setEnabled(v.PeriodOptionEnabled[i - 1]);
         option->SetForeColour(v.PeriodOptionColours[i - 1]);
     }
 }
@@ -97,9 +99,9 @@ void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
     const FormatOptions f = Settings().Format();
     const CompetitionMode mode = Competition().CompetitionMode;
-    int n = Clock().PeriodCount;
-    int c = Clock().CurrentPeriod;
-    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = Bout().BestOf3Match;
+    int n = engine::Clock().PeriodCount;
+    int c = engine::Clock().CurrentPeriod;
+    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = engine::Bout().BestOf3Match;
     if (!b) return;
     const auto& dots = b->PeriodDots();
     const auto& options = b->PeriodOptions();

@@ -40,7 +40,7 @@ void HideWindow(const char* name, bool& flag) {
 }  // namespace
 
 void RestackWindows() {
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     if (flags.ScoreSheetMode) Input().ToggleScoreSheet();
     HideWindow("frmAbout", flags.AboutOpen);
     HideWindow("frmTimeDefaults", flags.TimeDefaultsOpen);

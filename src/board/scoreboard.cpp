@@ -19,6 +19,7 @@
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
@@ -50,7 +51,7 @@ void SetCurrentBoard(Scoreboard* board) {
     gCurrent = board;
     // The height the up-next panel grows to is the one the layout stores.
     if (board)
-        if (const ControlGeom* g = board->Layout().Find("fraUpNext")) UpNext().UpNextFrameHeight = g->height;
+        if (const ControlGeom* g = board->Layout().Find("fraUpNext")) UpNext().UpNextFrameHeight = g->Height;
 }
 
 Scoreboard* CreateScoreboard(const QString& layoutName, QWidget* parent) {
@@ -60,24 +61,24 @@ Scoreboard* CreateScoreboard(const QString& layoutName, QWidget* parent) {
 }
 
 Scoreboard::Scoreboard(const LayoutSpec& layout, QWidget* parent) : QWidget(parent), layout_(layout) {
-    setObjectName(layout.name);
+    setObjectName(layout.Name);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Twips(layout.clientWidth), Twips(layout.clientHeight));
+    setFixedSize(Twips(layout.ClientWidth), Twips(layout.ClientHeight));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setFocusPolicy(Qt::ClickFocus);
     blank_ = board::BlankPicture(64);
-    weapons_[0] = board::WeaponPicture(Weapon::Foil, layout.weaponPicture);
-    weapons_[1] = board::WeaponPicture(Weapon::Epee, layout.weaponPicture);
-    weapons_[2] = board::WeaponPicture(Weapon::Sabre, layout.sabrePicture);
+    weapons_[0] = board::WeaponPicture(Weapon::Foil, layout.WeaponPicture);
+    weapons_[1] = board::WeaponPicture(Weapon::Epee, layout.WeaponPicture);
+    weapons_[2] = board::WeaponPicture(Weapon::Sabre, layout.SabrePicture);
     speaker_ = SpeakerPicture(false);
     speakerMuted_ = SpeakerPicture(true);
     Build();
     Connect();
     installEventFilter(this);
-    if (layout_.previewKeys) {
+    if (layout_.PreviewKeys) {
         for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     }
 }
@@ -95,13 +96,13 @@ void Scoreboard::Place(QWidget* widget, const QString& name, QWidget* parent) {
     widget->setParent(parent);
     Register(widget, name);
     if (const ControlGeom* g = layout_.Find(name))
-        widget->setGeometry(Twips(g->left), Twips(g->top), std::max(1, Twips(g->width)), std::max(1, Twips(g->height)));
+        widget->setGeometry(Twips(g->Left), Twips(g->Top), std::max(1, Twips(g->Width)), std::max(1, Twips(g->Height)));
 }
 
 QFont Scoreboard::FontFor(const char* family, const QString& name, bool bold, bool italic) const {
     QFont font(family);
     const ControlGeom* g = layout_.Find(name);
-    font.setPixelSize(FontPixels(g && g->font > 0 ? g->font : 8.25));
+    font.setPixelSize(FontPixels(g && g->Font > 0 ? g->Font : 8.25));
     font.setBold(bold);
     font.setItalic(italic);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -198,7 +199,7 @@ void Scoreboard::BuildLampBand() {
     left_.Blocking = AddShape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
     right_.Blocking = AddShape("shpRight_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
     auto name = [this](const char* control) {
-        BoardLabel* l = AddLabel(control, "", kArial, layout_.nameColour, kBlack, true, Qt::AlignCenter, this);
+        BoardLabel* l = AddLabel(control, "", kArial, layout_.NameColour, kBlack, true, Qt::AlignCenter, this);
         l->SetShrinkToFit(true);
         return l;
     };
@@ -216,9 +217,9 @@ void Scoreboard::BuildFencerBand() {
     left_.FlagFrame = AddShape("Shape2", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
     right_.FlagFrame = AddShape("Shape1", ShapeWidget::Kind::Rectangle, 0x808080, 1, false, 0, this);
     left_.Club = AddImage("imgLeftClub", board::BlankPicture(48), this);
-    left_.Club->setVisible(!layout_.clubsHidden);
-    right_.Club = AddImage("imgRightClub", layout_.rightClubPicture ? board::BlankPicture(48) : QPixmap(), this);
-    right_.Club->setVisible(!layout_.clubsHidden);
+    left_.Club->setVisible(!layout_.ClubsHidden);
+    right_.Club = AddImage("imgRightClub", layout_.RightClubPicture ? board::BlankPicture(48) : QPixmap(), this);
+    right_.Club->setVisible(!layout_.ClubsHidden);
     auto clubName = [this](const char* control) {
         BoardLabel* l = AddLabel(control, "", kArial, kWhite, kBlack, false, Qt::AlignCenter, this);
         l->setWordWrap(true);
@@ -233,16 +234,16 @@ void Scoreboard::BuildFencerBand() {
 void Scoreboard::BuildScoresAndClock() {
     const Qt::Alignment centre = Qt::AlignCenter;
     // The frames first, so the digits draw over them.
-    const int cardLine = layout_.sizes.cardLine;
+    const int cardLine = layout_.Sizes.CardLine;
     left_.Card = AddShape("shpCard_Left", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
     right_.Card = AddShape("shpCard_Right", ShapeWidget::Kind::Rectangle, 0x404040, cardLine, false, 0, this);
-    shpNonCombat_ = AddShape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.sizes.clockLine,
+    shpNonCombat_ = AddShape("shpNonCombat", ShapeWidget::Kind::RoundedRectangle, 0x404040, layout_.Sizes.ClockLine,
                              false, 0, this);
     left_.Bell = AddShape("shpLtBell", ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
     right_.Bell = AddShape("shpRtBell", ShapeWidget::Kind::Circle, 0x404040, 1, true, 0x404040, this);
     left_.Strip = AddShape("shpLtStrip", ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
     right_.Strip = AddShape("shpRtStrip", ShapeWidget::Kind::Square, 0x404040, 1, true, 0x404040, this);
-    const bool clear = layout_.transparentDigits;
+    const bool clear = layout_.TransparentDigits;
     left_.Score = AddLabel("lblScore_Left", "0", kCourier, kRed, kBlack, clear, centre, this);
     left_.Score->setToolTip("Left Score");
     right_.Score = AddLabel("lblScore_Right", "0", kCourier, kGreen, kBlack, clear, centre, this);
@@ -376,7 +377,7 @@ void Scoreboard::BuildSelectorAndWeapon() {
     Place(cmdNothing_, "cmdNothing", this);
     cmdNothing_->setText("nothing");
     cmdNothing_->SetBackColour(kSilver);
-    if (layout_.hasSlider1) {
+    if (layout_.HasSlider1) {
         auto* s1 = new BoardSlider;
         Place(s1, "Slider1", this);
         s1->setRange(0, 10);
@@ -396,7 +397,7 @@ void Scoreboard::BuildSelectorAndWeapon() {
     cmdWeaponSelect_->SetForeColour(kSilver);
     cmdWeaponSelect_->SetPicture(weapons_[0]);
     cmdWeaponSelect_->setFont(FontFor(kCourier, "cmdWeapon_Select", false));
-    if (layout_.weaponCaption) cmdWeaponSelect_->setText("&Weapon");
+    if (layout_.WeaponCaption) cmdWeaponSelect_->setText("&Weapon");
     cmdWeaponSelect_->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -410,8 +411,8 @@ void Scoreboard::BuildPictureButtons() {
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    cmdFlip_ = pictureButton("cmdFlip", FlipPicture(layout_.flipPicture), "Flip scores/cards/names");
-    cmdConfig_ = pictureButton("cmdConfig", ConfigPicture(layout_.configPicture), "More...");
+    cmdFlip_ = pictureButton("cmdFlip", FlipPicture(layout_.FlipPicture), "Flip scores/cards/names");
+    cmdConfig_ = pictureButton("cmdConfig", ConfigPicture(layout_.ConfigPicture), "More...");
     cmdQuit_ = pictureButton("Quit", QuitPicture(48), "Quit KAQ");
 }
 
@@ -461,13 +462,13 @@ void Scoreboard::Connect() {
     connect(left_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(right_.Score, &BoardLabel::mouseDown, this, leftOnly([] { engine::FlipSides(); }));
     connect(cmdWeaponSelect_, &BoardButton::mouseDown, this, leftOnly([] {
-                if (Clock().ClockHalted) engine::NextWeapon();
+                if (engine::Clock().ClockHalted) engine::NextWeapon();
             }));
     connect(cmdConfig_, &BoardButton::mouseDown, this, leftOnly([] {
-                if (Clock().ClockHalted) Settings().ShowConfig();
+                if (engine::Clock().ClockHalted) Settings().ShowConfig();
             }));
     connect(lblColon_, &BoardLabel::clicked, this, [] {
-        if (Clock().ClockHalted) engine::OpenTimeEditor();
+        if (engine::Clock().ClockHalted) engine::OpenTimeEditor();
     });
     connect(lblMins_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepMinutes(); }));
     connect(lblSecs_, &BoardLabel::mouseDown, this, leftOnly([] { engine::StepSeconds(); }));
@@ -512,7 +513,7 @@ void Scoreboard::CommandDown(int index, Qt::MouseButton button) {
     case 2: engine::NextCardLeft(); break;
     case 3: engine::StartStopClock(); break;
     case 4:
-        if (Clock().ClockHalted) engine::ResetBout();
+        if (engine::Clock().ClockHalted) engine::ResetBout();
         break;
     case 5: engine::ToggleMute(); break;
     case 6: engine::NextCardRight(); break;
@@ -569,10 +570,10 @@ void Scoreboard::ShowHighlight(int index) {
 }
 
 void Scoreboard::ShowScores() {
-    left_.Score->setText(QString::number(Bout().ScoreLeft));
-    right_.Score->setText(QString::number(Bout().ScoreRight));
-    left_.Match->setText(QString::number(Bout().MatchLeft));
-    right_.Match->setText(QString::number(Bout().MatchRight));
+    left_.Score->setText(QString::number(engine::Bout().ScoreLeft));
+    right_.Score->setText(QString::number(engine::Bout().ScoreRight));
+    left_.Match->setText(QString::number(engine::Bout().MatchLeft));
+    right_.Match->setText(QString::number(engine::Bout().MatchRight));
 }
 
 namespace {
@@ -587,14 +588,14 @@ void CardBorder(ShapeWidget* frame, int card) {
 }  // namespace
 
 void Scoreboard::ShowCards() {
-    CardBorder(right_.Card, Bout().CardRight);
-    CardBorder(left_.Card, Bout().CardLeft);
+    CardBorder(right_.Card, engine::Bout().CardRight);
+    CardBorder(left_.Card, engine::Bout().CardLeft);
 }
 
 void Scoreboard::ShowPriorityMarks() {
     BoardLabel* left = left_.Priority;
     BoardLabel* right = right_.Priority;
-    const std::optional<Side> holder = Bout().Priority;
+    const std::optional<Side> holder = engine::Bout().Priority;
     if (holder == Side::Left) {
         left->SetForeColour(kCyan);
         right->SetForeColour(kBlack);
@@ -608,9 +609,9 @@ void Scoreboard::ShowPriorityMarks() {
 }
 
 void Scoreboard::ShowClockFromState() {
-    const std::int64_t ms = std::max<std::int64_t>(0, Clock().TimeLeftMs);
+    const std::int64_t ms = std::max<std::int64_t>(0, engine::Clock().TimeLeftMs);
     ShowClock(QString::number(ms / 60000), ":", QString("%1").arg((ms / 1000) % 60, 2, 10, QChar('0')),
-              Clock().ClockHalted ? kWhite : kYellow);
+              engine::Clock().ClockHalted ? kWhite : kYellow);
 }
 
 void Scoreboard::ShowClock(const QString& mins, const QString& colon, const QString& secs, unsigned colour) {
@@ -666,7 +667,7 @@ void Scoreboard::Refresh() {
     ShowCards();
     ShowPriorityMarks();
     ShowClockFromState();
-    ShowWeapon(Bout().Weapon);
+    ShowWeapon(engine::Bout().Weapon);
 }
 
 bool Scoreboard::eventFilter(QObject* watched, QEvent* event) {
@@ -679,12 +680,12 @@ bool Scoreboard::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool onWindow = watched == this;
         // Layouts without key preview see keys only while the window itself has the focus.
-        if (!layout_.previewKeys && !onWindow) return false;
-        if (!layout_.previewKeys && QApplication::focusWidget() && QApplication::focusWidget() != this) return false;
+        if (!layout_.PreviewKeys && !onWindow) return false;
+        if (!layout_.PreviewKeys && QApplication::focusWidget() && QApplication::focusWidget() != this) return false;
         KeyTyped(key);
         return true;
     }
-    if (event->type() == QEvent::KeyRelease && (layout_.previewKeys || watched == this)) return true;
+    if (event->type() == QEvent::KeyRelease && (layout_.PreviewKeys || watched == this)) return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -703,7 +704,7 @@ void Scoreboard::KeyTyped(QKeyEvent* event) {
 void Scoreboard::closeEvent(QCloseEvent* event) {
     // Closing the board is a request to quit, refused while the clock runs.
     event->ignore();
-    if (Clock().ClockHalted) QuitProgram();
+    if (engine::Clock().ClockHalted) QuitProgram();
 }
 
 void Scoreboard::wheelEvent(QWheelEvent* event) {

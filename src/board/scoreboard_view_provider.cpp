@@ -7,6 +7,8 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "platform/window_place.h"
 
@@ -65,8 +67,9 @@ void ScoreboardViewProvider::ShowPCardIndicators() {
 
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
+        b.CommandButton(4)->setText(engine::BoutView().ResetCaption);
         QTimer* flasher = b.NextFlasherTimer();
-        if (Bout().NextFlasherOn) {
+        if (engine::Bout().NextFlasherOn) {
             if (!flasher->isActive()) flasher->start();
             return;
         }
@@ -104,6 +107,14 @@ void ScoreboardViewProvider::ShowBoutFormat() {
     board::ShowBoutFormat();
 }
 
+void ScoreboardViewProvider::ShowMatchCounters(bool shown) {
+    OnCurrentBoard([shown](Scoreboard& b) { board::ShowMatchCounters(b, shown); });
+}
+
+void ScoreboardViewProvider::ShowPLabels(bool shown) {
+    OnCurrentBoard([shown](Scoreboard& b) { board::ShowPLabels(b, shown); });
+}
+
 int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;
     OnCurrentBoard([&selected](Scoreboard& b) {
@@ -129,8 +140,9 @@ void ScoreboardViewProvider::ShowSpeaker(bool muted) {
     OnCurrentBoard([muted](Scoreboard& b) { b.ShowSpeaker(muted); });
 }
 
-void ScoreboardViewProvider::ShowLinkColour(engine::LinkColour colour, bool) {
+void ScoreboardViewProvider::ShowLinkColour(engine::LinkColour colour, bool alsoAbout) {
     OnCurrentBoard([colour](Scoreboard& b) { b.ShowLinkColour(LinkColourBgr(colour)); });
+    if (alsoAbout) Settings().ShowAboutColour(LinkColourBgr(colour));
 }
 
 void ScoreboardViewProvider::ShowTitle(const QString& title) {

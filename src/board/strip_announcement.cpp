@@ -6,7 +6,7 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "engine/time_defaults.h"
+#include "core/settings_windows.h"
 #include "platform/cp1252.h"
 #include "platform/network.h"
 
@@ -27,10 +27,6 @@ void BindToStripPort(QUdpSocket& socket) {
         socket.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
 }
 
-QByteArray Call(const std::optional<bool>& call, const char* raised, const char* cancelled, const QString& strip) {
-    return platform::ToCp1252(QString::fromLatin1(*call ? raised : cancelled) + strip);
-}
-
 }  // namespace
 
 std::optional<StripPorts> StripPortsFor(int stripNumber) {
@@ -41,9 +37,7 @@ std::optional<StripPorts> StripPortsFor(int stripNumber) {
 std::vector<QByteArray> AnnouncementDatagrams(const AnnouncementFacts& facts) {
     std::vector<QByteArray> out{platform::ToCp1252(facts.Address), platform::ToCp1252("++" + facts.DataFolder),
                                 QByteArrayLiteral("##DERIZ")};
-    if (facts.Calls.Med) out.push_back(Call(facts.Calls.Med, "!!Med to Strip ", "!!Cancel Med on ", facts.StripName));
-    if (facts.Calls.Tech)
-        out.push_back(Call(facts.Calls.Tech, "!!Tech to Strip ", "!!Cancel Tech on ", facts.StripName));
+    for (const QString& call : facts.Calls) out.push_back(platform::ToCp1252(call));
     return out;
 }
 
@@ -60,8 +54,7 @@ void AnnouncementTick(QUdpSocket& socket) {
     if (main.NetworkStarted) Input().KeepRemoteListener();
     main.NetworkStarted = true;
 
-    const AnnouncementFacts facts{platform::LocalIPv4Address(), DataFolderPath(), engine::Defaults().StripName,
-                                  Settings().AnnouncedCalls()};
+    const AnnouncementFacts facts{platform::LocalIPv4Address(), DataFolderPath(), Settings().CallAnnouncements()};
     BindToStripPort(socket);
     for (const QByteArray& datagram : AnnouncementDatagrams(facts))
         platform::SendBroadcast(socket, datagram, Ports().Remote);

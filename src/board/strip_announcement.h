@@ -1,11 +1,10 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
-
-#include "core/settings_windows.h"
 
 class QUdpSocket;
 
@@ -29,8 +28,7 @@ std::optional<StripPorts> StripPortsFor(int stripNumber);
 struct AnnouncementFacts {
     QString Address;     // dotted IPv4
     QString DataFolder;  // the data folder's local path, ending in '/'
-    QString StripName;
-    AnnouncedCalls Calls;
+    QStringList Calls;   // the configuration's call texts, medical call first
 };
 // The datagrams of one tick in the order they are sent: the address, "++" and the data folder,
 // "##DERIZ", then the medical call and the technician call while they are announced.

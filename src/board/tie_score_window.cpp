@@ -39,7 +39,7 @@ TieScoreWindow::TieScoreWindow(QWidget* parent) : KaqDialog("frmTieScore", paren
     auto* cancel = MakeButton(this, "cmdCancel", "Cancel and return to bout in progress...", 240, 1620, 5220, 795);
     cancel->setFont(FontPx("Courier New", 13, false));
     setDefaultButton(cancel);
-    setOpenFlag(&BoardFocus().flags.PriorityDialogOpen);
+    setOpenFlag(&BoardFocus().Flags.PriorityDialogOpen);
     connect(left, &QPushButton::clicked, this, [this] { Choose(Side::Left); });
     connect(right, &QPushButton::clicked, this, [this] { Choose(Side::Right); });
     connect(cancel, &QPushButton::clicked, this, [this] { Choose(std::nullopt); });
@@ -52,7 +52,7 @@ void TieScoreWindow::Open() {
 
 engine::TieScoreAnswer TieScoreWindow::Ask() {
     Open();
-    PollUntil([] { return !BoardFocus().flags.PriorityDialogOpen; });
+    PollUntil([] { return !BoardFocus().Flags.PriorityDialogOpen; });
     return engine::LastTieScoreAnswer();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dialog.h"
+#include "engine/bout_data.h"
 #include "engine/tie_score.h"
 
 #include <optional>
@@ -15,7 +16,7 @@ public:
 
     void Open();
     // Shows the window and waits, polling inputs and the scoring box, until it is answered.
-    // The answer; Bout().Priority is set for Left and Right and unchanged after Cancel.
+    // The answer; engine::Bout().Priority is set for Left and Right and unchanged after Cancel.
     engine::TieScoreAnswer Ask();
 
 protected:

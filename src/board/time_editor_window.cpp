@@ -160,7 +160,6 @@ TimeEditorWindow::TimeEditorWindow(TimeInputWindow* keyEntry, QWidget* parent)
 
 void TimeEditorWindow::Open() {
     auto& editor = Editor();
-    editor.Hide = [this] { HideWindow(); };
     editor.Load();
     Refresh();
     openDialog();
@@ -191,7 +190,7 @@ void TimeEditorWindow::Refresh() {
 
 bool TimeEditorWindow::keyPreview(QKeyEvent* event) {
     auto& editor = Editor();
-    editor.KeyDown(GetMsTimer(), event->isAutoRepeat());
+    editor.KeyDown(GetMsTimer());
     const QString text = event->text();
     if (!text.isEmpty()) editor.KeyPress(text.at(0));
     return true;

@@ -24,6 +24,7 @@ public:
     void ServeRepeat();
     // Shows the editor's values.
     void Refresh();
+    void HideWindow();
 
 protected:
     bool keyPreview(QKeyEvent* event) override;
@@ -31,8 +32,6 @@ protected:
     void frameClosed() override;
 
 private:
-    void HideWindow();
-
     TimeInputWindow* keyEntry_;
     QLineEdit* txtAdjShotClock_;
     QLabel* lblTimeLeft_;

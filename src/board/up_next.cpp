@@ -12,10 +12,9 @@ namespace kaq::board {
 namespace {
 
 const QString kPad(8, ' ');
-int gOpeningTwips = 0;  // the panel's height while it opens, in twips
 
 void SetFrameHeight(Scoreboard& b, int twips) {
-    gOpeningTwips = twips;
+    UpNext().OpeningTwips = twips;
     QWidget* frame = b.UpNextFrame();
     frame->resize(frame->width(), twips / 15);
 }
@@ -39,12 +38,12 @@ void OpenUpNextFrameTick() {
     Scoreboard* b = CurrentBoard();
     if (!b) return;
     const int full = UpNext().UpNextFrameHeight;
-    if (gOpeningTwips >= full) {
+    if (UpNext().OpeningTwips >= full) {
         b->OpenUpNextTimer()->stop();
         UpdateUpNextText();
         return;
     }
-    SetFrameHeight(*b, std::min(gOpeningTwips + 10, full));
+    SetFrameHeight(*b, std::min(UpNext().OpeningTwips + 10, full));
 }
 
 void UpdateUpNextText() {

@@ -17,6 +17,7 @@
 #include "core/common_services.h"
 #include "core/data_folder.h"
 #include "core/dialog.h"
+#include "core/factory_reset.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/status_store.h"
@@ -27,12 +28,6 @@ namespace kaq {
 namespace {
 
 constexpr int kShiftKey = 16;
-
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 // Where the confirmation word of the factory reset is typed. It takes no input from the
 // scoreboard beyond what the About window already took, and never stops the polling.
@@ -150,7 +145,7 @@ public:
         description_ = QStringLiteral(
             "KAQ is a better way to score fencing. It acquires the fencing events through an interrupt-driven "
             "USB interface and makes a full-featured scoring machine of any Linux PC.");
-        setOpenFlag(&BoardFocus().flags.AboutOpen);
+        setOpenFlag(&BoardFocus().Flags.AboutOpen);
         setDefaultButton(cmdDone);
         setFocusNothingOnClose(true);
         setRestoreButtonFace(true);
@@ -164,8 +159,8 @@ public:
         const QString status = StartUpStatusLine();
         lblAboutText->setText(Engine().AboutHeading());
         lblHidBufs->setText(QString::number(Engine().HidBufferCount()));
-        lblRezWidth->setText(QString::number(work.width / platform::kTwipsPerPixel));
-        lblRezHeight->setText(QString::number(work.height / platform::kTwipsPerPixel));
+        lblRezWidth->setText(QString::number(work.Width / platform::kTwipsPerPixel));
+        lblRezHeight->setText(QString::number(work.Height / platform::kTwipsPerPixel));
         openDialog();
         const bool shift =
             platform::Keys().IsDown(kShiftKey) || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
@@ -216,119 +211,8 @@ private:
     QString description_;
 };
 
-// The two fencers' three lines each, and the ten connections between them and the strip.
-class DiagnosticsWin final : public KaqDialog {
-public:
-    struct Segment {
-        const char* name;
-        int x1, y1, x2, y2;  // twips
-        bool closed = false;
-    };
-
-    DiagnosticsWin() : KaqDialog(QStringLiteral("frmDiagnostics")) {
-        setWindowTitle(QStringLiteral("Diagnostic View"));
-        setFixedSize(Px(4125), Px(2745));
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::black);
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
-
-        auto* bar = new QLabel(this);
-        bar->setObjectName(QStringLiteral("shpStrip"));
-        bar->setGeometry(Px(360), Px(1815), Px(3375), Px(375));
-        bar->setStyleSheet(
-            QStringLiteral("background-color: %1; border-radius: 6px;").arg(FromWindowsColour(0x0080C0FF).name()));
-        auto* strip = NamedLabel(QStringLiteral("Label10"), QStringLiteral("Strip"), this);
-        strip->setGeometry(Px(480), Px(1860), Px(3135), Px(285));
-        strip->setAlignment(Qt::AlignCenter);
-        // Dark letters: white ones vanish on the light bar.
-        QPalette stripText = strip->palette();
-        stripText.setColor(QPalette::WindowText, Qt::black);
-        strip->setPalette(stripText);
-
-        struct Terminal {
-            const char* name;
-            const char* text;
-            int left, top;
-        };
-        static constexpr Terminal kTerminals[] = {
-            {"LA", "A", 480, 120},  {"LB", "B", 480, 600},  {"LC", "C", 480, 1320},
-            {"RA", "A", 3360, 120}, {"RB", "B", 3360, 600}, {"RC", "C", 3360, 1320},
-        };
-        for (const Terminal& t : kTerminals) {
-            auto* label = NamedLabel(QString::fromLatin1(t.name), QString::fromLatin1(t.text), this);
-            label->setGeometry(Px(t.left), Px(t.top), Px(255), Px(285));
-            label->setAlignment(Qt::AlignCenter);
-            terminals_.push_back(label);
-        }
-
-        cmdDiag = new QPushButton(QStringLiteral("Hide Diagnostics"), this);
-        cmdDiag->setObjectName(QStringLiteral("cmdDiag"));
-        cmdDiag->setGeometry(Px(1200), Px(2265), Px(1725), Px(420));
-        cmdNothing = new QPushButton(this);
-        cmdNothing->setObjectName(QStringLiteral("cmdNothing"));
-        cmdNothing->setGeometry(0, 0, 1, 1);
-        cmdNothing->setFlat(true);
-
-        setTakesBoard(false);
-        setDefaultButton(cmdDiag);
-        setPointerOnDefault(false);
-        connect(cmdDiag, &QPushButton::clicked, this, [] { ToggleDiagnostics(); });
-    }
-
-    void showView() {
-        markOpen(true);
-        // The scoreboard keeps the keys: the view is shown without taking them.
-        placeTopMost(false);
-        cmdNothing->setFocus(Qt::OtherFocusReason);
-    }
-
-    Segment* find(const QString& name) {
-        for (Segment& s : segments_)
-            if (name == QLatin1String(s.name)) return &s;
-        return nullptr;
-    }
-
-    void raiseTerminals() {
-        for (QLabel* l : terminals_) l->raise();
-    }
-
-    QPushButton* cmdDiag;
-    QPushButton* cmdNothing;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (const Segment& s : segments_) {
-            painter.setPen(QPen(s.closed ? QColor(Qt::yellow) : QColor(Qt::black), 3));
-            painter.drawLine(Px(s.x1), Px(s.y1), Px(s.x2), Px(s.y2));
-        }
-    }
-    bool keyPreview(QKeyEvent*) override { return false; }
-
-private:
-    static int Px(int twips) { return (twips + platform::kTwipsPerPixel / 2) / platform::kTwipsPerPixel; }
-
-    std::array<Segment, 10> segments_{{
-        {"LtoLA", 600, 840, 600, 240},
-        {"LtoLC", 600, 840, 600, 1320},
-        {"RtoRA", 3480, 840, 3480, 240},
-        {"RtoRC", 3480, 840, 3480, 1320},
-        {"LtoRA", 840, 720, 3240, 240},
-        {"LtoRC", 840, 720, 3240, 1320},
-        {"RtoLA", 3240, 720, 840, 240},
-        {"RtoLC", 3240, 720, 840, 1320},
-        {"LtoS", 840, 720, 1920, 1800},
-        {"RtoS", 3240, 720, 2160, 1800},
-    }};
-    std::vector<QLabel*> terminals_;
-};
-
 QPointer<AboutWin> gAbout;
 QPointer<ResetWordWin> gResetWord;
-QPointer<DiagnosticsWin> gDiagnostics;
 
 AboutWin* About() {
     if (!gAbout) gAbout = new AboutWin;
@@ -338,11 +222,6 @@ AboutWin* About() {
 ResetWordWin* ResetWord() {
     if (!gResetWord) gResetWord = new ResetWordWin;
     return gResetWord;
-}
-
-DiagnosticsWin* Diagnostics() {
-    if (!gDiagnostics) gDiagnostics = new DiagnosticsWin;
-    return gDiagnostics;
 }
 
 void AboutWin::askResetWord() {
@@ -392,105 +271,10 @@ QString StartUpStatusLine() {
     return line;
 }
 
-namespace {
-
-// The saved status a factory reset shows: an empty single bout of one period with foil on
-// strip "# 1", left and right un-flipped, on the clock as start-up left it. Fields of other
-// subsystems stay as they are.
-void PutFactoryStatus(StatusRecord& s) {
-    const auto& clock = Clock();
-    s.PeriodCount = 1;
-    s.CurrentPeriod = 1;
-    s.BoutOver = false;
-    s.PriorityMinute = false;
-    s.ScoreLeftText = s.ScoreRightText = QStringLiteral("0");
-    s.CardLeft = s.CardRight = 0;
-    s.PriorityRight = s.PriorityLeft = false;
-    s.TimeLeftMs = static_cast<std::int32_t>(clock.TimeLeftMs);
-    s.TimeLeftAtStartMs = static_cast<std::int32_t>(clock.TimeLeftAtStartMs);
-    s.Weapon = Weapon::Foil;
-    s.Marker = 0;
-    s.BestOf3Match = 1;
-    s.StripName = QStringLiteral("# 1");
-    s.FencerCount = s.DEFencerCount = 0;
-    s.CompetitionMode = CompetitionMode::SingleBout;
-    s.BoutType = BoutType::SingleBout;
-    s.CurrentPoolBout = s.PoolBoutsToGo = 0;
-    s.TournamentID.clear();
-    s.AssignmentEventIDText.clear();
-    s.PoolID.clear();
-    s.FencerListSource.clear();
-    s.BoutListIndex = s.SkippedListIndex = s.DE8BoutNumber = s.DEBoutCount = 0;
-    s.BestOf3Decided = false;
-    s.TeamBScore = s.TeamAScore = 0;
-    s.TeamBSubstituted = s.TeamASubstituted = false;
-    s.BestOf3WinsLeft = s.BestOf3WinsRight = 0;
-    s.SidesFlipped = false;
-    s.BestOf3Undo = Bout().BestOf3Undo;
-}
-
-}  // namespace
-
-void RestoreFactoryDefaults() {
-    Engine().PlaySound(0);
-
-    const QString data = DataFolderPath();
-    for (const QString& name :
-         {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile, QStringLiteral("remote.kaq"), kUndoFile})
-        DeleteFileAnyCase(data, name);
-    DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
-
-    // With defaults.kaq gone the start-up takes the built-in values and the FIE timings.
-    Engine().StartUp();
-    Engine().FactoryScoringSettings();
-    Engine().FactoryRepeaterSettings();
-    Input().FactoryRemoteSettings();
-
-    BestOf3UndoRecord cleared;
-    cleared.TimeLeftMs = static_cast<std::int32_t>(Clock().TimeLeftMs);
-    Bout().BestOf3Undo = cleared;
-    PutFactoryStatus(SavedStatus());
-    Engine().ShowSavedStatus();
-    Input().FactoryRemoteKeys();
-}
-
-QWidget* DiagnosticsWindow() {
-    return Diagnostics();
-}
-
-void ToggleDiagnostics() {
-    DiagnosticsWin* view = Diagnostics();
-    if (view->isVisible())
-        view->hide();
-    else
-        view->showView();
-}
-
-bool DiagnosticsVisible() {
-    return gDiagnostics && gDiagnostics->isVisible();
-}
-
-void DrawDiagnosticLine(const QString& line, bool closed) {
-    if (auto* segment = Diagnostics()->find(line); segment && segment->closed != closed) {
-        segment->closed = closed;
-        Diagnostics()->update();
-    }
-}
-
-bool DiagnosticLineClosed(const QString& line) {
-    const auto* segment = Diagnostics()->find(line);
-    return segment && segment->closed;
-}
-
-void ResetDiagnosticLights() {
-    if (gDiagnostics) gDiagnostics->raiseTerminals();
-}
-
 void DestroyAboutWindows() {
     delete gResetWord.data();
     delete gAbout.data();
-    delete gDiagnostics.data();
-    BoardFocus().flags.AboutOpen = false;
+    BoardFocus().Flags.AboutOpen = false;
 }
 
 }  // namespace kaq

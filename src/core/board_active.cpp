@@ -18,7 +18,7 @@ void UpdateBoardActive() {
     auto& focus = BoardFocus();
     // The best-of-3 pause keeps the input from the scoreboard like a competition sheet.
     const bool sheetUp = Sheets().AnySheetVisible() || Board().Pause2of3Visible();
-    focus.BoardActive = !AnyDialogOpen(focus.flags) && !sheetUp;
+    focus.BoardActive = !AnyDialogOpen(focus.Flags) && !sheetUp;
     if (focus.BoardActive) Board().FocusCommandSlider();
 }
 

@@ -7,6 +7,8 @@
 // its own at start-up; the defaults are a strip with no box, no clock and no sounds.
 namespace kaq {
 
+struct StatusRecord;
+
 class BoutEngine {
 public:
     virtual ~BoutEngine() = default;
@@ -17,14 +19,20 @@ public:
     virtual bool BoxDataPending() { return false; }
     // The box is open: its reports arrive every millisecond or so.
     virtual bool BoxLinkOpen() { return false; }
+    virtual bool ClockRunning() { return false; }
+    // The clock has run out: the loop ends its inner pass and asks for the decision.
+    virtual bool TimeExpired() { return false; }
+    // A pass begins: a run-out clock gets the next period's time and the bout is reported, unless
+    // the bout is over.
+    virtual void BeginLoopPass() {}
+    // The clock ran out: the next period, a priority minute or the end of the bout.
+    virtual void DecideTimeOut() {}
 
     // --- start-up and the bout ---
     virtual void StartUp() {}
-    virtual void ResetClock() {}
-    virtual void CheckBoutComplete() {}
-    virtual void RunPriority() {}
-    virtual void UpdateRepeaterLights() {}
     virtual void SnapshotBoutStatus() {}
+    // A single bout with no touch yet on a clock as reset: quitting leaves no status behind.
+    virtual bool BoutNotBegun() { return true; }
     // The sound of a sound slot (0 intro, 10 exit, 11 message alert ...).
     virtual void PlaySound(int /*slot*/) {}
     // Writes the named status file ("status", "undo", "unreset"); false when nothing was written.
@@ -47,6 +55,9 @@ public:
     virtual void FactoryScoringSettings() {}
     // The parallel-port repeater on at 378 with the lamp byte 0 written there.
     virtual void FactoryRepeaterSettings() {}
+    // The bout's fields of the factory status: an empty bout on the clock as start-up left it,
+    // and no best-of-3 match to undo.
+    virtual void PutFactoryBout(StatusRecord& /*status*/) {}
 
     // --- shutdown, in the order it calls them ---
     virtual void CloseScoringDevice() {}

@@ -11,10 +11,10 @@ QString BytesToString(const QByteArray& bytes);
 QString GetMyDocumentsPath();
 
 struct WorkAreaTwips {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
 };
 // The desktop work area of the primary screen, in twips.
 WorkAreaTwips GetWorkAreaTwips();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QLabel;
 
 namespace kaq {
 
@@ -35,6 +36,9 @@ constexpr int kCaptionMargin = 6;
 // turns bold as the focused control. Buttons placed by hand keep their size.
 void ReserveRoomForMark(QWidget* window);
 
+// A label on `parent` carrying the control name tests and callers find it by.
+QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent);
+
 // A window of the program operated from a hand-held remote or the keyboard, with no mouse at
 // hand. Every dialog keeps to the same rules:
 //  - opening sets its dialog-open flag, takes the input from the scoreboard, keeps it above
@@ -52,7 +56,7 @@ class KaqDialog : public QWidget {
 public:
     explicit KaqDialog(const QString& objectName, QWidget* parent = nullptr);
 
-    // The dialog-open flag it sets while up (a member of BoardFocus().flags), or none.
+    // The dialog-open flag it sets while up (a member of BoardFocus().Flags), or none.
     void setOpenFlag(bool* flag) { openFlag_ = flag; }
     // Whether opening takes the input from the scoreboard (BoardActive false). Default true.
     void setTakesBoard(bool takes) { takesBoard_ = takes; }

@@ -2,19 +2,11 @@
 
 namespace kaq {
 namespace {
-ClockState gClock;
-BoutState gBout;
 CompetitionState gCompetition;
 MainState gMain;
 BoardActiveState gBoardFocus;
 }  // namespace
 
-ClockState& Clock() {
-    return gClock;
-}
-BoutState& Bout() {
-    return gBout;
-}
 CompetitionState& Competition() {
     return gCompetition;
 }
@@ -25,12 +17,12 @@ BoardActiveState& BoardFocus() {
     return gBoardFocus;
 }
 
-void ResetSharedState() {
-    gClock = {};
-    gBout = {};
-    gCompetition = {};
-    gMain = {};
-    gBoardFocus = {};
+void EmptyFencerSlot(FencerRecord& fencer) {
+    for (QString* text : {&fencer.LastName, &fencer.FirstName, &fencer.MiddleName, &fencer.DisplayName,
+                          &fencer.CountryCode, &fencer.FlagName, &fencer.ClubName, &fencer.ClubAbbrev})
+        text->clear();
+    fencer.Withdrawn = -1;
+    fencer.BlackCard = 0;
 }
 
 }  // namespace kaq

@@ -1,5 +1,6 @@
 #include "core/layout_chooser.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -30,6 +31,7 @@ ChooserInputs gInputs = MachineInputs();
 QString gGivenLayout;
 QPointer<Backdrop> gBackdrop;
 QPointer<Splash> gSplash;
+bool gBackdropKept = false;  // "Black Background"
 
 // Lets window and timer events run until `done` says so; nothing else is polled before
 // start-up. Leaves early when the application is quitting.
@@ -91,27 +93,30 @@ void UseLayout(const QString& layoutName) {
     gGivenLayout = layoutName;
 }
 
-void StartSplash() {
-    if (gSplash) gSplash->Start();
-}
-
 bool SplashRunning() {
     return gSplash && gSplash->Running();
 }
 
 void FinishSplash() {
-    if (gSplash) gSplash->Finish();
+    if (!gSplash) return;
+    gSplash->Finish();
+    ShowBackdrop(gBackdropKept);
 }
 
-void WaitForSplash() {
+void WaitForSplash(const std::function<void()>& eachPass) {
     if (!gSplash) return;
     gSplash->Start();
-    WaitForEvents(gSplash.data(), &Splash::ended, [] { return !SplashRunning(); });
+    // The splash's own timers bring the next event within 20 ms: waiting for it spins nothing.
+    while (SplashRunning() && !QCoreApplication::closingDown()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (eachPass) eachPass();
+    }
     FinishSplash();
 }
 
 void ShowBackdrop(bool visible) {
-    if (!gBackdrop) return;
+    gBackdropKept = visible;
+    if (!gBackdrop || (gSplash && gSplash->OnShow())) return;
     if (visible) {
         gBackdrop->show();
         gBackdrop->SendToBack();
@@ -133,6 +138,7 @@ ChooserInputs& ChooserEnvironment() {
 
 void ResetLayoutChooser() {
     delete gBackdrop.data();
+    gBackdropKept = false;
     gInputs = MachineInputs();
     gGivenLayout.clear();
     ResetLayoutChoice();

@@ -20,16 +20,18 @@ void ChooseRez();
 // layout and shows it, without backdrop, splash, picker or saved choice.
 void UseLayout(const QString& layoutName);
 
-// The start-up's splash: shrinks the picture towards the centre and returns when it has
-// shrunk away or after 3 s, whichever is first, letting only events run meanwhile; then the
-// pictures are hidden and the backdrop stays behind everything.
-void WaitForSplash();
-// The same in parts, for a caller that does more while it waits.
-void StartSplash();
+// The start-up's splash wait: brings the backdrop in front and shrinks the picture towards the
+// centre, and returns when it has shrunk away or after 3 s, whichever is first. Each pass waits
+// for the next event, lets the events run, then calls `eachPass`. Nothing to wait for without
+// a splash (a layout given beforehand) or once it has shrunk away.
+void WaitForSplash(const std::function<void()>& eachPass = {});
 bool SplashRunning();
+// Ends the splash: both pictures hidden, the backdrop behind everything and, from now on, as
+// "Black Background" says.
 void FinishSplash();
 
-// The "Black Background" choice: the backdrop stays visible behind every window, or is hidden.
+// The "Black Background" choice: the backdrop stays visible behind every window of the
+// program, or is hidden. While the splash is on show the choice waits for its end.
 void ShowBackdrop(bool visible);
 
 // The backdrop (frmBackground) and the splash on it; null before ChooseRez.

@@ -25,7 +25,7 @@ constexpr int kSoonWaitMs = 10;
 
 std::optional<int> WaitBoundMs() {
     const bool asked = std::exchange(gPollSoonAsked, false);
-    if (Engine().BoxLinkOpen() || !Clock().ClockHalted) return kFineWaitMs;
+    if (Engine().BoxLinkOpen() || Engine().ClockRunning()) return kFineWaitMs;
     if (asked) return kSoonWaitMs;
     return std::nullopt;
 }
@@ -57,50 +57,17 @@ void PollOnce() {
     Engine().PollBoxAndClock();
 }
 
-void DecideTimeOut() {
-    auto& clock = Clock();
-    auto& bout = Bout();
-    const auto& competition = Competition();
-
-    const bool tied = bout.ScoreLeft == bout.ScoreRight;
-    // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
-    // by its own rules.
-    if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) Engine().CheckBoutComplete();
-
-    const bool team = competition.CompetitionMode == CompetitionMode::Team;
-    if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
-
-    const bool relayBeforeNinth = team && competition.TeamBout < 9 && competition.TeamRelay;
-    if (!tied || bout.Priority || relayBeforeNinth) {
-        clock.BoutOver = true;
-        return;
-    }
-    clock.PriorityMinute = true;
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
-    if (!bout.Priority) Engine().RunPriority();
-}
-
 void RunLoopPass() {
-    auto& clock = Clock();
     auto& main = MainModule();
-
-    if (!main.StartingUp && !clock.BoutOver) {
-        if (clock.TimeLeftMs < 1) Engine().ResetClock();
-        Engine().SnapshotBoutStatus();
-        Engine().UpdateRepeaterLights();
-        for (NetRemoteMessage kind :
-             {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
-            Input().SendNetRemote(kind);
-    }
+    if (!main.StartingUp) Engine().BeginLoopPass();
     main.StartingUp = false;
 
-    while (!clock.TimeExpired) {
+    while (!Engine().TimeExpired()) {
         if (gStopRequested) return;
         PollOnce();
     }
     if (gStopRequested) return;
-    DecideTimeOut();
+    Engine().DecideTimeOut();
     PollOnce();
 }
 

@@ -17,9 +17,6 @@ void PollOnce();
 // box) asks on every pass until that work is done.
 void PollSoon();
 
-// The decision taken when the clock has run out.
-void DecideTimeOut();
-
 // One pass of the main loop: the housekeeping of a new period, polls until the clock runs out
 // (or a stop is requested), the time-out decision and one more poll.
 void RunLoopPass();

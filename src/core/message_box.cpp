@@ -34,7 +34,7 @@ bool gToastShowing = false;
 
 // MessageOpen stays set while any message box waits or the toast holds the input.
 void RefreshMessageOpen() {
-    BoardFocus().flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing;
+    BoardFocus().Flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing;
 }
 
 class MessageBoxWindow final : public KaqDialog {

@@ -32,7 +32,7 @@ public:
     // The number of HID relay boards the last scan found (the sound window adds its USB ones).
     virtual void ShowRelayBoardCount(int /*relayBoards*/) {}
 
-    // --- the strip on the network ---
+    // --- the strip ---
     // The network-remote announcement and listener move to this strip's ports; a remote in control loses it.
     virtual void SetStripPorts(int /*stripNumber*/) {}
     // The board's announcement tick, once the network has started: the network remotes get a

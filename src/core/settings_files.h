@@ -12,8 +12,8 @@
 namespace kaq {
 
 // The items of a settings file: separated by commas or line ends (CRLF or LF); an item in
-// double quotes may hold commas; spaces around an unquoted item are dropped; blank lines hold
-// no item. Text in the Windows code page.
+// double quotes may hold commas, and a doubled quote inside it is one quote of the text; spaces
+// around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
 QStringList ReadItems(const QByteArray& bytes);
 
 inline constexpr int kSoundSlots = 12;

@@ -16,6 +16,7 @@
 #include "core/common_services.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/diagnostics.h"
 #include "core/dialog.h"
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
@@ -35,7 +36,6 @@ namespace kaq {
 namespace {
 
 constexpr int kFarewellMs = 2500;
-bool gQuitting = false;
 
 // The farewell window: "KAQ" in large letters for the length of the exit sound.
 class FarewellWindow final : public QWidget {
@@ -95,7 +95,7 @@ public:
         layout->addLayout(buttons);
         setTabOrder(cmdQuit, cmdContinue);
 
-        setOpenFlag(&BoardFocus().flags.ConfirmOpen);
+        setOpenFlag(&BoardFocus().Flags.ConfirmOpen);
         setDefaultButton(cmdContinue);
         setFocusNothingOnClose(true);
         connect(cmdContinue, &QPushButton::clicked, this, [this] { goBack(); });
@@ -175,13 +175,6 @@ void Farewell() {
     gFarewell->hide();
 }
 
-bool BoutNotBegun() {
-    const auto& clock = Clock();
-    const auto& bout = Bout();
-    return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
-           Competition().CompetitionMode == CompetitionMode::SingleBout && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
-}
-
 }  // namespace
 
 ConfirmState& Confirm() {
@@ -190,9 +183,9 @@ ConfirmState& Confirm() {
 }
 
 bool QuitProgram() {
-    if (!Clock().ClockHalted) return false;
-    if (gQuitting) return true;
-    gQuitting = true;
+    if (Engine().ClockRunning()) return false;
+    if (Confirm().Quitting) return true;
+    Confirm().Quitting = true;
 
     if (Link().On()) Link().WriteEndLog();
     MainModule().NetworkStarted = false;
@@ -201,7 +194,7 @@ bool QuitProgram() {
     // begun leaves no status, so the next start shows an empty board.
     const QString data = DataFolderPath();
     bool statusSafe = true;
-    if (BoutNotBegun()) {
+    if (Engine().BoutNotBegun()) {
         DeleteFileAnyCase(data, kStatusFile);
         DeleteFileAnyCase(data, kUndoFile);
     } else {
@@ -221,9 +214,10 @@ bool QuitProgram() {
     Board().UnloadWindows();
     Sheets().UnloadWindows();
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
     DestroyToast();
     if (gConfirm) gConfirm->hide();
-    BoardFocus().flags.ConfirmOpen = false;
+    BoardFocus().Flags.ConfirmOpen = false;
     CloseMixer();
     Input().ReleaseGamePads();
     Engine().ReleaseSounds();
@@ -231,7 +225,7 @@ bool QuitProgram() {
     Engine().SwitchLampsOff();
     Input().CloseFTDIDevices();
     RequestLoopStop();
-    gQuitting = false;
+    Confirm().Quitting = false;
     return true;
 }
 
@@ -260,7 +254,7 @@ QWidget* ConfirmWindow() {
 void DestroyShutdownWindows() {
     delete gConfirm.data();
     delete gFarewell.data();
-    BoardFocus().flags.ConfirmOpen = false;
+    BoardFocus().Flags.ConfirmOpen = false;
 }
 
 }  // namespace kaq

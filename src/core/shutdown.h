@@ -9,6 +9,7 @@ namespace kaq {
 struct ConfirmState {
     int ConfirmMode = 0;                  // 0 quit, 1 turn off the PC, 2 switch to the other edition
     bool EditionSwitchRequested = false;  // the remote asked for the edition switch: no farewell
+    bool Quitting = false;                // a quit is under way: a second one returns at once
 };
 ConfirmState& Confirm();
 

@@ -82,6 +82,7 @@ QPixmap SplashPicture() {
 Backdrop::Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("frmBackground"));
     setWindowTitle(QStringLiteral(" "));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -133,11 +134,10 @@ Splash::Splash(Backdrop* backdrop) : QObject(backdrop), backdrop_(backdrop) {
     limit_ = new QTimer(this);
     limit_->setObjectName(QStringLiteral("tmrSplash"));
     limit_->setInterval(3000);
-    connect(limit_, &QTimer::timeout, this, [this] {
-        // The animation runs on until its own end; only the wait is over.
-        limit_->stop();
-        emit ended();
-    });
+    // Only the wait ends at the limit: the shrinking runs on until its own end. Precise, as a
+    // coarse timer may end the wait up to 150 ms early.
+    limit_->setSingleShot(true);
+    limit_->setTimerType(Qt::PreciseTimer);
 }
 
 QRect Splash::PixelRect(double left, double top, double width, double height) const {
@@ -149,10 +149,10 @@ void Splash::Place(const WorkAreaTwips& work) {
     splashWidth_ = platform::PixelsToTwips(supplied.width());
     splashHeight_ = platform::PixelsToTwips(supplied.height());
     work_ = work;
-    zoom_ = SplashFitZoom(work.width, work.height, splashWidth_, splashHeight_);
+    zoom_ = SplashFitZoom(work.Width, work.Height, splashWidth_, splashHeight_);
     ticks_ = 0;
 
-    backdrop_->setGeometry(PixelRect(work.left, work.top, work.width, work.height));
+    backdrop_->setGeometry(PixelRect(work.Left, work.Top, work.Width, work.Height));
     backdrop_->Splash1()->move(0, 0);
     backdrop_->Splash1()->setScaledContents(true);
     backdrop_->Splash2()->setScaledContents(true);
@@ -161,6 +161,7 @@ void Splash::Place(const WorkAreaTwips& work) {
     // Twice: the first prepares one copy at the fitted scale, the second shows it.
     zoom(zoom_);
     zoom(zoom_);
+    onShow_ = true;
     backdrop_->show();
 }
 
@@ -179,10 +180,11 @@ void Splash::zoom(float scale) {
     }
     const double width = std::nearbyint(static_cast<double>(scale) * splashWidth_);
     const double height = std::nearbyint(static_cast<double>(scale) * splashHeight_);
-    prepare->setGeometry(PixelRect((work_.width - width) / 2, (work_.height - height) / 2, width, height));
+    prepare->setGeometry(PixelRect((work_.Width - width) / 2, (work_.Height - height) / 2, width, height));
 }
 
 void Splash::Start() {
+    if (zoom_ < kSplashEndZoom) return;
     ani_->start();
     limit_->start();
 }
@@ -198,9 +200,7 @@ void Splash::AnimationTick() {
     zoom(zoom_);
     if (zoom_ < kSplashEndZoom) {
         ani_->stop();
-        const bool waiting = limit_->isActive();
         limit_->stop();
-        if (waiting) emit ended();
     }
 }
 
@@ -210,6 +210,7 @@ void Splash::Finish() {
     backdrop_->Splash1()->hide();
     backdrop_->Splash2()->hide();
     backdrop_->SendToBack();
+    onShow_ = false;
 }
 
 }  // namespace kaq

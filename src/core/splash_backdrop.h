@@ -14,7 +14,8 @@ QPixmap SplashPicture();
 
 // The backdrop (frmBackground): a black window over the desktop work area that shows the
 // splash at start-up and afterwards stays behind every other window of the program, hiding
-// the desktop. It sends itself to the back when shown, when clicked and every 5 s.
+// the desktop. It sends itself to the back when shown, when clicked and every 5 s, and never
+// takes the keyboard from the board.
 class Backdrop : public QWidget {
     Q_OBJECT
 public:
@@ -47,10 +48,12 @@ public:
     void Place(const WorkAreaTwips& work);
     // Shows the picture prepared by the previous call and prepares the other one at `zoom`.
     void zoom(float zoom);
-    // Starts the shrinking and its 3 s limit.
+    // Starts the shrinking and its 3 s limit; a splash that has already shrunk away stays so.
     void Start();
     // True until the scale falls below the end or 3 s have passed, whichever comes first.
     bool Running() const;
+    // From Place until Finish: the pictures are on the backdrop.
+    bool OnShow() const { return onShow_; }
     // The splash has done its part: both pictures hidden, the backdrop to the back.
     void Finish();
 
@@ -63,9 +66,6 @@ public:
     QTimer* AnimationTimer() const { return ani_; }
     QTimer* LimitTimer() const { return limit_; }
 
-signals:
-    void ended();
-
 private:
     QRect PixelRect(double left, double top, double width, double height) const;
 
@@ -77,6 +77,7 @@ private:
     int splashHeight_ = 0;
     float zoom_ = 1.0f;
     int ticks_ = 0;
+    bool onShow_ = false;
 };
 
 }  // namespace kaq

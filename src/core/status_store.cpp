@@ -1,9 +1,8 @@
 #include "core/status_store.h"
 
-#include <limits>
-
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
@@ -11,10 +10,10 @@
 namespace kaq {
 namespace {
 
-StatusFileContent ContentToWrite() {
+StatusFileContent ContentToWrite(const HaltHistoryTable& halts) {
     StatusFileContent c;
     c.Record = SavedStatus();
-    c.HaltHistory = Clock().HaltHistory;
+    c.HaltHistory = halts;
     c.Fencers = Competition().Fencers;
     const CompetitionFiles& data = CompetitionData();
     c.CyranoMatches = data.CyranoMatches;
@@ -41,10 +40,10 @@ CompetitionFiles& CompetitionData() {
     return data;
 }
 
-bool WriteStatusFile(const QString& name, QString* error) {
+bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error) {
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
-    const StatusFileContent content = ContentToWrite();
+    const StatusFileContent content = ContentToWrite(halts);
     if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
@@ -105,32 +104,34 @@ LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {
     return {0, 0, 1};  // local control
 }
 
-int StripNameToNumber(const QString& stripName, const QStringList& stripNames) {
+std::optional<int> StripNameAsNumber(const QString& stripName) {
     bool numeric = false;
-    const long long number = stripName.toLongLong(&numeric);
-    if (numeric)
-        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
-                   ? static_cast<int>(number)
-                   : -1;
-    if (stripName.size() == 2 && stripName[0] >= 'A' && stripName[0] <= 'Z' && stripName[1].isDigit() &&
-        stripName[1].unicode() < 128)
-        return (stripName[0].unicode() - 65) * 10 + stripName[1].digitValue() + 127;
+    const double value = stripName.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(value)) return std::nullopt;
+    // The default rounding mode rounds halves to the even neighbour.
+    const double whole = std::nearbyint(value);
+    if (whole < -32768 || whole > 32767) return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+std::optional<int> PodStripNumber(const QString& stripName) {
+    if (stripName.size() != 2) return std::nullopt;
+    const QChar letter = stripName[0];
+    const QChar digit = stripName[1];
+    if (letter < 'A' || letter > 'Z' || digit < '0' || digit > '9') return std::nullopt;
+    return (letter.unicode() - 65) * 10 + (digit.unicode() - '0') + 127;
+}
+
+QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+    if (const auto number = StripNameAsNumber(stripName)) return QString::number(*number);
+    if (const auto pod = PodStripNumber(stripName)) return QString::number(*pod);
     qsizetype index = stripNames.size();
     for (qsizetype i = 0; i < stripNames.size(); ++i)
         if (stripNames[i].compare(stripName, Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
-    return 512 + static_cast<int>(index);
-}
-
-QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
-    bool numeric = false;
-    const long long number = stripName.toLongLong(&numeric);
-    if (numeric) return QString::number(number);
-    const int n = StripNameToNumber(stripName, stripNames);
-    if (n < 512) return QString::number(n);
-    return QStringLiteral("#") + QString::number(n);
+    return QStringLiteral("#") + QString::number(512 + index);
 }
 
 QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn) {

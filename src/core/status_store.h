@@ -28,7 +28,7 @@ CompetitionFiles& CompetitionData();
 // Writes the status file `name` (any letter case) whole from SavedStatus, the halt history, the
 // competitors and the competition data, and in a competition also its competition data file.
 // False, with the reason in *error, when a file could not be written; the old one then stands.
-bool WriteStatusFile(const QString& name, QString* error = nullptr);
+bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error = nullptr);
 
 // Reads the status file `name`. Nothing when it is missing (*missing set) or cannot be read as
 // a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
@@ -56,13 +56,17 @@ struct LinkBoxes {
 };
 LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn);
 
+// The two rules that number a strip by its name alone: a name that reads as a number gives that
+// number (rounded to a whole one, halves to the even one; nothing beyond 16 bits), and a letter
+// A..Z followed by one digit names a pod, (letter - 65) x 10 + digit + 127 ("A1" is 128, "B3"
+// 140). Other names are named strips, numbered by their place in a list.
+std::optional<int> StripNameAsNumber(const QString& stripName);
+std::optional<int> PodStripNumber(const QString& stripName);
+
 // The strip number text of a strip name: the number itself, a letter and digit from 128
 // ("B3" is 140), or "#" and 512 plus the name's place among the named strips (letter case not
 // told apart; one past the list when absent).
 QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames);
-// The same as a number (the strip's network ports follow from it); a number that does not fit
-// an int gives -1.
-int StripNameToNumber(const QString& stripName, const QStringList& stripNames);
 
 // The relay list of a restored team match from its nine stored pairs: the lower member number
 // first, or the higher while the team sides are swapped; bouts already fenced show "---"

@@ -33,10 +33,20 @@ public:
     // The stopwatch field of the match record on this strip.
     virtual void SetStopwatch(const QString& /*text*/) {}
 
+    // Loads a FencingTime pool file (.pfti): its fencers and its bout order. False when it was
+    // not loaded; nothing has changed then.
+    virtual bool ImportPoolFile(const QString& /*path*/) { return false; }
+
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}
     virtual bool KeyPadVisible() { return false; }
     virtual bool KeyPadButtonEnabled() { return false; }
+    // Hides the key pad and keeps it from popping up by itself for tournament messages.
+    virtual void DismissKeyPad() {}
+    // The FencingTime link's socket is connected.
+    virtual bool FencingTimeConnected() { return false; }
+    // An assignment like the last one completed here is no longer taken as already complete.
+    virtual void ForgetCompletedAssignment() {}
 
     // --- shutdown ---
     virtual void WriteEndLog() {}

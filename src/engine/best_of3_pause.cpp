@@ -6,12 +6,15 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "core/operator_input.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
+#include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
@@ -44,13 +47,7 @@ bool BestOf3Pause::IsOpen() const {
 }
 
 void BestOf3Pause::Forget() {
-    const auto ask = AskTie;
-    const auto hide = Hide;
-    const auto redraw = Redraw;
     *this = BestOf3Pause{};
-    AskTie = ask;
-    Hide = hide;
-    Redraw = redraw;
 }
 
 void BestOf3Pause::Activate(const QString& shownLeftName, const QString& shownRightName, std::int64_t nowMs) {
@@ -59,7 +56,7 @@ void BestOf3Pause::Activate(const QString& shownLeftName, const QString& shownRi
     Recalc(nowMs);
     MarkTimeDialogOpen(TimeDialog::Pause2of3, true);
     BoardFocus().BoardActive = false;
-    if (Redraw) Redraw();
+    Windows().RedrawPause2of3();
 }
 
 void BestOf3Pause::Recalc(std::int64_t nowMs) {
@@ -76,7 +73,7 @@ void BestOf3Pause::Recalc(std::int64_t nowMs) {
     if (rows > 0) CalcWins(nowMs);
     for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
         Input().SendNetRemote(kind);
-    if (Redraw) Redraw();
+    Windows().RedrawPause2of3();
 }
 
 bool BestOf3Pause::CommitBox(int row, bool shownLeft, const QString& text, std::int64_t nowMs) {
@@ -94,7 +91,7 @@ bool BestOf3Pause::CommitBox(int row, bool shownLeft, const QString& text, std::
     bout.BestOf3Scores[row][column] = static_cast<std::int16_t>(value);
     (shownLeft ? view_.BoxLeft : view_.BoxRight)[row] = QString::number(value);
     CalcWins(nowMs);
-    if (Redraw) Redraw();
+    Windows().RedrawPause2of3();
     return true;
 }
 
@@ -126,7 +123,8 @@ bool BestOf3Pause::CountOnce(std::int64_t nowMs) {
             const QString text = QStringLiteral("Tied Score in Bout ") + QString::number(r + 1) + " between " +
                                  view_.LeftName + " and " + view_.RightName + ". " + "Which fencer won?";
             asking_ = true;
-            const int answer = AskTie ? AskTie(text) : 2;
+            const int answer =
+                ShowMessage(text, QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Who Won?"));
             asking_ = false;
             if (generation != generation_) return true;
             auto& again = bout.BestOf3Scores[r];
@@ -201,7 +199,7 @@ void BestOf3Pause::Tick(std::int64_t nowMs) {
     if (due <= secondsGoneBy_) return;
     secondsGoneBy_ = due;
     view_.Countdown = TwoDigits(kRestSecs - secondsGoneBy_);
-    if (Redraw) Redraw();
+    Windows().RedrawPause2of3();
     const int left = kRestSecs - secondsGoneBy_;
     if (secondsGoneBy_ >= kRestSecs) {
         PlaySlotSound(kTimeExpiredSound);
@@ -217,7 +215,7 @@ void BestOf3Pause::CancelRest() {
     secondsGoneBy_ = 0;
     view_.Countdown = TwoDigits(kRestSecs);
     SetScoringDisarmed(false);
-    if (Hide) Hide();
+    Windows().HidePause2of3();
     if (view_.LeftWins == "2" || view_.RightWins == "2") {
         // The bout's final score is the number of matches won.
         bout.BestOf3Decided = true;
@@ -250,7 +248,7 @@ void BestOf3Pause::Close(bool countdownEnded) {
     ++generation_;
     StartMainAppTimer();
     if (countdownEnded) Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
-    if (Redraw) Redraw();
+    Windows().RedrawPause2of3();
 }
 
 void BestOf3Pause::Undo() {
@@ -309,7 +307,7 @@ void BestOf3Pause::Undo() {
 
     Board().UpdatePeriodDisplay();
     CheckBoutComplete();
-    if (Hide) Hide();
+    Windows().HidePause2of3();
     counting_ = false;
     secondsGoneBy_ = 0;
     view_.Countdown = TwoDigits(kRestSecs);

@@ -59,12 +59,6 @@ public:
     // the key was used (it is then swallowed).
     bool KeyPress(QChar ch);
 
-    // The question for a tied row: 1 for the fencer shown on the left, anything else the right.
-    std::function<int(const QString& text)> AskTie;
-    // The window's side.
-    std::function<void()> Hide;
-    std::function<void()> Redraw;
-
     // Back to the state after loading (tests).
     void Forget();
 

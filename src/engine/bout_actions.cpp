@@ -1,4 +1,5 @@
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ namespace {
 constexpr int kMaxScore = 99;
 
 bool BoardOrSheet() {
-    return BoardFocus().BoardActive || BoardFocus().flags.SheetOpen;
+    return BoardFocus().BoardActive || BoardFocus().Flags.SheetOpen;
 }
 
 void ReportToLink() {
@@ -54,24 +55,15 @@ void HideUpNextAfterRemoval() {
 
 // An épée double is judged once, on the scores before its first award: at 13-14 to 15 both
 // touches count (14-15), though after the first award both scores stand one below the limit.
-struct DoubleVerdict {
-    bool Valid = false;
-    bool Counts = false;
-    std::int64_t Action = 0;  // FirstTouchSample of the lamp action judged
-    int Left = 0;             // the scores the verdict's awards left
-    int Right = 0;
-};
-DoubleVerdict gDouble;
 
 bool DoubleAwardCounts() {
     const auto& bout = Bout();
+    DoubleVerdict& verdict = TheBout().Double;
     const std::int64_t action = Lamps().FirstTouchSample;
-    if (gDouble.Valid && gDouble.Action == action && gDouble.Left == bout.ScoreLeft &&
-        gDouble.Right == bout.ScoreRight) {
-        return gDouble.Counts;
-    }
-    gDouble = {true, DoubleTouchCounts(), action, bout.ScoreLeft, bout.ScoreRight};
-    return gDouble.Counts;
+    if (verdict.Valid && verdict.Action == action && verdict.Left == bout.ScoreLeft && verdict.Right == bout.ScoreRight)
+        return verdict.Counts;
+    verdict = {true, DoubleTouchCounts(), action, bout.ScoreLeft, bout.ScoreRight};
+    return verdict.Counts;
 }
 
 void AddTouch(Side side, bool penalty = false) {
@@ -80,7 +72,7 @@ void AddTouch(Side side, bool penalty = false) {
     const int limit = TouchLimit();
     const LampState& lamps = Lamps();
     const bool isDouble = bout.Weapon == Weapon::Epee && lamps.LampLeftValid && lamps.LampRightValid;
-    if (!isDouble) gDouble.Valid = false;
+    if (!isDouble) TheBout().Double.Valid = false;
     if (isDouble && !DoubleAwardCounts()) return;
 
     int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
@@ -88,8 +80,8 @@ void AddTouch(Side side, bool penalty = false) {
     if (score < kMaxScore) {
         ++score;
         if (isDouble) {
-            gDouble.Left = bout.ScoreLeft;
-            gDouble.Right = bout.ScoreRight;
+            TheBout().Double.Left = bout.ScoreLeft;
+            TheBout().Double.Right = bout.ScoreRight;
         }
         View().ShowScores();
         const int opponentCard = side == Side::Left ? bout.CardRight : bout.CardLeft;
@@ -186,7 +178,7 @@ int TouchLimit() {
 }
 
 void ForgetDoubleVerdict() {
-    gDouble = {};
+    TheBout().Double = {};
 }
 
 void AddTouchLeft() {
@@ -364,7 +356,7 @@ void FlipSides(bool restoring) {
     const auto& focus = BoardFocus();
     if (!restoring) {
         if (!Clock().ClockHalted) return;
-        if (!focus.BoardActive && !focus.flags.SheetOpen && !focus.flags.TimeDialogOpen) return;
+        if (!focus.BoardActive && !focus.Flags.SheetOpen && !focus.Flags.TimeDialogOpen) return;
     }
     bout.SidesFlipped = !bout.SidesFlipped;
     std::swap(bout.ScoreLeft, bout.ScoreRight);

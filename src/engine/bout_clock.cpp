@@ -1,4 +1,5 @@
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
 #include <algorithm>
@@ -23,9 +24,6 @@
 
 namespace kaq::engine {
 namespace {
-
-QString gLastClockText;
-QString gLastShotClockText;
 
 constexpr int kMaxHaltRow = 1023;
 
@@ -103,8 +101,8 @@ void ShotClockStep(std::int64_t toGoMs, bool hadTimeLeft) {
     const QString text = ShotClockTenthsText(toGoMs);
     view.ShotClockText = text;
     if (FollowPClockBand(PClockRemainingMs(), hadTimeLeft)) Input().SendNetRemote(NetRemoteMessage::PCards);
-    if (view.ShotClockVisible && text != gLastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
-    gLastShotClockText = text;
+    if (view.ShotClockVisible && text != Clock().LastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
+    Clock().LastShotClockText = text;
     View().ShowShotClock();
 }
 
@@ -142,14 +140,14 @@ void NoteClockSentToLink() {
 void ReportTick() {
     const auto& view = BoutView();
     const QString t = view.MinsText + view.ColonText + view.SecsText;
-    if (t == gLastClockText) return;
+    if (t == Clock().LastClockText) return;
     Input().SendReplayData(ReplayMessage::Clock);
     if (Link().On()) {
         Link().SendInfo('F');
         NoteClockSentToLink();
     }
     Input().SendNetRemote(NetRemoteMessage::Clock);
-    gLastClockText = t;
+    Clock().LastClockText = t;
     SnapshotBoutStatus();
 }
 
@@ -408,11 +406,6 @@ void SetScoringDisarmed(bool disarmed) {
     Lamps().ScoringDisarmed = disarmed;
     BoutView().ScoringDisarmedShown = disarmed;
     View().ShowScoringDisarmed(disarmed);
-}
-
-void ResetClockReports() {
-    gLastClockText.clear();
-    gLastShotClockText.clear();
 }
 
 }  // namespace kaq::engine

@@ -68,7 +68,4 @@ void ReportClockToLink(bool send = true);
 // lblScoringDisarmed and the touch pipeline's flag together.
 void SetScoringDisarmed(bool disarmed);
 
-// The tick's remembered texts back to empty (start-up and tests).
-void ResetClockReports();
-
 }  // namespace kaq::engine

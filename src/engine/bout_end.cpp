@@ -8,6 +8,7 @@
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
@@ -93,6 +94,13 @@ void CheckBoutComplete() {
     if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != CompetitionMode::Team) {
         Settings().StartAutoEndTimer();
     }
+}
+
+bool BoutNotBegun() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
+           Competition().CompetitionMode == CompetitionMode::SingleBout && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
 }
 
 void EndBestOf3Match() {

@@ -9,6 +9,9 @@ namespace kaq::engine {
 // while an end condition of the bout type holds; with "Auto End" outside team matches the
 // automatic end timer starts too.
 void CheckBoutComplete();
+
+// A single bout with no touch yet, its clock as last reset.
+bool BoutNotBegun();
 // Whether the end conditions of the current bout type hold now.
 bool BoutEndConditionHolds();
 // Closes the current match of a best-of-3 DE bout: the undo copy, the match count, the row of

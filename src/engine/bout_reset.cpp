@@ -10,6 +10,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
@@ -111,7 +112,7 @@ void ResetBout() {
     const auto& focus = BoardFocus();
     auto& bout = Bout();
     if (!Clock().ClockHalted) return;
-    if (!focus.BoardActive && !focus.flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.flags.TimeDialogOpen) return;
+    if (!focus.BoardActive && !focus.Flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.Flags.TimeDialogOpen) return;
 
     Settings().StopAutoEndTimer();
     if (bout.SidesFlipped) FlipSides();
@@ -131,7 +132,7 @@ void ResetBout() {
             LoadStatus("unreset");
             Competition().CompetitionMode = CompetitionMode::SingleBout;
             bout.UnresetAvailable = false;
-            BoutView().PeriodOptionsEnabled = true;
+            BoutView().PeriodOptionEnabled = {true, true, true};
             View().ShowPeriodOptions();
             SnapshotBoutStatus();
             return;

@@ -52,12 +52,13 @@ struct BoutViewState {
     unsigned CardLeftColour = kCardNone;  // shpCard_Left, shpCard_Right
     unsigned CardRightColour = kCardNone;
     unsigned NextButtonColour = kNextButtonRest;  // Command(4) while not flashing
+    QString ResetCaption = "Reset";               // Command(4): "Next" while a competition bout waits
     bool ScoringDisarmedShown = false;            // lblScoringDisarmed
 
-    // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether they can
-    // be changed, and their text colours.
+    // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether each can
+    // be chosen, and their text colours.
     int PeriodOption = 1;
-    bool PeriodOptionsEnabled = true;
+    std::array<bool, 3> PeriodOptionEnabled{true, true, true};
     std::array<unsigned, 3> PeriodOptionColours{kWhite, kDarkGrey, kDarkGrey};
 };
 

@@ -8,6 +8,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "platform/hid.h"
@@ -170,9 +171,9 @@ bool OpenScoringDevice() {
     CloseRelayBoards();
 
     for (const auto& info : Bus().Enumerate(0, 0)) {
-        if (info.vendorId == kBoxVendorId && info.productId == kBoxProductId) {
+        if (info.VendorId == kBoxVendorId && info.ProductId == kBoxProductId) {
             if (gLink.BoxDevice) continue;  // one box is used; another is never opened
-            auto device = Bus().Open(info.path);
+            auto device = Bus().Open(info.Path);
             if (!device) continue;
             gLink.BoxDevice = std::move(device);
             gLink.ScoringBoxOpen = true;
@@ -184,8 +185,8 @@ bool OpenScoringDevice() {
             ShowColour(LinkColour::Green, false);
             gLink.BoxDevice->Flush();
             platform::SetProcessPriority(platform::kPriorityHigh);
-        } else if (info.vendorId == kRelayVendorId && info.productId == kRelayProductId) {
-            if (auto board = Bus().Open(info.path)) {
+        } else if (info.VendorId == kRelayVendorId && info.ProductId == kRelayProductId) {
+            if (auto board = Bus().Open(info.Path)) {
                 gLink.RelayBoardHandles.push_back(std::move(board));
                 Input().ShowRelayBoardCount(gLink.RelayBoardCount());
             }

@@ -10,6 +10,7 @@
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/lamp_timers.h"
 #include "engine/sounds.h"

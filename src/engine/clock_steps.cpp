@@ -7,6 +7,7 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_windows.h"
 #include "engine/box_transport.h"

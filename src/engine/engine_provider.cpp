@@ -2,6 +2,7 @@
 
 #include "core/bout_engine.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
@@ -11,7 +12,9 @@
 #include "engine/sounds.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "engine/time_defaults.h"
+#include "engine/time_out.h"
 #include "engine/touch_decision.h"
 
 namespace kaq::engine {
@@ -22,13 +25,14 @@ public:
     void PollBoxAndClock() override { engine::PollBoxAndClock(); }
     bool BoxDataPending() override { return engine::BoxDataPending(); }
     bool BoxLinkOpen() override { return BoxLink().ScoringBoxOpen; }
+    bool ClockRunning() override { return !Clock().ClockHalted; }
+    bool TimeExpired() override { return Clock().TimeExpired; }
+    void BeginLoopPass() override { engine::BeginLoopPass(); }
+    void DecideTimeOut() override { engine::DecideTimeOut(); }
 
     void StartUp() override { engine::StartUp(); }
-    void ResetClock() override { engine::ResetClock(); }
-    void CheckBoutComplete() override { engine::CheckBoutComplete(); }
-    void RunPriority() override { engine::RunPriority(); }
-    void UpdateRepeaterLights() override { engine::UpdateRepeaterLights(); }
     void SnapshotBoutStatus() override { engine::SnapshotBoutStatus(); }
+    bool BoutNotBegun() override { return engine::BoutNotBegun(); }
     void PlaySound(int slot) override { PlaySlotSound(slot); }
     bool SaveStatus(const QString& name) override { return engine::SaveStatus(name); }
     void ShowSavedStatus() override { ShowRestoredStatus(); }
@@ -50,6 +54,7 @@ public:
         ports.LptPort = 0x378;
         Out32(ports.LptPort, 0);
     }
+    void PutFactoryBout(StatusRecord& status) override { engine::PutFactoryBout(status); }
 
     void CloseScoringDevice() override { engine::CloseScoringDevice(); }
     void ReleaseSounds() override { FreeAllSounds(); }

@@ -1,4 +1,5 @@
 #include "engine/lamp_timers.h"
+#include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 
 namespace kaq::engine {
 namespace {
-SoftTimers gTimers;
-CyranoResendState gCyrano;
 
 void EndTimeExpiredWait() {
     LampState& lamps = Lamps();
@@ -54,10 +53,10 @@ void EndSBCHold(bool& lamp) {
 }  // namespace
 
 SoftTimers& LampTimers() {
-    return gTimers;
+    return TheBout().Timers;
 }
 CyranoResendState& CyranoResend() {
-    return gCyrano;
+    return TheBout().CyranoResend;
 }
 
 void OneShotTimer::Request() {
@@ -84,7 +83,7 @@ bool OneShotTimer::Step(std::int64_t now) {
 
 void CheckAutoReset() {
     const std::int64_t now = GetMsTimer();
-    SoftTimers& t = gTimers;
+    SoftTimers& t = LampTimers();
     LampState& lamps = Lamps();
 
     if (t.LampReset.Step(now)) {
@@ -104,10 +103,10 @@ void CheckAutoReset() {
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
     if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
 
-    const bool awaitingAck = Link().On() && gCyrano.CyranoAwaitingAck;
-    if (awaitingAck && now - gCyrano.CyranoSentMs > gCyrano.CyranoResendMs) {
-        gCyrano.CyranoSentMs = GetMsTimer();
-        Link().Resend(gCyrano.CyranoLastSent);
+    const bool awaitingAck = Link().On() && CyranoResend().CyranoAwaitingAck;
+    if (awaitingAck && now - CyranoResend().CyranoSentMs > CyranoResend().CyranoResendMs) {
+        CyranoResend().CyranoSentMs = GetMsTimer();
+        Link().Resend(CyranoResend().CyranoLastSent);
     }
 
     // Only the polls serve these timers: while one waits, the loop must come back without an event.

@@ -7,6 +7,7 @@
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"

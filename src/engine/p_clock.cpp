@@ -4,6 +4,7 @@
 #include "core/message_box.h"
 #include "core/operator_input.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/non_combativity.h"
 #include "engine/scoreboard_view.h"

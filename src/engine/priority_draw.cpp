@@ -12,6 +12,7 @@
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
@@ -77,7 +78,7 @@ void SetPriorityRandomSource(std::function<double()> source) {
 }
 
 void ActivatePriorityWindow() {
-    BoardFocus().flags.PriorityDialogOpen = true;
+    BoardFocus().Flags.PriorityDialogOpen = true;
     BoardFocus().BoardActive = false;
     Bout().Priority.reset();
     gDraw.PendingSide.reset();
@@ -91,7 +92,7 @@ void RunPriority() {
     if (comp.BoutType == BoutType::TeamRelay && comp.TeamBout != 9) return;
 
     auto& bout = Bout();
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     bout.Priority.reset();
     Input().SendNetRemote(NetRemoteMessage::Scores);
     flags.PriorityDialogOpen = true;
@@ -170,7 +171,7 @@ void DecidePriority() {
     bout.Priority = gDraw.PendingSide;
     SetScoringDisarmed(false);
     HideWindow();
-    BoardFocus().flags.PriorityDialogOpen = false;
+    BoardFocus().Flags.PriorityDialogOpen = false;
     MarksFor(bout.Priority);
 
     if (Link().On()) Link().SendInfo('F');

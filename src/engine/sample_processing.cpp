@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "core/about.h"
+#include "core/diagnostics.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/line_state.h"
@@ -17,7 +19,6 @@
 
 namespace kaq::engine {
 namespace {
-SampleState gSamples;
 
 // The lines of one sample.
 struct Lines {
@@ -58,7 +59,7 @@ void ShiftWeaponCode(std::int32_t& reg, bool bit) {
 
 void DrawDiagnostics(std::uint8_t a, std::uint8_t b, const Lines& l) {
     if (!DiagnosticsVisible()) return;
-    if (a == gSamples.DiagLastPortA && b == gSamples.DiagLastPortB) return;
+    if (a == Samples().DiagLastPortA && b == Samples().DiagLastPortB) return;
     const std::pair<QString, bool> lines[] = {{QStringLiteral("LtoS"), l.LtoS},   {QStringLiteral("RtoS"), l.RtoS},
                                               {QStringLiteral("LtoLA"), l.LtoLA}, {QStringLiteral("RtoLA"), l.RtoLA},
                                               {QStringLiteral("LtoLC"), l.LtoLC}, {QStringLiteral("RtoLC"), l.RtoLC},
@@ -68,15 +69,15 @@ void DrawDiagnostics(std::uint8_t a, std::uint8_t b, const Lines& l) {
         DrawDiagnosticLine(line, closed);
         if (!closed) ResetDiagnosticLights();
     }
-    gSamples.DiagLastPortA = a;
-    gSamples.DiagLastPortB = b;
+    Samples().DiagLastPortA = a;
+    Samples().DiagLastPortB = b;
 }
 
 void ShowIndicators(bool ltStrip, bool ltBell, bool rtStrip, bool rtBell) {
     const bool wanted[4] = {ltStrip, ltBell, rtStrip, rtBell};
     for (int i = 0; i < 4; ++i) {
-        if (gSamples.Indicators[i] == wanted[i]) continue;
-        gSamples.Indicators[i] = wanted[i];
+        if (Samples().Indicators[i] == wanted[i]) continue;
+        Samples().Indicators[i] = wanted[i];
         View().ShowContactIndicator(static_cast<ContactIndicator>(i), wanted[i]);
     }
 }
@@ -93,7 +94,7 @@ void FoilPress(bool valid, bool offTarget, bool& pressedFlag, std::int64_t& net)
 }
 
 void FoilConditions(const Lines& l) {
-    SampleState& s = gSamples;
+    SampleState& s = Samples();
     ShowIndicators(l.LtoS && !l.LtoLC, l.LtoRC && !l.LtoLC, l.RtoS && !l.RtoRC, l.RtoLC && !l.RtoRC);
     const bool leftValid = !l.LtoLC && l.LtoRA;
     const bool leftOff = !l.LtoS && !l.LtoLC && !l.LtoRA && !l.LtoRC;
@@ -106,14 +107,14 @@ void FoilConditions(const Lines& l) {
 }
 
 void EpeeConditions(const Lines& l) {
-    SampleState& s = gSamples;
+    SampleState& s = Samples();
     ShowIndicators(l.LtoS && l.LtoLA, l.LtoRC && l.LtoLA, l.RtoS && l.RtoRA, l.RtoLC && l.RtoRA);
     s.FoilLeftRun = s.FoilRightRun = 0;
     s.SabreLeftRun = s.SabreRightRun = 0;
 }
 
 void SabreConditions(const Lines& l, std::int64_t sampleClock) {
-    SampleState& s = gSamples;
+    SampleState& s = Samples();
     const WeaponTimings& t = Timings();
     s.PrevBladeContact = s.BladeContact;
     s.BladeContact = l.LtoRC && l.RtoLC;
@@ -138,7 +139,7 @@ void SabreConditions(const Lines& l, std::int64_t sampleClock) {
 }
 
 void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
-    SampleState& s = gSamples;
+    SampleState& s = Samples();
     const std::int64_t now = ++Clock().SampleClock;
     const Lines l = Decode(a, b);
     const bool leftBlocking = l.LtoLA || (l.A5 && l.LtoLC && !l.LtoRA);
@@ -202,16 +203,16 @@ void FinishReport() {
     lamps.LampMask = mask;
 
     const int lights = mask & 15;
-    if (lights != gSamples.LastLightsMask) {
+    if (lights != Samples().LastLightsMask) {
         Input().SendReplayData(ReplayMessage::Lamps);
         if (!Clock().ClockHalted) HaltClockForTouch();
     }
-    gSamples.LastLightsMask = lights;
+    Samples().LastLightsMask = lights;
 }
 }  // namespace
 
 SampleState& Samples() {
-    return gSamples;
+    return TheBout().Samples;
 }
 
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
@@ -220,14 +221,6 @@ bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sa
     for (int i = 0; i < sampleCount; ++i) ProcessOneSample(portA[i], portB[i]);
     FinishReport();
     return true;
-}
-
-void ResetTouchPipeline() {
-    gSamples = {};
-    Lamps() = {};
-    LampTimers() = {};
-    CyranoResend() = {};
-    Repeaters() = {};
 }
 
 }  // namespace kaq::engine

@@ -64,7 +64,4 @@ constexpr std::int32_t kSabreCodes[2] = {static_cast<std::int32_t>(0x88882208u),
 // lamp timers first).
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount);
 
-// Back to program start: samples, lamps, lamp timers, repeater and resend state (tests).
-void ResetTouchPipeline();
-
 }  // namespace kaq::engine

@@ -10,11 +10,13 @@
 #include "core/data_folder.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/layout_chooser.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/lamp_timers.h"
@@ -79,7 +81,7 @@ void ClearStartValues() {
     clock.HalfTimeBreakDone = false;
     bout.BestOf3MatchEnded = false;
     bout.SidesFlipped = false;
-    BoardFocus().flags = DialogFlags{};
+    BoardFocus().Flags = DialogFlags{};
     UpdateBoardActive();
 
     ProgramParameters& p = Parameters();
@@ -286,7 +288,13 @@ void StartUp() {
     Settings().PreloadWindows();
     LoadPictureSourceSettings();
     PlaySound(SoundModule().SoundBuffers[kIntroSound]);
-    for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);
+    const auto startVolume = [] {
+        for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);
+    };
+    startVolume();
+    // "Black Background" as it stands now; the saved defaults apply it again further on.
+    ShowBackdrop(TimeDefaults().BlackBackground);
+    WaitForSplash(startVolume);
 
     FillChoiceLists();
     FillStripLists();

@@ -3,8 +3,8 @@
 
 #include "core/status_store.h"
 
-// Saving the live bout and competition into the status files and putting a saved status back:
-// the engine owns the state the records are filled from and applied to.
+// Saving the live bout and competition into the status files and reading them back: the engine
+// owns the state the records are filled from (engine/status_restore.h applies them).
 namespace kaq::engine {
 
 // Copies the live state into SavedStatus(); with a name also writes that status file
@@ -19,24 +19,15 @@ bool SaveStatus(const QString& name);
 // (and deleted). Other loads leave the snapshot to start-up and then snapshot the loaded board.
 void LoadStatus(const QString& name, bool atStartUp = false);
 
-// Puts SavedStatus() on the board and into the state, the fencers on their un-flipped sides.
-// Every field is applied on its own: a value that cannot be used leaves its target as it was.
-void ShowRestoredStatus();
-
 // Writes the live bout to BoutStatus.kaq (a failure is told once, never stops the bout).
 void SnapshotBoutStatus();
 
-// What a restore shows beyond the engine's own view: the format line, the match counters and
-// the tournament-link choice, for the scoreboard and the configuration window to take.
-struct RestoredBoardView {
-    QString FormatText;
-    bool MatchLabelsShown = false;
-    LinkBoxes Links;
+// The operator's notices about the status and snapshot files.
+struct StatusFileNotices {
+    QString Last;                    // the last one (a write that failed, a file rejected)
+    bool WriteFailureShown = false;  // told once until writing works again
 };
-RestoredBoardView& RestoredView();
-
-// The last notice about a status or snapshot file (a write that failed, a file rejected).
-QString LastFileNotice();
+StatusFileNotices& FileNotices();
 
 // Tells the operator that a file of the data folder could not be written.
 void TellWriteFailure(const QString& file, const QString& reason);

@@ -2,33 +2,28 @@
 
 #include "core/kaq_state.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 
 namespace kaq::engine {
-namespace {
-
-TieScoreAnswer gAnswer = TieScoreAnswer::None;
-
-}  // namespace
-
 void TieScoreOpened() {
-    gAnswer = TieScoreAnswer::None;
-    BoardFocus().flags.PriorityDialogOpen = true;
+    TheBout().TieAnswer = TieScoreAnswer::None;
+    BoardFocus().Flags.PriorityDialogOpen = true;
     BoardFocus().BoardActive = false;
 }
 
 void TieScoreChoose(std::optional<Side> priority) {
     if (priority) {
         Bout().Priority = priority;
-        gAnswer = priority == Side::Left ? TieScoreAnswer::Left : TieScoreAnswer::Right;
+        TheBout().TieAnswer = priority == Side::Left ? TieScoreAnswer::Left : TieScoreAnswer::Right;
     } else {
-        gAnswer = TieScoreAnswer::Cancelled;
+        TheBout().TieAnswer = TieScoreAnswer::Cancelled;
     }
     // Touches count again whatever the answer.
     SetScoringDisarmed(false);
 }
 
 TieScoreAnswer LastTieScoreAnswer() {
-    return gAnswer;
+    return TheBout().TieAnswer;
 }
 
 }  // namespace kaq::engine

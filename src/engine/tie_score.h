@@ -2,12 +2,11 @@
 #include <optional>
 
 #include "core/vocabulary.h"
+#include "engine/bout_data.h"
 
 // The tie-score choice behind frmTieScore: with the scores tied and no priority, the referee
 // gives priority to one side or goes back to the bout.
 namespace kaq::engine {
-
-enum class TieScoreAnswer { None, Left, Right, Cancelled };
 
 // The window is up: the priority dialogs' flag is set and the board loses the input.
 void TieScoreOpened();

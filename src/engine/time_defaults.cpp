@@ -6,10 +6,10 @@
 #include "cipher/blowfish.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "engine/scoreboard_view.h"
 #include "engine/start_up.h"
@@ -351,7 +351,6 @@ void SetStripChoice(const QString& strip) {
     Defaults().StripNumberText = StripNumberTextFor(strip, StartUpFiles().StripNames);
     UpdateTitle();
     Settings().ShowStripChoice(strip);
-    Input().SetStripPorts(StripNameToNumber(strip, StartUpFiles().StripNames));
 }
 
 }  // namespace kaq::engine

@@ -108,8 +108,8 @@ bool SaveDefaults();
 void ApplyTimeDefaults();
 // Shows the title line.
 void UpdateTitle();
-// The strip of this run: its name and number text, the title line, the configuration window's
-// strip list showing it, and the strip's network ports.
+// The strip of this run: its name and number text, the title line, and the configuration
+// window's strip list showing it.
 void SetStripChoice(const QString& strip);
 
 // The title line for the live timings on `today`, full or for a narrow scoreboard.

@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 
 namespace kaq::engine {
 namespace {
@@ -19,7 +20,7 @@ void ShowBreakTakingTheBoard(BreakKind kind) {
 
 void MarkTimeDialogOpen(TimeDialog dialog, bool open) {
     gOpen.set(static_cast<std::size_t>(dialog), open);
-    BoardFocus().flags.TimeDialogOpen = gOpen.any();
+    BoardFocus().Flags.TimeDialogOpen = gOpen.any();
 }
 
 bool TimeDialogIsOpen(TimeDialog dialog) {
@@ -32,7 +33,7 @@ bool AnyTimeDialogOpen() {
 
 void ResetTimeDialogs() {
     gOpen.reset();
-    BoardFocus().flags.TimeDialogOpen = false;
+    BoardFocus().Flags.TimeDialogOpen = false;
 }
 
 void OpenTimeEditor() {

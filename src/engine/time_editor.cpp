@@ -7,8 +7,10 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
+#include "engine/bout_windows.h"
 #include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
@@ -66,9 +68,7 @@ TimeEditor& TheTimeEditor() {
 
 void TimeEditor::Load() {
     const auto& clock = Clock();
-    const auto hide = Hide;
     *this = TimeEditor{};
-    Hide = hide;
     mainSliderMax_ = Parameters().PeriodLengthSecs * 1000;
     editMs_ = ClampEdit(clock.TimeLeftMs);
     pClockMs_ = ClampEdit(Parameters().PCardMs - clock.PClockElapsedMs);
@@ -141,8 +141,10 @@ void TimeEditor::ReleaseDecrease(std::int64_t nowMs) {
     lastTickMs_ = nowMs - 200;
 }
 
-void TimeEditor::KeyDown(std::int64_t nowMs, bool autoRepeat) {
-    if (!autoRepeat) pressTimeMs_ = nowMs;
+void TimeEditor::KeyDown(std::int64_t nowMs) {
+    // A key held on the keyboard repeats its key-down, and each one starts the hold afresh:
+    // only a held mouse button speeds the repeat up.
+    pressTimeMs_ = nowMs;
 }
 
 void TimeEditor::KeyPress(QChar ch) {
@@ -257,7 +259,7 @@ void TimeEditor::Close() {
     increaseHeld_ = decreaseHeld_ = false;
     keyEntryOpen_ = false;
     MarkTimeDialogOpen(TimeDialog::Editor, false);
-    if (Hide) Hide();
+    Windows().HideTimeEditor();
     FlushKeys();
     StartMainAppTimer();
     Board().FocusNothing();

@@ -59,9 +59,10 @@ public:
     void PressDecrease(std::int64_t nowMs);
     void ReleaseIncrease(std::int64_t nowMs);
     void ReleaseDecrease(std::int64_t nowMs);
-    // Keys: any key going down starts the hold time (a key's auto-repeat does not restart it);
-    // "+", "=", "k" hold the increase, "-", "_", "m" the decrease; releasing a key stops both.
-    void KeyDown(std::int64_t nowMs, bool autoRepeat);
+    // Keys: every key-down starts the hold time, a key's auto-repeat included, so a key held
+    // on the keyboard keeps the first step; "+", "=", "k" hold the increase, "-", "_", "m" the
+    // decrease; releasing a key stops both (the window system's auto-repeat releases do not).
+    void KeyDown(std::int64_t nowMs);
     void KeyPress(QChar ch);
     void KeyUp(bool autoRepeat);
 
@@ -89,8 +90,6 @@ public:
     // The edited times become the bout's; the window closes.
     void Accept();
     void Cancel();
-
-    std::function<void()> Hide;
 
 private:
     int HaltCount() const;

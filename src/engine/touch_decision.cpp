@@ -3,6 +3,7 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/sample_processing.h"
@@ -13,7 +14,6 @@
 
 namespace kaq::engine {
 namespace {
-LampState gLamps;
 
 constexpr int kHitSlot = 1;
 constexpr int kSBCSlot = 9;
@@ -28,11 +28,11 @@ struct FencerLamps {
 };
 
 FencerLamps LeftSide() {
-    return {gLamps.LampLeftValid, gLamps.LampLeftOffTarget, gLamps.LampLeftSBC, LampTimers().SBCLeftHold,
+    return {Lamps().LampLeftValid, Lamps().LampLeftOffTarget, Lamps().LampLeftSBC, LampTimers().SBCLeftHold,
             net_event::HitSoundLeft};
 }
 FencerLamps RightSide() {
-    return {gLamps.LampRightValid, gLamps.LampRightOffTarget, gLamps.LampRightSBC, LampTimers().SBCRightHold,
+    return {Lamps().LampRightValid, Lamps().LampRightOffTarget, Lamps().LampRightSBC, LampTimers().SBCRightHold,
             net_event::HitSoundRight};
 }
 
@@ -41,7 +41,7 @@ void SendLamps(int event = net_event::Other) {
 }
 
 void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
-    gLamps.FirstTouchSample = Clock().SampleClock;
+    Lamps().FirstTouchSample = Clock().SampleClock;
     lamp = true;
     LampTimers().LampReset.Request();
     if (withSound) {
@@ -60,13 +60,13 @@ void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
 void LightSecondTouch(bool& lamp, Weapon weapon, int lockoutMs) {
     const std::int64_t now = Clock().SampleClock;
     // Épée and sabre fix the gap at the first check of the action; foil measures it anew.
-    if (weapon == Weapon::Foil || gLamps.TouchGapSamples == 0) {
-        gLamps.TouchGapSamples = now - gLamps.FirstTouchSample;
-        gLamps.LastTouchSample = now;
+    if (weapon == Weapon::Foil || Lamps().TouchGapSamples == 0) {
+        Lamps().TouchGapSamples = now - Lamps().FirstTouchSample;
+        Lamps().LastTouchSample = now;
     }
-    if (gLamps.TouchGapSamples > 2 * static_cast<std::int64_t>(lockoutMs)) return;  // locked out
+    if (Lamps().TouchGapSamples > 2 * static_cast<std::int64_t>(lockoutMs)) return;  // locked out
     OneShotTimer& reset = LampTimers().LampReset;
-    reset.DueMs += gLamps.TouchGapSamples / 2;
+    reset.DueMs += Lamps().TouchGapSamples / 2;
     lamp = true;
     reset.Request();
     SendLamps();
@@ -74,7 +74,7 @@ void LightSecondTouch(bool& lamp, Weapon weapon, int lockoutMs) {
 }
 
 void LightTouch(const FencerLamps& side, bool& lamp, Weapon weapon, int lockoutMs, bool firstWithSound) {
-    if (!gLamps.TouchShowing)
+    if (!Lamps().TouchShowing)
         LightFirstTouch(side, lamp, firstWithSound);
     else
         LightSecondTouch(lamp, weapon, lockoutMs);
@@ -85,18 +85,18 @@ void FoilTouch(const FencerLamps& side, std::int64_t run, std::int64_t net) {
     if (run < 2 * static_cast<std::int64_t>(t.FoilHitMs) || side.valid) return;
     const SoundModuleState& sound = SoundModule();
     // A touch right after a lamp reset is most likely the same action held on: silence it.
-    if (sound.AutoMuteTicked && GetMsTimer() < LampTimers().Rearm.DueMs + 200) gLamps.AutoMuted = true;
+    if (sound.AutoMuteTicked && GetMsTimer() < LampTimers().Rearm.DueMs + 200) Lamps().AutoMuted = true;
     if (side.offTarget) return;  // one lamp per fencer per action
     bool& lamp = net >= 0 ? side.valid : side.offTarget;
-    LightTouch(side, lamp, Weapon::Foil, t.FoilLockoutMs, sound.SoundOn && !gLamps.AutoMuted);
+    LightTouch(side, lamp, Weapon::Foil, t.FoilLockoutMs, sound.SoundOn && !Lamps().AutoMuted);
 }
 
 void EpeeTouch(const FencerLamps& side, std::int64_t run) {
     const WeaponTimings& t = Timings();
     if (run < 2 * static_cast<std::int64_t>(t.EpeeHitMs) || side.valid) return;
-    if (!gLamps.TouchShowing) {
-        LightFirstTouch(side, side.valid, SoundModule().SoundOn && !gLamps.AutoMuted);
-        gLamps.TouchWhileRunning = !Clock().ClockHalted;
+    if (!Lamps().TouchShowing) {
+        LightFirstTouch(side, side.valid, SoundModule().SoundOn && !Lamps().AutoMuted);
+        Lamps().TouchWhileRunning = !Clock().ClockHalted;
     } else {
         LightSecondTouch(side.valid, Weapon::Epee, t.EpeeLockoutMs);
     }
@@ -115,8 +115,8 @@ void SabreCircuit(const FencerLamps& side, std::int64_t brokenRun) {
     side.sbc = true;
     View().ShowLamps();
     // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
-    if (sound.AutoMuteTicked && GetMsTimer() < side.sbcHold.DueMs + 100) gLamps.AutoMuted = true;
-    if (gLamps.AutoMuted) {
+    if (sound.AutoMuteTicked && GetMsTimer() < side.sbcHold.DueMs + 100) Lamps().AutoMuted = true;
+    if (Lamps().AutoMuted) {
         SendLamps();
     } else {
         if (sound.SoundOn) PlaySlotSound(kSBCSlot);
@@ -134,7 +134,7 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
 }  // namespace
 
 LampState& Lamps() {
-    return gLamps;
+    return TheBout().Lamps;
 }
 
 int LampMaskOf(const LampState& l) {
@@ -179,12 +179,12 @@ LampView ViewOfLamps(const LampState& l) {
 
 void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third,
                    std::int64_t fourth) {
-    if (gLamps.ScoringDisarmed || !BoxLink().ScoringBoxOpen) return;
+    if (Lamps().ScoringDisarmed || !BoxLink().ScoringBoxOpen) return;
     // Fixed for the whole call: two fencers reaching their threshold in the same sample are
     // both first touches.
-    gLamps.TouchShowing =
-        gLamps.LampLeftValid || gLamps.LampRightValid || gLamps.LampLeftOffTarget || gLamps.LampRightOffTarget;
-    if (gLamps.AutoMuted && weapon != Weapon::Epee && leftRun == 0 && rightRun == 0) gLamps.AutoMuted = false;
+    Lamps().TouchShowing =
+        Lamps().LampLeftValid || Lamps().LampRightValid || Lamps().LampLeftOffTarget || Lamps().LampRightOffTarget;
+    if (Lamps().AutoMuted && weapon != Weapon::Epee && leftRun == 0 && rightRun == 0) Lamps().AutoMuted = false;
 
     switch (weapon) {
     case Weapon::Foil:
@@ -206,8 +206,8 @@ void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, s
 
 void ShowBlocking(std::int64_t leftBlockingRun, std::int64_t rightBlockingRun) {
     SoftTimers& t = LampTimers();
-    BlockingSide(leftBlockingRun, gLamps.LampLeftBlocking, t.BlockingLeftHold);
-    BlockingSide(rightBlockingRun, gLamps.LampRightBlocking, t.BlockingRightHold);
+    BlockingSide(leftBlockingRun, Lamps().LampLeftBlocking, t.BlockingLeftHold);
+    BlockingSide(rightBlockingRun, Lamps().LampRightBlocking, t.BlockingRightHold);
 }
 
 }  // namespace kaq::engine

@@ -19,7 +19,7 @@ constexpr int kUndoScoresheetMs = 750;
 UndoScoresheetState gState;
 
 void CloseSheets() {
-    BoardFocus().flags.SheetOpen = false;
+    BoardFocus().Flags.SheetOpen = false;
     // Of the time dialogs only the best-of-3 pause closes here; a break still up keeps the input.
     MarkTimeDialogOpen(TimeDialog::Pause2of3, false);
     Sheets().HideSheets();

@@ -1,10 +1,10 @@
 #include "engine/weapon_timings.h"
+#include "engine/bout_data.h"
 
 namespace kaq::engine {
 
 WeaponTimings& Timings() {
-    static WeaponTimings timings;
-    return timings;
+    return TheBout().Timings;
 }
 
 }  // namespace kaq::engine

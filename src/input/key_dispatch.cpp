@@ -11,6 +11,7 @@
 #include "core/about.h"
 #include "core/common_services.h"
 #include "core/competition_sheets.h"
+#include "core/diagnostics.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/settings_windows.h"
@@ -18,6 +19,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
@@ -37,7 +39,7 @@ namespace kaq::input {
 namespace {
 
 bool Halted() {
-    return Clock().ClockHalted;
+    return engine::Clock().ClockHalted;
 }
 
 void SetCommandSlider(int value) {
@@ -76,7 +78,7 @@ void NextBoutOrSheet() {
         KeyPoll().KeyBuffer[0] = 0;
         return;
     }
-    if (Bout().NextFlasherOn) {
+    if (engine::Bout().NextFlasherOn) {
         engine::ResetBout();
         return;
     }
@@ -206,7 +208,7 @@ void DoKeyCommand(int code, bool minusPrefix) {
     case 79: engine::StepPCardRight(); break;
     case 75:
         if (Halted() && Link().KeyPadButtonEnabled()) {
-            BoardFocus().flags.SheetOpen = true;
+            BoardFocus().Flags.SheetOpen = true;
             BoardFocus().BoardActive = false;
             Link().ShowKeyPad();
         }

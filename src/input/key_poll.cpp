@@ -13,6 +13,7 @@
 #include "core/ms_timer.h"
 #include "core/settings_files.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/sounds.h"
 #include "input/board_controls.h"
 #include "input/key_dispatch.h"
@@ -206,8 +207,8 @@ void PollInput() {
 }
 
 void ToggleScoreSheet() {
-    if (!Clock().ClockHalted) return;
-    auto& flags = BoardFocus().flags;
+    if (!engine::Clock().ClockHalted) return;
+    auto& flags = BoardFocus().Flags;
     if (!flags.ScoreSheetMode) {
         FlushKeys();
         BoardFocus().BoardActive = false;

@@ -15,6 +15,7 @@
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/clock_steps.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
@@ -116,13 +117,13 @@ NetCommand SetClock(const QString& time) {
 
 // A running clock is halted first, where the board's input allows it.
 void HaltClock() {
-    if (!Clock().ClockHalted) engine::StartStopClock();
+    if (!engine::Clock().ClockHalted) engine::StartStopClock();
 }
 
 // The weapon steps to the one wanted from the one before it, so the weapon key's outputs go.
 // When the step is refused (a dialog has the board) the weapon stays as it was.
 void SelectWeapon(Weapon wanted) {
-    auto& bout = Bout();
+    auto& bout = engine::Bout();
     const Weapon was = bout.Weapon;
     bout.Weapon = engine::WeaponBefore(wanted);
     engine::NextWeapon();
@@ -198,12 +199,12 @@ void Act(const NetCommand& c, int socket) {
         if (!granted) break;
         HaltClock();
         // Only a program that could quit now turns the machine off.
-        if (Clock().ClockHalted) TurnOffPC();
+        if (engine::Clock().ClockHalted) TurnOffPC();
         break;
     case NetCommand::Kind::ClearAll:
         if (!granted) break;
         HaltClock();
-        if (Clock().ClockHalted) Settings().ClearAllOrUndo();
+        if (engine::Clock().ClockHalted) Settings().ClearAllOrUndo();
         break;
     case NetCommand::Kind::SwitchKAQ:
         if (!granted) break;

@@ -12,6 +12,7 @@
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -72,8 +73,8 @@ QByteArray NamesMessage() {
 }
 
 QByteArray ScoresMessage(int event) {
-    const auto& bout = Bout();
-    const auto& clock = Clock();
+    const auto& bout = engine::Bout();
+    const auto& clock = engine::Clock();
     int flags = 0;
     if (clock.ClockHalted) flags |= 1;
     if (engine::SoundModule().SoundOn) flags |= 2;
@@ -96,14 +97,14 @@ QByteArray LampsMessage(int event) {
 }
 
 QByteArray ClockMessage() {
-    const auto& clock = Clock();
+    const auto& clock = engine::Clock();
     // Hundredths while halted, tenths while running, as the board shows them below 10 s.
     const long long within = clock.TimeLeftMs - 60000LL * clock.ClockMins - 1000LL * clock.ClockSecs;
     const long long fraction = (within / (clock.ClockHalted ? 10 : 100)) % 100;
     int period = clock.CurrentPeriod;
     if (Competition().CompetitionMode == CompetitionMode::DirectElimination &&
         Settings().Format().De == DeFormat::BestOf3)
-        period = Bout().BestOf3Match;
+        period = engine::Bout().BestOf3Match;
     return WireBytes({'\x04', Byte(ReportSeq()), Byte(clock.ClockMins % 10), Byte(clock.ClockSecs), Byte(fraction),
                       Byte(period), engine::Lamps().PeriodTimeUp ? '\xFF' : '\0', Byte(net_event::Other),
                       Byte(clock.PClockState), '\0'});
@@ -128,8 +129,8 @@ QByteArray BreakCountdownMessage(int secondsLeft) {
 }
 
 QByteArray PCardsMessage() {
-    const auto& bout = Bout();
-    const std::int64_t toGo = engine::Parameters().PCardMs - Clock().PClockElapsedMs;
+    const auto& bout = engine::Bout();
+    const std::int64_t toGo = engine::Parameters().PCardMs - engine::Clock().PClockElapsedMs;
     // Past its time the P-card is due now; beyond what two bytes hold the remote sees the most they hold.
     const auto value = static_cast<int>(std::clamp<std::int64_t>(toGo, 0, 65535));
     return WireBytes({'\x08', Byte(bout.PCardLeft), Byte(bout.PCardRight), static_cast<char>(value >> 8),

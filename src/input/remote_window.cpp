@@ -132,7 +132,7 @@ RemoteWindow::RemoteWindow(QWidget* parent) : KaqDialog("frmKAQRemote", parent) 
     setWindowTitle("Configure KAQ Remote");
     Build();
     Connect();
-    setOpenFlag(&BoardFocus().flags.RemoteSettingsOpen);
+    setOpenFlag(&BoardFocus().Flags.RemoteSettingsOpen);
     setDefaultButton(cmdDone_);
 }
 

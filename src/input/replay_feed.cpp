@@ -13,6 +13,7 @@
 #include "core/settings_files.h"
 #include "core/soft_timer.h"
 #include "core/tournament_link.h"
+#include "engine/bout_data.h"
 #include "engine/touch_decision.h"
 #include "input/wire_bytes.h"
 #include "platform/cp1252.h"
@@ -61,7 +62,7 @@ QByteArray LampsRecord() {
 }
 
 QByteArray ClockRecord() {
-    const auto& c = Clock();
+    const auto& c = engine::Clock();
     QByteArray time;
     if (c.TimeLeftMs >= 10000)
         time = QByteArray::number(c.ClockMins).left(1) + ':' + TwoDigits(c.ClockSecs);
@@ -83,7 +84,7 @@ void AppendCards(QByteArray& out, int card) {
 }
 
 char PeriodChar() {
-    const auto& clock = Clock();
+    const auto& clock = engine::Clock();
     if (clock.PriorityMinute) return 'X';
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Pool: return '1';
@@ -95,7 +96,7 @@ char PeriodChar() {
 }
 
 QByteArray BoutStateRecord() {
-    const auto& bout = Bout();
+    const auto& bout = engine::Bout();
     const char priority = bout.Priority == Side::Right ? '1' : bout.Priority == Side::Left ? '2' : '0';
     QByteArray out;
     out.reserve(29);
@@ -113,14 +114,14 @@ QByteArray BoutStateRecord() {
 
 QByteArray WeaponRecord() {
     static constexpr char kWeaponChars[] = {'3', '1', '2'};  // foil, épée, sabre
-    const int weapon = std::clamp(static_cast<int>(Bout().Weapon), 0, 2);
+    const int weapon = std::clamp(static_cast<int>(engine::Bout().Weapon), 0, 2);
     return WireBytes({SOH, DC3, 'I', STX, '0', STX, kWeaponChars[weapon], STX, '0', STX, '0', EOT});
 }
 
 // The name and country shown on one side of the board; together they get the record's room.
 QByteArray NameRecord(Side shown) {
     const auto& display = board::FencerDisplay();
-    const bool left = (shown == Side::Left) != Bout().SidesFlipped;
+    const bool left = (shown == Side::Left) != engine::Bout().SidesFlipped;
     const board::NetRemoteFencerRecord& f = left ? display.NetRemoteLeft : display.NetRemoteRight;
     const QString name = f.Name.left(kReplayNameRoom);
     const QString country = f.Country.left(kReplayNameRoom - name.size());

@@ -7,9 +7,9 @@
 namespace kaq::platform {
 
 struct HidDeviceInfo {
-    std::string path;
-    std::uint16_t vendorId = 0;
-    std::uint16_t productId = 0;
+    std::string Path;
+    std::uint16_t VendorId = 0;
+    std::uint16_t ProductId = 0;
 };
 
 // One opened HID device. Input reports are returned with their report id first (0 for a

@@ -5,6 +5,7 @@
 
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/scoreboard_view_provider.h"
 #include "core/hand_back.h"
@@ -41,18 +42,14 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         StopMainAppTimer();
-        engine::BoutView() = engine::BoutViewState{};
-        ResetSharedState();
-        FencerDisplay() = FencerDisplayState{};
-        UpNext() = UpNextState{};
+        board::ResetAll();
     }
 
     void MakeBoard(const QString& layout) {
         SetCurrentBoard(nullptr);
         board.reset();
         StopMainAppTimer();
-        ResetSharedState();
-        engine::BoutView() = engine::BoutViewState{};
+        board::ResetAll();
         calls.clear();
         kaq::test::ForgetSnapshot();
         board.reset(CreateScoreboard(layout));

@@ -117,22 +117,22 @@ protected:
 TEST_P(DialogFitTest, ControlsLieInsideAndTheirTextsFit) {
     const DialogShot& shot = Dialogs().at(static_cast<std::size_t>(GetParam()));
     bool seen = false;
-    shot.show([&](QWidget* window) {
+    shot.Show([&](QWidget* window) {
         ASSERT_NE(window, nullptr);
         seen = true;
-        EXPECT_EQ(window->objectName(), shot.name);
+        EXPECT_EQ(window->objectName(), shot.Name);
         EXPECT_TRUE(window->isVisible());
         ExpectInside(window);
         ExpectCaptionsFit(window);
         ExpectTextsFit(window);
     });
-    EXPECT_TRUE(seen) << shot.name.toStdString() << " never came up";
+    EXPECT_TRUE(seen) << shot.Name.toStdString() << " never came up";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogFitTest, ::testing::Range(0, static_cast<int>(Dialogs().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              // A window shown in more than one state: its place in the list tells them apart.
-                             return Dialogs().at(static_cast<std::size_t>(info.param)).name.toStdString() + "_" +
+                             return Dialogs().at(static_cast<std::size_t>(info.param)).Name.toStdString() + "_" +
                                     std::to_string(info.param);
                          });
 

@@ -6,6 +6,7 @@
 #include "board/colour.h"
 #include "board_fixture.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "platform/system_info.h"
 
 namespace kaq::board::test {
@@ -16,28 +17,28 @@ namespace {
 class FlipTest : public BoardTest {};
 
 TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
-    Bout().ScoreLeft = 3;
-    Bout().CardLeft = 1;
-    Bout().Priority = Side::Left;
-    Bout().ScoreRight = 5;
-    Bout().CardRight = 2;
-    Bout().PCardRight = 2;
-    Bout().UnresetAvailable = true;
+    engine::Bout().ScoreLeft = 3;
+    engine::Bout().CardLeft = 1;
+    engine::Bout().Priority = Side::Left;
+    engine::Bout().ScoreRight = 5;
+    engine::Bout().CardRight = 2;
+    engine::Bout().PCardRight = 2;
+    engine::Bout().UnresetAvailable = true;
     board->Refresh();
     engine::FlipSides();
     EXPECT_EQ(L("lblScore_Left")->text(), "5");
     EXPECT_EQ(L("lblScore_Right")->text(), "3");
-    EXPECT_EQ(Bout().ScoreLeft, 5);
-    EXPECT_EQ(Bout().CardLeft, 2);
-    EXPECT_EQ(Bout().CardRight, 1);
-    EXPECT_EQ(Bout().Priority, Side::Right);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 5);
+    EXPECT_EQ(engine::Bout().CardLeft, 2);
+    EXPECT_EQ(engine::Bout().CardRight, 1);
+    EXPECT_EQ(engine::Bout().Priority, Side::Right);
     EXPECT_EQ(board->Shape("shpCard_Left")->BorderColour(), kRed);
     EXPECT_EQ(board->Shape("shpCard_Right")->BorderColour(), kYellow);
     EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kCyan);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kBlack);
     EXPECT_TRUE(Shown("txtPcardR1Lt"));
     EXPECT_FALSE(Shown("txtPcardYRt"));
-    EXPECT_FALSE(Bout().UnresetAvailable);
+    EXPECT_FALSE(engine::Bout().UnresetAvailable);
     // Message 2 goes out, the names (message 1) do not.
     EXPECT_TRUE(Called("NetRemote 2 255"));
     EXPECT_FALSE(Called("NetRemote 1 255"));
@@ -46,7 +47,7 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
     engine::FlipSides();
-    EXPECT_EQ(Bout().Priority, std::nullopt);
+    EXPECT_EQ(engine::Bout().Priority, std::nullopt);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);
     EXPECT_EQ(L("lblPriority_Right")->ForeColour(), kDarkGrey);
 }
@@ -70,7 +71,7 @@ TEST_F(FlipTest, PicturesAndFlagFramesChangeSidesAndTwoFlipsRestoreEverything) {
     EXPECT_EQ(board->Image("imgLeftFlag")->Picture().toImage().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(Called("Cyrano F"));
     engine::FlipSides();
-    EXPECT_FALSE(Bout().SidesFlipped);
+    EXPECT_FALSE(engine::Bout().SidesFlipped);
     EXPECT_EQ(L("lblLeftName")->text(), "LEFT");
     EXPECT_FALSE(Shown("imgLeftFlag"));
     EXPECT_TRUE(Shown("imgRightFlag"));
@@ -186,7 +187,7 @@ TEST_F(FencerDisplayTest, AFlippedBoardShowsEachFencerOnItsDisplayedSide) {
     ShowFencers(2, 1);
     EXPECT_EQ(L("lblRightName")->text(), "DUPONT M");
     EXPECT_EQ(L("lblLeftName")->text(), "VAN DER BERG A");
-    EXPECT_TRUE(Bout().SidesFlipped);
+    EXPECT_TRUE(engine::Bout().SidesFlipped);
     // The network records keep the un-flipped sides.
     EXPECT_EQ(FencerDisplay().NetRemoteLeft.Name, "DUPONT M");
 }
@@ -217,8 +218,8 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
         {2, 3, "YLt R1Lt YRt R1Rt R2Rt"},
     };
     for (const auto& c : cases) {
-        Bout().PCardLeft = c.left;
-        Bout().PCardRight = c.right;
+        engine::Bout().PCardLeft = c.left;
+        engine::Bout().PCardRight = c.right;
         ShowPCardIndicators();
         const QStringList shown = QString(c.shown).split(' ', Qt::SkipEmptyParts);
         for (const char* side : {"Lt", "Rt"})
@@ -229,8 +230,8 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
     }
     // A level out of range leaves that side as drawn; the other side and the message still go.
     calls.clear();
-    Bout().PCardLeft = 5;
-    Bout().PCardRight = 0;
+    engine::Bout().PCardLeft = 5;
+    engine::Bout().PCardRight = 0;
     ShowPCardIndicators();
     EXPECT_TRUE(Shown("txtPcardR1Lt"));
     EXPECT_FALSE(Shown("txtPcardYRt"));
@@ -243,17 +244,17 @@ TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {
         emit L("lblPleft")->clicked();
         EXPECT_TRUE(kaq::test::SnapshotTaken()) << i;
     }
-    EXPECT_EQ(Bout().PCardLeft, 0);
+    EXPECT_EQ(engine::Bout().PCardLeft, 0);
     emit L("txtPcardYRt")->clicked();
-    EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_EQ(engine::Bout().PCardRight, 1);
     kaq::test::ForgetSnapshot();
     EXPECT_TRUE(Shown("txtPcardYRt"));
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     emit L("lblPright")->clicked();
-    Clock().ClockHalted = true;
+    engine::Clock().ClockHalted = true;
     BoardFocus().BoardActive = false;
     emit L("lblPright")->clicked();
-    EXPECT_EQ(Bout().PCardRight, 1);
+    EXPECT_EQ(engine::Bout().PCardRight, 1);
     EXPECT_FALSE(kaq::test::SnapshotTaken());
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
@@ -12,6 +13,7 @@
 #include "board/break_window.h"
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
@@ -21,12 +23,14 @@
 #include "core/dialog_test_support.h"
 #include "core/kaq_state.h"
 #include "engine/best_of3_pause.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/clock_steps.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/time_editor.h"
 #include "platform/key_state.h"
+#include "support/message_answerer.h"
 
 namespace kaq::board {
 namespace {
@@ -35,16 +39,24 @@ using kaq::test::AdvanceMs;
 using kaq::test::Child;
 using kaq::test::SendKey;
 
-void Press(QWidget* window, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void Press(QWidget* window, int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier,
+           bool autoRepeat = false) {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text, autoRepeat);
     QApplication::sendEvent(target, &press);
 }
 
-void Release(QWidget* window, int qtKey, const QString& text = {}) {
+void Release(QWidget* window, int qtKey, const QString& text = {}, bool autoRepeat = false) {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(target, &release);
+}
+
+void Mouse(QWidget* button, QEvent::Type type) {
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(button, &event);
 }
 
 QString Text(QWidget* window, const char* name) {
@@ -62,8 +74,7 @@ protected:
     ScopedProvider<BoardWindow> boardWindowInstalled{&boardWindow};
 
     void SetUp() override {
-        ResetSharedState();
-        engine::ResetTimeDialogs();
+        board::ResetAll();
         engine::Parameters() = engine::ProgramParameters{};
         engine::ThePause().Forget();
         // The windows read the fencers' names from the scoreboard in use.
@@ -77,8 +88,7 @@ protected:
         SetCurrentBoard(nullptr);
         board.reset();
         DestroyEngineDialogs();
-        engine::ResetTimeDialogs();
-        ResetSharedState();
+        board::ResetAll();
     }
 };
 
@@ -153,13 +163,13 @@ TEST_F(EngineDialogsTest, WindowsCarryTheirNamesTitlesAndCaptions) {
 }
 
 TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
-    Clock().TimeLeftMs = 95000;
+    engine::Clock().TimeLeftMs = 95000;
     engine::OpenTimeEditor();
     TimeEditorWindow* w = TheTimeEditorWindow();
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:35.000");
     EXPECT_EQ(Text(w, "cmdreset_P_Clock"), "Reset to 60 secs");
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
 
     Press(w, Qt::Key_Plus, "+");
     for (int i = 0; i < 3; ++i) {
@@ -174,14 +184,52 @@ TEST_F(EngineDialogsTest, TimeEditorHoldsPlusOnTheKeyboardAndAcceptsTheTime) {
     platform::Keys().Inject(188);
     Child<QPushButton>(w, "cmdAccept")->click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Clock().TimeLeftMs, 95003);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 95003);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery) << "keys flushed";
+}
+
+// "+" held for six seconds, a step served every 40 ms. On the keyboard the window system
+// repeats the key (a release and a press, after half a second and then every 30 ms), which
+// keeps the step at 1 ms: 150 steps. The mouse button is pressed once: 24 steps of 1, 50 of 10,
+// 51 of 100 and 25 of 500 ms.
+TEST_F(EngineDialogsTest, TimeEditorKeyboardRepeatKeepsTheFirstStepTheHeldButtonSpeedsUp) {
+    struct Case {
+        const char* name;
+        bool keyboard;
+        const char* shown;
+    };
+    for (const Case c : {Case{"keyboard", true, "1:35.150"}, Case{"mouse", false, "1:53.124"}}) {
+        SCOPED_TRACE(c.name);
+        engine::Clock().TimeLeftMs = 95000;
+        engine::OpenTimeEditor();
+        TimeEditorWindow* w = TheTimeEditorWindow();
+        QWidget* plus = Child(w, "cmdIncrease");
+        if (c.keyboard)
+            Press(w, Qt::Key_Plus, "+");
+        else
+            Mouse(plus, QEvent::MouseButtonPress);
+        for (int t = 10; t <= 6000; t += 10) {
+            ms.Advance(10);
+            if (c.keyboard && t >= 500 && (t - 500) % 30 == 0) {
+                Release(w, Qt::Key_Plus, "+", true);
+                Press(w, Qt::Key_Plus, "+", Qt::NoModifier, true);
+            }
+            if (t % 40 == 0) w->ServeRepeat();
+        }
+        if (c.keyboard)
+            Release(w, Qt::Key_Plus, "+");
+        else
+            Mouse(plus, QEvent::MouseButtonRelease);
+        EXPECT_EQ(Text(w, "lblTimeLeft").toStdString(), c.shown);
+        Child<QPushButton>(w, "cmdCancel")->click();
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
     engine::Parameters().PeriodLengthSecs = 60;
-    Clock().TimeLeftMs = 45000;
+    engine::Clock().TimeLeftMs = 45000;
     engine::OpenTimeEditor();
     TimeEditorWindow* w = TheTimeEditorWindow();
     auto* slider = Child<QSlider>(w, "sldMainClock");
@@ -195,7 +243,7 @@ TEST_F(EngineDialogsTest, SlidersFollowTheValueWithoutFeedingBack) {
     EXPECT_EQ(slider->value(), 60000);
     EXPECT_EQ(Text(w, "lblTimeLeft"), "1:15.000");
     Child<QPushButton>(w, "cmdCancel")->click();
-    EXPECT_EQ(Clock().TimeLeftMs, 45000);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 45000);
 }
 
 TEST_F(EngineDialogsTest, KeyedEntryFillsFromTheRightAndHandsOverAfterDone) {
@@ -243,10 +291,10 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
     EXPECT_FALSE(ten->isVisible());
     EXPECT_EQ(Text(ten, "lblSecondsGoneBy"), "10:00");
     EXPECT_FALSE(Board().RaiseTenMinuteBreak());
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
 
     // The engine's rest break opens the rest window.
-    Clock().RestFromZero = true;
+    engine::Clock().RestFromZero = true;
     engine::ShowRestPeriod();
     EXPECT_TRUE(TheBreakWindow(0)->isVisible());
     EXPECT_EQ(Text(TheBreakWindow(0), "lblSecondsGoneBy"), "60");
@@ -255,8 +303,8 @@ TEST_F(EngineDialogsTest, BreakWindowsCountOnTheClockAndSpaceCloses) {
 TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    Bout().ScoreLeft = 5;
-    Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
     Pause2of3Window* w = ThePause2of3Window();
     ASSERT_TRUE(w->isVisible());
@@ -272,11 +320,11 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
     EXPECT_FALSE(BoardFocus().BoardActive);
 
     // The boxes take digits only; a tie committed asks once.
-    std::vector<QString> asked;
-    engine::ThePause().AskTie = [&](const QString& t) {
-        asked.push_back(t);
-        return 2;
-    };
+    std::vector<std::string> inputCalls;
+    kaq::test::MessageAnswerer answerer{inputCalls};
+    answerer.answer = 2;
+    ScopedProvider<OperatorInput> answererInstalled{&answerer};
+    const std::vector<QString>& asked = answerer.questions;
     auto* box = Child<QLineEdit>(w, "txtBoutRight(0)");
     box->setFocus();
     box->selectAll();
@@ -289,7 +337,7 @@ TEST_F(EngineDialogsTest, PauseWindowShowsTheMatchAndHoldsTheBoardUntilUndo) {
 
     SendKey(w, Qt::Key_Escape, QString(QChar(27)));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
     UpdateBoardActive();
     EXPECT_TRUE(BoardFocus().BoardActive);
 }
@@ -300,8 +348,8 @@ TEST_F(EngineDialogsTest, DecidedPauseMarksUndoWhereTheKeysGo) {
     Competition().BoutType = BoutType::DeBestOf3;
     Pause2of3Window* w = ThePause2of3Window();
     for (int match = 0; match < 2; ++match) {
-        Bout().ScoreLeft = 5;
-        Bout().ScoreRight = 3;
+        engine::Bout().ScoreLeft = 5;
+        engine::Bout().ScoreRight = 3;
         engine::EndBestOf3Match();
         QCoreApplication::processEvents();
         if (match == 0) {
@@ -326,15 +374,15 @@ TEST_F(EngineDialogsTest, TieScoreWindowGivesPriorityOrCancels) {
     };
     for (const Case c :
          {Case{"cmdPickLeft", Side::Left}, Case{"cmdPickRight", Side::Right}, Case{"cmdCancel", std::nullopt}}) {
-        Bout().Priority = std::nullopt;
+        engine::Bout().Priority = std::nullopt;
         TieScoreWindow* w = TheTieScoreWindow();
         w->Open();
-        EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_TRUE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_EQ(w->MarkedControl(), Child<QPushButton>(w, "cmdCancel"));
         Child<QPushButton>(w, c.button)->click();
         EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
-        EXPECT_EQ(Bout().Priority, c.priority) << c.button;
+        EXPECT_FALSE(BoardFocus().Flags.PriorityDialogOpen);
+        EXPECT_EQ(engine::Bout().Priority, c.priority) << c.button;
     }
 }
 

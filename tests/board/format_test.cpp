@@ -14,8 +14,10 @@
 #include "core/hand_back.h"
 #include "core/status_store.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "engine/time_dialogs.h"
 
 namespace kaq::board::test {
@@ -60,7 +62,7 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         MakeBoard("DERIZ1280x1024");
         Settings().SetFormat(row.format);
         Competition().CompetitionMode = row.mode;
-        Clock().PeriodCount = row.periods;
+        engine::Clock().PeriodCount = row.periods;
         engine::SetBoutFormat();
         SCOPED_TRACE(row.what);
         EXPECT_EQ(L("lblFormat")->text(), row.caption);
@@ -161,8 +163,8 @@ TEST_F(FormatTest, PeriodDotsShowThePeriodsPlayedAndTheCurrentOne) {
         {2, 3, {G, G, K}, 0, 2, 2},
     };
     for (const Row& row : rows) {
-        Clock().PeriodCount = row.n;
-        Clock().CurrentPeriod = row.c;
+        engine::Clock().PeriodCount = row.n;
+        engine::Clock().CurrentPeriod = row.c;
         UpdatePeriodDisplay();
         SCOPED_TRACE(testing::Message() << "N " << row.n << " C " << row.c);
         for (int i = 0; i < 3; ++i) {
@@ -178,8 +180,8 @@ TEST_F(FormatTest, PeriodDotsShowThePeriodsPlayedAndTheCurrentOne) {
 }
 
 TEST_F(FormatTest, TeamMatchDarkensEveryDotAndSendsNothing) {
-    Clock().PeriodCount = 3;
-    Clock().CurrentPeriod = 2;
+    engine::Clock().PeriodCount = 3;
+    engine::Clock().CurrentPeriod = 2;
     UpdatePeriodDisplay();
     calls.clear();
     Competition().CompetitionMode = CompetitionMode::Team;
@@ -197,9 +199,9 @@ TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
     FormatOptions best;
     best.De = DeFormat::BestOf3;
     Settings().SetFormat(best);
-    Clock().PeriodCount = 1;
-    Clock().CurrentPeriod = 1;
-    Bout().BestOf3Match = 2;
+    engine::Clock().PeriodCount = 1;
+    engine::Clock().CurrentPeriod = 1;
+    engine::Bout().BestOf3Match = 2;
     UpdatePeriodDisplay();
     EXPECT_TRUE(board->Option("optPeriods2")->isChecked());
     EXPECT_EQ(board->Shape("shpP2Dot")->FillColour(), kCyan);
@@ -278,7 +280,7 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     auto* done = new QLineEdit(entry);
     done->setObjectName("cmdDone");
     done->show();
-    auto& flags = BoardFocus().flags;
+    auto& flags = BoardFocus().Flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
     Competition().CompetitionMode = CompetitionMode::DirectElimination;

@@ -27,11 +27,11 @@ TEST(Layouts, FifteenLayoutsWithTheirWindowSizes) {
     for (const QString& name : names) {
         const LayoutSpec* spec = FindLayout(name);
         ASSERT_NE(spec, nullptr) << qPrintable(name);
-        EXPECT_EQ(spec->name, name);
+        EXPECT_EQ(spec->Name, name);
     }
     EXPECT_EQ(FindLayout("DERIZ1280x800"), nullptr);
-    EXPECT_EQ(FindLayout("DERIZ640x480")->clientWidth, 9570);
-    EXPECT_EQ(FindLayout("DERIZ1280x800T")->clientHeight, 11565);
+    EXPECT_EQ(FindLayout("DERIZ640x480")->ClientWidth, 9570);
+    EXPECT_EQ(FindLayout("DERIZ1280x800T")->ClientHeight, 11565);
 }
 
 TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
@@ -276,12 +276,12 @@ TEST_P(EachLayout, LampBandHighlightsAndSharedRectanglesFollowTheRules) {
     const LayoutSpec& spec = *FindLayout(GetParam());
     auto rect = [&spec](const char* name) {
         const ControlGeom* g = spec.Find(name);
-        return g ? QRect(g->left, g->top, g->width, g->height) : QRect();
+        return g ? QRect(g->Left, g->Top, g->Width, g->Height) : QRect();
     };
     // The lamp panels: about a third of the height, a fifth on the tournament layouts (the key
     // sizes put 1440 x 900 a little over 37 %).
-    const double lampShare = 100.0 * rect("imgTouchLeft").height() / spec.clientHeight;
-    if (spec.tournament) {
+    const double lampShare = 100.0 * rect("imgTouchLeft").height() / spec.ClientHeight;
+    if (spec.Tournament) {
         EXPECT_GE(lampShare, 18.5);
         EXPECT_LE(lampShare, 21.5);
     } else {
@@ -338,7 +338,7 @@ TEST(Layouts, LooksThatDifferByLayout) {
         EXPECT_EQ(board->Button("cmdWeapon_Select")->text().isEmpty(), !row.weaponCaption) << row.layout;
         EXPECT_EQ(board->Image("imgLeftClub")->isVisibleTo(board.get()), row.clubsShown) << row.layout;
         EXPECT_EQ(board->Label("lblMins")->Transparent(), row.transparentDigits) << row.layout;
-        EXPECT_EQ(board->Layout().previewKeys, row.previewKeys) << row.layout;
+        EXPECT_EQ(board->Layout().PreviewKeys, row.previewKeys) << row.layout;
         EXPECT_EQ(board->Label("lblLeftName")->ForeColour(), row.nameColour) << row.layout;
     }
     std::unique_ptr<Scoreboard> t1600(CreateScoreboard("DERIZ1600x900T"));
@@ -351,13 +351,13 @@ TEST(Layouts, ReferenceLayoutKeepsItsDrawnPlaces) {
     const LayoutSpec* spec = FindLayout("DERIZ1920x1080");
     const ControlGeom* score = spec->Find("lblScore_Right");
     ASSERT_NE(score, nullptr);
-    EXPECT_EQ(score->left, 24540);
-    EXPECT_EQ(score->height, 3225);
-    EXPECT_DOUBLE_EQ(score->font, 159.75);
+    EXPECT_EQ(score->Left, 24540);
+    EXPECT_EQ(score->Height, 3225);
+    EXPECT_DOUBLE_EQ(score->Font, 159.75);
     const LayoutSpec* t = FindLayout("DERIZ1920x1080T");
-    EXPECT_EQ(t->Find("lblSecs")->width, 6795);
-    EXPECT_EQ(t->Find("Command(4)")->height, 795);
-    EXPECT_EQ(t->Find("frmFormat")->left, 9120);  // not in the difference table: as the reference
+    EXPECT_EQ(t->Find("lblSecs")->Width, 6795);
+    EXPECT_EQ(t->Find("Command(4)")->Height, 795);
+    EXPECT_EQ(t->Find("frmFormat")->Left, 9120);  // not in the difference table: as the reference
 }
 
 TEST(Layouts, InitialLookOfTheBoard) {

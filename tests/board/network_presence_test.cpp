@@ -34,31 +34,18 @@ std::vector<std::string> Texts(const std::vector<QByteArray>& datagrams) {
 }
 
 TEST(StripAnnouncement, AddressFolderTagThenTheCallsWhileTheyAreAnnounced) {
-    AnnouncementFacts facts{"192.168.1.20", "/home/ref/Documents/REZIRader/", "5", {}};
+    AnnouncementFacts facts{"192.168.1.20", "/home/ref/Documents/REZIRader/", {}};
     EXPECT_EQ(Texts(AnnouncementDatagrams(facts)),
               (std::vector<std::string>{"192.168.1.20", "++/home/ref/Documents/REZIRader/", "##DERIZ"}));
-
-    const struct {
-        std::optional<bool> med, tech;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {true, std::nullopt, {"!!Med to Strip 5"}},
-        {false, std::nullopt, {"!!Cancel Med on 5"}},
-        {std::nullopt, true, {"!!Tech to Strip 5"}},
-        {std::nullopt, false, {"!!Cancel Tech on 5"}},
-        {false, true, {"!!Cancel Med on 5", "!!Tech to Strip 5"}},  // the medical call first
-    };
-    for (const auto& c : cases) {
-        facts.Calls = {c.med, c.tech};
-        const auto texts = Texts(AnnouncementDatagrams(facts));
-        ASSERT_EQ(texts.size(), 3 + c.calls.size());
-        EXPECT_EQ(std::vector<std::string>(texts.begin() + 3, texts.end()), c.calls);
-    }
+    facts.Calls = {"!!Cancel Med on 5", "!!Tech to Strip 5"};
+    EXPECT_EQ(Texts(AnnouncementDatagrams(facts)),
+              (std::vector<std::string>{"192.168.1.20", "++/home/ref/Documents/REZIRader/", "##DERIZ",
+                                        "!!Cancel Med on 5", "!!Tech to Strip 5"}));
 }
 
 TEST(StripAnnouncement, TextsGoOutInTheWindowsCodePage) {
     const AnnouncementFacts facts{
-        "10.0.0.2", QString::fromUtf8("/home/zoë/"), QString::fromUtf8("Piste Été"), {true, {}}};
+        "10.0.0.2", QString::fromUtf8("/home/zoë/"), {QString::fromUtf8("!!Med to Strip Piste Été")}};
     const auto datagrams = AnnouncementDatagrams(facts);
     EXPECT_EQ(datagrams[1], QByteArray("++/home/zo\xEB/"));
     EXPECT_EQ(datagrams[3], QByteArray("!!Med to Strip Piste \xC9t\xE9"));

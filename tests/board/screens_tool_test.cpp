@@ -33,11 +33,11 @@ TEST(ScreensTool, WritesEveryLayoutBesideItsBinFolder) {
         const QImage shot(dir.path() + "/screens/" + name + ".png");
         const LayoutSpec* spec = FindLayout(name);
         ASSERT_FALSE(shot.isNull());
-        EXPECT_EQ(shot.size(), QSize(spec->Pixels(spec->clientWidth), spec->Pixels(spec->clientHeight)));
+        EXPECT_EQ(shot.size(), QSize(spec->Pixels(spec->ClientWidth), spec->Pixels(spec->ClientHeight)));
         // The left score "4" in red inside the yellow frame of the left fencer's card.
         const ControlGeom* score = spec->Find("lblScore_Left");
-        const QRect scoreRect(spec->Pixels(score->left), spec->Pixels(score->top), spec->Pixels(score->width),
-                              spec->Pixels(score->height));
+        const QRect scoreRect(spec->Pixels(score->Left), spec->Pixels(score->Top), spec->Pixels(score->Width),
+                              spec->Pixels(score->Height));
         bool red = false;
         for (int y = scoreRect.top(); y <= scoreRect.bottom() && !red; ++y)
             for (int x = scoreRect.left(); x <= scoreRect.right() && !red; ++x)

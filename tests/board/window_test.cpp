@@ -11,6 +11,7 @@
 #include "board_fixture.h"
 #include "core/shutdown.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
 #include "engine/sounds.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         BoardFocus().BoardActive = true;
-        Clock().ClockHalted = true;
+        engine::Clock().ClockHalted = true;
     }
     void TearDown() override {
         BoardTest::TearDown();
@@ -99,7 +100,7 @@ struct RestDialog {
         field->setFocus();
         window.show();
         BoardFocus().BoardActive = false;
-        BoardFocus().flags.TimeDialogOpen = true;
+        BoardFocus().Flags.TimeDialogOpen = true;
     }
 };
 
@@ -135,7 +136,7 @@ TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
     kaq::test::FakeOperatorInput input{inputCalls};
     ScopedProvider<OperatorInput> installed{&input};
     board->show();
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     EXPECT_FALSE(board->close());
     EXPECT_TRUE(board->isVisible());
     EXPECT_EQ(kaq::test::CountOf(inputCalls, "CloseSockets"), 0) << "the program did not start to quit";
@@ -143,20 +144,20 @@ TEST_F(WindowTest, ClosingIsRefusedWhileTheClockRuns) {
 
 TEST_F(WindowTest, CommandButtonsSelectThemselvesAndAct) {
     Press(Command(0));
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
     EXPECT_EQ(board->CommandSelector(), 1);
     Press(Command(8));
     Press(Command(8));
-    EXPECT_EQ(Bout().ScoreRight, 2);
+    EXPECT_EQ(engine::Bout().ScoreRight, 2);
     EXPECT_EQ(board->CommandSelector(), 9);
     Press(Command(7));
-    EXPECT_EQ(Bout().ScoreRight, 1);
+    EXPECT_EQ(engine::Bout().ScoreRight, 1);
     Press(Command(2));
-    EXPECT_EQ(Bout().CardLeft, 1);
+    EXPECT_EQ(engine::Bout().CardLeft, 1);
     EXPECT_EQ(board->Shape("shpCard_Left")->BorderColour(), kYellow);
     // Other mouse buttons do nothing.
     Press(Command(1), Qt::RightButton);
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
     EXPECT_EQ(board->CommandSelector(), 3);
 }
 
@@ -196,16 +197,16 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
     for (const auto& c : cases) {
         log.clear();
         sent.clear();
-        Clock().ClockHalted = c.halted;
-        const bool flipped = Bout().SidesFlipped;
-        const Weapon weapon = Bout().Weapon;
+        engine::Clock().ClockHalted = c.halted;
+        const bool flipped = engine::Bout().SidesFlipped;
+        const Weapon weapon = engine::Bout().Weapon;
         const bool soundOn = engine::SoundModule().SoundOn;
         ConfirmWindow()->hide();
         auto* w = qobject_cast<QWidget*>(board->Control(c.control));
         ASSERT_NE(w, nullptr) << c.control;
         Press(w, c.button);
-        if (Bout().SidesFlipped != flipped) log.push_back("flip");
-        if (Bout().Weapon != weapon) log.push_back("weapon");
+        if (engine::Bout().SidesFlipped != flipped) log.push_back("flip");
+        if (engine::Bout().Weapon != weapon) log.push_back("weapon");
         if (engine::SoundModule().SoundOn != soundOn) log.push_back("mute");
         if (ConfirmWindow()->isVisible()) log.push_back("confirm");
         for (const std::string& s : sent)
@@ -218,19 +219,19 @@ TEST_F(WindowTest, PointerHandlersKeepTheirConditions) {
 }
 
 TEST_F(WindowTest, ResetWhileTheClockRunsOnlySelects) {
-    Bout().ScoreLeft = 3;
-    Clock().ClockHalted = false;
+    engine::Bout().ScoreLeft = 3;
+    engine::Clock().ClockHalted = false;
     Press(Command(4));
     EXPECT_EQ(board->CommandSelector(), 5);
-    EXPECT_EQ(Bout().ScoreLeft, 3);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 3);
 }
 
 TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
     Press(board->Option("optPeriods3"));
-    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(engine::Clock().PeriodCount, 3);
     EXPECT_EQ(Settings().Format().De, DeFormat::ThreePeriods);
     Press(board->Option("optPeriods2"));
-    EXPECT_EQ(Clock().PeriodCount, 2);
+    EXPECT_EQ(engine::Clock().PeriodCount, 2);
     EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
     // A second click on "2" turns to youth 10 and back.
     Press(board->Option("optPeriods2"));
@@ -240,14 +241,14 @@ TEST_F(WindowTest, PeriodButtonsSetThePeriods) {
     EXPECT_EQ(Settings().Format().De, DeFormat::TwoPeriods);
     EXPECT_EQ(board->Option("optPeriods2")->text(), "2");
     Press(board->Option("optPeriods1"));
-    EXPECT_EQ(Clock().PeriodCount, 1);
+    EXPECT_EQ(engine::Clock().PeriodCount, 1);
 }
 
 // The "2" option reads "Y" for youth 10 in a DE however the format was chosen (the key "2"
 // pressed again reaches the board only through its period display).
 TEST_F(WindowTest, TheTwoOptionNamesYouthTenWhoeverChoseIt) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
-    Clock().PeriodCount = 2;
+    engine::Clock().PeriodCount = 2;
     engine::ChooseTwoPeriods();
     EXPECT_EQ(board->Option("optPeriods2")->text(), "Y");
     engine::ChooseThreePeriods();
@@ -261,10 +262,10 @@ TEST_F(WindowTest, PeriodOneMeansBestOfThreeInADeAndNothingInATeamMatch) {
     EXPECT_EQ(L("lblFormat")->text(), "DE: Best 2 of 3");
 
     Competition().CompetitionMode = CompetitionMode::Team;
-    Clock().PeriodCount = 3;
+    engine::Clock().PeriodCount = 3;
     Press(board->Option("optPeriods3"));
     Press(board->Option("optPeriods1"));
-    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(engine::Clock().PeriodCount, 3);
 }
 
 }  // namespace

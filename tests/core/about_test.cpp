@@ -10,8 +10,10 @@
 
 #include "core/about.h"
 #include "core/data_folder.h"
+#include "core/diagnostics.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/reset_all.h"
 #include "core/status_store.h"
 #include "dialog_test_support.h"
 #include "platform/key_state.h"
@@ -35,13 +37,18 @@ QStringList DataFiles() {
 }
 
 // An engine whose start-up and restore are seen: the data files left when it starts up, and
-// the saved status it is asked to show.
+// the saved status it is asked to show. Its bout stands on a clock of 2:03 of 2:30.
 class AboutEngine final : public test::FakeBoutEngine {
 public:
     using FakeBoutEngine::FakeBoutEngine;
     void StartUp() override {
         FakeBoutEngine::StartUp();
         filesAtStartUp = DataFiles();
+    }
+    void PutFactoryBout(StatusRecord& status) override {
+        FakeBoutEngine::PutFactoryBout(status);
+        status.TimeLeftMs = 123000;
+        status.TimeLeftAtStartMs = 150000;
     }
     void ShowSavedStatus() override {
         FakeBoutEngine::ShowSavedStatus();
@@ -54,13 +61,14 @@ public:
 class AboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         platform::Keys().Clear();
         QDir().mkpath(DataFolderPath() + "sounds");
         engine.hidBufferCount = 64;
     }
     void TearDown() override {
         DestroyAboutWindows();
+        DestroyDiagnosticsWindow();
         QDir(DataFolderPath()).removeRecursively();
         platform::Keys().Clear();
     }
@@ -86,7 +94,7 @@ TEST_F(AboutTest, WithoutShiftItDescribesTheProgramAndHidesTheLinkFigures) {
     engine.aboutHeading = "KAQ Fencing Scoreboard    Version 2";
     ShowAbout();
     EXPECT_EQ(Child<QLabel>(About(), "lblAboutText")->text(), "KAQ Fencing Scoreboard    Version 2");
-    EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+    EXPECT_TRUE(BoardFocus().Flags.AboutOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(Child<QPlainTextEdit>(About(), "Text1")->toPlainText().contains("better way to score fencing"));
     for (const char* name : {"lblNumLostFrames", "lblHidBufs", "lblNAKs", "lblSpeed", "lblAve600"})
@@ -145,7 +153,7 @@ TEST_F(AboutTest, DoneOrEnterClosesAndHandsTheBoardBack) {
         test::PressKeyMeanwhile();
         close();
         EXPECT_FALSE(About()->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(BoardFocus().Flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
         EXPECT_TRUE(MainAppTimerActive());
@@ -168,12 +176,12 @@ protected:
         QWidget* ask = ResetWordWindow();
         ASSERT_TRUE(ask->isVisible());
         EXPECT_FALSE(About()->isVisible());
-        EXPECT_TRUE(BoardFocus().flags.AboutOpen);
+        EXPECT_TRUE(BoardFocus().Flags.AboutOpen);
         Child<QLineEdit>(ask, "txtPassword")->setText(word);
         test::PressKeyMeanwhile();
         SendKey(ask, key);
         EXPECT_FALSE(ask->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.AboutOpen);
+        EXPECT_FALSE(BoardFocus().Flags.AboutOpen);
         EXPECT_FALSE(test::KeyStillPending());
     }
 };
@@ -182,10 +190,6 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
     for (const QString& word : {QString("PURGEALL"), QString("purgeall")}) {
         calls.clear();
         SetUp();
-        Clock().TimeLeftMs = 123000;
-        Clock().TimeLeftAtStartMs = 150000;
-        Bout().BestOf3Undo.ScoreLeft = 4;
-        Bout().BestOf3Undo.BestOf3Match = 2;
         // A competition on the board before: the reset must leave none of it in the status.
         SavedStatus().StripName = "B3";
         SavedStatus().BoutType = BoutType::DeThreePeriods;
@@ -198,9 +202,10 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         EXPECT_EQ(engine.filesAtStartUp,
                   QStringList({"DSdefaults.kaq", "FtpDefaults.kaq", "RezDefault.kaq", "unreset.kaq"}))
             << word.toStdString();
-        EXPECT_EQ(calls, (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
-                                        "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings",
-                                        "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
+        EXPECT_EQ(calls,
+                  (test::CallLog{"Engine.PlaySound 0", "Engine.StartUp", "Engine.FactoryScoringSettings",
+                                 "Engine.FactoryRepeaterSettings", "FactoryRemoteSettings", "Engine.PutFactoryBout",
+                                 "Engine.ShowSavedStatus", "FactoryRemoteKeys", "Board.FocusNothing"}));
         ASSERT_TRUE(engine.shown);
         EXPECT_EQ(engine.shown->TimeLeftMs, 123000);
         EXPECT_EQ(engine.shown->TimeLeftAtStartMs, 150000);
@@ -210,9 +215,6 @@ TEST_F(FactoryResetTest, TheWordInAnyCaseDeletesTheStateFilesByTheirRealNamesAnd
         EXPECT_EQ(engine.shown->BestOf3Match, 1);
         EXPECT_EQ(engine.shown->CompetitionMode, CompetitionMode::SingleBout);
         EXPECT_FALSE(engine.shown->SidesFlipped);
-        EXPECT_EQ(Bout().BestOf3Undo.ScoreLeft, 0);
-        EXPECT_EQ(Bout().BestOf3Undo.BestOf3Match, 0);
-        EXPECT_EQ(Bout().BestOf3Undo.TimeLeftMs, 123000);
         engine.shown.reset();
     }
 }
@@ -233,7 +235,7 @@ TEST_F(FactoryResetTest, AWrongEmptyOrCancelledWordChangesNothing) {
 }
 
 TEST(DiagnosticsTest, TogglesWithoutTakingTheBoardAndLightsClosedLines) {
-    ResetSharedState();
+    ResetAll();
     BoardFocus().BoardActive = true;
     ToggleDiagnostics();
     QWidget* view = DiagnosticsWindow();
@@ -256,6 +258,7 @@ TEST(DiagnosticsTest, TogglesWithoutTakingTheBoardAndLightsClosedLines) {
     EXPECT_FALSE(DiagnosticsVisible());
     EXPECT_TRUE(BoardFocus().BoardActive);
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
 }
 
 }  // namespace

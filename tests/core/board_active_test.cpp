@@ -2,6 +2,7 @@
 
 #include "core/board_active.h"
 #include "core/kaq_state.h"
+#include "core/reset_all.h"
 #include "support/fake_board_window.h"
 #include "support/fake_competition_sheets.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class BoardActiveTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
     int Focused() const { return test::CountOf(calls, "Board.FocusCommandSlider"); }
 
     test::CallLog calls;
@@ -29,7 +30,7 @@ TEST_F(BoardActiveTest, EachDialogFlagTakesTheBoardAway) {
     };
     for (auto flag : kFlags) {
         BoardFocus() = {};
-        BoardFocus().flags.*flag = true;
+        BoardFocus().Flags.*flag = true;
         calls.clear();
         UpdateBoardActive();
         EXPECT_FALSE(BoardFocus().BoardActive);

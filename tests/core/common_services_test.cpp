@@ -5,6 +5,7 @@
 #include "core/common_services.h"
 #include "core/kaq_state.h"
 #include "core/os_services.h"
+#include "core/reset_all.h"
 #include "platform/mixer.h"
 #include "platform/window_place.h"
 #include "support/fake_board_window.h"
@@ -22,14 +23,14 @@ TEST(WorkArea, TwipsAreFifteenToThePixelOfThePrimaryScreen) {
     const QRect pixels = platform::WorkArea();
     ASSERT_TRUE(pixels.isValid());
     const WorkAreaTwips twips = GetWorkAreaTwips();
-    EXPECT_EQ(twips.left, pixels.left() * 15);
-    EXPECT_EQ(twips.top, pixels.top() * 15);
-    EXPECT_EQ(twips.width, pixels.width() * 15);
-    EXPECT_EQ(twips.height, pixels.height() * 15);
+    EXPECT_EQ(twips.Left, pixels.left() * 15);
+    EXPECT_EQ(twips.Top, pixels.top() * 15);
+    EXPECT_EQ(twips.Width, pixels.width() * 15);
+    EXPECT_EQ(twips.Height, pixels.height() * 15);
 }
 
 TEST(ShowTaskbar, RemembersTheLastChoiceAndTellsTheScoreboard) {
-    ResetSharedState();
+    ResetAll();
     test::CallLog told;
     test::FakeBoardWindow board{told};
     ScopedProvider<BoardWindow> installed{&board};

@@ -8,6 +8,7 @@
 #include "core/dialog.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/reset_all.h"
 #include "dialog_test_support.h"
 #include "support/fake_board_window.h"
 
@@ -30,7 +31,7 @@ public:
         optRight->setGeometry(0, 50, 80, 20);
         cmdDone->setGeometry(0, 75, 80, 25);
         setDefaultButton(cmdDone);
-        setOpenFlag(&BoardFocus().flags.TimeDialogOpen);
+        setOpenFlag(&BoardFocus().Flags.TimeDialogOpen);
         connect(cmdDone, &QPushButton::clicked, this, [this] {
             ++doneClicks;
             closeDialog();
@@ -58,7 +59,7 @@ void TakeFocus(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
 class KaqDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         StopMainAppTimer();
         dialog = std::make_unique<SampleDialog>();
     }
@@ -75,7 +76,7 @@ protected:
 TEST_F(KaqDialogTest, OpeningSetsItsFlagTakesTheBoardAndMarksTheDefaultButton) {
     const QColor before = dialog->cmdDone->palette().color(QPalette::Button);
     dialog->openDialog();
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -164,7 +165,7 @@ TEST_F(KaqDialogTest, ClosingFlushesHidesClearsTheFlagAndHandsTheBoardBackAfter5
     dialog->closeDialog();
     EXPECT_FALSE(test::KeyStillPending());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);  // not yet: the hand-back waits 500 ms
     EXPECT_TRUE(MainAppTimerActive());
 
@@ -179,11 +180,11 @@ TEST_F(KaqDialogTest, ClosingFlushesHidesClearsTheFlagAndHandsTheBoardBackAfter5
 TEST_F(KaqDialogTest, HandBackLeavesTheBoardWhileAnotherDialogIsUpOrTheBreakWindowComesForward) {
     dialog->openDialog();
     dialog->closeDialog();
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     AdvanceMs(clock, 500);
     EXPECT_FALSE(BoardFocus().BoardActive);
 
-    BoardFocus().flags.SheetOpen = false;
+    BoardFocus().Flags.SheetOpen = false;
     board.tenMinuteBreakUp = true;
     calls.clear();
     StartMainAppTimer();
@@ -197,7 +198,7 @@ TEST_F(KaqDialogTest, ClosingByTheFrameClosesLikeTheDialogDoes) {
     test::PressKeyMeanwhile();
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(test::KeyStillPending());
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "core/kaq_state.h"
 #include "core/layout_choice.h"
 #include "core/layout_chooser.h"
+#include "core/reset_all.h"
 #include "core/splash_backdrop.h"
 #include "dialog_test_support.h"
 #include "platform/key_state.h"
@@ -48,7 +50,7 @@ public:
 class LayoutChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         ResetLayoutChooser();
         platform::Keys().Clear();
         QDir(DataFolderPath()).removeRecursively();
@@ -214,41 +216,77 @@ protected:
     Splash* splash;
 };
 
+QLabel* ShownOf(Backdrop& backdrop) {
+    return backdrop.Splash1()->isVisible() ? backdrop.Splash1() : backdrop.Splash2();
+}
+
+// The splash fits the work area (the smaller of the two scales), then every step shows the copy
+// prepared before it and prepares the other one 5 % smaller, until the scale is below 0.1.
 TEST_F(SplashTest, ShrinksTowardsTheCentreWithoutResizingThePictureOnShow) {
     struct Case {
-        double scale;  // the work area, in splash pictures
-        int ticks;
-    } cases[] = {{1.0, 45}, {2.0, 59}};
+        const char* what;
+        QSize picture;  // pixels
+        QRect work;     // pixels
+        int ticks;      // the step that ends the shrinking
+    } cases[] = {
+        {"work area of the picture's size", {441, 221}, {0, 0, 441, 221}, 45},
+        {"twice the picture's size", {441, 221}, {0, 0, 882, 442}, 59},
+        {"another picture, twice its size", {200, 100}, {0, 0, 400, 200}, 59},
+        {"smaller than the picture", {441, 221}, {0, 0, 220, 110}, 32},
+        {"too low for the picture's width", {441, 221}, {30, 20, 441, 150}, 38},
+        {"a 3840 x 2160 screen", {441, 221}, {0, 0, 3840, 2160}, 88},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scale);
-        const WorkAreaTwips work{0, 0, int(6615 * c.scale), int(3315 * c.scale)};
-        splash->Place(work);
-        EXPECT_EQ(backdrop->size(), QSize(int(441 * c.scale), int(221 * c.scale)));
-        QLabel* shown = backdrop->Splash1()->isVisible() ? backdrop->Splash1() : backdrop->Splash2();
-        EXPECT_EQ(shown->geometry(), backdrop->rect());
-        EXPECT_EQ(shown->pixmap().size(), QSize(441, 221));
+        SCOPED_TRACE(c.what);
+        for (QLabel* copy : {backdrop->Splash1(), backdrop->Splash2()}) copy->setPixmap(QPixmap(c.picture));
+        const auto twips = [](int px) { return px * platform::kTwipsPerPixel; };
+        splash->Place({twips(c.work.x()), twips(c.work.y()), twips(c.work.width()), twips(c.work.height())});
+        EXPECT_EQ(backdrop->geometry(), c.work);
+        QLabel* shown = ShownOf(*backdrop);
+        const double fit =
+            std::min(double(c.work.width()) / c.picture.width(), double(c.work.height()) / c.picture.height());
+        EXPECT_NEAR(shown->width(), c.picture.width() * fit, 1);
+        EXPECT_NEAR(shown->height(), c.picture.height() * fit, 1);
 
         splash->Start();
         int ticks = 0;
-        int lastWidth = shown->width();
         while (splash->AnimationTimer()->isActive() && ticks < 200) {
+            QLabel* hidden = shown == backdrop->Splash1() ? backdrop->Splash2() : backdrop->Splash1();
+            const QRect prepared = hidden->geometry();
+            const int lastWidth = shown->width();
             splash->AnimationTick();
             ++ticks;
-            QLabel* now = backdrop->Splash1()->isVisible() ? backdrop->Splash1() : backdrop->Splash2();
-            QLabel* other = now == backdrop->Splash1() ? backdrop->Splash2() : backdrop->Splash1();
-            ASSERT_NE(now, shown) << "the pictures take turns";
-            ASSERT_FALSE(other->isVisible());
-            // The one now shown was prepared before this step, smaller than the last one shown.
-            ASSERT_LE(now->width(), lastWidth);
-            EXPECT_NEAR(now->geometry().center().x(), backdrop->rect().center().x(), 1);
-            EXPECT_NEAR(now->geometry().center().y(), backdrop->rect().center().y(), 1);
-            shown = now;
-            lastWidth = now->width();
+            // The pictures take turns: the one prepared before this step shows, untouched.
+            ASSERT_TRUE(hidden->isVisible());
+            ASSERT_FALSE(shown->isVisible());
+            ASSERT_EQ(hidden->geometry(), prepared);
+            ASSERT_LE(hidden->width(), lastWidth);
+            EXPECT_NEAR(hidden->geometry().center().x(), backdrop->rect().center().x(), 1);
+            EXPECT_NEAR(hidden->geometry().center().y(), backdrop->rect().center().y(), 1);
+            shown = hidden;
         }
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_FALSE(splash->Running());
         EXPECT_LT(splash->Zoom(), kSplashEndZoom);
     }
+}
+
+// A scale the shrinking needs more than 3 s for: the wait ends at 3 s, the shrinking runs on.
+TEST_F(SplashTest, TheWaitEndsAfterThreeSecondsAtTheLatest) {
+    for (QLabel* copy : {backdrop->Splash1(), backdrop->Splash2()}) copy->setPixmap(QPixmap(10, 5));
+    splash->Place({0, 0, 3840 * platform::kTwipsPerPixel, 2160 * platform::kTwipsPerPixel});  // 161 steps
+    QElapsedTimer waited;
+    waited.start();
+    splash->Start();
+    while (splash->Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_GE(waited.elapsed(), 2990);
+    EXPECT_LT(waited.elapsed(), 3500);
+    EXPECT_TRUE(splash->AnimationTimer()->isActive());
+    EXPECT_GT(splash->Zoom(), kSplashEndZoom);
+    splash->Finish();
+    EXPECT_FALSE(splash->AnimationTimer()->isActive());
+    EXPECT_FALSE(backdrop->Splash1()->isVisibleTo(backdrop.get()));
+    EXPECT_FALSE(backdrop->Splash2()->isVisibleTo(backdrop.get()));
 }
 
 TEST_F(SplashTest, VisiblePictureKeepsItsGeometryThroughAStep) {
@@ -263,20 +301,46 @@ TEST_F(SplashTest, VisiblePictureKeepsItsGeometryThroughAStep) {
     }
 }
 
-TEST_F(LayoutChooserTest, SplashWaitEndsWithinItsLimitAndHidesThePictures) {
-    ChooseRez();
-    QElapsedTimer waited;
-    waited.start();
-    WaitForSplash();
-    EXPECT_LT(waited.elapsed(), 3500);
-    EXPECT_FALSE(SplashRunning());
-    EXPECT_FALSE(BackdropWindow()->Splash1()->isVisible());
-    EXPECT_FALSE(BackdropWindow()->Splash2()->isVisible());
+// The wait brings the splash in front of the board, lets events run pass by pass (waiting for
+// each, never spinning), and ends with the pictures hidden; only then does the "Black
+// Background" choice, given while the splash was up, decide whether the backdrop stays.
+TEST_F(LayoutChooserTest, SplashWaitEndsWithinItsLimitThenTheBackdropFollowsTheChoice) {
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "black background" : "no black background");
+        ResetLayoutChooser();
+        ChooserEnvironment().ShiftHeld = [] { return false; };
+        ChooseRez();
+        ShowBackdrop(black);
+        EXPECT_TRUE(BackdropWindow()->isVisible()) << "the splash is up";
+        EXPECT_TRUE(SplashAnimation()->OnShow());
 
-    ShowBackdrop(false);
-    EXPECT_FALSE(BackdropWindow()->isVisible());
-    ShowBackdrop(true);
-    EXPECT_TRUE(BackdropWindow()->isVisible());
+        int passes = 0;
+        bool shownInWait = false;
+        QElapsedTimer waited;
+        waited.start();
+        WaitForSplash([&] {
+            ++passes;
+            shownInWait = shownInWait || (BackdropWindow()->isVisible() && SplashRunning());
+        });
+        EXPECT_LT(waited.elapsed(), 3500);
+        EXPECT_TRUE(shownInWait);
+        EXPECT_GT(SplashAnimation()->Ticks(), 0);
+        EXPECT_GT(passes, 0);
+        EXPECT_LT(passes, 1000) << "a pass waits for its event";
+        EXPECT_FALSE(SplashRunning());
+        EXPECT_FALSE(SplashAnimation()->OnShow());
+        EXPECT_FALSE(BackdropWindow()->Splash1()->isVisibleTo(BackdropWindow()));
+        EXPECT_FALSE(BackdropWindow()->Splash2()->isVisibleTo(BackdropWindow()));
+        EXPECT_EQ(BackdropWindow()->isVisible(), black);
+
+        // Later choices apply at once, and the splash is not shown again.
+        ShowBackdrop(!black);
+        EXPECT_EQ(BackdropWindow()->isVisible(), !black);
+        const int ticks = SplashAnimation()->Ticks();
+        WaitForSplash();
+        EXPECT_EQ(SplashAnimation()->Ticks(), ticks);
+        EXPECT_EQ(BackdropWindow()->isVisible(), !black);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "dialog_test_support.h"
 #include "support/fake_bout_engine.h"
 
@@ -41,7 +42,7 @@ public:
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         ClearLoopStop();
     }
     void TearDown() override {
@@ -83,7 +84,7 @@ TEST_F(MessageBoxTest, AnswersByButtonKeyAndFrame) {
         EXPECT_EQ(ShowMessage("Delete the pool?", "Yes", "No", "Pool"), c.expected) << c.how;
         EXPECT_EQ(test::KeyStillPending(), !c.flushes) << c.how;
         EXPECT_EQ(OpenMessageBox(), nullptr) << c.how;
-        EXPECT_FALSE(BoardFocus().flags.MessageOpen) << c.how;
+        EXPECT_FALSE(BoardFocus().Flags.MessageOpen) << c.how;
     }
 }
 
@@ -109,7 +110,7 @@ TEST_F(MessageBoxTest, OtherKeysNeitherAnswerNorReachTheButtons) {
 TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) {
     for (int i = 0; i < 5; ++i)
         steps.push_back([] {
-            EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+            EXPECT_TRUE(BoardFocus().Flags.MessageOpen);
             EXPECT_FALSE(BoardFocus().BoardActive);
         });
     steps.push_back([] { Button("OKButton")->click(); });
@@ -164,8 +165,8 @@ TEST_F(MessageBoxTest, WithBothButtonsHiddenOnlyTheAutoOkOrTheFrameEndsIt) {
 }
 
 TEST_F(MessageBoxTest, TheAnswerIsTheButtonPressedEvenWhenTheClockRanOut) {
-    steps = {[] {
-        Clock().TimeLeftMs = 0;
+    steps = {[this] {
+        engine.timeExpired = true;
         Button("OKButton")->click();
     }};
     EXPECT_EQ(ShowMessage("Next bout?", "Yes", "No", ""), 1);
@@ -181,15 +182,15 @@ TEST_F(MessageBoxTest, NestedQuestionsEachGetTheirOwnAnswer) {
                  },
                  [&, outer] {
                      EXPECT_EQ(OpenMessageBox(), outer);
-                     EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+                     EXPECT_TRUE(BoardFocus().Flags.MessageOpen);
                  },
                  [] { Button("OKButton")->click(); }};
         inner = ShowMessage("Inner", "Yes", "No", "");
-        EXPECT_TRUE(BoardFocus().flags.MessageOpen);  // the outer one still waits
+        EXPECT_TRUE(BoardFocus().Flags.MessageOpen);  // the outer one still waits
     }};
     EXPECT_EQ(ShowMessage("Outer", "Yes", "No", ""), 1);
     EXPECT_EQ(inner, 2);
-    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
 }
 
 TEST_F(MessageBoxTest, AStopRequestEndsTheWaitWithTheSecondAnswer) {
@@ -206,11 +207,11 @@ TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
     EXPECT_EQ(toast->windowTitle(), "P-Card Shot Clock Reverted");
     AdvanceMs(clock, 999);
     EXPECT_FALSE(toast->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
 
     AdvanceMs(clock, 1);
     EXPECT_TRUE(toast->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.MessageOpen);
+    EXPECT_TRUE(BoardFocus().Flags.MessageOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_EQ(engineCalls, test::CallLog{"Engine.PlaySound 11"});
 
@@ -218,7 +219,7 @@ TEST_F(ToastTest, ShowsAfterOneSecondAndHidesTenSecondsAfterTheCall) {
     EXPECT_TRUE(toast->isVisible());
     AdvanceMs(clock, 1);
     EXPECT_FALSE(toast->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
     EXPECT_TRUE(MainAppTimerActive());
 }
 
@@ -239,7 +240,7 @@ TEST_F(ToastTest, EnterOrAClickHidesIt) {
         EXPECT_EQ(toast->windowTitle(), "KAQ");
         hide(toast);
         EXPECT_FALSE(toast->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+        EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
         AdvanceMs(clock, 10000);  // the time-out was stopped: nothing comes back
         EXPECT_FALSE(toast->isVisible());
     }
@@ -250,7 +251,7 @@ TEST_F(ToastTest, AnotherKeyHandsTheBoardBackButTheNoticeStays) {
     AdvanceMs(clock, 1000);
     SendKey(ToastWindow(), Qt::Key_A);
     EXPECT_TRUE(ToastWindow()->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
     AdvanceMs(clock, 500);
     EXPECT_TRUE(BoardFocus().BoardActive);
     AdvanceMs(clock, 8500);
@@ -278,10 +279,10 @@ TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {
 TEST_F(ToastTest, HidingTheToastKeepsMessageOpenWhileABoxWaits) {
     ShowToast("Notice", true, 0, "");
     AdvanceMs(clock, 1000);
-    steps = {[] { SendKey(ToastWindow(), Qt::Key_Return); }, [] { EXPECT_TRUE(BoardFocus().flags.MessageOpen); },
+    steps = {[] { SendKey(ToastWindow(), Qt::Key_Return); }, [] { EXPECT_TRUE(BoardFocus().Flags.MessageOpen); },
              [] { Button("OKButton")->click(); }};
     EXPECT_EQ(ShowMessage("Text", "", "", ""), 1);
-    EXPECT_FALSE(BoardFocus().flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
 }
 
 }  // namespace

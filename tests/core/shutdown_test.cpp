@@ -11,6 +11,7 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "core/reset_all.h"
 #include "core/shutdown.h"
 #include "dialog_test_support.h"
 #include "support/fake_board_window.h"
@@ -46,9 +47,7 @@ private:
 class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ClearLoopStop();
-        Confirm() = {};
+        ResetAll();
         system.log = &calls;
         QDir().mkpath(DataFolderPath() + "sounds");
     }
@@ -68,11 +67,7 @@ protected:
         files.sort();
         return files;
     }
-    static void AStartedBout() {
-        Clock().ClockResetSecs = 180;
-        Clock().TimeLeftMs = 180000;
-        Bout().ScoreLeft = 1;
-    }
+    void AStartedBout() { engine.boutNotBegun = false; }
 
     test::FakeMsClock clock{10000};
     test::FakeSystemCommands system;
@@ -94,7 +89,7 @@ protected:
 TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
     Touch("status.kaq");
     Touch("BoutStatus.kaq");
-    Clock().ClockHalted = false;
+    engine.clockRunning = true;
     EXPECT_FALSE(QuitProgram());
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(LoopStopRequested());
@@ -102,6 +97,7 @@ TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
 }
 
 TEST_F(ShutdownTest, QuittingASingleBoutNotBegunLeavesNoStatus) {
+    engine.boutNotBegun = true;
     for (const char* f : {"Status.KAQ", "undo.kaq", "boutstatus.kaq", "unreset.kaq", "defaults.kaq"}) Touch(f);
     EXPECT_TRUE(QuitProgram());
     EXPECT_EQ(DataFiles(), QStringList({"defaults.kaq", "unreset.kaq"}));
@@ -110,53 +106,35 @@ TEST_F(ShutdownTest, QuittingASingleBoutNotBegunLeavesNoStatus) {
 }
 
 TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
-    struct Case {
-        const char* what;
-        std::function<void()> setUp;
-    };
-    const Case cases[] = {
-        {"a touch scored", [] { Bout().ScoreLeft = 1; }},
-        {"the clock has run", [] { Clock().TimeLeftMs = 95000; }},
-        {"a pool", [] { Competition().CompetitionMode = CompetitionMode::Pool; }},
-    };
-    for (const Case& c : cases) {
-        ResetSharedState();
-        ClearLoopStop();
-        calls.clear();
-        Touch("status.kaq");
-        Touch("BoutStatus.kaq");
-        c.setUp();
-        const auto boutBefore = Bout().ScoreLeft;
-        const auto timeBefore = Clock().TimeLeftMs;
-        link.on = true;
+    AStartedBout();
+    Touch("status.kaq");
+    Touch("BoutStatus.kaq");
+    link.on = true;
 
-        EXPECT_TRUE(QuitProgram()) << c.what;
-        const test::CallLog expected = {
-            "WriteEndLog",
-            "Engine.SaveStatus status",
-            "CloseLink",
-            "CloseDoubleStrip",
-            "CloseSockets",
-            "Engine.PlaySound 10",
-            "Engine.CloseScoringDevice",
-            "Board.StopBoardTimers",
-            "Board.UnloadWindows",
-            "Sheets.UnloadWindows",
-            "ReleaseGamePads",
-            "Engine.ReleaseSounds",
-            "Board.ShowTaskbar on",
-            "Engine.SwitchLampsOff",
-            "CloseFTDIDevices",
-        };
-        EXPECT_EQ(calls, expected) << c.what;
-        EXPECT_FALSE(test::KeyStillPending()) << c.what;
-        // Nothing of the bout is reset or cleared.
-        EXPECT_EQ(Bout().ScoreLeft, boutBefore) << c.what;
-        EXPECT_EQ(Clock().TimeLeftMs, timeBefore) << c.what;
-        EXPECT_EQ(DataFiles(), QStringList({"status.kaq"})) << c.what;
-        EXPECT_TRUE(LoopStopRequested()) << c.what;
-        EXPECT_FALSE(MainModule().NetworkStarted);
-    }
+    EXPECT_TRUE(QuitProgram());
+    // The bout is saved, never reset or cleared: nothing but these steps is asked of the engine.
+    const test::CallLog expected = {
+        "WriteEndLog",
+        "Engine.SaveStatus status",
+        "CloseLink",
+        "CloseDoubleStrip",
+        "CloseSockets",
+        "Engine.PlaySound 10",
+        "Engine.CloseScoringDevice",
+        "Board.StopBoardTimers",
+        "Board.UnloadWindows",
+        "Sheets.UnloadWindows",
+        "ReleaseGamePads",
+        "Engine.ReleaseSounds",
+        "Board.ShowTaskbar on",
+        "Engine.SwitchLampsOff",
+        "CloseFTDIDevices",
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_FALSE(test::KeyStillPending());
+    EXPECT_EQ(DataFiles(), QStringList({"status.kaq"}));
+    EXPECT_TRUE(LoopStopRequested());
+    EXPECT_FALSE(MainModule().NetworkStarted);
 }
 
 TEST_F(ShutdownTest, WhenTheStatusCannotBeSavedTheCrashFileStays) {
@@ -192,7 +170,7 @@ TEST_F(ConfirmTest, OpensOnGoBackWithTheQuestionOfItsMode) {
         ShowConfirm(mode);
         EXPECT_EQ(Child<QLabel>(Window(), "Label1")->text(),
                   QString(titles[mode]) + "\nPress 'Reset/Next' or the X key to confirm.");
-        EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
         EXPECT_EQ(static_cast<KaqDialog*>(Window())->MarkedControl(), Button("cmdContinue"));
         EXPECT_EQ(Window()->focusWidget(), Button("cmdContinue"));
@@ -202,7 +180,7 @@ TEST_F(ConfirmTest, OpensOnGoBackWithTheQuestionOfItsMode) {
 TEST_F(ConfirmTest, XNAndGConfirm) {
     for (int key : {Qt::Key_X, Qt::Key_N, Qt::Key_G}) {
         ClearLoopStop();
-        Clock().ClockHalted = true;
+        engine.clockRunning = false;
         ShowConfirm(0);
         SendKey(Window(), key, QString(QChar(key)).toLower());
         EXPECT_TRUE(LoopStopRequested()) << key;
@@ -222,7 +200,7 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
         test::PressKeyMeanwhile();
         leave();
         EXPECT_FALSE(Window()->isVisible());
-        EXPECT_FALSE(BoardFocus().flags.ConfirmOpen);
+        EXPECT_FALSE(BoardFocus().Flags.ConfirmOpen);
         EXPECT_FALSE(Confirm().EditionSwitchRequested);
         EXPECT_FALSE(test::KeyStillPending());
         EXPECT_EQ(calls, (test::CallLog{"Board.FocusNothing"}));
@@ -232,22 +210,22 @@ TEST_F(ConfirmTest, AnyOtherKeyOrGoBackLeaves) {
 }
 
 TEST_F(ConfirmTest, ShiftHeldForACapitalXNeitherLeavesNorConfirms) {
-    Clock().ClockHalted = true;
+    engine.clockRunning = false;
     ShowConfirm(0);
     SendKey(Window(), Qt::Key_Shift);
     EXPECT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
     EXPECT_FALSE(LoopStopRequested());
     SendKey(Window(), Qt::Key_X, "X");
     EXPECT_TRUE(LoopStopRequested());
 }
 
 TEST_F(ConfirmTest, QuitWhileTheClockRunsKeepsTheQuestionUp) {
-    Clock().ClockHalted = false;
+    engine.clockRunning = true;
     ShowConfirm(0);
     SendKey(Window(), Qt::Key_X);
     EXPECT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.ConfirmOpen);
+    EXPECT_TRUE(BoardFocus().Flags.ConfirmOpen);
     EXPECT_FALSE(LoopStopRequested());
 }
 
@@ -272,12 +250,12 @@ TEST_F(ConfirmTest, TheOtherEditionStartsOnlyWhenThisOneReallyQuits) {
     EXPECT_EQ(started(), 0);
 
     system.programs = {"/opt/KAQ2.0/kaq2"};
-    Clock().ClockHalted = false;
+    engine.clockRunning = true;
     SendKey(Window(), Qt::Key_X);
     EXPECT_EQ(started(), 0);
     EXPECT_FALSE(LoopStopRequested());
 
-    Clock().ClockHalted = true;
+    engine.clockRunning = false;
     Confirm().EditionSwitchRequested = true;
     SendKey(Window(), Qt::Key_X);
     EXPECT_TRUE(LoopStopRequested());

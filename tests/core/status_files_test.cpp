@@ -336,6 +336,7 @@ TEST(SettingsItems, CommasQuotesAndLineEnds) {
               (QStringList{"FINAL", "RED", "BLUE, DARK", "", "last"}));
     EXPECT_EQ(ReadItems("a,\r\nb"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(ReadItems("\"unclosed"), (QStringList{"unclosed"}));
+    EXPECT_EQ(ReadItems(R"("O""Neil","""","a""")"), (QStringList{"O\"Neil", "\"", "a\""}));
     EXPECT_TRUE(ReadItems("").isEmpty());
 }
 

@@ -1,6 +1,8 @@
 // Starts build/bin/kaq under Xvfb, fences with real key presses (xdotool), kills it with
-// SIGKILL and starts it again: the bout must come back as it stood. A network remote scores a
-// touch, and the strip's announcement and the replay feed are heard on the loopback.
+// SIGKILL and starts it again: the bout must come back as it stood. On a small screen, watches
+// the start itself: the splash in front, then only the board (and the black backdrop when it
+// is asked for). A network remote scores a touch, and the strip's announcement and the replay
+// feed are heard on the loopback.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -20,6 +24,7 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "core/status_store.h"
 #include "support/net_remote_stream.h"
 
 namespace kaq {
@@ -42,7 +47,8 @@ protected:
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
         display_ = QString(":%1").arg(200 + getpid() % 500);
-        server_.start(xvfb_, {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        // A white root, so that what no window covers is told from the black backdrop.
+        server_.start(xvfb_, {display_, "-screen", "0", Screen() + "x24", "-nolisten", "tcp", "-wr"});
         ASSERT_TRUE(server_.waitForStarted(5000));
         ASSERT_TRUE(WaitFor([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 10000))
             << "the virtual display did not come up";
@@ -66,26 +72,39 @@ protected:
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");  // nothing leaves the machine
         env.remove("WAYLAND_DISPLAY");
         return env;
     }
 
-    std::optional<QString> Xdotool(const QStringList& args) const {
+    virtual QString Screen() const { return "1920x1080"; }
+
+    // What an X client run on the virtual display writes, or nothing when it fails.
+    std::optional<QByteArray> Tool(const QString& program, const QStringList& args) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
         p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        if (!p.waitForFinished(5000) || p.exitCode() != 0) return std::nullopt;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        p.start(program, args);
+        if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput();
+    }
+
+    std::optional<QString> Xdotool(const QStringList& args) const {
+        const auto out = Tool(xdotool_, args);
+        if (!out) return std::nullopt;
+        return QString::fromUtf8(*out).trimmed();
     }
 
     // Starts the program and gives its scoreboard the keyboard. The splash and the backdrop come
     // up first and go again: only the window whose title names the strip is the scoreboard.
     // Under load the virtual display now and then refuses a new client for a moment after one
-    // was killed; a start that ends on that is tried again.
-    void StartProgram(QProcess& process) {
-        QString window;
+    // was killed; a start that ends on that is tried again. `whileStarting` looks at the screen
+    // between the looks for the scoreboard.
+    void StartProgram(QProcess& process, const std::function<void()>& whileStarting = {}) {
+        QString& window = window_;
+        window.clear();
         std::string ended;
         for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
             process.setProcessEnvironment(Environment());
@@ -94,6 +113,7 @@ protected:
             WaitFor(
                 [&] {
                     if (process.waitForFinished(0)) return true;
+                    if (whileStarting) whileStarting();
                     const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
                                                 QString::number(process.processId()), "--name", "Strip"});
                     if (!found || found->isEmpty()) return false;
@@ -107,6 +127,7 @@ protected:
             QThread::msleep(500);
         }
         ASSERT_FALSE(window.isEmpty()) << "no scoreboard appeared; " << ended;
+        board_ = window.toULongLong();
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
         QThread::msleep(500);
     }
@@ -127,9 +148,13 @@ protected:
         return s && s->ScoreLeftText == left && s->ScoreRightText == right;
     }
 
+    // The scoreboard's title, as the window system has it.
+    QString Title() const { return Xdotool({"getwindowname", window_}).value_or(QString()); }
+
     QTemporaryDir home_;
-    QString xvfb_, xdotool_, display_, dataFolder_;
+    QString xvfb_, xdotool_, display_, dataFolder_, window_;
     QProcess server_, program_;
+    quint64 board_ = 0;  // the scoreboard's window, once started
 };
 
 TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
@@ -240,6 +265,158 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
     EXPECT_EQ(scores.back()[5], 0);
     EXPECT_EQ(scores.back()[9], 5) << "a touch given to the left fencer";
     EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "0"); }, 5000));
+}
+
+// The start on a 1280 x 720 screen, where the board (the 1024 x 600 layout) leaves the screen's
+// edges free.
+class SmallScreenProgramTest : public ProgramTest {
+protected:
+    QString Screen() const override { return "1280x720"; }
+
+    struct Window {
+        quint64 id;
+        QString name;
+        QRect geometry;
+    };
+    // The program's mapped windows, the top-most first.
+    std::vector<Window> ShownWindows() const {
+        std::vector<Window> shown;
+        const auto visible =
+            Xdotool({"search", "--onlyvisible", "--pid", QString::number(program_.processId()), "--name", ""});
+        const auto tree = Tool("xwininfo", {"-root", "-children"});
+        if (!visible || !tree) return shown;
+        const QStringList ids = visible->split('\n', Qt::SkipEmptyParts);
+        // xwininfo lists the root's children from the top of the stack down:
+        //      0x200006 " ": ("kaq" "kaq")  1280x720+0+0  +0+0
+        static const QRegularExpression line(R"re(^\s+(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re");
+        for (const QString& text : QString::fromUtf8(*tree).split('\n')) {
+            const auto m = line.match(text);
+            if (!m.hasMatch()) continue;
+            const quint64 id = m.captured(1).toULongLong(nullptr, 16);
+            if (!ids.contains(QString::number(id))) continue;
+            shown.push_back(
+                {id, m.captured(2),
+                 QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(), m.captured(4).toInt())});
+        }
+        return shown;
+    }
+    std::optional<QImage> Screenshot() const {
+        const auto png = Tool("import", {"-window", "root", "png:-"});
+        if (!png) return std::nullopt;
+        QImage image;
+        if (!image.loadFromData(*png, "PNG")) return std::nullopt;
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    // What of the screen is not black: the splash picture while the backdrop is in front.
+    static QRect Lit(const QImage& image) {
+        QRect lit;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (qGray(image.pixel(x, y)) > 40) lit |= QRect(x, y, 1, 1);
+        return lit;
+    }
+};
+
+TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlackBackdropIsSeen) {
+    ASSERT_TRUE(QStandardPaths::findExecutable("import").size() && QStandardPaths::findExecutable("xwininfo").size());
+    const QPoint corners[] = {{0, 0}, {1279, 0}, {0, 719}, {1279, 719}};
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "Black Background ticked" : "Black Background unticked");
+        if (black) {
+            // Line 10 of the start-up defaults is "Black Background".
+            QDir().mkpath(dataFolder_);
+            QFile defaults(dataFolder_ + "defaults.kaq");
+            ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+            for (const char* line : {"5", "3", "180", "Foil", "0", "3 Periods", "Relay", "0", "1", "1"})
+                defaults.write('"' + QByteArray(line) + "\"\r\n");
+        }
+
+        // While the program starts: each time the backdrop is the top-most window, the size of
+        // the picture on it.
+        std::vector<QRect> splash;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(program_, [&] {
+            auto top = ShownWindows();
+            if (top.empty() || top.front().name != " ") return;
+            const auto shot = Screenshot();
+            top = ShownWindows();
+            if (!shot || top.empty() || top.front().name != " ") return;
+            EXPECT_EQ(top.front().geometry, QRect(0, 0, 1280, 720)) << "the backdrop covers the screen";
+            const QRect lit = Lit(*shot);
+            if (!lit.isEmpty()) splash.push_back(lit);
+        }));
+        ASSERT_GE(splash.size(), 2u) << "the splash was not seen in front during start-up";
+        EXPECT_LT(splash.back().width(), splash.front().width()) << "the splash did not shrink";
+        EXPECT_LT(splash.back().width(), 1200);
+        for (const QRect& picture : splash) {
+            EXPECT_NEAR(picture.center().x(), 640, 4);
+            EXPECT_NEAR(picture.center().y(), 360, 4);
+        }
+
+        // Afterwards: the board on top, and under it either nothing of the program or the
+        // black backdrop with its one-space caption.
+        auto shown = ShownWindows();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front().id, board_);
+        EXPECT_TRUE(shown.front().name.contains("Strip")) << shown.front().name.toStdString();
+        ASSERT_EQ(shown.size(), black ? 2u : 1u);
+        EXPECT_EQ(shown.back().name, black ? " " : shown.front().name);
+        const auto shot = Screenshot();
+        ASSERT_TRUE(shot.has_value());
+        const QRect board = shown.front().geometry;
+        const QRgb around = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        for (const QPoint corner : corners) {
+            EXPECT_FALSE(board.contains(corner));
+            EXPECT_EQ(shot->pixel(corner), around) << corner.x() << "," << corner.y();
+        }
+        int others = 0;
+        QPoint first;
+        for (int y = 0; y < shot->height(); y += 3)
+            for (int x = 0; x < shot->width(); x += 3)
+                if (!board.contains(x, y) && shot->pixel(x, y) != around && others++ == 0) first = {x, y};
+        EXPECT_EQ(others, 0) << "something else around the board, first at " << first.x() << "," << first.y();
+
+        if (black) {
+            // The backdrop sends itself back every 5 s and never takes the keyboard.
+            QThread::msleep(5500);
+            shown = ShownWindows();
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_EQ(shown.front().id, board_);
+            EXPECT_EQ(Xdotool({"getwindowfocus"}).value_or(""), QString::number(board_));
+        }
+        program_.kill();
+        program_.waitForFinished(5000);
+    }
+}
+
+// The strip a program starts on: the defaults file's, unless a saved status names its own; a
+// strip without network ports is refused and the first strip stays.
+TEST_F(ProgramTest, TheStripComesFromTheDefaultsOrTheSavedStatus) {
+    const struct {
+        const char* defaultStrip;
+        const char* savedStrip;  // nullptr: no saved status
+        const char* title;
+    } cases[] = {{"C2", nullptr, "Strip C2 (149)"}, {"C2", "# B3", "Strip B3 (140)"}, {"0", nullptr, "Strip 1"}};
+    for (const auto& c : cases) {
+        QDir(dataFolder_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        // defaults.kaq: 16 quoted items; the ninth is the default strip.
+        QByteArray defaults;
+        for (int item = 0; item < 16; ++item)
+            defaults += (item == 8 ? QByteArray("\"") + c.defaultStrip + "\"" : QByteArray("\"\"")) + "\r\n";
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + "defaults.kaq", defaults));
+        if (c.savedStrip) {
+            StatusFileContent saved;
+            saved.Record.StripName = c.savedStrip;
+            saved.CyranoMatches.resize(1);
+            ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+        }
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(program));
+        EXPECT_TRUE(WaitFor([&] { return Title().endsWith(c.title); }, 5000))
+            << c.defaultStrip << ": the title reads \"" << Title().toStdString() << "\"";
+        program.kill();
+        program.waitForFinished(5000);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/best_of3_pause.h"
 #include "core/soft_timer.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "support/message_answerer.h"
 #include "time_dialog_test_support.h"
 
 namespace kaq::engine::test {
@@ -9,20 +11,17 @@ namespace {
 
 class BestOf3PauseTest : public TimeDialogTest {
 protected:
-    std::vector<QString> questions;
-    int tieAnswer = 1;
+    // A tied row is asked in a message box; the operator answers "Left".
+    kaq::test::MessageAnswerer answerer{calls};
+    ScopedProvider<OperatorInput> answererInstalled{&answerer};
+    std::vector<QString>& questions = answerer.questions;
 
     void SetUp() override {
         TimeDialogTest::SetUp();
         FreshPause();
-        Pause().AskTie = [this](const QString& text) {
-            questions.push_back(text);
-            return tieAnswer;
-        };
     }
     void TearDown() override {
         Pause().Forget();
-        Pause().AskTie = {};
         TimeDialogTest::TearDown();
     }
     static BestOf3Pause& Pause() { return ThePause(); }
@@ -66,7 +65,7 @@ TEST_F(BestOf3PauseTest, FirstMatchWonOnTheLeftStartsTheRest) {
     EXPECT_EQ(v.Countdown, "60");
     EXPECT_EQ(v.CancelCaption, "Cancel Rest");
     EXPECT_FALSE(v.Decided);
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_EQ(Bout().MatchLeft, 1);
     After(1000);
     EXPECT_EQ(v.Countdown, "59");
@@ -83,7 +82,7 @@ TEST_F(BestOf3PauseTest, RestRunningOutStartsTheNextMatch) {
     EXPECT_EQ(Count("PlaySound 8"), 2);  // the match end and the rest end
     EXPECT_FALSE(Pause().IsOpen());
     EXPECT_FALSE(Bout().BestOf3MatchEnded);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_EQ(Count("NetRemote 7 0"), 2);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_TRUE(DataFileExists("undo.kaq"));
@@ -201,7 +200,7 @@ TEST_F(BestOf3PauseTest, TiedRowIsAskedOnceWhenCommittedAndFollowsTheDisplayedSi
     EndMatch(5, 3);
     EXPECT_TRUE(Pause().CommitBox(0, false, "5", Now()));
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "Tied Score in Bout 1 between Ann and Bea. Which fencer won?");
+    EXPECT_EQ(questions[0], "Who Won?: Tied Score in Bout 1 between Ann and Bea. Which fencer won?");
     EXPECT_EQ(Bout().BestOf3Scores[0][2], -1);
     EXPECT_EQ(Bout().BestOf3WinsLeft, 1);
     Pause().CommitBox(0, false, "5", Now());

@@ -1,5 +1,6 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_test_support.h"
 #include "engine/non_combativity.h"
@@ -130,7 +131,7 @@ TEST_F(BoutActionsTest, CardsCycleAndNeedTheBoardOrASheet) {
     BoardFocus().BoardActive = false;
     NextCardRight();
     EXPECT_EQ(Bout().CardRight, 0);
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     Bout().CardRight = 1;  // set by cycling: one below the wanted card
     NextCardRight();
     EXPECT_EQ(Bout().CardRight, 2);
@@ -199,8 +200,8 @@ TEST_F(BoutActionsTest, SidesChangeWhileHaltedWithTheInputOrWhenRestored) {
         Fresh();
         Clock().ClockHalted = c.halted;
         BoardFocus().BoardActive = c.boardActive;
-        BoardFocus().flags.SheetOpen = c.sheet;
-        BoardFocus().flags.TimeDialogOpen = c.timeDialog;
+        BoardFocus().Flags.SheetOpen = c.sheet;
+        BoardFocus().Flags.TimeDialogOpen = c.timeDialog;
         Bout().ScoreLeft = 2;
         Bout().UnresetAvailable = true;
         kaq::test::ForgetSnapshot();

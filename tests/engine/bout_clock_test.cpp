@@ -1,5 +1,6 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_test_support.h"
 #include "engine/clock_steps.h"

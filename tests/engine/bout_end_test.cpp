@@ -1,6 +1,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_test_support.h"
 
@@ -323,7 +324,7 @@ TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
     calls.clear();
     ResetBout();
     EXPECT_FALSE(DataFileExists("undo.kaq"));
-    BoardFocus().flags.TimeDialogOpen = true;
+    BoardFocus().Flags.TimeDialogOpen = true;
     ResetBout();
     EXPECT_TRUE(DataFileExists("undo.kaq"));
 }

@@ -15,10 +15,12 @@
 #include "core/message_box.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/priority_draw.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
@@ -53,10 +55,7 @@ protected:
     void SetUp() override { Fresh(); }
     void TearDown() override {
         DestroyToast();
-        ResetTouchPipeline();
-        ResetPriorityDraw();
-        SetPriorityRandomSource({});
-        ResetSharedState();
+        engine::ResetAll();
     }
 
     // Also called inside table loops to start each case afresh.
@@ -72,15 +71,7 @@ protected:
         view.crawlRunning = view.upNextOpening = false;
         SoundModule().SoundOn = true;
         DestroyToast();
-        ResetSharedState();
-        ResetTouchPipeline();
-        ResetClockReports();
-        ResetPriorityDraw();
-        SetPriorityRandomSource({});
-        ForgetDoubleVerdict();
-        BoutView() = BoutViewState{};
-        Parameters() = ProgramParameters{};
-        TimeDefaults() = TimeDefaultsSettings{};
+        engine::ResetAll();
         EmptyDataFolder();
         calls.clear();
     }

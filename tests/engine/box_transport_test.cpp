@@ -3,8 +3,11 @@
 #include <QLabel>
 
 #include "core/about.h"
+#include "core/diagnostics.h"
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/time_defaults.h"
 #include "support/fake_hid.h"
@@ -27,18 +30,16 @@ std::vector<std::uint8_t> Report(int seq, int pairs = 31) {
 class BoxTransportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetBoxLink();
-        ResetTouchPipeline();
+        engine::ResetAll();
         TimeDefaults() = TimeDefaultsSettings{};
         Bout().Weapon = Weapon::Epee;
         SetHidBus(&bus);
         clockTicks = 0;
     }
     void TearDown() override {
-        ResetBoxLink();
-        ResetTouchPipeline();
+        engine::ResetAll();
         DestroyAboutWindows();
+        DestroyDiagnosticsWindow();
     }
 
     // One pass of the main loop, `ms` after the previous one. The clock tick works the P-clock

@@ -1,4 +1,5 @@
 #include "engine/break_countdown.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "time_dialog_test_support.h"
 
@@ -41,7 +42,7 @@ TEST_F(BreakCountdownTest, StartValuesHeadStartAndFirstTick) {
         BreakCountdown b(c.kind);
         Open(b);
         EXPECT_EQ(b.DisplayText(), c.first);
-        EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+        EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
         After(b, 1000);
         // The 70 s head start leaves one second: the first tick ends the rest and the display
@@ -69,7 +70,7 @@ TEST_F(BreakCountdownTest, RestRunsOutClosesThenPlaysTheTimeExpiredSound) {
     PressKeyMeanwhile();
     After(b, 1000);
     EXPECT_FALSE(b.IsOpen());
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_EQ(b.DisplayText(), "60");
     EXPECT_FALSE(Lamps().ScoringDisarmed);
     EXPECT_FALSE(KeyStillPending());
@@ -112,10 +113,10 @@ TEST_F(BreakCountdownTest, ClosingOneBreakLeavesTheOtherHoldingTheBoard) {
     Open(five);
     EXPECT_EQ(five.DisplayText(), "5:00");  // its own fresh start
     rest.Cancel();
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_TRUE(five.IsOpen());
     five.Cancel();
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
 }
 
 TEST_F(BreakCountdownTest, NetworkRemotesAndTheLinkPerBreak) {

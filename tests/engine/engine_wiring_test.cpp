@@ -7,11 +7,13 @@
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -46,9 +48,7 @@ protected:
         SetHidBus(nullptr);
     }
     static void Reset() {
-        ResetBoxLink();
-        ResetTouchPipeline();
-        ResetSharedState();
+        engine::ResetAll();
         SoundModule() = SoundModuleState{};
         RepeaterPorts() = RepeaterPortSettings{};
     }
@@ -92,13 +92,13 @@ TEST_F(EngineWiringTest, OperatorsOwnSoundFilesAreKept) {
 
 TEST_F(EngineWiringTest, ParallelPortFollowsTheLiveSetting) {
     Lamps().LampLeftValid = true;
-    Engine().UpdateRepeaterLights();
+    UpdateRepeaterLights();
     EXPECT_TRUE(port.writes.empty());
 
     RepeaterPorts().UseLptRepeater = true;
-    Engine().UpdateRepeaterLights();
+    UpdateRepeaterLights();
     RepeaterPorts().LptPort = 0x278;
-    Engine().UpdateRepeaterLights();
+    UpdateRepeaterLights();
     ASSERT_EQ(port.writes.size(), 8u);
     EXPECT_EQ(port.writes.front(), (std::pair<std::uint16_t, std::uint8_t>{888, 18}));
     EXPECT_EQ(port.writes.back(), (std::pair<std::uint16_t, std::uint8_t>{0x278, 18}));

@@ -3,6 +3,7 @@
 
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_test_support.h"
 #include "engine/p_clock.h"
 #include "support/halt_history.h"

@@ -1,6 +1,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "engine/bout_data.h"
 #include "engine/bout_test_support.h"
 #include "engine/priority_draw.h"
 
@@ -48,7 +49,7 @@ protected:
         stall.setSingleShot(true);
         stall.callOnTimeout([] {
             ADD_FAILURE() << "the draw waited for an event";
-            BoardFocus().flags.PriorityDialogOpen = false;
+            BoardFocus().Flags.PriorityDialogOpen = false;
         });
     }
 
@@ -70,7 +71,7 @@ protected:
     void Poll() {
         if (++passes > 1000) {
             ADD_FAILURE() << "the draw never decided";
-            BoardFocus().flags.PriorityDialogOpen = false;
+            BoardFocus().Flags.PriorityDialogOpen = false;
             return;
         }
         const auto& d = PriorityDraw();
@@ -90,7 +91,7 @@ TEST_F(PriorityDrawTest, PickGivesThatSideAfterHalfASecond) {
         RunPriority();
         EXPECT_EQ(Bout().Priority, side);
         EXPECT_FALSE(PriorityDraw().Visible);
-        EXPECT_FALSE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_FALSE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
         EXPECT_EQ(side == Side::Left ? BoutView().PriorityLeftColour : BoutView().PriorityRightColour, kPriorityHolder);
         EXPECT_EQ(side == Side::Left ? BoutView().PriorityRightColour : BoutView().PriorityLeftColour, kPriorityOther);

@@ -1,4 +1,6 @@
 #include "core/about.h"
+#include "core/diagnostics.h"
+#include "engine/bout_data.h"
 #include "engine/line_state.h"
 #include "touch_test_support.h"
 
@@ -352,6 +354,7 @@ TEST_F(SampleProcessingTest, DiagnosticsDrawnOnlyWhenVisibleAndChanged) {
     other.Feed();
     EXPECT_EQ(closedLines(), std::vector<std::string>{"LtoS"});
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
 }
 
 }  // namespace

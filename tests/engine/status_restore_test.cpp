@@ -1,20 +1,27 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTimer>
 
 #include "bout_test_support.h"
 #include "cipher/blowfish.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/layout_chooser.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/splash_backdrop.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "engine/status_restore.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
@@ -234,8 +241,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
         EXPECT_EQ(Competition().BoutType, BoutType::DeThreePeriods);
         EXPECT_FALSE(MainModule().RestoringStatus);
-        EXPECT_TRUE(LastFileNotice().contains("status.kaq could not be read"));
-        EXPECT_TRUE(LastFileNotice().contains("a copy was kept as status.kaq.rejected"));
+        EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read"));
+        EXPECT_TRUE(FileNotices().Last.contains("a copy was kept as status.kaq.rejected"));
         // Nothing stored is lost: the file stays, and a copy is kept for inspection.
         EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), c.bytes);
         EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), c.bytes);
@@ -246,8 +253,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     QFile::remove(File("status.kaq.rejected"));
     ASSERT_TRUE(QDir().mkpath(File("status.kaq")));
     LoadStatus("status", true);
-    EXPECT_TRUE(LastFileNotice().contains("cannot be opened"));
-    EXPECT_FALSE(LastFileNotice().contains(".rejected"));
+    EXPECT_TRUE(FileNotices().Last.contains("cannot be opened"));
+    EXPECT_FALSE(FileNotices().Last.contains(".rejected"));
     QDir(File("status.kaq")).removeRecursively();
 }
 
@@ -272,7 +279,7 @@ TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
         LoadStatus("status", true);
         EXPECT_EQ(Bout().ScoreLeft, 2);
         EXPECT_EQ(Bout().ScoreRight, 1);
-        EXPECT_TRUE(LastFileNotice().contains("BoutStatus.kaq could not be read"));
+        EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"));
         EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), c.bytes);
         EXPECT_NE(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), c.bytes);
     }
@@ -321,7 +328,7 @@ TEST_F(StatusFilesTest, AWriteThatFailsIsToldAndScoringGoesOn) {
     ASSERT_TRUE(QDir().mkpath(File("status.kaq/inside")));
     ASSERT_TRUE(QDir().mkpath(File("BoutStatus.kaq/inside")));
     EXPECT_FALSE(SaveStatus("status"));
-    EXPECT_TRUE(LastFileNotice().contains("Could not save status.kaq"));
+    EXPECT_TRUE(FileNotices().Last.contains("Could not save status.kaq"));
     BoardFocus().BoardActive = true;
     AddTouchLeft();
     EXPECT_EQ(Bout().ScoreLeft, 1);
@@ -384,6 +391,37 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
     EXPECT_EQ(ClockShown(), "10:00");
 }
 
+// Start-up brings the splash in front and waits for it to shrink away, setting the start
+// volume again on every pass; afterwards the backdrop stays, behind everything, only when
+// "Black Background" (line 10 of defaults.kaq) is ticked.
+TEST_F(StatusFilesTest, StartUpWaitsForTheSplashThenKeepsTheBackdropAsBlackBackgroundSays) {
+    const auto clockOnVolume = [this] {
+        const SoundModuleState& table = SoundModule();
+        return sounds.player.volume[table.Sounds[table.SoundBuffers[kClockOnSound]].Buffer];
+    };
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "black background" : "no black background");
+        ResetLayoutChooser();
+        ChooserEnvironment().ShiftHeld = [] { return false; };
+        ChooseRez();
+        QByteArray defaults;
+        for (const char* line : {"5", "3", "180", "Foil", "0", "3 Periods", "Relay", "0", "1", black ? "1" : "0"})
+            defaults += '"' + QByteArray(line) + "\"\r\n";
+        Write(File("defaults.kaq"), defaults);
+        // A slot turned down while the splash is up gets the start volume back.
+        QTimer::singleShot(0, [] { SetVolume(kClockOnSound, 0); });
+        StartUp();
+        EXPECT_GT(SplashAnimation()->Ticks(), 0) << "the splash shrank during start-up";
+        EXPECT_FALSE(SplashAnimation()->OnShow());
+        EXPECT_FALSE(BackdropWindow()->Splash1()->isVisibleTo(BackdropWindow()));
+        EXPECT_FALSE(BackdropWindow()->Splash2()->isVisibleTo(BackdropWindow()));
+        EXPECT_EQ(TimeDefaults().BlackBackground, black);
+        EXPECT_EQ(BackdropWindow()->isVisible(), black);
+        EXPECT_EQ(clockOnVolume(), VolumeLevelToMillibels(StartUpFiles().StartVolumeLevel));
+    }
+    ResetLayoutChooser();
+}
+
 TEST_F(StatusFilesTest, ALegacySoundFileIsRewrittenWithItsOwnVolume) {
     Write(File("sounds/sounds.kaq"), kaq::test::LegacySoundFile(3));
     StartUp();
@@ -403,7 +441,7 @@ TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillAppli
         const kaq::test::FileSizeLimit full(16);
         LoadSoundSettings();
     }
-    EXPECT_TRUE(LastFileNotice().contains("Could not save sounds.kaq"));
+    EXPECT_TRUE(FileNotices().Last.contains("Could not save sounds.kaq"));
     EXPECT_EQ(StartUpFiles().StartVolumeLevel, 3);
     EXPECT_EQ(StartUpFiles().SoundFiles[11], "ir_begin.wav");
     EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes);
@@ -427,7 +465,7 @@ TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
     EXPECT_EQ(status->Record.ScoreLeftText, "0");
     ASSERT_TRUE(Exists("BoutStatus.kaq"));
 
-    ResetSharedState();
+    engine::ResetAll();
     StartUp();
     EXPECT_EQ(Bout().ScoreLeft, 3);
     EXPECT_EQ(Bout().ScoreRight, 1);

@@ -10,7 +10,9 @@
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/splash_backdrop.h"
+#include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
+#include "engine/reset_all.h"
 #include "engine/time_defaults.h"
 #include "engine/weapon_timings.h"
 #include "platform/settings_store.h"
@@ -23,7 +25,7 @@ namespace {
 class TimeDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        engine::ResetAll();
         shown.clear();
         settingsWindows.SetFormat(FormatOptions{});
         TimeDefaults() = TimeDefaultsSettings{};
@@ -130,10 +132,11 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     Defaults().DefaultSettings[17] = "A3";
     view.selectedPeriod = 3;
     settingsWindows.SetFormat({FormatKind::Pool, DeFormat::TwoPeriods, TeamFormat::NineBouts, false});
-    // The backdrop of a start, hidden so far.
+    // The backdrop of a start after its splash, hidden so far.
     ChooserEnvironment().ShiftHeld = [] { return false; };
     ChooserEnvironment().ScreenSize = [] { return QSize(1280, 1024); };
     ChooseRez();
+    FinishSplash();
     ShowBackdrop(false);
 
     ApplyTimeDefaults();

@@ -18,15 +18,9 @@ protected:
     // Fresh() and the dialogs' neighbours recorded again (table loops start each case here).
     void FreshDialogs() {
         Fresh();
-        ResetTimeDialogs();
         StopMainAppTimer();
-        ResetUndoScoresheet();
     }
-    void TearDown() override {
-        ResetUndoScoresheet();
-        ResetTimeDialogs();
-        BoutEngineTest::TearDown();
-    }
+    void TearDown() override { BoutEngineTest::TearDown(); }
     // A key pressed while a dialog is up (one above 128), and whether its press still waits for
     // the key poll: closing a dialog flushes the keys.
     static void PressKeyMeanwhile() { platform::Keys().Inject(188); }

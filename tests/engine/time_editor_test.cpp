@@ -1,4 +1,5 @@
 #include "engine/time_editor.h"
+#include "engine/bout_data.h"
 #include "engine/tie_score.h"
 #include "time_dialog_test_support.h"
 
@@ -78,7 +79,7 @@ TEST_F(TimeEditorTest, KeysHoldTheRepeatAndAnyReleaseStopsIt) {
     for (auto [ch, dir] : keys) {
         SetTime(1000);
         Open();
-        ed.KeyDown(Now(), false);
+        ed.KeyDown(Now());
         ed.KeyPress(ch);
         ms.Advance(40);
         ed.Tick(Now());
@@ -86,19 +87,57 @@ TEST_F(TimeEditorTest, KeysHoldTheRepeatAndAnyReleaseStopsIt) {
         ed.KeyUp(false);
         EXPECT_FALSE(ed.IncreaseHeld() || ed.DecreaseHeld());
     }
-    // A held key's auto-repeat neither stops the hold nor restarts its time.
+    // A release sent by the window system's auto-repeat does not stop the hold.
     SetTime(0);
     Open();
-    ed.KeyDown(Now(), false);
+    ed.KeyDown(Now());
     ed.KeyPress('+');
-    for (int i = 0; i < 40; ++i) {
-        ms.Advance(40);
-        ed.KeyUp(true);
-        ed.KeyDown(Now(), true);
-        ed.Tick(Now());
-    }
-    EXPECT_EQ(ed.StepMs(), 10);
+    ms.Advance(40);
+    ed.KeyUp(true);
     EXPECT_TRUE(ed.IncreaseHeld());
+}
+
+// Held for six seconds: a key on the keyboard repeats its key-down (after half a second, then
+// every 30 ms), and each one starts the hold afresh, so the value moves by 1 ms a step all the
+// way; the mouse button is pressed once and its steps grow to 500 ms.
+TEST_F(TimeEditorTest, KeyboardAutoRepeatKeepsTheFirstStepWhileTheMouseHoldSpeedsUp) {
+    struct Case {
+        const char* name;
+        bool keyboard;
+        int lastStep;
+    };
+    for (const Case c : {Case{"keyboard", true, 1}, Case{"mouse", false, 500}}) {
+        SCOPED_TRACE(c.name);
+        SetTime(1000);
+        Open();
+        if (c.keyboard) {
+            ed.KeyDown(Now());
+            ed.KeyPress('+');
+        } else {
+            ed.PressIncrease(Now());
+        }
+        int steps = 0;
+        std::int64_t moved = 0;
+        for (int t = 10; t <= 6000; t += 10) {
+            ms.Advance(10);
+            if (c.keyboard && t >= 500 && (t - 500) % 30 == 0) {
+                ed.KeyUp(true);  // X11 sends a release before each repeated press
+                ed.KeyDown(Now());
+                ed.KeyPress('+');
+            }
+            const std::int64_t before = ed.EditTimeMs();
+            if (ed.Tick(Now())) {
+                ++steps;
+                moved = ed.EditTimeMs() - before;
+            }
+        }
+        EXPECT_EQ(ed.StepMs(), c.lastStep);
+        EXPECT_EQ(moved, c.lastStep);
+        if (c.keyboard) {
+            EXPECT_EQ(ed.EditTimeMs(), 1000 + steps) << "every step 1 ms";
+        }
+        EXPECT_TRUE(ed.IncreaseHeld());
+    }
 }
 
 TEST_F(TimeEditorTest, ResetCaptionNamesTheFullPClock) {
@@ -143,7 +182,7 @@ TEST_F(TimeEditorTest, HaltBrowsingPreviewsAndCancelChangesNothing) {
     EXPECT_EQ(Clock().TimeLeftMs, 120000);
     EXPECT_EQ(Clock().PClockMarkMs, 150000);
     EXPECT_EQ(Clock().HaltHistory[0][0], 3);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_TRUE(MainAppTimerActive());
     EXPECT_FALSE(KeyStillPending());
     EXPECT_EQ(Count("Board.FocusNothing"), 1);
@@ -304,9 +343,9 @@ TEST_F(TimeEditorTest, EachTimeDialogKeepsItsOwnOpenMark) {
     Open();
     MarkTimeDialogOpen(TimeDialog::Rest, true);
     ed.Accept();
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     MarkTimeDialogOpen(TimeDialog::Rest, false);
-    EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
 }
 
 TEST_F(TimeEditorTest, OpensOnlyWhileTheClockIsHalted) {
@@ -359,7 +398,7 @@ TEST_F(TimeDialogTest, TieScoreChoiceSetsPriorityOrKeepsItAndReArmsScoring) {
         FreshDialogs();
         SetScoringDisarmed(true);
         TieScoreOpened();
-        EXPECT_TRUE(BoardFocus().flags.PriorityDialogOpen);
+        EXPECT_TRUE(BoardFocus().Flags.PriorityDialogOpen);
         EXPECT_FALSE(BoardFocus().BoardActive);
         EXPECT_EQ(LastTieScoreAnswer(), TieScoreAnswer::None);
         TieScoreChoose(c.choice);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/kaq_state.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -98,13 +100,7 @@ protected:
 
     // Also called again inside a table loop to start each case afresh.
     void SetUp() override {
-        ResetSharedState();
-        ResetTouchPipeline();
-        ResetBoxLink();
-        Timings() = WeaponTimings{};
-        Parameters() = ProgramParameters{};
-        TimeDefaults() = TimeDefaultsSettings{};
-        RepeaterPorts() = RepeaterPortSettings{};
+        engine::ResetAll();
         settings.SetFormat(FormatOptions{});
         soundOn = true;
         autoMute = false;
@@ -115,11 +111,7 @@ protected:
     }
     void TearDown() override {
         SetLampPort(nullptr);
-        RepeaterPorts() = RepeaterPortSettings{};
-        Parameters() = ProgramParameters{};
-        ResetBoxLink();
-        ResetTouchPipeline();
-        ResetSharedState();
+        engine::ResetAll();
     }
 
     void Log(std::string s) { calls.push_back(std::move(s)); }

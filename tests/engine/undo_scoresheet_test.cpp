@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "core/soft_timer.h"
 #include "core/state_file.h"
+#include "engine/reset_all.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
 #include "support/fake_competition_sheets.h"
@@ -20,18 +21,12 @@ namespace {
 class UndoScoresheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetTimeDialogs();
-        ResetUndoScoresheet();
+        engine::ResetAll();
         StopMainAppTimer();
         DestroyToast();  // a notice left by another test would take the input when it comes up
         QDir().mkpath(DataFolderPath());
     }
-    void TearDown() override {
-        ResetUndoScoresheet();
-        ResetTimeDialogs();
-        ResetSharedState();
-    }
+    void TearDown() override { engine::ResetAll(); }
     void Advance(std::int64_t msOn) {
         ms.Advance(msOn);
         SoftTimer::ServeDue();
@@ -49,17 +44,17 @@ TEST_F(UndoScoresheetTest, SheetsCloseThreeQuartersOfASecondAfterAnUndoAndTheUnd
         SCOPED_TRACE(pending ? "an Undo of a sheet" : "no Undo pending");
         calls.clear();
         ASSERT_TRUE(ReplaceFile(undo, "x"));
-        BoardFocus().flags.SheetOpen = true;
+        BoardFocus().Flags.SheetOpen = true;
         MarkTimeDialogOpen(TimeDialog::Pause2of3, true);
         BoardFocus().BoardActive = false;
         UndoScoresheet().UndoPending = pending;
         StartUndoScoresheetTimer();
         Advance(749);
-        EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+        EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
         EXPECT_TRUE(calls.empty());
         Advance(1);
-        EXPECT_FALSE(BoardFocus().flags.SheetOpen);
-        EXPECT_FALSE(BoardFocus().flags.TimeDialogOpen);
+        EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
+        EXPECT_FALSE(BoardFocus().Flags.TimeDialogOpen);
         EXPECT_TRUE(BoardFocus().BoardActive);
         EXPECT_EQ(calls, kaq::test::CallLog({"Sheets.HideSheets"}));
         EXPECT_EQ(QFile::exists(undo), !pending);
@@ -74,19 +69,19 @@ TEST_F(UndoScoresheetTest, ABreakStillUpKeepsTheInputWhenTheSheetsClose) {
     StartUndoScoresheetTimer();
     Advance(750);
     EXPECT_FALSE(TimeDialogIsOpen(TimeDialog::Pause2of3));
-    EXPECT_TRUE(BoardFocus().flags.TimeDialogOpen);
+    EXPECT_TRUE(BoardFocus().Flags.TimeDialogOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 
 TEST_F(UndoScoresheetTest, ASecondUndoStartsTheCountAgain) {
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     StartUndoScoresheetTimer();
     Advance(500);
     StartUndoScoresheetTimer();
     Advance(500);
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     Advance(250);
-    EXPECT_FALSE(BoardFocus().flags.SheetOpen);
+    EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     EXPECT_EQ(kaq::test::CountOf(calls, "Sheets.HideSheets"), 1);
 }
 

@@ -23,6 +23,7 @@
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -30,10 +31,12 @@
 #include "engine/sample_processing.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
+#include "engine/time_out.h"
 #include "engine/touch_decision.h"
 #include "input/input_provider.h"
 #include "input/key_poll.h"
 #include "input/remote_window.h"
+#include "input/reset_all.h"
 #include "platform/key_state.h"
 #include "support/fake_hid.h"
 #include "support/fake_ms_clock.h"
@@ -82,17 +85,11 @@ protected:
         engine::SetHidBus(nullptr);
     }
     static void Reset() {
-        engine::ResetBoxLink();
-        engine::ResetTouchPipeline();
-        engine::BoutView() = engine::BoutViewState{};
-        engine::TimeDefaults() = engine::TimeDefaultsSettings{};
-        engine::Parameters() = engine::ProgramParameters{};
+        input::ResetAll();
         engine::SoundModule() = engine::SoundModuleState{};
         // No settings windows yet: the defaults keep the format, and it starts afresh.
         Settings().SetFormat(FormatOptions{});
-        ResetKeyPoll();
         platform::Keys().Clear();
-        ResetSharedState();
     }
 
     // The main loop's passes for `msOn` of program time, 20 ms a poll; when the clock runs out
@@ -104,8 +101,8 @@ protected:
             SoftTimer::ServeDue();
             PollSoon();
             PollOnce();
-            if (Clock().TimeExpired && !decided_) {
-                DecideTimeOut();
+            if (engine::Clock().TimeExpired && !decided_) {
+                engine::DecideTimeOut();
                 decided_ = true;
             }
         }
@@ -146,9 +143,9 @@ TEST_F(KeyboardBoutTest, ABoutFromStartToResetByKeys) {
     board::CurrentBoard()->SetCommandSelector(4);
     Run(40);
     Type(13);
-    ASSERT_FALSE(Clock().ClockHalted);
+    ASSERT_FALSE(engine::Clock().ClockHalted);
     Run(2000);
-    EXPECT_LT(Clock().TimeLeftMs, 179000);
+    EXPECT_LT(engine::Clock().TimeLeftMs, 179000);
     ExpectClockShown("2:57");
 
     // Touches to both fencers and a yellow card to the left one.
@@ -156,49 +153,49 @@ TEST_F(KeyboardBoutTest, ABoutFromStartToResetByKeys) {
     Type(39);
     Type(37);
     Type(188);
-    EXPECT_EQ(Bout().ScoreLeft, 2);
-    EXPECT_EQ(Bout().ScoreRight, 1);
-    EXPECT_EQ(Bout().CardLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 2);
+    EXPECT_EQ(engine::Bout().ScoreRight, 1);
+    EXPECT_EQ(engine::Bout().CardLeft, 1);
     ExpectScoresShown("2", "1");
     EXPECT_EQ(CardBorder("shpCard_Left"), board::kYellow);
     EXPECT_EQ(CardBorder("shpCard_Right"), board::kDarkGrey);
 
     // Enter again (the card button is selected now) halts the clock.
     Type(13);
-    ASSERT_TRUE(Clock().ClockHalted);
+    ASSERT_TRUE(engine::Clock().ClockHalted);
 
     // A short time with the clock-step keys: minutes round to 0, then seconds up to 12.
-    const int minutePresses = (10 - Clock().ClockMins) % 10;
+    const int minutePresses = (10 - engine::Clock().ClockMins) % 10;
     for (int i = 0; i < minutePresses; ++i) Type(77);
-    const int secondPresses = (12 - Clock().ClockSecs + 60) % 60;
+    const int secondPresses = (12 - engine::Clock().ClockSecs + 60) % 60;
     for (int i = 0; i < secondPresses; ++i) Type(83);
-    EXPECT_EQ(Clock().ClockMins, 0);
-    EXPECT_EQ(Clock().ClockSecs, 12);
-    EXPECT_GE(Clock().TimeLeftMs, 12000);
-    EXPECT_LT(Clock().TimeLeftMs, 13000);
+    EXPECT_EQ(engine::Clock().ClockMins, 0);
+    EXPECT_EQ(engine::Clock().ClockSecs, 12);
+    EXPECT_GE(engine::Clock().TimeLeftMs, 12000);
+    EXPECT_LT(engine::Clock().TimeLeftMs, 13000);
     ExpectClockShown("0:12");
 
     // Start and let the last (only) period run out with the scores unequal.
     board::CurrentBoard()->SetCommandSelector(4);
     Run(40);
     Type(13);
-    ASSERT_FALSE(Clock().ClockHalted);
+    ASSERT_FALSE(engine::Clock().ClockHalted);
     Run(14000);
-    EXPECT_TRUE(Clock().ClockHalted);
-    EXPECT_EQ(Clock().TimeLeftMs, 0);
-    EXPECT_TRUE(Clock().BoutOver);
+    EXPECT_TRUE(engine::Clock().ClockHalted);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 0);
+    EXPECT_TRUE(engine::Clock().BoutOver);
     ExpectClockShown("0:00");
     Run(3000);
-    EXPECT_EQ(Clock().TimeLeftMs, 0) << "held at zero";
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 0) << "held at zero";
     ExpectClockShown("0:00");
 
     // G resets: a clean board for the next bout.
     Type(71);
-    EXPECT_FALSE(Clock().BoutOver);
-    EXPECT_EQ(Bout().ScoreLeft, 0);
-    EXPECT_EQ(Bout().ScoreRight, 0);
-    EXPECT_EQ(Bout().CardLeft, 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 180000);
+    EXPECT_FALSE(engine::Clock().BoutOver);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 0);
+    EXPECT_EQ(engine::Bout().ScoreRight, 0);
+    EXPECT_EQ(engine::Bout().CardLeft, 0);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 180000);
     ExpectScoresShown("0", "0");
     ExpectClockShown("3:00");
     EXPECT_EQ(CardBorder("shpCard_Left"), board::kDarkGrey);

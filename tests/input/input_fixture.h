@@ -19,6 +19,7 @@
 #include "board/scoreboard_view_provider.h"
 #include "core/about.h"
 #include "core/data_folder.h"
+#include "core/diagnostics.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -26,6 +27,7 @@
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
 #include "engine/priority_draw.h"
@@ -36,6 +38,7 @@
 #include "input/key_poll.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/reset_all.h"
 #include "platform/key_state.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
@@ -91,8 +94,8 @@ struct BoutLook {
 
     static QString ToastText() { return ToastWindow()->findChild<QLabel*>("lblMessage")->text(); }
     static BoutLook Now() {
-        const auto& b = Bout();
-        const auto& c = Clock();
+        const auto& b = engine::Bout();
+        const auto& c = engine::Clock();
         return {b.ScoreLeft,
                 b.ScoreRight,
                 b.CardLeft,
@@ -192,12 +195,9 @@ protected:
     ScopedProvider<kaq::BoardWindow> boardWindowProvider{&boardWindow};
 
     void SetUp() override {
-        ResetSharedState();
-        ResetEngine();
+        input::ResetAll();
+        engine::SoundModule() = engine::SoundModuleState{};
         LoadSounds();
-        ResetKeyPoll();
-        NetRemote() = NetRemoteState{};
-        engine::ResetUndoScoresheet();
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
         StopMainAppTimer();
@@ -209,20 +209,11 @@ protected:
         DestroyToast();
         DestroyShutdownWindows();
         DestroyAboutWindows();
+        DestroyDiagnosticsWindow();
         UseFtdiDevices(nullptr);
         board.reset();
-        ResetKeyPoll();
-        ResetEngine();
         platform::Keys().Clear();
-        ResetSharedState();
-    }
-
-    static void ResetEngine() {
-        engine::ResetTimeDialogs();
-        engine::ResetPriorityDraw();
-        engine::BoutView() = engine::BoutViewState{};
-        engine::TimeDefaults() = engine::TimeDefaultsSettings{};
-        engine::Parameters() = engine::ProgramParameters{};
+        input::ResetAll();
         engine::SoundModule() = engine::SoundModuleState{};
     }
 

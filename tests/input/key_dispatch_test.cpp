@@ -5,11 +5,14 @@
 
 #include "board/board_widgets.h"
 #include "board/colour.h"
+#include "core/diagnostics.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/start_up.h"
 
 #include "input/input_fixture.h"
 #include "input/key_dispatch.h"
+#include "input/reset_all.h"
 #include "support/halt_history.h"
 #include "support/snapshot_on_disk.h"
 
@@ -21,20 +24,17 @@ protected:
     // A bout under way before each command: 1-1, three periods, 2:05 left, the board in control
     // and its command selection at rest.
     void FreshBout(bool halted, bool active) {
-        ResetSharedState();
-        engine::ResetTimeDialogs();
-        engine::ResetPriorityDraw();
-        engine::BoutView() = engine::BoutViewState{};
+        input::ResetAll();
         engine::BoutView().PeriodOption = 3;
         KeyPoll().SliderValue = KeyPoll().LastSliderValue = 4;
         engine::SoundModule().SoundOn = true;
         ConfirmWindow()->hide();
         if (DiagnosticsVisible()) ToggleDiagnostics();
-        auto& clock = Clock();
+        auto& clock = engine::Clock();
         clock.PeriodCount = 3;
         clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 125000;
         clock.ClockHalted = halted;
-        Bout().ScoreLeft = Bout().ScoreRight = 1;
+        engine::Bout().ScoreLeft = engine::Bout().ScoreRight = 1;
         BoardFocus().BoardActive = active;
         calls.clear();
     }
@@ -156,7 +156,7 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
         // controls and the window only.
         const bool acted = !Effects(before).empty() || engine::BoutView().PeriodOption != 0 ||
                            board->Selector()->value() != 5 || board->Volume()->value() != 5 ||
-                           std::exchange(BoardFocus().flags.RemoteSettingsOpen, false);
+                           std::exchange(BoardFocus().Flags.RemoteSettingsOpen, false);
         if (!acted) continue;
         ++acting;
         EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{static_cast<std::int16_t>(code)}, 1), code) << code;
@@ -167,11 +167,11 @@ TEST_F(DispatchTest, EveryCodeThatActsIsReachableByItsOwnKeyThroughTheInstalledT
 TEST_F(DispatchTest, EnterActsOnlyWithAVisibleSelection) {
     board->Selector()->setValue(7);
     DoKeyCommand(13, false);
-    EXPECT_TRUE(Clock().ClockHalted);
+    EXPECT_TRUE(engine::Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 7);
     board->Marker(6)->show();
     DoKeyCommand(13, false);
-    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_FALSE(engine::Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 4);
 }
 
@@ -208,11 +208,11 @@ TEST_F(DispatchTest, VolumeStepsEverySoundAndStopsAtTheEnds) {
 TEST_F(DispatchTest, ECyclesThePeriods) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
-    Clock().PeriodCount = 2;
+    engine::Clock().PeriodCount = 2;
     DoKeyCommand(69, false);
     EXPECT_EQ(settings.Format().De, DeFormat::Youth10);
     DoKeyCommand(69, false);
-    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(engine::Clock().PeriodCount, 3);
     EXPECT_EQ(engine::BoutView().PeriodOption, 3);
 }
 
@@ -233,56 +233,56 @@ TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
     };
     for (const auto& c : cases) {
         Competition().CompetitionMode = c.mode;
-        Clock().PeriodCount = 0;
-        Clock().BoutOver = true;
+        engine::Clock().PeriodCount = 0;
+        engine::Clock().BoutOver = true;
         engine::BoutView().PeriodOption = 0;
         DoKeyCommand(c.code, false);
         EXPECT_EQ(engine::BoutView().PeriodOption, c.periods)
             << "mode " << static_cast<int>(c.mode) << " key " << c.code;
-        EXPECT_EQ(Clock().PeriodCount, c.periods) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
-        EXPECT_EQ(Clock().BoutOver, c.periods == 0) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
+        EXPECT_EQ(engine::Clock().PeriodCount, c.periods) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
+        EXPECT_EQ(engine::Clock().BoutOver, c.periods == 0) << "mode " << static_cast<int>(c.mode) << " key " << c.code;
     }
 }
 
 TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});
-    Clock().PeriodCount = 1;
+    engine::Clock().PeriodCount = 1;
     DoKeyCommand(50, false);
     EXPECT_EQ(settings.Format().De, DeFormat::TwoPeriods);
     DoKeyCommand(50, false);
     EXPECT_EQ(settings.Format().De, DeFormat::Youth10);
-    EXPECT_EQ(Clock().PeriodCount, 2);
+    EXPECT_EQ(engine::Clock().PeriodCount, 2);
     DoKeyCommand(51, false);
     EXPECT_EQ(settings.Format().De, DeFormat::ThreePeriods);
-    EXPECT_EQ(Clock().PeriodCount, 3);
+    EXPECT_EQ(engine::Clock().PeriodCount, 3);
 }
 
 TEST_F(DispatchTest, JStepsThePeriodOnlyWhileHalted) {
     engine::BoutView().PeriodOption = 3;
-    Clock().PeriodCount = 3;
-    Clock().CurrentPeriod = 2;
+    engine::Clock().PeriodCount = 3;
+    engine::Clock().CurrentPeriod = 2;
     DoKeyCommand(74, false);
-    EXPECT_EQ(Clock().CurrentPeriod, 3);
-    Clock().ClockHalted = false;
+    EXPECT_EQ(engine::Clock().CurrentPeriod, 3);
+    engine::Clock().ClockHalted = false;
     DoKeyCommand(74, false);
-    EXPECT_EQ(Clock().CurrentPeriod, 3);
+    EXPECT_EQ(engine::Clock().CurrentPeriod, 3);
 }
 
 TEST_F(DispatchTest, IAndOStepThePCardLevels) {
     std::vector<int> left, right;
     for (int i = 0; i < 6; ++i) {
         DoKeyCommand(73, false);
-        left.push_back(Bout().PCardLeft);
+        left.push_back(engine::Bout().PCardLeft);
     }
     DoKeyCommand(79, false);
-    right.push_back(Bout().PCardRight);
+    right.push_back(engine::Bout().PCardRight);
     EXPECT_EQ(left, std::vector<int>({1, 2, 3, 4, 0, 1}));
     EXPECT_EQ(right, std::vector<int>({1}));
     EXPECT_EQ(kaq::test::CountOf(sent, "NetRemote 8 255"), 7) << "the remotes see every step";
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     DoKeyCommand(73, false);
-    EXPECT_EQ(Bout().PCardLeft, 1);
+    EXPECT_EQ(engine::Bout().PCardLeft, 1);
 }
 
 TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
@@ -304,7 +304,7 @@ TEST_F(DispatchTest, BNextBoutOrScoreSheet) {
     for (const auto& c : cases) {
         FreshBout(true, true);
         Competition().FencerCount = c.fencers;
-        Bout().NextFlasherOn = c.flasher;
+        engine::Bout().NextFlasherOn = c.flasher;
         settings.SetFormat({c.kind});
         sheets.deTableSize = c.deSize;
         KeyPoll().KeyBuffer[0] = 37;
@@ -324,7 +324,7 @@ TEST_F(DispatchTest, F2RestBreak) {
     DoKeyCommand(113, false);
     EXPECT_EQ(calls, kaq::test::CallLog({"ShowBreak Rest"}));
     EXPECT_FALSE(BoardFocus().BoardActive);
-    EXPECT_TRUE(Clock().RestFromZero);
+    EXPECT_TRUE(engine::Clock().RestFromZero);
 
     struct Case {
         std::int64_t left;
@@ -335,11 +335,11 @@ TEST_F(DispatchTest, F2RestBreak) {
         calls.clear();
         player.calls.clear();
         kaq::test::ForgetSnapshot();
-        ResetSharedState();
-        Clock().ClockHalted = false;
-        Clock().TimeLeftMs = c.left;
-        Clock().CurrentPeriod = c.period;
-        Clock().PeriodCount = c.periods;
+        input::ResetAll();
+        engine::Clock().ClockHalted = false;
+        engine::Clock().TimeLeftMs = c.left;
+        engine::Clock().CurrentPeriod = c.period;
+        engine::Clock().PeriodCount = c.periods;
         const BoutLook before = BoutLook::Now();
         DoKeyCommand(113, false);
         const std::string effects = Joined(Both(BoutLook::Now().ChangesSince(before), calls));
@@ -355,9 +355,9 @@ TEST_F(DispatchTest, F2RestBreak) {
         EXPECT_TRUE(kaq::test::SnapshotTaken());
         // The board's period dots show the second period under way.
         EXPECT_EQ(board->Shape("shpP2Dot")->FillColour(), board::kCyan);
-        EXPECT_EQ(Clock().CurrentPeriod, 2);
-        EXPECT_TRUE(Clock().RestFromZero);
-        EXPECT_TRUE(Clock().HalfTimeBreakDone);
+        EXPECT_EQ(engine::Clock().CurrentPeriod, 2);
+        EXPECT_TRUE(engine::Clock().RestFromZero);
+        EXPECT_TRUE(engine::Clock().HalfTimeBreakDone);
     }
 }
 
@@ -365,27 +365,27 @@ TEST_F(DispatchTest, F2RestBreak) {
 // it from zero again.
 TEST_F(DispatchTest, MinusAndEqualsRevertAndRestartThePClock) {
     engine::Parameters().PCardMs = 60000;
-    Clock().TimeLeftMs = Clock().TimeLeftAtStartMs = 100000;
-    Clock().PClockMarkMs = 100000;
+    engine::Clock().TimeLeftMs = engine::Clock().TimeLeftAtStartMs = 100000;
+    engine::Clock().PClockMarkMs = 100000;
     kaq::test::SetHalts({{180000, 180000}, {150000, 170000}, {120000, 120000}});
     DoKeyCommand(189, false);
-    EXPECT_EQ(Clock().PClockElapsedMs, 20000);
+    EXPECT_EQ(engine::Clock().PClockElapsedMs, 20000);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reverted to previous value");
     DoKeyCommand(187, false);
-    EXPECT_EQ(Clock().PClockElapsedMs, 0);
+    EXPECT_EQ(engine::Clock().PClockElapsedMs, 0);
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 60");
     EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 }
 
 TEST_F(DispatchTest, KOpensTheKeyPadOnlyWhenItsButtonIsEnabled) {
     link.keyPadButtonEnabled = true;
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     DoKeyCommand(75, false);
     EXPECT_TRUE(calls.empty());
-    Clock().ClockHalted = true;
+    engine::Clock().ClockHalted = true;
     DoKeyCommand(75, false);
     EXPECT_EQ(calls, kaq::test::CallLog({"ShowKeyPad"}));
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 
@@ -396,7 +396,7 @@ TEST_F(DispatchTest, F7FlipsTheNetworkRemotePermissionAndShowsTheRemoteWindow) {
     EXPECT_TRUE(window->findChild<QCheckBox*>("chkNetRemote")->isChecked());
     EXPECT_TRUE(NetRemote().NetRemoteOn);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_TRUE(BoardFocus().Flags.RemoteSettingsOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
 }
 

@@ -5,6 +5,7 @@
 
 #include "board/window_focus.h"
 #include "core/flush_keys.h"
+#include "engine/bout_data.h"
 #include "input/board_controls.h"
 #include "input/input_fixture.h"
 #include "support/loop_passes.h"
@@ -141,8 +142,8 @@ TEST_F(KeyPollTest, TheGapIsMeasuredFromKeyToKey) {
     PollAfter(90);
     Settle();
     EXPECT_FALSE(engine::SoundModule().SoundOn);
-    EXPECT_EQ(Bout().ScoreLeft, 0);
-    EXPECT_EQ(Bout().ScoreRight, 0);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 0);
+    EXPECT_EQ(engine::Bout().ScoreRight, 0);
     ASSERT_EQ(KeyPoll().KeyCount, 0);
     // Same keys 150 ms apart: three commands.
     for (int vk : {37, 39, 39}) {
@@ -150,8 +151,8 @@ TEST_F(KeyPollTest, TheGapIsMeasuredFromKeyToKey) {
         PollAfter(150);
     }
     Settle();
-    EXPECT_EQ(Bout().ScoreLeft, 1);
-    EXPECT_EQ(Bout().ScoreRight, 2);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreRight, 2);
 }
 
 TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
@@ -162,7 +163,7 @@ TEST_F(KeyPollTest, TheSixthKeyOfACombinationIsIgnored) {
     }
     Settle();
     EXPECT_FALSE(engine::SoundModule().SoundOn);
-    EXPECT_FALSE(Bout().SidesFlipped) << "the combination with a sixth key would flip";
+    EXPECT_FALSE(engine::Bout().SidesFlipped) << "the combination with a sixth key would flip";
 }
 
 TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
@@ -171,7 +172,7 @@ TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
         int scoreLeft;              // from 1
     } cases[] = {{100, 0}, {1850, 0}, {2100, 2}};
     for (const auto& c : cases) {
-        Bout().ScoreLeft = 1;
+        engine::Bout().ScoreLeft = 1;
         ResetKeyPoll();
         Tap(8);
         PollAfter(1);
@@ -180,7 +181,7 @@ TEST_F(KeyPollTest, BackspaceThenAnArrowTakesATouchAwayWithinTwoSeconds) {
         Tap(37);
         PollInput();
         PollAfter(101);  // dispatched here, at most 2000 ms after the Backspace in the first two
-        EXPECT_EQ(Bout().ScoreLeft, c.scoreLeft) << c.arrowAfterMs;
+        EXPECT_EQ(engine::Bout().ScoreLeft, c.scoreLeft) << c.arrowAfterMs;
         EXPECT_FALSE(KeyPoll().MinusPrefix);
     }
 }
@@ -193,22 +194,22 @@ TEST_F(KeyPollTest, BackspaceBeforeAnyOtherKeyDoesNothingAndIsUsedUp) {
     EXPECT_TRUE(engine::SoundModule().SoundOn) << "the prefix with Q does nothing at all";
     Tap(37);
     Settle();
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
 }
 
 TEST_F(KeyPollTest, ATableCodeEightArmsThePrefixForTheNextArrow) {
     UseTable({{"17189", "8"}, {"37", "37"}});
-    Bout().ScoreLeft = 1;
+    engine::Bout().ScoreLeft = 1;
     for (int vk : {17, 189}) {
         Tap(vk);
         PollAfter(10);
     }
     Settle();
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
     EXPECT_TRUE(KeyPoll().MinusPrefix);
     Tap(37);
     Settle();
-    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 0);
 }
 
 TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
@@ -216,11 +217,11 @@ TEST_F(KeyPollTest, AKeyReadInTheDispatchPollStartsTheNextCombination) {
     PollAfter(1);
     Tap(39);
     PollAfter(150);  // dispatches 37 and reads 39 in the same poll
-    EXPECT_EQ(Bout().ScoreLeft, 1);
-    EXPECT_EQ(Bout().ScoreRight, 0);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreRight, 0);
     EXPECT_EQ(KeyPoll().KeyCount, 1);
     Settle();
-    EXPECT_EQ(Bout().ScoreRight, 1);
+    EXPECT_EQ(engine::Bout().ScoreRight, 1);
 }
 
 TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
@@ -261,7 +262,7 @@ TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
 
 TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
     BoardFocus().BoardActive = false;
-    Bout().ScoreLeft = 3;
+    engine::Bout().ScoreLeft = 3;
     const BoutLook before = BoutLook::Now();
     for (int vk : {37, 188, 71, 81, 76, 191}) {
         Tap(vk);
@@ -269,7 +270,7 @@ TEST_F(KeyPollTest, WhileTheBoardIsInactiveOnlyMuteSkipAndTheSheetToggleAct) {
     }
     EXPECT_EQ(BoutLook::Now().ChangesSince(before), kaq::test::CallLog({"sound off"}));
     EXPECT_EQ(calls, kaq::test::CallLog({"Sheets.SkipBout"}));
-    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_TRUE(BoardFocus().Flags.ScoreSheetMode);
 }
 
 TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
@@ -279,21 +280,21 @@ TEST_F(KeyPollTest, TheInactiveBoardDisarmsThePrefixToo) {
     Tap(37);
     Settle();
     EXPECT_FALSE(KeyPoll().MinusPrefix);
-    EXPECT_EQ(Bout().ScoreLeft, 0);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 0);
     BoardFocus().BoardActive = true;
     Tap(37);
     Settle();
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
 }
 
 TEST_F(KeyPollTest, MouseButtons) {
     // Right: start or stop at once, the Start button selected; the key itself commands nothing.
     platform::Keys().Press(2);
     PollAfter(1);
-    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_FALSE(engine::Clock().ClockHalted);
     EXPECT_EQ(board->Selector()->value(), 4);
     Settle();
-    EXPECT_FALSE(Clock().ClockHalted);
+    EXPECT_FALSE(engine::Clock().ClockHalted);
     // Middle: the U key, the pointer jumps to an outer "+" button.
     board->Selector()->setValue(5);
     PollAfter(1);
@@ -331,24 +332,24 @@ TEST_F(KeyPollTest, FlushKeysForgetsEveryPendingKeyAboveAndBelow128) {
     Settle();
     EXPECT_TRUE(BoutLook::Now().ChangesSince(before).empty());
     EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
 }
 
 TEST_F(KeyPollTest, ToggleScoreSheetOnlyWhileHalted) {
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     ToggleScoreSheet();
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_TRUE(BoardFocus().BoardActive);
 
-    Clock().ClockHalted = true;
+    engine::Clock().ClockHalted = true;
     platform::Keys().Inject(188);
     ToggleScoreSheet();
-    EXPECT_TRUE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_TRUE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_FALSE(platform::Keys().Query(188) & KeyState::kPressedSinceQuery) << "keys flushed";
     EXPECT_FALSE(MainAppTimerActive());
     ToggleScoreSheet();
-    EXPECT_FALSE(BoardFocus().flags.ScoreSheetMode);
+    EXPECT_FALSE(BoardFocus().Flags.ScoreSheetMode);
     EXPECT_TRUE(MainAppTimerActive()) << "the board gets the input back 500 ms later";
     EXPECT_TRUE(calls.empty());
 }

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <set>
 
+#include "core/bout_engine.h"
 #include "core/main_loop.h"
+#include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "input/input_fixture.h"
 #include "input/net_commands.h"
@@ -108,9 +110,17 @@ TEST(NetCommandTable, TallBoardsMoveThePointerHalfAsFarAgainHalvesToEven) {
     for (const auto& c : cases) EXPECT_EQ(ScaledPointerStep(c.step, c.tall), c.moved) << c.step;
 }
 
+// The engine as far as quitting asks it: whether the bout clock runs.
+class ClockEngine final : public BoutEngine {
+public:
+    bool ClockRunning() override { return !engine::Clock().ClockHalted; }
+};
+
 class NetCommandsTest : public InputTest {
 protected:
     kaq::test::FakeSystemCommands system;
+    ClockEngine clockEngine;
+    ScopedProvider<BoutEngine> engineProvider{&clockEngine};
 
     void SetUp() override {
         InputTest::SetUp();
@@ -178,13 +188,13 @@ TEST_F(NetCommandsTest, OnlyTheRemoteInControlIsHeard) {
 }
 
 TEST_F(NetCommandsTest, AMalformedValueDropsTheRestOfTheText) {
-    const std::int64_t time = Clock().TimeLeftMs;
+    const std::int64_t time = engine::Clock().TimeLeftMs;
     for (const char* text :
          {"VolumeX\x01Go", "Volume\x01Go", "Volume11\x01Go", "SetClock9:99.99\x01Go", "SetClock1:00\x01Go"}) {
         DoNetRemoteCommand(text, 0);
         EXPECT_TRUE(Injected().empty()) << text;
         EXPECT_EQ(board->Volume()->value(), 5) << text;
-        EXPECT_EQ(Clock().TimeLeftMs, time) << text;
+        EXPECT_EQ(engine::Clock().TimeLeftMs, time) << text;
     }
     DoNetRemoteCommand("Volume7\x01Go", 0);
     EXPECT_EQ(board->Volume()->value(), 7);
@@ -194,43 +204,43 @@ TEST_F(NetCommandsTest, AMalformedValueDropsTheRestOfTheText) {
 }
 
 TEST_F(NetCommandsTest, SetClockTakesHundredthsAndACountingClockGoesOnFromTheTimeSet) {
-    const int halts = Clock().HaltHistory[0][0];
+    const int halts = engine::Clock().HaltHistory[0][0];
     DoNetRemoteCommand("SetClock2:59.00", 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 179000);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 179000);
     EXPECT_EQ(engine::BoutView().MinsText + engine::BoutView().ColonText + engine::BoutView().SecsText, "2:59");
-    EXPECT_EQ(Clock().HaltHistory[0][0], halts + 1);
-    EXPECT_EQ(Clock().HaltHistory[halts + 1][0], 179000);
+    EXPECT_EQ(engine::Clock().HaltHistory[0][0], halts + 1);
+    EXPECT_EQ(engine::Clock().HaltHistory[halts + 1][0], 179000);
     EXPECT_EQ(sent, (kaq::test::CallLog{"NetRemote 4 255"}));
 
     DoNetRemoteCommand("SetClock0:05.50", 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 5500);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 5500);
     EXPECT_EQ(engine::BoutView().MinsText + engine::BoutView().ColonText + engine::BoutView().SecsText, "5.50");
 
     // Running: the count starts again at the time set.
     engine::StartStopClock();
-    ASSERT_FALSE(Clock().ClockHalted);
-    Clock().SampleClock += 2 * 2000;  // the box's samples: two a millisecond
+    ASSERT_FALSE(engine::Clock().ClockHalted);
+    engine::Clock().SampleClock += 2 * 2000;  // the box's samples: two a millisecond
     engine::UpdateClock();
-    ASSERT_EQ(Clock().TimeLeftMs, 3500);
+    ASSERT_EQ(engine::Clock().TimeLeftMs, 3500);
     DoNetRemoteCommand("SetClock1:00.00", 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 60000);
-    Clock().SampleClock += 2 * 1500;
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 60000);
+    engine::Clock().SampleClock += 2 * 1500;
     engine::UpdateClock();
-    EXPECT_EQ(Clock().TimeLeftMs, 58500);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 58500);
 }
 
 TEST_F(NetCommandsTest, WeaponsVolumeSkipAndAutomaticEpeeScoring) {
     DoNetRemoteCommand("Epee", 0);
-    EXPECT_EQ(Bout().Weapon, Weapon::Epee);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Epee);
     DoNetRemoteCommand(
         "Saber\x01"
         "Foil",
         0);
-    EXPECT_EQ(Bout().Weapon, Weapon::Foil);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
     // A dialog has the board: the weapon stays.
     BoardFocus().BoardActive = false;
     DoNetRemoteCommand("Saber", 0);
-    EXPECT_EQ(Bout().Weapon, Weapon::Foil);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
     BoardFocus().BoardActive = true;
 
     const bool autoEpee = engine::Parameters().AutoEpeeScoringOn;
@@ -267,7 +277,7 @@ TEST_F(NetCommandsTest, ThePointerMovesAndClicksWhereItIs) {
     EXPECT_EQ(QCursor::pos(), board->CommandCentre(0) + QPoint(-10, 25));
     // Back onto the left "+" button: a tap there is a touch.
     DoNetRemoteCommand("Move   10  -25\x01Tap-Click", 0);
-    EXPECT_EQ(Bout().ScoreLeft, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 1);
 }
 
 // Quit, switch edition, turn off, Clear All: only for a remote granted control by "RemoteAuth",
@@ -295,7 +305,7 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
 
     // A clock that cannot be halted (a dialog holds the board) keeps the program as it is.
     calls.clear();
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     BoardFocus().BoardActive = false;
     for (const char* text : {"QuitKAQ", "SwitchKAQ", "Shut-Off PC", "ClearAll"}) DoNetRemoteCommand(text, 0);
     EXPECT_EQ(calls, kaq::test::CallLog{});
@@ -304,7 +314,7 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
 
     // Halted: the switch starts the other edition once this one has quit, without a farewell.
     BoardFocus().BoardActive = true;
-    Clock().ClockHalted = true;
+    engine::Clock().ClockHalted = true;
     DoNetRemoteCommand("SwitchKAQ", 0);
     EXPECT_TRUE(LoopStopRequested());
     EXPECT_EQ(calls.back(), "/opt/KAQ2.0/kaq2");

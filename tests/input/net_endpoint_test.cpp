@@ -22,9 +22,11 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/soft_timer.h"
+#include "engine/bout_data.h"
 #include "input/net_remote.h"
 #include "input/remote_window.h"
 #include "input/replay_feed.h"
+#include "input/reset_all.h"
 #include "platform/key_state.h"
 #include "platform/network.h"
 #include "support/call_log.h"
@@ -107,7 +109,7 @@ protected:
     QUdpSocket announcer;  // the board's wskBroadcast
 
     void SetUp() override {
-        ResetSharedState();
+        input::ResetAll();
         NetRemote() = NetRemoteState{};
         NetRemote().NetRemoteOn = true;
         platform::Keys().Clear();
@@ -121,7 +123,7 @@ protected:
         WaitUntil([] { return false; }, 50);  // the closed sockets go
         NetRemote() = NetRemoteState{};
         platform::Keys().Clear();
-        ResetSharedState();
+        input::ResetAll();
     }
 
     static board::RemoteEndpoint& Endpoint() { return NetRemoteEndpoint(); }
@@ -167,7 +169,7 @@ protected:
 TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
-    settings.announcedCalls.Med = true;
+    settings.callAnnouncements = {"!!Med to Strip 4000"};
     board::AnnouncementTick(announcer);
     // Another program on the machine may announce itself too: ours names this run's folder.
     std::vector<QByteArray> datagrams;
@@ -186,7 +188,7 @@ TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     }));
     EXPECT_EQ(datagrams[ours - 1], platform::LocalIPv4Address().toLatin1());
     EXPECT_EQ(datagrams[ours + 1], "##DERIZ");
-    EXPECT_TRUE(datagrams[ours + 2].startsWith("!!Med to Strip "));
+    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 4000");
 
     EXPECT_FALSE(Endpoint().Listening());
     Remote early;

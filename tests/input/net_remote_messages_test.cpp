@@ -9,13 +9,14 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
-#include "engine/sample_processing.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
 #include "input/net_remote.h"
 #include "input/remote_window.h"
+#include "input/reset_all.h"
 #include "platform/system_info.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
@@ -48,9 +49,7 @@ public:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        ResetSharedState();
-        engine::ResetTouchPipeline();
-        engine::ResetBoxLink();
+        input::ResetAll();
         engine::SoundModule() = engine::SoundModuleState{};
         engine::Parameters() = engine::ProgramParameters{};
         board::FencerDisplay() = board::FencerDisplayState{};
@@ -164,35 +163,35 @@ TEST_F(NetRemoteMessagesTest, ScoresAndFlags) {
         {"priority left, yellow left, red right, flipped, in the priority minute",
          [](NetRemoteMessagesTest&) {
              engine::BoxLink().ReportSeq = 200;
-             Bout().Priority = Side::Left;
-             Bout().CardLeft = 1;
-             Bout().CardRight = 2;
-             Bout().SidesFlipped = true;
-             Clock().PriorityMinute = true;
-             Clock().PeriodCount = 3;
-             Bout().ScoreLeft = 12;
-             Bout().ScoreRight = 3;
-             Bout().Weapon = Weapon::Sabre;
+             engine::Bout().Priority = Side::Left;
+             engine::Bout().CardLeft = 1;
+             engine::Bout().CardRight = 2;
+             engine::Bout().SidesFlipped = true;
+             engine::Clock().PriorityMinute = true;
+             engine::Clock().PeriodCount = 3;
+             engine::Bout().ScoreLeft = 12;
+             engine::Bout().ScoreRight = 3;
+             engine::Bout().Weapon = Weapon::Sabre;
          },
          NetRemoteMessage::Scores, 5, Bytes({2, 200, 1 + 2 + 4 + 16 + 128, 3 + 64 + 128, 12, 3, 0, 0, 2, 5, 0})},
         {"running, muted, priority right, red left, yellow right; a team's bout and match scores",
          [](NetRemoteMessagesTest&) {
-             Clock().ClockHalted = false;
+             engine::Clock().ClockHalted = false;
              engine::SoundModule().SoundOn = false;
-             Bout().Priority = Side::Right;
-             Bout().CardLeft = 2;
-             Bout().CardRight = 1;
+             engine::Bout().Priority = Side::Right;
+             engine::Bout().CardLeft = 2;
+             engine::Bout().CardRight = 1;
              Competition().TeamBout = 7;
-             Clock().PeriodCount = 1;
-             Bout().MatchLeft = 30;
-             Bout().MatchRight = 35;
-             Bout().Weapon = Weapon::Epee;
+             engine::Clock().PeriodCount = 1;
+             engine::Bout().MatchLeft = 30;
+             engine::Bout().MatchRight = 35;
+             engine::Bout().Weapon = Weapon::Epee;
          },
          NetRemoteMessage::Scores, 3, Bytes({2, 0, 8 + 32 + 64, 1 + 28, 0, 0, 30, 35, 1, 3, 0})},
         {"a score over a byte goes as 0, the rest as usual",
          [](NetRemoteMessagesTest&) {
-             Bout().ScoreLeft = 256;
-             Bout().ScoreRight = 14;
+             engine::Bout().ScoreLeft = 256;
+             engine::Bout().ScoreRight = 14;
          },
          NetRemoteMessage::Scores, 254, Bytes({2, 0, 3, 1, 0, 14, 0, 0, 0, 254, 0})},
     };
@@ -222,10 +221,10 @@ TEST_F(NetRemoteMessagesTest, Lamps) {
 
 TEST_F(NetRemoteMessagesTest, Clock) {
     auto at = [](std::int64_t ms, bool halted) {
-        Clock().TimeLeftMs = ms;
-        Clock().ClockMins = static_cast<int>(ms / 60000);
-        Clock().ClockSecs = static_cast<int>(ms / 1000 % 60);
-        Clock().ClockHalted = halted;
+        engine::Clock().TimeLeftMs = ms;
+        engine::Clock().ClockMins = static_cast<int>(ms / 60000);
+        engine::Clock().ClockSecs = static_cast<int>(ms / 1000 % 60);
+        engine::Clock().ClockHalted = halted;
     };
     const Golden cases[] = {
         {"running at 2:05.7: tenths", [&](NetRemoteMessagesTest&) { at(125780, false); }, NetRemoteMessage::Clock, 255,
@@ -235,9 +234,9 @@ TEST_F(NetRemoteMessagesTest, Clock) {
         {"twelve minutes shown as their last digit; the period's time up; the P-clock expired",
          [&](NetRemoteMessagesTest&) {
              at(725000, true);
-             Clock().CurrentPeriod = 2;
+             engine::Clock().CurrentPeriod = 2;
              engine::Lamps().PeriodTimeUp = true;
-             Clock().PClockState = 2;
+             engine::Clock().PClockState = 2;
              engine::BoxLink().ReportSeq = 77;
          },
          NetRemoteMessage::Clock, 255, Bytes({4, 77, 2, 5, 0, 2, 255, 255, 2, 0})},
@@ -249,7 +248,7 @@ TEST_F(NetRemoteMessagesTest, Clock) {
              format.Kind = FormatKind::DirectElimination;
              format.De = DeFormat::BestOf3;
              t.settings.SetFormat(format);
-             Bout().BestOf3Match = 3;
+             engine::Bout().BestOf3Match = 3;
          },
          NetRemoteMessage::Clock, 255, Bytes({4, 0, 1, 0, 0, 3, 0, 255, 0, 0})},
     };
@@ -296,16 +295,16 @@ TEST_F(NetRemoteMessagesTest, PCards) {
          NetRemoteMessage::PCards, 255, Bytes({8, 0, 0, 234, 96, 0})},
         {"levels of both sides, 15.5 s to go",
          [](NetRemoteMessagesTest&) {
-             Bout().PCardLeft = 2;
-             Bout().PCardRight = 4;
+             engine::Bout().PCardLeft = 2;
+             engine::Bout().PCardRight = 4;
              engine::Parameters().PCardMs = 60000;
-             Clock().PClockElapsedMs = 44500;
+             engine::Clock().PClockElapsedMs = 44500;
          },
          NetRemoteMessage::PCards, 255, Bytes({8, 2, 4, 0x3C, 0x8C, 0})},
         {"past its time: both bytes 0",
          [](NetRemoteMessagesTest&) {
              engine::Parameters().PCardMs = 60000;
-             Clock().PClockElapsedMs = 61000;
+             engine::Clock().PClockElapsedMs = 61000;
          },
          NetRemoteMessage::PCards, 255, Bytes({8, 0, 0, 0, 0, 0})},
         {"more than two bytes hold: the most they hold",

@@ -150,12 +150,12 @@ TEST_F(RemoteWindowTest, DoneHandsTheBoardBackHalfASecondLater) {
     RemoteWindow* w = RemoteSettingsWindow();
     Advance(1000);  // the start-up tick of the sheet closer has passed
     w->openDialog();
-    EXPECT_TRUE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_TRUE(BoardFocus().Flags.RemoteSettingsOpen);
     EXPECT_FALSE(BoardFocus().BoardActive);
     platform::Keys().Inject(188);
     Get<QPushButton>(w, "cmdDone")->click();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(BoardFocus().flags.RemoteSettingsOpen);
+    EXPECT_FALSE(BoardFocus().Flags.RemoteSettingsOpen);
     EXPECT_FALSE(platform::Keys().Query(188) & platform::KeyState::kPressedSinceQuery);
     Advance(499);
     EXPECT_FALSE(BoardFocus().BoardActive);
@@ -210,15 +210,15 @@ TEST_F(RemoteWindowTest, NetworkRemoteLosesControlAfterTenQuietSeconds) {
 }
 
 TEST_F(RemoteWindowTest, LoadingTheWindowClosesTheSheetsOnceThreeQuartersOfASecondLater) {
-    BoardFocus().flags.SheetOpen = true;
+    BoardFocus().Flags.SheetOpen = true;
     RemoteSettingsWindow();
     Advance(749);
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
     Advance(1);
-    EXPECT_FALSE(BoardFocus().flags.SheetOpen);
-    BoardFocus().flags.SheetOpen = true;
+    EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
+    BoardFocus().Flags.SheetOpen = true;
     Advance(10000);
-    EXPECT_TRUE(BoardFocus().flags.SheetOpen);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
 }
 
 TEST_F(RemoteWindowTest, HotPlugCheckRescansUntilTheCountIsBackAtItsHighest) {

@@ -13,9 +13,10 @@
 #include "core/kaq_state.h"
 #include "core/settings_files.h"
 #include "core/soft_timer.h"
-#include "engine/sample_processing.h"
+#include "engine/bout_data.h"
 #include "engine/touch_decision.h"
 #include "input/replay_feed.h"
+#include "input/reset_all.h"
 #include "support/call_log.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_tournament_link.h"
@@ -56,8 +57,7 @@ public:
         Reset();
     }
     static void Reset() {
-        ResetSharedState();
-        engine::ResetTouchPipeline();
+        input::ResetAll();
         board::FencerDisplay() = board::FencerDisplayState{};
         Replay() = ReplaySettings{};
         // No serial port of this machine is ever opened by a test.
@@ -65,10 +65,10 @@ public:
         ReplaySent() = ReplayStamps{};
     }
     static void ClockAt(std::int64_t ms, bool halted) {
-        Clock().TimeLeftMs = ms;
-        Clock().ClockMins = static_cast<int>(ms / 60000);
-        Clock().ClockSecs = static_cast<int>(ms / 1000 % 60);
-        Clock().ClockHalted = halted;
+        engine::Clock().TimeLeftMs = ms;
+        engine::Clock().ClockMins = static_cast<int>(ms / 60000);
+        engine::Clock().ClockSecs = static_cast<int>(ms / 1000 % 60);
+        engine::Clock().ClockHalted = halted;
     }
 };
 
@@ -109,20 +109,20 @@ TEST_F(ReplayFeedTest, EveryRecordByteByByte) {
          "{SOH}{DC3}D{STX}00:00{STX}00000{STX}00000{STX}0{STX}1{STX}  {EOT}"},
         {"left 3, right 12; red right, yellow left; priority left; period 2",
          [](ReplayFeedTest&) {
-             Bout().ScoreLeft = 3;
-             Bout().ScoreRight = 12;
-             Bout().CardRight = 2;
-             Bout().CardLeft = 1;
-             Bout().Priority = Side::Left;
-             Clock().CurrentPeriod = 2;
+             engine::Bout().ScoreLeft = 3;
+             engine::Bout().ScoreRight = 12;
+             engine::Bout().CardRight = 2;
+             engine::Bout().CardLeft = 1;
+             engine::Bout().Priority = Side::Left;
+             engine::Clock().CurrentPeriod = 2;
          },
          ReplayMessage::BoutState, "{SOH}{DC3}D{STX}12:03{STX}00010{STX}01000{STX}2{STX}2{STX}  {EOT}"},
         {"priority right in a pool: period 1 whatever the clock says",
          [](ReplayFeedTest&) {
-             Bout().Priority = Side::Right;
+             engine::Bout().Priority = Side::Right;
              Competition().CompetitionMode = CompetitionMode::Pool;
-             Clock().CurrentPeriod = 3;
-             Bout().ScoreLeft = 100;  // three digits: the first and the last
+             engine::Clock().CurrentPeriod = 3;
+             engine::Bout().ScoreLeft = 100;  // three digits: the first and the last
          },
          ReplayMessage::BoutState, "{SOH}{DC3}D{STX}00:10{STX}00000{STX}00000{STX}1{STX}1{STX}  {EOT}"},
         {"a team match tells its bout",
@@ -134,13 +134,13 @@ TEST_F(ReplayFeedTest, EveryRecordByteByByte) {
         {"the priority minute whatever the mode",
          [](ReplayFeedTest&) {
              Competition().CompetitionMode = CompetitionMode::Team;
-             Clock().PriorityMinute = true;
+             engine::Clock().PriorityMinute = true;
          },
          ReplayMessage::BoutState, "{SOH}{DC3}D{STX}00:00{STX}00000{STX}00000{STX}0{STX}X{STX}  {EOT}"},
         {"foil", [](ReplayFeedTest&) {}, ReplayMessage::Weapon, "{SOH}{DC3}I{STX}0{STX}3{STX}0{STX}0{EOT}"},
-        {"épée", [](ReplayFeedTest&) { Bout().Weapon = Weapon::Epee; }, ReplayMessage::Weapon,
+        {"épée", [](ReplayFeedTest&) { engine::Bout().Weapon = Weapon::Epee; }, ReplayMessage::Weapon,
          "{SOH}{DC3}I{STX}0{STX}1{STX}0{STX}0{EOT}"},
-        {"sabre", [](ReplayFeedTest&) { Bout().Weapon = Weapon::Sabre; }, ReplayMessage::Weapon,
+        {"sabre", [](ReplayFeedTest&) { engine::Bout().Weapon = Weapon::Sabre; }, ReplayMessage::Weapon,
          "{SOH}{DC3}I{STX}0{STX}2{STX}0{STX}0{EOT}"},
         {"a blank board: empty name and country", [](ReplayFeedTest&) {}, ReplayMessage::LeftName,
          "{SOH}{DC3}NL{STX}{STX}{STX}{EOT}"},
@@ -151,7 +151,7 @@ TEST_F(ReplayFeedTest, EveryRecordByteByByte) {
          [](ReplayFeedTest&) {
              board::FencerDisplay().NetRemoteLeft = {"DUPONT M", "", "FRA", "", "", ""};
              board::FencerDisplay().NetRemoteRight = {"BERG K", "", "NED", "", "", ""};
-             Bout().SidesFlipped = true;
+             engine::Bout().SidesFlipped = true;
          },
          ReplayMessage::RightName, "{SOH}{DC3}NR{STX}{STX}DUPONT M{STX}FRA{EOT}"},
         {"name and country cut to 32 characters together",
@@ -266,7 +266,7 @@ TEST_F(ReplayFeedTest, LampsClockAndScoresGoAgainWhenStaleTheRestEveryTwelveSeco
         return kinds();
     };
     const int lamps = 1, clock = 'R', scores = 'D';  // the clock runs in this test
-    Clock().ClockHalted = false;
+    engine::Clock().ClockHalted = false;
     EXPECT_EQ(after(1199), std::vector<int>{});
     EXPECT_EQ(after(1), (std::vector<int>{lamps, clock, scores}));
     // The clock kept fresh by its own sends is not repeated.

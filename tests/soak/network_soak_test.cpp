@@ -26,10 +26,12 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/operator_input.h"
+#include "engine/bout_data.h"
 #include "engine/engine_provider.h"
 #include "input/input_provider.h"
 #include "input/net_remote.h"
 #include "input/remote_window.h"
+#include "input/reset_all.h"
 #include "tools/replay/replay_runner.h"
 
 namespace kaq {
@@ -147,7 +149,7 @@ TEST(NetworkSoak, EveryTouchAsExpectedWhileFiftyOneRemotesSendGarbage) {
     input::CloseNetRemotes();
     Provider<OperatorInput>::Install(nullptr);
     Provider<BoutEngine>::Install(nullptr);
-    ResetSharedState();
+    input::ResetAll();
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ public:
     void PollBoxAndClock() override { Log("PollBoxAndClock"); }
     bool BoxDataPending() override { return boxDataPending; }
     bool BoxLinkOpen() override { return boxLinkOpen; }
+    bool ClockRunning() override { return clockRunning; }
+    bool TimeExpired() override { return timeExpired; }
+    void BeginLoopPass() override { Log("BeginLoopPass"); }
+    void DecideTimeOut() override { Log("DecideTimeOut"); }
 
     void StartUp() override { Log("StartUp"); }
-    void ResetClock() override { Log("ResetClock"); }
-    void CheckBoutComplete() override { Log("CheckBoutComplete"); }
-    void RunPriority() override { Log("RunPriority"); }
-    void UpdateRepeaterLights() override { Log("UpdateRepeaterLights"); }
     void SnapshotBoutStatus() override { Log("SnapshotBoutStatus"); }
+    bool BoutNotBegun() override { return boutNotBegun; }
     void PlaySound(int slot) override { Log("PlaySound " + std::to_string(slot)); }
     bool SaveStatus(const QString& name) override {
         Log("SaveStatus " + name.toStdString());
@@ -39,6 +40,7 @@ public:
 
     void FactoryScoringSettings() override { Log("FactoryScoringSettings"); }
     void FactoryRepeaterSettings() override { Log("FactoryRepeaterSettings"); }
+    void PutFactoryBout(StatusRecord& /*status*/) override { Log("PutFactoryBout"); }
 
     void CloseScoringDevice() override { Log("CloseScoringDevice"); }
     void ReleaseSounds() override { Log("ReleaseSounds"); }
@@ -46,6 +48,9 @@ public:
 
     bool boxDataPending = false;
     bool boxLinkOpen = false;
+    bool clockRunning = false;
+    bool timeExpired = false;
+    bool boutNotBegun = false;
     bool saveWorks = true;
     bool soundFileLoaded = false;
     bool configFileLoaded = false;

@@ -71,13 +71,13 @@ public:
         ++enumerations;
         std::vector<platform::HidDeviceInfo> out;
         for (const auto& e : devices)
-            if ((vendor == 0 || e.info.vendorId == vendor) && (product == 0 || e.info.productId == product))
+            if ((vendor == 0 || e.info.VendorId == vendor) && (product == 0 || e.info.ProductId == product))
                 out.push_back(e.info);
         return out;
     }
     std::unique_ptr<platform::HidDevice> Open(const std::string& path) override {
         for (auto& e : devices)
-            if (e.info.path == path && e.openable) {
+            if (e.info.Path == path && e.openable) {
                 ++e.state->opens;
                 return std::make_unique<FakeHidDevice>(e.state);
             }

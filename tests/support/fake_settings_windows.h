@@ -25,10 +25,10 @@ public:
     void ShowStripChoice(const QString& strip) override { Log("ShowStripChoice " + strip.toStdString()); }
     void CallTech() override { Log("CallTech"); }
     void CallMed() override { Log("CallMed"); }
-    kaq::AnnouncedCalls AnnouncedCalls() override { return announcedCalls; }
+    QStringList CallAnnouncements() override { return callAnnouncements; }
     void ClearAllOrUndo() override { Log("ClearAllOrUndo"); }
 
-    kaq::AnnouncedCalls announcedCalls;
+    QStringList callAnnouncements;
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }

@@ -38,6 +38,8 @@ public:
     }
     void ShowSidesExchanged() override { Log("ShowSidesExchanged"); }
     void ShowBoutFormat() override { Log("ShowBoutFormat"); }
+    void ShowMatchCounters(bool shown) override { Log(shown ? "ShowMatchCounters on" : "ShowMatchCounters off"); }
+    void ShowPLabels(bool shown) override { Log(shown ? "ShowPLabels on" : "ShowPLabels off"); }
     int SelectedPeriodOption() override { return selectedPeriod; }
 
     void ShowLamps() override { Log("ShowLamps"); }
@@ -82,6 +84,9 @@ public:
     }
     void ShowTieScore() override { Log("ShowTieScore"); }
     void ShowPause2of3() override { Log("ShowPause2of3"); }
+    void RedrawPause2of3() override {}
+    void HidePause2of3() override { Log("HidePause2of3"); }
+    void HideTimeEditor() override { Log("HideTimeEditor"); }
     void ShowPriorityWindow() override { Log("ShowPriorityWindow"); }
     void HidePriorityWindow() override { Log("HidePriorityWindow"); }
 

@@ -9,10 +9,12 @@
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
@@ -86,9 +88,7 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     // The épée code on bit B5, oldest bit first.
     for (int k = 31; k >= 0; --k) streams[2].Add(0x04, ((0x88882200u >> k) & 1) ? 0x30 : 0x10, 1);
 
-    ResetSharedState();
-    ResetTouchPipeline();
-    Timings() = WeaponTimings{};
+    engine::ResetAll();
     BoxLink().ScoringBoxOpen = true;
     CountingLampPort port;
     SetLampPort(&port);
@@ -128,8 +128,7 @@ TEST(SamplePath, TouchesLampResetsAndWeaponCodesAllocateNothing) {
     EXPECT_GT(port.writes, 8 * 4);           // lamps lit and went out in every weapon
     SetLampPort(nullptr);
     RepeaterPorts() = RepeaterPortSettings{};
-    ResetBoxLink();
-    ResetTouchPipeline();
+    engine::ResetAll();
 }
 
 }  // namespace

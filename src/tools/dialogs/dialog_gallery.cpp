@@ -1,6 +1,8 @@
 #include "tools/dialogs/dialog_gallery.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,12 +15,20 @@
 #include "board/engine_dialogs.h"
 #include "board/pause2of3_window.h"
 #include "board/priority_window.h"
+#include "board/reset_all.h"
 #include "board/scoreboard.h"
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
+#include "competition/competition_state.h"
+#include "competition/fencer_entry.h"
+#include "competition/fencer_entry_window.h"
+#include "competition/file_selector.h"
+#include "competition/lookup_lists.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
+#include "core/data_folder.h"
+#include "core/diagnostics.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
 #include "core/layout_picker.h"
@@ -26,10 +36,12 @@
 #include "core/message_box.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
 #include "engine/best_of3_pause.h"
+#include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/priority_draw.h"
 #include "engine/time_defaults.h"
@@ -37,6 +49,12 @@
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/config_window.h"
+#include "settings/quick_setup.h"
+#include "settings/quick_setup_window.h"
+#include "settings/settings_provider.h"
 
 namespace kaq::gallery {
 namespace {
@@ -94,10 +112,7 @@ void Settle() {
 
 void Reset() {
     ClearLoopStop();
-    ResetSharedState();
-    engine::ResetTimeDialogs();
-    engine::ResetPriorityDraw();
-    engine::Parameters() = engine::ProgramParameters{};
+    competition::ResetAll();
     engine::ThePause().Forget();
 }
 
@@ -200,7 +215,7 @@ void ShowPriority(const Look& look) {
 }
 
 void ShowTimeEditor(const Look& look) {
-    auto& clock = Clock();
+    auto& clock = engine::Clock();
     clock.ClockHalted = true;
     clock.TimeLeftMs = 83'000;
     clock.PClockElapsedMs = 27'000;
@@ -218,8 +233,8 @@ void ShowTimeInput(const Look& look) {
 void ShowPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    Bout().ScoreLeft = 5;
-    Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().ScoreRight = 3;
     engine::EndBestOf3Match();
     Settle();
     look(board::ThePause2of3Window());
@@ -230,8 +245,8 @@ void ShowDecidedPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
     for (int bout = 0; bout < 2; ++bout) {
-        Bout().ScoreLeft = 5;
-        Bout().ScoreRight = 3 - bout;
+        engine::Bout().ScoreLeft = 5;
+        engine::Bout().ScoreRight = 3 - bout;
         engine::EndBestOf3Match();
         Settle();
         if (bout == 0) engine::ThePause().CancelRest();
@@ -263,6 +278,98 @@ void ShowRemote(const Look& look) {
     input::DestroyRemoteWindow();
 }
 
+// The competitor entry with five fencers entered, partly from the look-up lists.
+void ShowFencerEntry(const Look& look) {
+    competition::FencerEntryWindow* window = competition::EntryWindow();
+    competition::LookupLists& lists = competition::Lookups();
+    lists.FencerNames = {{"Dupont", "Marie", "Anne"}, {"Rossi", "Giulia", ""}};
+    for (const auto& name : lists.FencerNames) lists.NameItems << competition::NameItem(name);
+    lists.Clubs = {{"Salle Rouge", "SR"}, {"Circolo Scherma", "CS"}};
+    lists.Countries = {{"FRA", "France", "fra"}, {"ITA", "Italy", "ita"}, {"GER", "Germany", "ger"}};
+    window->Open();
+    competition::FencerEntry& entry = competition::Entry();
+    const char* const fencers[][3] = {{"Dupont, Marie A", "Salle Rouge", "FRA"},
+                                      {"Rossi, Giulia ", "Circolo Scherma", "ita"},
+                                      {"Schmidt, Hanna", "FC Tauberbischofsheim", "ger"},
+                                      {"Kowalska, Ewa", "AZS Warszawa", "Poland"},
+                                      {"Brown-Worthington, Elizabeth", "", "GBR"}};
+    for (const auto& fencer : fencers) {
+        entry.TypeName(QString::fromUtf8(fencer[0]));
+        entry.LeaveName();
+        entry.TypeClub(QString::fromUtf8(fencer[1]));
+        entry.LeaveClub();
+        entry.TypeCountry(QString::fromUtf8(fencer[2]));
+        entry.LeaveCountry();
+        entry.Add();
+    }
+    Settle();
+    look(window);
+    window->hide();
+}
+
+// The selectors' folder lists are read in the background: a moment to open at their folder.
+void SettleFolders() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The selectors in the data folder with a few competitor lists and a FencingTime pool file.
+void PutSampleLists() {
+    SetUpDataFolder();
+    for (const char* name : {"Tuesday pool.tvl", "Team final.tvl", "Strip 3 pool.pfti"}) {
+        QFile file(DataFolderPath() + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly)) file.write("\"\"\r\n");
+    }
+}
+
+void ShowExploreIn(const Look& look) {
+    PutSampleLists();
+    competition::ExploreInWindow* window = competition::ExploreIn();
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
+void ShowExploreOut(const Look& look) {
+    PutSampleLists();
+    competition::ExploreOutWindow* window = competition::ExploreOut();
+    window->EnableKinds(false, false, true);
+    window->ChooseKind(competition::WriteKind::List);
+    window->SetTempFileName(QStringLiteral("Tuesday pool.tvl"));
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
+// The configuration window of a strip running a DE of 2 periods, with a medical call on; the
+// picture-source panel parked or shown.
+void ShowConfigWindow(const Look& look, bool panelShown) {
+    settings::TheConfigWindow();
+    settings::TheConfigScreen().CommitStrip(QStringLiteral("B3"));
+    settings::TheFormat().Select(settings::FormatOption::TwoPeriods);
+    settings::TheConfigScreen().CallMed();
+    settings::TheConfigScreen().Show();
+    if (panelShown) settings::TheConfigScreen().ShowFTPInfoClicked();
+    Settle();
+    look(settings::TheConfigWindow());
+    settings::TheConfigScreen().Done();
+}
+
+void ShowQuickSetup(const Look& look) {
+    settings::TheQuickSetupWindow();
+    settings::TheFormat().Select(settings::FormatOption::Pool);
+    settings::TheQuickSetup().Show();
+    settings::TheQuickSetup().CountClicked(5);
+    Settle();
+    look(settings::TheQuickSetupWindow());
+    settings::TheQuickSetup().CancelClicked();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -276,6 +383,7 @@ void BeginStage() {
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
+    settings::InstallSettingsProvider();
 }
 
 void EndStage() {
@@ -284,7 +392,12 @@ void EndStage() {
     DestroyToast();
     DestroyShutdownWindows();
     DestroyAboutWindows();
+    DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
+    competition::DestroyEntryWindow();
+    settings::DestroyConfigWindow();
+    settings::DestroyQuickSetupWindow();
+    Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
     Provider<OperatorInput>::Install(nullptr);
@@ -315,6 +428,12 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
+        {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
+        {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
+        {QStringLiteral("frmExploreIn"), ShowExploreIn},
+        {QStringLiteral("frmExploreOut"), ShowExploreOut},
     };
     return shots;
 }

@@ -14,8 +14,8 @@ using Look = std::function<void(QWidget* window)>;
 // 1:23 left and a running P-clock, the message box with two lines and two buttons, ...),
 // hands it to `look` while it is up and closes it again.
 struct DialogShot {
-    QString name;  // the window's objectName
-    std::function<void(const Look& look)> show;
+    QString Name;  // the window's objectName
+    std::function<void(const Look& look)> Show;
 };
 
 // Every dialog window, in the order of the folders that own them.

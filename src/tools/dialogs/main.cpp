@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
         kaq::gallery::BeginStage();
         bool saved = false;
         // A window shown in a second state gets a numbered picture beside the first.
-        const int seen = static_cast<int>(taken.count(shot.name));
-        taken << shot.name;
-        const QString file = seen == 0 ? shot.name : shot.name + QStringLiteral("-%1").arg(seen + 1);
-        shot.show([&](QWidget* window) {
+        const int seen = static_cast<int>(taken.count(shot.Name));
+        taken << shot.Name;
+        const QString file = seen == 0 ? shot.Name : shot.Name + QStringLiteral("-%1").arg(seen + 1);
+        shot.Show([&](QWidget* window) {
             const QString path = folder + file + QStringLiteral(".png");
-            saved = window && window->objectName() == shot.name && window->grab().save(path);
+            saved = window && window->objectName() == shot.Name && window->grab().save(path);
             std::printf("%s %dx%d %s\n", qPrintable(file), window ? window->width() : 0, window ? window->height() : 0,
                         saved ? "saved" : "FAILED");
         });

@@ -18,9 +18,11 @@
 #include "core/ms_timer.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
+#include "engine/reset_all.h"
 #include "engine/sample_processing.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
@@ -103,19 +105,15 @@ private:
 
 // The operator's weapon choice: the weapon key steps through foil, épée and sabre.
 void SelectWeapon(Weapon weapon) {
-    for (int step = 0; step < 3 && Bout().Weapon != weapon; ++step) NextWeapon();
-    if (Bout().Weapon != weapon) Bout().Weapon = weapon;  // the key refused: a dialog has the board
+    for (int step = 0; step < 3 && engine::Bout().Weapon != weapon; ++step) NextWeapon();
+    if (engine::Bout().Weapon != weapon) engine::Bout().Weapon = weapon;  // the key refused: a dialog has the board
 }
 
 // One replay: a fresh engine on a scripted box and clock, put back to rest when done.
 class ReplaySession {
 public:
     ReplaySession(std::ostream& out, std::function<void()> poll) : out_(out), poll_(std::move(poll)) {
-        ResetSharedState();
-        ResetTouchPipeline();
-        ResetBoxLink();
-        Timings() = WeaponTimings{};
-        TimeDefaults() = TimeDefaultsSettings{};
+        engine::ResetAll();
         // The automatic reset delay and time-up re-arm delay as the program starts with them.
         TimeDefaults().ResetDelaySecs = 3;
         TimeDefaults().TimeExpDelaySecs = 5;
@@ -123,15 +121,15 @@ public:
         ApplyTimeDefaults();
         SoundModule().SoundOn = true;
         Parameters().AutoEpeeScoringOn = true;  // as the program starts
-        Clock().ClockHalted = true;
+        engine::Clock().ClockHalted = true;
         Lamps().ScoringDisarmed = false;
 
-        Bout().Weapon = Weapon::Foil;  // the engine starts in foil
+        engine::Bout().Weapon = Weapon::Foil;  // the engine starts in foil
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);
         viewInstalled_.emplace(&view_);
-        lastScores_ = {Bout().ScoreLeft, Bout().ScoreRight};
-        lastClock_ = MinutesSecondsText(Clock().TimeLeftMs);
+        lastScores_ = {engine::Bout().ScoreLeft, engine::Bout().ScoreRight};
+        lastClock_ = MinutesSecondsText(engine::Clock().TimeLeftMs);
 
         SetMsTimerSource(&clock_);
         SetHidBus(&bus_);
@@ -143,8 +141,7 @@ public:
         SetHidBus(nullptr);
         SetMsTimerSource(nullptr);
         SetLampPort(nullptr);
-        RepeaterPorts() = RepeaterPortSettings{};
-        ResetTouchPipeline();
+        engine::ResetAll();
     }
 
     void Sample(std::uint8_t a, std::uint8_t b) {
@@ -162,21 +159,21 @@ public:
     // The operator's start and stop: the one clock key toggles, so a start of a running clock
     // (or a stop of a halted one) does nothing.
     void ClockCommand(bool start) {
-        if (Clock().ClockHalted == start) StartStopClock();
+        if (engine::Clock().ClockHalted == start) StartStopClock();
     }
 
     void Finish() { out_ << "end " << index_ << ' ' << int(lastByte_) << '\n'; }
 
 private:
     void OnScores() {
-        const std::pair<int, int> now{Bout().ScoreLeft, Bout().ScoreRight};
+        const std::pair<int, int> now{engine::Bout().ScoreLeft, engine::Bout().ScoreRight};
         if (now == lastScores_) return;
         lastScores_ = now;
         out_ << "score " << now.first << ' ' << now.second << '\n';
     }
 
     void OnClock() {
-        const QString text = MinutesSecondsText(Clock().TimeLeftMs);
+        const QString text = MinutesSecondsText(engine::Clock().TimeLeftMs);
         if (text == lastClock_) return;
         lastClock_ = text;
         out_ << "clock " << text.toStdString() << '\n';

@@ -64,20 +64,20 @@ struct PieceMap {
 class Deriver {
 public:
     Deriver(const LayoutSpec& header, const std::vector<ControlGeom>& ref)
-        : spec_(header), ref_(ref), k_(header.sizes) {
-        W_ = header.clientWidth;
-        H_ = header.clientHeight;
+        : spec_(header), ref_(ref), k_(header.Sizes) {
+        W_ = header.ClientWidth;
+        H_ = header.ClientHeight;
         sx_ = double(W_) / kRefWidth;
         sy_ = double(H_) / kRefHeight;
         const Rect lamp = R("imgTouchLeft");
         const Rect photo = R("imgLeftFencer");
         const Rect cmd = R("Command(0)");
-        lampBottom_ = 60 + k_.lampH * kPx;
+        lampBottom_ = 60 + k_.LampH * kPx;
         fencerTop_ = lampBottom_ + int((photo.t - lamp.b()) * std::max(sy_, 0.6));
-        hlPad_ = header.tournament ? 105 : 135;
+        hlPad_ = header.Tournament ? 105 : 135;
         // The highlight frames reach below the buttons and stay inside the window.
         const int bottomMargin = std::max(int((kRefHeight - cmd.b()) * sy_), hlPad_ - 60 + kPx);
-        rowTop_ = H_ - bottomMargin - k_.buttonH;
+        rowTop_ = H_ - bottomMargin - k_.ButtonH;
         y_.anchors = {{0, 0},
                       {double(lamp.b()), double(lampBottom_)},
                       {double(photo.t), double(fencerTop_)},
@@ -90,7 +90,7 @@ public:
 private:
     Rect R(const QString& name) const {
         for (const auto& c : ref_)
-            if (c.name == name) return {c.left, c.top, c.width, c.height};
+            if (c.Name == name) return {c.Left, c.Top, c.Width, c.Height};
         return {};
     }
     // The reference rectangle carried over in proportion.
@@ -115,11 +115,11 @@ private:
         for (const Rect& q : {r, Mirror(r)})
             for (const auto& c : out_) {
                 // The cheap overlap test first: the search calls this for every pixel.
-                if (!(q.l - g < c.left + c.width && c.left < q.r() + g && q.t - g < c.top + c.height &&
-                      c.top < q.b() + g))
+                if (!(q.l - g < c.Left + c.Width && c.Left < q.r() + g && q.t - g < c.Top + c.Height &&
+                      c.Top < q.b() + g))
                     continue;
-                if (c.name == "lblScoringDisarmed" ||
-                    std::find(inFrame_.begin(), inFrame_.end(), c.name) != inFrame_.end())
+                if (c.Name == "lblScoringDisarmed" ||
+                    std::find(inFrame_.begin(), inFrame_.end(), c.Name) != inFrame_.end())
                     continue;
                 return false;
             }
@@ -159,56 +159,56 @@ LayoutSpec Deriver::Run() {
 
     // Lamp band.
     // The two lamp panels meet near the centre line, the left one a little short of it.
-    const Rect lamp{W_ / 2 - int(105 * sx_) - k_.lampW * kPx, 60, k_.lampW * kPx, k_.lampH * kPx};
+    const Rect lamp{W_ / 2 - int(105 * sx_) - k_.LampW * kPx, 60, k_.LampW * kPx, k_.LampH * kPx};
     PutPair("imgTouchLeft", "imgTouchRight", lamp);
     PutPair("shpLeftSBC", "shpRightSBC", {int(120 * sx_), 60, std::max(int(450 * sx_), 4 * kPx), lamp.h});
     const Rect nameRef = Scaled("lblLeftName");
-    PutPair("lblLeftName", "lblRightName", {lamp.l, nameRef.t, lamp.w, nameRef.h}, k_.name);
+    PutPair("lblLeftName", "lblRightName", {lamp.l, nameRef.t, lamp.w, nameRef.h}, k_.Name);
     const Rect countryRef = Scaled("lblLeftCountry");
-    PutPair("lblLeftCountry", "lblRightCountry", {lamp.l, countryRef.t, lamp.w, countryRef.h}, k_.country);
+    PutPair("lblLeftCountry", "lblRightCountry", {lamp.l, countryRef.t, lamp.w, countryRef.h}, k_.Country);
     const Rect disarmed = Scaled("lblScoringDisarmed");
     Put("lblScoringDisarmed", {disarmed.l, disarmed.t, W_ - 2 * disarmed.l, disarmed.h},
-        Round025(120 * k_.name / 78.0));
+        Round025(120 * k_.Name / 78.0));
     const Rect blockRef = Scaled("shpLeft_Blocking");
     const int blockLeft = int(60 * sx_);
     PutPair("shpLeft_Blocking", "shpRight_Blocking",
             {blockLeft, blockRef.t, W_ / 2 - blockLeft, std::max(blockRef.h, 4 * kPx)});
 
     // Fencer band: photo at the edge, flag and club logo towards the centre, logo in the middle.
-    const Rect photo{int(60 * sx_), fencerTop_, k_.photoW * kPx, k_.photoH * kPx};
+    const Rect photo{int(60 * sx_), fencerTop_, k_.PhotoW * kPx, k_.PhotoH * kPx};
     PutPair("imgLeftFencer", "imgRightFencer", photo);
     const int flagLeft = std::max(int(W_ * 0.2), photo.r() + 2 * kPx);
-    const Rect flag{flagLeft, fencerTop_, k_.flagW * kPx, k_.flagH * kPx};
+    const Rect flag{flagLeft, fencerTop_, k_.FlagW * kPx, k_.FlagH * kPx};
     PutPair("imgLeftFlag", "imgRightFlag", flag);
     PutPair("Shape2", "Shape1", flag);
     const Rect club{flag.l, flag.b() + kPx, flag.w, flag.h};
     PutPair("imgLeftClub", "imgRightClub", club);
-    PutPair("lblLeftClubName", "lblRightClubName", club, k_.club);
+    PutPair("lblLeftClubName", "lblRightClubName", club, k_.Club);
 
     // The card frames: each score at its outer edge, the frame's line wholly outside the digits,
     // the P-card column standing on the frame's inner edge (as drawn for 1920 x 1080), the "P"
     // label at the foot of the column.
-    const int boxW = std::max(int(300 * sx_), (FontPixels(k_.pBox) + 6) * kPx);
-    const int boxH = std::max(int(480 * sy_), (FontPixels(k_.pBox) * 11 / 10 + 2) * kPx);
-    const int pLabelH = std::max(int(360 * sy_), (FontPixels(k_.pLabel) * 11 / 10) * kPx);
+    const int boxW = std::max(int(300 * sx_), (FontPixels(k_.PBox) + 6) * kPx);
+    const int boxH = std::max(int(480 * sy_), (FontPixels(k_.PBox) * 11 / 10 + 2) * kPx);
+    const int pLabelH = std::max(int(360 * sy_), (FontPixels(k_.PLabel) * 11 / 10) * kPx);
     const Rect scoreRef = Scaled("lblScore_Left");
-    const double scoreFont = std::max(k_.score, k_.scoreRight);
+    const double scoreFont = std::max(k_.Score, k_.ScoreRight);
     const int scoreW = std::max(scoreRef.w, TextTwips("Courier New", scoreFont, "00") + 4 * kPx);
-    const int cardPad = (k_.cardLine + 2) * kPx;
+    const int cardPad = (k_.CardLine + 2) * kPx;
     const int columnH = 4 * boxH + kPx + pLabelH;
     const int cardLeft = int(60 * sx_);
     const int cardW = scoreW + 2 * cardPad;
-    const int columnLeft = std::max(cardLeft + cardPad + scoreW, cardLeft + cardW - (k_.cardLine * kPx + boxW) / 2);
+    const int columnLeft = std::max(cardLeft + cardPad + scoreW, cardLeft + cardW - (k_.CardLine * kPx + boxW) / 2);
     // The frame with its column reaches this far in from the window's edge.
     const int cardReach = std::max(cardLeft + cardW, columnLeft + boxW);
 
     // Command row on the bottom edge: three buttons at each side, three around the centre.
-    const int bw = k_.buttonW, bh = k_.buttonH;
+    const int bw = k_.ButtonW, bh = k_.ButtonH;
     const int stride = std::max(int(1440 * sx_), bw + 150);
     const int strideCentre = std::max(int(1410 * sx_), bw + 150);
     const int x0 = std::max(int(150 * sx_), hlPad_ - 60 + kPx);
-    const double fonts[9] = {k_.plusFont, k_.minusFont, k_.wordFont,  k_.wordFont, k_.resetFont,
-                             k_.wordFont, k_.wordFont,  k_.minusFont, k_.plusFont};
+    const double fonts[9] = {k_.PlusFont, k_.MinusFont, k_.WordFont,  k_.WordFont, k_.ResetFont,
+                             k_.WordFont, k_.WordFont,  k_.MinusFont, k_.PlusFont};
     int lefts[9];
     for (int i = 0; i < 3; ++i) {
         lefts[i] = x0 + i * stride;
@@ -228,9 +228,9 @@ LayoutSpec Deriver::Run() {
 
     // Weapon button over the centre group, holding the selector and the parking button.
     const Rect weaponRef = Scaled("cmdWeapon_Select");
-    const int captionH = spec_.weaponCaption ? (FontPixels(8.25) + 4) * kPx : 0;
-    const int weaponW = std::max(weaponRef.w, (spec_.sabrePicture.width() + 10) * kPx);
-    const int weaponH = std::max(weaponRef.h, (spec_.sabrePicture.height() + 8) * kPx + captionH);
+    const int captionH = spec_.WeaponCaption ? (FontPixels(8.25) + 4) * kPx : 0;
+    const int weaponW = std::max(weaponRef.w, (spec_.SabrePicture.width() + 10) * kPx);
+    const int weaponH = std::max(weaponRef.h, (spec_.SabrePicture.height() + 8) * kPx + captionH);
     const Rect weapon{(W_ - weaponW) / 2, hlTop - 2 * kPx - weaponH, weaponW, weaponH};
     Put("cmdWeapon_Select", weapon, 8.25);
     const Rect weaponRefR = R("cmdWeapon_Select");
@@ -246,7 +246,7 @@ LayoutSpec Deriver::Run() {
         inside.h = std::min(inside.h, weapon.b() - inside.t);
         Put(name, inside);
     }
-    if (spec_.hasSlider1) {
+    if (spec_.HasSlider1) {
         const Rect sel = R("sldCmdSel");
         Put("Slider1", {weapon.l + int((sel.l - weaponRefR.l) * wx) + int(sel.w * wx) + 2 * kPx,
                         weapon.t + int((sel.t - weaponRefR.t) * wy), int(sel.w * wx), int(sel.h * wy)});
@@ -254,9 +254,9 @@ LayoutSpec Deriver::Run() {
 
     // Format panel left of the centre group and of the weapon button, down to the bottom edge,
     // tall enough for its rows, never reaching the side buttons.
-    const int optText = TextTwips("Courier New", k_.periodOption, "3");
+    const int optText = TextTwips("Courier New", k_.PeriodOption, "3");
     // Room for the option's round mark (half its height) and the digit after it.
-    const int optW = optText + (FontPixels(k_.periodOption) * 5 / 8 + 5) * kPx;
+    const int optW = optText + (FontPixels(k_.PeriodOption) * 5 / 8 + 5) * kPx;
     const Rect fmtRef = Scaled("frmFormat");
     const int bandGap = std::max(int(120 * sx_), 4 * kPx);
     const int fmtRight = std::min(centreLeft, weapon.l) - bandGap;
@@ -266,19 +266,19 @@ LayoutSpec Deriver::Run() {
     const bool cardsBesideBand = fmtRight - (cardReach + 4 * kPx) >= fmtLeast;
     const int fmtLeftMost = std::max(leftGroupRight, cardsBesideBand ? cardReach : 0) + 4 * kPx;
     const int fmtW = std::min(std::max(fmtRef.w, fmtLeast + 4 * kPx), fmtRight - fmtLeftMost);
-    const int captionTop = (FontPixels(k_.frameCaption) + 2) * kPx;
-    const int fmtTextH = (FontPixels(k_.formatText) * 9 / 8) * kPx;
-    const int optH = (FontPixels(k_.periodOption) * 9 / 8) * kPx;
-    const int dotMin = (FontPixels(k_.dotDigit) + 4) * kPx;
+    const int captionTop = (FontPixels(k_.FrameCaption) + 2) * kPx;
+    const int fmtTextH = (FontPixels(k_.FormatText) * 9 / 8) * kPx;
+    const int optH = (FontPixels(k_.PeriodOption) * 9 / 8) * kPx;
+    const int dotMin = (FontPixels(k_.DotDigit) + 4) * kPx;
     const int fmtNeed = captionTop + fmtTextH + kPx + optH + 2 * kPx + dotMin + 4 * kPx;
     // Level with the weapon button, or higher where its rows need it.
     const int fmtTop = std::min(weapon.t, H_ - kPx - fmtNeed);
     const Rect fmt{fmtRight - fmtW, fmtTop, fmtW, H_ - kPx - fmtTop};
-    Put("frmFormat", fmt, k_.frameCaption);
-    Put("frmTeamRound", fmt, k_.frameCaption);
+    Put("frmFormat", fmt, k_.FrameCaption);
+    Put("frmTeamRound", fmt, k_.FrameCaption);
     const Rect fmtR = R("frmFormat");
     const double gx = double(fmt.w) / fmtR.w, gy = double(fmt.h) / fmtR.h;
-    PutIn("lblFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
+    PutIn("lblFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.FormatText);
     const int optTop = captionTop + fmtTextH + kPx;
     const int optStep = (fmt.w - 4 * kPx) / 3;
     const int dotTop = optTop + optH + 2 * kPx;
@@ -287,24 +287,24 @@ LayoutSpec Deriver::Run() {
     for (int i = 0; i < 3; ++i) {
         const int cellLeft = 2 * kPx + i * optStep;
         PutIn(QString("optPeriods%1").arg(i + 1), {cellLeft + (optStep - optW) / 2, optTop, optW, optH},
-              k_.periodOption);
+              k_.PeriodOption);
         const Rect dotRect{cellLeft + (optStep - dot) / 2, dotTop, dot, dot};
         PutIn(QString("shpP%1Dot").arg(i + 1), dotRect);
-        PutIn(QString("Label%1").arg(i + 1), dotRect, k_.dotDigit);
+        PutIn(QString("Label%1").arg(i + 1), dotRect, k_.DotDigit);
     }
-    PutIn("lblTeamFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.formatText);
-    const int roundH = (FontPixels(k_.formatText * 4 / 3) * 5 / 4) * kPx;
-    PutIn("Label4", {6 * kPx, optTop, fmt.w - 12 * kPx, roundH}, Round025(k_.formatText * 4 / 3));
+    PutIn("lblTeamFormat", {6 * kPx, captionTop, fmt.w - 12 * kPx, fmtTextH}, k_.FormatText);
+    const int roundH = (FontPixels(k_.FormatText * 4 / 3) * 5 / 4) * kPx;
+    PutIn("Label4", {6 * kPx, optTop, fmt.w - 12 * kPx, roundH}, Round025(k_.FormatText * 4 / 3));
     PutIn("lblTeamRound",
           {6 * kPx, optTop + roundH, fmt.w - 12 * kPx, std::max(fmt.h - optTop - roundH - 4 * kPx, 10 * kPx)},
-          Round025(k_.formatText * 8 / 3));
+          Round025(k_.FormatText * 8 / 3));
 
     // Flip, configuration and quit right of the centre group and of the weapon button, the
     // sound panel under them.
     const int picGap = std::max(int(75 * sx_), 2 * kPx);
     const int picLeft = std::max(centreRight, weapon.r()) + bandGap;
     const int rightGroupLeft = std::min(lefts[6] - 60, W_ - fmtLeftMost);
-    const int pic = std::min(std::max(int(885 * sMin), (spec_.flipPicture + 10) * kPx),
+    const int pic = std::min(std::max(int(885 * sMin), (spec_.FlipPicture + 10) * kPx),
                              (rightGroupLeft - 4 * kPx - picLeft - 2 * picGap) / 3);
     const int picTop = weapon.t;
     Put("cmdFlip", {picLeft, picTop, pic, pic});
@@ -322,8 +322,8 @@ LayoutSpec Deriver::Run() {
         PutIn("imgSpeaker", {3 * kPx, (sounds.h - speakerH) / 2, speakerW, speakerH});
         const int restLeft = 3 * kPx + speakerW + 3 * kPx;
         const int restW = sounds.w - restLeft - 3 * kPx;
-        const int pBtnH = std::max(int(315 * sy_), (FontPixels(k_.pCardButton) + 6) * kPx);
-        PutIn("cmdNonCombat", {restLeft, 2 * kPx, restW, pBtnH}, k_.pCardButton);
+        const int pBtnH = std::max(int(315 * sy_), (FontPixels(k_.PCardButton) + 6) * kPx);
+        PutIn("cmdNonCombat", {restLeft, 2 * kPx, restW, pBtnH}, k_.PCardButton);
         PutIn("sldSound_Volume",
               {restLeft, 2 * kPx + pBtnH + kPx, restW, std::max(sounds.h - pBtnH - 6 * kPx, 8 * kPx)});
     }
@@ -337,27 +337,27 @@ LayoutSpec Deriver::Run() {
     const Rect minsRef = Scaled("lblMins");
     const Rect colonRef = Scaled("lblColon");
     const Rect secsRef = Scaled("lblSecs");
-    const int minsW = std::max(minsRef.w, TextTwips("Courier New", k_.clock, "0") + 4 * kPx);
-    const int colonW = std::max(colonRef.w, TextTwips("Courier New", k_.colon, ":") * 2 / 3);
-    const int secsW = std::max(secsRef.w, TextTwips("Courier New", k_.clock, "00") + 4 * kPx);
+    const int minsW = std::max(minsRef.w, TextTwips("Courier New", k_.Clock, "0") + 4 * kPx);
+    const int colonW = std::max(colonRef.w, TextTwips("Courier New", k_.Colon, ":") * 2 / 3);
+    const int secsW = std::max(secsRef.w, TextTwips("Courier New", k_.Clock, "00") + 4 * kPx);
     const int clockLeft = (W_ - minsW - colonW - secsW) / 2;
-    const int clockH = std::max(GlyphTwips("Courier New", k_.clock), GlyphTwips("Courier New", k_.colon));
-    const int ncPadX = std::max(int(120 * sx_), (k_.clockLine + 2) * kPx);
-    const int ncPadY = (k_.clockLine + 2) * kPx;
+    const int clockH = std::max(GlyphTwips("Courier New", k_.Clock), GlyphTwips("Courier New", k_.Colon));
+    const int ncPadX = std::max(int(120 * sx_), (k_.ClockLine + 2) * kPx);
+    const int ncPadY = (k_.ClockLine + 2) * kPx;
     const int ncW = minsW + colonW + secsW + 2 * ncPadX;
     // Below the photo, and below the club rectangle when the frame reaches in under it; above
     // the command row, and above the command band when it reaches in under that.
     const int cardMinTop = std::max(photo.b(), cardReach > club.l - 2 * kPx ? club.b() : 0) + 2 * kPx;
     int cardMaxBottom = (cardReach > bandInner - 2 * kPx ? bandTop : hlTop) - 2 * kPx;
     const int leastInner =
-        std::max({GlyphTwips("Courier New", scoreFont), columnH, spec_.name == "DERIZ1600x900T" ? 3495 : 0});
+        std::max({GlyphTwips("Courier New", scoreFont), columnH, spec_.Name == "DERIZ1600x900T" ? 3495 : 0});
     // The priority marks go in the bottom row on the widest layouts, else beside the card frame
     // towards the clock; where that has no room, under the frame, which leaves them that; where
     // the frame cannot spare it either, under the clock, which rises to leave them that.
-    const int prioW = TextTwips("Times New Roman", k_.priority, "Priority", true) + 6 * kPx;
-    const int prioH = (FontPixels(k_.priority) * 5 / 4) * kPx;
+    const int prioW = TextTwips("Times New Roman", k_.Priority, "Priority", true) + 6 * kPx;
+    const int prioH = (FontPixels(k_.Priority) * 5 / 4) * kPx;
     const bool prioInRow =
-        (spec_.tournament ? W_ >= 23910 : W_ >= 25110) && bandInner - leftGroupRight - 4 * kPx >= prioW;
+        (spec_.Tournament ? W_ >= 23910 : W_ >= 25110) && bandInner - leftGroupRight - 4 * kPx >= prioW;
     const bool prioBeside = !prioInRow && clockLeft - ncPadX - cardReach - 4 * kPx >= prioW;
     const bool prioUnderClock =
         !prioInRow && !prioBeside && cardMaxBottom - prioH - 4 * kPx - cardMinTop < leastInner + 2 * cardPad;
@@ -374,9 +374,9 @@ LayoutSpec Deriver::Run() {
     const int ncTop = clockTop - ncAbove;
     const Rect nonCombat{clockLeft - ncPadX, ncTop, ncW, ncH};
     Put("shpNonCombat", nonCombat);
-    Put("lblMins", {clockLeft, clockTop, minsW, clockH}, k_.clock);
-    Put("lblColon", {clockLeft + minsW, clockTop, colonW, clockH}, k_.colon);
-    Put("lblSecs", {clockLeft + minsW + colonW, clockTop, secsW, clockH}, k_.clock);
+    Put("lblMins", {clockLeft, clockTop, minsW, clockH}, k_.Clock);
+    Put("lblColon", {clockLeft + minsW, clockTop, colonW, clockH}, k_.Colon);
+    Put("lblSecs", {clockLeft + minsW + colonW, clockTop, secsW, clockH}, k_.Clock);
 
     // Centre logo, up-next panel and shot clock, between the flags and above the clock.
     const Rect logoRef = Scaled("imgLogo");
@@ -392,12 +392,12 @@ LayoutSpec Deriver::Run() {
     const Rect heading = R("lblUporNext");
     const Rect crawl = R("lblUpNext");
     PutIn("lblUporNext", {int(heading.l * fx), int(heading.t * fy), int(heading.w * fx), int(heading.h * fy)},
-          Round025(k_.crawl * 0.45));
-    PutIn("lblUpNext", {int(crawl.l * fx), int(crawl.t * fy), int(crawl.w * fx), int(crawl.h * fy)}, k_.crawl);
+          Round025(k_.Crawl * 0.45));
+    PutIn("lblUpNext", {int(crawl.l * fx), int(crawl.t * fy), int(crawl.w * fx), int(crawl.h * fy)}, k_.Crawl);
     const Rect shotRef = Scaled("txtShotClock");
-    const int shotW = std::max(shotRef.w, TextTwips("Courier New", k_.shotClock, "15.00") + 6 * kPx);
-    const int shotH = std::min(std::max(shotRef.h, FontPixels(k_.shotClock) * kPx), logo.h);
-    Put("txtShotClock", {(W_ - shotW) / 2, logo.b() - shotH, shotW, shotH}, k_.shotClock);
+    const int shotW = std::max(shotRef.w, TextTwips("Courier New", k_.ShotClock, "15.00") + 6 * kPx);
+    const int shotH = std::min(std::max(shotRef.h, FontPixels(k_.ShotClock) * kPx), logo.h);
+    Put("txtShotClock", {(W_ - shotW) / 2, logo.b() - shotH, shotW, shotH}, k_.ShotClock);
 
     // Scores in their card frames at the outer edges.
     if (!prioInRow && !prioBeside && !prioUnderClock) cardMaxBottom -= prioH + 4 * kPx;
@@ -406,24 +406,24 @@ LayoutSpec Deriver::Run() {
     const Rect card{cardLeft, cardTop, cardW, innerH + 2 * cardPad};
     PutPair("shpCard_Left", "shpCard_Right", card);
     const Rect score{card.l + cardPad, card.t + cardPad, scoreW, innerH};
-    if (spec_.name == "DERIZ1600x900T") {
+    if (spec_.Name == "DERIZ1600x900T") {
         // The left score is drawn larger than the right one on this layout.
-        Put("lblScore_Left", score, k_.score);
-        const Rect right{score.l, score.t + 300, score.w, std::max(2925, GlyphTwips("Courier New", k_.scoreRight))};
-        Put("lblScore_Right", Mirror(right), k_.scoreRight);
+        Put("lblScore_Left", score, k_.Score);
+        const Rect right{score.l, score.t + 300, score.w, std::max(2925, GlyphTwips("Courier New", k_.ScoreRight))};
+        Put("lblScore_Right", Mirror(right), k_.ScoreRight);
     } else {
-        PutPair("lblScore_Left", "lblScore_Right", score, k_.score);
+        PutPair("lblScore_Left", "lblScore_Right", score, k_.Score);
     }
     const Rect matchRef = Scaled("lblMatchLeft");
-    const int matchW = std::max(matchRef.w, TextTwips("Courier New", k_.match, "0") + 4 * kPx);
-    const int matchH = std::max(matchRef.h, GlyphTwips("Courier New", k_.match));
-    PutPair("lblMatchLeft", "lblMatchRight", {score.l, score.t, matchW, std::min(matchH, score.h)}, k_.match);
+    const int matchW = std::max(matchRef.w, TextTwips("Courier New", k_.Match, "0") + 4 * kPx);
+    const int matchH = std::max(matchRef.h, GlyphTwips("Courier New", k_.Match));
+    PutPair("lblMatchLeft", "lblMatchRight", {score.l, score.t, matchW, std::min(matchH, score.h)}, k_.Match);
     const int pLabelTop = card.b() - cardPad - pLabelH;
-    PutPair("lblPleft", "lblPright", {columnLeft, pLabelTop, boxW, pLabelH}, k_.pLabel);
+    PutPair("lblPleft", "lblPright", {columnLeft, pLabelTop, boxW, pLabelH}, k_.PLabel);
     const char* ranks[4] = {"Y", "R1", "R2", "B"};
     for (int i = 0; i < 4; ++i) {
         const Rect box{columnLeft, pLabelTop - kPx - (i + 1) * boxH, boxW, boxH};
-        PutPair(QString("txtPcard%1Lt").arg(ranks[i]), QString("txtPcard%1Rt").arg(ranks[i]), box, k_.pBox);
+        PutPair(QString("txtPcard%1Lt").arg(ranks[i]), QString("txtPcard%1Rt").arg(ranks[i]), box, k_.PBox);
     }
 
     // Priority marks: on the widest layouts in the bottom row between the side buttons and the
@@ -439,7 +439,7 @@ LayoutSpec Deriver::Run() {
         placed = FindFree(prioW, prioH, cardReach + 2 * kPx, W_ / 2 - prioW, bandTop - 2 * kPx - prioH, nonCombat.b(),
                           &prio);
     if (!placed) prio = {cardReach + 2 * kPx, card.b() - prioH, prioW, prioH};
-    PutPair("lblPriority_Left", "lblPriority_Right", prio, k_.priority);
+    PutPair("lblPriority_Left", "lblPriority_Right", prio, k_.Priority);
 
     // Bell and strip marks side by side, bell outward: level with the weapon button where the
     // priority marks sit in the bottom row, else above or beside the priority mark, else
@@ -466,7 +466,7 @@ LayoutSpec Deriver::Run() {
     PutPair("shpLtStrip", "shpRtStrip", {marks.l + marks.w + bellGap, marks.t, marks.w, marks.w});
 
     LayoutSpec spec = spec_;
-    spec.controls = out_;
+    spec.Controls = out_;
     return spec;
 }
 
@@ -474,16 +474,16 @@ LayoutSpec Deriver::Run() {
 
 LayoutSpec DeriveLayout(const QString& name) {
     LayoutSpec header = LayoutHeader(name);
-    if (header.name.isEmpty()) return header;
+    if (header.Name.isEmpty()) return header;
     if (name == "DERIZ1920x1080") {
-        header.controls = ReferenceGeometry();
+        header.Controls = ReferenceGeometry();
         return header;
     }
     if (name == "DERIZ1920x1080T") {
-        header.controls = TournamentReferenceGeometry();
+        header.Controls = TournamentReferenceGeometry();
         return header;
     }
-    Deriver d(header, header.tournament ? TournamentReferenceGeometry() : ReferenceGeometry());
+    Deriver d(header, header.Tournament ? TournamentReferenceGeometry() : ReferenceGeometry());
     return d.Run();
 }
 

@@ -18,29 +18,29 @@ QString LayoutTablesSource(const std::vector<LayoutSpec>& layouts) {
         return nullptr;
     };
     for (const auto& layout : layouts) {
-        if (given(layout.name)) continue;
-        out << "const ControlGeom k" << layout.name << "[] = {\n";
-        for (const auto& c : layout.controls) {
-            out << "    {\"" << c.name << "\", " << c.left << ", " << c.top << ", " << c.width << ", " << c.height
-                << ", " << c.font << "},\n";
+        if (given(layout.Name)) continue;
+        out << "const ControlGeom k" << layout.Name << "[] = {\n";
+        for (const auto& c : layout.Controls) {
+            out << "    {\"" << c.Name << "\", " << c.Left << ", " << c.Top << ", " << c.Width << ", " << c.Height
+                << ", " << c.Font << "},\n";
         }
         out << "};\n\n";
     }
     out << "template <size_t N>\nLayoutSpec Frozen(const char* name, const ControlGeom (&table)[N]) {\n"
            "    LayoutSpec spec = LayoutHeader(name);\n"
-           "    spec.controls.assign(table, table + N);\n"
+           "    spec.Controls.assign(table, table + N);\n"
            "    return spec;\n}\n\n"
            "LayoutSpec Given(const char* name, const std::vector<ControlGeom>& controls) {\n"
            "    LayoutSpec spec = LayoutHeader(name);\n"
-           "    spec.controls = controls;\n"
+           "    spec.Controls = controls;\n"
            "    return spec;\n}\n\n}  // namespace\n\n"
            "const std::vector<LayoutSpec>& FrozenLayouts() {\n"
            "    static const std::vector<LayoutSpec> layouts = {\n";
     for (const auto& layout : layouts) {
-        if (const char* reference = given(layout.name))
-            out << "        Given(\"" << layout.name << "\", " << reference << "),\n";
+        if (const char* reference = given(layout.Name))
+            out << "        Given(\"" << layout.Name << "\", " << reference << "),\n";
         else
-            out << "        Frozen(\"" << layout.name << "\", k" << layout.name << "),\n";
+            out << "        Frozen(\"" << layout.Name << "\", k" << layout.Name << "),\n";
     }
     out << "    };\n    return layouts;\n}\n\n}  // namespace kaq::board\n";
     return text;

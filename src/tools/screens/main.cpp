@@ -16,6 +16,7 @@
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/touch_decision.h"
 #include "tools/screens/layout_derive.h"
 
@@ -60,11 +61,11 @@ void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     comp.Fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
     WriteFlag(flagsFolder + "FRA.png", QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
     WriteFlag(flagsFolder + "ITA.png", QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
-    auto& bout = Bout();
+    auto& bout = kaq::engine::Bout();
     bout.ScoreLeft = 4;
     bout.ScoreRight = 3;
     bout.CardLeft = 1;
-    auto& clock = Clock();
+    auto& clock = kaq::engine::Clock();
     clock.TimeLeftMs = 83000;
     clock.PeriodCount = 3;
     clock.CurrentPeriod = 2;
@@ -116,8 +117,8 @@ int main(int argc, char** argv) {
         ShowFencers(2, 1);
         engine::SetBoutFormat();
         UpdatePeriodDisplay();
-        Bout().PCardLeft = 1;
-        Bout().PCardRight = 2;
+        kaq::engine::Bout().PCardLeft = 1;
+        kaq::engine::Bout().PCardRight = 2;
         ShowPCardIndicators();
         board->show();
         QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_data.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) kaq::engine::AddTouchLeft();
     kaq::engine::AddTouchRight();
     kaq::engine::NextCardRight();
-    std::printf("scored %d %d\n", kaq::Bout().ScoreLeft, kaq::Bout().ScoreRight);
+    std::printf("scored %d %d\n", kaq::engine::Bout().ScoreLeft, kaq::engine::Bout().ScoreRight);
     std::fflush(stdout);
     for (;;) QThread::sleep(1);
 }

@@ -1,0 +1,48 @@
+#include "engine/time_out.h"
+
+#include "core/kaq_state.h"
+#include "core/operator_input.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_data.h"
+#include "engine/bout_end.h"
+#include "engine/priority_draw.h"
+#include "engine/repeater_output.h"
+#include "engine/status_files.h"
+
+namespace kaq::engine {
+
+void BeginLoopPass() {
+    if (Clock().BoutOver) return;
+    if (Clock().TimeLeftMs < 1) ResetClock();
+    SnapshotBoutStatus();
+    UpdateRepeaterLights();
+    for (NetRemoteMessage kind :
+         {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+        Input().SendNetRemote(kind);
+}
+
+void DecideTimeOut() {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    const auto& competition = Competition();
+
+    const bool tied = bout.ScoreLeft == bout.ScoreRight;
+    // While the Reset/Next button flashes the bout is known to be over; a best-of-3 match ends
+    // by its own rules.
+    if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) CheckBoutComplete();
+
+    const bool team = competition.CompetitionMode == CompetitionMode::Team;
+    if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
+
+    const bool relayBeforeNinth = team && competition.TeamBout < 9 && competition.TeamRelay;
+    if (!tied || bout.Priority || relayBeforeNinth) {
+        clock.BoutOver = true;
+        return;
+    }
+    clock.PriorityMinute = true;
+    Input().SendNetRemote(NetRemoteMessage::Scores);
+    if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
+    if (!bout.Priority) RunPriority();
+}
+
+}  // namespace kaq::engine
