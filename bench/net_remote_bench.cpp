@@ -84,54 +84,86 @@ void BM_RemoteStreamReader(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoteStreamReader);
 
-// Type 4 (the clock, sent at every tenth below ten seconds) to 51 remotes on the loopback, each
-// written and flushed at once. The remotes read what they got every 64 messages.
-void BM_ClockToFiftyOneRemotes(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "kaq-bench";
-    static char* argv[] = {name, nullptr};
-    // The application outlives every object of the program that hangs on it.
-    static const QApplication* app = new QApplication(argc, argv);
-    (void)app;
-    ABoutInProgress();
-    input::SetStripPorts(1);
-    board::RemoteEndpoint& endpoint = input::NetRemoteEndpoint();
-    if (!endpoint.Listen()) {
-        state.SkipWithError("the strip's port (65535) is taken");
-        return;
-    }
-    std::vector<int> remotes;
-    for (int i = 0; i < board::RemoteEndpoint::kSlots; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(65535);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        remotes.push_back(fd);
-        QElapsedTimer waited;
-        waited.start();
-        while (!endpoint.Connected(i) && waited.elapsed() < 2000) QCoreApplication::processEvents();
-    }
-    if (endpoint.FreeSlot() != -1) {
-        state.SkipWithError("not every remote was taken");
-        return;
-    }
-    char sink[65536];
-    std::int64_t calls = 0;
-    for (auto _ : state) {
-        input::SendNetRemote(NetRemoteMessage::Clock);
-        if (++calls % 64 == 0) {
-            state.PauseTiming();
-            for (int fd : remotes)
-                while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {}
-            state.ResumeTiming();
+// 51 remotes on the loopback, each in its slot; their sockets, read every 64 rounds.
+class FiftyOneRemotes {
+public:
+    bool Connect() {
+        static int argc = 1;
+        static char name[] = "kaq-bench";
+        static char* argv[] = {name, nullptr};
+        // The application outlives every object of the program that hangs on it.
+        static const QApplication* app = new QApplication(argc, argv);
+        (void)app;
+        ABoutInProgress();
+        input::SetStripPorts(1);
+        board::RemoteEndpoint& endpoint = input::NetRemoteEndpoint();
+        if (!endpoint.Listen()) return false;
+        for (int i = 0; i < board::RemoteEndpoint::kSlots; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(65535);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            fds_.push_back(fd);
+            QElapsedTimer waited;
+            waited.start();
+            while (!endpoint.Connected(i) && waited.elapsed() < 2000) QCoreApplication::processEvents();
         }
+        return endpoint.FreeSlot() == -1;
     }
-    input::CloseNetRemotes();
-    for (int fd : remotes) ::close(fd);
-    QCoreApplication::processEvents();
+    void Drain() {
+        char sink[65536];
+        for (int fd : fds_)
+            while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {}
+    }
+    ~FiftyOneRemotes() {
+        input::CloseNetRemotes();
+        for (int fd : fds_) ::close(fd);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+// `messages` to all 51 remotes, then the loop's event step that writes them out: the call alone,
+// and the call with its writes.
+void ToFiftyOneRemotes(benchmark::State& state, const std::vector<NetRemoteMessage>& messages, bool withWrites) {
+    FiftyOneRemotes remotes;
+    if (!remotes.Connect()) {
+        state.SkipWithError("the strip's port (65535) is taken, or not every remote was taken");
+        return;
+    }
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        for (NetRemoteMessage kind : messages) input::SendNetRemote(kind);
+        if (!withWrites) state.PauseTiming();
+        QCoreApplication::processEvents();
+        if (++rounds % 64 == 0) {
+            if (withWrites) state.PauseTiming();
+            remotes.Drain();
+            if (withWrites) state.ResumeTiming();
+        }
+        if (!withWrites) state.ResumeTiming();
+    }
+}
+
+// Type 4, the clock, goes at every tenth of a second below ten seconds.
+void BM_ClockToFiftyOneRemotes(benchmark::State& state) {
+    ToFiftyOneRemotes(state, {NetRemoteMessage::Clock}, false);
+}
+void BM_ClockToFiftyOneRemotesWritten(benchmark::State& state) {
+    ToFiftyOneRemotes(state, {NetRemoteMessage::Clock}, true);
+}
+// A touch: lamps, scores, clock and P-cards, written together.
+void BM_TouchToFiftyOneRemotesWritten(benchmark::State& state) {
+    ToFiftyOneRemotes(
+        state, {NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards, NetRemoteMessage::Scores},
+        true);
 }
 BENCHMARK(BM_ClockToFiftyOneRemotes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockToFiftyOneRemotesWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchToFiftyOneRemotesWritten)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

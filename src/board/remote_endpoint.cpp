@@ -97,8 +97,9 @@ void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
     QTcpSocket* socket = slots_[slot].Socket;
     // A remote that reads nothing must not make the program hold its messages without end.
     if (socket->bytesToWrite() > kMaxUnsent) return;
+    // It leaves when the loop next lets events run: the messages of one pass (a touch sends
+    // four) go to the remote together, one write each, with no delay for small segments.
     socket->write(bytes);
-    socket->flush();
 }
 
 void RemoteEndpoint::Close(int slot) {

@@ -82,7 +82,7 @@ public:
     // The first slot without a connection, -1 when every one holds one.
     int FreeSlot() const;
     bool Connected(int slot) const;
-    // One message, sent at once.
+    // One message; it goes out with the connection's other messages of this pass of the loop.
     void Send(int slot, const QByteArray& bytes);
     // The program ends a connection: what was sent still goes out, then it closes. No
     // ConnectionLost.
