@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -511,6 +512,64 @@ TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
     EXPECT_EQ(QDir(dataFolder_).entryList({"PoolData_*.kaqs"}, QDir::Files).size(), 1);
     program_.kill();
     program_.waitForFinished(5000);
+}
+
+// Strip B3 is number 140: it announces to port 65536 - 280 and network remotes connect to the
+// port above. A remote's "Call Med" is announced as a medical call for the 60 s after it.
+TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    QByteArray defaults;
+    for (int item = 0; item < 16; ++item) defaults += (item == 8 ? QByteArray("\"B3\"") : QByteArray("\"\"")) + "\r\n";
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "defaults.kaq", defaults));
+    // remote.kaq: network remotes allowed (its twelfth line).
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "remote.kaq",
+                            "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
+
+    QUdpSocket announcements;
+    ASSERT_TRUE(
+        announcements.bind(QHostAddress::LocalHost, 65256, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    // Waits up to `ms` for a datagram holding `text`; true when one came.
+    auto announced = [&](const QByteArray& text, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (!announcements.waitForReadyRead(100)) continue;
+            while (announcements.hasPendingDatagrams())
+                if (announcements.receiveDatagram().data().contains(text)) return true;
+        }
+        return false;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_TRUE(announced("", 12000)) << "nothing announced to the strip's port";
+
+    QTcpSocket remote;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (remote.state() == QAbstractSocket::ConnectedState) return true;
+            remote.abort();
+            remote.connectToHost(QHostAddress::LocalHost, 65257);
+            return remote.waitForConnected(500);
+        },
+        20000))
+        << "no listener on the strip's port";
+    const QByteArray command("\x01");
+    remote.write(command + "RemoteAuth");
+    ASSERT_TRUE(remote.waitForBytesWritten(2000));
+    QThread::msleep(500);
+    QElapsedTimer sinceCall;
+    remote.write(command + "Call Med");
+    ASSERT_TRUE(remote.waitForBytesWritten(2000));
+    sinceCall.start();
+    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call was not announced";
+
+    // Still announced near the end of its minute, no more after it.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 50000 - sinceCall.elapsed())));
+    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
+    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call ended before its 60 s";
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 62000 - sinceCall.elapsed())));
+    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
+    EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
 }
 
 }  // namespace
