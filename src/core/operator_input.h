@@ -55,6 +55,10 @@ public:
     // The nine remote keys back to their first entries.
     virtual void FactoryRemoteKeys() {}
 
+    // --- game pads ---
+    // The controllers are looked for again ("Scan for GamePad").
+    virtual void RescanGamePads() {}
+
     // --- shutdown, in the order it calls them ---
     virtual void CloseSockets() {}  // network remotes and the replay feed
     virtual void ReleaseGamePads() {}

@@ -5,8 +5,15 @@
 #include <QLabel>
 
 #include "core/operator_input.h"
+#include "core/status_record.h"
+#include "input/device_thread.h"
+#include "input/ftdi_remotes.h"
+#include "input/game_pads.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/repeater_boards.h"
+#include "input/serial_remotes.h"
 
 namespace kaq::input {
 namespace {
@@ -31,6 +38,28 @@ public:
     }
     void FactoryRemoteKeys() override {
         for (QComboBox* box : RemoteSettingsWindow()->findChildren<QComboBox*>()) box->setCurrentIndex(0);
+    }
+
+    // --- remote receivers, repeater boards and game pads ---
+    void WriteRelayRepeaters(const std::string& lights) override { input::WriteRelayRepeaters(lights); }
+    void ShowRelayBoardCount(int relayBoards) override {
+        Captions().RepeaterFound = QString::number(UsbRepeaterCount() + relayBoards);
+    }
+    void StartUp() override { ScanDevices(); }
+    void RescanGamePads() override { input::RescanGamePads(); }
+    void CaptureStatus(StatusRecord& status) override {
+        RemoteWindow* window = RemoteSettingsWindow();
+        status.OnlyThisRemote = window->OnlyThisRemote() ? 1 : 0;
+        status.RemoteCode = window->RemoteCode();
+    }
+    void RestoreStatus(const StatusRecord& status) override {
+        RemoteSettingsWindow()->SetRemoteFilter(status.OnlyThisRemote != 0, status.RemoteCode);
+    }
+    void ReleaseGamePads() override { input::ReleaseGamePads(); }
+    void CloseFTDIDevices() override {
+        CloseSerialDevices();
+        input::CloseFTDIDevices();
+        StopDeviceThread();
     }
 };
 

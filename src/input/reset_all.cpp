@@ -1,8 +1,12 @@
 #include "input/reset_all.h"
 
 #include "board/reset_all.h"
+#include "input/ftdi_remotes.h"
+#include "input/game_pads.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/serial_remotes.h"
 
 namespace kaq::input {
 
@@ -11,6 +15,13 @@ void ResetAll() {
     KeyPoll() = {};
     RemoteCodes() = {};
     NetRemote() = {};
+    // A scan under way ends here, not in the next test's event loop.
+    ForgetFtdiDevices();
+    CloseSerialDevices();
+    SerialRemotes() = {};
+    Captions() = {};
+    ReleaseGamePads();
+    GamePadState() = {};
 }
 
 }  // namespace kaq::input

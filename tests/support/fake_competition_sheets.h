@@ -16,6 +16,8 @@ public:
     void PreloadWindows() override { log_.push_back("Sheets.PreloadWindows"); }
     void UnloadWindows() override { log_.push_back("Sheets.UnloadWindows"); }
     bool AnySheetVisible() override { return sheetVisible; }
+    bool FileListFocused() override { return fileListFocused; }
+    void StepFileTypes() override { log_.push_back("Sheets.StepFileTypes"); }
     void ShowPoolSheet() override { log_.push_back("Sheets.ShowPoolSheet"); }
     void ShowDESheet(int tableSize) override { log_.push_back("Sheets.ShowDESheet " + std::to_string(tableSize)); }
     void ShowTeamSheet() override { log_.push_back("Sheets.ShowTeamSheet"); }
@@ -38,6 +40,7 @@ public:
     int DE8BoutNumber() override { return de8BoutNumber; }
 
     bool sheetVisible = false;
+    bool fileListFocused = false;
     bool teamASubstituted = false;
     bool teamBSubstituted = false;
     int deTableSize = 0;
