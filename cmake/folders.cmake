@@ -20,5 +20,6 @@ set(KAQ_PROGRAMS
   tools/replay
   tools/screens
   tools/dialogs
+  tools/devices
   app
 )
