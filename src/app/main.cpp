@@ -11,6 +11,7 @@
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
 #include "platform/key_state.h"
+#include "settings/settings_provider.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     kaq::board::RegisterPriorityWindow();
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
+    kaq::settings::InstallSettingsProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -5,6 +5,8 @@
 // The display procedures of the main module that work on the scoreboard in use.
 namespace kaq::board {
 
+class Scoreboard;
+
 // ---- fencer display ----
 // The six texts per side that network remotes receive.
 struct NetRemoteFencerRecord {
@@ -42,6 +44,9 @@ void ShowSidesExchanged();
 // The format of Competition().BoutType: captions, P labels, match counters, format or team frame
 // and the P-card button as the engine set it; the settings windows' change-type captions follow.
 void ShowBoutFormat();
+// The relay's P labels and the match counters of both sides shown or hidden.
+void ShowPLabels(Scoreboard& b, bool shown);
+void ShowMatchCounters(Scoreboard& b, bool shown);
 void UpdatePeriodDisplay();
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.

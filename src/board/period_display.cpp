@@ -31,6 +31,13 @@ constexpr FormatLook kFormatLooks[] = {
     {BoutType::TeamNineBouts, "Team: 5 of 9", "Team: 5 of 9", false, true, true},
 };
 
+void ShowFormatFrames(Scoreboard& b, bool team) {
+    b.FormatFrame()->setVisible(!team);
+    b.TeamRoundFrame()->setVisible(team);
+}
+
+}  // namespace
+
 void ShowPLabels(Scoreboard& b, bool shown) {
     b.LeftHalf().PLabel->setVisible(shown);
     b.RightHalf().PLabel->setVisible(shown);
@@ -40,13 +47,6 @@ void ShowMatchCounters(Scoreboard& b, bool shown) {
     b.LeftHalf().Match->setVisible(shown);
     b.RightHalf().Match->setVisible(shown);
 }
-
-void ShowFormatFrames(Scoreboard& b, bool team) {
-    b.FormatFrame()->setVisible(!team);
-    b.TeamRoundFrame()->setVisible(team);
-}
-
-}  // namespace
 
 void ShowBoutFormat() {
     Scoreboard* b = CurrentBoard();
@@ -89,7 +89,7 @@ void ShowPeriodOptions() {
     for (int i = 1; i <= 3; ++i) {
         BoardOption* option = b->PeriodOptions()[i - 1];
         if (i == v.PeriodOption) option->setChecked(true);
-        option->setEnabled(v.PeriodOptionsEnabled);
+        option->setEnabled(v.PeriodOptionEnabled[i - 1]);
         option->SetForeColour(v.PeriodOptionColours[i - 1]);
     }
 }

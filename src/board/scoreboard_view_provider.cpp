@@ -7,6 +7,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "platform/window_place.h"
@@ -105,6 +106,14 @@ void ScoreboardViewProvider::ShowBoutFormat() {
     board::ShowBoutFormat();
 }
 
+void ScoreboardViewProvider::ShowMatchCounters(bool shown) {
+    OnCurrentBoard([shown](Scoreboard& b) { board::ShowMatchCounters(b, shown); });
+}
+
+void ScoreboardViewProvider::ShowPLabels(bool shown) {
+    OnCurrentBoard([shown](Scoreboard& b) { board::ShowPLabels(b, shown); });
+}
+
 int ScoreboardViewProvider::SelectedPeriodOption() {
     int selected = 0;
     OnCurrentBoard([&selected](Scoreboard& b) {
@@ -130,8 +139,9 @@ void ScoreboardViewProvider::ShowSpeaker(bool muted) {
     OnCurrentBoard([muted](Scoreboard& b) { b.ShowSpeaker(muted); });
 }
 
-void ScoreboardViewProvider::ShowLinkColour(engine::LinkColour colour, bool) {
+void ScoreboardViewProvider::ShowLinkColour(engine::LinkColour colour, bool alsoAbout) {
     OnCurrentBoard([colour](Scoreboard& b) { b.ShowLinkColour(LinkColourBgr(colour)); });
+    if (alsoAbout) Settings().ShowAboutColour(LinkColourBgr(colour));
 }
 
 void ScoreboardViewProvider::ShowTitle(const QString& title) {

@@ -20,6 +20,8 @@ public:
     void ShowRestoredFormat(const QString& format, bool matchCounters) override;
     void ShowSidesExchanged() override;
     void ShowBoutFormat() override;
+    void ShowMatchCounters(bool shown) override;
+    void ShowPLabels(bool shown) override;
     int SelectedPeriodOption() override;
 
     void ShowLamps() override;

@@ -1,11 +1,44 @@
 #include "core/competition_sheets.h"
 
+#include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
+#include "core/status_store.h"
 
 namespace kaq {
 
 void CompetitionSheets::SetUpSheet(CompetitionMode) {
     MainModule().RestoringStatus = false;
+}
+
+void CompetitionSheets::ClearAll() {
+    Competition() = CompetitionState{};
+    CompetitionData() = CompetitionFiles{};
+    DoubleStripLink().Close();
+    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
+                                  NetRemoteMessage::StatusPath, NetRemoteMessage::Names})
+        Input().SendNetRemote(kind);
+}
+
+void CompetitionSheets::ClearFencerList() {
+    for (FencerRecord& f : Competition().Fencers) {
+        FencerRecord cleared;
+        cleared.FTText1 = f.FTText1;
+        cleared.FTText2 = f.FTText2;
+        cleared.FTFencerID = f.FTFencerID;
+        cleared.FTFlag = f.FTFlag;
+        cleared.Withdrawn = -1;
+        f = cleared;
+    }
+}
+
+void CompetitionSheets::ClearBoutResults() {
+    CompetitionData().Pool.BoutResults = {};
+}
+
+void CompetitionSheets::ClearDEResults() {
+    CompetitionData().DE.DE8Bouts = {};
+    CompetitionData().DE.DE16Bouts = {};
 }
 
 }  // namespace kaq

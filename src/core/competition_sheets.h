@@ -39,6 +39,14 @@ public:
     virtual void ShowTeamSheet() {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
+    // Hides the pool and DE sheets; a team sheet that is up keeps the input and gets the focus:
+    // true then.
+    virtual bool HideSheetsButTeam() { return false; }
+    // frmFencerDataInput, shown without waiting.
+    virtual void ShowFencerEntry() {}
+    // The entry window's number list runs 1..16 again and its first `count` name rows show the
+    // competitors' display names.
+    virtual void EntryRowsFromFencers(int /*count*/) {}
     // After a competition status was restored: the sheet of that mode is set up from the
     // restored tables and clears RestoringStatus when it is activated. The default has no sheet
     // to activate, so it clears the flag at once.
@@ -49,6 +57,24 @@ public:
     // applied when it is restored. Fields nobody owns keep the value they were loaded with.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+
+    // --- clearing and setting up a competition ---
+    // The whole competition cleared: the default empties Competition() and CompetitionData(),
+    // tells the network remotes and closes the double strip.
+    virtual void ClearAll();
+    // Every competitor's names, country and club emptied, the slot marked empty (withdrawn) and
+    // no black card; what the tournament software sent stays.
+    virtual void ClearFencerList();
+    // The pool results and both DE tables zeroed.
+    virtual void ClearBoutResults();
+    virtual void ClearDEResults();
+    // The relay order of a team match, from CustomTeamOrder.kaq or the usual order.
+    virtual void LoadTeamOrder() {}
+    // A pool of `poolSize` fencers (n(n-1)/2 bouts) set up from its bout order.
+    virtual void SetUpPool(int /*poolSize*/) {}
+    // The DE tableau of `tableSize` from its first bout.
+    virtual void SetUpDETable(int /*tableSize*/) {}
+    virtual void SetUpTeamMatch() {}
 
     // --- the bout flow ---
     // Records the finished competition bout, shows the next one and clears the board for it.

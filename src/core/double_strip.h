@@ -16,6 +16,9 @@ public:
     // listening socket and its colour).
     virtual void Offer() {}
     virtual void Close() {}
+    // frmDoubleStrip, shown without waiting; and given the focus when it is up (false when not).
+    virtual void ShowWindow() {}
+    virtual bool FocusWindowIfVisible() { return false; }
 };
 
 inline DoubleStrip& DoubleStripLink() {

@@ -32,6 +32,10 @@ public:
     // The number of HID relay boards the last scan found (the sound window adds its USB ones).
     virtual void ShowRelayBoardCount(int /*relayBoards*/) {}
 
+    // --- the strip ---
+    // The network-remote announcement and listener move to this strip's ports; a remote in control loses it.
+    virtual void SetStripPorts(int /*stripNumber*/) {}
+
     // --- start-up, in the order it calls them ---
     // The remote code tables and the remote settings window, loaded hidden.
     virtual void LoadRemoteSettings() {}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "core/provider.h"
 
@@ -31,6 +32,12 @@ public:
 
     // frmConfig, shown without waiting.
     virtual void ShowConfig() {}
+    // The configuration window's closing (its Done button), which the tournament-software
+    // import also runs; and the two delayed closings the import starts: 1 s later the window
+    // goes (CloseConfigSoon), or the window and the pool and DE sheets go (CloseSheetsSoon).
+    virtual void CloseConfig() {}
+    virtual void CloseConfigSoon() {}
+    virtual void CloseSheetsSoon() {}
     // Loads the settings windows hidden at start-up, so later code finds them loaded.
     virtual void PreloadWindows() {}
 
@@ -48,8 +55,9 @@ public:
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and
     // applied when it is restored. Fields nobody owns keep the value they were loaded with.
-    virtual void CaptureStatus(StatusRecord& /*status*/) {}
-    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+    // The defaults keep "Fence All 9" as the field FenceAll9.
+    virtual void CaptureStatus(StatusRecord& status);
+    virtual void RestoreStatus(const StatusRecord& status);
 
     // --- the strip ---
     // The strip list shows the strip chosen (start-up, restore).
@@ -57,6 +65,16 @@ public:
     // The technician and medical calls of the configuration window.
     virtual void CallTech() {}
     virtual void CallMed() {}
+    // What the strip announcement adds about the calls: one datagram text per call whose
+    // announcement runs (60 s after its last press), the call or its cancellation.
+    virtual QStringList CallAnnouncements() { return {}; }
+
+    // The configuration window's Clear All / Undo button; the network command "ClearAll" runs the same.
+    virtual void ClearAllOrUndo() {}
+
+    // The scoring-box link colour (a Windows colour value) on the configuration window's About
+    // button.
+    virtual void ShowAboutColour(unsigned /*bgr*/) {}
 
 private:
     FormatOptions format_;

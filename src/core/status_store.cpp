@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
@@ -103,13 +104,27 @@ LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn) {
     return {0, 0, 1};  // local control
 }
 
-QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+std::optional<int> StripNameAsNumber(const QString& stripName) {
     bool numeric = false;
-    const long long number = stripName.toLongLong(&numeric);
-    if (numeric) return QString::number(number);
-    if (stripName.size() == 2 && stripName[0] >= 'A' && stripName[0] <= 'Z' && stripName[1].isDigit() &&
-        stripName[1].unicode() < 128)
-        return QString::number((stripName[0].unicode() - 65) * 10 + stripName[1].digitValue() + 127);
+    const double value = stripName.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(value)) return std::nullopt;
+    // The default rounding mode rounds halves to the even neighbour.
+    const double whole = std::nearbyint(value);
+    if (whole < -32768 || whole > 32767) return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+std::optional<int> PodStripNumber(const QString& stripName) {
+    if (stripName.size() != 2) return std::nullopt;
+    const QChar letter = stripName[0];
+    const QChar digit = stripName[1];
+    if (letter < 'A' || letter > 'Z' || digit < '0' || digit > '9') return std::nullopt;
+    return (letter.unicode() - 65) * 10 + (digit.unicode() - '0') + 127;
+}
+
+QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
+    if (const auto number = StripNameAsNumber(stripName)) return QString::number(*number);
+    if (const auto pod = PodStripNumber(stripName)) return QString::number(*pod);
     qsizetype index = stripNames.size();
     for (qsizetype i = 0; i < stripNames.size(); ++i)
         if (stripNames[i].compare(stripName, Qt::CaseInsensitive) == 0) {

@@ -56,6 +56,13 @@ struct LinkBoxes {
 };
 LinkBoxes LinkBoxesFor(bool cyranoOn, bool cyranoProtocolOn);
 
+// The two rules that number a strip by its name alone: a name that reads as a number gives that
+// number (rounded to a whole one, halves to the even one; nothing beyond 16 bits), and a letter
+// A..Z followed by one digit names a pod, (letter - 65) x 10 + digit + 127 ("A1" is 128, "B3"
+// 140). Other names are named strips, numbered by their place in a list.
+std::optional<int> StripNameAsNumber(const QString& stripName);
+std::optional<int> PodStripNumber(const QString& stripName);
+
 // The strip number text of a strip name: the number itself, a letter and digit from 128
 // ("B3" is 140), or "#" and 512 plus the name's place among the named strips (letter case not
 // told apart; one past the list when absent).

@@ -27,6 +27,12 @@ public:
     virtual void ShowKeyPad() {}
     virtual bool KeyPadVisible() { return false; }
     virtual bool KeyPadButtonEnabled() { return false; }
+    // Hides the key pad and keeps it from popping up by itself for tournament messages.
+    virtual void DismissKeyPad() {}
+    // The FencingTime link's socket is connected.
+    virtual bool FencingTimeConnected() { return false; }
+    // An assignment like the last one completed here is no longer taken as already complete.
+    virtual void ForgetCompletedAssignment() {}
 
     // --- shutdown ---
     virtual void WriteEndLog() {}

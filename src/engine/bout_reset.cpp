@@ -132,7 +132,7 @@ void ResetBout() {
             LoadStatus("unreset");
             Competition().CompetitionMode = CompetitionMode::SingleBout;
             bout.UnresetAvailable = false;
-            BoutView().PeriodOptionsEnabled = true;
+            BoutView().PeriodOptionEnabled = {true, true, true};
             View().ShowPeriodOptions();
             SnapshotBoutStatus();
             return;

@@ -54,10 +54,10 @@ struct BoutViewState {
     unsigned NextButtonColour = kNextButtonRest;  // Command(4) while not flashing
     bool ScoringDisarmedShown = false;            // lblScoringDisarmed
 
-    // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether they can
-    // be changed, and their text colours.
+    // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether each can
+    // be chosen, and their text colours.
     int PeriodOption = 1;
-    bool PeriodOptionsEnabled = true;
+    std::array<bool, 3> PeriodOptionEnabled{true, true, true};
     std::array<unsigned, 3> PeriodOptionColours{kWhite, kDarkGrey, kDarkGrey};
 };
 

@@ -39,6 +39,10 @@ public:
     // The format of Competition().BoutType: captions, P labels, match counters, frames and the
     // P-card button as BoutView().NonCombatEnabled has it.
     virtual void ShowBoutFormat() {}
+    // The match counters (lblMatchLeft, lblMatchRight) and the relay's P labels (lblPleft,
+    // lblPright), as the configuration's format options show or hide them.
+    virtual void ShowMatchCounters(bool /*shown*/) {}
+    virtual void ShowPLabels(bool /*shown*/) {}
     // The period option of the board that is set (1..3, 0 none).
     virtual int SelectedPeriodOption() { return 0; }
 

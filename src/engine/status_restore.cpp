@@ -169,9 +169,6 @@ void ShowRestoredStatus() {
     bout.BestOf3WinsLeft = s.BestOf3WinsLeft;
     bout.BestOf3WinsRight = s.BestOf3WinsRight;
     bout.BestOf3Match = s.BestOf3Match;
-    FormatOptions format = Settings().Format();
-    format.FenceAll9 = s.FenceAll9 == 1;
-    Settings().SetFormat(format);
     Settings().RestoreStatus(s);
 
     ShowPClockMarks(s.PClockState);

@@ -21,6 +21,7 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "core/status_store.h"
 
 namespace kaq {
 namespace {
@@ -98,7 +99,8 @@ protected:
     // was killed; a start that ends on that is tried again. `whileStarting` looks at the screen
     // between the looks for the scoreboard.
     void StartProgram(QProcess& process, const std::function<void()>& whileStarting = {}) {
-        QString window;
+        QString& window = window_;
+        window.clear();
         std::string ended;
         for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
             process.setProcessEnvironment(Environment());
@@ -142,8 +144,11 @@ protected:
         return s && s->ScoreLeftText == left && s->ScoreRightText == right;
     }
 
+    // The scoreboard's title, as the window system has it.
+    QString Title() const { return Xdotool({"getwindowname", window_}).value_or(QString()); }
+
     QTemporaryDir home_;
-    QString xvfb_, xdotool_, display_, dataFolder_;
+    QString xvfb_, xdotool_, display_, dataFolder_, window_;
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -297,6 +302,37 @@ TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlack
         }
         program_.kill();
         program_.waitForFinished(5000);
+    }
+}
+
+// The strip a program starts on: the defaults file's, unless a saved status names its own; a
+// strip without network ports is refused and the first strip stays.
+TEST_F(ProgramTest, TheStripComesFromTheDefaultsOrTheSavedStatus) {
+    const struct {
+        const char* defaultStrip;
+        const char* savedStrip;  // nullptr: no saved status
+        const char* title;
+    } cases[] = {{"C2", nullptr, "Strip C2 (149)"}, {"C2", "# B3", "Strip B3 (140)"}, {"0", nullptr, "Strip 1"}};
+    for (const auto& c : cases) {
+        QDir(dataFolder_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        // defaults.kaq: 16 quoted items; the ninth is the default strip.
+        QByteArray defaults;
+        for (int item = 0; item < 16; ++item)
+            defaults += (item == 8 ? QByteArray("\"") + c.defaultStrip + "\"" : QByteArray("\"\"")) + "\r\n";
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + "defaults.kaq", defaults));
+        if (c.savedStrip) {
+            StatusFileContent saved;
+            saved.Record.StripName = c.savedStrip;
+            saved.CyranoMatches.resize(1);
+            ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+        }
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(program));
+        EXPECT_TRUE(WaitFor([&] { return Title().endsWith(c.title); }, 5000))
+            << c.defaultStrip << ": the title reads \"" << Title().toStdString() << "\"";
+        program.kill();
+        program.waitForFinished(5000);
     }
 }
 

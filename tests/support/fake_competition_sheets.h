@@ -22,6 +22,35 @@ public:
     void ShowDESheet(int tableSize) override { log_.push_back("Sheets.ShowDESheet " + std::to_string(tableSize)); }
     void ShowTeamSheet() override { log_.push_back("Sheets.ShowTeamSheet"); }
     void HideSheets() override { log_.push_back("Sheets.HideSheets"); }
+    bool HideSheetsButTeam() override {
+        log_.push_back("Sheets.HideSheetsButTeam");
+        return teamSheetVisible;
+    }
+    void ShowFencerEntry() override { log_.push_back("Sheets.ShowFencerEntry"); }
+    void EntryRowsFromFencers(int count) override {
+        log_.push_back("Sheets.EntryRowsFromFencers " + std::to_string(count));
+    }
+    // The clearing operations log and then do what their defaults do.
+    void ClearAll() override {
+        log_.push_back("Sheets.ClearAll");
+        CompetitionSheets::ClearAll();
+    }
+    void ClearFencerList() override {
+        log_.push_back("Sheets.ClearFencerList");
+        CompetitionSheets::ClearFencerList();
+    }
+    void ClearBoutResults() override {
+        log_.push_back("Sheets.ClearBoutResults");
+        CompetitionSheets::ClearBoutResults();
+    }
+    void ClearDEResults() override {
+        log_.push_back("Sheets.ClearDEResults");
+        CompetitionSheets::ClearDEResults();
+    }
+    void LoadTeamOrder() override { log_.push_back("Sheets.LoadTeamOrder"); }
+    void SetUpPool(int poolSize) override { log_.push_back("Sheets.SetUpPool " + std::to_string(poolSize)); }
+    void SetUpDETable(int tableSize) override { log_.push_back("Sheets.SetUpDETable " + std::to_string(tableSize)); }
+    void SetUpTeamMatch() override { log_.push_back("Sheets.SetUpTeamMatch"); }
     void SetUpSheet(CompetitionMode mode) override {
         log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
     }
@@ -41,6 +70,7 @@ public:
 
     bool sheetVisible = false;
     bool fileListFocused = false;
+    bool teamSheetVisible = false;
     bool teamASubstituted = false;
     bool teamBSubstituted = false;
     int deTableSize = 0;

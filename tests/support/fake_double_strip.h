@@ -14,11 +14,17 @@ public:
 
     bool linkActive = false;
     bool serving = false;
+    bool windowVisible = false;
 
     bool LinkActive() override { return linkActive; }
     bool Serving() override { return serving; }
     void Offer() override { log_.push_back("OfferDoubleStrip"); }
     void Close() override { log_.push_back("CloseDoubleStrip"); }
+    void ShowWindow() override { log_.push_back("ShowDoubleStripWindow"); }
+    bool FocusWindowIfVisible() override {
+        if (windowVisible) log_.push_back("FocusDoubleStripWindow");
+        return windowVisible;
+    }
 
 private:
     CallLog& log_;

@@ -8,7 +8,8 @@ namespace kaq::test {
 
 // Operator input without remotes: every poll, key and message out, and each start-up, factory
 // and shutdown step, is written into `log` ("PollInput", "SendKey 35", "ToggleScoreSheet",
-// "NetRemote 2 5", "Replay 3", "Relay 4321IUYTREW", "RelayBoards 1", "CloseSockets"); the remote
+// "NetRemote 2 5", "Replay 3", "Relay 4321IUYTREW", "RelayBoards 1", "SetStripPorts 7",
+// "CloseSockets"); the remote
 // code tables count as loaded as the test sets them.
 class FakeOperatorInput : public OperatorInput {
 public:
@@ -26,6 +27,7 @@ public:
     void SendReplayData(ReplayMessage kind) override { Log("Replay " + std::to_string(static_cast<int>(kind))); }
     void WriteRelayRepeaters(const std::string& lights) override { Log("Relay " + lights); }
     void ShowRelayBoardCount(int relayBoards) override { Log("RelayBoards " + std::to_string(relayBoards)); }
+    void SetStripPorts(int stripNumber) override { Log("SetStripPorts " + std::to_string(stripNumber)); }
 
     void LoadRemoteSettings() override { Log("LoadRemoteSettings"); }
     void StartUp() override { Log("StartUp"); }

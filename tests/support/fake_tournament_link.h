@@ -18,6 +18,7 @@ public:
     QString state = QStringLiteral("Off");
     bool keyPadVisible = false;
     bool keyPadButtonEnabled = false;
+    bool fencingTimeConnected = false;
 
     bool On() override { return on; }
     bool ProtocolOn() override { return protocolOn; }
@@ -28,6 +29,9 @@ public:
     void ShowKeyPad() override { Log("ShowKeyPad"); }
     bool KeyPadVisible() override { return keyPadVisible; }
     bool KeyPadButtonEnabled() override { return keyPadButtonEnabled; }
+    void DismissKeyPad() override { Log("DismissKeyPad"); }
+    bool FencingTimeConnected() override { return fencingTimeConnected; }
+    void ForgetCompletedAssignment() override { Log("ForgetCompletedAssignment"); }
     void WriteEndLog() override { Log("WriteEndLog"); }
     void Close() override { Log("CloseLink"); }
 

@@ -38,6 +38,8 @@ public:
     }
     void ShowSidesExchanged() override { Log("ShowSidesExchanged"); }
     void ShowBoutFormat() override { Log("ShowBoutFormat"); }
+    void ShowMatchCounters(bool shown) override { Log(shown ? "ShowMatchCounters on" : "ShowMatchCounters off"); }
+    void ShowPLabels(bool shown) override { Log(shown ? "ShowPLabels on" : "ShowPLabels off"); }
     int SelectedPeriodOption() override { return selectedPeriod; }
 
     void ShowLamps() override { Log("ShowLamps"); }

@@ -28,6 +28,7 @@
 #include "core/message_box.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
@@ -40,6 +41,12 @@
 #include "input/remote_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/config_window.h"
+#include "settings/quick_setup.h"
+#include "settings/quick_setup_window.h"
+#include "settings/settings_provider.h"
 
 namespace kaq::gallery {
 namespace {
@@ -263,6 +270,30 @@ void ShowRemote(const Look& look) {
     input::DestroyRemoteWindow();
 }
 
+// The configuration window of a strip running a DE of 2 periods, with a medical call on; the
+// picture-source panel parked or shown.
+void ShowConfigWindow(const Look& look, bool panelShown) {
+    settings::TheConfigWindow();
+    settings::TheConfigScreen().CommitStrip(QStringLiteral("B3"));
+    settings::TheFormat().Select(settings::FormatOption::TwoPeriods);
+    settings::TheConfigScreen().CallMed();
+    settings::TheConfigScreen().Show();
+    if (panelShown) settings::TheConfigScreen().ShowFTPInfoClicked();
+    Settle();
+    look(settings::TheConfigWindow());
+    settings::TheConfigScreen().Done();
+}
+
+void ShowQuickSetup(const Look& look) {
+    settings::TheQuickSetupWindow();
+    settings::TheFormat().Select(settings::FormatOption::Pool);
+    settings::TheQuickSetup().Show();
+    settings::TheQuickSetup().CountClicked(5);
+    Settle();
+    look(settings::TheQuickSetupWindow());
+    settings::TheQuickSetup().CancelClicked();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -276,6 +307,7 @@ void BeginStage() {
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
     board::RegisterEngineDialogs();
+    settings::InstallSettingsProvider();
 }
 
 void EndStage() {
@@ -286,6 +318,9 @@ void EndStage() {
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
+    settings::DestroyConfigWindow();
+    settings::DestroyQuickSetupWindow();
+    Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
     Provider<OperatorInput>::Install(nullptr);
@@ -316,6 +351,9 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
+        {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
+        {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
     };
     return shots;
 }

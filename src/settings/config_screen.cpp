@@ -1,0 +1,517 @@
+#include "settings/config_screen.h"
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QWidget>
+
+#include "board/scoreboard.h"
+#include "core/about.h"
+#include "core/board_active.h"
+#include "core/board_window.h"
+#include "core/common_services.h"
+#include "core/competition_sheets.h"
+#include "core/dialog.h"
+#include "core/double_strip.h"
+#include "core/flush_keys.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/message_box.h"
+#include "core/operator_input.h"
+#include "core/status_store.h"
+#include "core/tournament_link.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_data.h"
+#include "engine/bout_reset.h"
+#include "engine/bout_view.h"
+#include "engine/bout_windows.h"
+#include "engine/box_transport.h"
+#include "engine/scoreboard_view.h"
+#include "engine/start_up.h"
+#include "engine/status_files.h"
+#include "engine/time_defaults.h"
+#include "settings/competition_format.h"
+#include "settings/quick_setup.h"
+#include "settings/strip_numbering.h"
+
+namespace kaq::settings {
+namespace {
+
+constexpr std::int64_t kCloseDelayMs = 1000;
+constexpr std::int64_t kAutoEndMs = 65535;
+constexpr std::int64_t kFocusBackMs = 500;
+
+// The controls whose keys are text: they are typed into, not commands.
+bool IsTextControl(const QString& name) {
+    return name == QLatin1String("txtWebFTP") || name == QLatin1String("txtLocalLAN") ||
+           name == QLatin1String("cboStripNum");
+}
+
+QString MachineAddress() {
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString();
+    return QStringLiteral("127.0.0.1");
+}
+
+QWidget* TopLevelNamed(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+void FocusWindowNamed(const QString& name) {
+    QWidget* w = TopLevelNamed(name);
+    if (!w || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+}
+
+void SetSheetOpen(bool open) {
+    BoardFocus().Flags.SheetOpen = open;
+    if (open) BoardFocus().BoardActive = false;
+}
+
+}  // namespace
+
+bool OpenWindowNamed(const QString& name) {
+    QWidget* w = TopLevelNamed(name);
+    if (!w) return false;
+    if (auto* dialog = qobject_cast<KaqDialog*>(w)) {
+        dialog->openDialog();
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return true;
+}
+
+ConfigScreen::ConfigScreen() {
+    for (SoftTimer* t : {&tmrMedCall_, &tmrTechCall_})
+        connect(t, &SoftTimer::timeout, this, [this] { emit changed(); });
+    connect(&tmrCloseConfig_, &SoftTimer::timeout, this, [this] { CloseConfigTick(); });
+    connect(&tmrCloseScoreSheets_, &SoftTimer::timeout, this, [this] { CloseSheetsTick(); });
+    connect(&tmrAutoEnd_, &SoftTimer::timeout, this, [this] { AutoEndTick(); });
+    connect(&tmrFTPInfo_, &SoftTimer::timeout, this, [this] { emit focusWindowRequested(); });
+}
+
+void ConfigScreen::Reset() {
+    for (SoftTimer* t :
+         {&tmrMedCall_, &tmrTechCall_, &tmrCloseConfig_, &tmrCloseScoreSheets_, &tmrAutoEnd_, &tmrFTPInfo_})
+        t->stop();
+    visible_ = undoOffered_ = medCallOn_ = techCallOn_ = false;
+    ClearAllEnabled = QuickSetupEnabled = KeyPadEnabled = true;
+    LocalControl = true;
+    UseCyrano = EnCyrano = false;
+    LocalControlEnabled = UseCyranoEnabled = EnCyranoEnabled = true;
+    CyranoLog = false;
+    AutoBegin = AutoEnd = true;
+    CyranoBeginEnabled = true;
+    LinkLamp = kLampBlack;
+    AboutColour = kLampRed;
+    PanelTop = kPanelParkedTop;
+    UseLAN = UseFTP = LooseMatch = false;
+    TightMatch = DeleteOldFile = true;
+    stripText_.clear();
+    strip_.clear();
+    stripNumber_ = 0;
+    focused_.clear();
+    emit changed();
+}
+
+void ConfigScreen::Focus(const QString& control) {
+    focused_ = control;
+    emit focusRequested(control);
+}
+
+void ConfigScreen::Show() {
+    visible_ = true;
+    emit showRequested();
+    Activate();
+}
+
+void ConfigScreen::Hide() {
+    visible_ = false;
+    emit hideRequested();
+}
+
+void ConfigScreen::Activate() {
+    KeyPadEnabled = Link().FencingTimeConnected() && UseCyrano;
+    Sheets().HideSheets();
+    IpAddress = MachineAddress();
+    if (Competition().CompetitionMode != CompetitionMode::SingleBout) {
+        UseCyranoEnabled = false;
+        EnCyranoEnabled = false;
+        LocalControlEnabled = true;
+        if (LocalControl) ClearAllEnabled = true;
+    }
+    SetSheetOpen(true);
+    Focus(QStringLiteral("cmdDone"));
+    ShowLinkLamp();
+    QuickSetupEnabled = Competition().FencerCount == 0;
+    LockModeOptions();
+    emit changed();
+}
+
+void ConfigScreen::ShowLinkLamp() {
+    if (!Link().On()) return;
+    const QString state = Link().State();
+    if (state == QLatin1String("W")) {
+        LinkLamp = kLampYellow;
+    } else if (state == QLatin1String("F") || state == QLatin1String("H") || state == QLatin1String("P")) {
+        LinkLamp = kLampRed;
+        CyranoBeginEnabled = false;
+    } else if (state == QLatin1String("Off")) {
+        LinkLamp = kLampBlack;
+    }
+}
+
+// During a competition only its own mode can be chosen; in single bouts every mode, with the
+// scoreboard's period option following the DE format chosen.
+void ConfigScreen::LockModeOptions() {
+    CompetitionFormat& f = TheFormat();
+    auto onlyMode = [&f](FormatOption mode) {
+        for (FormatOption o : {FormatOption::Pool, FormatOption::DE, FormatOption::Team}) f.SetEnabled(o, o == mode);
+        f.Select(mode);
+    };
+    auto enableTeamFormats = [&f] {
+        f.SetEnabled(FormatOption::Relay, true);
+        f.SetEnabled(FormatOption::NineBouts, true);
+        f.SetAll9Enabled(true);
+    };
+    switch (Competition().CompetitionMode) {
+    case CompetitionMode::SingleBout:
+        for (FormatOption o : {FormatOption::Pool, FormatOption::DE, FormatOption::Team}) f.SetEnabled(o, true);
+        if (f.Selected(FormatOption::DE)) {
+            for (FormatOption o : {FormatOption::ThreePeriods, FormatOption::TwoPeriods, FormatOption::BestOf3})
+                f.SetEnabled(o, true);
+            if (f.Selected(FormatOption::ThreePeriods)) engine::SelectPeriodOption(3);
+            if (f.Selected(FormatOption::TwoPeriods)) engine::SelectPeriodOption(2);
+            if (f.Selected(FormatOption::BestOf3)) engine::SelectPeriodOption(1);
+        }
+        if (f.Selected(FormatOption::Team)) enableTeamFormats();
+        break;
+    case CompetitionMode::Pool: onlyMode(FormatOption::Pool); break;
+    case CompetitionMode::DirectElimination: onlyMode(FormatOption::DE); break;
+    case CompetitionMode::Team:
+        onlyMode(FormatOption::Team);
+        enableTeamFormats();
+        break;
+    }
+}
+
+bool ConfigScreen::KeyDown(int vk, const QString& focusedControl) {
+    if (IsTextControl(focusedControl)) return false;
+    switch (vk) {
+    case 78:
+    case 71:
+        // N and G: the hand-held remote's reset key sends G, so neither clears without the
+        // button being there to press and a yes from the operator.
+        if (ClearAllEnabled && ConfirmClearAll()) ClearAllOrUndo();
+        break;
+    case 13:
+        if (focusedControl == QLatin1String("chkLocalControl")) {
+            if (LocalControl) {
+                LocalControl = false;
+                Focus(QStringLiteral("chkUseCyrano"));
+            } else {
+                LocalControl = true;
+                UseCyrano = false;
+            }
+        } else if (focusedControl == QLatin1String("chkUseCyrano")) {
+            if (UseCyrano) {
+                UseCyrano = false;
+                Focus(QStringLiteral("chkLocalControl"));
+            } else {
+                UseCyrano = true;
+                LocalControl = false;
+            }
+        } else if (focusedControl == QLatin1String("chkUseFTP")) {
+            UseFTP = !UseFTP;
+        } else if (focusedControl == QLatin1String("chkDeleteOldFile")) {
+            DeleteOldFileClicked(!DeleteOldFile);
+        } else if (focusedControl == QLatin1String("chkLooseMatch")) {
+            LooseMatch = !LooseMatch;
+        } else if (focusedControl == QLatin1String("chkTightMatch")) {
+            TightMatch = !TightMatch;
+        }
+        emit changed();
+        break;
+    case 219: CallTech(); break;
+    case 221: CallMed(); break;
+    default: break;
+    }
+    tmrFTPInfo_.start(kFocusBackMs);
+    return true;
+}
+
+bool ConfigScreen::ConfirmClearAll() {
+    const QString text = undoOffered_ ? QStringLiteral("Bring back the competition as it was before Clear All?")
+                                      : QStringLiteral("Clear the whole competition: competitors, bouts and results?");
+    return ShowMessage(text, QStringLiteral("Yes"), QStringLiteral("No"), ClearAllCaption()) == 1;
+}
+
+bool ConfigScreen::CommitStrip(const QString& text) {
+    engine::DefaultsState& d = engine::Defaults();
+    QString name = text;
+    const int number = StripNameToNumber(name, engine::StartUpFiles().StripNames);
+    if (!StripPortsValid(number)) {
+        ShowToast(
+            QStringLiteral("Strip \"%1\" cannot be used: its number %2 gives no network port. The strip stays %3.")
+                .arg(text, QString::number(number), strip_.isEmpty() ? QStringLiteral("as it was") : strip_),
+            true, 0, QStringLiteral("Strip Number"));
+        stripText_ = strip_;
+        if (!strip_.isEmpty()) {
+            d.StripName = strip_;
+            d.StripNumberText = QString::number(stripNumber_);
+            engine::UpdateTitle();
+        }
+        emit changed();
+        return false;
+    }
+    const bool moved = number != stripNumber_ || strip_.isEmpty();
+    stripText_ = strip_ = text;
+    stripNumber_ = number;
+    d.StripName = text;
+    d.StripNumberText = QString::number(number);
+    engine::UpdateTitle();
+    // The same strip again (leaving the box, a restore) keeps the remotes where they are.
+    if (moved) Input().SetStripPorts(number);
+    emit changed();
+    return true;
+}
+
+void ConfigScreen::CallMed() {
+    tmrMedCall_.stop();
+    tmrMedCall_.start(kCallAnnounceMs);
+    medCallOn_ = !medCallOn_;
+    emit changed();
+}
+
+void ConfigScreen::CallTech() {
+    tmrTechCall_.stop();
+    tmrTechCall_.start(kCallAnnounceMs);
+    techCallOn_ = !techCallOn_;
+    emit changed();
+}
+
+QStringList ConfigScreen::CallAnnouncements() const {
+    const QString strip = engine::Defaults().StripName;
+    QStringList texts;
+    if (tmrMedCall_.isActive())
+        texts << QStringLiteral("!!") +
+                     (medCallOn_ ? QStringLiteral("Med to Strip ") : QStringLiteral("Cancel Med on ")) + strip;
+    if (tmrTechCall_.isActive())
+        texts << QStringLiteral("!!") +
+                     (techCallOn_ ? QStringLiteral("Tech to Strip ") : QStringLiteral("Cancel Tech on ")) + strip;
+    return texts;
+}
+
+void ConfigScreen::ClearAllOrUndo() {
+    if (undoOffered_) {
+        engine::LoadStatus(QStringLiteral("undo"));
+        undoOffered_ = false;
+        FlushKeys();
+        Focus(QStringLiteral("cmdDone"));
+        emit changed();
+        return;
+    }
+    // Without an undo copy the clearing could not be taken back: nothing is cleared then.
+    if (!engine::SaveStatus(QStringLiteral("undo"))) {
+        ShowToast(QStringLiteral("Nothing was cleared: the undo copy could not be saved."), true, 0, kClearAllCaption);
+        return;
+    }
+    SavedStatus().AssignmentLoaded = false;
+    Sheets().ClearAll();
+    CompetitionFormat& f = TheFormat();
+    for (FormatOption o :
+         {FormatOption::Pool, FormatOption::DE, FormatOption::Team, FormatOption::Relay, FormatOption::NineBouts})
+        f.SetEnabled(o, true);
+    engine::SaveStatus(QStringLiteral("status"));
+    undoOffered_ = true;
+    if (visible_) emit focusWindowRequested();
+    UseCyranoEnabled = EnCyranoEnabled = LocalControlEnabled = true;
+    Link().ForgetCompletedAssignment();
+    Focus(QStringLiteral("cmdDone"));
+    emit changed();
+}
+
+void ConfigScreen::Done() {
+    undoOffered_ = false;
+    FlushKeys();
+    PanelTop = kPanelClosedTop;
+    CompetitionFormat& f = TheFormat();
+    auto& competition = Competition();
+    if (competition.FencerCount == 0) {
+        competition.CompetitionMode = CompetitionMode::SingleBout;
+        for (FormatOption o : {FormatOption::Pool, FormatOption::DE, FormatOption::Team}) f.SetEnabled(o, true);
+        for (FormatOption o : {FormatOption::ThreePeriods, FormatOption::TwoPeriods, FormatOption::BestOf3,
+                               FormatOption::Relay, FormatOption::NineBouts})
+            f.SetEnabled(o, false);
+        if (board::Scoreboard* b = board::CurrentBoard()) {
+            b->FormatLabel()->setText(QString());
+            b->CommandButton(4)->setText(QStringLiteral("Reset"));
+        }
+        engine::BoutView().PeriodOptionEnabled = {true, true, true};
+        engine::View().ShowPeriodOptions();
+        engine::Clock().CurrentPeriod = 1;
+    } else {
+        if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
+        if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
+        if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
+        const auto& flags = BoardFocus().Flags;
+        if (flags.SoundSettingsOpen || flags.TimeDefaultsOpen) {
+            // Those windows are finished first; the screen stays up.
+            if (flags.SoundSettingsOpen) FocusWindowNamed(QStringLiteral("frmSoundGamePad"));
+            if (flags.TimeDefaultsOpen) FocusWindowNamed(QStringLiteral("frmTimeDefaults"));
+            emit changed();
+            return;
+        }
+    }
+    engine::SetPeriods();
+    engine::Defaults().StripNumberText = QStringLiteral("# ") + stripText_;
+    FlushKeys();
+    Hide();
+    Link().DismissKeyPad();
+    Board().SetCommandSlider(4);
+    engine::SetBoutFormat();
+    BoardFocus().Flags.SheetOpen = false;
+    if (!DoubleStripLink().FocusWindowIfVisible()) StartMainAppTimer();
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    emit changed();
+}
+
+void ConfigScreen::DoubleStripClicked() {
+    DoubleStripLink().ShowWindow();
+    Done();
+}
+
+void ConfigScreen::QuickSetupClicked() {
+    Done();
+    StopMainAppTimer();
+    TheQuickSetup().Show();
+}
+
+void ConfigScreen::SetupFencersClicked() {
+    engine::Defaults().StripNumberText = QStringLiteral("# ") + stripText_;
+    Done();
+    StopMainAppTimer();
+    Sheets().ShowFencerEntry();
+    OpenWindowNamed(QStringLiteral("frmSyncGraphics"));
+}
+
+void ConfigScreen::ScoreSheetClicked() {
+    if (Competition().FencerCount < 1) {
+        ShowMessage(QStringLiteral("You must enter some competitors first."), QString(), QStringLiteral(" "),
+                    QStringLiteral("No Fencers Entered"), true);
+        return;
+    }
+    Done();
+    if (engine::Bout().NextFlasherOn) {
+        engine::ResetBout();
+        return;
+    }
+    const CompetitionFormat& f = TheFormat();
+    if (f.Selected(FormatOption::Pool)) Sheets().ShowPoolSheet();
+    if (f.Selected(FormatOption::DE)) Sheets().ShowDESheet(Sheets().DETableSize() == 16 ? 16 : 8);
+    if (f.Selected(FormatOption::Team)) Sheets().ShowTeamSheet();
+}
+
+void ConfigScreen::KeyPadClicked() {
+    if (Link().KeyPadVisible() && engine::Clock().ClockHalted) return;
+    Link().ShowKeyPad();
+}
+
+void ConfigScreen::SoundConfigClicked() {
+    Done();
+    if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmSoundGamePad"));
+}
+
+void ConfigScreen::TimingConfigClicked() {
+    Done();
+    if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmTimeDefaults"));
+}
+
+void ConfigScreen::TaskBarClicked() {
+    ShowTaskbar(!MainModule().TaskbarShown);
+}
+
+void ConfigScreen::AboutClicked() {
+    Done();
+    engine::ShowLinkStats();
+    ShowAbout();
+}
+
+void ConfigScreen::OtherDoneClicked() {
+    PanelTop = PanelParked() ? kPanelShownTop : kPanelParkedTop;
+    Focus(QStringLiteral("cmdDone"));
+    emit changed();
+}
+
+void ConfigScreen::ShowFTPInfoClicked() {
+    if (PanelParked()) {
+        PanelTop = kPanelShownTop;
+        Focus(QStringLiteral("cmdOtherDone"));
+    } else {
+        PanelTop = kPanelParkedTop;
+        Focus(QStringLiteral("cmdShowFTPInfo"));
+    }
+    tmrFTPInfo_.start(kFocusBackMs);
+    emit changed();
+}
+
+void ConfigScreen::DeleteOldFileClicked(bool ticked) {
+    DeleteOldFile = ticked;
+    LeftDeleteOldFile();
+    emit changed();
+}
+
+void ConfigScreen::LeftDeleteOldFile() {
+    if (visible_) Focus(QStringLiteral("cmdOtherDone"));
+}
+
+void ConfigScreen::CloseConfigSoon() {
+    tmrCloseConfig_.start(kCloseDelayMs);
+}
+
+void ConfigScreen::CloseSheetsSoon() {
+    tmrCloseScoreSheets_.start(kCloseDelayMs);
+}
+
+void ConfigScreen::CloseConfigTick() {
+    if (visible_) Hide();
+    BoardFocus().Flags.SheetOpen = false;
+    UpdateBoardActive();
+}
+
+void ConfigScreen::CloseSheetsTick() {
+    if (visible_) Hide();
+    if (Sheets().HideSheetsButTeam()) return;
+    BoardFocus().Flags.SheetOpen = false;
+    UpdateBoardActive();
+}
+
+void ConfigScreen::StartAutoEndTimer() {
+    tmrAutoEnd_.start(kAutoEndMs);
+}
+
+void ConfigScreen::StopAutoEndTimer() {
+    tmrAutoEnd_.stop();
+}
+
+// Without the link the wait only starts over: the countdown to the automatic reset is the
+// link's.
+void ConfigScreen::AutoEndTick() {
+    if (!Link().On()) {
+        tmrAutoEnd_.start(kAutoEndMs);
+        return;
+    }
+    engine::Windows().ShowBreak(engine::BreakKind::AutoReset);
+}
+
+ConfigScreen& TheConfigScreen() {
+    static ConfigScreen screen;
+    return screen;
+}
+
+}  // namespace kaq::settings

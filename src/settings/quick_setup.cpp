@@ -1,0 +1,195 @@
+#include "settings/quick_setup.h"
+
+#include <algorithm>
+
+#include "core/competition_sheets.h"
+#include "core/flush_keys.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_data.h"
+#include "engine/status_files.h"
+
+namespace kaq::settings {
+
+QString PlaceholderName(int k) {
+    static const char* const kNames[kMostFencers] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+    return k >= 1 && k <= kMostFencers ? QString::fromLatin1(kNames[k - 1]) : QString();
+}
+
+void QuickSetup::Reset() {
+    visible_ = false;
+    chosenCount_ = 0;
+    typeChanged_ = false;
+    focused_.clear();
+    ChooseNum = QStringLiteral("8");
+    CountEnabled.fill(true);
+    ChangeTypeCaption = QStringLiteral("Pool");
+    emit changed();
+}
+
+void QuickSetup::Focus(const QString& control) {
+    focused_ = control;
+    emit focusRequested(control);
+}
+
+void QuickSetup::Show() {
+    modeAtOpen_ = Competition().CompetitionMode;
+    formatAtOpen_ = TheFormat().Options();
+    visible_ = true;
+    emit showRequested();
+    Activate();
+}
+
+void QuickSetup::Activate() {
+    BoardFocus().Flags.SheetOpen = true;
+    BoardFocus().BoardActive = false;
+    const CompetitionFormat& f = TheFormat();
+    auto& competition = Competition();
+    auto atLeast = [this](int fewest) { ChooseNum = QString::number(chosenCount_ < fewest ? fewest : chosenCount_); };
+    if (f.Selected(FormatOption::Pool)) {
+        CountEnabled.fill(true);
+        Focus(QStringLiteral("cmd4"));
+        atLeast(kFewestFencers);
+        competition.CompetitionMode = CompetitionMode::Pool;
+    }
+    if (f.Selected(FormatOption::DE)) {
+        CountEnabled.fill(true);
+        Focus(QStringLiteral("cmd2"));
+        atLeast(kFewestFencers);
+        competition.CompetitionMode = CompetitionMode::DirectElimination;
+    }
+    if (f.Selected(FormatOption::Team)) {
+        for (int n = kFewestFencers; n <= kMostFencers; ++n) CountEnabled[n - kFewestFencers] = n >= kFewestTeamFencers;
+        Focus(QStringLiteral("cmd6"));
+        atLeast(kFewestTeamFencers);
+        competition.CompetitionMode = CompetitionMode::Team;
+    }
+    engine::SetBoutFormat();
+    if (typeChanged_) Focus(QStringLiteral("cmdChangeType"));
+    emit changed();
+}
+
+void QuickSetup::CountClicked(int count) {
+    ChooseNum = QString::number(count);
+    chosenCount_ = count;
+    typeChanged_ = false;
+    emit changed();
+}
+
+void QuickSetup::ChangeTypeClicked() {
+    CompetitionFormat& f = TheFormat();
+    auto& competition = Competition();
+    if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
+    if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
+    if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
+    CompetitionMode after = competition.CompetitionMode;
+    switch (competition.CompetitionMode) {
+    case CompetitionMode::SingleBout:
+        f.Select(FormatOption::Pool);
+        after = CompetitionMode::Pool;
+        break;
+    case CompetitionMode::Pool:
+        f.Select(FormatOption::DE);
+        f.Select(FormatOption::ThreePeriods);
+        after = CompetitionMode::DirectElimination;
+        break;
+    case CompetitionMode::DirectElimination:
+        if (f.Selected(FormatOption::ThreePeriods)) {
+            f.Select(FormatOption::TwoPeriods);
+        } else if (f.Selected(FormatOption::TwoPeriods)) {
+            f.Select(FormatOption::BestOf3);
+        } else if (f.Selected(FormatOption::BestOf3)) {
+            f.Select(FormatOption::Youth10);
+        } else {
+            f.Select(FormatOption::Team);
+            f.Select(FormatOption::Relay);
+            after = CompetitionMode::Team;
+        }
+        break;
+    case CompetitionMode::Team:
+        if (f.Selected(FormatOption::Relay)) {
+            f.Select(FormatOption::NineBouts);
+        } else {
+            f.Select(FormatOption::Pool);
+            after = CompetitionMode::Pool;
+        }
+        break;
+    }
+    competition.CompetitionMode = after;
+    engine::SetPeriods();
+    typeChanged_ = true;
+    Activate();
+}
+
+void QuickSetup::DoneClicked() {
+    // What is erased here can be had back from the sheets' Back buttons.
+    engine::SaveStatus(QStringLiteral("undo"));
+    CompetitionSheets& sheets = Sheets();
+    sheets.ClearFencerList();
+    sheets.ClearBoutResults();
+    sheets.ClearDEResults();
+    sheets.LoadTeamOrder();
+    auto& competition = Competition();
+    bool numeric = false;
+    const int count = ChooseNum.toInt(&numeric);
+    competition.FencerCount = numeric ? std::clamp(count, kFewestFencers, kMostFencers) : kFewestFencers;
+    for (int k = 1; k <= competition.FencerCount; ++k) {
+        FencerRecord& f = competition.Fencers[k - 1];
+        f.LastName = QStringLiteral("Fencer");
+        f.FirstName = QString::number(k);
+        f.MiddleName.clear();
+        f.DisplayName = PlaceholderName(k);
+        f.CountryCode.clear();
+        f.FlagName.clear();
+        f.ClubName.clear();
+        f.ClubAbbrev.clear();
+        f.Withdrawn = 0;
+        f.BlackCard = 0;
+    }
+    sheets.EntryRowsFromFencers(competition.FencerCount);
+    engine::SetBoutFormat();
+    const CompetitionFormat& format = TheFormat();
+    if (format.Selected(FormatOption::Pool)) {
+        competition.CompetitionMode = CompetitionMode::Pool;
+        sheets.SetUpPool(competition.FencerCount);
+        sheets.ShowPoolSheet();
+    }
+    if (format.Selected(FormatOption::DE)) {
+        competition.CompetitionMode = CompetitionMode::DirectElimination;
+        sheets.SetUpDETable(8);
+        sheets.ShowDESheet(8);
+    }
+    if (format.Selected(FormatOption::Team)) {
+        competition.CompetitionMode = CompetitionMode::Team;
+        competition.TeamBout = 0;
+        sheets.SetUpTeamMatch();
+        sheets.ShowTeamSheet();
+    }
+    Close();
+}
+
+void QuickSetup::CancelClicked() {
+    // A competition that was running stays as it was: its mode and its format.
+    Competition().CompetitionMode = modeAtOpen_;
+    if (modeAtOpen_ != CompetitionMode::SingleBout) TheFormat().Apply(formatAtOpen_);
+    engine::SetBoutFormat();
+    Close();
+}
+
+void QuickSetup::Close() {
+    visible_ = false;
+    emit hideRequested();
+    typeChanged_ = false;
+    BoardFocus().Flags.SheetOpen = false;
+    FlushKeys();
+    StartMainAppTimer();
+    emit changed();
+}
+
+QuickSetup& TheQuickSetup() {
+    static QuickSetup setup;
+    return setup;
+}
+
+}  // namespace kaq::settings

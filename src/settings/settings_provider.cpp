@@ -1,0 +1,56 @@
+#include "settings/settings_provider.h"
+
+#include "core/settings_windows.h"
+#include "core/status_record.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+#include "settings/config_window.h"
+#include "settings/quick_setup.h"
+#include "settings/quick_setup_window.h"
+
+namespace kaq::settings {
+namespace {
+
+class SettingsProvider final : public SettingsWindows {
+public:
+    void ShowConfig() override { TheConfigScreen().Show(); }
+    void CloseConfig() override { TheConfigScreen().Done(); }
+    void CloseConfigSoon() override { TheConfigScreen().CloseConfigSoon(); }
+    void CloseSheetsSoon() override { TheConfigScreen().CloseSheetsSoon(); }
+    void PreloadWindows() override {
+        TheConfigWindow();
+        TheQuickSetupWindow();
+    }
+
+    FormatOptions Format() override { return TheFormat().Options(); }
+    void SetFormat(const FormatOptions& format) override { TheFormat().Apply(format); }
+    void SetChangeTypeCaptions(const QString& caption) override {
+        TheQuickSetup().ChangeTypeCaption = caption;
+        emit TheQuickSetup().changed();
+    }
+    bool AutoEndTicked() override { return TheConfigScreen().AutoEnd; }
+    void StartAutoEndTimer() override { TheConfigScreen().StartAutoEndTimer(); }
+    void StopAutoEndTimer() override { TheConfigScreen().StopAutoEndTimer(); }
+
+    void CaptureStatus(StatusRecord& status) override { status.FenceAll9 = TheFormat().FenceAll9() ? 1 : 0; }
+    void RestoreStatus(const StatusRecord& status) override { TheFormat().SetFenceAll9(status.FenceAll9 == 1); }
+
+    void ShowStripChoice(const QString& strip) override { TheConfigScreen().CommitStrip(strip); }
+    void CallTech() override { TheConfigScreen().CallTech(); }
+    void CallMed() override { TheConfigScreen().CallMed(); }
+    QStringList CallAnnouncements() override { return TheConfigScreen().CallAnnouncements(); }
+    void ClearAllOrUndo() override { TheConfigScreen().ClearAllOrUndo(); }
+    void ShowAboutColour(unsigned bgr) override {
+        TheConfigScreen().AboutColour = bgr;
+        emit TheConfigScreen().changed();
+    }
+};
+
+}  // namespace
+
+void InstallSettingsProvider() {
+    static SettingsProvider provider;
+    Provider<SettingsWindows>::Install(&provider);
+}
+
+}  // namespace kaq::settings
