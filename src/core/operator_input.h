@@ -65,6 +65,7 @@ public:
 
     // --- shutdown, in the order it calls them ---
     virtual void CloseSockets() {}  // network remotes and the replay feed
+    virtual void UnloadWindows() {}
     virtual void ReleaseGamePads() {}
     virtual void CloseFTDIDevices() {}
 };

@@ -219,6 +219,7 @@ bool QuitProgram() {
     Board().StopBoardTimers();
     Board().UnloadWindows();
     Sheets().UnloadWindows();
+    Input().UnloadWindows();
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();
     DestroyToast();

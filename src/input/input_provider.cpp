@@ -6,6 +6,7 @@
 
 #include "core/operator_input.h"
 #include "core/status_record.h"
+#include "engine/sounds.h"
 #include "input/device_thread.h"
 #include "input/ftdi_remotes.h"
 #include "input/game_pads.h"
@@ -14,6 +15,8 @@
 #include "input/remote_window.h"
 #include "input/repeater_boards.h"
 #include "input/serial_remotes.h"
+#include "input/sound_settings.h"
+#include "input/sound_window.h"
 
 namespace kaq::input {
 namespace {
@@ -27,6 +30,7 @@ public:
     void LoadRemoteSettings() override {
         LoadRemoteCodes();
         RemoteSettingsWindow();
+        LoadSoundSettingsWindow();
     }
     bool ScoringRemoteCodesLoaded() override { return RemoteCodes().ScoringRemoteCodesLoaded; }
     bool ReplayRemoteCodesLoaded() override { return RemoteCodes().ReplayRemoteCodesLoaded; }
@@ -35,6 +39,9 @@ public:
         RemoteWindow* window = RemoteSettingsWindow();
         window->findChild<QCheckBox*>("chkOnlyThisRemote")->setChecked(true);
         window->findChild<QLabel*>("lblRemoteCode")->setText(kDefaultRemoteCode);
+        // The sound window's factory choice; its repeater port is the engine's.
+        engine::SoundModule().AutoMuteTicked = true;
+        SoundSettingsWindow()->Refresh();
     }
     void FactoryRemoteKeys() override {
         for (QComboBox* box : RemoteSettingsWindow()->findChildren<QComboBox*>()) box->setCurrentIndex(0);
@@ -45,7 +52,11 @@ public:
     void ShowRelayBoardCount(int relayBoards) override {
         Captions().RepeaterFound = QString::number(UsbRepeaterCount() + relayBoards);
     }
-    void StartUp() override { ScanDevices(); }
+    void StartUp() override {
+        ApplySoundScreenSettings();
+        SoundSettingsWindow()->Refresh();
+        ScanDevices();
+    }
     void RescanGamePads() override { input::RescanGamePads(); }
     void CaptureStatus(StatusRecord& status) override {
         RemoteWindow* window = RemoteSettingsWindow();
@@ -54,6 +65,12 @@ public:
     }
     void RestoreStatus(const StatusRecord& status) override {
         RemoteSettingsWindow()->SetRemoteFilter(status.OnlyThisRemote != 0, status.RemoteCode);
+        // The repeater port the engine restored shows.
+        SoundSettingsWindow()->Refresh();
+    }
+    void UnloadWindows() override {
+        DestroySoundWindow();
+        DestroyRemoteWindow();
     }
     void ReleaseGamePads() override { input::ReleaseGamePads(); }
     void CloseFTDIDevices() override {

@@ -4,6 +4,7 @@
 #include "input/ftdi_remotes.h"
 #include "input/remote_window.h"
 #include "input/serial_remotes.h"
+#include "input/sound_window.h"
 #include "platform/ftdi_devices.h"
 #include "platform/game_controllers.h"
 #include "platform/serial_ports.h"
@@ -18,6 +19,7 @@ platform::GameControllers* gPads = nullptr;
 void ShowCaptions() {
     const DeviceCaptions& c = Captions();
     RemoteSettingsWindow()->ShowRemoteReceivers(c.RemoteInfo, c.RemoteFound);
+    ShowRepeaterCaptions();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "input/remote_window.h"
+#include "input/sound_window.h"
 
 namespace kaq::input {
 namespace {
@@ -60,7 +61,7 @@ std::optional<int> AssignedAction(int item) {
         }
         return std::nullopt;
     case 2:
-        if (halted) engine::SoundModule().AutoMuteTicked = !engine::SoundModule().AutoMuteTicked;
+        if (halted) ToggleAutoMuteAndShowSoundSettings();
         return std::nullopt;
     case 3: return 114;
     case 4: return 67;

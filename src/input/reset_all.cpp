@@ -6,6 +6,7 @@
 #include "input/key_poll.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/replay_settings.h"
 #include "input/serial_remotes.h"
 
 namespace kaq::input {
@@ -22,6 +23,7 @@ void ResetAll() {
     Captions() = {};
     ReleaseGamePads();
     GamePadState() = {};
+    Replay() = {};
 }
 
 }  // namespace kaq::input

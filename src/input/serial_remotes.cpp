@@ -7,6 +7,7 @@
 #include "core/soft_timer.h"
 #include "input/remote_devices.h"
 #include "input/repeater_boards.h"
+#include "input/sound_settings.h"
 #include "platform/serial_ports.h"
 
 namespace kaq::input {
@@ -35,9 +36,9 @@ CommScan& Scan() {
     return scan;
 }
 
-// Only adapters on USB are boards of ours.
+// Only adapters on USB are boards of ours; the port the replay feed sends on is never written to.
 bool Probeable(const platform::SerialPortInfo& port) {
-    return port.Usb;
+    return port.Usb && !SerialPortInUse(port.Location);
 }
 
 void Finish();

@@ -124,6 +124,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         "Board.StopBoardTimers",
         "Board.UnloadWindows",
         "Sheets.UnloadWindows",
+        "UnloadWindows",
         "ReleaseGamePads",
         "Engine.ReleaseSounds",
         "Board.ShowTaskbar on",

@@ -39,6 +39,7 @@
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "input/reset_all.h"
+#include "input/sound_window.h"
 #include "platform/key_state.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
@@ -212,6 +213,7 @@ protected:
 
     void TearDown() override {
         DestroyRemoteWindow();
+        DestroySoundWindow();
         DestroyToast();
         DestroyShutdownWindows();
         DestroyAboutWindows();
