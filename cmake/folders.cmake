@@ -21,5 +21,6 @@ set(KAQ_PROGRAMS
   tools/screens
   tools/dialogs
   tools/devices
+  tools/pictures
   app
 )

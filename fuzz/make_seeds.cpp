@@ -4,6 +4,7 @@
 #include <QFile>
 #include <utility>
 
+#include "competition/competitor_list.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
 
@@ -69,12 +70,24 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq",
         "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
     Put(root + "/fuzz_ftp_defaults", "old.kaq", "1,0,1,0,\"/srv/pix\",\"ftp.example.org\"\r\n");
+    kaq::FtpDefaultsFile pictures{1, 1, 1, 0, 1, "/srv/pix/", "ftp.example.org:2121", "strip", "secret"};
+    Put(root + "/fuzz_ftp_defaults", "account.kaq", kaq::WriteFtpDefaults(pictures));
     Put(root + "/fuzz_startup_defaults", "defaults.kaq",
         "\"5\"\r\n\"3\"\r\n\"180\"\r\n\"1\"\r\n\"Foil\"\r\n\"3 Periods\"\r\n\"Relay\"\r\n\"0\"\r\n\"1\"\r\n\"0\"\r\n"
         "\"True\"\r\n\"False\"\r\n\"5\"\r\n\"60\"\r\n\"0\"\r\n\"0\"\r\n");
     Put(root + "/fuzz_startup_defaults", "port.txt", "&H3BC");
     Put(root + "/fuzz_remote_settings", "remote.kaq",
         "1\r\n\"6E\"\r\n3\r\n0\r\n26\r\n-1\r\n5\r\n0\r\n0\r\n0\r\n7\r\n#TRUE#\r\n");
+    std::array<kaq::FencerRecord, 16> fencers{};
+    fencers[0] = {"Dupont", "Marie", "A", "M.Dupont", "FRA", "fra", "Salle \"Rouge\"", "SR"};
+    fencers[2] = {"Rossi", "Giulia", "", "G.Rossi", "ITA", "ita", "", ""};
+    Put(root + "/fuzz_competitor_list", "pool.tvl",
+        kaq::competition::EncodeCompetitorList(fencers, kaq::BoutType::Pool, false));
+    Put(root + "/fuzz_competitor_list", "team.tvl",
+        kaq::competition::EncodeCompetitorList(fencers, kaq::BoutType::TeamNineBouts, true));
+    Put(root + "/fuzz_lookup_lists", "fencers.csv",
+        "Last,First,Middle,Club\r\nDupont,Marie,Anne,SR\r\n\"Rossi, jr\",\"Giulia \"\"G\"\"\",\r\n");
+    Put(root + "/fuzz_lookup_lists", "countries.csv", "FRA,France,fra\r\nITA,Italy,ita\r\n");
     Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
         "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
     return 0;

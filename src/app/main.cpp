@@ -4,6 +4,7 @@
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
+#include "competition/competition_provider.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
+    kaq::competition::InstallCompetitionProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -57,6 +57,31 @@ QPixmap LampPicture(LampLook look) {
     return pm;
 }
 
+QPixmap TargetLampPicture(Side side, bool lit, bool triangles) {
+    QPixmap pm = LampPicture(lit ? (side == Side::Left ? LampLook::LeftTouch : LampLook::RightTouch) : LampLook::Unlit);
+    if (!triangles) return pm;
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Beside the lamp's middle, on the side that faces the other fencer, pointing there.
+    const bool pointsRight = side == Side::Left;
+    const qreal base = pointsRight ? 112 : 38;
+    const qreal tip = pointsRight ? 136 : 14;
+    QPainterPath triangle;
+    triangle.moveTo(base, 42);
+    triangle.lineTo(tip, 60);
+    triangle.lineTo(base, 78);
+    triangle.closeSubpath();
+    if (lit) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::white);
+    } else {
+        p.setPen(QPen(BgrColour(0x808080), 2));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawPath(triangle);
+    return pm;
+}
+
 QPixmap LogoPicture() {
     QPixmap pm = Black({441, 221});
     QPainter p(&pm);

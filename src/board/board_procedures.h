@@ -42,7 +42,8 @@ void ShowSidesExchanged();
 
 // ---- period and format display ----
 // The format of Competition().BoutType: captions, P labels, match counters, format or team frame
-// and the P-card button as the engine set it; the settings windows' change-type captions follow.
+// and the P-card button as the engine set it; the change-type captions of quick set-up and the
+// competitor entry window follow.
 void ShowBoutFormat();
 // The relay's P labels and the match counters of both sides shown or hidden.
 void ShowPLabels(Scoreboard& b, bool shown);

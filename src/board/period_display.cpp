@@ -2,6 +2,7 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
@@ -68,13 +69,13 @@ void ShowBoutFormat() {
         }
         b->NonCombatButton()->setEnabled(engine::BoutView().NonCombatEnabled);
     }
-    const QString format = b ? b->FormatLabel()->text() : QString();
+    QString format = b ? b->FormatLabel()->text() : QString();
     if (format.isEmpty()) {
         if (b) ShowFormatFrames(*b, false);
-        Settings().SetChangeTypeCaptions("Pool");
-    } else {
-        Settings().SetChangeTypeCaptions(format);
+        format = QStringLiteral("Pool");
     }
+    Settings().SetChangeTypeCaptions(format);
+    Sheets().ShowChangeTypeCaption(format);
 }
 
 void ShowPeriodTwoCaption() {

@@ -26,6 +26,7 @@
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/touch_decision.h"
 
@@ -191,9 +192,14 @@ void Scoreboard::Build() {
     for (BoardLabel* l : {left_.Name, right_.Name, left_.Country, right_.Country, lblScoringDisarmed_}) l->raise();
 }
 
+// The valid-touch lamps follow "Target Lights" of the defaults screen.
+QPixmap Scoreboard::TouchLamp(Side side, bool lit) {
+    return TargetLampPicture(side, lit, !engine::TimeDefaults().NoTriangles);
+}
+
 void Scoreboard::BuildLampBand() {
-    left_.Lamp = AddImage("imgTouchLeft", LampPicture(LampLook::Unlit), this);
-    right_.Lamp = AddImage("imgTouchRight", LampPicture(LampLook::Unlit), this);
+    left_.Lamp = AddImage("imgTouchLeft", TouchLamp(Side::Left, false), this);
+    right_.Lamp = AddImage("imgTouchRight", TouchLamp(Side::Right, false), this);
     left_.SBC = AddShape("shpLeftSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
     right_.SBC = AddShape("shpRightSBC", ShapeWidget::Kind::Rectangle, kBlack, 1, true, 0x404040, this);
     left_.Blocking = AddShape("shpLeft_Blocking", ShapeWidget::Kind::Rectangle, 0x004040, 1, true, 0x004040, this);
@@ -622,15 +628,12 @@ void Scoreboard::ShowClock(const QString& mins, const QString& colon, const QStr
 
 void Scoreboard::ShowLamps() {
     const engine::LampView view = engine::ViewOfLamps(engine::Lamps());
-    auto look = [](engine::LampPicture p, LampLook touch) {
-        switch (p) {
-        case engine::LampPicture::Touch: return touch;
-        case engine::LampPicture::OffTarget: return LampLook::OffTarget;
-        default: return LampLook::Unlit;
-        }
+    auto lamp = [](engine::LampPicture p, Side side) {
+        return p == engine::LampPicture::OffTarget ? LampPicture(LampLook::OffTarget)
+                                                   : TouchLamp(side, p == engine::LampPicture::Touch);
     };
-    left_.Lamp->SetPicture(LampPicture(look(view.Left, LampLook::LeftTouch)));
-    right_.Lamp->SetPicture(LampPicture(look(view.Right, LampLook::RightTouch)));
+    left_.Lamp->SetPicture(lamp(view.Left, Side::Left));
+    right_.Lamp->SetPicture(lamp(view.Right, Side::Right));
     left_.Name->SetForeColour(view.LeftNameColour);
     right_.Name->SetForeColour(view.RightNameColour);
     left_.SBC->SetFillColour(view.LeftSBCFill);

@@ -129,6 +129,7 @@ protected:
 private:
     void Build();
     void BuildLampBand();
+    static QPixmap TouchLamp(Side side, bool lit);
     void BuildFencerBand();
     void BuildScoresAndClock();
     void BuildPCardsAndPriority();

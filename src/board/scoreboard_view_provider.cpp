@@ -67,6 +67,7 @@ void ScoreboardViewProvider::ShowPCardIndicators() {
 
 void ScoreboardViewProvider::ShowNextFlasher() {
     OnCurrentBoard([](Scoreboard& b) {
+        b.CommandButton(4)->setText(engine::BoutView().ResetCaption);
         QTimer* flasher = b.NextFlasherTimer();
         if (engine::Bout().NextFlasherOn) {
             if (!flasher->isActive()) flasher->start();

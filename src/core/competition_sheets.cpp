@@ -21,15 +21,7 @@ void CompetitionSheets::ClearAll() {
 }
 
 void CompetitionSheets::ClearFencerList() {
-    for (FencerRecord& f : Competition().Fencers) {
-        FencerRecord cleared;
-        cleared.FTText1 = f.FTText1;
-        cleared.FTText2 = f.FTText2;
-        cleared.FTFencerID = f.FTFencerID;
-        cleared.FTFlag = f.FTFlag;
-        cleared.Withdrawn = -1;
-        f = cleared;
-    }
+    for (FencerRecord& f : Competition().Fencers) EmptyFencerSlot(f);
 }
 
 void CompetitionSheets::ClearBoutResults() {

@@ -29,8 +29,6 @@ public:
     virtual void UnloadWindows() {}
     // A pool, DE or team sheet is up.
     virtual bool AnySheetVisible() { return false; }
-    // The file list of a file selector has the focus: the remote's arrows move in it.
-    virtual bool FileListFocused() { return false; }
     // The file-open window's file types step on: both, then competitor lists only, then
     // tournament files only, then both again.
     virtual void StepFileTypes() {}
@@ -51,6 +49,14 @@ public:
     // restored tables and clears RestoringStatus when it is activated. The default has no sheet
     // to activate, so it clears the flag at once.
     virtual void SetUpSheet(CompetitionMode mode);
+
+    // --- the competitors ---
+    // A competitor's name was corrected while the competition runs: the sheet in use shows it.
+    virtual void ShowCorrectedName(int /*fencer*/) {}
+    // The event-type button of the competitor entry window takes the board's format caption.
+    virtual void ShowChangeTypeCaption(const QString& /*caption*/) {}
+    // The file list of a file selector has the focus: the remote's card keys then move in it.
+    virtual bool FileListFocused() { return false; }
 
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and

@@ -85,7 +85,13 @@ struct CompetitionState {
     bool TeamRelay = false;  // the team format is the relay to 45
     int FencerCount = 0;     // fencers of the competition
     std::array<FencerRecord, 16> Fencers{};
+    // The pool's place order: entry i is a copy of the fencer placed i + 1 (empty slots last).
+    std::array<FencerRecord, 16> RankedFencers{};
 };
+
+// Empties one slot as every clearing does: names, country, flag and club gone, Withdrawn -1 (an
+// empty slot), BlackCard 0. The fields the tournament software sent stay with the slot.
+void EmptyFencerSlot(FencerRecord& fencer);
 
 // The main module's own bookkeeping.
 struct MainState {

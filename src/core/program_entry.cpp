@@ -15,6 +15,7 @@
 #include "core/main_loop.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
+#include "core/settings_windows.h"
 #include "platform/screen_saver.h"
 #include "platform/single_instance.h"
 #include "platform/window_place.h"
@@ -53,6 +54,7 @@ int RunMain() {
     main.OSVersionName = GetWindowsVersionName(main.OSMajorVersion);
     ChooseRez();
     Input().LoadRemoteSettings();
+    Settings().LoadSettingsWindows();
     Engine().StartUp();
     platform::InhibitScreenSaver(true);
     UpdateBoardActive();

@@ -76,10 +76,19 @@ QStringList ReadItems(const QByteArray& bytes) {
         }
         QString item;
         if (text[p] == '"') {
-            const qsizetype close = text.indexOf('"', p + 1);
-            const qsizetype end = close < 0 ? n : close;
-            item = text.mid(p + 1, end - p - 1);
-            p = close < 0 ? n : close + 1;
+            // Inside the quotes a doubled quote stands for one quote of the text.
+            ++p;
+            while (p < n) {
+                if (text[p] != '"') {
+                    item += text[p++];
+                } else if (p + 1 < n && text[p + 1] == '"') {
+                    item += '"';
+                    p += 2;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
             // Anything between the closing quote and the separator is not part of the item.
             while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
         } else {
@@ -179,7 +188,19 @@ FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
     }
     if (fifth) f.LocalLAN = *fifth;
     if (auto v = items.Next()) f.WebFTP = *v;
+    if (auto v = items.Next()) f.FtpUser = *v;
+    if (auto v = items.Next()) f.FtpPassword = *v;
     return f;
+}
+
+QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings) {
+    QByteArray bytes;
+    for (const auto& box :
+         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch})
+        bytes += Quoted(QString::number(box.value_or(0))) + "\r\n";
+    for (const auto& text : {settings.LocalLAN, settings.WebFTP, settings.FtpUser, settings.FtpPassword})
+        bytes += Quoted(text.value_or(QString())) + "\r\n";
+    return bytes;
 }
 
 std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray& bytes) {

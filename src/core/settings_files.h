@@ -12,8 +12,8 @@
 namespace kaq {
 
 // The items of a settings file: separated by commas or line ends (CRLF or LF); an item in
-// double quotes may hold commas; spaces around an unquoted item are dropped; blank lines hold
-// no item. Text in the Windows code page.
+// double quotes may hold commas, and a doubled quote inside it is one quote of the text; spaces
+// around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
 QStringList ReadItems(const QByteArray& bytes);
 
 inline constexpr int kSoundSlots = 12;
@@ -47,7 +47,10 @@ QByteArray WriteSoundSettings(const SoundSettingsFile& settings);
 // The named strips of StripNames.kaq, in file order; empty items are passed over.
 QStringList ParseStripNames(const QByteArray& bytes);
 
-// FtpDefaults.kaq: the picture-source settings (with or without the loose-match item).
+// FtpDefaults.kaq: the picture-source settings, one quoted item a line: the four boxes "1st",
+// "2nd", delete-old-file and tight match, the loose-match box (older files lack it), the LAN
+// folder, the FTP server, then the FTP account's user name and password (files written before
+// the account was a setting end after the server: anonymous login).
 struct FtpDefaultsFile {
     std::optional<int> UseLAN;
     std::optional<int> UseFTP;
@@ -56,8 +59,12 @@ struct FtpDefaultsFile {
     std::optional<int> LooseMatch;
     std::optional<QString> LocalLAN;
     std::optional<QString> WebFTP;
+    std::optional<QString> FtpUser;
+    std::optional<QString> FtpPassword;
 };
 FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes);
+// The nine lines, CR LF ended; a box missing from `settings` is written as "0", a text as "".
+QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings);
 
 // defaults.kaq: the 16 start-up defaults (slots 9..24); a slot the file lacks stays empty.
 inline constexpr int kStartUpDefaultCount = 16;

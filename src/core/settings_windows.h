@@ -45,12 +45,22 @@ public:
     virtual FormatOptions Format() { return format_; }
     // Selects the options as given; the windows run their click handling for what changed.
     virtual void SetFormat(const FormatOptions& format) { format_ = format; }
-    // The format captions of the competitor entry and quick set-up windows.
+    // The format caption of the quick set-up window.
     virtual void SetChangeTypeCaptions(const QString& /*caption*/) {}
     // "Auto End" of the configuration window and the timer it starts.
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}
     virtual void StopAutoEndTimer() {}
+
+    // --- loading and unloading ---
+    // Before start-up: loads the weapon-parameter window hidden, whose controls are live
+    // parameters of the bout (the 2 s limit of the hit sound is on from here).
+    virtual void LoadSettingsWindows() {}
+    // Start-up has read the saved picture sources (FtpDefaults.kaq): they are applied, the
+    // sources are checked and the picture lists built, all without waiting for the network.
+    virtual void ApplyPictureSources() {}
+    // The quit: checks and picture transfers under way stop, the settings windows go.
+    virtual void UnloadWindows() {}
 
     // --- the saved status ---
     // Fields of the status record this subsystem owns: copied in when the status is saved and

@@ -27,6 +27,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
+#include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "platform/key_state.h"
 #include "platform/system_commands.h"
@@ -219,6 +220,7 @@ bool QuitProgram() {
     Board().StopBoardTimers();
     Board().UnloadWindows();
     Sheets().UnloadWindows();
+    Settings().UnloadWindows();
     Input().UnloadWindows();
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();

@@ -23,6 +23,10 @@ public:
     // The stopwatch field of the match record on this strip.
     virtual void SetStopwatch(const QString& /*text*/) {}
 
+    // Loads a FencingTime pool file (.pfti): its fencers and its bout order. False when it was
+    // not loaded; nothing has changed then.
+    virtual bool ImportPoolFile(const QString& /*path*/) { return false; }
+
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}
     virtual bool KeyPadVisible() { return false; }

@@ -52,6 +52,7 @@ struct BoutViewState {
     unsigned CardLeftColour = kCardNone;  // shpCard_Left, shpCard_Right
     unsigned CardRightColour = kCardNone;
     unsigned NextButtonColour = kNextButtonRest;  // Command(4) while not flashing
+    QString ResetCaption = "Reset";               // Command(4): "Next" while a competition bout waits
     bool ScoringDisarmedShown = false;            // lblScoringDisarmed
 
     // The scoreboard's period options optPeriods1..3: the one selected (1..3), whether each can

@@ -287,6 +287,7 @@ void StartUp() {
     Sheets().PreloadWindows();
     Settings().PreloadWindows();
     LoadPictureSourceSettings();
+    Settings().ApplyPictureSources();
     PlaySound(SoundModule().SoundBuffers[kIntroSound]);
     const auto startVolume = [] {
         for (int slot = 0; slot < StartUpFiles().SoundCount; ++slot) SetVolume(slot, StartUpFiles().StartVolumeLevel);

@@ -248,4 +248,36 @@ CompetitionFormat& TheFormat() {
     return format;
 }
 
+CompetitionMode StepEventType(CompetitionMode mode) {
+    CompetitionFormat& f = TheFormat();
+    switch (mode) {
+    case CompetitionMode::SingleBout: f.Select(FormatOption::Pool); return CompetitionMode::Pool;
+    case CompetitionMode::Pool:
+        f.Select(FormatOption::DE);
+        f.Select(FormatOption::ThreePeriods);
+        return CompetitionMode::DirectElimination;
+    case CompetitionMode::DirectElimination:
+        if (f.Selected(FormatOption::ThreePeriods)) {
+            f.Select(FormatOption::TwoPeriods);
+        } else if (f.Selected(FormatOption::TwoPeriods)) {
+            f.Select(FormatOption::BestOf3);
+        } else if (f.Selected(FormatOption::BestOf3)) {
+            f.Select(FormatOption::Youth10);
+        } else {
+            f.Select(FormatOption::Team);
+            f.Select(FormatOption::Relay);
+            return CompetitionMode::Team;
+        }
+        return CompetitionMode::DirectElimination;
+    case CompetitionMode::Team:
+        if (f.Selected(FormatOption::Relay)) {
+            f.Select(FormatOption::NineBouts);
+            return CompetitionMode::Team;
+        }
+        f.Select(FormatOption::Pool);
+        return CompetitionMode::Pool;
+    }
+    return mode;
+}
+
 }  // namespace kaq::settings

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/settings_windows.h"
+#include "core/vocabulary.h"
 
 // The competition format of the configuration window: three groups of option buttons (the mode,
 // the DE format, the team format) and "Fence All 9". There is no other format variable: every
@@ -82,5 +83,10 @@ private:
 
 // The one format of the program.
 CompetitionFormat& TheFormat();
+
+// The "Change Type" step of quick set-up and the competitor entry, from the event type of
+// competition mode `mode`: pool, DE in 3 periods, in 2, best of 3, youth 10, team relay,
+// nine-bout team match, pool again. Selects the options of the next type and returns its mode.
+CompetitionMode StepEventType(CompetitionMode mode);
 
 }  // namespace kaq::settings

@@ -31,8 +31,11 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "settings/competition_format.h"
+#include "settings/picture_sources.h"
+#include "settings/picture_sync.h"
 #include "settings/quick_setup.h"
 #include "settings/strip_numbering.h"
+#include "settings/weapon_parameters_window.h"
 
 namespace kaq::settings {
 namespace {
@@ -44,6 +47,7 @@ constexpr std::int64_t kFocusBackMs = 500;
 // The controls whose keys are text: they are typed into, not commands.
 bool IsTextControl(const QString& name) {
     return name == QLatin1String("txtWebFTP") || name == QLatin1String("txtLocalLAN") ||
+           name == QLatin1String("txtFtpUser") || name == QLatin1String("txtFtpPassword") ||
            name == QLatin1String("cboStripNum");
 }
 
@@ -110,8 +114,6 @@ void ConfigScreen::Reset() {
     LinkLamp = kLampBlack;
     AboutColour = kLampRed;
     PanelTop = kPanelParkedTop;
-    UseLAN = UseFTP = LooseMatch = false;
-    TightMatch = DeleteOldFile = true;
     stripText_.clear();
     strip_.clear();
     stripNumber_ = 0;
@@ -151,6 +153,7 @@ void ConfigScreen::Activate() {
     QuickSetupEnabled = Competition().FencerCount == 0;
     LockModeOptions();
     emit changed();
+    ThePictureSources().GetFTPStatus();
 }
 
 void ConfigScreen::ShowLinkLamp() {
@@ -202,6 +205,7 @@ void ConfigScreen::LockModeOptions() {
 
 bool ConfigScreen::KeyDown(int vk, const QString& focusedControl) {
     if (IsTextControl(focusedControl)) return false;
+    PictureSources& pictures = ThePictureSources();
     switch (vk) {
     case 78:
     case 71:
@@ -227,13 +231,13 @@ bool ConfigScreen::KeyDown(int vk, const QString& focusedControl) {
                 LocalControl = false;
             }
         } else if (focusedControl == QLatin1String("chkUseFTP")) {
-            UseFTP = !UseFTP;
+            pictures.UseFtpClicked(!pictures.Values.UseFTP);
         } else if (focusedControl == QLatin1String("chkDeleteOldFile")) {
-            DeleteOldFileClicked(!DeleteOldFile);
+            DeleteOldFileClicked(!pictures.Values.DeleteOldFile);
         } else if (focusedControl == QLatin1String("chkLooseMatch")) {
-            LooseMatch = !LooseMatch;
+            pictures.LooseMatchClicked(!pictures.Values.LooseMatch);
         } else if (focusedControl == QLatin1String("chkTightMatch")) {
-            TightMatch = !TightMatch;
+            pictures.TightMatchClicked(!pictures.Values.TightMatch);
         }
         emit changed();
         break;
@@ -397,7 +401,7 @@ void ConfigScreen::SetupFencersClicked() {
     Done();
     StopMainAppTimer();
     Sheets().ShowFencerEntry();
-    OpenWindowNamed(QStringLiteral("frmSyncGraphics"));
+    ThePictureSync().Activate();
 }
 
 void ConfigScreen::ScoreSheetClicked() {
@@ -429,7 +433,7 @@ void ConfigScreen::SoundConfigClicked() {
 
 void ConfigScreen::TimingConfigClicked() {
     Done();
-    if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmTimeDefaults"));
+    if (engine::Clock().ClockHalted) ShowWeaponParameters();
 }
 
 void ConfigScreen::TaskBarClicked() {
@@ -456,12 +460,18 @@ void ConfigScreen::ShowFTPInfoClicked() {
         PanelTop = kPanelParkedTop;
         Focus(QStringLiteral("cmdShowFTPInfo"));
     }
-    tmrFTPInfo_.start(kFocusBackMs);
     emit changed();
+    if (ThePictureSources().Values.UseFTP) ThePictureSources().GetFTPStatus();
+    tmrFTPInfo_.start(kFocusBackMs);
+}
+
+void ConfigScreen::RefreshGFXClicked() {
+    RequestPictureSync();
 }
 
 void ConfigScreen::DeleteOldFileClicked(bool ticked) {
-    DeleteOldFile = ticked;
+    ThePictureSources().Values.DeleteOldFile = ticked;
+    emit ThePictureSources().changed();
     LeftDeleteOldFile();
     emit changed();
 }

@@ -15,7 +15,8 @@ namespace kaq::settings {
 
 // Twips tops of the picture-source panel fraFTPInfo: in view, parked by its toggles and parked
 // by the closing. A top above kPanelHiddenAbove means parked.
-inline constexpr int kPanelShownTop = 4320;
+// Shown, the panel also has its FTP account row: it stands that much higher.
+inline constexpr int kPanelShownTop = 3960;
 inline constexpr int kPanelParkedTop = 6360;
 inline constexpr int kPanelClosedTop = 6320;
 inline constexpr int kPanelHiddenAbove = 5000;
@@ -53,9 +54,9 @@ public:
     unsigned LinkLamp = kLampBlack;  // shpCyranoStatus
     QString IpAddress;               // lblIP
     unsigned AboutColour = kLampRed;
-    // The picture-source panel and its boxes.
+    // Where the picture-source panel stands; its settings are the picture sources'
+    // (settings/picture_sources.h).
     int PanelTop = kPanelParkedTop;
-    bool UseLAN = false, UseFTP = false, TightMatch = true, LooseMatch = false, DeleteOldFile = true;
     bool PanelParked() const { return PanelTop > kPanelHiddenAbove; }
     // The calls: on or off, and whether their 60 s announcement runs.
     bool MedCallOn() const { return medCallOn_; }
@@ -110,9 +111,11 @@ public:
     void TimingConfigClicked();
     void TaskBarClicked();
     void AboutClicked();
-    // The picture-source panel: its own Done toggles it, " FTP   Info" shows or parks it.
+    // The picture-source panel: its own Done toggles it, " FTP   Info" shows or parks it (and
+    // checks the server when it is a source), "Check New FTP Data" asks for the picture sync.
     void OtherDoneClicked();
     void ShowFTPInfoClicked();
+    void RefreshGFXClicked();
     void DeleteOldFileClicked(bool ticked);
     void LeftDeleteOldFile();
     // The link's delayed closings (1 s after they are asked for).

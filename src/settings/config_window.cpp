@@ -17,6 +17,7 @@
 #include "platform/key_state.h"
 #include "platform/window_place.h"
 #include "settings/config_screen.h"
+#include "settings/picture_source_panel.h"
 
 namespace kaq::settings {
 namespace {
@@ -24,7 +25,8 @@ namespace {
 // The window's client area: 8070 x 6390 twips.
 constexpr int kWidthTwips = 8070;
 constexpr int kHeightTwips = 6390;
-constexpr int kPanelHeight = 138;
+// The panel fills the window from its shown top down.
+constexpr int kPanelHeight = (kHeightTwips - kPanelShownTop) / 15;
 
 int Px(int twips) {
     return platform::TwipsToPixels(twips);
@@ -180,24 +182,11 @@ void ConfigWindow::BuildPicturePanel() {
     fraFTPInfo_ =
         Named(new QGroupBox(QStringLiteral("ftp"), this), "fraFTPInfo", 0, Px(kPanelParkedTop), width(), kPanelHeight);
     fraFTPInfo_->setAutoFillBackground(true);
-    QWidget* p = fraFTPInfo_;
-    Named(new QLabel(QStringLiteral("Check for Images at:"), p), "Label1", 8, 18, 150, 18);
-    Named(new QLabel(p), "lblStatus", 160, 18, 370, 18);
-    chkUseLAN_ = Named(new QCheckBox(QStringLiteral("1st"), p), "chkUseLAN", 8, 38, 50, 22);
-    auto* lan =
-        Named(new QLineEdit(QStringLiteral("//YourLAN/REZIRAder/graphics/pix/"), p), "txtLocalLAN", 60, 38, 300, 22);
-    lan->setCursorPosition(0);
-    Named(new QFrame(p), "shpLAN", 368, 41, 16, 16)->setFrameShape(QFrame::Box);
-    chkUseFTP_ = Named(new QCheckBox(QStringLiteral("2nd"), p), "chkUseFTP", 8, 64, 50, 22);
-    Named(new QLineEdit(QStringLiteral("pictures.local"), p), "txtWebFTP", 60, 64, 300, 22);
-    Named(new QFrame(p), "shpFTP", 368, 67, 16, 16)->setFrameShape(QFrame::Box);
-    Named(new QLabel(QStringLiteral("Image Selection:"), p), "Label4", 8, 90, 110, 20);
-    chkTightMatch_ = Named(new QCheckBox(QStringLiteral("Tight Match to Names"), p), "chkTightMatch", 120, 90, 180, 20);
-    chkLooseMatch_ = Named(new QCheckBox(QStringLiteral("Loose Match to Names"), p), "chkLooseMatch", 310, 90, 190, 20);
-    chkDeleteOldFile_ = Named(new QCheckBox(QStringLiteral("Delete current file if new file found?"), p),
-                              "chkDeleteOldFile", 8, 112, 290, 22);
-    Named(new QPushButton(QStringLiteral("Save as Default"), p), "cmdSaveFTP", 318, 108, 110, 26);
-    cmdOtherDone_ = Named(new QPushButton(QStringLiteral("Done"), p), "cmdOtherDone", 436, 108, 94, 26);
+    cmdOtherDone_ = new QPushButton(QStringLiteral("Done"));
+    cmdOtherDone_->setObjectName(QStringLiteral("cmdOtherDone"));
+    auto* panel = new PictureSourcePanel(fraFTPInfo_, cmdOtherDone_);
+    panel->setGeometry(0, 16, width(), kPanelHeight - 16);
+    chkDeleteOldFile_ = panel->findChild<QCheckBox*>(QStringLiteral("chkDeleteOldFile"));
 }
 
 void ConfigWindow::Connect() {
@@ -250,6 +239,7 @@ void ConfigWindow::Connect() {
     button("cmdAbout", &ConfigScreen::AboutClicked);
     button("cmdOtherDone", &ConfigScreen::OtherDoneClicked);
     button("cmdShowFTPInfo", &ConfigScreen::ShowFTPInfoClicked);
+    button("cmdRefreshGFX", &ConfigScreen::RefreshGFXClicked);
 
     auto box = [this](QCheckBox* check, bool ConfigScreen::*member) {
         connect(check, &QCheckBox::clicked, this, [member](bool on) {
@@ -263,10 +253,6 @@ void ConfigWindow::Connect() {
     box(chkCyranoLog_, &ConfigScreen::CyranoLog);
     box(chkAutoBegin_, &ConfigScreen::AutoBegin);
     box(chkAutoEnd_, &ConfigScreen::AutoEnd);
-    box(chkUseLAN_, &ConfigScreen::UseLAN);
-    box(chkUseFTP_, &ConfigScreen::UseFTP);
-    box(chkTightMatch_, &ConfigScreen::TightMatch);
-    box(chkLooseMatch_, &ConfigScreen::LooseMatch);
     connect(chkDeleteOldFile_, &QCheckBox::clicked, this, [](bool on) { TheConfigScreen().DeleteOldFileClicked(on); });
 }
 
@@ -305,11 +291,6 @@ void ConfigWindow::Refresh() {
     chkAutoEnd_->setChecked(s.AutoEnd);
     cmdCyranoBegin_->setEnabled(s.CyranoBeginEnabled);
     lblIP_->setText(s.IpAddress);
-    chkUseLAN_->setChecked(s.UseLAN);
-    chkUseFTP_->setChecked(s.UseFTP);
-    chkTightMatch_->setChecked(s.TightMatch);
-    chkLooseMatch_->setChecked(s.LooseMatch);
-    chkDeleteOldFile_->setChecked(s.DeleteOldFile);
     // Parked, the panel is out of sight and out of the focus chain.
     fraFTPInfo_->move(0, Px(s.PanelTop));
     fraFTPInfo_->setVisible(!s.PanelParked());
@@ -360,6 +341,7 @@ bool ConfigWindow::keyReleasePreview(QKeyEvent* event) {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
     const QString focused = FocusedControlName();
     return focused != QLatin1String("txtWebFTP") && focused != QLatin1String("txtLocalLAN") &&
+           focused != QLatin1String("txtFtpUser") && focused != QLatin1String("txtFtpPassword") &&
            focused != QLatin1String("cboStripNum");
 }
 

@@ -68,10 +68,6 @@ private:
     QPushButton* cmdTiming_Config_ = nullptr;
     QPushButton* cmdSound_Config_ = nullptr;
     QGroupBox* fraFTPInfo_ = nullptr;
-    QCheckBox* chkUseLAN_ = nullptr;
-    QCheckBox* chkUseFTP_ = nullptr;
-    QCheckBox* chkTightMatch_ = nullptr;
-    QCheckBox* chkLooseMatch_ = nullptr;
     QCheckBox* chkDeleteOldFile_ = nullptr;
     QPushButton* cmdOtherDone_ = nullptr;
     bool refreshing_ = false;

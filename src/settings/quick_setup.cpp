@@ -78,45 +78,12 @@ void QuickSetup::CountClicked(int count) {
 }
 
 void QuickSetup::ChangeTypeClicked() {
-    CompetitionFormat& f = TheFormat();
+    const CompetitionFormat& f = TheFormat();
     auto& competition = Competition();
     if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
     if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
     if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
-    CompetitionMode after = competition.CompetitionMode;
-    switch (competition.CompetitionMode) {
-    case CompetitionMode::SingleBout:
-        f.Select(FormatOption::Pool);
-        after = CompetitionMode::Pool;
-        break;
-    case CompetitionMode::Pool:
-        f.Select(FormatOption::DE);
-        f.Select(FormatOption::ThreePeriods);
-        after = CompetitionMode::DirectElimination;
-        break;
-    case CompetitionMode::DirectElimination:
-        if (f.Selected(FormatOption::ThreePeriods)) {
-            f.Select(FormatOption::TwoPeriods);
-        } else if (f.Selected(FormatOption::TwoPeriods)) {
-            f.Select(FormatOption::BestOf3);
-        } else if (f.Selected(FormatOption::BestOf3)) {
-            f.Select(FormatOption::Youth10);
-        } else {
-            f.Select(FormatOption::Team);
-            f.Select(FormatOption::Relay);
-            after = CompetitionMode::Team;
-        }
-        break;
-    case CompetitionMode::Team:
-        if (f.Selected(FormatOption::Relay)) {
-            f.Select(FormatOption::NineBouts);
-        } else {
-            f.Select(FormatOption::Pool);
-            after = CompetitionMode::Pool;
-        }
-        break;
-    }
-    competition.CompetitionMode = after;
+    competition.CompetitionMode = StepEventType(competition.CompetitionMode);
     engine::SetPeriods();
     typeChanged_ = true;
     Activate();

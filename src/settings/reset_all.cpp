@@ -3,7 +3,11 @@
 #include "input/reset_all.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
+#include "settings/password.h"
+#include "settings/picture_sources.h"
+#include "settings/picture_sync.h"
 #include "settings/quick_setup.h"
+#include "settings/weapon_parameters.h"
 
 namespace kaq::settings {
 
@@ -12,6 +16,10 @@ void ResetAll() {
     TheFormat().Reset();
     TheConfigScreen().Reset();
     TheQuickSetup().Reset();
+    ThePictureSync().Reset();
+    ThePictureSources().Reset();
+    ThePassword().Reset();
+    TheWeaponParameters().Reset();
 }
 
 }  // namespace kaq::settings

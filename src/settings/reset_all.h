@@ -4,7 +4,8 @@
 namespace kaq::settings {
 
 // Input's state and before it, and the settings' own: the competition format, the
-// configuration screen and quick set-up.
+// configuration screen, quick set-up, the weapon parameters, the password, the picture sources
+// and the picture sync (work under way is abandoned).
 void ResetAll();
 
 }  // namespace kaq::settings

@@ -7,6 +7,7 @@
 #include "settings/config_window.h"
 #include "settings/quick_setup.h"
 #include "settings/quick_setup_window.h"
+#include "settings/window_loading.h"
 
 namespace kaq::settings {
 namespace {
@@ -20,7 +21,11 @@ public:
     void PreloadWindows() override {
         TheConfigWindow();
         TheQuickSetupWindow();
+        PreloadSettingsWindows();
     }
+    void LoadSettingsWindows() override { settings::LoadSettingsWindows(); }
+    void ApplyPictureSources() override { ApplySavedPictureSources(); }
+    void UnloadWindows() override { UnloadSettingsWindows(); }
 
     FormatOptions Format() override { return TheFormat().Options(); }
     void SetFormat(const FormatOptions& format) override { TheFormat().Apply(format); }

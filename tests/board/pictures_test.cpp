@@ -7,6 +7,7 @@
 #include "board/board_widgets.h"
 #include "board/colour.h"
 #include "board/scoreboard.h"
+#include "engine/time_defaults.h"
 
 namespace kaq::board {
 namespace {
@@ -79,6 +80,45 @@ TEST(Pictures, LampsLightInTheColourOfTheTouch) {
     }
     // Muted and sounding speakers differ.
     EXPECT_NE(SpeakerPicture(true).toImage(), SpeakerPicture(false).toImage());
+}
+
+// "Target Lights": with triangles each valid-touch lamp carries one on the side facing the other
+// fencer, pointing there; the middle keeps the colour of the touch either way.
+TEST(Pictures, TargetLightsWithAndWithoutTriangles) {
+    const QPoint leftMark(120, 60), rightMark(30, 60), middle(75, 60);
+    for (const bool lit : {false, true}) {
+        for (const Side side : {Side::Left, Side::Right}) {
+            SCOPED_TRACE(testing::Message() << "lit " << lit << " side " << int(side));
+            const QImage plain = TargetLampPicture(side, lit, false).toImage();
+            const QImage marked = TargetLampPicture(side, lit, true).toImage();
+            ASSERT_EQ(marked.size(), QSize(150, 120));
+            EXPECT_EQ(plain, LampPicture(lit ? (side == Side::Left ? LampLook::LeftTouch : LampLook::RightTouch)
+                                             : LampLook::Unlit)
+                                 .toImage());
+            EXPECT_EQ(marked.pixelColor(middle), plain.pixelColor(middle));
+            const QPoint mark = side == Side::Left ? leftMark : rightMark;
+            const QPoint other = side == Side::Left ? rightMark : leftMark;
+            if (lit) {
+                EXPECT_NE(marked.pixelColor(mark), plain.pixelColor(mark));
+            }
+            EXPECT_EQ(marked.pixelColor(other), plain.pixelColor(other));
+            EXPECT_NE(marked, plain);
+        }
+    }
+}
+
+// The board draws its valid-touch lamps in the style the defaults screen has chosen.
+TEST(Pictures, TheBoardLampsFollowTheTargetLightChoice) {
+    std::unique_ptr<Scoreboard> board(CreateScoreboard("DERIZ1024x768"));
+    for (const bool triangles : {false, true}) {
+        engine::TimeDefaults().NoTriangles = !triangles;
+        board->ShowLamps();
+        EXPECT_EQ(board->Image("imgTouchLeft")->Picture().toImage(),
+                  TargetLampPicture(Side::Left, false, triangles).toImage());
+        EXPECT_EQ(board->Image("imgTouchRight")->Picture().toImage(),
+                  TargetLampPicture(Side::Right, false, triangles).toImage());
+    }
+    engine::TimeDefaults() = {};
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
 #include "support/fake_operator_input.h"
+#include "support/fake_settings_windows.h"
 #include "support/fake_system_commands.h"
 #include "support/fake_tournament_link.h"
 
@@ -78,12 +79,14 @@ protected:
     test::FakeOperatorInput input{calls};
     test::FakeTournamentLink link{calls};
     test::FakeDoubleStrip doubleStrip{calls};
+    test::FakeSettingsWindows settings{calls};
     ScopedProvider<BoutEngine> engineInstalled{&engine};
     ScopedProvider<BoardWindow> boardInstalled{&board};
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
     ScopedProvider<OperatorInput> inputInstalled{&input};
     ScopedProvider<TournamentLink> linkInstalled{&link};
     ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};
+    ScopedProvider<SettingsWindows> settingsInstalled{&settings};
 };
 
 TEST_F(ShutdownTest, WhileTheClockRunsQuittingDoesNothing) {
@@ -124,6 +127,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         "Board.StopBoardTimers",
         "Board.UnloadWindows",
         "Sheets.UnloadWindows",
+        "Settings.UnloadWindows",
         "UnloadWindows",
         "ReleaseGamePads",
         "Engine.ReleaseSounds",

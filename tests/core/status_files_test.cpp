@@ -336,6 +336,7 @@ TEST(SettingsItems, CommasQuotesAndLineEnds) {
               (QStringList{"FINAL", "RED", "BLUE, DARK", "", "last"}));
     EXPECT_EQ(ReadItems("a,\r\nb"), (QStringList{"a", "", "b"}));
     EXPECT_EQ(ReadItems("\"unclosed"), (QStringList{"unclosed"}));
+    EXPECT_EQ(ReadItems(R"("O""Neil","""","a""")"), (QStringList{"O\"Neil", "\"", "a\""}));
     EXPECT_TRUE(ReadItems("").isEmpty());
 }
 
@@ -441,19 +442,64 @@ TEST(StripNamesFile, NamesInFileOrder) {
     EXPECT_TRUE(ParseStripNames("").isEmpty());
 }
 
-TEST(FtpDefaultsFile, WithAndWithoutTheLooseMatchItem) {
-    auto f = ParseFtpDefaults("1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
-    EXPECT_EQ(f.LooseMatch, 1);
-    EXPECT_EQ(f.LocalLAN, "/srv/pix");
-    EXPECT_EQ(f.WebFTP, "ftp.example.org");
-    f = ParseFtpDefaults("1\r\n0\r\n1\r\n0\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");
-    EXPECT_FALSE(f.LooseMatch);
-    EXPECT_EQ(f.LocalLAN, "/srv/pix");
-    EXPECT_EQ(f.WebFTP, "ftp.example.org");
-    f = ParseFtpDefaults("7\r\nx\r\n");
-    EXPECT_FALSE(f.UseLAN);
-    EXPECT_FALSE(f.UseFTP);
-    EXPECT_FALSE(f.LocalLAN);
+TEST(FtpDefaultsFile, SixSevenAndNineLineFilesReadFieldByField) {
+    const std::optional<int> none;
+    const std::optional<QString> noText;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<int> useLan, useFtp, deleteOld, tight, loose;
+        std::optional<QString> lan, ftp, user, password;
+    } files[] = {
+        {"nine lines",
+         "\"1\"\r\n\"1\"\r\n\"0\"\r\n\"0\"\r\n\"1\"\r\n\"/srv/pix/\"\r\n\"ftp.example.org:2121\"\r\n"
+         "\"strip\"\r\n\"se,cret\"\r\n",
+         1, 1, 0, 0, 1, "/srv/pix/", "ftp.example.org:2121", "strip", "se,cret"},
+        {"seven lines: anonymous", "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n", 1, 0, 1, 0, 1,
+         "/srv/pix", "ftp.example.org", noText, noText},
+        {"six lines: no loose match", "1\r\n0\r\n1\r\n0\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n", 1, 0, 1, 0, none,
+         "/srv/pix", "ftp.example.org", noText, noText},
+        // A numeric LAN text of a six-line file is taken for the loose-match item, as ever.
+        {"six lines, numeric folder", "1\r\n0\r\n1\r\n0\r\n\"1\"\r\n\"ftp.example.org\"\r\n", 1, 0, 1, 0, 1,
+         "ftp.example.org", noText, noText, noText},
+        {"damaged boxes", "7\r\nx\r\n1\r\n-1\r\n0\r\n\"/a/\"\r\n", none, none, 1, none, 0, "/a/", noText, noText,
+         noText},
+        {"cut short", "1\r\n1\r\n", 1, 1, none, none, none, noText, noText, noText, noText},
+        {"empty", "", none, none, none, none, none, noText, noText, noText, noText},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const FtpDefaultsFile read = ParseFtpDefaults(f.bytes);
+        EXPECT_EQ(read.UseLAN, f.useLan);
+        EXPECT_EQ(read.UseFTP, f.useFtp);
+        EXPECT_EQ(read.DeleteOldFile, f.deleteOld);
+        EXPECT_EQ(read.TightMatch, f.tight);
+        EXPECT_EQ(read.LooseMatch, f.loose);
+        EXPECT_EQ(read.LocalLAN, f.lan);
+        EXPECT_EQ(read.WebFTP, f.ftp);
+        EXPECT_EQ(read.FtpUser, f.user);
+        EXPECT_EQ(read.FtpPassword, f.password);
+    }
+}
+
+TEST(FtpDefaultsFile, NineQuotedLinesAreWrittenAndReadBack) {
+    const FtpDefaultsFile settings{0, 1, 1, 0, 1, "/mnt/pix/", "pictures.lan:2121", "strip 3", "p\"w,1"};
+    const QByteArray bytes = WriteFtpDefaults(settings);
+    // The quote cannot be kept inside a quoted item; everything else is.
+    EXPECT_EQ(bytes,
+              QByteArray("\"0\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"1\"\r\n\"/mnt/pix/\"\r\n\"pictures.lan:2121\"\r\n"
+                         "\"strip 3\"\r\n\"pw,1\"\r\n"));
+    const FtpDefaultsFile back = ParseFtpDefaults(bytes);
+    EXPECT_EQ(back.UseLAN, 0);
+    EXPECT_EQ(back.LooseMatch, 1);
+    EXPECT_EQ(back.LocalLAN, "/mnt/pix/");
+    EXPECT_EQ(back.FtpUser, "strip 3");
+    EXPECT_EQ(back.FtpPassword, "pw,1");
+    // Both sources off and nothing typed still gives nine lines, the first two "0".
+    const QList<QByteArray> lines = WriteFtpDefaults({}).split('\n');
+    EXPECT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "\"0\"\r");
+    EXPECT_EQ(lines[1], "\"0\"\r");
 }
 
 TEST(StartUpDefaultsFile, SixteenSlotsMissingOnesEmpty) {

@@ -7,6 +7,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/status_files.h"
+#include "settings/picture_sources.h"
 #include "settings/settings_fixture.h"
 
 namespace kaq::settings::test {
@@ -180,7 +181,7 @@ TEST_F(ConfigScreenTest, TheWindowsKeys) {
     EXPECT_EQ(Count("Asked Clear All !"), 1) << "not asked while the button is disabled";
     EXPECT_EQ(Competition().FencerCount, 3);
 
-    for (const char* text : {"txtLocalLAN", "txtWebFTP", "cboStripNum"})
+    for (const char* text : {"txtLocalLAN", "txtWebFTP", "txtFtpUser", "txtFtpPassword", "cboStripNum"})
         EXPECT_FALSE(screen.KeyDown(78, text)) << text << ": N is a letter there";
     EXPECT_EQ(Competition().FencerCount, 3);
 
@@ -209,11 +210,13 @@ TEST_F(ConfigScreenTest, TheWindowsKeys) {
         EXPECT_EQ(movedTo, e.movedTo) << e.focus;
         EXPECT_FALSE(screen.EnCyrano);
     }
+    const PictureSourceSettings& pictures = ThePictureSources().Values;
     screen.KeyDown(13, "chkUseFTP");
     screen.KeyDown(13, "chkTightMatch");
-    EXPECT_TRUE(screen.UseFTP);
-    EXPECT_FALSE(screen.TightMatch);
-    EXPECT_FALSE(screen.UseLAN) << "Enter leaves the first source alone";
+    EXPECT_TRUE(pictures.UseFTP);
+    EXPECT_FALSE(pictures.TightMatch);
+    EXPECT_TRUE(pictures.LooseMatch) << "the pair keeps one on";
+    EXPECT_FALSE(pictures.UseLAN) << "Enter leaves the first source alone";
 
     screen.KeyDown(219, "cmdDone");
     screen.KeyDown(221, "cmdDone");

@@ -50,7 +50,8 @@ TEST_F(ConfigWindowTest, EveryControlCarriesItsName) {
           "cmdSetupFencers",  "cmdDoubleStrip", "cmdTaskBar",     "cmdAbout",      "cmdTiming_Config",
           "cmdSound_Config",  "cmdShowFTPInfo", "cmdRefreshGFX",  "fraFTPInfo",    "chkUseLAN",
           "chkUseFTP",        "txtLocalLAN",    "txtWebFTP",      "chkTightMatch", "chkLooseMatch",
-          "chkDeleteOldFile", "cmdSaveFTP",     "cmdOtherDone"})
+          "chkDeleteOldFile", "cmdSaveFTP",     "cmdOtherDone",   "shpLAN",        "shpFTP",
+          "lblStatus",        "txtFtpUser",     "txtFtpPassword"})
         EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(window->windowTitle(), "Configuration and Settings");
     EXPECT_EQ(TheQuickSetupWindow()->windowTitle(), "Quick Setup");

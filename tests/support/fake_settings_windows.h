@@ -8,7 +8,8 @@ namespace kaq::test {
 
 // The settings windows without windows: the format options are kept as by default, "Auto End"
 // is as the test sets it, the change-type captions are kept, and what would show, start or call
-// is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech").
+// is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech",
+// "Settings.UnloadWindows").
 class FakeSettingsWindows final : public SettingsWindows {
 public:
     explicit FakeSettingsWindows(std::vector<std::string>& log) : log_(log) {}
@@ -24,6 +25,9 @@ public:
     void ShowStripChoice(const QString& strip) override { Log("ShowStripChoice " + strip.toStdString()); }
     void CallTech() override { Log("CallTech"); }
     void CallMed() override { Log("CallMed"); }
+    void LoadSettingsWindows() override { Log("Settings.LoadSettingsWindows"); }
+    void ApplyPictureSources() override { Log("Settings.ApplyPictureSources"); }
+    void UnloadWindows() override { Log("Settings.UnloadWindows"); }
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }

@@ -1,9 +1,14 @@
 #include "tools/dialogs/dialog_gallery.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -18,8 +23,14 @@
 #include "board/tie_score_window.h"
 #include "board/time_editor_window.h"
 #include "board/time_input_window.h"
+#include "competition/competition_state.h"
+#include "competition/fencer_entry.h"
+#include "competition/fencer_entry_window.h"
+#include "competition/file_selector.h"
+#include "competition/lookup_lists.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
+#include "core/data_folder.h"
 #include "core/diagnostics.h"
 #include "core/dialog.h"
 #include "core/kaq_state.h"
@@ -28,6 +39,7 @@
 #include "core/message_box.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/settings_files.h"
 #include "core/settings_windows.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
@@ -45,12 +57,20 @@
 #include "input/sound_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
+#include "platform/settings_store.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/config_window.h"
+#include "settings/password.h"
+#include "settings/password_window.h"
+#include "settings/picture_source_panel.h"
+#include "settings/picture_sources.h"
 #include "settings/quick_setup.h"
 #include "settings/quick_setup_window.h"
+#include "settings/reset_all.h"
 #include "settings/settings_provider.h"
+#include "settings/weapon_parameters.h"
+#include "settings/weapon_parameters_window.h"
 
 namespace kaq::gallery {
 namespace {
@@ -108,7 +128,7 @@ void Settle() {
 
 void Reset() {
     ClearLoopStop();
-    board::ResetAll();
+    competition::ResetAll();
     engine::ThePause().Forget();
 }
 
@@ -291,6 +311,74 @@ void ShowSoundSettings(const Look& look) {
     input::Captions() = {};
 }
 
+// The competitor entry with five fencers entered, partly from the look-up lists.
+void ShowFencerEntry(const Look& look) {
+    competition::FencerEntryWindow* window = competition::EntryWindow();
+    competition::LookupLists& lists = competition::Lookups();
+    lists.FencerNames = {{"Dupont", "Marie", "Anne"}, {"Rossi", "Giulia", ""}};
+    for (const auto& name : lists.FencerNames) lists.NameItems << competition::NameItem(name);
+    lists.Clubs = {{"Salle Rouge", "SR"}, {"Circolo Scherma", "CS"}};
+    lists.Countries = {{"FRA", "France", "fra"}, {"ITA", "Italy", "ita"}, {"GER", "Germany", "ger"}};
+    window->Open();
+    competition::FencerEntry& entry = competition::Entry();
+    const char* const fencers[][3] = {{"Dupont, Marie A", "Salle Rouge", "FRA"},
+                                      {"Rossi, Giulia ", "Circolo Scherma", "ita"},
+                                      {"Schmidt, Hanna", "FC Tauberbischofsheim", "ger"},
+                                      {"Kowalska, Ewa", "AZS Warszawa", "Poland"},
+                                      {"Brown-Worthington, Elizabeth", "", "GBR"}};
+    for (const auto& fencer : fencers) {
+        entry.TypeName(QString::fromUtf8(fencer[0]));
+        entry.LeaveName();
+        entry.TypeClub(QString::fromUtf8(fencer[1]));
+        entry.LeaveClub();
+        entry.TypeCountry(QString::fromUtf8(fencer[2]));
+        entry.LeaveCountry();
+        entry.Add();
+    }
+    Settle();
+    look(window);
+    window->hide();
+}
+
+// The selectors' folder lists are read in the background: a moment to open at their folder.
+void SettleFolders() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The selectors in the data folder with a few competitor lists and a FencingTime pool file.
+void PutSampleLists() {
+    SetUpDataFolder();
+    for (const char* name : {"Tuesday pool.tvl", "Team final.tvl", "Strip 3 pool.pfti"}) {
+        QFile file(DataFolderPath() + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly)) file.write("\"\"\r\n");
+    }
+}
+
+void ShowExploreIn(const Look& look) {
+    PutSampleLists();
+    competition::ExploreInWindow* window = competition::ExploreIn();
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
+void ShowExploreOut(const Look& look) {
+    PutSampleLists();
+    competition::ExploreOutWindow* window = competition::ExploreOut();
+    window->EnableKinds(false, false, true);
+    window->ChooseKind(competition::WriteKind::List);
+    window->SetTempFileName(QStringLiteral("Tuesday pool.tvl"));
+    window->ClearResult();
+    window->Open();
+    SettleFolders();
+    look(window);
+    window->hide();
+}
+
 // The configuration window of a strip running a DE of 2 periods, with a medical call on; the
 // picture-source panel parked or shown.
 void ShowConfigWindow(const Look& look, bool panelShown) {
@@ -313,6 +401,64 @@ void ShowQuickSetup(const Look& look) {
     Settle();
     look(settings::TheQuickSetupWindow());
     settings::TheQuickSetup().CancelClicked();
+}
+
+// The defaults screen as start-up leaves it (its lists filled, FIE timings), locked or opened
+// by the password.
+void ShowWeaponParameters(const Look& look, bool unlocked) {
+    auto& lists = engine::StartUpFiles().ChoiceLists;
+    lists["cboFoilValidHitDur"] = {"13", "14", "15"};
+    lists["cboDefaultWeapon"] = {"Foil", "Epee", "Saber"};
+    lists["cboDEFormat"] = {"3 Periods", "2 Periods", "Best 2 of 3"};
+    lists["cboTeamFormat"] = {"Relay", "Best 5 of 9"};
+    lists["cboMaxScorePool"] = {"1", "5", "10", "15"};
+    engine::StartUpFiles().StripChoices = {"1", "2", "3", "A1"};
+    engine::SetFIETimings();
+    engine::TimeDefaults().LimitHitSounds = true;
+    settings::WeaponParametersWindow* window = settings::TheWeaponParametersWindow();
+    window->Open();
+    if (unlocked) settings::TheWeaponParameters().PasswordAnswered(true);
+    Settle();
+    look(window);
+    settings::TheWeaponParameters().Done();
+}
+
+// The password window once the right password was given, with a new one typed twice.
+void ShowPassword(const Look& look) {
+    platform::AppSettings().Set(QStringLiteral("Security"), QStringLiteral("Password"),
+                                PasswordDigest(QStringLiteral("touche")));
+    settings::PasswordWindow* window = settings::ThePasswordWindow();
+    window->Open();
+    Settle();
+    window->findChild<QLineEdit*>(QStringLiteral("txtPW"))->setText(QStringLiteral("touche"));
+    settings::AccessPassword& pw = settings::ThePassword();
+    pw.Check();
+    window->findChild<QLineEdit*>(QStringLiteral("txtNewPW"))->setText(QStringLiteral("parry4"));
+    window->findChild<QLineEdit*>(QStringLiteral("txtConfirmPW"))->setText(QStringLiteral("parry4"));
+    Settle();
+    look(window);
+    pw.Done();
+}
+
+// The picture-source panel as the configuration screen hosts it: a LAN folder with both
+// sub-folders found, a server that did not answer.
+void ShowPictureSources(const Look& look) {
+    QTemporaryDir lan;
+    for (const char* sub : {"Fencer_Images", "Club_Logos"}) QDir(lan.path()).mkdir(QString::fromLatin1(sub));
+    settings::PictureSources& sources = settings::ThePictureSources();
+    sources.Values.LocalLAN = lan.path() + '/';
+    // A closed port of this machine: the check fails at once and nothing leaves the machine.
+    sources.Values.WebFTP = QStringLiteral("127.0.0.1:9");
+    sources.Values.FtpUser = QStringLiteral("strip3");
+    sources.Values.FtpPassword = QStringLiteral("secret");
+    sources.Values.UseLAN = true;
+    sources.UseFtpClicked(true);
+    while (!settings::PictureWork().Idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settings::PictureSourcePanel panel;
+    panel.resize(560, panel.sizeHint().height());
+    panel.show();
+    Settle();
+    look(&panel);
 }
 
 }  // namespace
@@ -340,8 +486,12 @@ void EndStage() {
     DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
     input::DestroySoundWindow();
+    competition::DestroyEntryWindow();
     settings::DestroyConfigWindow();
     settings::DestroyQuickSetupWindow();
+    settings::DestroyPasswordWindow();
+    settings::DestroyWeaponParametersWindow();
+    settings::ResetAll();
     Provider<SettingsWindows>::Install(nullptr);
     Reset();
     Provider<BoutEngine>::Install(nullptr);
@@ -377,6 +527,13 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
+        {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, false); }},
+        {QStringLiteral("frmTimeDefaults"), [](const Look& look) { ShowWeaponParameters(look, true); }},
+        {QStringLiteral("frmPW"), ShowPassword},
+        {QStringLiteral("PictureSourcePanel"), ShowPictureSources},
+        {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
+        {QStringLiteral("frmExploreIn"), ShowExploreIn},
+        {QStringLiteral("frmExploreOut"), ShowExploreOut},
     };
     return shots;
 }

@@ -1,0 +1,113 @@
+#include "competition/competitor_list.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <cmath>
+
+#include "competition/name_format.h"
+#include "core/settings_files.h"
+#include "platform/cp1252.h"
+
+namespace kaq::competition {
+namespace {
+
+constexpr int kListFields = kListSlots * kSlotFields;
+// No name, code or picture name comes near this; a longer field is not a competitor list's.
+constexpr int kLongestField = 255;
+const QString kClubPlaceholder = QStringLiteral("- Club");
+
+QByteArray Line(const QString& text) {
+    QString quoted = text;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + platform::ToCp1252(quoted) + "\"\r\n";
+}
+
+std::array<QString*, kSlotFields> Fields(ListSlot& s) {
+    return {&s.LastName,    &s.FirstName, &s.MiddleName, &s.DisplayName,
+            &s.CountryCode, &s.FlagName,  &s.ClubName,   &s.ClubAbbrev};
+}
+
+std::optional<BoutType> EventTypeOf(const QString& item) {
+    bool number = false;
+    const double value = item.trimmed().toDouble(&number);
+    if (!number || !std::isfinite(value)) return std::nullopt;
+    const long rounded = std::lround(value);
+    if (rounded < static_cast<long>(BoutType::SingleBout) || rounded > static_cast<long>(BoutType::DeYouth10))
+        return std::nullopt;
+    return static_cast<BoutType>(rounded);
+}
+
+}  // namespace
+
+QByteArray EncodeCompetitorList(const std::array<FencerRecord, kListSlots>& fencers, BoutType boutType,
+                                bool fenceAll9) {
+    QByteArray bytes;
+    for (const FencerRecord& f : fencers)
+        for (const QString* field : {&f.LastName, &f.FirstName, &f.MiddleName, &f.DisplayName, &f.CountryCode,
+                                     &f.FlagName, &f.ClubName, &f.ClubAbbrev})
+            bytes += Line(*field);
+    bytes += Line(QString::number(static_cast<int>(boutType)));
+    if (boutType == BoutType::TeamNineBouts) bytes += Line(fenceAll9 ? QStringLiteral("1") : QStringLiteral("0"));
+    return bytes;
+}
+
+std::optional<CompetitorList> DecodeCompetitorList(const QByteArray& bytes, QString* why) {
+    const QStringList items = ReadItems(bytes);
+    if (items.size() < kListFields) {
+        if (why)
+            *why = QStringLiteral("it ends after %1 of the %2 fields of the 16 competitors")
+                       .arg(items.size())
+                       .arg(kListFields);
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < kListFields; ++i) {
+        if (items[i].size() > kLongestField) {
+            if (why) *why = QStringLiteral("field %1 is %2 characters long").arg(i + 1).arg(items[i].size());
+            return std::nullopt;
+        }
+    }
+    CompetitorList list;
+    qsizetype next = 0;
+    for (ListSlot& slot : list.Slots)
+        for (QString* field : Fields(slot)) *field = items[next++];
+    if (next < items.size()) list.EventType = EventTypeOf(items[next++]);
+    if (list.EventType == BoutType::TeamNineBouts && next < items.size())
+        list.FenceAll9 = items[next].trimmed() == QStringLiteral("1");
+    return list;
+}
+
+void ApplyCompetitorList(const CompetitorList& list, std::array<FencerRecord, kListSlots>& fencers,
+                         const NameOptions& options, const LookupLists& lists) {
+    for (int c = 0; c < kListSlots; ++c) {
+        const ListSlot& slot = list.Slots[c];
+        FencerRecord& f = fencers[c];
+        // The placeholder of an empty row was once stored as a name: it holds nobody.
+        if (slot.DisplayName.isEmpty() || slot.DisplayName == kNamePlaceholder) {
+            EmptyFencerSlot(f);
+            continue;
+        }
+        f.LastName = slot.LastName;
+        f.FirstName = slot.FirstName;
+        f.MiddleName = slot.MiddleName;
+        const QString rebuilt = EntryDisplayName(slot.LastName, slot.FirstName, options);
+        f.DisplayName = rebuilt.isEmpty() ? slot.DisplayName : rebuilt;
+        f.CountryCode = slot.CountryCode;
+        f.FlagName = slot.FlagName;
+        f.ClubName = slot.ClubName == kClubPlaceholder ? QString() : slot.ClubName;
+        f.ClubAbbrev = slot.ClubAbbrev;
+        f.Withdrawn = 0;
+        f.BlackCard = 0;
+        if (const int row = FindCountry(lists, f.CountryCode, Qt::CaseSensitive); row >= 0)
+            f.FlagName = lists.Countries[row].FlagName;
+    }
+}
+
+QString WithListExtension(const QString& path) {
+    return QFileInfo(path).fileName().contains('.') ? path : path + kListExtension;
+}
+
+bool IsListPath(const QString& path) {
+    return path.endsWith(kListExtension, Qt::CaseInsensitive);
+}
+
+}  // namespace kaq::competition
