@@ -90,5 +90,9 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_lookup_lists", "countries.csv", "FRA,France,fra\r\nITA,Italy,ita\r\n");
     Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
         "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
+    // The first byte is the pool size, the rest the bout-order file.
+    Put(root + "/fuzz_bout_order", "poolorder500.kaq",
+        "\x05"
+        "1,2\r\n3,4\r\n5,1\r\n2,3\r\n5,4\r\n1,3\r\n2,5\r\n4,1\r\n3,5\r\n4,2\r\n");
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
-#include "competition/competition_provider.h"
 #include "core/program_entry.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -12,6 +11,7 @@
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
 #include "platform/key_state.h"
+#include "pool/pool_provider.h"
 #include "settings/settings_provider.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
-    kaq::competition::InstallCompetitionProvider();
+    // The pool's provider is the competition sheets' last: it derives from the competition's.
+    kaq::pool::InstallPoolProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

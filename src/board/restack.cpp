@@ -1,6 +1,7 @@
 #include "board/board_procedures.h"
 #include "board/scoreboard.h"
 #include "board/window_focus.h"
+#include "core/competition_sheets.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -51,7 +52,7 @@ void RestackWindows() {
     const int fencers = Competition().FencerCount;
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Pool: {
-        QWidget* pool = Window("PoolForm");
+        QWidget* pool = Sheets().PoolForm();
         if (pool) BringToFront(pool);
         if (Visible(pool) && fencers > 2)
             GiveFocus(pool);

@@ -7,6 +7,8 @@
 // What the rest of the program asks of the competition sheets and the bout flow (competitors,
 // pool, direct elimination and team sheets), which are built after it. Their subsystems install
 // their own; the defaults are a strip fencing single bouts only.
+class QWidget;
+
 namespace kaq {
 
 struct StatusRecord;
@@ -37,6 +39,8 @@ public:
     virtual void ShowTeamSheet() {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
+    // The pool sheet in use (the window the board brings forward), null when there is none.
+    virtual QWidget* PoolForm() { return nullptr; }
     // Hides the pool and DE sheets; a team sheet that is up keeps the input and gets the focus:
     // true then.
     virtual bool HideSheetsButTeam() { return false; }

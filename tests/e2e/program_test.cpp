@@ -336,5 +336,99 @@ TEST_F(ProgramTest, TheStripComesFromTheDefaultsOrTheSavedStatus) {
     }
 }
 
+// A pool of three saved with its last bout on the board: the program comes back on the pool
+// sheet, the bout is fenced with keys, and Make Final writes the results file.
+TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
+    StatusFileContent saved;
+    StatusRecord& r = saved.Record;
+    r.CompetitionMode = CompetitionMode::Pool;
+    r.BoutType = BoutType::Pool;
+    r.FencerCount = 3;
+    r.PoolSize = 3;
+    r.PoolBoutTotal = 3;
+    r.CurrentPoolBout = 3;
+    r.PoolBoutsToGo = 1;
+    r.PoolMaxScore = 5;
+    r.PrevBoutFencer1 = 3;
+    r.PrevBoutFencer2 = 1;
+    r.PrevBoutScore1 = 5;
+    r.PrevBoutScore2 = 2;
+    const char* names[] = {"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy"};
+    for (int i = 0; i < 16; ++i) {
+        if (i < 3)
+            saved.Fencers[i].DisplayName = names[i];
+        else
+            saved.Fencers[i].Withdrawn = -1;
+    }
+    saved.CyranoMatches.resize(1);
+    saved.Pool.BoutResults[1] = {1, 1, 2, 5, 3, -1, 0};
+    saved.Pool.BoutResults[2] = {2, 1, 3, 2, 5, 0, -1};
+    saved.Pool.PoolBoutOrder[0] = {-1, -1, 0, 0};
+    saved.Pool.PoolBoutOrder[1] = {-1, -1, 0, 0};
+    saved.Pool.PoolBoutOrder[2] = {3, 2, 0, 0};
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    QString sheet;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("");
+            return !sheet.isEmpty();
+        },
+        10000))
+        << "the pool sheet did not come back";
+    // Done hands the keys back to the board.
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
+    Press("Return");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("").isEmpty();
+        },
+        5000))
+        << "Done did not close the sheet";
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+    QThread::msleep(800);
+    for (int touch = 0; touch < 5; ++touch) Press("Right");
+    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "5"); }, 5000)) << "the touches did not score";
+    // Next records the bout; the sheet comes back with Make Final, which answers a click only.
+    Press("n");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sheet = Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("");
+            return !sheet.isEmpty();
+        },
+        5000))
+        << "the sheet did not come back after the last bout";
+    QThread::msleep(500);
+    // Make Final stands in the buttons' block of the sheet: its middle, from the window's corner.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", sheet, "909", "414", "click", "1"}).has_value());
+
+    QStringList written;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
+            return !written.isEmpty();
+        },
+        5000))
+        << "no results file";
+    ASSERT_EQ(written.size(), 1);
+    const auto text = ReadWholeFile(dataFolder_ + written.front());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(QString::fromLatin1(*text),
+              "\"Bout ID\",\"# vs. #\",\"Left\",\"Right\",\"Left Score\",\"Right Score\",\"Left Win/Lose\",\" Right "
+              "Win/Lose\"\r\n"
+              "\"1\",\"2 vs. 1\",\"ALPHA Ann\",\"BRAVO Bea\",\"5\",\"3\",\"Win\",\"Lose\"\r\n"
+              "\"2\",\"3 vs. 1\",\"ALPHA Ann\",\"CHARLIE Cy\",\"2\",\"5\",\"Lose\",\"Win\"\r\n"
+              "\"3\",\"3 vs. 2\",\"BRAVO Bea\",\"CHARLIE Cy\",\"0\",\"5\",\"Lose\",\"Win\"\r\n"
+              "\r\n"
+              "\"Withdrawals: \"\r\n"
+              "\r\n"
+              "\"Blackcards: \"\r\n");
+    EXPECT_EQ(QDir(dataFolder_).entryList({"PoolData_*.kaqs"}, QDir::Files).size(), 1);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace kaq

@@ -5,6 +5,13 @@
 #include "support/fake_system_commands.h"
 #include "support/temp_home.h"
 
+// The sanitizer runtime of our compiler takes some dynamic TLS blocks of this glibc for those of
+// a much older one and crashes in its leak check at exit, depending only on where the blocks land
+// in memory. Not following dynamic TLS avoids that; leaks are still found everywhere else.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     // No test may touch the real documents folder or settings: give the whole run its own HOME.
     kaq::test::TempHome home;

@@ -58,6 +58,10 @@
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
 #include "platform/settings_store.h"
+#include "pool/pool_progress.h"
+#include "pool/pool_sheet.h"
+#include "pool/pool_sheet_window.h"
+#include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/config_window.h"
@@ -128,7 +132,7 @@ void Settle() {
 
 void Reset() {
     ClearLoopStop();
-    competition::ResetAll();
+    pool::ResetAll();
     engine::ThePause().Forget();
 }
 
@@ -284,6 +288,58 @@ DialogShot BreakShot(const char* name, engine::BreakKind kind) {
                 Settle();
                 look(window);
             }};
+}
+
+// The operator of the pool sheet in the gallery: every question answered "Yes".
+class YesPrompter final : public pool::Prompter {
+public:
+    int Ask(const QString&, const QString&, const QString&, const QString&) override { return 1; }
+    void Tell(const QString&, const QString&) override {}
+};
+
+// A pool of eight half way: ten bouts fenced, one skipped, fencer 6 withdrawn, the last bout
+// fenced marked on the grid.
+void ShowPoolSheet(const Look& look) {
+    QTemporaryDir orders;
+    QFile file(orders.path() + QStringLiteral("/poolorder800.kaq"));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(
+        "2,3,1,5,7,4,6,8,1,2,3,4,5,6,8,7,4,1,5,2,8,3,6,7,4,2,8,1,7,5,3,6,2,8,5,4,6,1,3,7,4,8,2,6,3,5,1,7,4,6,8,"
+        "5,7,2,1,3\r\n");
+    file.close();
+    const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
+                            "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana"};
+    auto& competition = Competition();
+    for (int i = 0; i < 16; ++i) {
+        competition.Fencers[i] = FencerRecord{};
+        if (i < names.size())
+            competition.Fencers[i].DisplayName = names[i];
+        else
+            competition.Fencers[i].Withdrawn = -1;
+    }
+    competition.FencerCount = 8;
+    engine::Defaults().StripNumberText = QStringLiteral("# 3");
+    pool::Counts().PoolSize = 8;
+    pool::Counts().PoolBoutTotal = 28;
+    YesPrompter prompter;
+    pool::PoolSheet sheet(prompter, pool::Pool16Layout().Rows);
+    sheet.SetOrderFolder(orders.path());
+    pool::PoolSheetWindow window(sheet, pool::Pool16Layout());
+    sheet.SetUpPoolBouts();
+    const int scores[][2] = {{5, 3}, {2, 5}, {5, 4}, {1, 5}, {5, 0}, {3, 5}, {5, 2}, {4, 5}, {5, 1}, {5, 3}};
+    for (const auto& score : scores) {
+        engine::Bout().ScoreLeft = score[0];
+        engine::Bout().ScoreRight = score[1];
+        sheet.CompleteBout();
+    }
+    sheet.SkipThisBout();
+    competition.Fencers[5].Withdrawn = -1;
+    sheet.RemoveFencer(5);
+    sheet.ChangePoolScore(0, 0);
+    sheet.Show();
+    Settle();
+    look(&window);
+    sheet.Hide();
 }
 
 void ShowRemote(const Look& look) {
@@ -524,6 +580,7 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
         {QStringLiteral("frmSoundGamePad"), ShowSoundSettings},
+        {QStringLiteral("frmPool16"), ShowPoolSheet},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},

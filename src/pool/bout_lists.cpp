@@ -1,0 +1,180 @@
+#include <algorithm>
+
+#include "board/board_procedures.h"
+#include "core/double_strip.h"
+#include "core/kaq_state.h"
+#include "core/status_store.h"
+#include "core/tournament_link.h"
+#include "engine/status_files.h"
+#include "pool/pool_sheet.h"
+
+// The two bout lists (to go, skipped), the bout on the strip that their selection makes, the
+// skip command and the next-bout panel.
+namespace kaq::pool {
+namespace {
+
+OrderTable& Order() {
+    return CompetitionData().Pool.PoolBoutOrder;
+}
+
+int BoutTotal() {
+    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
+}
+
+QString NameOf(int fencer) {
+    return fencer >= 1 && fencer <= kMaxPoolSize ? Competition().Fencers[fencer - 1].DisplayName : QString();
+}
+
+bool Holds(const BoutList& list, const BoutPair& pair) {
+    return std::any_of(list.Entries.begin(), list.Entries.end(),
+                       [&](const QString& entry) { return ParseEntry(entry) == pair; });
+}
+
+}  // namespace
+
+int PoolSheet::FindRow(int right, int left) const {
+    const OrderTable& order = Order();
+    for (int i = 0; i < BoutTotal(); ++i)
+        if (order[i][kRight] == right && order[i][kLeft] == left) return i;
+    return -1;
+}
+
+bool PoolSheet::PartnerHasFencer(int a, int b) const {
+    if (!DoubleStripLink().LinkActive()) return false;
+    const int right = DoubleStripLink().PartnerRight();
+    const int left = DoubleStripLink().PartnerLeft();
+    const auto busy = [&](int n) { return n > 0 && (n == right || n == left); };
+    return busy(a) || busy(b);
+}
+
+void PoolSheet::MarkBoutList(const QString& bout) {
+    if (const std::optional<BoutPair> pair = ParseEntry(bout)) {
+        OrderTable& order = Order();
+        for (OrderRow& row : order) {
+            if (row[kRight] != pair->Right || row[kLeft] != pair->Left) continue;
+            if (Holds(model_.ToGo, *pair)) row[kList] = kInBoutList;
+            if (Holds(model_.Skipped, *pair)) row[kList] = kInSkippedList;
+            break;
+        }
+    }
+    if (model_.Skipped.Empty()) {
+        model_.SkippedInFront = false;
+        model_.ListCaption = QStringLiteral("Bouts to Go");
+        model_.SkippedCaption = QStringLiteral("Show Skipped");
+        model_.SkippedEnabled = false;
+        Progress().SkippedListShown = false;
+        if (model_.ToGo.Count() > 1) {
+            model_.SkipBoutEnabled = true;
+        } else if (model_.ToGo.Empty()) {
+            // With one bout left the board keeps it: the callers put it up.
+            board::ShowFencers(0, 0);
+        }
+    }
+    Mirror();
+}
+
+void PoolSheet::ShowNextBouts() {
+    PoolSheetModel& m = model_;
+    for (QString* box : {&m.NowRt, &m.NowLt, &m.NextRt, &m.NextLt, &m.HoleRt, &m.HoleLt}) box->clear();
+    const OrderTable& order = Order();
+    const int current = Counts().CurrentPoolBout;
+    const bool currentInOrder = current >= 1 && current <= kOrderRows;
+    const int cr = currentInOrder ? order[current - 1][kRight] : 0;
+    const int cl = currentInOrder ? order[current - 1][kLeft] : 0;
+
+    DoubleStrip& ds = DoubleStripLink();
+    if (ds.LinkActive()) {
+        if (cr > 0 && cl > 0) {
+            m.OnCaption = QStringLiteral("This Strip:");
+            m.NextCaption = QStringLiteral("Double Strip:");
+            m.HoleCaption = QStringLiteral("Next Up:");
+            m.NowRt = NameOf(cr);
+            m.NowLt = NameOf(cl);
+        }
+        const int partner = ds.PartnerBoutNumber();
+        if (partner >= 1 && partner <= kOrderRows) {
+            const int dr = order[partner - 1][kRight];
+            const int dl = order[partner - 1][kLeft];
+            if (dr > 0 && dl > 0) {
+                m.NextRt = NameOf(dr);
+                m.NextLt = NameOf(dl);
+            }
+        }
+        const std::array<int, 4> busy{ds.PartnerRight(), ds.PartnerLeft(), cr, cl};
+        const auto free = [&](int n) { return std::find(busy.begin(), busy.end(), n) == busy.end(); };
+        for (int k = 0; k < BoutTotal(); ++k) {
+            const int a = order[k][kRight];
+            const int b = order[k][kLeft];
+            if (a >= 1 && b >= 1 && free(a) && free(b)) {
+                m.HoleRt = NameOf(a);
+                m.HoleLt = NameOf(b);
+                break;
+            }
+        }
+        Mirror();
+        return;
+    }
+
+    m.OnCaption = QStringLiteral("On Strip Now:");
+    m.NextCaption = QStringLiteral("Next:");
+    m.HoleCaption = QStringLiteral("Followed By:");
+    const BoutList& list = Progress().SkippedListShown ? m.Skipped : m.ToGo;
+    if (!list.Empty()) {
+        const int s = list.Selected >= 0 && list.Selected < list.Count() ? list.Selected : 0;
+        int x = -1;
+        int y = -1;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (i == s) continue;
+            if (x < 0) {
+                x = i;
+            } else if (y < 0) {
+                y = i;
+                break;
+            }
+        }
+        const auto fill = [&](int index, QString& right, QString& left) {
+            if (index < 0) return;
+            if (const auto pair = ParseEntry(list.Entries[index])) {
+                right = NameOf(pair->Right);
+                left = NameOf(pair->Left);
+            }
+        };
+        fill(s, m.NowRt, m.NowLt);
+        fill(x, m.NextRt, m.NextLt);
+        fill(y, m.HoleRt, m.HoleLt);
+    }
+    Mirror();
+}
+
+void PoolSheet::ChooseBout(bool skippedList, int index) {
+    BoutList& list = skippedList ? model_.Skipped : model_.ToGo;
+    if (index < 0 || index >= list.Count()) return;
+    list.Selected = index;
+    Mirror();
+    if (MainModule().RestoringStatus) return;
+    PoolProgress& progress = Progress();
+    (skippedList ? progress.SkippedListIndex : Counts().BoutListIndex) = index;
+    const std::optional<BoutPair> pair = ParseEntry(list.Entries[index]);
+    const int row = pair ? FindRow(pair->Right, pair->Left) : -1;
+    // The bout out on the partner strip stays there: the board keeps what it shows.
+    if (row >= 0 && !PartnerHasFencer(pair->Right, pair->Left)) board::ShowFencers(pair->Right, pair->Left);
+    Counts().CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
+    model_.BoutNumber = QString::number(Counts().CurrentPoolBout);
+    ShowNextBouts();
+    engine::SaveStatus(QStringLiteral("status"));
+    if (Link().On() && Link().State() != QLatin1String("Sync") && row >= 0) Link().SyncToMatch(row);
+}
+
+bool PoolSheet::SkipBout() {
+    BoutList& list = Progress().SkippedListShown ? model_.Skipped : model_.ToGo;
+    if (list.Empty()) {
+        list.Selected = -1;
+        Mirror();
+        return false;
+    }
+    const int next = list.Selected < list.Count() - 1 ? list.Selected + 1 : 0;
+    ChooseBout(&list == &model_.Skipped, next);
+    return true;
+}
+
+}  // namespace kaq::pool

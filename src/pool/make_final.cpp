@@ -1,0 +1,186 @@
+#include <QFile>
+#include <algorithm>
+
+#include "board/board_procedures.h"
+#include "core/board_window.h"
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/double_strip.h"
+#include "core/flush_keys.h"
+#include "core/hand_back.h"
+#include "core/kaq_state.h"
+#include "core/operator_input.h"
+#include "core/state_file.h"
+#include "core/status_store.h"
+#include "core/tournament_link.h"
+#include "engine/bout_actions.h"
+#include "engine/status_files.h"
+#include "engine/time_defaults.h"
+#include "engine/undo_scoresheet.h"
+#include "pool/pool_results.h"
+#include "pool/pool_sheet.h"
+#include "pool/scoreboard_calls.h"
+#include "settings/competition_format.h"
+
+// The end of a pool (its results file, the archive of its status, the DE seeded from its
+// places), Back to the bout before the last, and clearing the pool away.
+namespace kaq::pool {
+
+bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* error) const {
+    const bool fencingTime = Counts().FencerListSource == QLatin1String("FT");
+    const QString folder = DataFolderPath();
+    *file = UnusedFileName(folder, PoolResultsFileName(engine::Defaults().StripName, now, fencingTime));
+    if (file->isEmpty()) {
+        *file = PoolResultsFileName(engine::Defaults().StripName, now, fencingTime);
+        *error = QStringLiteral("every name for it is taken");
+        return false;
+    }
+    PoolResults pool;
+    pool.BoutResults = &CompetitionData().Pool.BoutResults;
+    pool.Fencers = &Competition().Fencers;
+    pool.PoolSize = Counts().PoolSize;
+    pool.PoolBoutTotal = Counts().PoolBoutTotal;
+    if (fencingTime) {
+        pool.TournamentId = Link().TournamentId();
+        pool.EventId = Link().EventId();
+        pool.PoolId = Link().PoolId();
+    }
+    return ReplaceFile(folder + *file, fencingTime ? PoolResultsXml(pool) : PoolResultsCsv(pool), error);
+}
+
+bool PoolSheet::MakeFinal(const QDateTime& now) {
+    DoubleStrip& ds = DoubleStripLink();
+    const bool serving = ds.Serving();
+    // The results go out first: when they cannot, the pool stays as it is.
+    if (serving) {
+        ds.ReportResult();
+    } else {
+        QString file;
+        QString error;
+        if (!WritePoolResults(now, &file, &error)) {
+            FlushKeys();
+            Ask(QStringLiteral("The pool results could not be written to %1 (%2). The pool stays open.")
+                    .arg(file, error),
+                QString(), QStringLiteral(" "), QStringLiteral("Make Final"));
+            return false;
+        }
+        const QString status = StateFilePath(QStringLiteral("status"));
+        if (QFile::exists(status)) {
+            const QString folder = DataFolderPath();
+            const QString archive =
+                UnusedFileName(folder, QStringLiteral("PoolData_") + FileStamp(now) + QStringLiteral(".kaqs"));
+            if (!archive.isEmpty()) QFile::rename(status, folder + archive);
+        }
+    }
+
+    auto& competition = Competition();
+    board::ShowFencers(0, 0);
+    ShowResetCaption(QStringLiteral("Reset"));
+    competition.CompetitionMode = CompetitionMode::SingleBout;
+    const int fencerCount = competition.FencerCount;
+    competition.FencerCount = 0;
+    Hide();
+    FlushKeys();
+    FreePeriodOptions();
+    model_.DoneEnabled = true;
+    model_.FinalizeEnabled = false;
+    DeleteFileAnyCase(DataFolderPath(), kUndoFile);
+    DeleteFileAnyCase(DataFolderPath(), kBoutStatusFile);
+    ClearBoutResults();
+    Sheets().ClearDEResults();
+
+    const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
+    if (seeding) SeedDirectElimination(fencerCount);
+
+    Counts().PoolBoutTotal = 0;
+    BoardFocus().Flags.SheetOpen = false;
+    StartMainAppTimer();
+    Hide();
+    if (Link().On()) Link().EndAssignment();
+    Board().SetCommandSlider(4);
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    if (!model_.PoolToDEChecked && ds.LinkActive() && !serving) ds.StopPartner();
+    Mirror();
+    return true;
+}
+
+void PoolSheet::SeedDirectElimination(int fencerCount) {
+    auto& competition = Competition();
+    competition.FencerCount = fencerCount;
+    int seeded = 0;
+    for (const FencerRecord& ranked : competition.RankedFencers) {
+        if (ranked.Withdrawn != 0 || ranked.DisplayName.isEmpty()) continue;
+        FencerRecord& slot = competition.Fencers[seeded++];
+        slot = ranked;
+        slot.Withdrawn = 0;
+        slot.BlackCard = 0;
+    }
+    for (int i = seeded; i < kMaxPoolSize; ++i) EmptyFencerSlot(competition.Fencers[i]);
+    Sheets().EntryRowsFromFencers(seeded);
+    settings::TheFormat().Select(settings::FormatOption::DE);
+    settings::TheFormat().Select(settings::FormatOption::ThreePeriods);
+    competition.CompetitionMode = CompetitionMode::DirectElimination;
+    engine::SetBoutFormat();
+    // The tableau is this pool's: counts left by an earlier DE (a tableau of 16 before a tableau
+    // of 8) must not make it read that DE's cleared bouts.
+    Counts().DEFencerCount = seeded;
+    Counts().DETableSize = seeded > 8 ? 16 : 8;
+    Sheets().SetUpDETable(Counts().DETableSize);
+    DoubleStrip& ds = DoubleStripLink();
+    if (ds.LinkActive()) {
+        ds.HandOutTableau();
+        if (ds.BoutText() != QLatin1String("None"))
+            prompter_.Tell(
+                QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" on Strip ") + ds.PartnerStrip(),
+                QStringLiteral("Double Strip Alert"));
+    }
+}
+
+void PoolSheet::ClearBoutResults() {
+    CompetitionData().Pool.BoutResults = {};
+    Progress().PrevBoutFencers = {};
+    Progress().PrevBoutScores = {};
+}
+
+void PoolSheet::Back() {
+    engine::UndoScoresheet().UndoPending = true;
+    if (Link().On()) {
+        if (Link().ProtocolOn())
+            Link().StepBack();
+        else if (Counts().CurrentPoolBout >= 1 && Counts().CurrentPoolBout <= Counts().PoolBoutTotal)
+            Link().SyncToMatch(Counts().CurrentPoolBout - 1);
+    }
+    engine::LoadStatus(QStringLiteral("undo"));
+    engine::SaveStatus(QStringLiteral("status"));
+    ColorPoolSheet();
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    BoardFocus().Flags.SheetOpen = false;
+    StartMainAppTimer();
+    Board().SetCommandSlider(4);
+    engine::StartUndoScoresheetTimer();
+}
+
+void PoolSheet::ClearPool() {
+    ClearPoolSheet();
+    CompetitionData().Pool.PoolBoutOrder = {};
+    PoolProgress& p = Progress();
+    Counts().CurrentPoolBout = 0;
+    Counts().BoutListIndex = 0;
+    p.SkippedListIndex = 0;
+    p.SkippedListShown = false;
+    p.PoolBoutsDone = 0;
+    model_.ToGo = {};
+    model_.Skipped = {};
+    model_.PrevBout.clear();
+    model_.PrevScore.clear();
+    board::ShowFencers(0, 0);
+    ShowResetCaption(QStringLiteral("Reset"));
+    FreePeriodOptions();
+    ClearBoutResults();
+    Counts().PoolSize = 0;
+    Counts().PoolBoutTotal = 0;
+    Counts().FencerListSource = QStringLiteral("KAQ");
+    Mirror();
+}
+
+}  // namespace kaq::pool

@@ -1,0 +1,30 @@
+#include "pool/scoreboard_calls.h"
+
+#include "engine/bout_actions.h"
+#include "engine/bout_view.h"
+#include "engine/scoreboard_view.h"
+#include "settings/competition_format.h"
+
+namespace kaq::pool {
+
+void ShowResetCaption(const QString& caption) {
+    engine::BoutView().ResetCaption = caption;
+    engine::View().ShowNextFlasher();
+}
+
+void LockToPool() {
+    settings::CompetitionFormat& format = settings::TheFormat();
+    format.SetEnabled(settings::FormatOption::Pool, true);
+    format.SetEnabled(settings::FormatOption::DE, false);
+    format.SetEnabled(settings::FormatOption::Team, false);
+    engine::BoutView().PeriodOptionEnabled = {true, false, false};
+    engine::SelectPeriodOption(1);
+    engine::SetPeriods();
+}
+
+void FreePeriodOptions() {
+    engine::BoutView().PeriodOptionEnabled = {true, true, true};
+    engine::View().ShowPeriodOptions();
+}
+
+}  // namespace kaq::pool

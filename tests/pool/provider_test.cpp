@@ -1,0 +1,198 @@
+// The pool as the rest of the program reaches it: through the competition sheets' interface,
+// the bout reset, the status files, Back and Clear All.
+#include <QApplication>
+
+#include "core/board_active.h"
+#include "core/soft_timer.h"
+#include "engine/bout_end.h"
+#include "engine/bout_reset.h"
+#include "engine/status_files.h"
+#include "engine/undo_scoresheet.h"
+#include "pool/pool_provider.h"
+#include "pool_fixture.h"
+#include "support/fake_ms_clock.h"
+
+namespace kaq::pool::test {
+namespace {
+
+class ProviderTest : public PoolTest {
+protected:
+    kaq::test::FakeMsClock clock{5'000'000};
+    std::unique_ptr<PoolProvider> provider;
+    std::unique_ptr<ScopedProvider<CompetitionSheets>> installed;
+
+    void SetUp() override {
+        PoolTest::SetUp();
+        Restart();
+    }
+    void TearDown() override {
+        installed.reset();
+        provider.reset();
+        PoolTest::TearDown();
+    }
+    // The program as it starts again: a new pool provider, its sheet empty.
+    void Restart() {
+        installed.reset();
+        provider = std::make_unique<PoolProvider>();
+        provider->Sheet().SetOrderFolder(orders.path());
+        installed = std::make_unique<ScopedProvider<CompetitionSheets>>(provider.get());
+    }
+    void Enter(int n) {
+        auto& competition = Competition();
+        for (int i = 0; i < kMaxPoolSize; ++i) {
+            competition.Fencers[i] = FencerRecord{};
+            if (i < n) competition.Fencers[i].DisplayName = kNames[i];
+        }
+        competition.FencerCount = n;
+    }
+    // The bout on the board ends at these scores and the referee presses Next.
+    static void FenceAndNext(int leftScore, int rightScore) {
+        engine::Bout().ScoreLeft = leftScore;
+        engine::Bout().ScoreRight = rightScore;
+        engine::CheckBoutComplete();
+        ASSERT_TRUE(engine::Bout().NextFlasherOn);
+        engine::ResetBout();
+    }
+    const PoolSheetModel& Pm() const { return provider->Sheet().Model(); }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
+    Sheets().ShowPoolSheet();
+    EXPECT_FALSE(Sheets().AnySheetVisible()) << "no pool, no sheet";
+    Enter(5);
+    Sheets().SetUpPool(5);
+    EXPECT_TRUE(Sheets().AnySheetVisible());
+    UpdateBoardActive();
+    EXPECT_FALSE(BoardFocus().BoardActive);
+    ASSERT_EQ(Sheets().PoolForm(), provider->Window());
+    EXPECT_TRUE(Sheets().PoolForm()->isVisible());
+    EXPECT_EQ(Sheets().PoolBoutsToGo(), 10);
+    EXPECT_EQ(Competition().BoutType, BoutType::Pool);
+    const UpNextTexts next = Sheets().UpNext();
+    EXPECT_EQ(next.NextRt, "CLARK Cleo");
+    EXPECT_EQ(next.HoleRt, "DAVIS Dana");
+
+    // The bout reset records the bout through the sheets and saves the status after it.
+    FenceAndNext(5, 2);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[1].LeftWon, -1);
+    EXPECT_EQ(Sheets().PoolBoutsToGo(), 9);
+    EXPECT_EQ(Shown(), std::make_pair(3, 1));
+    EXPECT_EQ(SavedStatus().PoolBoutsToGo, 9);
+    EXPECT_EQ(SavedStatus().CurrentPoolBout, 2);
+
+    // A name corrected in the competitor entry shows on the sheet and in its panel.
+    Competition().Fencers[2].DisplayName = "CLARKE Cleo";
+    Sheets().ShowCorrectedName(3);
+    EXPECT_EQ(Pm().Rows[2].Name, "CLARKE Cleo");
+    EXPECT_EQ(Pm().NowRt, "CLARKE Cleo");
+
+    // The skip command walks the list on show; over an empty one it stops.
+    Sheets().SkipBout();
+    EXPECT_EQ(Shown(), std::make_pair(4, 1));
+    Sheets().HideSheets();
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+
+    // A pool made final is shown no more.
+    for (int bout = 0; bout < 9; ++bout) FenceAndNext(5, 2);
+    ASSERT_TRUE(provider->Sheet().MakeFinal(QDateTime(QDate(2024, 5, 17), QTime(9, 0))));
+    Sheets().ShowPoolSheet();
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+}
+
+TEST_F(ProviderTest, TheBoutOrdersInstalledBesideTheProgramSetUpEveryPoolSize) {
+    PoolProvider installedOrders;
+    ScopedProvider<CompetitionSheets> use(&installedOrders);
+    for (int n = 2; n <= kMaxPoolSize; ++n) {
+        Enter(n);
+        Sheets().SetUpPool(n);
+        EXPECT_EQ(Sheets().PoolBoutsToGo(), n * (n - 1) / 2) << n;
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool) << n;
+    }
+}
+
+TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
+    Enter(5);
+    Sheets().SetUpPool(5);
+    FenceAndNext(5, 2);
+    provider->Sheet().SkipThisBout();  // 3-1 to the skipped bouts
+    ASSERT_TRUE(engine::SaveStatus("status"));
+
+    ResetAll();
+    Restart();
+    engine::LoadStatus("status");
+    EXPECT_TRUE(MainModule().RestoringStatus);
+    Settle();
+    EXPECT_FALSE(MainModule().RestoringStatus);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(Counts().PoolSize, 5);
+    EXPECT_EQ(Pm().Skipped.Entries, (std::vector<QString>{"3-1"}));
+    EXPECT_EQ(Pm().ToGo.Count(), 8);
+    EXPECT_EQ(Cell(Pm(), 1, 2), "5");
+    EXPECT_EQ(Pm().Rows[0].Vs, "1");
+    EXPECT_EQ(Shown(), std::make_pair(4, 1));
+    EXPECT_TRUE(Sheets().PoolForm()->isVisible());
+    EXPECT_EQ(Pm().PrevBout, "2 vs 1");
+}
+
+TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
+    Enter(5);
+    Sheets().SetUpPool(5);
+    FenceAndNext(5, 2);
+    ASSERT_EQ(Sheets().PoolBoutsToGo(), 9);
+    provider->Sheet().Back();
+    EXPECT_TRUE(engine::UndoScoresheet().UndoPending);
+    EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
+    Settle();
+    // The bout is on the board again as it ended, not recorded.
+    EXPECT_EQ(Sheets().PoolBoutsToGo(), 10);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[1], PoolBoutRecord{});
+    EXPECT_EQ(engine::Bout().ScoreLeft, 5);
+    EXPECT_EQ(Shown(), std::make_pair(2, 1));
+    clock.Advance(800);
+    SoftTimer::ServeDue();
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+    EXPECT_FALSE(engine::UndoScoresheet().UndoPending);
+    EXPECT_FALSE(QFile::exists(StateFilePath("undo")));
+
+    // Showing the sheet again records the bout still waiting on the board (and keeps an undo
+    // copy of it); without that copy Back restores nothing, saves the status and still closes.
+    Sheets().ShowPoolSheet();
+    ASSERT_EQ(Sheets().PoolBoutsToGo(), 9);
+    ASSERT_TRUE(QFile::remove(StateFilePath("undo")));
+    provider->Sheet().Back();
+    Settle();
+    EXPECT_EQ(Sheets().PoolBoutsToGo(), 9);
+    EXPECT_EQ(SavedStatus().PoolBoutsToGo, 9);
+    clock.Advance(800);
+    SoftTimer::ServeDue();
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+}
+
+TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {
+    Enter(5);
+    Sheets().SetUpPool(5);
+    FenceAndNext(5, 2);
+    CompetitionData().DE.DE8Bouts[1].Fields[0] = 1;
+    for (FencerRecord& fencer : Competition().Fencers) fencer.FTFencerID = "42";
+    Sheets().ClearAll();
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(Sheets().PoolBoutsToGo(), 0);
+    EXPECT_EQ(CompetitionData().Pool, PoolData{});
+    EXPECT_EQ(CompetitionData().DE.DE8Bouts[1], DEBoutRecord{});
+    for (const FencerRecord& fencer : Competition().Fencers) {
+        EXPECT_TRUE(fencer.DisplayName.isEmpty());
+        EXPECT_TRUE(fencer.FTFencerID.isEmpty());
+    }
+    EXPECT_TRUE(Pm().ToGo.Empty());
+    EXPECT_EQ(Cell(Pm(), 1, 2), "");
+    EXPECT_EQ(Counts().PoolSize, 0);
+    EXPECT_EQ(Counts().FencerListSource, "KAQ");
+    EXPECT_EQ(Shown(), std::make_pair(0, 0));
+    EXPECT_EQ(Competition().TeamBout, 1);
+}
+
+}  // namespace
+}  // namespace kaq::pool::test
