@@ -84,6 +84,7 @@ class BenchLampPort final : public kaq::platform::LampPort {
 public:
     volatile std::uint8_t value = 0;
     void Write(std::uint16_t, std::uint8_t v) override { value = v; }
+    std::vector<std::uint16_t> Addresses() override { return {}; }
 };
 
 void Prepare(kaq::Weapon weapon) {

@@ -20,6 +20,7 @@ set(KAQ_PROGRAMS
   tools/replay
   tools/screens
   tools/dialogs
+  tools/devices
   tools/pictures
   app
 )

@@ -68,6 +68,15 @@ bool CompetitionProvider::FileListFocused() {
     return SelectorsMade() && (ExploreIn()->FileListFocused() || ExploreOut()->FileListFocused());
 }
 
+void CompetitionProvider::StepFileTypes() {
+    ExploreInWindow* in = ExploreIn();
+    switch (in->Kind()) {
+    case ReadKind::Both: in->ChooseKind(ReadKind::Lists); break;
+    case ReadKind::Lists: in->ChooseKind(ReadKind::PoolFiles); break;
+    case ReadKind::PoolFiles: in->ChooseKind(ReadKind::Both); break;
+    }
+}
+
 void CompetitionProvider::CaptureStatus(StatusRecord& s) {
     const CompetitionProgress& p = Progress();
     s.PoolSize = Short(p.PoolSize);

@@ -18,6 +18,7 @@ public:
     void ClearAll() override;
     void ShowChangeTypeCaption(const QString& caption) override;
     bool FileListFocused() override;
+    void StepFileTypes() override;
 
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;

@@ -31,6 +31,9 @@ public:
     virtual void UnloadWindows() {}
     // A pool, DE or team sheet is up.
     virtual bool AnySheetVisible() { return false; }
+    // The file-open window's file types step on: both, then competitor lists only, then
+    // tournament files only, then both again.
+    virtual void StepFileTypes() {}
     virtual void ShowPoolSheet() {}
     virtual void ShowDESheet(int /*tableSize*/) {}  // frmDE8 or frmDE16
     virtual void ShowTeamSheet() {}

@@ -248,7 +248,7 @@ bool KaqDialog::eventFilter(QObject* watched, QEvent* event) {
             child->installEventFilter(this);
         break;
     case QEvent::FocusIn:
-        if (auto* button = qobject_cast<QAbstractButton*>(watched)) mark(button);
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button && !unmarked_.contains(button)) mark(button);
         break;
     case QEvent::FocusOut: {
         // Another window taking the focus does not move it inside the dialog.

@@ -69,6 +69,8 @@ public:
     void setFocusNothingOnClose(bool on) { focusNothingOnClose_ = on; }
     // On losing the mark a control gets the system button face instead of its own colour.
     void setRestoreButtonFace(bool on) { restoreButtonFace_ = on; }
+    // A control that takes the focus without the mark, so no key toggles it.
+    void setUnmarked(QAbstractButton* control) { unmarked_.push_back(control); }
 
     // The control marked as focused (bold, orange), or none.
     QAbstractButton* MarkedControl() const { return marked_; }
@@ -116,6 +118,7 @@ private:
     bool placed_ = false;
     QPointer<QPushButton> default_;
     QPointer<QAbstractButton> marked_;
+    QList<QPointer<QAbstractButton>> unmarked_;
     QPalette savedPalette_;
     bool savedAutoFill_ = false;
 };

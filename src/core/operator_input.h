@@ -64,8 +64,13 @@ public:
     // The nine remote keys back to their first entries.
     virtual void FactoryRemoteKeys() {}
 
+    // --- game pads ---
+    // The controllers are looked for again ("Scan for GamePad").
+    virtual void RescanGamePads() {}
+
     // --- shutdown, in the order it calls them ---
     virtual void CloseSockets() {}  // network remotes and the replay feed
+    virtual void UnloadWindows() {}
     virtual void ReleaseGamePads() {}
     virtual void CloseFTDIDevices() {}
 };

@@ -215,6 +215,7 @@ bool QuitProgram() {
     Board().UnloadWindows();
     Sheets().UnloadWindows();
     Settings().UnloadWindows();
+    Input().UnloadWindows();
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();
     DestroyToast();

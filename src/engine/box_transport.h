@@ -47,7 +47,8 @@ struct BoxLinkState {
     long MalformedReports = 0;  // reports too short to hold a sequence and status
     bool MoreReportsWaiting = false;
     int ReadWaitMs = 0;  // how long the first read of a poll may wait
-    std::vector<std::unique_ptr<platform::HidDevice>> RelayBoardHandles;
+    // Shared with the repeater writes still queued when a scan closes the boards.
+    std::vector<std::shared_ptr<platform::HidDevice>> RelayBoardHandles;
     LinkColour ConfigColour = LinkColour::Red;  // cmdConfig
     LinkColour AboutColour = LinkColour::Red;   // frmConfig.cmdAbout
 

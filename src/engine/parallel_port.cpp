@@ -11,8 +11,12 @@ void SetLampPort(platform::LampPort* port) {
     gPort = port;
 }
 
+platform::LampPort& LampPortInUse() {
+    return gPort ? *gPort : platform::SystemLampPort();
+}
+
 void Out32(std::uint16_t address, std::uint8_t value) {
-    (gPort ? *gPort : platform::SystemLampPort()).Write(address, value);
+    LampPortInUse().Write(address, value);
 }
 
 }  // namespace kaq::engine

@@ -13,5 +13,6 @@ void Out32(std::uint16_t address, std::uint8_t value);
 
 // The port written to; the machine's own when null (tests put a fake here).
 void SetLampPort(platform::LampPort* port);
+platform::LampPort& LampPortInUse();
 
 }  // namespace kaq::engine

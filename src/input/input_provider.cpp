@@ -6,12 +6,20 @@
 
 #include "core/operator_input.h"
 #include "core/status_record.h"
+#include "engine/sounds.h"
 #include "engine/start_up.h"
+#include "input/device_thread.h"
+#include "input/ftdi_remotes.h"
+#include "input/game_pads.h"
 #include "input/key_poll.h"
 #include "input/net_remote.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/repeater_boards.h"
 #include "input/replay_feed.h"
+#include "input/serial_remotes.h"
+#include "input/sound_settings.h"
+#include "input/sound_window.h"
 
 namespace kaq::input {
 namespace {
@@ -31,10 +39,12 @@ public:
     void LoadRemoteSettings() override {
         LoadRemoteCodes();
         RemoteSettingsWindow();
+        LoadSoundSettingsWindow();
     }
     void StartUp() override {
         StartNetRemotes();
-        ApplyReplaySettings(engine::StartUpFiles().SoundSettings);
+        ApplySoundScreenSettings();
+        SoundSettingsWindow()->Refresh();
         ScanDevices();
     }
     void OpenReplayPort() override { input::OpenReplayPort(); }
@@ -42,6 +52,9 @@ public:
     bool ReplayRemoteCodesLoaded() override { return RemoteCodes().ReplayRemoteCodesLoaded; }
 
     void CaptureStatus(StatusRecord& status) override {
+        RemoteWindow* window = RemoteSettingsWindow();
+        status.OnlyThisRemote = window->OnlyThisRemote() ? 1 : 0;
+        status.RemoteCode = window->RemoteCode();
         status.NetRemoteOn = NetRemote().NetRemoteOn;
         status.ReplayOn = Replay().On ? 1 : 0;
         status.ReplayComPortText = QString::number(Replay().ComPort);
@@ -54,12 +67,18 @@ public:
         bool numeric = false;
         const int port = status.ReplayComPortText.trimmed().toInt(&numeric);
         if (numeric && port >= 1 && port <= 255) Replay().ComPort = port;
+        RemoteSettingsWindow()->SetRemoteFilter(status.OnlyThisRemote != 0, status.RemoteCode);
+        // The repeater port the engine restored shows.
+        SoundSettingsWindow()->Refresh();
     }
 
     void FactoryRemoteSettings() override {
         RemoteWindow* window = RemoteSettingsWindow();
         window->findChild<QCheckBox*>("chkOnlyThisRemote")->setChecked(true);
         window->findChild<QLabel*>("lblRemoteCode")->setText(kDefaultRemoteCode);
+        // The sound window's factory choice; its repeater port is the engine's.
+        engine::SoundModule().AutoMuteTicked = true;
+        SoundSettingsWindow()->Refresh();
     }
     void FactoryRemoteKeys() override {
         for (QComboBox* box : RemoteSettingsWindow()->findChildren<QComboBox*>()) box->setCurrentIndex(0);
@@ -68,6 +87,22 @@ public:
     void CloseSockets() override {
         CloseReplay();
         CloseNetRemotes();
+    }
+    // --- remote receivers, repeater boards and game pads ---
+    void WriteRelayRepeaters(const std::string& lights) override { input::WriteRelayRepeaters(lights); }
+    void ShowRelayBoardCount(int relayBoards) override {
+        Captions().RepeaterFound = QString::number(UsbRepeaterCount() + relayBoards);
+    }
+    void RescanGamePads() override { input::RescanGamePads(); }
+    void UnloadWindows() override {
+        DestroySoundWindow();
+        DestroyRemoteWindow();
+    }
+    void ReleaseGamePads() override { input::ReleaseGamePads(); }
+    void CloseFTDIDevices() override {
+        CloseSerialDevices();
+        input::CloseFTDIDevices();
+        StopDeviceThread();
     }
 };
 

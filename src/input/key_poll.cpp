@@ -17,6 +17,7 @@
 #include "engine/sounds.h"
 #include "input/board_controls.h"
 #include "input/key_dispatch.h"
+#include "input/remote_devices.h"
 #include "platform/key_state.h"
 
 // The code tables are compiled into this static library; their registration must be pulled in
@@ -200,6 +201,7 @@ bool PollKeys() {
 }  // namespace
 
 void PollInput() {
+    if (RemoteReceiverCount() > 0) PollRemoteReceivers();
     // Keys of the same moment are taken one a poll, and an open combination closes in a later
     // poll once its gap has passed: neither brings an event.
     const bool tookKey = PollKeys();

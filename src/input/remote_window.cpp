@@ -266,6 +266,29 @@ void RemoteWindow::CodeLearned(const QString& code) {
     timer1_->stop();
 }
 
+bool RemoteWindow::OnlyThisRemote() const {
+    return chkOnlyThisRemote_->isChecked();
+}
+
+QString RemoteWindow::RemoteCode() const {
+    return lblRemoteCode_->text();
+}
+
+void RemoteWindow::SetRemoteFilter(bool onlyThisRemote, const QString& code) {
+    chkOnlyThisRemote_->setChecked(onlyThisRemote);
+    lblRemoteCode_->setText(code);
+}
+
+int RemoteWindow::AssignedItem(int key) const {
+    if (key < 0 || key >= kAssignableKeys) return -1;
+    return cboRemotekey_[static_cast<std::size_t>(key)]->currentIndex();
+}
+
+void RemoteWindow::ShowRemoteReceivers(const QString& info, const QString& found) {
+    lblRemoteInfo_->setText(info);
+    lblNumRemotes_->setText(found);
+}
+
 void RemoteWindow::GetCodeClicked() {
     cmdGetCode_->setEnabled(false);
     SavedRemoteCode = lblRemoteCode_->text();

@@ -69,6 +69,16 @@ public:
     bool LearningCode() const;
     void CodeLearned(const QString& code);
 
+    // The transmitter filter: "Only respond to this remote's code." and the code it keeps.
+    bool OnlyThisRemote() const;
+    QString RemoteCode() const;
+    void SetRemoteFilter(bool onlyThisRemote, const QString& code);
+    // The item chosen for assignable key 0..8 ("Key #1".."Key #9"); -1 for none.
+    int AssignedItem(int key) const;
+    // What the last scan for receivers found: "Remotes Found:" and their number, or
+    // "Remote Port:" and the serial port.
+    void ShowRemoteReceivers(const QString& info, const QString& found);
+
     // The device hot-plug check of tmrCheckFTDIDevices; says whether it scanned again.
     bool RescanIfDeviceCountChanged();
 

@@ -15,6 +15,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_data.h"
 #include "engine/touch_decision.h"
+#include "input/sound_settings.h"
 #include "input/wire_bytes.h"
 #include "platform/cp1252.h"
 #include "platform/network.h"
@@ -243,15 +244,6 @@ void ApplyReplaySettings(const SoundSettingsFile& file) {
         settings.UdpPort = static_cast<quint16>(*file.ReplayUdpPort);
 }
 
-QString ReplaySerialPortName(int comPort) {
-    if (comPort < 1) return {};
-    for (const char* family : {"ttyUSB", "ttyACM", "ttyS"}) {
-        const QString name = QString::fromLatin1(family) + QString::number(comPort - 1);
-        if (!QSerialPortInfo(name).isNull()) return name;
-    }
-    return {};
-}
-
 bool OpenReplaySerial(const QString& portName) {
     CloseSerial();
     auto* serial = new QSerialPort(portName, QCoreApplication::instance());
@@ -266,7 +258,7 @@ bool OpenReplaySerial(const QString& portName) {
 
 void OpenReplayPort() {
     CloseSerial();
-    if (const QString name = ReplaySerialPortName(Replay().ComPort); !name.isEmpty()) OpenReplaySerial(name);
+    if (const QString name = ReplayPortLocation(Replay().ComPort); !name.isEmpty()) OpenReplaySerial(name);
     UdpSocket();
     const std::int64_t now = GetMsTimer();
     ReplaySent() = {now, now, now};

@@ -50,9 +50,6 @@ void SendReplayData(ReplayMessage kind);
 void ApplyReplaySettings(const SoundSettingsFile& file);
 bool ReplayUdpPortAccepted(int port);
 
-// The serial port that stands for COM n: the n-th USB serial adapter, else the n-th ACM
-// device, else the n-th built-in port, whichever the system has.
-QString ReplaySerialPortName(int comPort);
 // Opens `portName` at 38400 baud 8N1 for the serial output, closing the one before; false when
 // it could not be opened.
 bool OpenReplaySerial(const QString& portName);

@@ -1,9 +1,13 @@
 #include "input/reset_all.h"
 
 #include "board/reset_all.h"
+#include "input/ftdi_remotes.h"
+#include "input/game_pads.h"
 #include "input/key_poll.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "input/replay_feed.h"
+#include "input/serial_remotes.h"
 
 namespace kaq::input {
 
@@ -12,6 +16,13 @@ void ResetAll() {
     KeyPoll() = {};
     RemoteCodes() = {};
     NetRemote() = {};
+    // A scan under way ends here, not in the next test's event loop.
+    ForgetFtdiDevices();
+    CloseSerialDevices();
+    SerialRemotes() = {};
+    Captions() = {};
+    ReleaseGamePads();
+    GamePadState() = {};
     Replay() = {};
     ReplaySent() = {};
 }

@@ -186,5 +186,18 @@ TEST_F(FileSelectors, WhileTheFileListHasTheFocusTheRemoteMovesInIt) {
     EXPECT_FALSE(Sheets().FileListFocused());
 }
 
+TEST_F(FileSelectors, TheRemotesFileTypeKeyStepsThroughTheThreeOptions) {
+    ExploreInWindow* in = ExploreIn();
+    in->ChooseKind(ReadKind::Both);
+    std::vector<QString> checked;
+    for (int step = 0; step < 3; ++step) {
+        Sheets().StepFileTypes();
+        for (const char* name : {"optTVL", "OptFT", "optTVLorFT"})
+            if (in->findChild<QRadioButton*>(name)->isChecked()) checked.push_back(name);
+    }
+    EXPECT_EQ(checked, std::vector<QString>({"optTVL", "OptFT", "optTVLorFT"}));
+    EXPECT_EQ(in->Kind(), ReadKind::Both);
+}
+
 }  // namespace
 }  // namespace kaq::competition::test

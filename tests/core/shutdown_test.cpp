@@ -128,6 +128,7 @@ TEST_F(ShutdownTest, QuittingABoutUnderWaySavesItAsItStandsInOrder) {
         "Board.UnloadWindows",
         "Sheets.UnloadWindows",
         "Settings.UnloadWindows",
+        "UnloadWindows",
         "ReleaseGamePads",
         "Engine.ReleaseSounds",
         "Board.ShowTaskbar on",

@@ -30,6 +30,7 @@ class RecordingLampPort final : public platform::LampPort {
 public:
     std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
     void Write(std::uint16_t address, std::uint8_t value) override { writes.emplace_back(address, value); }
+    std::vector<std::uint16_t> Addresses() override { return {}; }
 };
 
 class EngineWiringTest : public ::testing::Test {

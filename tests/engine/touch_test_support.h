@@ -76,6 +76,7 @@ class RecordingLampPort final : public platform::LampPort {
 public:
     explicit RecordingLampPort(kaq::test::CallLog& log) : log_(log) {}
     void Write(std::uint16_t, std::uint8_t value) override { log_.push_back("Lpt " + std::to_string(value)); }
+    std::vector<std::uint16_t> Addresses() override { return {}; }
 
 private:
     kaq::test::CallLog& log_;

@@ -39,12 +39,15 @@
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "input/reset_all.h"
+#include "input/sound_window.h"
 #include "platform/key_state.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_ftdi_devices.h"
+#include "support/fake_game_controllers.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
+#include "support/fake_serial_ports.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
@@ -172,7 +175,9 @@ private:
 class InputTest : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
-    kaq::test::FakeFtdiDevices ftdi;  // none attached: the hot-plug check never reaches the USB layer
+    kaq::test::FakeFtdiDevices ftdi;    // none attached: the hot-plug check never reaches the USB layer
+    kaq::test::FakeSerialPorts serial;  // none: no scan ever writes to the machine's ports
+    kaq::test::FakeGameControllers pads;
     kaq::test::FakeSoundPlayer player;
     std::unique_ptr<TestBoard> board;
     kaq::test::CallLog calls;
@@ -200,17 +205,23 @@ protected:
         LoadSounds();
         platform::Keys().Clear();
         UseFtdiDevices(&ftdi);
+        UseSerialPorts(&serial);
+        UseGameControllers(&pads);
         StopMainAppTimer();
         board = std::make_unique<TestBoard>();
     }
 
     void TearDown() override {
         DestroyRemoteWindow();
+        DestroySoundWindow();
         DestroyToast();
         DestroyShutdownWindows();
         DestroyAboutWindows();
         DestroyDiagnosticsWindow();
+        input::ResetAll();
         UseFtdiDevices(nullptr);
+        UseSerialPorts(nullptr);
+        UseGameControllers(nullptr);
         board.reset();
         platform::Keys().Clear();
         input::ResetAll();

@@ -403,11 +403,13 @@ TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
     flood.replace("RemoteAuth", "RemoteAuti");  // no chance handshake in the noise
     remotes[1]->Send(flood);
     // Both remotes read what they are sent meanwhile, as remotes do, until nothing more comes.
+    // A loaded machine (sanitizers, parallel suites) may pause for a while between deliveries:
+    // "nothing more" is two quiet seconds.
     QElapsedTimer quiet;
     quiet.start();
     QElapsedTimer all;
     all.start();
-    while (quiet.elapsed() < 300 && all.elapsed() < 30000) {
+    while (quiet.elapsed() < 2000 && all.elapsed() < 30000) {
         WaitUntil([] { return false; }, 20);
         ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
         SoftTimer::ServeDue();

@@ -17,6 +17,7 @@
 #include "engine/touch_decision.h"
 #include "input/replay_feed.h"
 #include "input/reset_all.h"
+#include "input/sound_settings.h"
 #include "support/call_log.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_tournament_link.h"
@@ -221,7 +222,7 @@ TEST_F(ReplayFeedTest, ASerialPortChosenButClosedSendsNothingAndKeepsTheStamps) 
     SendReplayData(ReplayMessage::Clock);
     EXPECT_TRUE(datagrams.sent.empty());
     EXPECT_EQ(ReplaySent().ReplayClockSentMs, 5'000'000);
-    EXPECT_TRUE(ReplaySerialPortName(255).isEmpty());
+    EXPECT_TRUE(ReplayPortLocation(255).isEmpty());
 }
 
 // A pseudo-terminal stands for the serial line: what the feed writes, the other end reads.

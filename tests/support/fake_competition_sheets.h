@@ -16,6 +16,8 @@ public:
     void PreloadWindows() override { log_.push_back("Sheets.PreloadWindows"); }
     void UnloadWindows() override { log_.push_back("Sheets.UnloadWindows"); }
     bool AnySheetVisible() override { return sheetVisible; }
+    bool FileListFocused() override { return fileListFocused; }
+    void StepFileTypes() override { log_.push_back("Sheets.StepFileTypes"); }
     void ShowPoolSheet() override { log_.push_back("Sheets.ShowPoolSheet"); }
     void ShowDESheet(int tableSize) override { log_.push_back("Sheets.ShowDESheet " + std::to_string(tableSize)); }
     void ShowTeamSheet() override { log_.push_back("Sheets.ShowTeamSheet"); }
@@ -68,6 +70,7 @@ public:
     int DE16BoutNumber() override { return de16BoutNumber; }
 
     bool sheetVisible = false;
+    bool fileListFocused = false;
     bool teamSheetVisible = false;
     bool teamASubstituted = false;
     bool teamBSubstituted = false;

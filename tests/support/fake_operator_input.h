@@ -39,6 +39,7 @@ public:
     void FactoryRemoteKeys() override { Log("FactoryRemoteKeys"); }
 
     void CloseSockets() override { Log("CloseSockets"); }
+    void UnloadWindows() override { Log("UnloadWindows"); }
     void ReleaseGamePads() override { Log("ReleaseGamePads"); }
     void CloseFTDIDevices() override { Log("CloseFTDIDevices"); }
 

@@ -59,6 +59,7 @@ class CountingLampPort final : public platform::LampPort {
 public:
     int writes = 0;
     void Write(std::uint16_t, std::uint8_t) override { ++writes; }
+    std::vector<std::uint16_t> Addresses() override { return {}; }
 };
 
 struct Stream {

@@ -48,10 +48,13 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/priority_draw.h"
+#include "engine/sounds.h"
 #include "engine/start_up.h"
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
+#include "input/remote_devices.h"
 #include "input/remote_window.h"
+#include "input/sound_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
 #include "platform/settings_store.h"
@@ -347,6 +350,23 @@ void ShowRemote(const Look& look) {
     input::DestroyRemoteWindow();
 }
 
+// The sound settings of a strip with the default sounds in its folder and three repeater
+// boards found.
+void ShowSoundSettings(const Look& look) {
+    engine::StartUpFileState& files = engine::StartUpFiles();
+    const auto& names = engine::DefaultSoundFiles();
+    files.SoundFiles = names;
+    files.WavFiles = QStringList(names.begin(), names.end());
+    files.WavFiles.sort(Qt::CaseInsensitive);
+    input::Captions().RepeaterFound = QStringLiteral("3");
+    input::SoundWindow* window = input::SoundSettingsWindow();
+    window->openDialog();
+    Settle();
+    look(window);
+    input::DestroySoundWindow();
+    input::Captions() = {};
+}
+
 // The competitor entry with five fencers entered, partly from the look-up lists.
 void ShowFencerEntry(const Look& look) {
     competition::FencerEntryWindow* window = competition::EntryWindow();
@@ -521,6 +541,7 @@ void EndStage() {
     DestroyAboutWindows();
     DestroyDiagnosticsWindow();
     input::DestroyRemoteWindow();
+    input::DestroySoundWindow();
     competition::DestroyEntryWindow();
     settings::DestroyConfigWindow();
     settings::DestroyQuickSetupWindow();
@@ -558,6 +579,7 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frm10Mins", engine::BreakKind::TenMinutes),
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
+        {QStringLiteral("frmSoundGamePad"), ShowSoundSettings},
         {QStringLiteral("frmPool16"), ShowPoolSheet},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},

@@ -98,6 +98,7 @@ class ReportingLampPort final : public platform::LampPort {
 public:
     explicit ReportingLampPort(std::function<void(std::uint8_t)> onByte) : onByte_(std::move(onByte)) {}
     void Write(std::uint16_t, std::uint8_t value) override { onByte_(value); }
+    std::vector<std::uint16_t> Addresses() override { return {}; }
 
 private:
     std::function<void(std::uint8_t)> onByte_;
