@@ -65,8 +65,6 @@ public:
     virtual void FactoryRemoteKeys() {}
 
     // --- game pads ---
-    // The controllers are looked for again ("Scan for GamePad").
-    virtual void RescanGamePads() {}
 
     // --- shutdown, in the order it calls them ---
     virtual void CloseSockets() {}  // network remotes and the replay feed

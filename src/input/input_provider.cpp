@@ -93,7 +93,6 @@ public:
     void ShowRelayBoardCount(int relayBoards) override {
         Captions().RepeaterFound = QString::number(UsbRepeaterCount() + relayBoards);
     }
-    void RescanGamePads() override { input::RescanGamePads(); }
     void UnloadWindows() override {
         DestroySoundWindow();
         DestroyRemoteWindow();

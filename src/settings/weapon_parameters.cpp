@@ -11,6 +11,7 @@
 #include "engine/lamp_timers.h"
 #include "engine/start_up.h"
 #include "engine/time_dialogs.h"
+#include "input/game_pads.h"
 #include "input/remote_window.h"
 
 namespace kaq::settings {
@@ -148,6 +149,10 @@ void WeaponParameters::DiagnosticsClicked() {
     if (!DiagnosticsVisible()) ToggleDiagnostics();
     Done();
     BoardFocus().BoardActive = false;
+}
+
+void WeaponParameters::ScanForGamePadClicked() {
+    input::RescanGamePads();
 }
 
 void WeaponParameters::RemoteClicked() {

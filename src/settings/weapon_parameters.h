@@ -61,6 +61,8 @@ public:
     void TimeRemainingClicked();
     void DiagnosticsClicked();
     void RemoteClicked();
+    // The game controllers are looked for again; the window stays open.
+    void ScanForGamePadClicked();
     void ScanGamePadsClicked();
 
     // Boxes and lists that act at once.

@@ -247,6 +247,7 @@ void WeaponParametersWindow::Connect() {
     button("cmdTimeRemaining", &WeaponParameters::TimeRemainingClicked);
     button("cmdDiag", &WeaponParameters::DiagnosticsClicked);
     button("cmdKAQRemote", &WeaponParameters::RemoteClicked);
+    button("cmdScan4GP", &WeaponParameters::ScanForGamePadClicked);
 
     // Boxes react to a click and to a key toggling them alike.
     connect(boxes_["chkNoBox"], &QCheckBox::toggled, this, [](bool on) { TheWeaponParameters().NoBoxClicked(on); });
