@@ -64,8 +64,6 @@ public:
     // The nine remote keys back to their first entries.
     virtual void FactoryRemoteKeys() {}
 
-    // --- game pads ---
-
     // --- shutdown, in the order it calls them ---
     virtual void CloseSockets() {}  // network remotes and the replay feed
     virtual void UnloadWindows() {}
