@@ -17,6 +17,7 @@ endfunction()
 
 # kaq_add_tests(<suite-name> [DEPENDS targets...])
 # One test program per folder of tests, from every .cpp of the calling folder; run by CTest.
+# Every datagram the program means for the whole network stays on the machine in a test.
 function(kaq_add_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -27,6 +28,6 @@ function(kaq_add_tests name)
   target_link_libraries(${name}_tests PRIVATE kaq_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name}_tests)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TIMEOUT 300)
 endfunction()

@@ -16,6 +16,12 @@ void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
+// Bytes with NULs among them.
+template <std::size_t N>
+QByteArray Raw(const char (&bytes)[N]) {
+    return QByteArray(bytes, N - 1);
+}
+
 kaq::StatusFileContent Status(kaq::CompetitionMode mode, kaq::BoutType boutType) {
     kaq::StatusFileContent c;
     c.Record.CompetitionMode = mode;
@@ -94,5 +100,12 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_bout_order", "poolorder500.kaq",
         "\x05"
         "1,2\r\n3,4\r\n5,1\r\n2,3\r\n5,4\r\n1,3\r\n2,5\r\n4,1\r\n3,5\r\n4,2\r\n");
+    // A remote's stream: the first byte cuts it into deliveries of that many plus one.
+    Put(root + "/fuzz_net_remote_stream", "session.bin", Raw("\x03\xFF\x01RemoteAuth\x01Go\xFF\x01Left+\x01Right+"));
+    Put(root + "/fuzz_net_remote_stream", "noise.bin", Raw("\x00zz\x01SetClock2:59.00\xFF\xFF"));
+    Put(root + "/fuzz_net_remote_commands", "commands.txt",
+        "Go\x01Volume7\x01Move  -10   25\x01SetClock0:05.50\x01"
+        "Epee\x01Skip Bout\x01\x01Null");
+    Put(root + "/fuzz_net_remote_commands", "malformed.txt", "VolumeX\x01SetClock9:99.99\x01Go");
     return 0;
 }

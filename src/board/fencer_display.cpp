@@ -35,11 +35,6 @@ QPixmap LoadPicture(const QString& path) {
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
-// Network remotes are told the very files shown, as this machine shares them.
-QString NetworkPath(const QString& folder, const QString& file) {
-    return "\\\\" + platform::MachineName() + folder + file;
-}
-
 // The height in pixels of the screen the layout serves.
 int RezHeight(const Scoreboard& board) {
     static const QRegularExpression size("x(\\d+)");
@@ -71,6 +66,7 @@ bool ShowPicture(const Scoreboard& board, ImageWidget* image, const QString& pat
     return true;
 }
 
+// Network remotes are told the very files shown, as this machine shares them.
 void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord& f, NetRemoteFencerRecord& record) {
     side.Name->setText(f.DisplayName);
     side.Country->setText(f.CountryCode);
@@ -81,12 +77,12 @@ void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord
     const bool flagShown = SafeName(f.FlagName) && ShowPicture(board, side.Flag, flagsFolder + f.FlagName);
     if (!flagShown) ShowPicture(board, side.Flag, {});
     side.FlagFrame->setVisible(flagShown);
-    record.Flag = flagShown ? NetworkPath(flagsFolder, f.FlagName) : QString();
+    record.Flag = flagShown ? platform::NetworkPath(flagsFolder + f.FlagName) : QString();
 
     const QString pix = PixFolder();
     const QString photo = FindPhotoFile(pix, f.LastName, f.FirstName, f.MiddleName);
     const bool photoShown = ShowPicture(board, side.Photo, photo.isEmpty() ? QString() : pix + photo);
-    record.Photo = photoShown ? NetworkPath(pix, photo) : QString();
+    record.Photo = photoShown ? platform::NetworkPath(pix + photo) : QString();
 
     side.ClubName->setText(f.ClubName);
     record.Club = f.ClubName;
@@ -95,7 +91,7 @@ void ShowSide(const Scoreboard& board, const BoardHalf& side, const FencerRecord
         RezHeight(board) >= 600 && ShowPicture(board, side.Club, logo.isEmpty() ? QString() : pix + logo);
     if (!logoShown) ShowPicture(board, side.Club, {});
     side.ClubName->setVisible(!logoShown);
-    record.ClubLogo = logoShown ? NetworkPath(pix, logo) : QString();
+    record.ClubLogo = logoShown ? platform::NetworkPath(pix + logo) : QString();
 }
 
 }  // namespace

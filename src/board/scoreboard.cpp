@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QWheelEvent>
@@ -12,6 +11,7 @@
 #include "board/board_procedures.h"
 #include "board/board_widgets.h"
 #include "board/colour.h"
+#include "board/strip_announcement.h"
 #include "board/window_focus.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -186,7 +186,7 @@ void Scoreboard::Build() {
     BuildSelectorAndWeapon();
     BuildPictureButtons();
     BuildSoundFrame();
-    BuildTimersAndSockets();
+    BuildTimers();
 
     // The board's text controls lie over its pictures and shapes.
     for (BoardLabel* l : {left_.Name, right_.Name, left_.Country, right_.Country, lblScoringDisarmed_}) l->raise();
@@ -446,14 +446,14 @@ void Scoreboard::BuildSoundFrame() {
     sldSoundVolume_->setFocusPolicy(Qt::NoFocus);
 }
 
-void Scoreboard::BuildTimersAndSockets() {
+void Scoreboard::BuildTimers() {
     tmrBroadcastIP_ = AddTimer("tmrBroadcastIP", 5000, true, this);
     tmrNextFlasher_ = AddTimer("tmrNextFlasher", 250, false, this);
     // The up-next panel's timers belong to the panel.
     tmrOpenUpNextFrame_ = AddTimer("tmrOpenUpNextFrame", 25, false, fraUpNext_);
     tmrCrawl_ = AddTimer("tmrCrawl", 150, false, fraUpNext_);
-    Register(new QUdpSocket(this), "wskBroadcast");
-    Register(new QTcpSocket(this), "wskTCPConx(0)");
+    wskBroadcast_ = new QUdpSocket(this);
+    Register(wskBroadcast_, "wskBroadcast");
 }
 
 void Scoreboard::Connect() {
@@ -506,6 +506,7 @@ void Scoreboard::Connect() {
     connect(tmrNextFlasher_, &QTimer::timeout, this, [] { NextFlasherTick(); });
     connect(tmrOpenUpNextFrame_, &QTimer::timeout, this, [] { OpenUpNextFrameTick(); });
     connect(tmrCrawl_, &QTimer::timeout, this, [] { CrawlTick(); });
+    connect(tmrBroadcastIP_, &QTimer::timeout, this, [this] { AnnouncementTick(*wskBroadcast_); });
 }
 
 void Scoreboard::CommandDown(int index, Qt::MouseButton button) {

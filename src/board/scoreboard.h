@@ -9,6 +9,7 @@
 #include "core/vocabulary.h"
 
 class QTimer;
+class QUdpSocket;
 
 namespace kaq::board {
 
@@ -69,6 +70,8 @@ public:
     QTimer* OpenUpNextTimer() const { return tmrOpenUpNextFrame_; }
     QTimer* CrawlTimer() const { return tmrCrawl_; }
     QTimer* NextFlasherTimer() const { return tmrNextFlasher_; }
+    // The strip announcement's socket (wskBroadcast).
+    QUdpSocket* AnnouncementSocket() const { return wskBroadcast_; }
 
     // A control by name, nullptr for an unknown name: for the tests, which check the controls
     // by the names the layouts give them. The board's own code uses the accessors above.
@@ -139,7 +142,7 @@ private:
     void BuildSelectorAndWeapon();
     void BuildPictureButtons();
     void BuildSoundFrame();
-    void BuildTimersAndSockets();
+    void BuildTimers();
     ShapeWidget* AddShape(const QString& name, ShapeWidget::Kind kind, unsigned border, int width, bool filled,
                           unsigned fill, QWidget* parent);
     BoardLabel* AddLabel(const QString& name, const QString& text, const char* family, unsigned fore, unsigned back,
@@ -189,6 +192,7 @@ private:
     BoardButton* cmdNonCombat_ = nullptr;
     BoardSlider* sldSoundVolume_ = nullptr;
     QTimer* tmrBroadcastIP_ = nullptr;
+    QUdpSocket* wskBroadcast_ = nullptr;
     QTimer* tmrNextFlasher_ = nullptr;
     QTimer* tmrOpenUpNextFrame_ = nullptr;
     QTimer* tmrCrawl_ = nullptr;

@@ -98,6 +98,7 @@ public:
     virtual int PoolBoutsToGo() { return 0; }
     // The number of the DE table's bout on the board; 1 without a DE table.
     virtual int DE8BoutNumber() { return 1; }
+    virtual int DE16BoutNumber() { return 1; }
 };
 
 inline CompetitionSheets& Sheets() {

@@ -35,13 +35,18 @@ public:
     // --- the strip ---
     // The network-remote announcement and listener move to this strip's ports; a remote in control loses it.
     virtual void SetStripPorts(int /*stripNumber*/) {}
+    // The board's announcement tick, once the network has started: the network remotes get a
+    // listener again when none is left and a connection can be taken.
+    virtual void KeepRemoteListener() {}
 
     // --- start-up, in the order it calls them ---
     // The remote code tables and the remote settings window, loaded hidden.
     virtual void LoadRemoteSettings() {}
-    // The network-remote sockets and the scan for remote receivers and repeaters.
+    // The network remotes (no listener yet, the strip's ports, the refresh), the replay
+    // settings of sounds.kaq and the scan for remote receivers and repeaters.
     virtual void StartUp() {}
-    // The video-replay serial port, opened when it exists.
+    // The video-replay output: the serial port, opened when it exists, or the network socket;
+    // its re-sends start.
     virtual void OpenReplayPort() {}
     // What the About window reports of start-up.
     virtual bool ScoringRemoteCodesLoaded() { return false; }

@@ -139,13 +139,7 @@ private:
         switch (Confirm().ConfirmMode) {
         case 0: QuitProgram(); break;
         case 1: TurnOffPC(); break;
-        case 2: {
-            // The other program starts only once this one really ends (the clock halted).
-            const QString other = FindOtherEdition();
-            if (other.isEmpty()) break;
-            if (QuitProgram()) platform::Commands().StartDetached(other, {});
-            break;
-        }
+        case 2: SwitchToOtherEdition(); break;
         default: break;
         }
     }
@@ -242,6 +236,12 @@ void TurnOffPC() {
     Engine().SnapshotBoutStatus();
     Engine().SwitchLampsOff();
     platform::Commands().StartDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
+}
+
+bool SwitchToOtherEdition() {
+    const QString other = FindOtherEdition();
+    if (other.isEmpty() || !QuitProgram()) return false;
+    return platform::Commands().StartDetached(other, {});
 }
 
 void ShowConfirm(int mode) {

@@ -23,6 +23,11 @@ bool QuitProgram();
 // switched off first, so the next start resumes the bout; then the system's power-off starts.
 void TurnOffPC();
 
+// Starts the other edition of the program once this one really ends (QuitProgram succeeds), so
+// the two never run side by side. Nothing when the other edition is not installed or this
+// program cannot quit now; true when it was started.
+bool SwitchToOtherEdition();
+
 // Shows the confirmation window (frmConfirm) for `mode`.
 void ShowConfirm(int mode);
 QWidget* ConfirmWindow();

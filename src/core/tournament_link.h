@@ -9,6 +9,14 @@
 // link off.
 namespace kaq {
 
+// The match the tournament software assigned to this strip, as the video replay is told it.
+struct AssignedMatch {
+    QString Competition;
+    QString Phase;
+    QString PoolTableau;
+    QString Match;
+};
+
 class TournamentLink {
 public:
     virtual ~TournamentLink() = default;
@@ -20,6 +28,8 @@ public:
     virtual void SendInfo(char /*kind*/) {}
     // The unanswered message, again.
     virtual void Resend(const std::string& /*text*/) {}
+    // The assignment on this strip; read only while the link is on.
+    virtual AssignedMatch Match() { return {}; }
     // The stopwatch field of the match record on this strip.
     virtual void SetStopwatch(const QString& /*text*/) {}
 

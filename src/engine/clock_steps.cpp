@@ -1,5 +1,6 @@
 #include "engine/clock_steps.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/board_window.h"
@@ -9,6 +10,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_windows.h"
+#include "engine/box_transport.h"
 #include "engine/status_files.h"
 #include "platform/key_state.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kBackspaceKey = 8;
 constexpr std::int64_t kRestBreakWindowMs = 15000;
+constexpr int kMaxHaltRow = 1023;
 
 void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing) {
     auto& clock = Clock();
@@ -56,6 +59,30 @@ void StepSeconds() {
 void AddTenSeconds() {
     const auto& clock = Clock();
     Step(10000, clock.ClockSecs + 10 > 59, 60000, true);
+}
+
+void SetClockTime(std::int64_t timeLeftMs) {
+    auto& clock = Clock();
+    clock.TimeLeftMs = timeLeftMs;
+    clock.TimeLeftAtStartMs = timeLeftMs;
+    if (!clock.ClockHalted) {
+        // The running count starts again here, from the time set.
+        CatchUpSampleClock();
+        clock.ClockStartMs = clock.SampleClock / 2;
+    }
+    clock.ClockMins = static_cast<int>(timeLeftMs / 1000 / 60);
+    clock.ClockSecs = static_cast<int>((timeLeftMs / 1000) % 60);
+    ShowClockCaptions(ClockCaptionsFor(timeLeftMs, clock.TimeExpired, clock.ClockHalted));
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+
+    auto& history = clock.HaltHistory;
+    const int n = std::min(history[0][0] + 1, kMaxHaltRow);
+    history[0][0] = n;
+    history[n][0] = static_cast<std::int32_t>(timeLeftMs);
+    history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
+
+    CheckBoutComplete();
+    if (timeLeftMs > 0) clock.TimeExpired = false;
 }
 
 void ShowRestPeriod() {

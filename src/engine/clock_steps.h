@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // The referee's clock adjustments while halted, and the rest break.
 namespace kaq::engine {
@@ -9,6 +10,11 @@ namespace kaq::engine {
 void StepMinutes();
 void StepSeconds();
 void AddTenSeconds();
+
+// A network remote sets the bout clock to `timeLeftMs` (halted or running). A running clock
+// counts on from the time set, without a jump; the halt history records the time, and the
+// bout-end test runs.
+void SetClockTime(std::int64_t timeLeftMs);
 
 // Gives the operator's input to the one-minute rest break window.
 void ShowRestPeriod();

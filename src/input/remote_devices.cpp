@@ -19,8 +19,4 @@ platform::FtdiDevices& FtdiDevicesInUse() {
 
 void ScanDevices() {}
 
-void CloseNetRemoteSocket(int) {}
-
-void SendNetRemote(NetRemoteMessage, int) {}
-
 }  // namespace kaq::input

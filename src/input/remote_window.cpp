@@ -19,6 +19,7 @@
 #include "core/soft_timer.h"
 #include "core/state_file.h"
 #include "engine/undo_scoresheet.h"
+#include "input/net_remote.h"
 #include "input/remote_devices.h"
 #include "platform/ftdi_devices.h"
 #include "platform/window_place.h"
@@ -286,7 +287,6 @@ void RemoteWindow::NetRemoteTick() {
         return;
     }
     CloseNetRemoteSocket(net.NetRemoteSocket);
-    net.NetRemoteSocket = -1;
 }
 
 bool RemoteWindow::RescanIfDeviceCountChanged() {

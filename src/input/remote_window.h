@@ -35,6 +35,10 @@ inline const QString kDefaultRemoteCode = QStringLiteral("6E");
 struct NetRemoteState {
     bool NetRemoteOn = false;
     int NetRemoteSocket = -1;
+    // The remote in control was granted it by "RemoteAuth" on its connection, rather than taking
+    // over from one that went; only then may it quit, switch edition, turn off or Clear All.
+    bool ControlGranted = false;
+    QString NetRemoteLogoPath;  // the logo picture as the network names it
 };
 NetRemoteState& NetRemote();
 

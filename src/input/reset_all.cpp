@@ -3,6 +3,7 @@
 #include "board/reset_all.h"
 #include "input/key_poll.h"
 #include "input/remote_window.h"
+#include "input/replay_feed.h"
 
 namespace kaq::input {
 
@@ -11,6 +12,8 @@ void ResetAll() {
     KeyPoll() = {};
     RemoteCodes() = {};
     NetRemote() = {};
+    Replay() = {};
+    ReplaySent() = {};
 }
 
 }  // namespace kaq::input

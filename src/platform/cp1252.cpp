@@ -33,9 +33,26 @@ QString FromCp1252(const QByteArray& bytes) {
 
 QByteArray ToCp1252(const QString& text) {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4()) bytes.append(ByteFor(c));
+    AppendCp1252(bytes, text);
     return bytes;
+}
+
+void AppendCp1252(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = text[i].unicode();
+        // A character beyond the 16-bit plane is one character with no byte.
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            *to++ = '?';
+            ++i;
+            continue;
+        }
+        *to++ = ByteFor(unit);
+    }
+    out.truncate(to - out.constData());
 }
 
 }  // namespace kaq::platform

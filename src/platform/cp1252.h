@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace kaq::platform {
 
@@ -9,5 +10,7 @@ namespace kaq::platform {
 // a character with no byte is stored as '?'.
 QString FromCp1252(const QByteArray& bytes);
 QByteArray ToCp1252(const QString& text);
+// The same, appended to `out` (message builders put many texts into one buffer).
+void AppendCp1252(QByteArray& out, QStringView text);
 
 }  // namespace kaq::platform

@@ -11,7 +11,15 @@ QString DocumentsFolder() {
 }
 
 QString MachineName() {
-    return QSysInfo::machineHostName();
+    // Read once: every network path and status message names the machine.
+    static const QString name = QSysInfo::machineHostName();
+    return name;
+}
+
+QString NetworkPath(const QString& localPath) {
+    QString path = localPath;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("\\\\") + MachineName() + path;
 }
 
 QString OsName() {

@@ -101,7 +101,7 @@ protected:
     QColor Pixel(const char* image) { return board->Image(image)->Picture().toImage().pixelColor(0, 0); }
 
     // What network remotes are told: the file as this machine shares it.
-    static QString Shared(const QString& path) { return "\\\\" + platform::MachineName() + path; }
+    static QString Shared(QString path) { return "\\\\" + platform::MachineName() + path.replace('/', '\\'); }
 
     const QString flags = FlagsFolder();
     const QString pix = PixFolder();

@@ -37,9 +37,10 @@ TEST(Layouts, FifteenLayoutsWithTheirWindowSizes) {
 TEST(Layouts, EveryLayoutOffersEveryControlUnderTheSameKind) {
     std::unique_ptr<Scoreboard> reference(CreateScoreboard("DERIZ1920x1080"));
     const auto expected = Inventory(*reference);
-    // 88 names of which two are arrays of nine and one an array whose member 0 is stored.
-    EXPECT_EQ(expected.size(), 86 - 1 + 18 + 1);
-    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskTCPConx(0)", "tmrCrawl", "fraUpNext",
+    // 87 names of which two are arrays of nine. The network remotes' sockets are not the
+    // window's: their endpoint outlives any one layout.
+    EXPECT_EQ(expected.size(), 85 + 18);
+    for (const char* name : {"Command(0)", "Command(8)", "Highlight(8)", "wskBroadcast", "tmrCrawl", "fraUpNext",
                              "sldCmdSel", "cmdNothing", "shpP3Dot", "Label4", "txtPcardBRt"})
         EXPECT_TRUE(expected.contains(name)) << name;
     EXPECT_FALSE(expected.contains("Slider1"));

@@ -1,7 +1,8 @@
 // Starts build/bin/kaq under Xvfb, fences with real key presses (xdotool), kills it with
 // SIGKILL and starts it again: the bout must come back as it stood. On a small screen, watches
 // the start itself: the splash in front, then only the board (and the black backdrop when it
-// is asked for).
+// is asked for). A network remote scores a touch, and the strip's announcement and the replay
+// feed are heard on the loopback.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,17 +12,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUdpSocket>
 #include <functional>
 #include <optional>
 
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
+#include "support/net_remote_stream.h"
 
 namespace kaq {
 namespace {
@@ -182,6 +187,85 @@ TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
     EXPECT_EQ(Snapshot()->CardLeft, 1);
     again.kill();
     again.waitForFinished(5000);
+}
+
+// A remote on the strip's port (strip 1: 65535) with network remotes allowed in remote.kaq: it
+// asks for everything, takes control and scores a touch; the announcement (to port 65534) and
+// the replay feed (to port 50101) reach receivers on the loopback.
+TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    QFile remoteSettings(dataFolder_ + "remote.kaq");
+    ASSERT_TRUE(remoteSettings.open(QIODevice::WriteOnly));
+    remoteSettings.write("0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n");
+    remoteSettings.close();
+    QUdpSocket announcement, replay;
+    ASSERT_TRUE(announcement.bind(QHostAddress::LocalHost, 65534));
+    ASSERT_TRUE(replay.bind(QHostAddress::LocalHost, 50101));
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    auto heard = [](QUdpSocket& socket, const std::function<bool(const QByteArray&)>& wanted) {
+        return WaitFor(
+            [&] {
+                while (socket.hasPendingDatagrams()) {
+                    QByteArray datagram(static_cast<int>(socket.pendingDatagramSize()), '\0');
+                    socket.readDatagram(datagram.data(), datagram.size());
+                    if (wanted(datagram)) return true;
+                }
+                return false;
+            },
+            15000);
+    };
+    EXPECT_TRUE(heard(announcement, [&](const QByteArray& d) { return d == "++" + dataFolder_.toLatin1(); }));
+    EXPECT_TRUE(heard(replay, [](const QByteArray& d) { return d.startsWith('\x01') && d.endsWith('\x04'); }));
+
+    // The listener comes with the announcement's second tick.
+    QTcpSocket remote;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            remote.abort();
+            remote.connectToHost(QHostAddress::LocalHost, 65535);
+            return remote.waitForConnected(500);
+        },
+        20000));
+    QByteArray stream;
+    // The messages up to and including the first that `wanted` takes; none when it never comes.
+    auto upTo = [&](const std::function<bool(const QByteArray&)>& wanted) {
+        std::vector<QByteArray> got;
+        WaitFor(
+            [&] {
+                if (remote.waitForReadyRead(100)) stream += remote.readAll();
+                const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream);
+                qsizetype used = 0;
+                for (const QByteArray& m : framed.messages) {
+                    used += m.size();
+                    if (!wanted(m)) continue;
+                    got.assign(framed.messages.begin(), framed.messages.begin() + (&m - framed.messages.data()) + 1);
+                    stream.remove(0, used);
+                    return true;
+                }
+                return false;
+            },
+            10000);
+        return got;
+    };
+
+    remote.write("\xFF");
+    const auto everything = upTo([](const QByteArray& m) { return m[0] == 8; });
+    std::vector<int> types;
+    for (const QByteArray& m : everything) types.push_back(m[0]);
+    EXPECT_EQ(types, (std::vector<int>{6, 1, 2, 3, 4, 8}));
+
+    remote.write("\x01RemoteAuth");
+    const auto reply = upTo([](const QByteArray& m) { return m[0] == 5; });
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(reply.back(), QByteArray("\x05Okay", 6));
+
+    remote.write("\x01Left+");
+    const auto scores = upTo([](const QByteArray& m) { return m[0] == 2 && m[4] == 1; });
+    ASSERT_FALSE(scores.empty()) << "no scores message with the left fencer's touch";
+    EXPECT_EQ(scores.back()[5], 0);
+    EXPECT_EQ(scores.back()[9], 5) << "a touch given to the left fencer";
+    EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "0"); }, 5000));
 }
 
 // The start on a 1280 x 720 screen, where the board (the 1024 x 600 layout) leaves the screen's
@@ -429,6 +513,64 @@ TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
     EXPECT_EQ(QDir(dataFolder_).entryList({"PoolData_*.kaqs"}, QDir::Files).size(), 1);
     program_.kill();
     program_.waitForFinished(5000);
+}
+
+// Strip B3 is number 140: it announces to port 65536 - 280 and network remotes connect to the
+// port above. A remote's "Call Med" is announced as a medical call for the 60 s after it.
+TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    QByteArray defaults;
+    for (int item = 0; item < 16; ++item) defaults += (item == 8 ? QByteArray("\"B3\"") : QByteArray("\"\"")) + "\r\n";
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "defaults.kaq", defaults));
+    // remote.kaq: network remotes allowed (its twelfth line).
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "remote.kaq",
+                            "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
+
+    QUdpSocket announcements;
+    ASSERT_TRUE(
+        announcements.bind(QHostAddress::LocalHost, 65256, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    // Waits up to `ms` for a datagram holding `text`; true when one came.
+    auto announced = [&](const QByteArray& text, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (!announcements.waitForReadyRead(100)) continue;
+            while (announcements.hasPendingDatagrams())
+                if (announcements.receiveDatagram().data().contains(text)) return true;
+        }
+        return false;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_TRUE(announced("", 12000)) << "nothing announced to the strip's port";
+
+    QTcpSocket remote;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (remote.state() == QAbstractSocket::ConnectedState) return true;
+            remote.abort();
+            remote.connectToHost(QHostAddress::LocalHost, 65257);
+            return remote.waitForConnected(500);
+        },
+        20000))
+        << "no listener on the strip's port";
+    const QByteArray command("\x01");
+    remote.write(command + "RemoteAuth");
+    ASSERT_TRUE(remote.waitForBytesWritten(2000));
+    QThread::msleep(500);
+    QElapsedTimer sinceCall;
+    remote.write(command + "Call Med");
+    ASSERT_TRUE(remote.waitForBytesWritten(2000));
+    sinceCall.start();
+    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call was not announced";
+
+    // Still announced near the end of its minute, no more after it.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 50000 - sinceCall.elapsed())));
+    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
+    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call ended before its 60 s";
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 62000 - sinceCall.elapsed())));
+    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
+    EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "core/data_folder.h"
 #include "core/operator_input.h"
 #include "core/state_file.h"
+#include "core/status_record.h"
 #include "engine/time_dialogs.h"
 #include "input/input_fixture.h"
 #include "input/input_provider.h"
+#include "input/replay_feed.h"
 #include "support/fake_board_window.h"
 
 namespace kaq::input::test {
@@ -261,9 +263,42 @@ protected:
     }
     void TearDown() override {
         Provider<OperatorInput>::Install(&input);
+        Replay() = ReplaySettings{};
         RemoteWindowTest::TearDown();
     }
 };
+
+// The status file keeps whether network remotes are allowed and the replay's switch and port.
+TEST_F(InstalledInputTest, TheStatusCarriesTheNetworkRemoteAndReplaySwitches) {
+    RemoteWindow* w = RemoteSettingsWindow();
+    Get<QCheckBox>(w, "chkNetRemote")->setChecked(true);
+    Replay().On = false;
+    Replay().ComPort = 7;
+    StatusRecord saved;
+    Input().CaptureStatus(saved);
+    EXPECT_TRUE(saved.NetRemoteOn);
+    EXPECT_EQ(saved.ReplayOn, 0);
+    EXPECT_EQ(saved.ReplayComPortText, "7");
+
+    StatusRecord other;
+    other.NetRemoteOn = false;
+    other.ReplayOn = 1;
+    other.ReplayComPortText = "12";
+    Input().RestoreStatus(other);
+    EXPECT_FALSE(NetRemote().NetRemoteOn);
+    EXPECT_FALSE(Get<QCheckBox>(w, "chkNetRemote")->isChecked());
+    EXPECT_TRUE(Replay().On);
+    EXPECT_EQ(Replay().ComPort, 12);
+    other.ReplayComPortText = "COM3";  // no number: the port in use stays
+    Input().RestoreStatus(other);
+    EXPECT_EQ(Replay().ComPort, 12);
+
+    Input().RestoreStatus(saved);
+    EXPECT_TRUE(NetRemote().NetRemoteOn);
+    EXPECT_TRUE(Get<QCheckBox>(w, "chkNetRemote")->isChecked());
+    EXPECT_FALSE(Replay().On);
+    EXPECT_EQ(Replay().ComPort, 7);
+}
 
 TEST_F(InstalledInputTest, LoadingTheRemoteSettingsReadsTheInstalledTablesAndMakesTheWindow) {
     EXPECT_FALSE(Input().ScoringRemoteCodesLoaded());

@@ -65,6 +65,7 @@ public:
     UpNextTexts UpNext() override { return upNext; }
     int PoolBoutsToGo() override { return poolBoutsToGo; }
     int DE8BoutNumber() override { return de8BoutNumber; }
+    int DE16BoutNumber() override { return de16BoutNumber; }
 
     bool sheetVisible = false;
     bool teamSheetVisible = false;
@@ -74,6 +75,7 @@ public:
     UpNextTexts upNext;
     int poolBoutsToGo = 0;
     int de8BoutNumber = 1;
+    int de16BoutNumber = 1;
     // Also told when the bout is recorded, to see the board as it stands then.
     std::function<void()> onCompleteBout;
 

@@ -9,7 +9,8 @@ namespace kaq::test {
 // The settings windows without windows: the format options are kept as by default, "Auto End"
 // is as the test sets it, the change-type captions are kept, and what would show, start or call
 // is written into `log` ("ShowStripChoice 7", "StartAutoEndTimer", "ShowConfig", "CallTech",
-// "Settings.UnloadWindows").
+// "Settings.UnloadWindows", "ClearAllOrUndo"); the calls the strip announces are as the test sets
+// them.
 class FakeSettingsWindows final : public SettingsWindows {
 public:
     explicit FakeSettingsWindows(std::vector<std::string>& log) : log_(log) {}
@@ -28,6 +29,10 @@ public:
     void LoadSettingsWindows() override { Log("Settings.LoadSettingsWindows"); }
     void ApplyPictureSources() override { Log("Settings.ApplyPictureSources"); }
     void UnloadWindows() override { Log("Settings.UnloadWindows"); }
+    QStringList CallAnnouncements() override { return callAnnouncements; }
+    void ClearAllOrUndo() override { Log("ClearAllOrUndo"); }
+
+    QStringList callAnnouncements;
 
 private:
     void Log(std::string s) { log_.push_back(std::move(s)); }

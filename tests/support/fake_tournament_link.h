@@ -19,12 +19,14 @@ public:
     bool keyPadVisible = false;
     bool keyPadButtonEnabled = false;
     bool fencingTimeConnected = false;
+    AssignedMatch match;
 
     bool On() override { return on; }
     bool ProtocolOn() override { return protocolOn; }
     QString State() override { return state; }
     void SendInfo(char kind) override { Log(std::string("Cyrano ") + kind); }
     void Resend(const std::string& text) override { Log("Resend " + text); }
+    AssignedMatch Match() override { return match; }
     void SetStopwatch(const QString& text) override { Log("Stopwatch " + text.toStdString()); }
     void ShowKeyPad() override { Log("ShowKeyPad"); }
     bool KeyPadVisible() override { return keyPadVisible; }

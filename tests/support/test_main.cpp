@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     // Nor start a program or turn the machine off: what would have run is only recorded.
     kaq::test::FakeSystemCommands commands;
     qunsetenv("XDG_DOCUMENTS_DIR");
+    // Nor send a datagram beyond the machine, however the tests are started.
+    if (qEnvironmentVariableIsEmpty("KAQ_BROADCAST_ADDRESS")) qputenv("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -112,7 +112,7 @@ void SelectWeapon(Weapon weapon) {
 // One replay: a fresh engine on a scripted box and clock, put back to rest when done.
 class ReplaySession {
 public:
-    explicit ReplaySession(std::ostream& out) : out_(out) {
+    ReplaySession(std::ostream& out, std::function<void()> poll) : out_(out), poll_(std::move(poll)) {
         engine::ResetAll();
         // The automatic reset delay and time-up re-arm delay as the program starts with them.
         TimeDefaults().ResetDelaySecs = 3;
@@ -150,7 +150,10 @@ public:
         clock_.now = index_ / 2;
         bus_.queue.push_back({0, seq_, 0, a, b});
         seq_ = static_cast<std::uint8_t>(seq_ + 1);
-        PollBoxAndClock();
+        if (poll_)
+            poll_();
+        else
+            PollBoxAndClock();
     }
 
     // The operator's start and stop: the one clock key toggles, so a start of a running clock
@@ -183,6 +186,7 @@ private:
     }
 
     std::ostream& out_;
+    std::function<void()> poll_;
     ScriptedBus bus_;
     ScriptedClock clock_;
     ReportingLampPort port_{[this](std::uint8_t value) { OnLptByte(value); }};
@@ -275,8 +279,8 @@ std::string Parse(const std::vector<std::string_view>& w, Command& cmd) {
 
 }  // namespace
 
-int RunReplay(std::istream& script, std::ostream& out, std::ostream& err) {
-    ReplaySession session(out);
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::function<void()>& poll) {
+    ReplaySession session(out, poll);
     std::string line;
     long lineNo = 0;
     while (std::getline(script, line)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 
 // Replays a script of scoring-box samples through the real box transport, touch pipeline and bout
@@ -18,6 +19,8 @@ inline constexpr int kReplayMalformed = 2;
 
 // Runs `script` from a fresh engine. Results go to `out`; a malformed line stops the run with
 // "line <n>: <reason>" on `err`. The exit code: 0, or kReplayMalformed.
-int RunReplay(std::istream& script, std::ostream& out, std::ostream& err);
+// `poll` is what runs once each sample's report is queued: the box poll alone when empty, or a
+// whole pass of the program's loop (events, input, box) to run the script through it.
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const std::function<void()>& poll = {});
 
 }  // namespace kaq::tools

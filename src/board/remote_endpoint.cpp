@@ -1,0 +1,215 @@
+#include "board/remote_endpoint.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstring>
+#include <utility>
+
+#include "core/soft_timer.h"
+
+namespace kaq::board {
+
+void RemoteStreamReader::Feed(const char* data, qsizetype size) {
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        const auto* cut = static_cast<const char*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
+        const char* const segmentEnd = cut ? cut : end;
+        if (!inText_) {
+            const auto* start =
+                static_cast<const char*>(std::memchr(p, 0x01, static_cast<std::size_t>(segmentEnd - p)));
+            if (start) {
+                inText_ = true;
+                p = start + 1;
+            } else {
+                p = segmentEnd;
+            }
+        }
+        if (inText_ && p < segmentEnd) Collect(p, segmentEnd - p);
+        if (!cut) break;
+        TakeText();
+        requests_.push_back({true, {}});
+        p = cut + 1;
+    }
+}
+
+void RemoteStreamReader::Collect(const char* from, qsizetype size) {
+    if (size >= kMaxUnread) {
+        text_ = QByteArray(from + size - kMaxUnread, kMaxUnread);
+        return;
+    }
+    const qsizetype over = text_.size() + size - kMaxUnread;
+    if (over > 0) text_.remove(0, over);
+    text_.append(from, size);
+}
+
+void RemoteStreamReader::TakeText() {
+    if (!inText_) return;
+    requests_.push_back({false, std::exchange(text_, {})});
+    inText_ = false;
+}
+
+RemoteStreamReader::Request RemoteStreamReader::NextRequest() {
+    Request next = std::move(requests_.front());
+    requests_.pop_front();
+    return next;
+}
+
+RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent) : QObject(parent), listener_(listener) {
+    connect(&server_, &QTcpServer::newConnection, this, [this] { Accept(); });
+    for (int i = 0; i < kSlots; ++i) {
+        slots_[i].Quiet = new SoftTimer(this);
+        connect(slots_[i].Quiet, &SoftTimer::timeout, this, [this, i] { WentQuiet(i); });
+    }
+}
+
+RemoteEndpoint::~RemoteEndpoint() {
+    server_.close();
+    for (int i = 0; i < kSlots; ++i) Release(i, false);
+}
+
+void RemoteEndpoint::SetPort(quint16 port) {
+    if (port == port_) return;
+    port_ = port;
+    CloseAll();
+}
+
+bool RemoteEndpoint::Listen() {
+    if (server_.isListening()) return true;
+    if (FreeSlot() < 0) return false;
+    return server_.listen(QHostAddress::Any, port_);
+}
+
+int RemoteEndpoint::FreeSlot() const {
+    for (int i = 0; i < kSlots; ++i)
+        if (!slots_[i].Socket) return i;
+    return -1;
+}
+
+bool RemoteEndpoint::Connected(int slot) const {
+    if (slot < 0 || slot >= kSlots) return false;
+    const QTcpSocket* socket = slots_[slot].Socket;
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
+    if (!Connected(slot)) return;
+    QTcpSocket* socket = slots_[slot].Socket;
+    // A remote that reads nothing must not make the program hold its messages without end.
+    if (socket->bytesToWrite() > kMaxUnsent) return;
+    // It leaves when the loop next lets events run: the messages of one pass (a touch sends
+    // four) go to the remote together, one write each, with no delay for small segments.
+    socket->write(bytes);
+}
+
+void RemoteEndpoint::Close(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    Release(slot, true);
+}
+
+void RemoteEndpoint::CloseAll() {
+    server_.close();
+    for (int i = 0; i < kSlots; ++i) Release(i, true);
+}
+
+void RemoteEndpoint::Accept() {
+    while (server_.hasPendingConnections()) {
+        QTcpSocket* socket = server_.nextPendingConnection();
+        const int slot = FreeSlot();
+        if (slot < 0) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        Take(slot, socket);
+    }
+    // With every slot taken the next remote is refused; no live connection makes room.
+    if (FreeSlot() < 0) server_.close();
+}
+
+void RemoteEndpoint::Take(int slot, QTcpSocket* socket) {
+    Slot& s = slots_[slot];
+    s.Socket = socket;
+    s.Reader = RemoteStreamReader{};
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket, &QTcpSocket::readyRead, this, [this, slot, socket] { Arrived(slot, socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, slot, socket] { Lost(slot, socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, slot, socket](QAbstractSocket::SocketError error) {
+        // A look for more bytes that found none is no failure of the connection.
+        if (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::TemporaryError) return;
+        Lost(slot, socket);
+    });
+    if (socket->bytesAvailable() > 0) Arrived(slot, socket);
+}
+
+void RemoteEndpoint::Arrived(int slot, QTcpSocket* socket) {
+    Slot& s = slots_[slot];
+    if (s.Socket != socket) return;
+    const QByteArray bytes = socket->readAll();
+    if (bytes.isEmpty()) return;
+    s.Reader.Feed(bytes);
+    if (s.Reader.CollectingText())
+        s.Quiet->start(kQuietMs);
+    else
+        s.Quiet->stop();
+    Dispatch(slot, socket);
+}
+
+void RemoteEndpoint::WentQuiet(int slot) {
+    const QPointer<QTcpSocket> socket = slots_[slot].Socket;
+    if (!socket) return;
+    // Bytes the system already holds for this connection came before the quiet time was up:
+    // reading them hands them to Arrived, which waits again if the text goes on.
+    if (socket->waitForReadyRead(0)) return;
+    if (!socket || slots_[slot].Socket != socket) return;
+    slots_[slot].Reader.TakeText();
+    Dispatch(slot, socket);
+}
+
+void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket) {
+    // A request may end this connection, or wait for an answer while further bytes arrive: each
+    // request is taken off before it is handed on, and none after the connection went.
+    const QPointer<QTcpSocket> guard(socket);
+    while (guard && slots_[slot].Socket == guard && slots_[slot].Reader.HasRequest()) {
+        const RemoteStreamReader::Request request = slots_[slot].Reader.NextRequest();
+        if (request.Everything)
+            listener_.EverythingRequested(slot);
+        else
+            listener_.CommandReceived(slot, request.Text);
+    }
+}
+
+void RemoteEndpoint::Lost(int slot, QTcpSocket* socket) {
+    if (slots_[slot].Socket != socket) return;
+    // What the remote sent before it went is still its message.
+    slots_[slot].Reader.TakeText();
+    Dispatch(slot, socket);
+    if (slots_[slot].Socket != socket) return;
+    Release(slot, false);
+    listener_.ConnectionLost(slot);
+}
+
+void RemoteEndpoint::Release(int slot, bool graceful) {
+    Slot& s = slots_[slot];
+    s.Quiet->stop();
+    s.Reader = RemoteStreamReader{};
+    QTcpSocket* socket = s.Socket;
+    s.Socket = nullptr;
+    if (!socket) return;
+    socket->disconnect(this);
+    if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        // A remote that reads nothing would keep the rest unsent for ever.
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            QTimer::singleShot(kClosingMs, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+        return;
+    }
+    socket->abort();
+    socket->deleteLater();
+}
+
+}  // namespace kaq::board

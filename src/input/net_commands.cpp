@@ -1,0 +1,267 @@
+#include "input/net_commands.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QWidget>
+#include <array>
+#include <utility>
+
+#include "core/competition_sheets.h"
+#include "core/kaq_state.h"
+#include "core/settings_windows.h"
+#include "core/shutdown.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_data.h"
+#include "engine/clock_steps.h"
+#include "engine/sounds.h"
+#include "engine/start_up.h"
+#include "engine/time_defaults.h"
+#include "input/board_controls.h"
+#include "input/key_poll.h"
+#include "input/net_remote.h"
+#include "input/remote_window.h"
+#include "platform/window_place.h"
+
+namespace kaq::input {
+namespace {
+
+// The commands that are one key of the dispatcher.
+constexpr std::array<std::pair<const char*, int>, 28> kKeyCommands{{
+    {"Go", 13},
+    {"Left+", 37},
+    {"Right+", 39},
+    {"Left-", 122},
+    {"Right-", 123},
+    {"Mute", 81},
+    {"Reset", 71},
+    {"Card Left", 188},
+    {"Card Right", 190},
+    {"1 Period", 49},
+    {"2 Periods", 50},
+    {"3 Periods", 51},
+    {"1 Min Rest", 113},
+    {"5 Min Rest", 114},
+    {"10 Min Rest", 121},
+    {"Flip Sides", 70},
+    {"Score Sheet", 66},
+    {"Configure Settings", 67},
+    {"Reset Clock Only", 84},
+    {"Non-Combativity", 35},
+    {"Manual Priority", 80},
+    {"Manual Period", 74},
+    {"Diagnostic View", 86},
+    {"Call Tech", 219},
+    {"Call Med", 221},
+    {"Reset P Clock", 187},
+    {"Revert P Clock", 189},
+    {"Show DE KeyPad", 75},
+}};
+
+constexpr std::array<std::pair<const char*, Weapon>, 3> kWeaponCommands{{
+    {"Foil", Weapon::Foil},
+    {"Epee", Weapon::Epee},
+    {"Saber", Weapon::Sabre},
+}};
+
+constexpr std::array<std::pair<const char*, NetCommand::Kind>, 8> kDirectCommands{{
+    {"Skip Bout", NetCommand::Kind::SkipBout},
+    {"Auto Score Epee", NetCommand::Kind::AutoScoreEpee},
+    {"Tap-Click", NetCommand::Kind::TapClick},
+    {"Shut-Off PC", NetCommand::Kind::ShutOffPC},
+    {"ClearAll", NetCommand::Kind::ClearAll},
+    {"SwitchKAQ", NetCommand::Kind::SwitchKAQ},
+    {"QuitKAQ", NetCommand::Kind::QuitKAQ},
+    {"RemoteAuth", NetCommand::Kind::RemoteAuth},
+}};
+
+constexpr int kTallBoardTwips = 12000;
+constexpr int kMoveFieldWidth = 5;
+
+// A 16-bit whole number, spaces around it allowed.
+std::optional<int> Short(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < -32768 || value > 32767) return std::nullopt;
+    return value;
+}
+
+NetCommand Malformed() {
+    return {.kind = NetCommand::Kind::Malformed};
+}
+
+NetCommand Volume(const QString& level) {
+    const std::optional<int> value = Short(level);
+    // The slider takes 0 to 10; anything else is no level.
+    if (!value || *value < 0 || *value > 10) return Malformed();
+    return {.kind = NetCommand::Kind::Volume, .Level = *value};
+}
+
+NetCommand Move(const QString& command) {
+    const int dx = Short(command.mid(4, kMoveFieldWidth)).value_or(0);
+    const int dy = Short(command.mid(4 + kMoveFieldWidth, kMoveFieldWidth)).value_or(0);
+    return {.kind = NetCommand::Kind::Move, .Dx = dx, .Dy = dy};
+}
+
+NetCommand SetClock(const QString& time) {
+    static const QRegularExpression form(QStringLiteral("^(\\d):([0-5]\\d)\\.(\\d\\d)$"));
+    const QRegularExpressionMatch m = form.match(time);
+    if (!m.hasMatch()) return Malformed();
+    const std::int64_t ms =
+        m.captured(1).toInt() * 60000LL + m.captured(2).toInt() * 1000LL + m.captured(3).toInt() * 10LL;
+    return {.kind = NetCommand::Kind::SetClock, .ClockMs = ms};
+}
+
+// A running clock is halted first, where the board's input allows it.
+void HaltClock() {
+    if (!engine::Clock().ClockHalted) engine::StartStopClock();
+}
+
+// The weapon steps to the one wanted from the one before it, so the weapon key's outputs go.
+// When the step is refused (a dialog has the board) the weapon stays as it was.
+void SelectWeapon(Weapon wanted) {
+    auto& bout = engine::Bout();
+    const Weapon was = bout.Weapon;
+    bout.Weapon = engine::WeaponBefore(wanted);
+    engine::NextWeapon();
+    if (bout.Weapon != wanted) bout.Weapon = was;
+}
+
+void SkipBout() {
+    switch (Competition().CompetitionMode) {
+    case CompetitionMode::Pool: Sheets().ShowPoolSheet(); break;
+    case CompetitionMode::DirectElimination:
+        if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
+        break;
+    case CompetitionMode::Team: Sheets().ShowTeamSheet(); break;
+    case CompetitionMode::SingleBout: break;
+    }
+    Sheets().SkipBout();
+}
+
+void ToggleAutoEpeeScoring() {
+    const bool on = !engine::Parameters().AutoEpeeScoringOn;
+    engine::Parameters().AutoEpeeScoringOn = on;
+    engine::TimeDefaults().AutoEpeeDefault = on;
+}
+
+void SetVolume(int level) {
+    if (QSlider* slider = VolumeSlider()) {
+        slider->setValue(level);  // its change handler sets every sound's volume
+        return;
+    }
+    for (int slot = 0; slot < engine::kSoundSlotCount; ++slot) engine::SetVolume(slot, level);
+}
+
+void TapClick() {
+    const QPoint at = QCursor::pos();
+    QWidget* target = QApplication::widgetAt(at);
+    if (!target) return;
+    const QPointF local = target->mapFromGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    // The press may have closed the window under the pointer.
+    target = QApplication::widgetAt(at);
+    if (!target) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(at), QPointF(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void MovePointer(int dx, int dy) {
+    const QWidget* board = BoardWindow();
+    const bool tall = board && platform::PixelsToTwips(board->height()) > kTallBoardTwips;
+    QCursor::setPos(QCursor::pos() + QPoint(ScaledPointerStep(dx, tall), ScaledPointerStep(dy, tall)));
+}
+
+void RemoteAuth(int socket) {
+    SendNetRemote(NetRemoteMessage::HandshakeReply, socket);
+    auto& net = NetRemote();
+    if (net.NetRemoteOn && net.NetRemoteSocket == socket) net.ControlGranted = true;
+}
+
+void Act(const NetCommand& c, int socket) {
+    // The commands that end the program or its competition: only for a remote granted control.
+    const bool granted = NetRemote().ControlGranted && NetRemote().NetRemoteSocket == socket;
+    switch (c.kind) {
+    case NetCommand::Kind::Key: SendKey(c.Key, true); break;
+    case NetCommand::Kind::Weapon: SelectWeapon(c.Weapon); break;
+    case NetCommand::Kind::SkipBout: SkipBout(); break;
+    case NetCommand::Kind::AutoScoreEpee: ToggleAutoEpeeScoring(); break;
+    case NetCommand::Kind::Volume: SetVolume(c.Level); break;
+    case NetCommand::Kind::TapClick: TapClick(); break;
+    case NetCommand::Kind::Move: MovePointer(c.Dx, c.Dy); break;
+    case NetCommand::Kind::SetClock: engine::SetClockTime(c.ClockMs); break;
+    case NetCommand::Kind::ShutOffPC:
+        if (!granted) break;
+        HaltClock();
+        // Only a program that could quit now turns the machine off.
+        if (engine::Clock().ClockHalted) TurnOffPC();
+        break;
+    case NetCommand::Kind::ClearAll:
+        if (!granted) break;
+        HaltClock();
+        if (engine::Clock().ClockHalted) Settings().ClearAllOrUndo();
+        break;
+    case NetCommand::Kind::SwitchKAQ:
+        if (!granted) break;
+        HaltClock();
+        Confirm().EditionSwitchRequested = true;
+        if (!SwitchToOtherEdition()) Confirm().EditionSwitchRequested = false;
+        break;
+    case NetCommand::Kind::QuitKAQ:
+        if (!granted) break;
+        HaltClock();
+        QuitProgram();
+        break;
+    case NetCommand::Kind::RemoteAuth: RemoteAuth(socket); break;
+    case NetCommand::Kind::Nothing:
+    case NetCommand::Kind::Malformed: break;
+    }
+}
+
+}  // namespace
+
+NetCommand ParseNetRemoteCommand(const QString& command) {
+    if (command.startsWith(QLatin1String("Volume"))) return Volume(command.mid(6));
+    if (command.startsWith(QLatin1String("Move"))) return Move(command);
+    if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.mid(8));
+    for (const auto& [word, key] : kKeyCommands)
+        if (command == QLatin1String(word)) return {.kind = NetCommand::Kind::Key, .Key = key};
+    for (const auto& [word, weapon] : kWeaponCommands)
+        if (command == QLatin1String(word)) return {.kind = NetCommand::Kind::Weapon, .Weapon = weapon};
+    for (const auto& [word, kind] : kDirectCommands)
+        if (command == QLatin1String(word)) return {.kind = kind};
+    return {};
+}
+
+int ScaledPointerStep(int step, bool tallBoard) {
+    if (!tallBoard) return step;
+    const int threeHalves = 3 * step;  // twice the scaled step
+    if (threeHalves % 2 == 0) return threeHalves / 2;
+    // Halfway between two whole numbers: the even one.
+    const int below = (threeHalves - 1) / 2;
+    return below % 2 == 0 ? below : below + 1;
+}
+
+void DoNetRemoteCommand(QString text, int socket) {
+    static const QString kRemoteAuth = QStringLiteral("RemoteAuth");
+    const QChar separator(1);
+    while (!text.isEmpty()) {
+        auto& net = NetRemote();
+        if (!net.NetRemoteOn && text != kRemoteAuth) return;
+        const qsizetype cut = text.indexOf(separator);
+        const QString command = cut < 0 ? text : text.left(cut);
+        text = cut < 0 ? QString() : text.mid(cut + 1);
+        RestartNetRemoteTimer();
+        if (socket != net.NetRemoteSocket && command != kRemoteAuth) return;
+        const NetCommand c = ParseNetRemoteCommand(command);
+        if (c.kind == NetCommand::Kind::Malformed) return;
+        Act(c, socket);
+    }
+}
+
+}  // namespace kaq::input

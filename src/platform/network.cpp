@@ -1,0 +1,74 @@
+#include "platform/network.h"
+
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QUdpSocket>
+#include <cstdio>
+
+namespace kaq::platform {
+namespace {
+
+class MachineDatagrams final : public DatagramSender {
+public:
+    bool Send(QUdpSocket& socket, const QByteArray& datagram, const QHostAddress& to, quint16 port) override {
+        return socket.writeDatagram(datagram, to, port) == datagram.size();
+    }
+};
+
+DatagramSender* gSender = nullptr;
+
+// Four numbers of 0..255 with dots between them, nothing else.
+bool DottedIPv4(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return false;
+    for (int i = 1; i <= 4; ++i)
+        if (m.captured(i).toInt() > 255) return false;
+    return true;
+}
+
+}  // namespace
+
+QHostAddress BroadcastAddress() {
+    static QByteArray warnedAbout;
+    const QByteArray value = qgetenv("KAQ_BROADCAST_ADDRESS");
+    if (value.isEmpty()) return QHostAddress(QHostAddress::Broadcast);
+    const QString text = QString::fromLatin1(value);
+    if (DottedIPv4(text)) return QHostAddress(text);
+    // One line for each value met, not one per datagram.
+    if (value != warnedAbout) {
+        warnedAbout = value;
+        std::fprintf(stderr,
+                     "KAQ_BROADCAST_ADDRESS '%s' is not a dotted IPv4 address; broadcasting to 255.255.255.255\n",
+                     value.constData());
+    }
+    return QHostAddress(QHostAddress::Broadcast);
+}
+
+DatagramSender& Datagrams() {
+    static MachineDatagrams machine;
+    return gSender ? *gSender : machine;
+}
+
+DatagramSender* UseDatagramSender(DatagramSender* sender) {
+    DatagramSender* previous = gSender;
+    gSender = sender;
+    return previous;
+}
+
+bool SendBroadcast(QUdpSocket& socket, const QByteArray& datagram, quint16 port) {
+    return Datagrams().Send(socket, datagram, BroadcastAddress(), port);
+}
+
+QString LocalIPv4Address() {
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack)) continue;
+        for (const QNetworkAddressEntry& entry : i.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) return entry.ip().toString();
+    }
+    return QStringLiteral("127.0.0.1");
+}
+
+}  // namespace kaq::platform

@@ -1,0 +1,437 @@
+// The network remotes' endpoint with real sockets on the loopback: the announcement, the
+// listener from the second tick on, requests for everything, the handshake and control, the
+// time-out, closes and failures, the 51 slots, how deliveries are framed, and garbage.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "board/remote_endpoint.h"
+#include "board/strip_announcement.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "core/operator_input.h"
+#include "core/soft_timer.h"
+#include "engine/bout_data.h"
+#include "input/net_remote.h"
+#include "input/remote_window.h"
+#include "input/replay_feed.h"
+#include "input/reset_all.h"
+#include "platform/key_state.h"
+#include "platform/network.h"
+#include "support/call_log.h"
+#include "support/fake_ms_clock.h"
+#include "support/fake_operator_input.h"
+#include "support/fake_settings_windows.h"
+#include "support/net_remote_stream.h"
+#include "support/recorded_datagrams.h"
+
+namespace kaq::input {
+namespace {
+
+// A strip far from the usual ones, so a program running beside the tests does not meet them.
+constexpr int kStrip = 4000;
+constexpr quint16 kStripPort = 65537 - 2 * kStrip;  // the remotes' port and the announcement's source
+constexpr quint16 kAnnouncedTo = 65536 - 2 * kStrip;
+
+// Operator input as the program has it for the network remotes: the announcement's upkeep and
+// the messages reach the endpoint; everything is also written into the log.
+class NetInput final : public kaq::test::FakeOperatorInput {
+public:
+    using FakeOperatorInput::FakeOperatorInput;
+    void SendNetRemote(NetRemoteMessage kind, int param) override {
+        FakeOperatorInput::SendNetRemote(kind, param);
+        input::SendNetRemote(kind, param);
+    }
+    void KeepRemoteListener() override { RestartRemoteListener(FindFreeRemoteSocket()); }
+};
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The message types in a stream, as a remote frames them; -1 at the end for bytes that do not
+// frame.
+std::vector<int> Types(const QByteArray& stream) {
+    const kaq::test::NetRemoteStream framed = kaq::test::FrameNetRemoteStream(stream);
+    std::vector<int> types = kaq::test::NetRemoteTypes(framed);
+    if (!framed.rest.isEmpty()) types.push_back(-1);
+    return types;
+}
+
+const std::vector<int> kEverything = {6, 1, 2, 3, 4, 8};
+
+// One network remote on the loopback.
+struct Remote {
+    QTcpSocket socket;
+    QByteArray received;
+
+    bool Connect(quint16 port = kStripPort) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }) || false;
+    }
+    void Send(const QByteArray& bytes) {
+        socket.write(bytes);
+        socket.flush();
+    }
+    QByteArray Take() {
+        received += socket.readAll();
+        return std::exchange(received, {});
+    }
+    std::vector<int> TakeTypes() { return Types(Take()); }
+};
+
+class NetEndpointTest : public ::testing::Test {
+protected:
+    kaq::test::FakeMsClock ms{3'000'000};
+    kaq::test::CallLog log;
+    kaq::test::CallLog calls;
+    NetInput netInput{log};
+    kaq::test::FakeSettingsWindows settings{calls};
+    ScopedProvider<OperatorInput> inputProvider{&netInput};
+    ScopedProvider<SettingsWindows> settingsProvider{&settings};
+    QUdpSocket announcer;  // the board's wskBroadcast
+
+    void SetUp() override {
+        input::ResetAll();
+        NetRemote() = NetRemoteState{};
+        NetRemote().NetRemoteOn = true;
+        platform::Keys().Clear();
+        StartNetRemotes();
+        SetStripPorts(kStrip);
+    }
+    void TearDown() override {
+        CloseNetRemotes();
+        CloseReplay();
+        DestroyRemoteWindow();
+        WaitUntil([] { return false; }, 50);  // the closed sockets go
+        NetRemote() = NetRemoteState{};
+        platform::Keys().Clear();
+        input::ResetAll();
+    }
+
+    static board::RemoteEndpoint& Endpoint() { return NetRemoteEndpoint(); }
+    // The announcement's first two ticks: from the second the endpoint listens.
+    void NetworkStarted() {
+        board::AnnouncementTick(announcer);
+        board::AnnouncementTick(announcer);
+    }
+    // The remotes' deliveries are read and the quiet time passes, so texts are taken.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            WaitUntil([] { return false; }, 20);
+            ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+            SoftTimer::ServeDue();
+        }
+        WaitUntil([] { return false; }, 20);
+    }
+    // Connects `count` remotes, each taken into the next slot.
+    std::vector<std::unique_ptr<Remote>> Connect(int count) {
+        std::vector<std::unique_ptr<Remote>> remotes;
+        for (int i = 0; i < count; ++i) {
+            remotes.push_back(std::make_unique<Remote>());
+            EXPECT_TRUE(remotes.back()->Connect()) << "remote " << i;
+            EXPECT_TRUE(WaitUntil([&] { return Endpoint().Connected(i); })) << "slot " << i;
+        }
+        return remotes;
+    }
+    void GrantControl(Remote& remote, int slot) {
+        remote.Send("\x01RemoteAuth");
+        Settle();
+        ASSERT_EQ(NetRemote().NetRemoteSocket, slot);
+        ASSERT_TRUE(NetRemote().ControlGranted);
+        remote.Take();
+    }
+    static std::set<int> Injected() {
+        std::set<int> keys;
+        for (int vk = 1; vk < platform::KeyState::kCodes; ++vk)
+            if (platform::Keys().Query(vk) & platform::KeyState::kPressedSinceQuery) keys.insert(vk);
+        return keys;
+    }
+};
+
+TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
+    settings.callAnnouncements = {"!!Med to Strip 4000"};
+    board::AnnouncementTick(announcer);
+    // Another program on the machine may announce itself too: ours names this run's folder.
+    std::vector<QByteArray> datagrams;
+    const QByteArray folder = "++" + DataFolderPath().toLatin1();
+    qsizetype ours = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        while (receiver.hasPendingDatagrams()) {
+            const QNetworkDatagram d = receiver.receiveDatagram();
+            if (d.data() == folder) {
+                EXPECT_EQ(d.senderPort(), kStripPort);
+                ours = static_cast<qsizetype>(datagrams.size());
+            }
+            datagrams.push_back(d.data());
+        }
+        return ours > 0 && static_cast<qsizetype>(datagrams.size()) >= ours + 3;
+    }));
+    EXPECT_EQ(datagrams[ours - 1], platform::LocalIPv4Address().toLatin1());
+    EXPECT_EQ(datagrams[ours + 1], "##DERIZ");
+    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 4000");
+
+    EXPECT_FALSE(Endpoint().Listening());
+    Remote early;
+    early.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
+    EXPECT_TRUE(WaitUntil([&] { return early.socket.error() == QAbstractSocket::ConnectionRefusedError; }));
+
+    board::AnnouncementTick(announcer);
+    EXPECT_TRUE(Endpoint().Listening());
+    Remote remote;
+    EXPECT_TRUE(remote.Connect());
+}
+
+TEST_F(NetEndpointTest, TheWholeNetworkWhenTheVariableIsUnsetOrInvalid) {
+    const QByteArray saved = qgetenv("KAQ_BROADCAST_ADDRESS");
+    kaq::test::RecordedDatagrams datagrams;
+    for (const char* value : {"", "every-strip"}) {
+        SCOPED_TRACE(value);
+        qputenv("KAQ_BROADCAST_ADDRESS", value);
+        datagrams.sent.clear();
+        board::AnnouncementTick(announcer);
+        OpenReplayPort();
+        SendReplayData(ReplayMessage::Weapon);
+        ASSERT_EQ(datagrams.sent.size(), 4u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(datagrams.sent[i].to, QHostAddress(QHostAddress::Broadcast));
+            EXPECT_EQ(datagrams.sent[i].port, kAnnouncedTo);
+            EXPECT_EQ(datagrams.sent[i].from, kStripPort);
+        }
+        EXPECT_EQ(datagrams.sent[3].to, QHostAddress(QHostAddress::Broadcast));
+        EXPECT_EQ(datagrams.sent[3].port, 50101);
+    }
+    qputenv("KAQ_BROADCAST_ADDRESS", saved);
+}
+
+TEST_F(NetEndpointTest, AStripMovesItsPortsAndAStripOutOfRangeLeavesThem) {
+    NetworkStarted();
+    auto remotes = Connect(1);
+    GrantControl(*remotes[0], 0);
+    SetStripPorts(kStrip + 5);
+    EXPECT_EQ(board::AnnouncementPorts(), (board::StripPorts{kStripPort - 10, kAnnouncedTo - 10}));
+    EXPECT_EQ(Endpoint().Port(), kStripPort - 10);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, -1) << "the remote in control loses it";
+    EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
+    Remote onNext;
+    EXPECT_TRUE(onNext.Connect(kStripPort - 10));
+    board::AnnouncementTick(announcer);
+    EXPECT_EQ(announcer.localPort(), kStripPort - 10) << "the announcement comes from the new port";
+    for (int refused : {0, 32768, -2}) {
+        SetStripPorts(refused);
+        EXPECT_EQ(Endpoint().Port(), kStripPort - 10) << refused;
+        EXPECT_EQ(board::AnnouncementPorts().Local, kStripPort - 10) << refused;
+    }
+    EXPECT_TRUE(Endpoint().Connected(0));
+}
+
+TEST_F(NetEndpointTest, EverythingGoesToEveryRemoteInOrder) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    remotes[1]->Send("\xFF");
+    Settle();
+    EXPECT_EQ(remotes[0]->TakeTypes(), kEverything);
+    EXPECT_EQ(remotes[1]->TakeTypes(), kEverything);
+    // A first byte of neither kind means nothing.
+    remotes[0]->Send(QByteArray("\x00\x02", 2));
+    Settle();
+    EXPECT_TRUE(remotes[0]->Take().isEmpty());
+    EXPECT_TRUE(remotes[1]->Take().isEmpty());
+}
+
+TEST_F(NetEndpointTest, TheHandshakeGivesControlToOneRemote) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    const QByteArray okay("\x05Okay", 6), nope("\x05Nope", 6),
+        cant(
+            "\x05"
+            "Cant",
+            6);
+
+    NetRemote().NetRemoteOn = false;
+    remotes[0]->Send("\x01RemoteAuth");
+    Settle();
+    EXPECT_EQ(remotes[0]->Take(), cant);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+    remotes[0]->Send("\x01RemoteAuth\x01Go");  // not the bare word: nothing at all
+    Settle();
+    EXPECT_TRUE(remotes[0]->Take().isEmpty());
+
+    NetRemote().NetRemoteOn = true;
+    remotes[0]->Send("\x01RemoteAuth\x01Go");
+    Settle();
+    EXPECT_EQ(remotes[0]->Take(), okay);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_EQ(Injected(), std::set<int>{13});
+
+    remotes[1]->Send("\x01RemoteAuth\x01Go");
+    Settle();
+    EXPECT_EQ(remotes[1]->Take(), nope);
+    EXPECT_TRUE(remotes[0]->Take().isEmpty());
+    EXPECT_TRUE(Injected().empty());
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+}
+
+TEST_F(NetEndpointTest, TenSecondsWithoutACommandEndTheControllersConnection) {
+    NetworkStarted();
+    auto remotes = Connect(1);
+    GrantControl(*remotes[0], 0);
+    for (int i = 0; i < 3; ++i) {
+        ms.Advance(9000);
+        SoftTimer::ServeDue();
+        remotes[0]->Send("\x01Null");
+        Settle();
+    }
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    ms.Advance(10000);
+    SoftTimer::ServeDue();
+    EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+    EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
+    Remote next;
+    EXPECT_TRUE(next.Connect());
+}
+
+TEST_F(NetEndpointTest, ARemoteTakesOverFromOneWhoseConnectionIsGoneButMayNotEndTheProgram) {
+    NetworkStarted();
+    auto remotes = Connect(1);
+    NetRemote().NetRemoteSocket = 7;  // a slot without a connection
+    NetRemote().ControlGranted = true;
+    remotes[0]->Send("\x01Go\x01QuitKAQ");
+    Settle();
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_FALSE(NetRemote().ControlGranted);
+    EXPECT_EQ(Injected(), std::set<int>{13});
+    EXPECT_EQ(kaq::test::CountOf(log, "CloseSockets"), 0) << "QuitKAQ needs control granted by RemoteAuth";
+}
+
+TEST_F(NetEndpointTest, ACloseOrAFailureReleasesControlAndTheListenerStays) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    GrantControl(*remotes[0], 0);
+    remotes[0]->socket.disconnectFromHost();
+    EXPECT_TRUE(WaitUntil([] { return NetRemote().NetRemoteSocket == -1; }));
+    EXPECT_FALSE(Endpoint().Connected(0));
+
+    // A reset connection: the remote vanishes without a goodbye.
+    GrantControl(*remotes[1], 1);
+    const linger abrupt{1, 0};
+    setsockopt(static_cast<int>(remotes[1]->socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+    remotes[1]->socket.abort();
+    EXPECT_TRUE(WaitUntil([] { return NetRemote().NetRemoteSocket == -1; }));
+    EXPECT_TRUE(Endpoint().Listening());
+    EXPECT_EQ(Endpoint().FreeSlot(), 0);
+}
+
+TEST_F(NetEndpointTest, TheFiftySecondRemoteIsRefusedWhileFiftyOneStay) {
+    NetworkStarted();
+    auto remotes = Connect(board::RemoteEndpoint::kSlots);
+    EXPECT_FALSE(Endpoint().Listening());
+    EXPECT_EQ(Endpoint().FreeSlot(), -1);
+    Remote late;
+    late.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
+    EXPECT_TRUE(WaitUntil([&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }));
+    board::AnnouncementTick(announcer);  // the upkeep finds no free slot and closes nothing
+    WaitUntil([] { return false; }, 50);
+    for (const auto& r : remotes) EXPECT_EQ(r->socket.state(), QAbstractSocket::ConnectedState);
+    for (int slot = 0; slot < board::RemoteEndpoint::kSlots; ++slot) EXPECT_TRUE(Endpoint().Connected(slot)) << slot;
+
+    // One leaves: its slot takes the next remote.
+    remotes[17]->socket.disconnectFromHost();
+    EXPECT_TRUE(WaitUntil([] { return Endpoint().Listening(); }));
+    Remote next;
+    EXPECT_TRUE(next.Connect());
+    EXPECT_TRUE(WaitUntil([] { return Endpoint().Connected(17); }));
+}
+
+TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
+    NetworkStarted();
+    auto remotes = Connect(1);
+    GrantControl(*remotes[0], 0);
+    Remote& r = *remotes[0];
+
+    r.Send("\x01Left+\x01Right+");  // two commands in one message
+    Settle();
+    EXPECT_EQ(Injected(), (std::set<int>{37, 39}));
+
+    r.Send("\x01Go");  // two messages that arrive as one delivery
+    r.Send("\x01Mute");
+    Settle();
+    EXPECT_EQ(Injected(), (std::set<int>{13, 81}));
+
+    r.Send("\x01Le");  // one message split over deliveries
+    ASSERT_TRUE(WaitUntil([&] { return r.socket.bytesToWrite() == 0; }));
+    WaitUntil([] { return false; }, 30);
+    EXPECT_TRUE(Injected().empty()) << "the text is not complete yet";
+    r.Send("ft+");
+    Settle();
+    EXPECT_EQ(Injected(), std::set<int>{37});
+
+    r.Send("\x01Go\xFF\xFF");  // a command, then two requests for everything
+    WaitUntil([&] { return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 12; });
+    EXPECT_EQ(Injected(), std::set<int>{13});
+    std::vector<int> twice = kEverything;
+    twice.insert(twice.end(), kEverything.begin(), kEverything.end());
+    EXPECT_EQ(r.TakeTypes(), twice);
+}
+
+TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    GrantControl(*remotes[0], 0);
+    QRandomGenerator random(13);
+    QByteArray flood(1 << 20, '\0');
+    random.fillRange(reinterpret_cast<quint32*>(flood.data()), flood.size() / 4);
+    flood.replace("RemoteAuth", "RemoteAuti");  // no chance handshake in the noise
+    remotes[1]->Send(flood);
+    // Both remotes read what they are sent meanwhile, as remotes do, until nothing more comes.
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer all;
+    all.start();
+    while (quiet.elapsed() < 300 && all.elapsed() < 30000) {
+        WaitUntil([] { return false; }, 20);
+        ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+        SoftTimer::ServeDue();
+        for (const auto& r : remotes) {
+            const QByteArray more = r->socket.readAll();
+            if (!more.isEmpty()) quiet.restart();
+            r->received += more;
+        }
+    }
+    const std::vector<int> answers = remotes[0]->TakeTypes();
+    EXPECT_GT(answers.size(), 1000u) << "about one request for everything in 256 random bytes";
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), -1), 0) << "every message whole";
+    remotes[1]->Take();
+    EXPECT_TRUE(Injected().empty()) << "the noise of a remote without control commands nothing";
+    EXPECT_TRUE(Endpoint().Connected(0));
+    EXPECT_TRUE(Endpoint().Connected(1));
+
+    remotes[0]->Send("\x01Go");
+    Settle();
+    EXPECT_EQ(Injected(), std::set<int>{13});
+    remotes[1]->Send("\xFF");
+    Settle();
+    EXPECT_EQ(remotes[0]->TakeTypes(), kEverything);
+}
+
+}  // namespace
+}  // namespace kaq::input

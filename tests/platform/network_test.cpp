@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <optional>
+#include <string>
+
+#include "platform/network.h"
+#include "support/recorded_datagrams.h"
+
+namespace kaq::platform {
+namespace {
+
+// Sets KAQ_BROADCAST_ADDRESS (or unsets it) for one scope and puts the run's value back.
+class BroadcastVariable {
+public:
+    explicit BroadcastVariable(const std::optional<QByteArray>& value) : saved_(qgetenv("KAQ_BROADCAST_ADDRESS")) {
+        if (value)
+            qputenv("KAQ_BROADCAST_ADDRESS", *value);
+        else
+            qunsetenv("KAQ_BROADCAST_ADDRESS");
+    }
+    ~BroadcastVariable() { qputenv("KAQ_BROADCAST_ADDRESS", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+std::string Where(const test::RecordedDatagrams& datagrams) {
+    std::string out;
+    for (const auto& d : datagrams.sent)
+        out += d.to.toString().toStdString() + ":" + std::to_string(d.port) + " " + d.bytes.toStdString() + ";";
+    return out;
+}
+
+TEST(Broadcast, ADottedAddressInTheVariableTakesTheDatagramsElseTheWholeNetwork) {
+    const struct {
+        std::optional<QByteArray> value;
+        const char* to;
+        bool warned;
+    } cases[] = {
+        {QByteArray("127.0.0.1"), "127.0.0.1", false},      {QByteArray("192.168.10.255"), "192.168.10.255", false},
+        {std::nullopt, "255.255.255.255", false},           {QByteArray(""), "255.255.255.255", false},
+        {QByteArray("localhost"), "255.255.255.255", true}, {QByteArray("127.1"), "255.255.255.255", true},
+        {QByteArray("256.0.0.1"), "255.255.255.255", true}, {QByteArray(" 127.0.0.1"), "255.255.255.255", true},
+        {QByteArray("::1"), "255.255.255.255", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value->toStdString() : "unset");
+        BroadcastVariable variable(c.value);
+        test::RecordedDatagrams datagrams;
+        QUdpSocket socket;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(SendBroadcast(socket, "hello", 65534));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Where(datagrams), std::string(c.to) + ":65534 hello;");
+        EXPECT_EQ(err.empty(), !c.warned) << err;
+    }
+}
+
+TEST(Broadcast, AWrongValueIsToldOnceNotAtEveryDatagram) {
+    BroadcastVariable variable(QByteArray("strip-five"));
+    test::RecordedDatagrams datagrams;
+    QUdpSocket socket;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) SendBroadcast(socket, "x", 50101);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("strip-five"), std::string::npos);
+    EXPECT_EQ(datagrams.sent.size(), 3u);
+}
+
+TEST(Broadcast, TheMachineIsAnnouncedByADottedIPv4Address) {
+    const QHostAddress address(LocalIPv4Address());
+    EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
+    EXPECT_FALSE(address.isNull());
+}
+
+}  // namespace
+}  // namespace kaq::platform
