@@ -4,6 +4,7 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/layout_choice.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
@@ -15,8 +16,19 @@
 
 namespace kaq::pool {
 
-PoolProvider::PoolProvider() : sheet_(prompter_, Pool16Layout().Rows) {
-    window_ = new PoolSheetWindow(sheet_, Pool16Layout());
+// Before any pool the compact sheet is the one in use.
+PoolProvider::PoolProvider() : sheet_(prompter_, Pool8Layout().Rows) {
+    window_ = new PoolSheetWindow(sheet_, Pool8Layout());
+}
+
+void PoolProvider::SetUpPoolSheet() {
+    const SheetLayout& layout = ChooseSheetLayout(Counts().PoolSize, LayoutChoice().RezWidth);
+    if (!window_ || &window_->Layout() != &layout) {
+        delete window_.data();
+        sheet_.SetRows(layout.Rows);
+        window_ = new PoolSheetWindow(sheet_, layout);
+    }
+    sheet_.SetUpPoolBouts();
 }
 
 PoolProvider::~PoolProvider() {
@@ -51,7 +63,7 @@ bool PoolProvider::HideSheetsButTeam() {
 
 void PoolProvider::SetUpSheet(CompetitionMode mode) {
     if (mode == CompetitionMode::Pool)
-        sheet_.SetUpPoolBouts();
+        SetUpPoolSheet();
     else
         CompetitionProvider::SetUpSheet(mode);
 }
@@ -100,7 +112,7 @@ void PoolProvider::ClearBoutResults() {
 void PoolProvider::SetUpPool(int poolSize) {
     Counts().PoolSize = poolSize;
     Counts().PoolBoutTotal = BoutTotalFor(poolSize);
-    sheet_.SetUpPoolBouts();
+    SetUpPoolSheet();
 }
 
 void PoolProvider::CompleteBout() {

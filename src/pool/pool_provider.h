@@ -41,6 +41,10 @@ public:
     int PoolBoutsToGo() override;
 
 private:
+    // The sheet for the pool's size and the screen layout (its window made anew when the
+    // layout changes), then the pool's set-up.
+    void SetUpPoolSheet();
+
     MessagePrompter prompter_;
     PoolSheet sheet_;
     QPointer<PoolSheetWindow> window_;

@@ -42,12 +42,14 @@ public:
 
 class PoolSheet {
 public:
-    // `rows`: the rows of the sheet's layout (16).
+    // `rows`: the rows of the sheet's layout (8 or 16).
     PoolSheet(Prompter& prompter, int rows);
 
     PoolSheetModel& Model() { return model_; }
     const PoolSheetModel& Model() const { return model_; }
     int Rows() const { return rows_; }
+    // Another layout is in use: its rows from the next set-up on.
+    void SetRows(int rows);
     void AttachWindow(SheetWindow* window);
     // Where the installed bout-order files are (the program's folder).
     void SetOrderFolder(const QString& folder) { orderFolder_ = folder; }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -90,6 +89,33 @@ void PaintShade(QWidget* w, Shade shade) {
     }
 }
 
+// A caption too wide for its button goes on as many lines as it needs, word by word, as the
+// narrow buttons of the compact sheets want. It must fit in bold, as the button with the focus
+// is drawn.
+void SetCaption(QPushButton* button, const QString& caption) {
+    QFont bold = button->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int room = button->width() - 8;
+    QString text = caption;
+    if (metrics.horizontalAdvance(caption) > room) {
+        QStringList lines;
+        QString line;
+        for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+        text = lines.join(QLatin1Char('\n'));
+    }
+    if (button->text() != text) button->setText(text);
+}
+
 QString ArrayName(const QString& array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
@@ -102,27 +128,46 @@ PoolSheetWindow::PoolSheetWindow(PoolSheet& sheet, const SheetLayout& layout, QW
     setFont(PixelFont(QStringLiteral("Arial"), layout.FontPx));
     setFixedSize(layout.Client);
 
-    const QSize gridSize(layout.GridWidth() + 4, layout.GridHeight() + 4);
-    QFrame* grid = nullptr;
+    const QSize gridSize = layout.GridFrameSize();
     if (layout.Scrolling) {
-        viewport_ = new QScrollArea(this);
-        viewport_->setObjectName(QStringLiteral("Picture1"));
-        viewport_->setGeometry(layout.Viewport);
-        grid = Frame(QStringLiteral("Frame1"), nullptr, QRect(QPoint(), gridSize));
-        grid->setFixedSize(gridSize);
-        viewport_->setWidget(grid);
-        // Moving the grid hands the keys back to Done, as the scroll bars never keep them.
-        for (QScrollBar* bar : {viewport_->verticalScrollBar(), viewport_->horizontalScrollBar()})
+        // The viewport clips the grid block; the two bars beside it move the block inside.
+        picture_ = new QFrame(this);
+        picture_->setObjectName(QStringLiteral("Picture1"));
+        picture_->setGeometry(layout.Viewport);
+        grid_ = Frame(QStringLiteral("Frame1"), picture_, QRect(QPoint(), gridSize));
+        vBar_ = new QScrollBar(Qt::Vertical, this);
+        vBar_->setObjectName(QStringLiteral("VScroll1"));
+        vBar_->setGeometry(layout.VBar);
+        vBar_->setRange(0, std::max(0, gridSize.height() - layout.Viewport.height()));
+        vBar_->setPageStep(layout.Viewport.height());
+        hBar_ = new QScrollBar(Qt::Horizontal, this);
+        hBar_->setObjectName(QStringLiteral("HScroll1"));
+        hBar_->setGeometry(layout.HBar);
+        hBar_->setRange(0, std::max(0, gridSize.width() - layout.Viewport.width()));
+        hBar_->setPageStep(layout.Viewport.width());
+        for (QScrollBar* bar : {vBar_, hBar_}) {
+            bar->setSingleStep(layout.ScrollStep);
+            bar->setFocusPolicy(Qt::NoFocus);
+            // Moving the grid hands the keys back to Done, as the scroll bars never keep them;
+            // a cell brought into view for the focus keeps it.
             connect(bar, &QScrollBar::valueChanged, this, [this] {
-                if (done_->isEnabled()) done_->setFocus(Qt::OtherFocusReason);
+                grid_->move(-hBar_->value(), -vBar_->value());
+                if (!revealing_ && done_->isEnabled()) done_->setFocus(Qt::OtherFocusReason);
             });
+        }
     } else {
-        grid = Frame(QStringLiteral("Frame1"), this, QRect(layout.Grid, gridSize));
+        grid_ = Frame(QStringLiteral("Frame1"), this, QRect(layout.Grid, gridSize));
     }
-    BuildGrid(grid);
+    BuildGrid(grid_);
     BuildLists();
     BuildPanel();
     BuildButtons();
+    PlaceControls();
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (layout.SmallButtonFontPx > 0 && button != done_ && button != finalize_)
+            button->setFont(PixelFont(QStringLiteral("Arial"), layout.SmallButtonFontPx));
+        SetCaption(button, button->text());
+    }
     setDefaultButton(done_);
     sheet_.AttachWindow(this);
 }
@@ -133,17 +178,16 @@ PoolSheetWindow::~PoolSheetWindow() {
 
 void PoolSheetWindow::BuildGrid(QWidget* frame) {
     const SheetLayout& l = layout_;
-    const int nameX = 2 + l.NumberWidth + 2;
-    const int cellX = nameX + l.NameWidth + 6;
-    const int resultX = cellX + l.Rows * l.CellWidth + 6;
+    const int nameX = l.NameX;
+    const int cellX = l.CellX;
     const QFont cellFont = PixelFont(QStringLiteral("Arial"), l.CellFontPx, true);
 
     // The column numbers, eight to a label.
     for (int block = 0; block * 8 < l.Rows; ++block) {
         auto* numbers = new QWidget(frame);
         numbers->setObjectName(block == 0 ? QStringLiteral("Label7") : QStringLiteral("Label12"));
-        numbers->setGeometry(cellX + block * 8 * l.CellWidth, 2, std::min(8, l.Rows - block * 8) * l.CellWidth,
-                             l.HeaderHeight - 2);
+        numbers->setGeometry(cellX + block * 8 * l.CellWidth, l.HeaderTop,
+                             std::min(8, l.Rows - block * 8) * l.CellWidth, l.HeaderHeight);
         auto* row = new QHBoxLayout(numbers);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
@@ -156,14 +200,14 @@ void PoolSheetWindow::BuildGrid(QWidget* frame) {
     const char* titles[] = {"V", "TS", "TR", "Ind", "Pl"};
     for (int k = 0; k < 5; ++k)
         Label(QStringLiteral("Label%1").arg(k + 1), QLatin1String(titles[k]), frame,
-              QRect(resultX + k * l.ResultWidth, 2, l.ResultWidth, l.HeaderHeight - 2), Qt::AlignCenter);
+              QRect(l.ResultX[k], l.HeaderTop, l.ResultWidth[k], l.HeaderHeight), Qt::AlignCenter);
 
     cells_.assign(l.Rows, std::vector<QLineEdit*>(l.Rows, nullptr));
     for (int i = 0; i < l.Rows; ++i) {
-        const int y = 2 + l.HeaderHeight + i * l.RowHeight;
+        const int y = l.RowTop + i * l.RowHeight;
         const int h = l.RowHeight - 1;
         QLabel* number = Label(ArrayName(QStringLiteral("PoolNum"), i), QString::number(i + 1), frame,
-                               QRect(2, y, l.NumberWidth, h), Qt::AlignCenter);
+                               QRect(l.NumberX, y, l.NumberWidth, h), Qt::AlignCenter);
         number->setAutoFillBackground(true);
         numbers_.push_back(number);
         names_.push_back(Box(ArrayName(QStringLiteral("FName"), i), frame, QRect(nameX, y, l.NameWidth, h)));
@@ -180,7 +224,7 @@ void PoolSheetWindow::BuildGrid(QWidget* frame) {
             });
             cells_[i][c] = cell;
         }
-        QLineEdit* vs = Box(ArrayName(QStringLiteral("Vs"), i), frame, QRect(resultX, y, l.ResultWidth - 1, h));
+        QLineEdit* vs = Box(ArrayName(QStringLiteral("Vs"), i), frame, QRect(l.ResultX[0], y, l.ResultWidth[0] - 1, h));
         vs->setAlignment(Qt::AlignCenter);
         vs->setFocusPolicy(Qt::NoFocus);
         Paint(vs, QApplication::palette().color(QPalette::Button), Qt::black);
@@ -189,8 +233,7 @@ void PoolSheetWindow::BuildGrid(QWidget* frame) {
         const char* names[] = {"TS", "TR", "Ind", "Pl"};
         for (int k = 0; k < 4; ++k)
             columns[k]->push_back(Label(ArrayName(QLatin1String(names[k]), i), QString(), frame,
-                                        QRect(resultX + (k + 1) * l.ResultWidth, y, l.ResultWidth, h),
-                                        Qt::AlignCenter));
+                                        QRect(l.ResultX[k + 1], y, l.ResultWidth[k + 1], h), Qt::AlignCenter));
     }
 }
 
@@ -199,6 +242,7 @@ void PoolSheetWindow::BuildLists() {
     Frame(QStringLiteral("Shape1"), this, b.adjusted(-4, -4, 4, 4));
     listCaption_ = Label(QStringLiteral("lblBoutsToGo"), QStringLiteral("Bouts to Go"), this,
                          QRect(b.left(), b.top(), b.width(), 20), Qt::AlignCenter);
+    listCaption_->setWordWrap(true);
     const int listHeight = b.height() - 20 - 24 - 2 * 34 - 2;
     const QRect listPlace(b.left(), b.top() + 22, b.width(), listHeight);
     for (QListWidget** list : {&toGo_, &skipped_}) {
@@ -261,8 +305,8 @@ void PoolSheetWindow::BuildPanel() {
     pool_ = Label(QStringLiteral("lblPool"), QStringLiteral("Pool:"), panel, QRect(8, 236, 110, 22));
     poolTab_ = Label(QStringLiteral("lblPoolTab"), QString(), panel, QRect(120, 236, w - 128, 22));
     // Two titles the sheet keeps out of sight.
-    Label(QStringLiteral("Label18"), QStringLiteral("Time:"), panel, QRect(w, 0, 60, 22));
-    Label(QStringLiteral("Label16"), QStringLiteral("Pool/Tableau:"), panel, QRect(w, 24, 90, 22));
+    Label(QStringLiteral("Label18"), QStringLiteral("Time:"), panel, QRect(w - 68, 8, 60, 22))->hide();
+    Label(QStringLiteral("Label16"), QStringLiteral("Pool/Tableau:"), panel, QRect(w - 98, 32, 90, 22))->hide();
     Label(QStringLiteral("Label11"), QStringLiteral("To remove a competitor, double-click his name..."), panel,
           QRect(8, 268, w - 16, 24));
 }
@@ -271,7 +315,7 @@ void PoolSheetWindow::BuildButtons() {
     const QRect& b = layout_.Buttons;
     Frame(QStringLiteral("Shape2"), this, b);
     const int w = (b.width() - 3 * 10) / 2;
-    const QFont big = PixelFont(QStringLiteral("Arial"), layout_.FontPx + 4, true);
+    const QFont big = PixelFont(QStringLiteral("Arial"), layout_.ButtonFontPx, true);
     done_ = Button(QStringLiteral("cmdDone"), QStringLiteral("Done"), this, QRect(b.left() + 10, b.top() + 12, w, 48));
     finalize_ = Button(QStringLiteral("cmdFinalize"), QStringLiteral("Make Final"), this,
                        QRect(b.left() + 20 + w, b.top() + 12, w, 48));
@@ -346,7 +390,7 @@ void PoolSheetWindow::Mirror() {
     skipped_->setVisible(m.SkippedInFront);
     if (m.SkippedInFront) skipped_->raise();
     SetText(listCaption_, m.ListCaption);
-    skippedButton_->setText(m.SkippedCaption);
+    SetCaption(skippedButton_, m.SkippedCaption);
     skippedButton_->setEnabled(m.SkippedEnabled);
     skipBout_->setEnabled(m.SkipBoutEnabled);
     done_->setEnabled(m.DoneEnabled);
@@ -391,14 +435,54 @@ void PoolSheetWindow::ApplyFocus() {
         case SheetControl::None: break;
         }
         if (target && target->isEnabled()) {
+            if (m.Focus == SheetControl::Cell) Reveal(target);
             target->setFocus(Qt::OtherFocusReason);
-            if (viewport_ && m.Focus == SheetControl::Cell) viewport_->ensureWidgetVisible(target);
         }
     }
     if (m.PointerRequests != pointerApplied_ && isVisible()) {
         pointerApplied_ = m.PointerRequests;
         platform::PointerOnto(done_);
     }
+}
+
+void PoolSheetWindow::PlaceControls() {
+    constexpr int kTwips = 15;
+    for (const ControlPlace& place : layout_.Places) {
+        auto* w = findChild<QWidget*>(QLatin1String(place.Name));
+        if (!w) continue;
+        if (place.Parent) {
+            QWidget* parent = QLatin1String(place.Parent) == QLatin1String(".")
+                                  ? this
+                                  : findChild<QWidget*>(QLatin1String(place.Parent));
+            if (parent && parent != w->parentWidget()) {
+                const bool shown = !w->isHidden();
+                w->setParent(parent);
+                w->setVisible(shown);
+            }
+        }
+        const QRect& t = place.Twips;
+        const QRect inWindow(t.x() / kTwips, t.y() / kTwips, t.width() / kTwips, t.height() / kTwips);
+        QWidget* parent = w->parentWidget();
+        w->setGeometry(
+            QRect(parent == this ? inWindow.topLeft() : parent->mapFrom(this, inWindow.topLeft()), inWindow.size()));
+        w->raise();
+    }
+}
+
+void PoolSheetWindow::Reveal(QWidget* cell) {
+    if (!picture_) return;
+    const QRect r(cell->mapTo(grid_, QPoint()), cell->size());
+    const QSize view = picture_->size();
+    const auto into = [](QScrollBar* bar, int start, int length, int span) {
+        int value = bar->value();
+        if (start < value) value = start;
+        if (start + length > value + span) value = start + length - span;
+        bar->setValue(value);
+    };
+    revealing_ = true;
+    into(hBar_, r.left(), r.width(), view.width());
+    into(vBar_, r.top(), r.height(), view.height());
+    revealing_ = false;
 }
 
 std::pair<int, int> PoolSheetWindow::CellOf(const QObject* object) const {

@@ -11,7 +11,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QScrollArea;
+class QFrame;
+class QScrollBar;
 
 namespace kaq::pool {
 
@@ -28,6 +29,7 @@ public:
 
     // The cell of fencer `row` against fencer `column` (fencer numbers).
     QLineEdit* CellAt(int row, int column) const { return cells_[row - 1][column - 1]; }
+    const SheetLayout& Layout() const { return layout_; }
 
 protected:
     bool keyPreview(QKeyEvent* event) override;
@@ -40,6 +42,10 @@ private:
     void BuildLists();
     void BuildPanel();
     void BuildButtons();
+    // The layout's own places for controls the blocks put elsewhere.
+    void PlaceControls();
+    // Scrolls the grid just enough to show a cell, leaving it the focus.
+    void Reveal(QWidget* cell);
     void MirrorGrid();
     void MirrorList(QListWidget* list, const BoutList& model);
     void ApplyFocus();
@@ -53,7 +59,11 @@ private:
     int focusApplied_ = 0;
     int pointerApplied_ = 0;
 
-    QScrollArea* viewport_ = nullptr;
+    QFrame* grid_ = nullptr;     // Frame1
+    QFrame* picture_ = nullptr;  // Picture1, the viewport of a scrolling layout
+    QScrollBar* hBar_ = nullptr;
+    QScrollBar* vBar_ = nullptr;
+    bool revealing_ = false;
     std::vector<std::vector<QLineEdit*>> cells_;
     std::vector<QLabel*> numbers_;
     std::vector<QLineEdit*> names_;

@@ -60,6 +60,10 @@ PoolSheet::PoolSheet(Prompter& prompter, int rows)
       rows_(std::clamp(rows, 2, kMaxPoolSize)),
       orderFolder_(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()) {}
 
+void PoolSheet::SetRows(int rows) {
+    rows_ = std::clamp(rows, 2, kMaxPoolSize);
+}
+
 void PoolSheet::AttachWindow(SheetWindow* window) {
     window_ = window;
     Mirror();
@@ -154,7 +158,8 @@ void PoolSheet::Activate() {
         m.BoutNumber.clear();
         ChangePoolScore(0, 0);
     }
-    m.NumBouts = QString::number(m.ToGo.Count());
+    // Skipped bouts are still to fence: they count as remaining.
+    m.NumBouts = QString::number(toGo);
     if (Counts().BoutListIndex == 0 && toGo > 0 && !m.ToGo.Empty()) m.ToGo.Selected = 0;
     ShowNextBouts();
     if (MainModule().RestoringStatus)

@@ -41,8 +41,11 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
 
 void ExpectInside(const QWidget* window) {
     const QRect inside = window->rect();
+    // A grid that scrolls is larger than the window: the viewport showing it must fit instead.
+    const QWidget* viewport = window->findChild<QWidget*>(QStringLiteral("Picture1"));
     for (const QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isWindow() || !child->isVisibleTo(window)) continue;
+        if (viewport && viewport->isAncestorOf(child)) continue;
         const QRect r = RectIn(window, child);
         EXPECT_TRUE(inside.contains(r)) << Where(window, child).toStdString() << " lies at " << r.x() << "," << r.y()
                                         << " " << r.width() << "x" << r.height() << " outside " << inside.width() << "x"

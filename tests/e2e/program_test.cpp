@@ -485,8 +485,9 @@ TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
         5000))
         << "the sheet did not come back after the last bout";
     QThread::msleep(500);
-    // Make Final stands in the buttons' block of the sheet: its middle, from the window's corner.
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", sheet, "909", "414", "click", "1"}).has_value());
+    // A pool of three gets the compact sheet: Make Final stands in its right-hand column (its
+    // middle, from the window's corner).
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"}).has_value());
 
     QStringList written;
     ASSERT_TRUE(WaitFor(

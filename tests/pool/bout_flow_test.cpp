@@ -118,6 +118,22 @@ TEST_F(FlowTest, ShowSkippedSwitchesTheListAndBackToTheLastBoutToGoShowsIt) {
     EXPECT_FALSE(M().SkipBoutEnabled);
 }
 
+TEST_F(FlowTest, RemainingCountsSkippedBoutsAsStillToFence) {
+    StartPool(4);
+    Fence(5, 1);
+    sheet->SkipThisBout();
+    sheet->SkipThisBout();
+    ASSERT_EQ(M().Skipped.Count(), 2);
+    for (bool afterBout : {false, true}) {
+        SCOPED_TRACE(afterBout ? "after a bout" : "on showing the sheet");
+        if (afterBout) Fence(5, 2);
+        sheet->Hide();
+        sheet->Activate();
+        EXPECT_EQ(M().NumBouts, QString::number(PoolBoutsToGo()));
+        EXPECT_EQ(M().NumBouts, afterBout ? "4" : "5");
+    }
+}
+
 TEST_F(FlowTest, FencingASkippedBoutEmptiesTheSkippedListAndTheViewReturns) {
     StartPool(3);
     sheet->SkipThisBout();  // 2-1 skipped

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/board_active.h"
+#include "core/layout_choice.h"
 #include "core/soft_timer.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
@@ -100,6 +101,39 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     ASSERT_TRUE(provider->Sheet().MakeFinal(QDateTime(QDate(2024, 5, 17), QTime(9, 0))));
     Sheets().ShowPoolSheet();
     EXPECT_FALSE(Sheets().AnySheetVisible());
+}
+
+TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
+    EXPECT_EQ(Sheets().PoolForm()->objectName(), "frmPool8") << "before any pool";
+    struct Case {
+        int fencers;
+        int rezWidth;  // the width the scoreboard layout was chosen from
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {6, 1920, "frmPool8"},        {8, 640, "frmPool8"},   {9, 800, "frmPool16scroll"}, {9, 801, "frmPool16"},
+        {12, 800, "frmPool16scroll"}, {9, 1024, "frmPool16"},  // an 800 screen with the 1024 x 768 layout saved
+        {16, 640, "frmPool16scroll"}, {5, 800, "frmPool8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet + QStringLiteral(" for %1 at %2").arg(c.fencers).arg(c.rezWidth).toStdString());
+        LayoutChoice().RezWidth = c.rezWidth;
+        Enter(c.fencers);
+        Sheets().SetUpPool(c.fencers);
+        QWidget* form = Sheets().PoolForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->objectName(), c.sheet);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(provider->Sheet().Rows(), provider->Window()->Layout().Rows);
+        EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("FName(%1)").arg(c.fencers - 1))->property("text"),
+                  kNames[c.fencers - 1]);
+        EXPECT_EQ(Sheets().PoolBoutsToGo(), c.fencers * (c.fencers - 1) / 2);
+        // One sheet window only, whichever is in use.
+        int sheets = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Pool Score Sheet") ++sheets;
+        EXPECT_EQ(sheets, 1);
+    }
 }
 
 TEST_F(ProviderTest, TheBoutOrdersInstalledBesideTheProgramSetUpEveryPoolSize) {

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include "engine/undo_scoresheet.h"
@@ -163,18 +162,16 @@ TEST_F(SheetWindowTest, MakeFinalAnswersOnlyAClickAndEscapeNeedsBack) {
 
 TEST_F(SheetWindowTest, AScrollingLayoutHoldsTheGridInAViewportAndScrollingFocusesDone) {
     window.reset();
-    SheetLayout narrow = Pool16Layout();
-    narrow.ObjectName = "frmPool16scroll";
-    narrow.Scrolling = true;
-    narrow.Viewport = QRect(8, 8, 480, 280);
-    window = std::make_unique<PoolSheetWindow>(*sheet, narrow);
+    sheet->SetRows(Pool16ScrollLayout().Rows);
+    window = std::make_unique<PoolSheetWindow>(*sheet, Pool16ScrollLayout());
     StartPool(12);
     Settle();
-    auto* viewport = Control<QScrollArea>("Picture1");
+    QWidget* viewport = Control("Picture1");
     ASSERT_NE(viewport, nullptr);
     EXPECT_TRUE(viewport->isAncestorOf(window->CellAt(12, 12)));
     window->CellAt(1, 2)->setFocus();
-    viewport->verticalScrollBar()->setValue(viewport->verticalScrollBar()->maximum());
+    auto* bar = Control<QScrollBar>("VScroll1");
+    bar->setValue(bar->maximum());
     EXPECT_EQ(QApplication::focusWidget(), Control("cmdDone"));
 }
 

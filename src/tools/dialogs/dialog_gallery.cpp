@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -298,8 +299,8 @@ public:
 };
 
 // A pool of eight half way: ten bouts fenced, one skipped, fencer 6 withdrawn, the last bout
-// fenced marked on the grid.
-void ShowPoolSheet(const Look& look) {
+// fenced marked on the grid; on a scrolling layout `scrolled` moves both bars to their ends.
+void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrolled) {
     QTemporaryDir orders;
     QFile file(orders.path() + QStringLiteral("/poolorder800.kaq"));
     if (!file.open(QIODevice::WriteOnly)) return;
@@ -322,9 +323,9 @@ void ShowPoolSheet(const Look& look) {
     pool::Counts().PoolSize = 8;
     pool::Counts().PoolBoutTotal = 28;
     YesPrompter prompter;
-    pool::PoolSheet sheet(prompter, pool::Pool16Layout().Rows);
+    pool::PoolSheet sheet(prompter, layout.Rows);
     sheet.SetOrderFolder(orders.path());
-    pool::PoolSheetWindow window(sheet, pool::Pool16Layout());
+    pool::PoolSheetWindow window(sheet, layout);
     sheet.SetUpPoolBouts();
     const int scores[][2] = {{5, 3}, {2, 5}, {5, 4}, {1, 5}, {5, 0}, {3, 5}, {5, 2}, {4, 5}, {5, 1}, {5, 3}};
     for (const auto& score : scores) {
@@ -337,6 +338,9 @@ void ShowPoolSheet(const Look& look) {
     sheet.RemoveFencer(5);
     sheet.ChangePoolScore(0, 0);
     sheet.Show();
+    Settle();
+    if (scrolled)
+        for (auto* bar : window.findChildren<QScrollBar*>()) bar->setValue(bar->maximum());
     Settle();
     look(&window);
     sheet.Hide();
@@ -580,7 +584,12 @@ const std::vector<DialogShot>& Dialogs() {
         BreakShot("frmAutoReset", engine::BreakKind::AutoReset),
         {QStringLiteral("frmKAQRemote"), ShowRemote},
         {QStringLiteral("frmSoundGamePad"), ShowSoundSettings},
-        {QStringLiteral("frmPool16"), ShowPoolSheet},
+        {QStringLiteral("frmPool8"), [](const Look& look) { ShowPoolSheet(look, pool::Pool8Layout(), false); }},
+        {QStringLiteral("frmPool16"), [](const Look& look) { ShowPoolSheet(look, pool::Pool16Layout(), false); }},
+        {QStringLiteral("frmPool16scroll"),
+         [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), false); }},
+        {QStringLiteral("frmPool16scroll"),
+         [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), true); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},
