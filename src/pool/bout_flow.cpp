@@ -18,14 +18,6 @@
 namespace kaq::pool {
 namespace {
 
-OrderTable& Order() {
-    return CompetitionData().Pool.PoolBoutOrder;
-}
-
-int BoutTotal() {
-    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
-}
-
 // Takes the entry of `pair` out of `list`; false when the list has none.
 bool TakeOut(BoutList& list, const BoutPair& pair) {
     const auto it = std::find_if(list.Entries.begin(), list.Entries.end(),

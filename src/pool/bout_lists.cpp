@@ -13,14 +13,6 @@
 namespace kaq::pool {
 namespace {
 
-OrderTable& Order() {
-    return CompetitionData().Pool.PoolBoutOrder;
-}
-
-int BoutTotal() {
-    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
-}
-
 QString NameOf(int fencer) {
     return fencer >= 1 && fencer <= kMaxPoolSize ? Competition().Fencers[fencer - 1].DisplayName : QString();
 }

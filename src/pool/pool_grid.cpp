@@ -13,10 +13,6 @@
 namespace kaq::pool {
 namespace {
 
-int PoolSize() {
-    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
-}
-
 void Empty(ScoreCell& cell, Shade ground, bool enabled) {
     cell.Ground = ground;
     cell.Text.clear();

@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 #include "competition/competition_state.h"
+#include "core/status_store.h"
+#include "pool/bout_order.h"
 
 namespace kaq {
 struct StatusRecord;
@@ -22,6 +25,18 @@ namespace kaq::pool {
 // FencerListSource: "KAQ" our own list, "FT" the tournament software's.
 inline competition::CompetitionProgress& Counts() {
     return competition::Progress();
+}
+
+// The bout order of the pool, and how many of its rows and of the sheet's rows are in use,
+// kept within the tables whatever a restored status says.
+inline OrderTable& Order() {
+    return CompetitionData().Pool.PoolBoutOrder;
+}
+inline int BoutTotal() {
+    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
+}
+inline int PoolSize() {
+    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
 }
 
 struct PoolProgress {

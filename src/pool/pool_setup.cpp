@@ -14,10 +14,6 @@
 namespace kaq::pool {
 namespace {
 
-OrderTable& Order() {
-    return CompetitionData().Pool.PoolBoutOrder;
-}
-
 bool OutOfPool(const FencerRecord& fencer) {
     return fencer.DisplayName.isEmpty() || fencer.Withdrawn != 0;
 }

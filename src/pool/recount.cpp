@@ -12,14 +12,6 @@
 namespace kaq::pool {
 namespace {
 
-int PoolSize() {
-    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
-}
-
-int BoutTotal() {
-    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
-}
-
 // A score as a cell may hold it: a whole number from 0 to the pool's touch limit, blanks
 // around it allowed. Anything else (empty, a sign, a fraction, over the limit) is no score.
 std::optional<int> Score(const QString& text) {

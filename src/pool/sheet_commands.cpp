@@ -29,14 +29,6 @@
 namespace kaq::pool {
 namespace {
 
-OrderTable& Order() {
-    return CompetitionData().Pool.PoolBoutOrder;
-}
-
-int PoolSize() {
-    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
-}
-
 // The bout on the board has begun: a touch scored or the clock moved.
 bool BoutBegun() {
     const auto& clock = engine::Clock();
