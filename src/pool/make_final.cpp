@@ -43,7 +43,7 @@ bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* e
     if (fencingTime) {
         pool.TournamentId = Link().TournamentId();
         pool.EventId = Link().EventId();
-        pool.PoolId = Link().PoolId();
+        pool.PoolId = Link().MatchId();
     }
     return ReplaceFile(folder + *file, fencingTime ? PoolResultsXml(pool) : PoolResultsCsv(pool), error);
 }

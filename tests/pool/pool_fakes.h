@@ -28,7 +28,7 @@ public:
     void EndAssignment() override { calls.push_back(QStringLiteral("EndAssignment")); }
     QString TournamentId() override { return QStringLiteral("T-7"); }
     QString EventId() override { return QStringLiteral("E<1>"); }
-    QString PoolId() override { return QStringLiteral("P&2"); }
+    QString MatchId() override { return QStringLiteral("P&2"); }
 };
 
 // A partner strip fencing the bout the test names; a completed bout is kept and answered with
