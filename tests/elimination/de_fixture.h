@@ -114,7 +114,9 @@ public:
     }
     // Fences the table to its end; `rightWins` picks the winner of every bout.
     void FenceAll(bool rightWins) {
-        for (int guard = 0; guard < 16 && Open(); ++guard) rightWins ? Fence(10, 15) : Fence(15, 10);
+        const int limit = DeTableau::ScoreLimit();
+        for (int guard = 0; guard < 16 && Open(); ++guard)
+            rightWins ? Fence(limit - 5, limit) : Fence(limit, limit - 5);
     }
     // A bout of the table in use is on the strip.
     static bool Open() {
