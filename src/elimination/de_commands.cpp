@@ -223,6 +223,7 @@ void DeTableau::Activate(int tableSize) {
     if (board::Scoreboard* b = board::CurrentBoard()) m.Format = b->FormatLabel()->text();
 
     const int number = BoutNumberOf(tableSize);
+    m.BoutNumber = t.IsBout(number) ? QString::number(number) : QString();
     if (number >= t.Finished()) {
         m.FinalizeEnabled = true;
         if (tableSize == 16) m.DoneEnabled = false;
@@ -261,8 +262,10 @@ void DeTableau::Refill(int tableSize) {
         const DeBout& b = t.Bout(k);
         DePlace& next = m.Place(b.WinnerPlace);
         const auto fill = [&](int winner) {
-            m.Score(b.Upper).Text = QString::number(Get(r, RightScore));
-            m.Score(b.Lower).Text = QString::number(Get(r, LeftScore));
+            // A bye pairing has no score to show.
+            const bool real = IsRealBout(m.Place(b.Upper).Text, m.Place(b.Lower).Text);
+            m.Score(b.Upper).Text = real ? QString::number(Get(r, RightScore)) : QString();
+            m.Score(b.Lower).Text = real ? QString::number(Get(r, LeftScore)) : QString();
             next.Text = NameOf(winner);
             // The final names its champion whatever the places read.
             const bool final = tableSize == 8 && k == t.BoutCount;

@@ -56,6 +56,7 @@ struct DeSheetModel {
     bool UndoFaded = false;  // Back in the system's button face while unavailable
 
     QString Format, RefName, StartTime, PoolTab;
+    QString BoutNumber;    // the bout on the strip (table of 8)
     bool RefShown = true;  // lblRef: hidden for good once there is no referee
     bool RefNameShown = false;
     bool TimeShown = false;
