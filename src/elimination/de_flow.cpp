@@ -356,8 +356,9 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
     LoadBout(tableSize, winner, recorded);
 }
 
-// The first undecided bout that is not out on the partner strip; the end of the table once every
-// bout is decided; 0 when only the partner's bout is open.
+// The first undecided bout that is not out on the partner strip and whose fencers are both known
+// (the bouts feeding it decided); the end of the table once every bout is decided; 0 when no open
+// bout can be fenced here now.
 int DeTableau::NextBout(int tableSize) const {
     const DeBracket& t = BracketFor(tableSize);
     const DEBoutRecord* records =
@@ -368,7 +369,9 @@ int DeTableau::NextBout(int tableSize) const {
     for (int k = 1; k <= t.BoutCount; ++k) {
         if (Decided(records[k])) continue;
         open = true;
-        if (k != partner) return k;
+        const auto& feeders = t.Bout(k).Feeders;
+        const bool ready = feeders[0] == 0 || (Decided(records[feeders[0]]) && Decided(records[feeders[1]]));
+        if (k != partner && ready) return k;
     }
     return open ? 0 : t.Finished();
 }

@@ -258,6 +258,13 @@ TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
         EXPECT_EQ(size == 16 ? Counts().DE16BoutNumber : Counts().DE8BoutNumber, 0);
         EXPECT_EQ(Shown(), std::make_pair(0, 0));
     }
+    // A semi-final waits for the partner's quarter-final: the other semi-final comes first.
+    SetUp();
+    partner.bout = 2;
+    Start(8);
+    for (int k = 0; k < 3; ++k) Fence(10, 15);  // bouts 1, 3 and 4
+    EXPECT_EQ(Counts().DE8BoutNumber, 6);
+    EXPECT_EQ(Shown(), std::make_pair(3, 7));
 }
 
 }  // namespace

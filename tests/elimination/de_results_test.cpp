@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/state_file.h"
+#include "core/tournament_link.h"
 #include "de_fixture.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
@@ -126,6 +127,25 @@ TEST_F(DeResultsTest, MakeFinalWritesFirstThenArchivesUnderAnUnusedName) {
     EXPECT_EQ(Counts().DETableSize, 0);
     EXPECT_EQ(Data(), DEData{});
     EXPECT_FALSE(Sheet(8).FinalizeEnabled);
+}
+
+TEST_F(DeResultsTest, WithTheLinkOnTheEndIsReportedAndNoInfoFollows) {
+    class Linked final : public TournamentLink {
+    public:
+        std::vector<QString> calls;
+        bool On() override { return true; }
+        void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
+        void EndAssignment() override { calls.push_back("EndAssignment"); }
+        void WriteEndLog() override { calls.push_back("WriteEndLog"); }
+        AssignedMatch Match() override { return {}; }  // no match list was sent
+    } link;
+    ScopedProvider<TournamentLink> installed(&link);
+    Start(2);
+    EXPECT_EQ(Sheet(8).PoolTab, ", match ");
+    Fence(10, 15);
+    link.calls.clear();
+    ASSERT_TRUE(de->MakeFinal());
+    EXPECT_EQ(link.calls, (std::vector<QString>{"EndAssignment", "WriteEndLog"}));
 }
 
 TEST_F(DeResultsTest, ACancelledOrFailedWriteLeavesTheDEAsItWas) {

@@ -112,6 +112,9 @@ TEST_F(DeScoresTest, ScoresOutsideTheFormatsLimitAreRefused) {
         {BoutType::DeBestOf3, "2", true},         {BoutType::DeBestOf3, "3", false},
         {BoutType::DeThreePeriods, "14.5", true},
     };
+    // Without a DE format chosen the limit is the longest bout's.
+    Competition().BoutType = BoutType::SingleBout;
+    EXPECT_EQ(DeTableau::ScoreLimit(), 15);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " '" << c.text << "'");
         SetUp();

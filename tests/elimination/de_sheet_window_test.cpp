@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "core/data_folder.h"
+#include "core/state_file.h"
 #include "de_fixture.h"
 #include "elimination/de_sheet_window.h"
 #include "engine/status_files.h"
@@ -148,6 +149,66 @@ TEST_F(DeSheetWindowTest, ActivationMarksTheBoutOnTheStripAndSetsTheButtons) {
         EXPECT_EQ(Control<QLabel>(size, "lblPoolTab")->text(), size == 16 ? "T16" : "T8");
         // The activation wrote the status.
         EXPECT_TRUE(QFile::exists(StateFilePath("status")));
+    }
+}
+
+TEST_F(DeSheetWindowTest, ARefillOrABackIsEndedByTheNextActivation) {
+    Start(8);
+    Fence(10, 15);
+    engine::SaveStatus("undo");
+    QFile::remove(StateFilePath("status"));
+    // A refill leaves RestoringStatus set: the activation clears it and writes nothing.
+    MainModule().RestoringStatus = true;
+    de->Activate(8);
+    EXPECT_FALSE(MainModule().RestoringStatus);
+    EXPECT_FALSE(QFile::exists(StateFilePath("status")));
+    EXPECT_TRUE(Sheet(8).UndoEnabled);
+    // After Back the activation takes undo.kaq away, so Back goes one bout back only.
+    engine::UndoScoresheet().UndoPending = true;
+    de->Activate(8);
+    EXPECT_TRUE(QFile::exists(StateFilePath("status")));
+    EXPECT_FALSE(QFile::exists(StateFilePath("undo")));
+    EXPECT_FALSE(engine::UndoScoresheet().UndoPending);
+    de->Activate(8);
+    EXPECT_FALSE(Sheet(8).UndoEnabled);
+}
+
+TEST_F(DeSheetWindowTest, BackInBestOf3TakesTheLastMatchBack) {
+    struct Case {
+        int left, right, priority;
+        std::int32_t timeLeft;
+        int shownLeft, shownRight, winsLeft, winsRight;
+        std::int64_t clock;
+    };
+    const Case cases[] = {
+        {5, 3, 0, 42000, 4, 3, 0, 1, 42000},  // the left fencer's win taken back, "5" shown as "4"
+        {4, 4, 1, 0, 4, 4, 1, 0, 1},          // a level match won on priority by the right fencer
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Start(8, BoutType::DeBestOf3);
+        auto& bout = engine::Bout();
+        bout.BestOf3WinsLeft = 1;
+        bout.BestOf3WinsRight = 1;
+        bout.BestOf3Match = 2;
+        bout.BestOf3Undo = {static_cast<std::int16_t>(c.left),
+                            static_cast<std::int16_t>(c.right),
+                            c.timeLeft,
+                            static_cast<std::int16_t>(c.priority),
+                            0,
+                            0,
+                            1,
+                            1,
+                            2,
+                            false};
+        de->Back(8);
+        EXPECT_EQ(bout.ScoreLeft, c.shownLeft);
+        EXPECT_EQ(bout.ScoreRight, c.shownRight);
+        EXPECT_EQ(bout.BestOf3WinsLeft, c.winsLeft);
+        EXPECT_EQ(bout.BestOf3WinsRight, c.winsRight);
+        EXPECT_EQ(engine::Clock().TimeLeftMs, c.clock);
+        EXPECT_TRUE(engine::UndoScoresheet().UndoPending);
+        EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     }
 }
 
