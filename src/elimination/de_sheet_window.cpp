@@ -220,8 +220,9 @@ void DeSheetWindow::Mirror() {
     for (int c = 0; c < static_cast<int>(scores_.size()); ++c)
         for (int i = 0; i < static_cast<int>(scores_[c].size()); ++i) {
             QLineEdit* box = scores_[c][i];
-            // The operator's own typing is the model's already; only what the logic wrote goes in.
-            if (box != focusWidget() || box->isReadOnly()) SetText(box, m.Scores[c][i].Text);
+            // The operator's typing is the model's already, so only what the logic wrote (a refused
+            // correction put back) changes the box.
+            SetText(box, m.Scores[c][i].Text);
             box->setReadOnly(m.Scores[c][i].Locked);
             box->setFocusPolicy(m.Scores[c][i].Locked ? Qt::NoFocus : Qt::StrongFocus);
         }

@@ -204,6 +204,14 @@ TEST_F(DeFlowTest, RemovalQuestionsLeaveEverythingWhenAnsweredNo) {
     de->Withdraw(8, {1, 0});
     de->Withdraw(8, {7, 0});
     EXPECT_TRUE(prompter.asked.empty());
+    // A place of the bout on the strip that no fencer has reached yet.
+    Fence(10, 15);
+    Counts().DE8BoutNumber = 5;
+    de->Activate(8);
+    ASSERT_TRUE(Sheet(8).Names[1][1].Enabled);
+    de->Withdraw(8, {1, 1});
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_FALSE(Decided(Data().DE8Bouts[5]));
 }
 
 TEST_F(DeFlowTest, SkipCyclesThroughTheOpenBoutsOfTheRound) {
