@@ -86,6 +86,8 @@ void DeTableau::EditScore(int tableSize, PlaceRef box, const QString& text) {
     if (box.Column < 0 || box.Column >= static_cast<int>(m.Scores.size()) || box.Index < 0 ||
         box.Index >= static_cast<int>(m.Scores[box.Column].size()))
         return;
+    // A locked box takes no typing.
+    if (m.Score(box).Locked) return;
     m.Score(box).Text = text;
     const DeBracket& t = *m.Bracket;
     const int bout = t.BoutAt(box);

@@ -233,6 +233,8 @@ TEST_F(DeSheetWindowTest, TypingACorrectionInABoxMovesTheWinner) {
     Settle();
     EXPECT_TRUE(Box(8, "Score1(0)")->isReadOnly());
     EXPECT_EQ(Box(8, "Score1(0)")->text(), "");
+    de->EditScore(8, {0, 0}, "7");
+    EXPECT_EQ(Sheet(8).Scores[0][0].Text, "");
 }
 
 TEST_F(DeSheetWindowTest, DoubleClickRemovesTheFencerWithOrWithoutABlackCard) {
