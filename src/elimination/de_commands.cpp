@@ -337,7 +337,10 @@ void DeTableau::SkipButton(int tableSize) {
 
 void DeTableau::SkipBout() {
     const int tableSize = sheet8_.Visible ? 8 : (sheet16_.Visible ? 16 : 0);
-    if (tableSize == 0) return;
+    if (tableSize == 0) {
+        FlushKeys();
+        return;
+    }
     DeSheetModel& m = Sheet(tableSize);
     const DeBracket& t = *m.Bracket;
     if (!m.SkipEnabled) return;

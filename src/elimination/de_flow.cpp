@@ -57,10 +57,6 @@ void DeTableau::Mirror(int tableSize) {
     if (pool::SheetWindow* w = tableSize == 16 ? window16_ : window8_) w->Mirror();
 }
 
-const DeBracket& DeTableau::InUse() const {
-    return BracketFor(Counts().DETableSize);
-}
-
 int& DeTableau::BoutNumberOf(int tableSize) {
     return tableSize == 16 ? Counts().DE16BoutNumber : Counts().DE8BoutNumber;
 }
@@ -438,14 +434,6 @@ void DeTableau::RemoveFencer(int fencer) {
         Link().SendInfo('E');
         Link().AwaitAssignment(false);
     }
-}
-
-int DeTableau::BoutsToGo() const {
-    const DeBracket& t = InUse();
-    const DEBoutRecord* records =
-        Counts().DETableSize == 16 ? CompetitionData().DE.DE16Bouts.data() : CompetitionData().DE.DE8Bouts.data();
-    return static_cast<int>(
-        std::count_if(records + 1, records + t.Finished(), [](const DEBoutRecord& r) { return !Decided(r); }));
 }
 
 void DeTableau::CaptureStatus(StatusRecord& s) const {

@@ -54,8 +54,6 @@ public:
     void SkipBout();
     // The DE's part of taking fencer `fencer` + 1 out (his record is already marked).
     void RemoveFencer(int fencer);
-    // Bouts left in the table in use.
-    int BoutsToGo() const;
 
     // --- score boxes ---
     // The operator changed a score box's text: the bout is decided again from its pair.
@@ -97,7 +95,6 @@ public:
     QByteArray ResultsText() const;
 
 private:
-    const DeBracket& InUse() const;
     int& BoutNumberOf(int tableSize);
     DEBoutRecord* Records(int tableSize);
     std::pair<int, int> Pairing(int tableSize, int bout) const;
