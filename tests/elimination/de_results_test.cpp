@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/double_strip.h"
 #include "core/state_file.h"
 #include "core/tournament_link.h"
 #include "de_fixture.h"
@@ -146,6 +147,49 @@ TEST_F(DeResultsTest, WithTheLinkOnTheEndIsReportedAndNoInfoFollows) {
     link.calls.clear();
     ASSERT_TRUE(de->MakeFinal());
     EXPECT_EQ(link.calls, (std::vector<QString>{"EndAssignment", "WriteEndLog"}));
+}
+
+TEST_F(DeResultsTest, AServingStripReportsToItsMasterAndKeepsItsStatus) {
+    class PartnerStrip final : public DoubleStrip {
+    public:
+        int reports = 0;
+        bool LinkActive() override { return true; }
+        bool Serving() override { return true; }
+        void ReportResult() override { ++reports; }
+    } strip;
+    ScopedProvider<DoubleStrip> installed(&strip);
+    Start(9);
+    Fence(10, 15);
+    engine::SaveStatus("status");
+    de->FinishRound();
+    EXPECT_TRUE(QDir(DataFolderPath()).entryList({"DE8Data_*"}).isEmpty());
+    EXPECT_EQ(Counts().DETableSize, 8);
+    FenceAll(true);
+    engine::SaveStatus("status");
+    ASSERT_TRUE(de->MakeFinal());
+    EXPECT_EQ(strip.reports, 1);
+    EXPECT_TRUE(proposedNames.empty());
+    EXPECT_TRUE(QFile::exists(StateFilePath("status")));
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+}
+
+TEST_F(DeResultsTest, FinishRoundArchivesTheRoundUnderAnUnusedName) {
+    Start(9);
+    Fence(10, 15);
+    QFile taken(DataFolderPath() + "DE8Data_2024-03-02_14-05.kaqs");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("earlier");
+    taken.close();
+    de->FinishRound();
+    EXPECT_EQ(QDir(DataFolderPath()).entryList({"DE8Data_*"}).size(), 2);
+    QFile archive(DataFolderPath() + "DE8Data_2024-03-02_14-05_2.kaqs");
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const auto round = DecodeStatusFile(archive.readAll());
+    ASSERT_TRUE(round.has_value());
+    EXPECT_TRUE(Decided(round->DE.DE16Bouts[2]));
+    EXPECT_FALSE(Decided(round->DE.DE8Bouts[1]));
+    // The new status is the table of 8's.
+    EXPECT_TRUE(QFile::exists(StateFilePath("status")));
 }
 
 TEST_F(DeResultsTest, ACancelledOrFailedWriteLeavesTheDEAsItWas) {
