@@ -57,7 +57,8 @@ inline settings::FormatOption OptionOf(BoutType type) {
 class DeTest : public ::testing::Test {
 public:
     ScriptedPrompter prompter;
-    std::unique_ptr<DeTableau> de;
+    std::unique_ptr<DeTableau> owned;
+    DeTableau* de = nullptr;  // the tableau under test: the fixture's own unless a test says
 
     void SetUp() override {
         pool::ResetAll();
@@ -67,7 +68,8 @@ public:
         prompter.asked.clear();
         QDir(DataFolderPath()).removeRecursively();
         QDir().mkpath(DataFolderPath());
-        de = std::make_unique<DeTableau>(prompter);
+        owned = std::make_unique<DeTableau>(prompter);
+        de = owned.get();
     }
     void TearDown() override { pool::ResetAll(); }
 
@@ -89,8 +91,8 @@ public:
         engine::SetBoutFormat();
         engine::SetPeriods();
     }
-    // Fencers 1..n entered in ranking order (the rest empty and withdrawn); the DE set up.
-    void Start(int n, BoutType type = BoutType::DeThreePeriods, const QStringList& names = kNames) {
+    // Fencers 1..n entered in ranking order (the rest empty and withdrawn) for a DE of `type`.
+    static void Enter(int n, BoutType type = BoutType::DeThreePeriods, const QStringList& names = kNames) {
         ChooseFormat(type);
         auto& competition = Competition();
         for (int i = 0; i < 16; ++i) {
@@ -104,6 +106,10 @@ public:
         competition.FencerCount = n;
         Counts().DEFencerCount = n;
         Counts().DETableSize = n > 8 ? 16 : 8;
+    }
+    // ... and the DE set up.
+    void Start(int n, BoutType type = BoutType::DeThreePeriods, const QStringList& names = kNames) {
+        Enter(n, type, names);
         de->SetUpDETable();
     }
     // The bout on the board ends left-right and is recorded.

@@ -11,7 +11,8 @@ class DeRestoreTest : public DeTest {
 protected:
     // Rebuilds the tableau as a status restore does: a new sheet pair over the tables.
     void Restore() {
-        de = std::make_unique<DeTableau>(prompter);
+        owned = std::make_unique<DeTableau>(prompter);
+        de = owned.get();
         MainModule().RestoringStatus = true;
         de->SetUpDETable();
     }

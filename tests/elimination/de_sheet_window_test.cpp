@@ -24,6 +24,9 @@ protected:
     std::unique_ptr<DeSheetWindow> window8, window16;
 
     void SetUp() override {
+        // The windows go before the tableau they mirror.
+        window8.reset();
+        window16.reset();
         DeTest::SetUp();
         window8 = std::make_unique<DeSheetWindow>(*de, 8);
         window16 = std::make_unique<DeSheetWindow>(*de, 16);
