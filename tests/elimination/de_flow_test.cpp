@@ -275,5 +275,20 @@ TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
     EXPECT_EQ(Shown(), std::make_pair(3, 7));
 }
 
+TEST_F(DeFlowTest, ARenamedFencerShowsOnTheSheetWhereverHeStands) {
+    Start(8);
+    Fence(10, 15);  // seed 1 goes on
+    de->Show(8);
+    Competition().Fencers[0].DisplayName = "ADAMS-KING Anna";
+    Competition().Fencers[7].DisplayName = "HILL Hope-Marie";
+    de->ShowCorrectedName(1);
+    de->ShowCorrectedName(8);
+    EXPECT_EQ(Name(8, 0, 0), "ADAMS-KING Anna");
+    EXPECT_EQ(Name(8, 0, 1), "HILL Hope-Marie");
+    EXPECT_EQ(Name(8, 1, 0), "ADAMS-KING Anna");
+    de->ShowCorrectedName(17);  // no such fencer: nothing changes
+    EXPECT_EQ(Name(8, 0, 2), kNames[4]);
+}
+
 }  // namespace
 }  // namespace kaq::elimination::test
