@@ -97,5 +97,29 @@ TEST_F(DeRestoreTest, TheDEsStatusFieldsRoundTripWithinTheirRanges) {
     EXPECT_EQ(back.DE16RoundOneDone, 0);
 }
 
+TEST_F(DeRestoreTest, RecordsNamingNoFencerAreAbsorbed) {
+    for (const std::int16_t value : {std::int16_t{-1}, std::int16_t{17}, std::int16_t{32767}, std::int16_t{-32768}}) {
+        SCOPED_TRACE(value);
+        SetUp();
+        Enter(12);
+        Counts().DETableSize = 8;
+        Counts().DE8BoutNumber = 8;
+        Counts().DE16BoutNumber = 9;
+        for (auto* table : {Data().DE8Bouts.data(), Data().DE16Bouts.data()})
+            for (int k = 0; k < 9; ++k) table[k].Fields.fill(value);
+        Restore();
+        de->Activate(8);
+        de->Withdraw(8, {2, 0});
+        de->EditScore(8, {2, 0}, "3");
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_EQ(Counts().DE8BoutNumber, 8);
+        // Every place shows a fencer of the field, a bye, a default or nothing.
+        QStringList known = kNames.mid(0, 12);
+        known << QString() << kBye << kDefaulted;
+        for (const auto& column : Sheet(8).Names)
+            for (const DePlace& p : column) EXPECT_TRUE(known.contains(p.Text)) << p.Text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kaq::elimination::test
