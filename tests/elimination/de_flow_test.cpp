@@ -19,11 +19,14 @@ TEST_F(DeFlowTest, SeedingPlacesByesAndLandsOnTheFirstRealBout) {
         bool firstRound, semiFinals, seed2, seed3;
     };
     const Case cases[] = {
-        {2, 8, 7, {1, 2}, 6, false, false, false, true},  {3, 8, 6, {3, 2}, 5, false, true, true, false},
-        {4, 8, 5, {1, 4}, 4, false, true, true, false},   {5, 8, 2, {5, 4}, 3, true, true, false, false},
-        {6, 8, 2, {5, 4}, 2, true, true, false, false},   {7, 8, 2, {5, 4}, 1, true, true, false, false},
-        {8, 8, 1, {1, 8}, 0, true, true, false, false},   {9, 16, 2, {9, 8}, 7, true, true, false, false},
-        {12, 16, 2, {9, 8}, 4, true, true, false, false}, {16, 16, 1, {1, 16}, 0, true, true, false, false},
+        {2, 8, 7, {1, 2}, 6, false, false, false, true},   {3, 8, 6, {3, 2}, 5, false, true, true, false},
+        {4, 8, 5, {1, 4}, 4, false, true, true, false},    {5, 8, 2, {5, 4}, 3, true, true, false, false},
+        {6, 8, 2, {5, 4}, 2, true, true, false, false},    {7, 8, 2, {5, 4}, 1, true, true, false, false},
+        {8, 8, 1, {1, 8}, 0, true, true, false, false},    {9, 16, 2, {9, 8}, 7, true, true, false, false},
+        {10, 16, 2, {9, 8}, 6, true, true, false, false},  {11, 16, 2, {9, 8}, 5, true, true, false, false},
+        {12, 16, 2, {9, 8}, 4, true, true, false, false},  {13, 16, 2, {9, 8}, 3, true, true, false, false},
+        {14, 16, 2, {9, 8}, 2, true, true, false, false},  {15, 16, 2, {9, 8}, 1, true, true, false, false},
+        {16, 16, 1, {1, 16}, 0, true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fencers);
