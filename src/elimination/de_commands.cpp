@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "board/board_procedures.h"
 #include "board/scoreboard.h"
@@ -384,7 +385,12 @@ void DeTableau::Escape(int tableSize) {
     if (Sheet(tableSize).UndoEnabled) Back(tableSize);
 }
 
+bool DeTableau::TakeSixteenKept() {
+    return std::exchange(sixteenKept_, false);
+}
+
 void DeTableau::Back(int tableSize) {
+    sixteenKept_ = tableSize == 16;
     engine::UndoScoresheet().UndoPending = true;
     engine::LoadStatus(QStringLiteral("undo"));
     engine::SaveStatus(QStringLiteral("status"));

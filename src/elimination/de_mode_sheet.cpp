@@ -56,6 +56,7 @@ void DeModeSheet::Show() {
 
 void DeModeSheet::Hide() {
     tableau_.Hide(8);
+    if (!tableau_.TakeSixteenKept()) tableau_.Hide(16);
 }
 
 bool DeModeSheet::Visible() {

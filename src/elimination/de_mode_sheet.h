@@ -23,7 +23,7 @@ public:
     void SetUpRestored() override;
     // The window of the table in use.
     void Show() override;
-    // The sheet of 8 only: the table of 16 stays up until its Done or Finish Round.
+    // Both sheets; after a Back on the table of 16 its sheet stays up (its Done takes it down).
     void Hide() override;
     bool Visible() override;
     QWidget* Form() override;

@@ -79,6 +79,9 @@ public:
     void FinishRound();
     void SkipButton(int tableSize);
     void Back(int tableSize);
+    // The close that follows Back leaves the table of 16 up, as only its Done or Finish Round
+    // takes it down: true once after a Back on that table.
+    bool TakeSixteenKept();
     void Escape(int tableSize);
     // A double-click on a place: asks, then takes the fencer out of the tableau.
     void Withdraw(int tableSize, PlaceRef place);
@@ -126,6 +129,7 @@ private:
     bool roundFinished_ = false;  // DE16RoundFinished
     bool byeAdvancing_ = false;
     bool replaying_ = false;
+    bool sixteenKept_ = false;
     int depth_ = 0;      // bye passes inside a recording call
     int boutRight_ = 0;  // the bout being recorded, then the bout loaded
     int boutLeft_ = 0;

@@ -64,14 +64,21 @@ TEST_F(DeModeSheetTest, TheDEIsSetUpShownAndFencedThroughTheSheetsInterface) {
     EXPECT_TRUE(Sheet(8).Visible);
 }
 
-TEST_F(DeModeSheetTest, TheUndoCloseLeavesTheTableOf16Up) {
+TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
     Sheets().SetUpDETable(16);
     ASSERT_TRUE(Sheet(16).Visible);
-    Sheets().HideSheets();
-    EXPECT_TRUE(Sheet(16).Visible);
-    Sheets().ShowDESheet(16);
     EXPECT_EQ(sheet->Form()->objectName(), "frmDE16");
+    Sheets().HideSheets();  // the configuration screen coming up
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+    Sheets().ShowDESheet(16);
+    ASSERT_TRUE(Sheet(16).Visible);
+    de->Back(16);
+    Settle();
+    Sheets().HideSheets();  // the close 750 ms after Back
+    EXPECT_TRUE(Sheet(16).Visible);
+    Sheets().HideSheets();
+    EXPECT_FALSE(Sheet(16).Visible);
 }
 
 TEST_F(DeModeSheetTest, ARestoredTableOf8AfterTheRoundOf16ComesBackFromTheStatusFile) {
