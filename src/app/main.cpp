@@ -4,15 +4,16 @@
 #include "board/engine_dialogs.h"
 #include "board/engine_views.h"
 #include "board/priority_window.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/program_entry.h"
 #include "doublestrip/double_strip_provider.h"
+#include "elimination/de_mode_sheet.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
 #include "platform/key_state.h"
-#include "competition/sheet_dispatcher.h"
 #include "pool/pool_mode_sheet.h"
 #include "settings/settings_provider.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     kaq::settings::InstallSettingsProvider();
     kaq::competition::InstallSheetDispatcher();
     kaq::pool::RegisterPoolSheet();
+    kaq::elimination::RegisterDESheet();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".

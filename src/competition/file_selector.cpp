@@ -526,4 +526,12 @@ QString ChooseListFileToWrite() {
     return WaitFor(window);
 }
 
+QString ChooseResultsFileToWrite(const QString& proposedName) {
+    ExploreOutWindow* window = ExploreOut();
+    window->EnableKinds(true, false, false);
+    window->ChooseKind(WriteKind::Csv);
+    window->SetTempFileName(proposedName);
+    return WaitFor(window);
+}
+
 }  // namespace kaq::competition

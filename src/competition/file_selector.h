@@ -188,5 +188,8 @@ QString ChooseFileToRead();
 // Shows frmExploreOut for a competitor list (only the list option offered, no name proposed)
 // and waits the same way.
 QString ChooseListFileToWrite();
+// Shows frmExploreOut for a comma-separated results file proposing `proposedName` (only the CSV
+// option offered) and waits the same way.
+QString ChooseResultsFileToWrite(const QString& proposedName);
 
 }  // namespace kaq::competition

@@ -573,5 +573,187 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
 }
 
+// A DE saved as a status file: the fencers, the record and the tables as the program writes them.
+class DEProgramTest : public ProgramTest {
+protected:
+    StatusFileContent saved;
+
+    void Fencers(int count) {
+        const char* names[] = {"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di",  "ECHO Eve", "FOXTROT Flo",
+                               "GOLF Gil",  "HOTEL Hal", "INDIA Ida",  "JULIET Jo", "KILO Kit", "LIMA Lu"};
+        for (int i = 0; i < 16; ++i) {
+            if (i < count)
+                saved.Fencers[i].DisplayName = names[i];
+            else
+                saved.Fencers[i].Withdrawn = -1;
+        }
+        StatusRecord& r = saved.Record;
+        r.CompetitionMode = CompetitionMode::DirectElimination;
+        r.BoutType = BoutType::DeThreePeriods;
+        r.PeriodCount = 3;
+        r.FencerCount = static_cast<std::int16_t>(count);
+        r.DEFencerCount = static_cast<std::int16_t>(count);
+        r.DETableSize = count > 8 ? 16 : 8;
+        saved.CyranoMatches.resize(1);
+    }
+    // A decided bout: number, right and left fencer, their scores and whether the right one won.
+    static DEBoutRecord Bout(int number, int right, int left, int rightScore, int leftScore, bool rightWon) {
+        DEBoutRecord r;
+        r.Fields[0] = static_cast<std::int16_t>(number);
+        r.Fields[1] = static_cast<std::int16_t>(left);
+        r.Fields[2] = static_cast<std::int16_t>(right);
+        r.Fields[12] = static_cast<std::int16_t>(leftScore);
+        r.Fields[13] = static_cast<std::int16_t>(rightScore);
+        (rightWon ? r.Fields[15] : r.Fields[14]) = -1;
+        return r;
+    }
+    void Save() {
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+    }
+    std::optional<StatusFileContent> Status() const {
+        const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
+        if (!bytes) return std::nullopt;
+        return DecodeStatusFile(*bytes);
+    }
+    // The sheet of 8 comes back; Done gives the board the keys.
+    void BackToTheBoard() {
+        QString sheet;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                sheet = Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("");
+                return !sheet.isEmpty();
+            },
+            10000))
+            << "the DE sheet did not come back";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
+        Press("Return");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("").isEmpty();
+            },
+            5000))
+            << "Done did not close the sheet";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+        QThread::msleep(800);
+    }
+};
+
+// Twelve fencers, the round of 16 fenced and bout 1 of the table of 8: the program comes back on
+// that table of 8, and its next bout pairs the winners of bouts 3 and 4 of the round of 16.
+TEST_F(DEProgramTest, ATableOf8FedByATableOf16ComesBackAsThatTable) {
+    Fencers(12);
+    StatusRecord& r = saved.Record;
+    r.DETableSize = 8;
+    r.DE16BoutNumber = 9;
+    r.DE8BoutNumber = 2;
+    r.DEBoutCount = 7;
+    // Winners in bout order: 1, 8, 12, 4, 3, 11, 10, 2.
+    const int pairs[][2] = {{1, 16}, {9, 8}, {5, 12}, {13, 4}, {3, 14}, {11, 6}, {7, 10}, {15, 2}};
+    const bool rightWins[] = {true, false, false, false, true, true, false, false};
+    for (int k = 1; k <= 8; ++k) {
+        const auto [right, left] = std::pair(pairs[k - 1][0], pairs[k - 1][1]);
+        const bool bye = right > 12 || left > 12;
+        const bool rightWon = rightWins[k - 1];
+        saved.DE.DE16Bouts[k] = bye ? Bout(k, right, left, 0, 0, rightWon)
+                                    : Bout(k, right, left, rightWon ? 15 : 9, rightWon ? 9 : 15, rightWon);
+    }
+    saved.DE.DE8Bouts[1] = Bout(1, 1, 8, 15, 10, true);
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_NO_FATAL_FAILURE(BackToTheBoard());
+    for (int touch = 0; touch < 15; ++touch) Press("Right");
+    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "15"); }, 5000)) << "the touches did not score";
+    Press("n");
+    std::optional<StatusFileContent> now;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            now = Status();
+            return now && now->Record.DE8BoutNumber == 3;
+        },
+        5000))
+        << "the bout was not recorded";
+    const DEBoutRecord& bout2 = now->DE.DE8Bouts[2];
+    EXPECT_EQ(bout2.Fields[2], 12);  // the right fencer: the winner of bout 3 of the round of 16
+    EXPECT_EQ(bout2.Fields[1], 4);   // the left fencer: the winner of bout 4
+    EXPECT_EQ(bout2.Fields[15], -1);
+    EXPECT_EQ(now->Record.DETableSize, 8);
+    EXPECT_EQ(now->DE.DE16Bouts, saved.DE.DE16Bouts);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// Six fencers, bout 3 saved at 15-9 on the board: the sheet records it as it comes up, the bye of
+// bout 4 passes and the first semi-final is next.
+TEST_F(DEProgramTest, ABoutAtItsLimitIsRecordedWhenTheSheetComesUp) {
+    Fencers(6);
+    StatusRecord& r = saved.Record;
+    r.DE8BoutNumber = 3;
+    r.DEBoutCount = 5;
+    r.ScoreLeftText = "9";
+    r.ScoreRightText = "15";
+    saved.DE.DE8Bouts[1] = Bout(1, 1, 8, 0, 0, true);
+    saved.DE.DE8Bouts[2] = Bout(2, 5, 4, 11, 15, false);
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    std::optional<StatusFileContent> now;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            now = Status();
+            return now && now->Record.DE8BoutNumber == 5;
+        },
+        10000))
+        << "the bout on the board was not recorded";
+    const DEBoutRecord& bout3 = now->DE.DE8Bouts[3];
+    EXPECT_EQ(bout3.Fields[2], 3);
+    EXPECT_EQ(bout3.Fields[1], 6);
+    EXPECT_EQ(bout3.Fields[13], 15);
+    EXPECT_EQ(bout3.Fields[12], 9);
+    EXPECT_EQ(bout3.Fields[15], -1);
+    EXPECT_EQ(now->DE.DE8Bouts[4].Fields[14], -1);  // seed 2 over the bye
+    EXPECT_EQ(now->DE.DE8Bouts[1], saved.DE.DE8Bouts[1]);
+    EXPECT_EQ(now->DE.DE8Bouts[2], saved.DE.DE8Bouts[2]);
+    EXPECT_EQ(now->Record.ScoreLeftText, "0");
+    EXPECT_EQ(now->Record.ScoreRightText, "0");
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A best-of-3 semi-final saved in its second match: after a restart the same bout stands with its
+// first match and the wins.
+TEST_F(DEProgramTest, ABestOf3BoutComesBackWithItsMatchesAndWins) {
+    Fencers(4);
+    StatusRecord& r = saved.Record;
+    r.BoutType = BoutType::DeBestOf3;
+    r.PeriodCount = 1;
+    r.DE8BoutNumber = 5;
+    r.DEBoutCount = 3;
+    r.BestOf3Match = 2;
+    r.BestOf3WinsLeft = 1;
+    r.ScoreLeftText = "2";
+    r.ScoreRightText = "1";
+    saved.DE.BestOf3Scores[0] = {5, 3, 0};
+    const int byes[][3] = {{1, 1, 8}, {2, 5, 4}, {3, 3, 6}, {4, 7, 2}};
+    for (const auto& b : byes) {
+        saved.DE.DE8Bouts[b[0]] = Bout(b[0], b[1], b[2], 0, 0, b[1] <= 4);
+        saved.DE.DE8Bouts[b[0]].Fields[11] = -1;
+    }
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_NO_FATAL_FAILURE(BackToTheBoard());
+    std::optional<StatusFileContent> now = Status();
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->Record.DE8BoutNumber, 5);
+    EXPECT_EQ(now->Record.BestOf3Match, 2);
+    EXPECT_EQ(now->Record.BestOf3WinsLeft, 1);
+    EXPECT_EQ(now->Record.BestOf3WinsRight, 0);
+    EXPECT_EQ(now->DE.BestOf3Scores, saved.DE.BestOf3Scores);
+    EXPECT_EQ(now->Record.ScoreLeftText, "2");
+    EXPECT_EQ(now->Record.ScoreRightText, "1");
+    EXPECT_EQ(now->DE.DE8Bouts, saved.DE.DE8Bouts);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace kaq

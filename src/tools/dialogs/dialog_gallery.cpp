@@ -45,6 +45,8 @@
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
+#include "elimination/de_sheet_window.h"
+#include "elimination/de_tableau.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -346,6 +348,48 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
     sheet.Hide();
 }
 
+// A DE under way: the table of 8 of six fencers after two bouts and a semi-finalist defaulted,
+// the other semi-final on the strip; or the round of 16 of twelve fencers after two bouts.
+void ShowDESheet(const Look& look, int tableSize) {
+    const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
+                            "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana",
+                            "MEYER Lena",   "NOVAK Petra",  "BRUN Chloe",   "HOLM Sara"};
+    const int fencers = tableSize == 16 ? 12 : 6;
+    auto& competition = Competition();
+    for (int i = 0; i < 16; ++i) {
+        competition.Fencers[i] = FencerRecord{};
+        if (i < fencers)
+            competition.Fencers[i].DisplayName = names[i];
+        else
+            competition.Fencers[i].Withdrawn = -1;
+    }
+    competition.FencerCount = fencers;
+    competition.CompetitionMode = CompetitionMode::DirectElimination;
+    competition.BoutType = BoutType::DeThreePeriods;
+    pool::Counts().DEFencerCount = fencers;
+    pool::Counts().DETableSize = tableSize;
+    YesPrompter prompter;
+    elimination::DeTableau tableau(prompter);
+    elimination::DeSheetWindow window(tableau, tableSize);
+    tableau.SetUpDETable();
+    const int scores[][2] = {{15, 11}, {9, 15}};
+    for (const auto& score : scores) {
+        engine::Bout().ScoreLeft = score[0];
+        engine::Bout().ScoreRight = score[1];
+        tableau.CompleteBout();
+    }
+    if (tableSize == 8) {
+        tableau.Activate(8);
+        tableau.Withdraw(8, {1, 1});
+    }
+    engine::Bout().ScoreLeft = 3;
+    engine::Bout().ScoreRight = 2;
+    tableau.Show(tableSize);
+    Settle();
+    look(&window);
+    tableau.Hide(tableSize);
+}
+
 void ShowRemote(const Look& look) {
     input::RemoteWindow* window = input::RemoteSettingsWindow();
     window->openDialog();
@@ -590,6 +634,8 @@ const std::vector<DialogShot>& Dialogs() {
          [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), false); }},
         {QStringLiteral("frmPool16scroll"),
          [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), true); }},
+        {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8); }},
+        {QStringLiteral("frmDE16"), [](const Look& look) { ShowDESheet(look, 16); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},

@@ -1,0 +1,126 @@
+#include "elimination/de_mode_sheet.h"
+
+#include <QCoreApplication>
+
+#include "competition/competition_state.h"
+#include "core/flush_keys.h"
+#include "core/kaq_state.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
+
+namespace kaq::elimination {
+
+DeModeSheet::DeModeSheet() : tableau_(prompter_) {}
+
+DeModeSheet::~DeModeSheet() {
+    // A window still up once the application has gone is left to the system.
+    if (QCoreApplication::instance()) Unload();
+}
+
+int DeModeSheet::InUse() const {
+    return competition::Progress().DETableSize == 16 ? 16 : 8;
+}
+
+void DeModeSheet::Preload() {
+    if (!window8_) window8_ = new DeSheetWindow(tableau_, 8);
+    if (!window16_) window16_ = new DeSheetWindow(tableau_, 16);
+}
+
+void DeModeSheet::Unload() {
+    delete window8_.data();
+    delete window16_.data();
+}
+
+// A new DE of the fencers entered, whichever caller starts it: the counts and tables of an
+// earlier DE do not carry over.
+void DeModeSheet::SetUpNew(int) {
+    Preload();
+    auto& p = competition::Progress();
+    p.DEFencerCount = Competition().FencerCount;
+    p.DETableSize = p.DEFencerCount > 8 ? 16 : 8;
+    p.DE8BoutNumber = p.DE16BoutNumber = 0;
+    tableau_.ClearDEResults();
+    tableau_.SetUpDETable();
+}
+
+void DeModeSheet::SetUpRestored() {
+    Preload();
+    tableau_.SetUpDETable();
+}
+
+void DeModeSheet::Show() {
+    if (competition::Progress().DETableSize != 8 && competition::Progress().DETableSize != 16) return;
+    Preload();
+    tableau_.Show(InUse());
+}
+
+void DeModeSheet::Hide() {
+    tableau_.Hide(8);
+    if (!tableau_.TakeSixteenKept()) tableau_.Hide(16);
+}
+
+bool DeModeSheet::Visible() {
+    return tableau_.Visible(8) || tableau_.Visible(16);
+}
+
+QWidget* DeModeSheet::Form() {
+    return InUse() == 16 ? window16_.data() : window8_.data();
+}
+
+void DeModeSheet::CompleteBout() {
+    tableau_.CompleteBout();
+}
+
+void DeModeSheet::AnswerBoutReset() {
+    if (Link().On()) {
+        if (Link().State() != QLatin1String("W")) {
+            Link().SendInfo('E');
+            Settings().StopAutoEndTimer();
+            CompleteBout();
+        }
+        return;
+    }
+    const auto& p = competition::Progress();
+    const bool open = InUse() == 16 ? p.DE16BoutNumber < 9 : p.DE8BoutNumber < 8;
+    if (open) CompleteBout();
+}
+
+void DeModeSheet::SkipBout() {
+    tableau_.SkipBout();
+}
+
+int DeModeSheet::BoutsToGo() {
+    const auto& p = competition::Progress();
+    return InUse() == 16 ? 24 - p.DE16BoutNumber : 8 - p.DE8BoutNumber;
+}
+
+void DeModeSheet::ShowCorrectedName(int fencer) {
+    tableau_.ShowCorrectedName(fencer);
+}
+
+void DeModeSheet::CaptureStatus(StatusRecord& status) {
+    tableau_.CaptureStatus(status);
+}
+
+void DeModeSheet::RestoreStatus(const StatusRecord& status) {
+    tableau_.RestoreStatus(status);
+}
+
+void DeModeSheet::Clear() {
+    tableau_.ClearDEResults();
+    tableau_.ClearDE8Table();
+    tableau_.ClearDE16Table();
+    tableau_.Hide(8);
+    tableau_.Hide(16);
+}
+
+void DeModeSheet::ClearResults() {
+    tableau_.ClearDEResults();
+}
+
+void RegisterDESheet() {
+    static DeModeSheet sheet;
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &sheet);
+}
+
+}  // namespace kaq::elimination

@@ -1,0 +1,52 @@
+#pragma once
+#include <QPointer>
+
+#include "competition/mode_sheet.h"
+#include "elimination/de_sheet_window.h"
+#include "elimination/de_tableau.h"
+
+namespace kaq::elimination {
+
+// The DE's sheet as the competition sheets' dispatcher reaches it: the tableau with its two
+// windows (frmDE8 and frmDE16), set up, shown, completed, skipped, saved, restored and cleared
+// here.
+class DeModeSheet : public competition::ModeSheet {
+public:
+    DeModeSheet();
+    ~DeModeSheet() override;
+
+    DeTableau& Tableau() { return tableau_; }
+
+    void Preload() override;
+    void Unload() override;
+    void SetUpNew(int tableSize) override;
+    void SetUpRestored() override;
+    // The window of the table in use.
+    void Show() override;
+    // Both sheets; after a Back on the table of 16 its sheet stays up (its Done takes it down).
+    void Hide() override;
+    bool Visible() override;
+    QWidget* Form() override;
+    void CompleteBout() override;
+    void AnswerBoutReset() override;
+    void SkipBout() override;
+    int BoutsToGo() override;
+    void ShowCorrectedName(int fencer) override;
+    void CaptureStatus(StatusRecord& status) override;
+    void RestoreStatus(const StatusRecord& status) override;
+    void Clear() override;
+    void ClearResults() override;
+
+private:
+    int InUse() const;
+
+    pool::MessagePrompter prompter_;
+    DeTableau tableau_;
+    QPointer<DeSheetWindow> window8_;
+    QPointer<DeSheetWindow> window16_;
+};
+
+// Registers the DE's sheet for the DE mode (the program does this once at start-up).
+void RegisterDESheet();
+
+}  // namespace kaq::elimination

@@ -1,0 +1,147 @@
+// The DE as the rest of the program reaches it: through the competition sheets' dispatcher, the
+// bout reset, the status files and Clear All.
+#include <QApplication>
+
+#include "competition/sheet_dispatcher.h"
+#include "de_fixture.h"
+#include "elimination/de_mode_sheet.h"
+#include "engine/bout_end.h"
+#include "engine/bout_reset.h"
+#include "engine/status_files.h"
+
+namespace kaq::elimination::test {
+namespace {
+
+class DeModeSheetTest : public DeTest {
+protected:
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
+    std::unique_ptr<DeModeSheet> sheet;
+
+    void SetUp() override {
+        DeTest::SetUp();
+        Restart();
+    }
+    void TearDown() override {
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        sheet.reset();
+        DeTest::TearDown();
+    }
+    // The program as it starts again: a new DE sheet registered, its windows made.
+    void Restart() {
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        sheet.reset();
+        sheet = std::make_unique<DeModeSheet>();
+        sheet->Preload();
+        de = &sheet->Tableau();
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, sheet.get());
+    }
+    // The bout on the board ends at these scores and the referee presses Next.
+    static void FenceAndNext(int left, int right) {
+        engine::Bout().ScoreLeft = left;
+        engine::Bout().ScoreRight = right;
+        engine::CheckBoutComplete();
+        ASSERT_TRUE(engine::Bout().NextFlasherOn);
+        engine::ResetBout();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(DeModeSheetTest, TheDEIsSetUpShownAndFencedThroughTheSheetsInterface) {
+    Enter(6);
+    Counts().DE8BoutNumber = 5;  // left by an earlier DE
+    Sheets().SetUpDETable(8);
+    EXPECT_TRUE(Sheets().AnySheetVisible());
+    EXPECT_EQ(Counts().DE8BoutNumber, 2);
+    EXPECT_EQ(Shown(), std::make_pair(5, 4));
+    EXPECT_EQ(Sheets().BoutsToGo(), 6);
+    Sheets().HideSheets();
+    ASSERT_NO_FATAL_FAILURE(FenceAndNext(15, 9));  // seed 4 (left) wins
+    EXPECT_EQ(WinnerOf(Data().DE8Bouts[2]), 4);
+    EXPECT_EQ(Counts().DE8BoutNumber, 3);
+    EXPECT_TRUE(Sheet(8).Visible);
+}
+
+TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
+    Enter(12);
+    Sheets().SetUpDETable(16);
+    ASSERT_TRUE(Sheet(16).Visible);
+    EXPECT_EQ(sheet->Form()->objectName(), "frmDE16");
+    Sheets().HideSheets();  // the configuration screen coming up
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+    Sheets().ShowDESheet(16);
+    ASSERT_TRUE(Sheet(16).Visible);
+    de->Back(16);
+    Settle();
+    Sheets().HideSheets();  // the close 750 ms after Back
+    EXPECT_TRUE(Sheet(16).Visible);
+    Sheets().HideSheets();
+    EXPECT_FALSE(Sheet(16).Visible);
+}
+
+TEST_F(DeModeSheetTest, ARestoredTableOf8AfterTheRoundOf16ComesBackFromTheStatusFile) {
+    Enter(11);
+    Sheets().SetUpDETable(16);
+    FenceAll(true);
+    de->FinishRound();
+    Fence(15, 10);
+    QStringList before;
+    for (const DePlace& p : Sheet(8).Names[0]) before << p.Text;
+    for (const DePlace& p : Sheet(8).Names[1]) before << p.Text;
+    ASSERT_TRUE(engine::SaveStatus("status"));
+    ASSERT_GT(Competition().FencerCount, 8);
+
+    Restart();
+    Data() = DEData{};
+    Counts() = {};
+    engine::LoadStatus("status");
+    Settle();
+    EXPECT_FALSE(MainModule().RestoringStatus);
+    EXPECT_EQ(Counts().DETableSize, 8);
+    EXPECT_TRUE(de->RoundFinished());
+    EXPECT_TRUE(Sheet(8).Visible);
+    QStringList after;
+    for (const DePlace& p : Sheet(8).Names[0]) after << p.Text;
+    for (const DePlace& p : Sheet(8).Names[1]) after << p.Text;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Counts().DE8BoutNumber, 2);
+    StatusRecord s;
+    de->CaptureStatus(s);
+    EXPECT_EQ(s.DEBoutCount, 7);
+}
+
+TEST_F(DeModeSheetTest, ABoutOverWhenTheStatusWasSavedIsRecordedAsTheSheetComesUp) {
+    Enter(6);
+    Sheets().SetUpDETable(8);
+    Fence(15, 11);  // bout 2
+    ASSERT_EQ(Counts().DE8BoutNumber, 3);
+    engine::Bout().ScoreLeft = 9;
+    engine::Bout().ScoreRight = 15;
+    ASSERT_TRUE(engine::SaveStatus("status"));
+
+    Restart();
+    engine::LoadStatus("status");
+    Settle();
+    EXPECT_FALSE(MainModule().RestoringStatus);
+    EXPECT_EQ(WinnerOf(Data().DE8Bouts[3]), 3);
+    EXPECT_EQ(Field(Data().DE8Bouts[4], LeftWon), -1);  // seed 2 over the bye
+    EXPECT_EQ(Counts().DE8BoutNumber, 5);
+    EXPECT_EQ(Shown(), std::make_pair(1, 4));
+}
+
+TEST_F(DeModeSheetTest, ClearAllEmptiesTheTableau) {
+    Enter(8);
+    Sheets().SetUpDETable(8);
+    Fence(10, 15);
+    Sheets().ClearAll();
+    EXPECT_EQ(Data(), DEData{});
+    EXPECT_EQ(Counts().DETableSize, 0);
+    EXPECT_FALSE(Sheets().AnySheetVisible());
+    EXPECT_EQ(Sheet(8).Names[0][0].Text, "");
+    EXPECT_EQ(Sheet(8).Matches[0].Text, "");
+}
+
+}  // namespace
+}  // namespace kaq::elimination::test
