@@ -49,7 +49,8 @@ bool SamePlace(const Standing& a, const Standing& b) {
 bool PoolSheet::CellAcceptable(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > rows_) return true;
     const ScoreCell& cell = Cell(row, column);
-    return cell.Locked || Score(cell.Text).has_value();
+    // A cell the operator cannot reach holds nothing to refuse.
+    return cell.Locked || !cell.Enabled || Score(cell.Text).has_value();
 }
 
 void PoolSheet::LeaveCell(int row, int column) {
