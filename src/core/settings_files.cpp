@@ -56,6 +56,21 @@ QByteArray Quoted(const QString& text) {
     return '"' + platform::ToCp1252(clean) + '"';
 }
 
+// The older sound layout as the program wrote it: eleven names of wave files (one more after the
+// second in some files), the volume, auto mute, the port, the COM port, replay on and the two
+// replay choices. Anything else is damage, which must not be rewritten over the file.
+bool IsLegacySoundLayout(const QStringList& items) {
+    const qsizetype n = items.size();
+    if (n != 19 && n != 20) return false;
+    const qsizetype names = n - 8;
+    for (qsizetype i = 0; i < names; ++i) {
+        const QString name = items[i].trimmed();
+        if (!name.isEmpty() && !name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) return false;
+    }
+    return InRange(items[names], 0, 10) && InRange(items[names + 1], 0, 1) && InRange(items[names + 4], 0, 1) &&
+           TrueFalse(items[names + 5]) && TrueFalse(items[names + 6]);
+}
+
 }  // namespace
 
 QStringList ReadItems(const QByteArray& bytes) {
@@ -127,6 +142,7 @@ std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
             if (i < kSoundSlots && name && !WholeNumber(*name)) s.SoundFiles[i] = *name;
         }
     } else {
+        if (!IsLegacySoundLayout(items.All())) return std::nullopt;
         s.Legacy = true;
         s.SoundCount = 11;
         for (int i = 0; i <= 10; ++i) {

@@ -37,8 +37,8 @@ struct SoundSettingsFile {
     std::optional<int> ReplayUdpPort;  // 1..65535
 };
 
-// Nothing when the file is not a sound settings file (no items, or a slot count that no
-// writer produces).
+// Nothing when the file is not a sound settings file (no items, a slot count that no writer
+// produces, or no count and not the older layout item for item).
 std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes);
 // The counted layout: "12", the twelve names, volume, auto mute, LPT port, replay COM port,
 // replay on, serial and UDP choices, UDP port; one item per line, CRLF.

@@ -447,6 +447,28 @@ TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillAppli
     EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes);
 }
 
+TEST_F(StatusFilesTest, ADamagedSoundFileIsLeftAsItIsAndTheDefaultSoundsAreUsed) {
+    QByteArray oneLineShort = kaq::test::LegacySoundFile(3);
+    oneLineShort.chop(QByteArray("50101\r\n").size() + QByteArray("False\r\n").size());
+    const QByteArray cases[] = {
+        "\x8f\x03garbage\xff\x00more",                                                   // random bytes
+        "hello world",                                                                   // one mistyped word
+        QByteArray(kaq::test::LegacySoundFile(3)).replace("n4.wav", "n4.txt"),           // a name that is no sound
+        QByteArray(kaq::test::LegacySoundFile(3)).replace("\r\n3\r\n", "\r\nloud\r\n"),  // no volume
+        oneLineShort,
+        kaq::test::LegacySoundFile(3) + "x.wav\r\ny.wav\r\n",  // two lines too many
+    };
+    for (const QByteArray& bytes : cases) {
+        DestroyToast();
+        Write(File("sounds/sounds.kaq"), bytes);
+        LoadSoundSettings();
+        EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes) << bytes.toStdString();
+        EXPECT_EQ(StartUpFiles().SoundFiles, DefaultSoundFileNames()) << bytes.toStdString();
+        EXPECT_EQ(StartUpFiles().StartVolumeLevel, 7) << bytes.toStdString();
+        EXPECT_TRUE(ToastShown().contains("sounds.kaq could not be read")) << bytes.toStdString();
+    }
+}
+
 // A real crash: a second process scores through the engine, is killed with SIGKILL, and this
 // process starts afresh from the files it left.
 TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
