@@ -100,6 +100,8 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
     if (!model_.PoolToDEChecked && ds.LinkActive() && !serving) ds.StopPartner();
+    // The archived status leaves none behind: a restart now must find this board and its strip.
+    engine::SaveStatus(QStringLiteral("status"));
     Mirror();
     return true;
 }
