@@ -104,6 +104,13 @@ void PoolSheet::ChangePoolScore(int num1, int num2) {
                                      QStringLiteral("?");
             if (Ask(question, QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Who Won?")) == 2)
                 std::swap(leftWon, rightWon);
+            // The answer is for the tie that raised it: a cell changed meanwhile was recorded
+            // by its own change.
+            if (Score(text(before.LeftFencer, before.RightFencer)) != left ||
+                Score(text(before.RightFencer, before.LeftFencer)) != right) {
+                Recount();
+                return;
+            }
         }
         PoolBoutRecord& bout = results[found];
         bout.LeftWon = leftWon;
