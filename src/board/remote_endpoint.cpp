@@ -95,6 +95,14 @@ bool RemoteEndpoint::Connected(int slot) const {
     return socket && socket->state() == QAbstractSocket::ConnectedState;
 }
 
+QString RemoteEndpoint::PeerAddress(int slot) const {
+    if (!Connected(slot)) return {};
+    const QHostAddress peer = slots_[slot].Socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = peer.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4).toString() : peer.toString();
+}
+
 void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
     if (!Connected(slot)) return;
     QTcpSocket* socket = slots_[slot].Socket;

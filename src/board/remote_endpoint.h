@@ -86,6 +86,8 @@ public:
     // The first slot without a connection, -1 when every one holds one.
     int FreeSlot() const;
     bool Connected(int slot) const;
+    // The remote's IPv4 (or IPv6) address as text; empty without a connection.
+    QString PeerAddress(int slot) const;
     // One message; it goes out with the connection's other messages of this pass of the loop.
     // A remote that has left more than kMaxUnsent unread is cut off (ConnectionLost).
     void Send(int slot, const QByteArray& bytes);
