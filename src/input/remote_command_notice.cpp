@@ -21,6 +21,7 @@ public:
         : QWidget(nullptr,
                   Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint) {
         setObjectName(QStringLiteral("frmRemoteCommand"));
+        setWindowTitle(QStringLiteral("Network Remote Command"));
         // Shown, it must not take the keyboard from the board.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAutoFillBackground(true);
