@@ -44,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kaq::input::DoNetRemoteCommand(text, 0);
     if (kaq::engine::Clock().TimeLeftMs < 0 || kaq::engine::Clock().TimeLeftMs > 599990) __builtin_trap();
     kaq::platform::Keys().Clear();
+    // What the run left to the event loop (deferred deletes, posted events) goes now: memory the
+    // run took and gave back is no leak to look for.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

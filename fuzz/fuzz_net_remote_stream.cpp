@@ -17,13 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t textBytes = 0;
     for (std::size_t at = 0; at < length; at += piece) {
         reader.Feed(bytes + at, static_cast<qsizetype>(std::min(piece, length - at)));
+        bool everythingLast = false;
         while (reader.HasRequest()) {
             const auto request = reader.NextRequest();
             if (request.Everything) {
                 ++everything;
                 if (!request.Text.isEmpty()) __builtin_trap();
+                // 0xFFs with no command between them ask once.
+                if (everythingLast) __builtin_trap();
+                everythingLast = true;
                 continue;
             }
+            everythingLast = false;
             if (request.Text.size() > kaq::board::RemoteStreamReader::kMaxUnread) __builtin_trap();
             if (request.Text.contains('\xFF')) __builtin_trap();
             textBytes += static_cast<std::size_t>(request.Text.size());
@@ -31,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     reader.TakeText();
     while (reader.HasRequest()) textBytes += static_cast<std::size_t>(reader.NextRequest().Text.size());
-    // One request for every 0xFF, and no text longer than what came.
-    if (everything != cuts || textBytes > length) __builtin_trap();
+    // At most one request for every 0xFF and at least one when any came, and no text longer
+    // than what came.
+    if (everything > cuts || (cuts > 0 && everything == 0) || textBytes > length) __builtin_trap();
     if (reader.CollectingText()) __builtin_trap();
     return 0;
 }

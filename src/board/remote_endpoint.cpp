@@ -28,7 +28,8 @@ void RemoteStreamReader::Feed(const char* data, qsizetype size) {
         if (inText_ && p < segmentEnd) Collect(p, segmentEnd - p);
         if (!cut) break;
         TakeText();
-        requests_.push_back({true, {}});
+        if (!everythingLast_) requests_.push_back({true, {}});
+        everythingLast_ = true;
         p = cut + 1;
     }
 }
@@ -47,11 +48,13 @@ void RemoteStreamReader::TakeText() {
     if (!inText_) return;
     requests_.push_back({false, std::exchange(text_, {})});
     inText_ = false;
+    everythingLast_ = false;
 }
 
 RemoteStreamReader::Request RemoteStreamReader::NextRequest() {
     Request next = std::move(requests_.front());
     requests_.pop_front();
+    if (requests_.empty()) everythingLast_ = false;
     return next;
 }
 
@@ -92,11 +95,23 @@ bool RemoteEndpoint::Connected(int slot) const {
     return socket && socket->state() == QAbstractSocket::ConnectedState;
 }
 
+QString RemoteEndpoint::PeerAddress(int slot) const {
+    if (!Connected(slot)) return {};
+    const QHostAddress peer = slots_[slot].Socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = peer.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4).toString() : peer.toString();
+}
+
 void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
     if (!Connected(slot)) return;
     QTcpSocket* socket = slots_[slot].Socket;
     // A remote that reads nothing must not make the program hold its messages without end.
-    if (socket->bytesToWrite() > kMaxUnsent) return;
+    if (socket->bytesToWrite() > kMaxUnsent) {
+        Release(slot, false);
+        listener_.ConnectionLost(slot);
+        return;
+    }
     // It leaves when the loop next lets events run: the messages of one pass (a touch sends
     // four) go to the remote together, one write each, with no delay for small segments.
     socket->write(bytes);
@@ -132,6 +147,12 @@ void RemoteEndpoint::Take(int slot, QTcpSocket* socket) {
     s.Socket = socket;
     s.Reader = RemoteStreamReader{};
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The socket takes no more from the system than one pass may read: a flood waits in the
+    // system's buffers and costs each pass at most this much.
+    socket->setReadBufferSize(kReadPerPass);
+    // Small system buffers: a remote that stops reading shows in bytesToWrite soon, not after
+    // megabytes have gone into the system's queue.
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, static_cast<int>(kReadPerPass));
     connect(socket, &QTcpSocket::readyRead, this, [this, slot, socket] { Arrived(slot, socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, slot, socket] { Lost(slot, socket); });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, slot, socket](QAbstractSocket::SocketError error) {
@@ -172,11 +193,19 @@ void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket) {
     const QPointer<QTcpSocket> guard(socket);
     while (guard && slots_[slot].Socket == guard && slots_[slot].Reader.HasRequest()) {
         const RemoteStreamReader::Request request = slots_[slot].Reader.NextRequest();
-        if (request.Everything)
-            listener_.EverythingRequested(slot);
-        else
+        if (!request.Everything) {
             listener_.CommandReceived(slot, request.Text);
+        } else if (!slots_[slot].EverythingDue) {
+            slots_[slot].EverythingDue = true;
+            QTimer::singleShot(0, this, [this, slot, guard] { AnswerEverything(slot, guard); });
+        }
     }
+}
+
+void RemoteEndpoint::AnswerEverything(int slot, QTcpSocket* socket) {
+    if (!socket || slots_[slot].Socket != socket) return;
+    slots_[slot].EverythingDue = false;
+    listener_.EverythingRequested(slot);
 }
 
 void RemoteEndpoint::Lost(int slot, QTcpSocket* socket) {
@@ -193,6 +222,7 @@ void RemoteEndpoint::Release(int slot, bool graceful) {
     Slot& s = slots_[slot];
     s.Quiet->stop();
     s.Reader = RemoteStreamReader{};
+    s.EverythingDue = false;
     QTcpSocket* socket = s.Socket;
     s.Socket = nullptr;
     if (!socket) return;

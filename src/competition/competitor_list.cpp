@@ -52,7 +52,8 @@ QByteArray EncodeCompetitorList(const std::array<FencerRecord, kListSlots>& fenc
 }
 
 std::optional<CompetitorList> DecodeCompetitorList(const QByteArray& bytes, QString* why) {
-    const QStringList items = ReadItems(bytes);
+    // The slot fields and the trailer's two items: nothing after them is read.
+    const QStringList items = ReadItems(bytes, kListFields + 2);
     if (items.size() < kListFields) {
         if (why)
             *why = QStringLiteral("it ends after %1 of the %2 fields of the 16 competitors")

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <vector>
 
 #include "core/bout_engine.h"
@@ -32,9 +33,24 @@ class MessageBoxWindow;
 std::vector<MessageBoxWindow*> gOpenBoxes;  // innermost last
 bool gToastShowing = false;
 
+struct AfterMessages {
+    QPointer<QObject> context;
+    std::function<void()> run;
+};
+std::vector<AfterMessages> gAfterMessages;
+
+// Runs, from the event loop, what waited for the messages to close.
+void RunAfterMessages() {
+    std::vector<AfterMessages> waiting;
+    waiting.swap(gAfterMessages);
+    for (AfterMessages& a : waiting)
+        if (a.context) QTimer::singleShot(0, a.context.data(), std::move(a.run));
+}
+
 // MessageOpen stays set while any message box waits or the toast holds the input.
 void RefreshMessageOpen() {
     BoardFocus().Flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing;
+    if (!BoardFocus().Flags.MessageOpen) RunAfterMessages();
 }
 
 class MessageBoxWindow final : public KaqDialog {
@@ -198,6 +214,10 @@ int ShowMessage(const QString& text, const QString& okCaption, const QString& ca
     box->OKButton->setVisible(box->OKButton->text() != kBlank);
     box->CancelButton->setVisible(box->CancelButton->text() != kBlank);
     if (box->OKButton->isHidden()) box->setDefaultButton(nullptr);
+    // A question that waits for the operator's choice holds the input of every window, so no
+    // click elsewhere changes what it asks about; notices and self-confirming messages do not.
+    const bool question = !box->OKButton->isHidden() && !box->CancelButton->isHidden() && !autoOk;
+    box->setWindowModality(question ? Qt::ApplicationModal : Qt::NonModal);
     box->openDialog();
     box->Timer1.start();
     box->MessageResult = -1;
@@ -225,6 +245,11 @@ void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, cons
         toast->tmrAutoHide.stop();
     toast->lblMessage->setText(text);
     toast->setWindowTitle(caption.isEmpty() ? ProgramTitle() : caption);
+}
+
+void WhenMessagesClosed(QObject* context, std::function<void()> run) {
+    gAfterMessages.push_back({context, std::move(run)});
+    if (!BoardFocus().Flags.MessageOpen) RunAfterMessages();
 }
 
 QWidget* OpenMessageBox() {

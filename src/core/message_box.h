@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 
+class QObject;
 class QWidget;
 
 namespace kaq {
@@ -12,7 +14,8 @@ namespace kaq {
 // 2 for the second (`cancelCaption`, "Cancel" when empty) or when the box is closed by its
 // frame (or the program stops meanwhile). A caption of one blank hides that button. An empty
 // title shows the program's title. With `autoOk` the first button is pressed for the operator
-// 5 s after the call. Calls may nest; each gets the answer to its own box.
+// 5 s after the call. Calls may nest; each gets the answer to its own box. A question (two
+// buttons, no automatic answer) takes the input of the program's other windows while it waits.
 int ShowMessage(const QString& text, const QString& okCaption, const QString& cancelCaption, const QString& title,
                 bool autoOk = false);
 
@@ -21,6 +24,10 @@ int ShowMessage(const QString& text, const QString& okCaption, const QString& ca
 // when it loses the focus. Any other key hands the input back to the scoreboard and leaves it
 // showing. Never waits. A second call replaces the text and restarts both times.
 void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption);
+
+// Runs `run` from the event loop once no message box waits and the toast holds no input (at
+// once, queued, when none is up); dropped when `context` is destroyed first.
+void WhenMessagesClosed(QObject* context, std::function<void()> run);
 
 // The message box now waiting for its answer (the innermost one), or null.
 QWidget* OpenMessageBox();

@@ -6,13 +6,15 @@ namespace kaq {
 
 void RecordWriter::Integer(std::int16_t value) {
     const auto v = static_cast<std::uint16_t>(value);
-    data_.append(static_cast<char>(v & 0xFF));
-    data_.append(static_cast<char>(v >> 8));
+    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    data_.append(bytes, 2);
 }
 
 void RecordWriter::Long(std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) data_.append(static_cast<char>((v >> shift) & 0xFF));
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    data_.append(bytes, 4);
 }
 
 void RecordWriter::Boolean(bool value) {
@@ -49,8 +51,7 @@ std::int32_t RecordReader::Long() {
     if (!Take(4)) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
     pos_ += 4;
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                                     (std::uint32_t(p[3]) << 24));
+    return LongAt(p);
 }
 
 bool RecordReader::Boolean() {

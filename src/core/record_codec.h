@@ -33,6 +33,15 @@ public:
 
     std::int16_t Integer();
     std::int32_t Long();
+    // `count` Longs in a row with one check of the length, each handed to put(index, value). A
+    // block that runs past the end fails the reader and hands nothing.
+    template <class Put>
+    void Longs(qsizetype count, Put&& put) {
+        if (!Take(4 * count)) return;
+        const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+        for (qsizetype i = 0; i < count; ++i, p += 4) put(i, LongAt(p));
+        pos_ += 4 * count;
+    }
     // Any non-zero Integer reads as true.
     bool Boolean();
     QString String();
@@ -45,6 +54,10 @@ public:
 
 private:
     bool Take(qsizetype count);
+    static std::int32_t LongAt(const unsigned char* p) {
+        return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                         (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
+    }
 
     const QByteArray& data_;
     qsizetype pos_ = 0;

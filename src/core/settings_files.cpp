@@ -56,15 +56,31 @@ QByteArray Quoted(const QString& text) {
     return '"' + platform::ToCp1252(clean) + '"';
 }
 
+// The older sound layout as the program wrote it: eleven names of wave files (one more after the
+// second in some files), the volume, auto mute, the port, the COM port, replay on and the two
+// replay choices. Anything else is damage, which must not be rewritten over the file.
+bool IsLegacySoundLayout(const QStringList& items) {
+    const qsizetype n = items.size();
+    if (n != 19 && n != 20) return false;
+    const qsizetype names = n - 8;
+    for (qsizetype i = 0; i < names; ++i) {
+        const QString name = items[i].trimmed();
+        if (!name.isEmpty() && !name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) return false;
+    }
+    return InRange(items[names], 0, 10) && InRange(items[names + 1], 0, 1) && InRange(items[names + 4], 0, 1) &&
+           TrueFalse(items[names + 5]) && TrueFalse(items[names + 6]);
+}
+
 }  // namespace
 
-QStringList ReadItems(const QByteArray& bytes) {
+QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
     const QString text = platform::FromCp1252(bytes);
     QStringList items;
     qsizetype p = 0;
     const qsizetype n = text.size();
     bool afterComma = false;
-    while (p < n) {
+    const auto full = [&] { return limit >= 0 && items.size() >= limit; };
+    while (p < n && !full()) {
         while (p < n && IsBlank(text[p])) ++p;
         if (p >= n) break;
         if (IsLineEnd(text[p])) {
@@ -75,17 +91,24 @@ QStringList ReadItems(const QByteArray& bytes) {
             continue;
         }
         QString item;
+        const QStringView all(text);
         if (text[p] == '"') {
-            // Inside the quotes a doubled quote stands for one quote of the text.
+            // Inside the quotes a doubled quote stands for one quote of the text; the runs
+            // between quotes are taken whole.
             ++p;
             while (p < n) {
-                if (text[p] != '"') {
-                    item += text[p++];
-                } else if (p + 1 < n && text[p + 1] == '"') {
-                    item += '"';
-                    p += 2;
+                const qsizetype quote = text.indexOf(QLatin1Char('"'), p);
+                if (quote < 0) {
+                    item += all.mid(p);
+                    p = n;
+                    break;
+                }
+                item += all.mid(p, quote - p);
+                if (quote + 1 < n && text[quote + 1] == '"') {
+                    item += QLatin1Char('"');
+                    p = quote + 2;
                 } else {
-                    ++p;
+                    p = quote + 1;
                     break;
                 }
             }
@@ -94,13 +117,13 @@ QStringList ReadItems(const QByteArray& bytes) {
         } else {
             const qsizetype start = p;
             while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
-            item = text.mid(start, p - start).trimmed();
+            item = all.mid(start, p - start).trimmed().toString();
         }
         items.append(item);
         afterComma = p < n && text[p] == ',';
         if (afterComma) ++p;
     }
-    if (afterComma) items.append(QString());
+    if (afterComma && !full()) items.append(QString());
     return items;
 }
 
@@ -127,6 +150,7 @@ std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
             if (i < kSoundSlots && name && !WholeNumber(*name)) s.SoundFiles[i] = *name;
         }
     } else {
+        if (!IsLegacySoundLayout(items.All())) return std::nullopt;
         s.Legacy = true;
         s.SoundCount = 11;
         for (int i = 0; i <= 10; ++i) {

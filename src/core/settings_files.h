@@ -14,7 +14,8 @@ namespace kaq {
 // The items of a settings file: separated by commas or line ends (CRLF or LF); an item in
 // double quotes may hold commas, and a doubled quote inside it is one quote of the text; spaces
 // around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
-QStringList ReadItems(const QByteArray& bytes);
+// With `limit` (>= 0) at most that many items are read; the rest of the file is not looked at.
+QStringList ReadItems(const QByteArray& bytes, qsizetype limit = -1);
 
 inline constexpr int kSoundSlots = 12;
 
@@ -37,8 +38,8 @@ struct SoundSettingsFile {
     std::optional<int> ReplayUdpPort;  // 1..65535
 };
 
-// Nothing when the file is not a sound settings file (no items, or a slot count that no
-// writer produces).
+// Nothing when the file is not a sound settings file (no items, a slot count that no writer
+// produces, or no count and not the older layout item for item).
 std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes);
 // The counted layout: "12", the twelve names, volume, auto mute, LPT port, replay COM port,
 // replay on, serial and UDP choices, UDP port; one item per line, CRLF.

@@ -17,6 +17,9 @@ struct Put {
     requires std::is_enum_v<E>
     void I(const E& v) { w.Integer(static_cast<std::int16_t>(v)); }
     void L(const std::int32_t& v) { w.Long(v); }
+    void LongColumn(const HaltHistoryTable& table, std::size_t column) {
+        for (const auto& row : table) w.Long(row[column]);
+    }
     void B(const bool& v) { w.Boolean(v); }
     void S(const QString& v) { w.String(v); }
 };
@@ -32,6 +35,10 @@ struct Get {
     requires std::is_enum_v<E>
     void I(E& v) { v = static_cast<E>(r.Integer()); }
     void L(std::int32_t& v) { v = r.Long(); }
+    void LongColumn(HaltHistoryTable& table, std::size_t column) {
+        r.Longs(static_cast<qsizetype>(table.size()),
+                [&](qsizetype row, std::int32_t value) { table[static_cast<std::size_t>(row)][column] = value; });
+    }
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {
         const std::int16_t raw = r.Integer();
@@ -201,11 +208,11 @@ void FencerFields(IO& io, FencerRecord& f) {
     io.I(f.FTFlag);
 }
 
-// Fixed arrays go element by element with the first index varying fastest.
+// Fixed arrays go element by element with the first index varying fastest: each column of the
+// halt history is one block of Longs.
 template <class IO>
 void HaltHistoryFields(IO& io, HaltHistoryTable& h) {
-    for (int column = 0; column < 3; ++column)
-        for (auto& row : h) io.L(row[column]);
+    for (std::size_t column = 0; column < h[0].size(); ++column) io.LongColumn(h, column);
 }
 
 template <class IO>

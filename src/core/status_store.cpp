@@ -23,7 +23,27 @@ StatusFileContent ContentToWrite(const HaltHistoryTable& halts) {
     return c;
 }
 
+bool IsStatusName(const QString& name) {
+    return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
+}
+
+// The status file about to be replaced goes beside it first, when it reads whole: a damaged
+// one never replaces the last good copy. A status begun afresh (the file archived or deleted)
+// has no predecessor, so an older competition's copy is dropped.
+void KeepPreviousStatus(const QString& path) {
+    if (!QFile::exists(path)) {
+        QFile::remove(PreviousStatusPath());
+        return;
+    }
+    const auto bytes = ReadWholeFile(path);
+    if (bytes && DecodeStatusFile(*bytes)) ReplaceFile(PreviousStatusPath(), *bytes);
+}
+
 }  // namespace
+
+QString PreviousStatusPath() {
+    return StateFilePath(QStringLiteral("status")) + QStringLiteral(".previous");
+}
 
 StatusRecord& SavedStatus() {
     static StatusRecord record;
@@ -44,6 +64,7 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
     const StatusFileContent content = ContentToWrite(halts);
+    if (IsStatusName(name)) KeepPreviousStatus(StateFilePath(name));
     if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
@@ -62,6 +83,14 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
     auto content = DecodeStatusFile(*bytes, why);
     if (!content && KeepRejectedFile(path) && why)
         *why += QStringLiteral("; a copy was kept as %1.rejected").arg(StateFileName(name));
+    return content;
+}
+
+std::optional<StatusFileContent> RestorePreviousStatus() {
+    const auto bytes = ReadWholeFile(PreviousStatusPath());
+    if (!bytes) return std::nullopt;
+    auto content = DecodeStatusFile(*bytes);
+    if (content) ReplaceFile(StateFilePath(QStringLiteral("status")), *bytes);
     return content;
 }
 

@@ -34,6 +34,12 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
 // a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
+// Each time status.kaq is replaced, the file it replaces is kept here when it reads whole.
+QString PreviousStatusPath();
+// The status kept by the last replacement of status.kaq; when it reads whole it also goes back
+// in place of status.kaq. Nothing when there is no such copy or it cannot be read either.
+std::optional<StatusFileContent> RestorePreviousStatus();
+
 // Writes BoutStatusSnapshot() to BoutStatus.kaq, whole.
 bool SaveBoutStatus(QString* error = nullptr);
 

@@ -11,6 +11,7 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
+#include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/os_services.h"
 #include "core/settings_windows.h"
@@ -194,6 +195,11 @@ void LoadSoundSettings() {
     std::optional<SoundSettingsFile> parsed;
     if (QFile::exists(path)) {
         if (const auto bytes = ReadWholeFile(path)) parsed = ParseSoundSettings(*bytes);
+        // A damaged file is left as it is for the operator to mend or save over.
+        if (!parsed)
+            ShowToast(QStringLiteral("sounds.kaq could not be read: the default sounds are used and the file is left "
+                                     "as it is."),
+                      true, 10000, QStringLiteral("Sound Settings"));
     }
     st.SoundFileLoaded = parsed.has_value();
     st.SoundSettings = parsed.value_or(SoundSettingsFile{});

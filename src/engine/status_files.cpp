@@ -154,7 +154,14 @@ void LoadStatus(const QString& name, bool atStartUp) {
     }
 
     QString why;
-    const auto content = ReadStatusFile(name, nullptr, &why);
+    auto content = ReadStatusFile(name, nullptr, &why);
+    if (!content && IsStatusName(name)) {
+        content = RestorePreviousStatus();
+        if (content)
+            Notify(QStringLiteral("The saved status %1 could not be read (%2). The status saved before it was "
+                                  "restored: what the last save held is lost.")
+                       .arg(StateFileName(name), why));
+    }
     if (!content) {
         Notify(QStringLiteral("The saved status %1 could not be read (%2). The board keeps its values.")
                    .arg(StateFileName(name), why));

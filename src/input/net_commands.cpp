@@ -7,8 +7,10 @@
 #include <QSlider>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <utility>
 
+#include "board/remote_endpoint.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
@@ -23,6 +25,7 @@
 #include "input/board_controls.h"
 #include "input/key_poll.h"
 #include "input/net_remote.h"
+#include "input/remote_command_notice.h"
 #include "input/remote_window.h"
 #include "platform/window_place.h"
 
@@ -183,6 +186,12 @@ void RemoteAuth(int socket) {
     if (net.NetRemoteOn && net.NetRemoteSocket == socket) net.ControlGranted = true;
 }
 
+// A command that ends the program, the machine or the competition waits behind a notice the
+// operator can cancel: any device on the venue's network may have sent it.
+void AfterNotice(const QString& command, int socket, std::function<void()> carryOut) {
+    AnnounceRemoteCommand(command, NetRemoteEndpoint().PeerAddress(socket), std::move(carryOut));
+}
+
 void Act(const NetCommand& c, int socket) {
     // The commands that end the program or its competition: only for a remote granted control.
     const bool granted = NetRemote().ControlGranted && NetRemote().NetRemoteSocket == socket;
@@ -197,25 +206,33 @@ void Act(const NetCommand& c, int socket) {
     case NetCommand::Kind::SetClock: engine::SetClockTime(c.ClockMs); break;
     case NetCommand::Kind::ShutOffPC:
         if (!granted) break;
-        HaltClock();
-        // Only a program that could quit now turns the machine off.
-        if (engine::Clock().ClockHalted) TurnOffPC();
+        AfterNotice(QStringLiteral("Shut-Off PC"), socket, [] {
+            HaltClock();
+            // Only a program that could quit now turns the machine off.
+            if (engine::Clock().ClockHalted) TurnOffPC();
+        });
         break;
     case NetCommand::Kind::ClearAll:
         if (!granted) break;
-        HaltClock();
-        if (engine::Clock().ClockHalted) Settings().ClearAllOrUndo();
+        AfterNotice(QStringLiteral("ClearAll"), socket, [] {
+            HaltClock();
+            if (engine::Clock().ClockHalted) Settings().ClearAllOrUndo();
+        });
         break;
     case NetCommand::Kind::SwitchKAQ:
         if (!granted) break;
-        HaltClock();
-        Confirm().EditionSwitchRequested = true;
-        if (!SwitchToOtherEdition()) Confirm().EditionSwitchRequested = false;
+        AfterNotice(QStringLiteral("SwitchKAQ"), socket, [] {
+            HaltClock();
+            Confirm().EditionSwitchRequested = true;
+            if (!SwitchToOtherEdition()) Confirm().EditionSwitchRequested = false;
+        });
         break;
     case NetCommand::Kind::QuitKAQ:
         if (!granted) break;
-        HaltClock();
-        QuitProgram();
+        AfterNotice(QStringLiteral("QuitKAQ"), socket, [] {
+            HaltClock();
+            QuitProgram();
+        });
         break;
     case NetCommand::Kind::RemoteAuth: RemoteAuth(socket); break;
     case NetCommand::Kind::Nothing:

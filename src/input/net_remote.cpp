@@ -137,10 +137,13 @@ QByteArrayView AnswerHandshake(int slot) {
 
 class EndpointListener final : public board::RemoteEndpoint::Listener {
 public:
-    void EverythingRequested(int) override {
+    // The asker alone gets the answer: the others are kept up to date as the bout changes.
+    void EverythingRequested(int slot) override {
         for (NetRemoteMessage kind : {NetRemoteMessage::StatusPath, NetRemoteMessage::Names, NetRemoteMessage::Scores,
-                                      NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
-            SendNetRemote(kind);
+                                      NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards}) {
+            if (!NetRemoteEndpoint().Connected(slot)) return;
+            NetRemoteEndpoint().Send(slot, NetRemoteMessageBytes(kind, net_event::Other));
+        }
     }
     void CommandReceived(int slot, const QByteArray& text) override {
         auto& net = NetRemote();

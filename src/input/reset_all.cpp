@@ -4,6 +4,7 @@
 #include "input/ftdi_remotes.h"
 #include "input/game_pads.h"
 #include "input/key_poll.h"
+#include "input/remote_command_notice.h"
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "input/replay_feed.h"
@@ -16,6 +17,7 @@ void ResetAll() {
     KeyPoll() = {};
     RemoteCodes() = {};
     NetRemote() = {};
+    CancelRemoteCommand();
     // A scan under way ends here, not in the next test's event loop.
     ForgetFtdiDevices();
     CloseSerialDevices();

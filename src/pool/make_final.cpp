@@ -101,6 +101,8 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
     if (!model_.PoolToDEChecked) Tell(ds.CompetitionFinished(false));
+    // The archived status leaves none behind: a restart now must find this board and its strip.
+    engine::SaveStatus(QStringLiteral("status"));
     Mirror();
     return true;
 }

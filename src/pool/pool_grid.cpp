@@ -19,6 +19,12 @@ void Empty(ScoreCell& cell, Shade ground, bool enabled) {
     cell.Enabled = enabled;
 }
 
+// The cells of a fencer taken out: empty, grey and beyond the operator's reach.
+void TakeOut(ScoreCell& cell) {
+    Empty(cell, Shade::Removed, false);
+    cell.Locked = true;
+}
+
 }  // namespace
 
 void PoolSheet::ClearPoolSheet() {
@@ -50,8 +56,8 @@ void PoolSheet::ClearPoolRow(int row) {
     SheetRow& line = model_.Rows[row];
     line.Removed = true;
     line.Name.clear();
-    for (int c = 1; c <= PoolSize(); ++c) Empty(Cell(row + 1, c), Shade::Removed, false);
-    for (int r = 1; r <= rows_; ++r) Empty(Cell(r, row + 1), Shade::Removed, false);
+    for (int c = 1; c <= PoolSize(); ++c) TakeOut(Cell(row + 1, c));
+    for (int r = 1; r <= rows_; ++r) TakeOut(Cell(r, row + 1));
     line.Vs.clear();
     line.VsEnabled = false;
     line.TS.clear();

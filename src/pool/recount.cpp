@@ -49,7 +49,8 @@ bool SamePlace(const Standing& a, const Standing& b) {
 bool PoolSheet::CellAcceptable(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > rows_) return true;
     const ScoreCell& cell = Cell(row, column);
-    return cell.Locked || Score(cell.Text).has_value();
+    // A cell the operator cannot reach holds nothing to refuse.
+    return cell.Locked || !cell.Enabled || Score(cell.Text).has_value();
 }
 
 void PoolSheet::LeaveCell(int row, int column) {
@@ -103,6 +104,13 @@ void PoolSheet::ChangePoolScore(int num1, int num2) {
                                      QStringLiteral("?");
             if (Ask(question, QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Who Won?")) == 2)
                 std::swap(leftWon, rightWon);
+            // The answer is for the tie that raised it: a cell changed meanwhile was recorded
+            // by its own change.
+            if (Score(text(before.LeftFencer, before.RightFencer)) != left ||
+                Score(text(before.RightFencer, before.LeftFencer)) != right) {
+                Recount();
+                return;
+            }
         }
         PoolBoutRecord& bout = results[found];
         bout.LeftWon = leftWon;

@@ -101,7 +101,17 @@ void PoolSheet::Hide() {
 }
 
 void PoolSheet::Activate() {
-    if (BoardFocus().Flags.MessageOpen || activating_) return;
+    if (activating_) return;
+    if (BoardFocus().Flags.MessageOpen) {
+        // A message over the sheet holds the input: the sheet is activated when it closes.
+        if (activationQueued_) return;
+        activationQueued_ = true;
+        WhenMessagesClosed(&context_, [this] {
+            activationQueued_ = false;
+            if (model_.Visible) Activate();
+        });
+        return;
+    }
     activating_ = true;
     PoolSheetModel& m = model_;
     PoolProgress& p = Progress();

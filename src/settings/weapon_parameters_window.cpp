@@ -370,7 +370,10 @@ bool WeaponParametersWindow::keyPreview(QKeyEvent* event) {
         return true;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
-    return !qobject_cast<QLineEdit*>(focusWidget());
+    // An editable list is its own focus widget (its line edit forwards to it).
+    QWidget* focused = focusWidget();
+    const auto* list = qobject_cast<QComboBox*>(focused);
+    return !qobject_cast<QLineEdit*>(focused) && !(list && list->isEditable());
 }
 
 void WeaponParametersWindow::frameClosed() {

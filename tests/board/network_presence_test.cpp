@@ -81,7 +81,8 @@ TEST(RemoteStream, CutsAtEvery0xFFAndTakesTheTextAfterTheFirst0x01) {
         std::vector<Request> requests;
     } cases[] = {
         {"a request for everything", {"\xFF"}, false, {Everything()}},
-        {"each 0xFF asks once", {"\xFF\xFF"}, false, {Everything(), Everything()}},
+        {"0xFFs in a row ask once", {"\xFF\xFF", "\xFF"}, false, {Everything()}},
+        {"a command between asks again", {"\xFF\x01Go\xFF\xFF"}, false, {Everything(), Command("Go"), Everything()}},
         {"a command ends at the next 0xFF", {"\x01Go\xFF"}, false, {Command("Go"), Everything()}},
         {"or when the remote goes quiet", {"\x01Go"}, true, {Command("Go")}},
         {"and not before", {"\x01Go"}, false, {}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <deque>
@@ -119,6 +120,68 @@ TEST_F(MessageBoxTest, WhileWaitingTheProgramKeepsPollingAndTheBoardIsInactive) 
     // The board comes back through the hand-back timer only.
     EXPECT_FALSE(BoardFocus().BoardActive);
     EXPECT_TRUE(MainAppTimerActive());
+}
+
+TEST_F(MessageBoxTest, AQuestionHoldsTheInputOfEveryWindowANoticeDoesNot) {
+    struct Case {
+        const char* name;
+        const char* ok;
+        const char* cancel;
+        bool autoOk;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"Yes/No question", "Yes", "No", false, true},
+        {"Who Won?", "Left", "Right", false, true},
+        {"notice with one button", "", " ", false, false},
+        {"self-confirming message", "", "", true, false},
+    };
+    for (const Case& c : cases) {
+        QWidget sheetBeneath;
+        sheetBeneath.show();
+        bool blocked = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        steps = {[&] {
+            modality = OpenMessageBox()->windowModality();
+            blocked = QApplication::activeModalWidget() == OpenMessageBox();
+            Button("OKButton")->click();
+        }};
+        EXPECT_EQ(ShowMessage("Text", c.ok, c.cancel, "Title", c.autoOk), 1) << c.name;
+        EXPECT_EQ(modality == Qt::ApplicationModal, c.holds) << c.name;
+        EXPECT_EQ(blocked, c.holds) << c.name;
+    }
+}
+
+TEST_F(MessageBoxTest, WhatWaitsForTheMessagesRunsOnceTheLastCloses) {
+    QObject context;
+    int runs = 0;
+    bool openWhenRun = true;
+    steps = {[&] {
+                 WhenMessagesClosed(&context, [&] {
+                     ++runs;
+                     openWhenRun = BoardFocus().Flags.MessageOpen;
+                 });
+                 steps.push_front([] { Button("OKButton")->click(); });
+                 ShowMessage("inner", "Yes", "No", "");
+             },
+             [&] {
+                 EXPECT_EQ(runs, 0) << "ran while the outer box still waited";
+                 Button("OKButton")->click();
+             }};
+    ShowMessage("outer", "Yes", "No", "");
+    EXPECT_EQ(runs, 0) << "ran inside the message call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(openWhenRun);
+
+    // With no message up it runs at the next turn of the loop; a context gone drops it.
+    WhenMessagesClosed(&context, [&] { ++runs; });
+    {
+        QObject gone;
+        WhenMessagesClosed(&gone, [&] { runs += 100; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(MessageBoxTest, CaptionsDefaultAndABlankHidesItsButton) {

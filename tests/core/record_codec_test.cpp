@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +75,26 @@ TEST(RecordCodec, ABadCountOrAShortFileFailsTheWholeRead) {
         r.Long();
         EXPECT_FALSE(r.ok()) << c.name;
         EXPECT_EQ(r.Integer(), 0) << c.name << ": reads after a failure give nothing";
+    }
+}
+
+TEST(RecordCodec, ABlockOfLongsReadsInOrderOrFailsWhole) {
+    RecordWriter w;
+    for (std::int32_t v : {1, -2, 2147483647, -2147483647 - 1}) w.Long(v);
+    w.Integer(7);
+    for (const bool whole : {true, false}) {
+        const QByteArray bytes = whole ? w.data() : w.data().left(15);
+        RecordReader r(bytes);
+        std::vector<std::int32_t> got(4, 99);
+        r.Longs(4, [&](qsizetype i, std::int32_t v) { got[static_cast<std::size_t>(i)] = v; });
+        if (whole) {
+            EXPECT_EQ(got, (std::vector<std::int32_t>{1, -2, 2147483647, -2147483647 - 1}));
+            EXPECT_EQ(r.Integer(), 7);
+            EXPECT_TRUE(r.ok());
+        } else {
+            EXPECT_EQ(got, (std::vector<std::int32_t>(4, 99))) << "a short block hands nothing";
+            EXPECT_FALSE(r.ok());
+        }
     }
 }
 

@@ -338,6 +338,11 @@ TEST(SettingsItems, CommasQuotesAndLineEnds) {
     EXPECT_EQ(ReadItems("\"unclosed"), (QStringList{"unclosed"}));
     EXPECT_EQ(ReadItems(R"("O""Neil","""","a""")"), (QStringList{"O\"Neil", "\"", "a\""}));
     EXPECT_TRUE(ReadItems("").isEmpty());
+    // A limit reads no further than it asks.
+    EXPECT_EQ(ReadItems("a,\"b,c\",d,e", 2), (QStringList{"a", "b,c"}));
+    EXPECT_EQ(ReadItems("a,\r\nb", 1), QStringList{"a"});
+    EXPECT_EQ(ReadItems("a,", 2), (QStringList{"a", ""}));
+    EXPECT_EQ(ReadItems("a,b", 0), QStringList{});
 }
 
 QByteArray Lines(const QStringList& items) {

@@ -5,7 +5,11 @@
 // feed are heard on the loopback.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +24,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/state_file.h"
 #include "core/status_record.h"
@@ -74,6 +80,7 @@ protected:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("SDL_AUDIODRIVER", "dummy");
         env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");  // nothing leaves the machine
+        if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
         env.remove("WAYLAND_DISPLAY");
         return env;
     }
@@ -154,6 +161,7 @@ protected:
 
     QTemporaryDir home_;
     QString xvfb_, xdotool_, display_, dataFolder_, window_;
+    QString pathFirst_;  // a folder searched for programs before the usual ones
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -751,6 +759,201 @@ TEST_F(DEProgramTest, ABestOf3BoutComesBackWithItsMatchesAndWins) {
     EXPECT_EQ(now->Record.ScoreLeftText, "2");
     EXPECT_EQ(now->Record.ScoreRightText, "1");
     EXPECT_EQ(now->DE.DE8Bouts, saved.DE.DE8Bouts);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A network remote as a controller uses it: connected to strip 1, granted control, its stream
+// framed into messages with the time each was read.
+class ControllingRemote {
+public:
+    bool Connect() {
+        return WaitFor(
+            [&] {
+                if (socket_.state() == QAbstractSocket::ConnectedState) return true;
+                socket_.abort();
+                socket_.connectToHost(QHostAddress::LocalHost, 65535);
+                return socket_.waitForConnected(500);
+            },
+            20000);
+    }
+    void Send(const QByteArray& text) {
+        socket_.write("\x01" + text);
+        socket_.waitForBytesWritten(2000);
+    }
+    // Reads for up to `ms` (or until `wanted` takes a message); every message read is kept.
+    bool ReadUntil(const std::function<bool(const QByteArray&)>& wanted, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(5)) stream_ += socket_.readAll();
+            const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream_);
+            stream_ = framed.rest;
+            bool found = false;
+            for (const QByteArray& m : framed.messages) {
+                received_.push_back({clock_.elapsed(), m});
+                if (wanted && wanted(m)) found = true;
+            }
+            if (found) return true;
+        } while (timer.elapsed() < ms);
+        return false;
+    }
+    struct Message {
+        qint64 atMs;
+        QByteArray bytes;
+    };
+    std::vector<Message> received_;
+    QElapsedTimer clock_;
+    ControllingRemote() { clock_.start(); }
+
+private:
+    QTcpSocket socket_;
+    QByteArray stream_;
+};
+
+// The program's resident memory in kB, from /proc.
+qint64 ResidentKb(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void AllowNetworkRemotes(const QString& dataFolder) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    ASSERT_TRUE(ReplaceFile(dataFolder + "remote.kaq",
+                            "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
+}
+
+// One remote floods 0xFF and reads nothing while another holds control and the clock runs: the
+// controller is answered at once, the clock keeps its cadence, memory stays put and the flooding
+// connection is closed.
+TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ControllingRemote controller;
+    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
+    controller.Send("RemoteAuth");
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000));
+    controller.Send("Go");  // the clock runs
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m[0] == 4; }, 3000)) << "no clock message";
+    // How long a Left+ takes to come back scored: the remote's quiet time and the key
+    // combination's gap are in it, flood or not.
+    int left = 0;
+    auto scoreLeft = [&] {
+        QElapsedTimer answer;
+        answer.start();
+        controller.Send("Left+");
+        const int expected = ++left;
+        if (!controller.ReadUntil(
+                [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; }, 2000))
+            return qint64{2000};
+        return answer.elapsed();
+    };
+    auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<qint64> quiet;
+    for (int i = 0; i < 5; ++i) {
+        quiet.push_back(scoreLeft());
+        controller.ReadUntil({}, 200);
+    }
+    const qint64 before = ResidentKb(program_.processId());
+
+    const int flooder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(flooder, 0);
+    const int small = 4096;
+    setsockopt(flooder, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(65535);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(flooder, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    fcntl(flooder, F_SETFL, O_NONBLOCK);
+
+    const QByteArray chunk(256 * 1024, '\xFF');
+    qint64 flooded = 0;
+    qint64 peakKb = before;
+    bool closed = false;
+    std::vector<qint64> latencies;
+    const qint64 floodStart = controller.clock_.elapsed();
+    QElapsedTimer all;
+    all.start();
+    while (all.elapsed() < 30000 && (!closed || latencies.size() < 5 || flooded < 10 * 1024 * 1024)) {
+        if (!closed) {
+            const ssize_t n = ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
+            if (n > 0) flooded += n;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) closed = true;
+            char byte;
+            if (::recv(flooder, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) closed = true;
+        }
+        controller.ReadUntil({}, 20);
+        peakKb = std::max(peakKb, ResidentKb(program_.processId()));
+        if (all.elapsed() > 1000 * static_cast<qint64>(latencies.size() + 1) && latencies.size() < 8)
+            latencies.push_back(scoreLeft());
+    }
+    const qint64 floodEnd = controller.clock_.elapsed();
+    ::close(flooder);
+
+    EXPECT_TRUE(closed) << "the flooding connection stayed open after " << flooded << " bytes";
+    EXPECT_GE(flooded, 10 * 1024 * 1024);
+    ASSERT_GE(latencies.size(), 5u);
+    EXPECT_LE(median(latencies), median(quiet) + 50)
+        << "the flood delayed the controller's Left+ (median ms; without the flood " << median(quiet) << ")";
+    std::vector<qint64> clockTimes;
+    for (const auto& m : controller.received_)
+        if (m.bytes[0] == 4 && m.atMs >= floodStart && m.atMs <= floodEnd) clockTimes.push_back(m.atMs);
+    ASSERT_GE(clockTimes.size(), 3u) << "the clock messages stopped during the flood";
+    qint64 longest = 0;
+    for (std::size_t i = 1; i < clockTimes.size(); ++i) longest = std::max(longest, clockTimes[i] - clockTimes[i - 1]);
+    EXPECT_LE(longest, 1500) << "the clock messages lost their cadence (longest gap, ms)";
+    EXPECT_LT(peakKb - before, 5 * 1024) << "the program's memory grew (kB)";
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A network "Shut-Off PC" puts up the notice; Esc cancels it and the power-off never runs. Left
+// alone, the next one runs it after 10 s (here a stand-in that only leaves a mark).
+TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    const QString bin = home_.path() + "/bin";
+    const QString mark = home_.path() + "/powered-off";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(ReplaceFile(bin + "/systemctl", ("#!/bin/sh\necho \"$@\" >> '" + mark + "'\n").toUtf8()));
+    QFile::setPermissions(bin + "/systemctl", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    pathFirst_ = bin;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+
+    ControllingRemote controller;
+    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
+    controller.Send("RemoteAuth");
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000));
+    auto notice = [&] { return Xdotool({"search", "--onlyvisible", "--name", "Network Remote Command"}).value_or(""); };
+
+    controller.Send("Shut-Off PC");
+    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); }, 5000)) << "no notice came up";
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+    Press("Escape");
+    EXPECT_TRUE(WaitFor([&] { return notice().isEmpty(); }, 3000)) << "Esc did not take the notice down";
+    // The remote keeps its control (10 s without a command end it) while the 10 s pass.
+    auto keepControl = [&](int ms) {
+        for (int waited = 0; waited < ms; waited += 2000) {
+            controller.Send("Null");
+            QThread::msleep(2000);
+        }
+    };
+    keepControl(12000);
+    EXPECT_FALSE(QFile::exists(mark)) << "the cancelled power-off ran";
+    EXPECT_EQ(program_.state(), QProcess::Running);
+
+    controller.Send("Shut-Off PC");
+    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); }, 5000)) << "no notice came up the second time";
+    keepControl(6000);
+    EXPECT_FALSE(QFile::exists(mark)) << "the power-off ran before its 10 s";
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(mark); }, 10000)) << "the power-off never ran";
+    EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
     program_.kill();
     program_.waitForFinished(5000);
 }

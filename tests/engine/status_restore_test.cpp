@@ -258,6 +258,65 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     QDir(File("status.kaq")).removeRecursively();
 }
 
+TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
+    // Two saves of a pool on strip 7: the first (3-1) is kept beside the second (4-1).
+    Defaults().StripName = "7";
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    Score(3, 1);
+    ASSERT_TRUE(SaveStatus("status"));
+    const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
+    Score(4, 1);
+    ASSERT_TRUE(SaveStatus("status"));
+    const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
+    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damage[] = {
+        {"one byte short", second.chopped(1)},
+        {"cut in the middle", second.left(second.size() / 2)},
+        {"empty", {}},
+        {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
+    };
+    for (const bool withPrevious : {true, false}) {
+        for (const auto& d : damage) {
+            SCOPED_TRACE(std::string(d.name) + (withPrevious ? ", previous copy kept" : ", no previous copy"));
+            if (withPrevious)
+                Write(PreviousStatusPath(), first);
+            else
+                QFile::remove(PreviousStatusPath());
+            Write(File("status.kaq"), d.bytes);
+            QFile::remove(File("BoutStatus.kaq"));  // no crash copy: the status file alone decides
+            SavedStatus() = StatusRecord{};
+            Score(0, 0);
+            Competition().CompetitionMode = CompetitionMode::SingleBout;
+            LoadStatus("status", true);
+            EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), d.bytes);
+            EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read"));
+            if (withPrevious) {
+                EXPECT_EQ(Bout().ScoreLeft, 3);
+                EXPECT_EQ(SavedStatus().StripName, "7");
+                EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::Pool);
+                EXPECT_TRUE(FileNotices().Last.contains("The status saved before it was restored"));
+                EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), first);
+            } else {
+                EXPECT_EQ(Bout().ScoreLeft, 0);
+                EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+                EXPECT_FALSE(FileNotices().Last.contains("saved before it"));
+                EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), d.bytes);
+            }
+            MainModule().RestoringStatus = false;
+        }
+    }
+
+    // A damaged file never replaces the good copy beside it.
+    Write(PreviousStatusPath(), first);
+    Write(File("status.kaq"), second.chopped(1));
+    ASSERT_TRUE(SaveStatus("status"));
+    EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+}
+
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
     BoutStatusRecord touched;
     touched.ScoreLeftText = "7";
@@ -445,6 +504,28 @@ TEST_F(StatusFilesTest, ALegacySoundFileThatCannotBeRewrittenIsToldAndStillAppli
     EXPECT_EQ(StartUpFiles().StartVolumeLevel, 3);
     EXPECT_EQ(StartUpFiles().SoundFiles[11], "ir_begin.wav");
     EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes);
+}
+
+TEST_F(StatusFilesTest, ADamagedSoundFileIsLeftAsItIsAndTheDefaultSoundsAreUsed) {
+    QByteArray oneLineShort = kaq::test::LegacySoundFile(3);
+    oneLineShort.chop(QByteArray("50101\r\n").size() + QByteArray("False\r\n").size());
+    const QByteArray cases[] = {
+        "\x8f\x03garbage\xff\x00more",                                                   // random bytes
+        "hello world",                                                                   // one mistyped word
+        QByteArray(kaq::test::LegacySoundFile(3)).replace("n4.wav", "n4.txt"),           // a name that is no sound
+        QByteArray(kaq::test::LegacySoundFile(3)).replace("\r\n3\r\n", "\r\nloud\r\n"),  // no volume
+        oneLineShort,
+        kaq::test::LegacySoundFile(3) + "x.wav\r\ny.wav\r\n",  // two lines too many
+    };
+    for (const QByteArray& bytes : cases) {
+        DestroyToast();
+        Write(File("sounds/sounds.kaq"), bytes);
+        LoadSoundSettings();
+        EXPECT_EQ(ReadWholeFile(File("sounds/sounds.kaq")).value_or(""), bytes) << bytes.toStdString();
+        EXPECT_EQ(StartUpFiles().SoundFiles, DefaultSoundFileNames()) << bytes.toStdString();
+        EXPECT_EQ(StartUpFiles().StartVolumeLevel, 7) << bytes.toStdString();
+        EXPECT_TRUE(ToastShown().contains("sounds.kaq could not be read")) << bytes.toStdString();
+    }
 }
 
 // A real crash: a second process scores through the engine, is killed with SIGKILL, and this

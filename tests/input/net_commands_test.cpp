@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <set>
 
@@ -12,8 +15,10 @@
 #include "core/main_loop.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
+#include "engine/undo_scoresheet.h"
 #include "input/input_fixture.h"
 #include "input/net_commands.h"
+#include "input/remote_command_notice.h"
 #include "support/fake_system_commands.h"
 
 namespace kaq::input::test {
@@ -128,6 +133,10 @@ protected:
         net.NetRemoteOn = true;
         net.NetRemoteSocket = 0;
         net.ControlGranted = true;
+        // These tests move the clock by seconds: the sheet closing armed once when the remote
+        // settings window loads must not fire then.
+        RemoteSettingsWindow();
+        engine::ResetUndoScoresheet();
     }
     void TearDown() override {
         ClearLoopStop();
@@ -143,6 +152,16 @@ protected:
         return keys;
     }
     static bool TimeOutRunning() { return RemoteSettingsWindow()->tmrNetRemote()->isActive(); }
+    // A program-wide command, left to run once its notice has been up uncancelled.
+    void Commanded(const char* text) {
+        const bool granted = NetRemote().ControlGranted;
+        DoNetRemoteCommand(text, 0);
+        ms.Advance(kRemoteCommandDelayMs);
+        SoftTimer::ServeDue();
+        // The remote's next command comes in time to keep its control.
+        NetRemote().NetRemoteSocket = 0;
+        NetRemote().ControlGranted = granted;
+    }
 };
 
 TEST_F(NetCommandsTest, TheControllersCommandsBecomeKeysSeparatorsAnywhere) {
@@ -291,15 +310,16 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
     clockRuns.start(1);
 
     NetRemote().ControlGranted = false;
-    for (const char* text : {"QuitKAQ", "SwitchKAQ", "Shut-Off PC", "ClearAll"}) DoNetRemoteCommand(text, 0);
+    for (const char* text : {"QuitKAQ", "SwitchKAQ", "Shut-Off PC", "ClearAll"}) Commanded(text);
+    EXPECT_FALSE(RemoteCommandWaiting());
     EXPECT_EQ(calls, kaq::test::CallLog{});
     EXPECT_FALSE(LoopStopRequested());
 
     NetRemote().ControlGranted = true;
-    DoNetRemoteCommand("ClearAll", 0);
+    Commanded("ClearAll");
     EXPECT_EQ(calls, kaq::test::CallLog{"ClearAllOrUndo"});
     calls.clear();
-    DoNetRemoteCommand("Shut-Off PC", 0);
+    Commanded("Shut-Off PC");
     EXPECT_EQ(kaq::test::CountOf(calls, "systemctl poweroff"), 1);
     EXPECT_FALSE(LoopStopRequested());
 
@@ -307,7 +327,7 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
     calls.clear();
     engine::Clock().ClockHalted = false;
     BoardFocus().BoardActive = false;
-    for (const char* text : {"QuitKAQ", "SwitchKAQ", "Shut-Off PC", "ClearAll"}) DoNetRemoteCommand(text, 0);
+    for (const char* text : {"QuitKAQ", "SwitchKAQ", "Shut-Off PC", "ClearAll"}) Commanded(text);
     EXPECT_EQ(calls, kaq::test::CallLog{});
     EXPECT_FALSE(LoopStopRequested());
     EXPECT_FALSE(Confirm().EditionSwitchRequested);
@@ -315,14 +335,14 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
     // Halted: the switch starts the other edition once this one has quit, without a farewell.
     BoardFocus().BoardActive = true;
     engine::Clock().ClockHalted = true;
-    DoNetRemoteCommand("SwitchKAQ", 0);
+    Commanded("SwitchKAQ");
     EXPECT_TRUE(LoopStopRequested());
     EXPECT_EQ(calls.back(), "/opt/KAQ2.0/kaq2");
     EXPECT_EQ(kaq::test::CountOf(sent, "CloseSockets"), 1);
 
     ClearLoopStop();
     Confirm() = ConfirmState{};
-    DoNetRemoteCommand("QuitKAQ", 0);
+    Commanded("QuitKAQ");
     EXPECT_TRUE(LoopStopRequested());
 }
 
@@ -348,10 +368,63 @@ TEST_F(NetCommandsTest, ARemoteWithoutControlCannotRunTheProgramWideCommands) {
 
 TEST_F(NetCommandsTest, NoOtherEditionNoSwitchAndTheProgramGoesOn) {
     system.log = &calls;
-    DoNetRemoteCommand("SwitchKAQ", 0);
+    Commanded("SwitchKAQ");
     EXPECT_FALSE(LoopStopRequested());
     EXPECT_FALSE(Confirm().EditionSwitchRequested);
     EXPECT_EQ(calls, kaq::test::CallLog{});
+}
+
+// Any device on the network may hold control: a program-wide command waits 10 s behind a
+// notice naming it, which Esc or Cancel ends with nothing done, and scoring goes on meanwhile.
+TEST_F(NetCommandsTest, AProgramWideCommandWaitsBehindANoticeTheOperatorCanCancel) {
+    system.log = &calls;
+    system.programs = {"/opt/KAQ2.0/kaq2"};
+    const struct {
+        const char* command;
+        const char* cancel;      // "Esc", "Cancel" or "" (left to run)
+        const char* carriedOut;  // what runs then, "" for nothing
+    } cases[] = {
+        {"Shut-Off PC", "Esc", ""}, {"Shut-Off PC", "Cancel", ""},      {"Shut-Off PC", "", "systemctl poweroff"},
+        {"ClearAll", "Esc", ""},    {"ClearAll", "", "ClearAllOrUndo"}, {"QuitKAQ", "Cancel", ""},
+        {"SwitchKAQ", "Esc", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " / " + c.cancel);
+        calls.clear();
+        ClearLoopStop();
+        Confirm() = ConfirmState{};
+        engine::Clock().ClockHalted = false;  // the bout goes on while the notice is up
+        BoardFocus().BoardActive = true;
+        NetRemote().NetRemoteSocket = 0;  // control, which a quiet 10 s ends
+        NetRemote().ControlGranted = true;
+        DoNetRemoteCommand(c.command, 0);
+        ASSERT_TRUE(RemoteCommandWaiting());
+        QWidget* notice = RemoteCommandNotice();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->findChild<QLabel*>("lblRemoteCommand")->text().contains(c.command));
+        ms.Advance(kRemoteCommandDelayMs - 1);
+        SoftTimer::ServeDue();
+        EXPECT_FALSE(engine::Clock().ClockHalted) << "the notice halted the bout";
+        EXPECT_EQ(calls, kaq::test::CallLog{});
+        if (std::string(c.cancel) == "Esc") {
+            QWidget board;  // the keys are the board's
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&board, &esc);
+        } else if (std::string(c.cancel) == "Cancel") {
+            notice->findChild<QPushButton*>("cmdCancel")->click();
+        }
+        ms.Advance(kRemoteCommandDelayMs);
+        SoftTimer::ServeDue();
+        EXPECT_FALSE(RemoteCommandWaiting());
+        EXPECT_FALSE(notice->isVisible());
+        if (*c.carriedOut) {
+            EXPECT_EQ(kaq::test::CountOf(calls, c.carriedOut), 1);
+        } else {
+            EXPECT_EQ(calls, kaq::test::CallLog{});
+            EXPECT_FALSE(LoopStopRequested());
+            EXPECT_FALSE(engine::Clock().ClockHalted);
+        }
+    }
 }
 
 }  // namespace

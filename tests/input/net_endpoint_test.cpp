@@ -3,7 +3,11 @@
 // time-out, closes and failures, the 51 slots, how deliveries are framed, and garbage.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -252,12 +256,12 @@ TEST_F(NetEndpointTest, AStripMovesItsPortsAndAStripOutOfRangeLeavesThem) {
     EXPECT_TRUE(Endpoint().Connected(0));
 }
 
-TEST_F(NetEndpointTest, EverythingGoesToEveryRemoteInOrder) {
+TEST_F(NetEndpointTest, EverythingGoesToTheAskerOnlyInOrder) {
     NetworkStarted();
     auto remotes = Connect(2);
     remotes[1]->Send("\xFF");
     Settle();
-    EXPECT_EQ(remotes[0]->TakeTypes(), kEverything);
+    EXPECT_TRUE(remotes[0]->TakeTypes().empty());
     EXPECT_EQ(remotes[1]->TakeTypes(), kEverything);
     // A first byte of neither kind means nothing.
     remotes[0]->Send(QByteArray("\x00\x02", 2));
@@ -393,14 +397,13 @@ TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
     Settle();
     EXPECT_EQ(Injected(), std::set<int>{37});
 
-    r.Send("\x01Go\xFF\xFF");  // a command, then two requests for everything
+    r.Send("\x01Go\xFF\xFF");  // a command, then two requests for everything: answered once
     EXPECT_TRUE(WaitUntil([&] {
-        return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 12;
-    })) << "two answers to a request for everything";
+        return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 6;
+    })) << "no answer to a request for everything";
+    WaitUntil([] { return false; }, 50);
     EXPECT_EQ(Injected(), std::set<int>{13});
-    std::vector<int> twice = kEverything;
-    twice.insert(twice.end(), kEverything.begin(), kEverything.end());
-    EXPECT_EQ(r.TakeTypes(), twice);
+    EXPECT_EQ(r.TakeTypes(), kEverything);
 }
 
 TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
@@ -429,10 +432,12 @@ TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
             r->received += more;
         }
     }
-    const std::vector<int> answers = remotes[0]->TakeTypes();
-    EXPECT_GT(answers.size(), 1000u) << "about one request for everything in 256 random bytes";
+    EXPECT_TRUE(remotes[0]->TakeTypes().empty()) << "another's requests for everything are not answered here";
+    const std::vector<int> answers = remotes[1]->TakeTypes();
     EXPECT_EQ(std::count(answers.begin(), answers.end(), -1), 0) << "every message whole";
-    remotes[1]->Take();
+    const auto asked = std::count(answers.begin(), answers.end(), 6);
+    EXPECT_GE(asked, 1);
+    EXPECT_LT(asked, 1000) << "about 4000 requests for everything came: most answered together";
     EXPECT_TRUE(Injected().empty()) << "the noise of a remote without control commands nothing";
     EXPECT_TRUE(Endpoint().Connected(0));
     EXPECT_TRUE(Endpoint().Connected(1));
@@ -442,7 +447,61 @@ TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
     EXPECT_EQ(Injected(), std::set<int>{13});
     remotes[1]->Send("\xFF");
     Settle();
-    EXPECT_EQ(remotes[0]->TakeTypes(), kEverything);
+    EXPECT_EQ(remotes[1]->TakeTypes(), kEverything);
+    EXPECT_TRUE(remotes[0]->TakeTypes().empty());
+}
+
+// A remote that asks for everything without end and reads nothing: each pass answers it once,
+// the controller's commands are still taken, and once a megabyte waits unsent it is cut off.
+TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControllerIsServed) {
+    NetworkStarted();
+    auto remotes = Connect(1);
+    GrantControl(*remotes[0], 0);
+    const int flooder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(flooder, 0);
+    const int small = 4096;
+    setsockopt(flooder, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kStripPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(flooder, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    fcntl(flooder, F_SETFL, O_NONBLOCK);
+    ASSERT_TRUE(WaitUntil([] { return Endpoint().Connected(1); }));
+
+    const QByteArray chunk(256 * 1024, '\xFF');
+    qint64 flooded = 0;
+    int commands = 0;
+    int taken = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int pass = 0; Endpoint().Connected(1) && all.elapsed() < 60000; ++pass) {
+        const ssize_t n = ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
+        if (n > 0) flooded += n;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (pass % 200 == 0) {
+            // The controller's command, taken once its remote goes quiet, while the flood goes on.
+            remotes[0]->Send("\x01Left+");
+            ++commands;
+            if (WaitUntil(
+                    [&] {
+                        ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
+                        ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+                        SoftTimer::ServeDue();
+                        return Injected().contains(37);
+                    },
+                    5000))
+                ++taken;
+            remotes[0]->Take();
+        }
+    }
+    ::close(flooder);
+    EXPECT_FALSE(Endpoint().Connected(1)) << "still connected after " << flooded << " bytes";
+    EXPECT_GT(flooded, 1 << 20);
+    EXPECT_EQ(taken, commands) << "the controller's commands were not all taken during the flood";
+    EXPECT_TRUE(Endpoint().Connected(0));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_TRUE(Endpoint().Listening());
 }
 
 }  // namespace

@@ -257,6 +257,32 @@ TEST_F(FlowTest, AWithdrawalTakesTheFencerOutAndAnnulsHisVictories) {
     }
 }
 
+TEST_F(FlowTest, AfterAWithdrawalEveryCellOfHisIsLockedAndDoneCloses) {
+    struct Case {
+        const char* name;
+        int fenced;  // bouts of fencer 1 fenced before he is taken out
+    };
+    const Case cases[] = {{"no bout fenced", 0}, {"one bout fenced", 1}, {"every bout fenced", 4}};
+    for (const Case& c : cases) {
+        SetUp();
+        StartPool(5);  // 2-1 3-1 4-1 5-1 first
+        for (int i = 0; i < c.fenced; ++i) Fence(5, 2);
+        sheet->Show();
+        prompter.answers = {1, 2};
+        sheet->Withdraw(0);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_TRUE(M().Cells[0][k - 1].Locked) << c.name << " row cell " << k;
+            EXPECT_TRUE(M().Cells[k - 1][0].Locked) << c.name << " column cell " << k;
+        }
+        const int focusRequests = M().FocusRequests;
+        sheet->Done();
+        EXPECT_FALSE(M().Visible) << c.name;
+        EXPECT_FALSE(BoardFocus().Flags.SheetOpen) << c.name;
+        EXPECT_EQ(M().FocusRequests, focusRequests) << c.name;
+        TearDown();
+    }
+}
+
 TEST_F(FlowTest, WithdrawingWithNothingLeftBlanksTheBoardAndTheLastFencerStays) {
     StartPool(3);
     Fence(5, 1);  // 2-1

@@ -114,8 +114,19 @@ TEST_F(MakeFinalTest, MakeFinalArchivesTheStatusAndLeavesThePool) {
     }
     ASSERT_TRUE(sheet->MakeFinal(kAt));
     EXPECT_EQ(Files("PoolData_*"), QStringList{"PoolData_2024-05-17_14-05.kaqs"});
-    for (const char* gone : {"status.kaq", "undo.kaq", "BoutStatus.kaq"})
+    for (const char* gone : {"undo.kaq", "BoutStatus.kaq"})
         EXPECT_FALSE(QFile::exists(DataFolderPath() + gone)) << gone;
+    // The blank board is saved at once with its strip: a crash now does not lose the strip.
+    const auto saved = DecodeStatusFile(Read("status.kaq"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Record.CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(saved->Record.StripName, "3");
+    EXPECT_EQ(saved->Record.FencerCount, 0);
+    const auto archived = DecodeStatusFile(Read("PoolData_2024-05-17_14-05.kaqs"));
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->Record.CompetitionMode, CompetitionMode::Pool);
+    // Nor can a damaged blank board bring the finished pool back.
+    EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
     EXPECT_EQ(Counts().PoolBoutTotal, 0);

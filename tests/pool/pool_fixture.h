@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/board_procedures.h"
@@ -27,9 +29,11 @@ public:
     std::deque<int> answers;
     std::vector<QString> asked;
     std::vector<QString> told;
+    std::function<void()> meanwhile;  // what the operator does while the next question is up
 
     int Ask(const QString& text, const QString&, const QString&, const QString& title) override {
         asked.push_back(title + QStringLiteral(": ") + text);
+        if (auto act = std::exchange(meanwhile, nullptr)) act();
         if (answers.empty()) return 1;
         const int answer = answers.front();
         answers.pop_front();

@@ -109,6 +109,47 @@ TEST_F(WeaponParametersTest, DoneMakesTypedValuesLiveAndCorrectsTheRest) {
     }
 }
 
+// Keys typed into each editable list reach it: the old text erased with Backspace, the digits
+// typed, and the value live after Done.
+TEST_F(WeaponParametersTest, EveryEditableListTakesTypedDigits) {
+    WeaponParametersWindow* window = TheWeaponParametersWindow();
+    window->Open();
+    TheWeaponParameters().PasswordAnswered(true);
+    QApplication::processEvents();  // the window's activation has marked "Done" by now
+    const struct {
+        const char* list;
+        const char* typed;
+        std::function<int()> live;
+        int expected;
+    } rows[] = {
+        {"cboFoilValidHitDur", "17", [] { return engine::Timings().FoilHitMs; }, 17},
+        {"cboFoilBlockTime", "333", [] { return engine::Timings().FoilLockoutMs; }, 333},
+        {"cboEpeeHitDur", "9", [] { return engine::Timings().EpeeHitMs; }, 9},
+        {"cboEpeeBlockTime", "46", [] { return engine::Timings().EpeeLockoutMs; }, 46},
+        {"cboSaberDur", "3", [] { return engine::Timings().SabreHitMs; }, 3},
+        {"cboSaberBlockTime", "175", [] { return engine::Timings().SabreLockoutMs; }, 175},
+        {"cboSaberWhipOverFrom", "6", [] { return engine::Timings().WhipOverFromMs; }, 6},
+        {"cboSaberwhipOverTill", "20", [] { return engine::Timings().WhipOverTillMs; }, 20},
+        {"cboPCard", "45", [] { return static_cast<int>(engine::Parameters().PCardMs / 1000); }, 45},
+        {"cboTimeExpDelay", "4", [] { return engine::Parameters().TimeExpDelaySecs; }, 4},
+        {"cboResetDelay", "7", [] { return engine::Parameters().ResetDelaySecs; }, 7},
+        {"cboPeriodLength", "120", [] { return engine::Parameters().PeriodLengthSecs; }, 120},
+    };
+    for (const auto& r : rows) {
+        auto* list = Control<QComboBox>(window, r.list);
+        ASSERT_TRUE(list->isEditable()) << r.list;
+        list->setFocus();
+        ASSERT_EQ(window->focusWidget(), list) << r.list;
+        list->lineEdit()->end(false);
+        for (qsizetype i = list->currentText().size(); i > 0; --i) PressKey(list, Qt::Key_Backspace);
+        EXPECT_EQ(list->currentText(), "") << r.list;
+        for (const char digit : std::string(r.typed)) PressKey(list, Qt::Key_0 + (digit - '0'), QString(QChar(digit)));
+        EXPECT_EQ(list->currentText(), r.typed) << r.list;
+    }
+    Control<QPushButton>(window, "cmdDefaultsDone")->click();
+    for (const auto& r : rows) EXPECT_EQ(r.live(), r.expected) << r.list;
+}
+
 TEST_F(WeaponParametersTest, ThePoolMaximumCanBeChangedInASingleBoutOnly) {
     const struct {
         CompetitionMode mode;
