@@ -211,10 +211,6 @@ void FinishReport() {
 }
 }  // namespace
 
-SampleState& Samples() {
-    return TheBout().Samples;
-}
-
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
     if (sampleCount < 0 || (sampleCount > 0 && (portA == nullptr || portB == nullptr))) return false;
     if (!BoxLink().ScoringBoxOpen) return true;

@@ -133,10 +133,6 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
 }
 }  // namespace
 
-LampState& Lamps() {
-    return TheBout().Lamps;
-}
-
 int LampMaskOf(const LampState& l) {
     int mask = 0;
     if (l.LampLeftValid) mask |= 1;

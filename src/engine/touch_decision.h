@@ -34,7 +34,7 @@ struct LampState {
     int LampMask = 0;  // lamp mask after the previous report (see LampMaskOf)
 };
 
-LampState& Lamps();
+// Lamps(), the bout's lamps, is in bout_data.h.
 
 // Lamp mask: 1 left valid, 2 left off-target or SBC, 4 right off-target or SBC, 8 right valid,
 // 16 left blocking, 32 right blocking.
