@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@
 #include "input/replay_feed.h"
 #include "input/reset_all.h"
 #include "platform/lamp_port.h"
+#include "platform/process_priority.h"
 #include "support/scripted_box.h"
 
 namespace {
@@ -91,6 +93,13 @@ private:
     bool lit_ = false;
 };
 
+// The program raises its loop's priority while a box is open (where it may); the probe's
+// threads get the same, so that what is measured is the program, not the probe waiting for a
+// core.
+void AsUrgentAsTheLoop() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), platform::NiceForClass(platform::kPriorityHigh));
+}
+
 quint16 FreeTcpPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -135,11 +144,17 @@ bool HasLitLampMessage(std::string& tail, const char* d, ssize_t n) {
 
 class Receivers {
 public:
-    Receivers(Touches& touches, int replayFd, std::vector<int> remoteFds)
-        : touches_(touches), replayFd_(replayFd) {
+    Receivers(Touches& touches, int replayFd, std::vector<int> remoteFds) : touches_(touches), replayFd_(replayFd) {
         for (int fd : remoteFds) remotes_.push_back({fd});
-        replayThread_ = std::thread([this] { ReadReplay(); });
-        if (!remotes_.empty()) remoteThread_ = std::thread([this] { ReadRemotes(); });
+        replayThread_ = std::thread([this] {
+            AsUrgentAsTheLoop();
+            ReadReplay();
+        });
+        if (!remotes_.empty())
+            remoteThread_ = std::thread([this] {
+                AsUrgentAsTheLoop();
+                ReadRemotes();
+            });
     }
     Figures Stop() {
         stop_ = true;
@@ -213,6 +228,7 @@ public:
 
 private:
     void Run() {
+        AsUrgentAsTheLoop();
         timespec next;
         clock_gettime(CLOCK_MONOTONIC, &next);
         for (int ms = 0; !stop_; ++ms) {

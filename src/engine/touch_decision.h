@@ -69,6 +69,11 @@ LampView ViewOfLamps(const LampState& lamps);
 // left/right circuit-broken runs, épée 0.
 void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third, std::int64_t fourth);
 
+// While a report is decided its lamp messages to the network remotes are held, and sent in
+// order once its lamp byte and replay record are out: the strip's lamps come first.
+void HoldLampMessages();
+void SendHeldLampMessages();
+
 // Lights a blocking lamp once its run passes 100 samples (50 ms); never in épée. Not gated by
 // ScoringDisarmed.
 void ShowBlocking(std::int64_t leftBlockingRun, std::int64_t rightBlockingRun);

@@ -24,6 +24,9 @@ public:
     virtual bool SetFeature(const std::uint8_t* data, std::size_t size) = 0;
     // Drops every input report already queued.
     virtual void Flush() = 0;
+    // A descriptor that polls readable while an input report waits (or once the device has
+    // failed), so a loop can sleep until the next report; -1 when the device must be polled.
+    virtual int ReadyFd() const { return -1; }
 };
 
 class HidBus {

@@ -22,15 +22,15 @@ inline std::int64_t SteadyNowNs() {
         .count();
 }
 
-// A scoring box fed from another thread, as the kernel feeds the real one: reports wait in a
-// bounded queue (a full queue drops the report, as the kernel does) and an event descriptor
-// polls readable while any waits.
+// A scoring box fed from another thread, as the device's reader thread feeds the real one:
+// reports wait in a bounded queue (a full queue drops the report) and an event descriptor polls
+// readable while any waits.
 class ScriptedBoxState {
 public:
     static constexpr std::size_t kReportBytes = 96;
-    static constexpr std::size_t kCapacity = 4096;
 
-    ScriptedBoxState() : eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), slots_(kCapacity) {}
+    explicit ScriptedBoxState(std::size_t capacity = 4096)
+        : eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), slots_(capacity) {}
     ~ScriptedBoxState() { ::close(eventFd_); }
     ScriptedBoxState(const ScriptedBoxState&) = delete;
     ScriptedBoxState& operator=(const ScriptedBoxState&) = delete;
@@ -38,11 +38,11 @@ public:
     // Queues one report (report id first), stamped with the time it arrived.
     void Deliver(const std::uint8_t* report, std::size_t length) {
         std::lock_guard lock(mutex_);
-        if (count_ == kCapacity) {
+        if (count_ == slots_.size()) {
             ++dropped_;
             return;
         }
-        Slot& s = slots_[(head_ + count_) % kCapacity];
+        Slot& s = slots_[(head_ + count_) % slots_.size()];
         s.length = std::min(length, kReportBytes);
         std::memcpy(s.bytes.data(), report, s.length);
         s.arrivedNs = SteadyNowNs();
@@ -61,7 +61,7 @@ public:
         const std::size_t n = std::min(size, s.length);
         std::memcpy(buffer, s.bytes.data(), n);
         if (onTaken) onTaken(s.arrivedNs);
-        head_ = (head_ + 1) % kCapacity;
+        head_ = (head_ + 1) % slots_.size();
         if (--count_ == 0) {
             std::uint64_t drained;
             (void)!::read(eventFd_, &drained, sizeof drained);
@@ -113,6 +113,7 @@ public:
     int ReadReport(std::uint8_t* buffer, std::size_t size, int) override { return s_->Take(buffer, size); }
     bool SetFeature(const std::uint8_t*, std::size_t) override { return true; }
     void Flush() override { s_->Clear(); }
+    int ReadyFd() const override { return s_->EventFd(); }
 
 private:
     std::shared_ptr<ScriptedBoxState> s_;
@@ -121,7 +122,8 @@ private:
 // A bus with the one scripted box on it.
 class ScriptedBoxBus final : public platform::HidBus {
 public:
-    std::shared_ptr<ScriptedBoxState> box = std::make_shared<ScriptedBoxState>();
+    explicit ScriptedBoxBus(std::size_t capacity = 4096) : box(std::make_shared<ScriptedBoxState>(capacity)) {}
+    std::shared_ptr<ScriptedBoxState> box;
 
     std::vector<platform::HidDeviceInfo> Enumerate(std::uint16_t, std::uint16_t) override {
         return {{"/dev/hidraw-scripted", engine::kBoxVendorId, engine::kBoxProductId}};
