@@ -93,6 +93,9 @@ void PriorityWindow::Refresh() {
 
 void PriorityWindow::ShowForDraw() {
     Refresh();
+    // Measured at every showing, not only when built: the one window serves every draw, and
+    // whatever restyled it meanwhile must not leave the bold mark without room.
+    ReserveRoomForMark(this);
     show();
     raise();
     activateWindow();

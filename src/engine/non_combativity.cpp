@@ -60,11 +60,12 @@ void StepPCard(int& level) {
     SnapshotBoutStatus();
 }
 
-void FinalSteps() {
+// `indicatorsRedrawn`: the redraw of the P-card indicators has sent the P-card message already.
+void FinalSteps(bool indicatorsRedrawn) {
     View().PointAtStartButton();
     Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    if (!indicatorsRedrawn) Input().SendNetRemote(NetRemoteMessage::PCards);
     Board().FocusNothing();
 }
 
@@ -103,14 +104,15 @@ void PCardUndo() {
 }
 
 void ToggleNonCombativity() {
-    if (PCardsApply()) {
+    const bool apply = PCardsApply();
+    if (apply) {
         if (Bout().PCardUndoPending) {
             PCardUndo();
         } else {
             GivePCard();
         }
     }
-    FinalSteps();
+    FinalSteps(apply);
 }
 
 void StepPCardLeft() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -7,6 +9,7 @@
 #include "board_fixture.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/non_combativity.h"
 #include "platform/system_info.h"
 
 namespace kaq::board::test {
@@ -46,6 +49,9 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
 }
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
+    // Marks left lit from an earlier holder: the flip redraws them.
+    L("lblPriority_Left")->SetForeColour(kCyan);
+    L("lblPriority_Right")->SetForeColour(kBlack);
     engine::FlipSides();
     EXPECT_EQ(engine::Bout().Priority, std::nullopt);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);
@@ -236,6 +242,18 @@ TEST_F(PCardTest, BoxesShowUpToTheLevel) {
     EXPECT_TRUE(Shown("txtPcardR1Lt"));
     EXPECT_FALSE(Shown("txtPcardYRt"));
     EXPECT_EQ(calls, kaq::test::CallLog{"NetRemote 8 255"});
+}
+
+TEST_F(PCardTest, GivingOrTakingBackAPCardSendsThePCardMessageOnce) {
+    engine::Clock().PeriodCount = 3;  // P-cards apply
+    for (const char* step : {"given", "taken back"}) {
+        calls.clear();
+        engine::ToggleNonCombativity();
+        const auto sent = std::count_if(calls.begin(), calls.end(),
+                                        [](const std::string& c) { return c.rfind("NetRemote 8 ", 0) == 0; });
+        EXPECT_EQ(sent, 1) << step;
+    }
+    EXPECT_EQ(engine::Bout().PCardLeft, 0);
 }
 
 TEST_F(PCardTest, ClicksStepTheLevelOnlyWhenTheKeysWouldAndTakeASnapshot) {

@@ -297,7 +297,9 @@ TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
 }
 
 // One period is the best of 3 in a DE and nothing in a team match; two periods chosen again
-// switch between two plain periods and youth 10.
+// switch between two plain periods and youth 10. The period key (E) steps one period on, except
+// from two plain periods in a DE format, where it turns youth 10 on: in a DE it runs 2, Y10, 3,
+// best of 3, 2; elsewhere 1, 2, 3, 1.
 TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
     struct Case {
         const char* what;
@@ -307,6 +309,7 @@ TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
         void (*choose)();
         int periodsAfter, option;
         DeFormat after;
+        FormatKind kind = FormatKind::DirectElimination;
     };
     using CM = CompetitionMode;
     const Case cases[] = {
@@ -319,13 +322,22 @@ TEST_F(BoutActionsTest, ChosenPeriodsAndTheirFormats) {
         {"two from one, youth 10 stays", CM::SingleBout, 1, DeFormat::Youth10, ChooseTwoPeriods, 2, 2,
          DeFormat::Youth10},
         {"three", CM::DirectElimination, 2, DeFormat::Youth10, ChooseThreePeriods, 3, 3, DeFormat::ThreePeriods},
+        {"key, DE two", CM::DirectElimination, 2, DeFormat::TwoPeriods, CyclePeriods, 2, 2, DeFormat::Youth10},
+        {"key, DE youth 10", CM::DirectElimination, 2, DeFormat::Youth10, CyclePeriods, 3, 3, DeFormat::ThreePeriods},
+        {"key, DE three", CM::DirectElimination, 3, DeFormat::ThreePeriods, CyclePeriods, 1, 1, DeFormat::BestOf3},
+        {"key, DE best of 3", CM::DirectElimination, 1, DeFormat::BestOf3, CyclePeriods, 2, 2, DeFormat::TwoPeriods},
+        {"key, single bout three", CM::SingleBout, 3, DeFormat::ThreePeriods, CyclePeriods, 1, 1,
+         DeFormat::ThreePeriods},
+        {"key, single bout one", CM::SingleBout, 1, DeFormat::ThreePeriods, CyclePeriods, 2, 2, DeFormat::TwoPeriods},
+        {"key, two plain periods outside a DE format step on", CM::Pool, 2, DeFormat::TwoPeriods, CyclePeriods, 3, 3,
+         DeFormat::ThreePeriods, FormatKind::Pool},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         Competition().CompetitionMode = c.mode;
         Clock().PeriodCount = c.periods;
-        settings.SetFormat({FormatKind::DirectElimination, c.before});
+        settings.SetFormat({c.kind, c.before});
         BoutView().PeriodOption = 0;
         c.choose();
         EXPECT_EQ(Clock().PeriodCount, c.periodsAfter);
