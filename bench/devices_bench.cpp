@@ -8,6 +8,7 @@
 
 #include "core/kaq_state.h"
 #include "core/soft_timer.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/repeater_output.h"
 #include "engine/sounds.h"

@@ -19,6 +19,8 @@ public:
     virtual bool BoxDataPending() { return false; }
     // The box is open: its reports arrive every millisecond or so.
     virtual bool BoxLinkOpen() { return false; }
+    // The open box wakes the loop when its next report comes: no millisecond polling is needed.
+    virtual bool BoxWakesLoop() { return false; }
     virtual bool ClockRunning() { return false; }
     // The clock has run out: the loop ends its inner pass and asks for the decision.
     virtual bool TimeExpired() { return false; }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -14,20 +15,25 @@ namespace kaq {
 namespace {
 
 bool gStopRequested = false;
-bool gPollSoonAsked = false;
+std::optional<int> gAskedWithinMs;
 
-// Bounds the wait for events. While the box streams reports or the clock runs, the loop polls
-// them about every millisecond. A poll that left work waiting on the clock asks for the next
-// pass within 10 ms. Otherwise only an event can give a pass anything to do, and the loop
-// sleeps until one comes: an idle strip must not cost a core.
+// Bounds the wait for events. A box whose reports wake the loop needs a pass only when one
+// comes, and otherwise one now and then for its link watchdog. A box that must be polled, or
+// the clock running on the machine's clock, is polled about every millisecond. A poll that left
+// work waiting on the clock asks for the next pass within a bound of its own. Otherwise only an
+// event can give a pass anything to do, and the loop sleeps until one comes: an idle strip must
+// not cost a core.
 constexpr int kFineWaitMs = 1;
 constexpr int kSoonWaitMs = 10;
+constexpr int kLinkWatchMs = 250;
 
 std::optional<int> WaitBoundMs() {
-    const bool asked = std::exchange(gPollSoonAsked, false);
-    if (Engine().BoxLinkOpen() || Engine().ClockRunning()) return kFineWaitMs;
-    if (asked) return kSoonWaitMs;
-    return std::nullopt;
+    std::optional<int> bound = std::exchange(gAskedWithinMs, std::nullopt);
+    const auto within = [&bound](int ms) { bound = bound ? std::min(*bound, ms) : ms; };
+    const bool boxWakes = Engine().BoxWakesLoop();
+    if (boxWakes) within(kLinkWatchMs);
+    if (!boxWakes && (Engine().BoxLinkOpen() || Engine().ClockRunning())) within(kFineWaitMs);
+    return bound;
 }
 
 void KeepHeartbeat(std::optional<int> bound) {
@@ -72,7 +78,12 @@ void RunLoopPass() {
 }
 
 void PollSoon() {
-    gPollSoonAsked = true;
+    PollWithin(kSoonWaitMs);
+}
+
+void PollWithin(int ms) {
+    ms = std::max(ms, kFineWaitMs);
+    gAskedWithinMs = gAskedWithinMs ? std::min(*gAskedWithinMs, ms) : ms;
 }
 
 void RequestLoopStop() {

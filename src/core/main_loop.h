@@ -7,8 +7,9 @@ namespace kaq {
 // between the end of a period, the end of the bout and a priority minute.
 
 // One poll as every wait for an answer makes it: pending events, then PollInput, then
-// PollBoxAndClock. When no event is pending it waits for one: up to about 1 ms while the box is
-// open or the clock runs, up to 10 ms when a poll since the last pass asked for it (PollSoon),
+// PollBoxAndClock. When no event is pending it waits for one: until the next report of a box
+// that wakes the loop, up to about 1 ms while a box that must be polled is open or the clock
+// runs, up to the nearest bound a poll since the last pass asked for (PollSoon, PollWithin),
 // and otherwise for as long as no event comes, so an idle program sleeps.
 void PollOnce();
 
@@ -16,6 +17,9 @@ void PollOnce();
 // waiting on the clock (a timer served by the polls, an open key combination, a scan for the
 // box) asks on every pass until that work is done.
 void PollSoon();
+// Asks for the next pass within `ms` (at least 1) even if no event comes; the nearest of all
+// the asks since the last pass holds.
+void PollWithin(int ms);
 
 // One pass of the main loop: the housekeeping of a new period, polls until the clock runs out
 // (or a stop is requested), the time-out decision and one more poll.

@@ -1,16 +1,7 @@
 #include "engine/bout_data.h"
 
-namespace kaq::engine {
+namespace kaq::engine::detail {
 
-BoutData& TheBout() {
-    static BoutData bout;
-    return bout;
-}
-ClockState& Clock() {
-    return TheBout().Clock;
-}
-BoutState& Bout() {
-    return TheBout().Score;
-}
+constinit BoutData gBout;
 
-}  // namespace kaq::engine
+}  // namespace kaq::engine::detail

@@ -104,8 +104,35 @@ struct BoutData {
     TieScoreAnswer TieAnswer = TieScoreAnswer::None;
 };
 
-BoutData& TheBout();
-ClockState& Clock();
-BoutState& Bout();
+namespace detail {
+// Constant-initialised, so it is ready before any other static's constructor could reach it.
+extern constinit BoutData gBout;
+}  // namespace detail
+
+// Inline: the sample path reaches the bout dozens of times per sample, 2,000 samples a second.
+inline BoutData& TheBout() {
+    return detail::gBout;
+}
+inline ClockState& Clock() {
+    return detail::gBout.Clock;
+}
+inline BoutState& Bout() {
+    return detail::gBout.Score;
+}
+inline LampState& Lamps() {
+    return detail::gBout.Lamps;
+}
+inline SampleState& Samples() {
+    return detail::gBout.Samples;
+}
+inline SoftTimers& LampTimers() {
+    return detail::gBout.Timers;
+}
+inline CyranoResendState& CyranoResend() {
+    return detail::gBout.CyranoResend;
+}
+inline WeaponTimings& Timings() {
+    return detail::gBout.Timings;
+}
 
 }  // namespace kaq::engine

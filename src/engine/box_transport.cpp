@@ -1,6 +1,9 @@
 #include "engine/box_transport.h"
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
 #include <array>
+#include <memory>
 
 #include "core/about.h"
 #include "core/kaq_state.h"
@@ -18,6 +21,9 @@ namespace kaq::engine {
 namespace {
 
 BoxLinkState gLink;
+// Wakes the loop as soon as the open box has a report waiting. It disarms itself when it fires,
+// so an event loop other than the main loop's cannot spin on it, and each read arms it again.
+std::unique_ptr<QSocketNotifier> gReportWake;
 
 // Room for any full-speed HID report.
 constexpr std::size_t kReportBufferSize = 1024;
@@ -42,6 +48,14 @@ void LoseLink(LinkColour colour) {
     CloseScoringDevice();
     gLink.ScoringBoxOpen = false;
     ShowColour(colour, true);
+}
+
+void WatchBox() {
+    gReportWake.reset();
+    const int fd = gLink.BoxDevice ? gLink.BoxDevice->ReadyFd() : -1;
+    if (fd < 0 || !QCoreApplication::instance()) return;
+    gReportWake = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(gReportWake.get(), &QSocketNotifier::activated, [] { gReportWake->setEnabled(false); });
 }
 
 void CloseRelayBoards() {
@@ -94,6 +108,7 @@ void ReadDeviceReports(std::int64_t now) {
     }
     if (gLink.ScoringBoxOpen && !gotReport && now - gLink.LastReportMs > kLinkTimeoutMs)
         LoseLink(LinkColour::Red);  // the box has gone quiet
+    if (gReportWake) gReportWake->setEnabled(true);
 }
 
 void PollScoringDevice(std::int64_t now) {
@@ -143,8 +158,8 @@ void ReadScoringBox() {
     }
 
     if (!gLink.ScoringBoxOpen) {
-        // Only the polls scan for the box: keep them coming while none is open.
-        PollSoon();
+        // Only the polls scan for the box: one must come by the next scan while none is open.
+        PollWithin(gLink.LastScanMs ? static_cast<int>(*gLink.LastScanMs + kScanIntervalMs - now) : 1);
         ++gLink.NakCount;
         if (gLink.NakCount > 999999) gLink.NakCount = 0;
         gLink.SampleCount = kIdleSampleCount;
@@ -184,6 +199,7 @@ bool OpenScoringDevice() {
             gLink.SequenceKnown = false;
             ShowColour(LinkColour::Green, false);
             gLink.BoxDevice->Flush();
+            WatchBox();
             platform::SetProcessPriority(platform::kPriorityHigh);
         } else if (info.VendorId == kRelayVendorId && info.ProductId == kRelayProductId) {
             if (auto board = Bus().Open(info.Path)) {
@@ -196,6 +212,7 @@ bool OpenScoringDevice() {
 }
 
 void CloseScoringDevice() {
+    gReportWake.reset();  // before the descriptor it watches goes
     gLink.BoxDevice.reset();
 }
 
@@ -247,7 +264,12 @@ bool BoxDataPending() {
     return gLink.MoreReportsWaiting;
 }
 
+bool BoxWakesLoop() {
+    return gLink.ScoringBoxOpen && gReportWake != nullptr;
+}
+
 void ResetBoxLink() {
+    CloseScoringDevice();
     gLink = BoxLinkState{};
 }
 

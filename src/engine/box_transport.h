@@ -93,6 +93,9 @@ void ShowLinkStats();
 void SetNoBox(bool ticked);
 // Reports were left for the next poll: the main loop should not idle.
 bool BoxDataPending();
+// The open box wakes the loop when a report comes (its device has a descriptor to watch), so
+// the loop need not poll it every millisecond.
+bool BoxWakesLoop();
 // Closes the box and relay boards and forgets the link (shutdown, tests).
 void ResetBoxLink();
 

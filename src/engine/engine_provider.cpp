@@ -25,6 +25,7 @@ public:
     void PollBoxAndClock() override { engine::PollBoxAndClock(); }
     bool BoxDataPending() override { return engine::BoxDataPending(); }
     bool BoxLinkOpen() override { return BoxLink().ScoringBoxOpen; }
+    bool BoxWakesLoop() override { return engine::BoxWakesLoop(); }
     bool ClockRunning() override { return !Clock().ClockHalted; }
     bool TimeExpired() override { return Clock().TimeExpired; }
     void BeginLoopPass() override { engine::BeginLoopPass(); }

@@ -52,13 +52,6 @@ void EndSBCHold(bool& lamp) {
 }
 }  // namespace
 
-SoftTimers& LampTimers() {
-    return TheBout().Timers;
-}
-CyranoResendState& CyranoResend() {
-    return TheBout().CyranoResend;
-}
-
 void OneShotTimer::Request() {
     On = true;
     PollSoon();

@@ -35,7 +35,7 @@ struct SoftTimers {
     OneShotTimer HitSoundLimit{.IntervalMs = 2000};  // stops the hit sound (tmrHitSound)
 };
 
-SoftTimers& LampTimers();
+// LampTimers(), the bout's timers, is in bout_data.h.
 
 // The tournament link's unanswered message, resent from the timer serve.
 struct CyranoResendState {
@@ -45,7 +45,7 @@ struct CyranoResendState {
     std::string CyranoLastSent;
 };
 
-CyranoResendState& CyranoResend();
+// CyranoResend() is in bout_data.h.
 
 // Serves the timers in order: lamp reset, re-arm, time-expired wait, blocking holds (left, right),
 // SBC holds (left, right), the hit-sound limit, then the link resend. Called as the first step of

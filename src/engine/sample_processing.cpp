@@ -203,21 +203,18 @@ void FinishReport() {
     lamps.LampMask = mask;
 
     const int lights = mask & 15;
-    if (lights != Samples().LastLightsMask) {
-        Input().SendReplayData(ReplayMessage::Lamps);
-        if (!Clock().ClockHalted) HaltClockForTouch();
-    }
+    const bool lightsChanged = lights != Samples().LastLightsMask;
+    if (lightsChanged) Input().SendReplayData(ReplayMessage::Lamps);
+    SendHeldLampMessages();
+    if (lightsChanged && !Clock().ClockHalted) HaltClockForTouch();
     Samples().LastLightsMask = lights;
 }
 }  // namespace
 
-SampleState& Samples() {
-    return TheBout().Samples;
-}
-
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
     if (sampleCount < 0 || (sampleCount > 0 && (portA == nullptr || portB == nullptr))) return false;
     if (!BoxLink().ScoringBoxOpen) return true;
+    HoldLampMessages();
     for (int i = 0; i < sampleCount; ++i) ProcessOneSample(portA[i], portB[i]);
     FinishReport();
     return true;

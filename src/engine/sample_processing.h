@@ -45,7 +45,7 @@ struct SampleState {
     int LastLightsMask = 0;  // the lamp mask's lights part (1, 2, 4, 8) after the previous report
 };
 
-SampleState& Samples();
+// Samples(), the bout's sample state, is in bout_data.h.
 
 // The weapon-selection codes the box sends on bit 5 (newest bit in bit 0).
 constexpr std::int32_t kFoilCodes[2] = {static_cast<std::int32_t>(0x88882202u), static_cast<std::int32_t>(0x8E0701C7u)};

@@ -1,5 +1,7 @@
 #include "engine/touch_decision.h"
 
+#include <array>
+
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
@@ -36,8 +38,26 @@ FencerLamps RightSide() {
             net_event::HitSoundRight};
 }
 
+// Lamp messages raised while a report is decided, held until its lamp byte is out.
+struct HeldLampMessages {
+    bool Holding = false;
+    int Count = 0;
+    std::array<int, 16> Events{};
+};
+HeldLampMessages gHeld;
+
+void SendHeld() {
+    for (int i = 0; i < gHeld.Count; ++i) Input().SendNetRemote(NetRemoteMessage::Lamps, gHeld.Events[i]);
+    gHeld.Count = 0;
+}
+
 void SendLamps(int event = net_event::Other) {
-    Input().SendNetRemote(NetRemoteMessage::Lamps, event);
+    if (!gHeld.Holding) {
+        Input().SendNetRemote(NetRemoteMessage::Lamps, event);
+        return;
+    }
+    if (gHeld.Count == static_cast<int>(gHeld.Events.size())) SendHeld();  // in order, never dropped
+    gHeld.Events[gHeld.Count++] = event;
 }
 
 void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
@@ -133,10 +153,6 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
 }
 }  // namespace
 
-LampState& Lamps() {
-    return TheBout().Lamps;
-}
-
 int LampMaskOf(const LampState& l) {
     int mask = 0;
     if (l.LampLeftValid) mask |= 1;
@@ -202,6 +218,15 @@ void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, s
         SabreCircuit(RightSide(), fourth);
         break;
     }
+}
+
+void HoldLampMessages() {
+    gHeld.Holding = true;
+}
+
+void SendHeldLampMessages() {
+    gHeld.Holding = false;
+    SendHeld();
 }
 
 void ShowBlocking(std::int64_t leftBlockingRun, std::int64_t rightBlockingRun) {

@@ -34,7 +34,7 @@ struct LampState {
     int LampMask = 0;  // lamp mask after the previous report (see LampMaskOf)
 };
 
-LampState& Lamps();
+// Lamps(), the bout's lamps, is in bout_data.h.
 
 // Lamp mask: 1 left valid, 2 left off-target or SBC, 4 right off-target or SBC, 8 right valid,
 // 16 left blocking, 32 right blocking.
@@ -68,6 +68,11 @@ LampView ViewOfLamps(const LampState& lamps);
 // foil the left/right Net (valid minus off-target samples of the current press), sabre the
 // left/right circuit-broken runs, épée 0.
 void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third, std::int64_t fourth);
+
+// While a report is decided its lamp messages to the network remotes are held, and sent in
+// order once its lamp byte and replay record are out: the strip's lamps come first.
+void HoldLampMessages();
+void SendHeldLampMessages();
 
 // Lights a blocking lamp once its run passes 100 samples (50 ms); never in épée. Not gated by
 // ScoringDisarmed.

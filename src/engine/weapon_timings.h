@@ -15,6 +15,6 @@ struct WeaponTimings {
     int WhipOverTillMs = 15;
 };
 
-WeaponTimings& Timings();
+// Timings(), the bout's weapon timings, is in bout_data.h.
 
 }  // namespace kaq::engine

@@ -24,6 +24,10 @@ public:
     virtual bool SetFeature(const std::uint8_t* data, std::size_t size) = 0;
     // Drops every input report already queued.
     virtual void Flush() = 0;
+    // A descriptor that polls readable while an input report waits (or once the device has
+    // failed), so a loop can sleep until the next report; -1 when the device must be polled.
+    // Asking for it may start a thread that takes the reports off the device as they come.
+    virtual int ReadyFd() const { return -1; }
 };
 
 class HidBus {

@@ -1,11 +1,19 @@
+#include <fcntl.h>
 #include <hidapi.h>
+#include <linux/hidraw.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/hid.h"
 #include "platform/hid_descriptor.h"
+#include "platform/hid_report_reader.h"
 
 namespace kaq::platform {
 namespace {
@@ -21,33 +29,71 @@ bool NumbersReports(const std::string& path) {
                                     static_cast<std::size_t>(descriptor.size()));
 }
 
-class HidapiDevice final : public HidDevice {
+// The device's hidraw node, read directly rather than through hidapi's handle. Once a loop asks
+// for a descriptor to watch, a reader thread takes the reports off the node as they come.
+class HidrawDevice final : public HidDevice {
 public:
-    HidapiDevice(hid_device* handle, bool numbered) : handle_(handle), numbered_(numbered) {}
-    ~HidapiDevice() override { hid_close(handle_); }
+    HidrawDevice(int fd, bool numbered) : fd_(fd), numbered_(numbered) {}
+    ~HidrawDevice() override {
+        reader_.reset();  // its thread reads the descriptor
+        ::close(fd_);
+    }
 
     int ReadReport(std::uint8_t* buffer, std::size_t size, int timeoutMs) override {
         if (size < 2) return -1;
-        if (numbered_) return hid_read_timeout(handle_, buffer, size, timeoutMs);
+        if (reader_) return ReadQueued(buffer, size, timeoutMs);
+        if (timeoutMs > 0) {
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, timeoutMs);
+            if (ready < 0) return errno == EINTR ? 0 : -1;
+            if (ready == 0) return 0;
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
+        }
         // hidraw gives reports of unnumbered devices without an id byte: put the 0 in front.
-        const int n = hid_read_timeout(handle_, buffer + 1, size - 1, timeoutMs);
+        std::uint8_t* const into = numbered_ ? buffer : buffer + 1;
+        const ssize_t n = ::read(fd_, into, numbered_ ? size : size - 1);
+        if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
+        if (n == 0) return 0;
+        if (numbered_) return static_cast<int>(n);
+        buffer[0] = 0;
+        return static_cast<int>(n) + 1;
+    }
+
+    bool SetFeature(const std::uint8_t* data, std::size_t size) override {
+        return ::ioctl(fd_, HIDIOCSFEATURE(size), data) >= 0;
+    }
+
+    void Flush() override {
+        if (reader_) {
+            reader_->Clear();
+            return;
+        }
+        std::uint8_t scratch[256];
+        while (::read(fd_, scratch, sizeof scratch) > 0) {}
+    }
+
+    int ReadyFd() const override {
+        if (!reader_) reader_ = std::make_unique<HidReportReader>(fd_);
+        return reader_->ReadyFd();
+    }
+
+private:
+    int ReadQueued(std::uint8_t* buffer, std::size_t size, int timeoutMs) {
+        if (timeoutMs > 0) {
+            pollfd p{reader_->ReadyFd(), POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) == 0) return 0;
+        }
+        // hidraw gives reports of unnumbered devices without an id byte: put the 0 in front.
+        if (numbered_) return reader_->Take(buffer, size);
+        const int n = reader_->Take(buffer + 1, size - 1);
         if (n <= 0) return n;
         buffer[0] = 0;
         return n + 1;
     }
 
-    bool SetFeature(const std::uint8_t* data, std::size_t size) override {
-        return hid_send_feature_report(handle_, data, size) >= 0;
-    }
-
-    void Flush() override {
-        std::uint8_t scratch[256];
-        while (hid_read_timeout(handle_, scratch, sizeof scratch, 0) > 0) {}
-    }
-
-private:
-    hid_device* handle_;
+    int fd_;
     bool numbered_;
+    mutable std::unique_ptr<HidReportReader> reader_;
 };
 
 class HidapiBus final : public HidBus {
@@ -68,9 +114,9 @@ public:
 
     std::unique_ptr<HidDevice> Open(const std::string& path) override {
         if (!ok_) return nullptr;
-        hid_device* handle = hid_open_path(path.c_str());
-        if (!handle) return nullptr;
-        return std::make_unique<HidapiDevice>(handle, NumbersReports(path));
+        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        return std::make_unique<HidrawDevice>(fd, NumbersReports(path));
     }
 
 private:

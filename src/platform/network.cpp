@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QUdpSocket>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace kaq::platform {
 namespace {
@@ -27,11 +30,9 @@ bool DottedIPv4(const QString& text) {
     return true;
 }
 
-}  // namespace
-
-QHostAddress BroadcastAddress() {
+// The address KAQ_BROADCAST_ADDRESS holds, or the limited broadcast address.
+QHostAddress ParseBroadcastAddress(const QByteArray& value) {
     static QByteArray warnedAbout;
-    const QByteArray value = qgetenv("KAQ_BROADCAST_ADDRESS");
     if (value.isEmpty()) return QHostAddress(QHostAddress::Broadcast);
     const QString text = QString::fromLatin1(value);
     if (DottedIPv4(text)) return QHostAddress(text);
@@ -43,6 +44,21 @@ QHostAddress BroadcastAddress() {
                      value.constData());
     }
     return QHostAddress(QHostAddress::Broadcast);
+}
+
+}  // namespace
+
+QHostAddress BroadcastAddress() {
+    // Looked at on every call, but parsed only when it changed: the replay feed sends a
+    // datagram per lamp change.
+    static std::string seen;
+    static QHostAddress address(QHostAddress::Broadcast);
+    const char* raw = std::getenv("KAQ_BROADCAST_ADDRESS");
+    const std::string_view now = raw ? raw : "";
+    if (now == seen) return address;
+    seen = now;
+    address = ParseBroadcastAddress(QByteArray(now.data(), static_cast<qsizetype>(now.size())));
+    return address;
 }
 
 DatagramSender& Datagrams() {

@@ -74,23 +74,31 @@ TEST_F(LoopTest, APassPollsInputThenTheBoxUntilTheClockRunsOutThenDecidesAndPoll
 TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
     struct Case {
         const char* name;
-        bool boxOpen, clockRunning, askedEachPass;
-        int fewest, most;  // passes in 300 ms
+        bool boxOpen, boxWakes, clockRunning, askedEachPass;
+        int askedWithinMs;  // 0: no such ask
+        int fewest, most;   // passes in 300 ms
     };
     const Case cases[] = {
-        {"idle: sleeps until the event", false, false, false, 1, 3},
-        {"a poll asked for the next pass: about every 10 ms", false, false, true, 5, 60},
-        {"box open: about every millisecond", true, false, false, 5, INT_MAX},
-        {"clock running: about every millisecond", false, true, false, 5, INT_MAX},
+        {"idle: sleeps until the event", false, false, false, false, 0, 1, 3},
+        {"a poll asked for the next pass: about every 10 ms", false, false, false, true, 0, 5, 60},
+        {"box open: about every millisecond", true, false, false, false, 0, 5, INT_MAX},
+        {"clock running: about every millisecond", false, false, true, false, 0, 5, INT_MAX},
+        {"a box that wakes the loop: sleeps until its report", true, true, false, false, 0, 1, 3},
+        {"... even with the clock running on its samples", true, true, true, false, 0, 1, 3},
+        {"a poll asked for a pass within 100 ms", false, false, false, false, 100, 2, 5},
+        {"within 100 ms, and another for 10 ms: the nearer holds", false, false, false, true, 100, 5, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.boxLinkOpen = c.boxOpen;
+        engine.boxWakesLoop = c.boxWakes;
         engine.clockRunning = c.clockRunning;
-        engine.onPoll = [&c] {
+        const auto ask = [&c] {
             if (c.askedEachPass) PollSoon();
+            if (c.askedWithinMs > 0) PollWithin(c.askedWithinMs);
         };
-        if (c.askedEachPass) PollSoon();
+        engine.onPoll = ask;
+        ask();
         const int passes = test::PassesWithoutEvents(300);
         EXPECT_GE(passes, c.fewest);
         EXPECT_LE(passes, c.most);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include "core/about.h"
@@ -273,8 +274,15 @@ TEST_F(BoxTransportTest, SwitchedOffBoxRunsTheSampleClockOnTheMillisecondClock) 
 }
 
 TEST_F(BoxTransportTest, WithoutAnOpenBoxTheLoopKeepsPollingOnlyToScanForOne) {
-    // Each pass of the loop moves program time on by 50 ms.
-    kaq::test::PassingEngine engine([this] { Poll(50); });
+    // Program time moves on with the real time between passes: the loop's waits are real.
+    QElapsedTimer real;
+    real.start();
+    qint64 polledAt = 0;
+    kaq::test::PassingEngine engine([&] {
+        const qint64 now = real.elapsed();
+        Poll(static_cast<int>(now - polledAt));
+        polledAt = now;
+    });
     ScopedProvider<BoutEngine> installed(&engine);
     struct Case {
         const char* name;

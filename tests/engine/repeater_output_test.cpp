@@ -1,3 +1,4 @@
+#include "engine/bout_data.h"
 #include "engine/repeater_output.h"
 #include "touch_test_support.h"
 

@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include "engine/bout_data.h"
 #include "engine/repeater_output.h"
 #include "engine/touch_decision.h"
 #include "input/devices_fixture.h"

@@ -4,6 +4,7 @@
 
 #include "core/layout_chooser.h"
 #include "core/state_file.h"
+#include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "settings/window_loading.h"

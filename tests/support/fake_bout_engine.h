@@ -16,6 +16,7 @@ public:
     void PollBoxAndClock() override { Log("PollBoxAndClock"); }
     bool BoxDataPending() override { return boxDataPending; }
     bool BoxLinkOpen() override { return boxLinkOpen; }
+    bool BoxWakesLoop() override { return boxLinkOpen && boxWakesLoop; }
     bool ClockRunning() override { return clockRunning; }
     bool TimeExpired() override { return timeExpired; }
     void BeginLoopPass() override { Log("BeginLoopPass"); }
@@ -48,6 +49,7 @@ public:
 
     bool boxDataPending = false;
     bool boxLinkOpen = false;
+    bool boxWakesLoop = false;
     bool clockRunning = false;
     bool timeExpired = false;
     bool boutNotBegun = false;
