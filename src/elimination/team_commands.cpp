@@ -88,9 +88,6 @@ void TeamMatch::Activate() {
         ScoreTextChanged(Team::A, QString::number(state_.TeamSidesSwapped ? left : right));
     }
 
-    const bool formatFree = bout <= 1;
-    settings::TheFormat().SetEnabled(settings::FormatOption::Relay, formatFree);
-    settings::TheFormat().SetEnabled(settings::FormatOption::NineBouts, formatFree);
     model_.ListIndex = -1;
 
     state_.TeamBoutFinished = false;
@@ -113,6 +110,10 @@ void TeamMatch::Activate() {
         ShowTeamRelayBout();
         state_.AssignedTeamBout = 0;
     }
+    // The format can be changed until the first bout is recorded.
+    const bool formatFree = bout <= 1;
+    settings::TheFormat().SetEnabled(settings::FormatOption::Relay, formatFree);
+    settings::TheFormat().SetEnabled(settings::FormatOption::NineBouts, formatFree);
 
     if (nine) {
         model_.FormatText = QStringLiteral("Best 5 of 9");
