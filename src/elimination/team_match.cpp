@@ -135,6 +135,14 @@ void TeamMatch::LoadTeamOrder() {
     Mirror();
 }
 
+void TeamMatch::NewMatch() {
+    state_.ShownTeamBout = state_.AssignedTeamBout = state_.ChosenBout = 0;
+    state_.TeamAForfeited = state_.TeamBForfeited = state_.TeamBoutFinished = false;
+    reversalPending_ = {};
+    if (!Link().On()) LoadTeamOrder();
+    SetUpTeamMatch();
+}
+
 void TeamMatch::SetUpTeamMatch() {
     pool::ShowResetCaption(QStringLiteral("Next"));
     engine::BoutView().PeriodOptionEnabled = {false, false, false};
@@ -452,7 +460,23 @@ UpNextTexts TeamMatch::UpNext() const {
     return texts;
 }
 
+void TeamMatch::ShowCorrectedName(int fencer) {
+    if (fencer < 1 || fencer > 8) return;
+    const QString name = Competition().Fencers[fencer - 1].DisplayName;
+    for (Team team : {Team::A, Team::B}) {
+        auto& names = team == Team::A ? model_.NameA : model_.NameB;
+        for (int box = 0; box < 4; ++box) {
+            if (FencerOfBox(team, box) != fencer) continue;
+            for (QString* shown : {&model_.TeamAUp, &model_.TeamBUp, &model_.TeamANext, &model_.TeamBNext})
+                if (*shown == names[box] && !shown->isEmpty()) *shown = name;
+            names[box] = name;
+        }
+    }
+    Mirror();
+}
+
 void TeamMatch::Clear() {
+    Hide();
     state_ = TeamState{};
     reversalPending_ = {};
     model_ = TeamSheetModel{};

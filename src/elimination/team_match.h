@@ -91,6 +91,9 @@ public:
     // The relay order from CustomTeamOrder.kaq (a damaged file is refused with a notice) or the
     // built-in one, in the sides and numbering in force; the records and team scores cleared.
     void LoadTeamOrder();
+    // A new match on the competitors entered: the relay order afresh (unless the tournament
+    // software set the match up), nothing shown, forfeited or chosen yet; then the set-up.
+    void NewMatch();
     // The members' names into their boxes, the board and the configuration locked to the team
     // match, the sheet shown and activated.
     void SetUpTeamMatch();
@@ -139,6 +142,8 @@ public:
     void Escape();
 
     // --- the competition sheets' questions ---
+    // Fencer `fencer` (a number) was renamed in the competitor entry: his box shows the new name.
+    void ShowCorrectedName(int fencer);
     UpNextTexts UpNext() const;
     void CaptureStatus(StatusRecord& status) const;
     void RestoreStatus(const StatusRecord& status);

@@ -220,3 +220,34 @@ TEST_F(TeamTest, RefreshWhileRestoringOrUndoingRecordsNothing) {
 
 }  // namespace
 }  // namespace kaq::elimination::test
+
+namespace kaq::elimination::test {
+namespace {
+
+TEST_F(TeamTest, SheetBetweenBoutsOrMakeFinalPastTheEnd) {
+    for (int bout : {10, 11}) {
+        SCOPED_TRACE(bout);
+        SetUp();
+        Competition().TeamBout = bout;
+        match.ShowTeamSheet();
+        EXPECT_EQ(M().Visible, bout == 10);
+        EXPECT_EQ(M().FinalizeEnabled, bout == 11);
+    }
+}
+
+TEST_F(TeamTest, CorrectedNameShowsInItsBoxAndWhereItIsUp) {
+    Start();
+    Competition().Fencers[5].DisplayName = "B6 Fay-Lee";  // fencer 6, up in bout 1
+    Competition().Fencers[0].DisplayName = "A1 Ada-Mae";  // fencer 1, up next
+    match.ShowCorrectedName(6);
+    match.ShowCorrectedName(1);
+    match.ShowCorrectedName(12);  // not a team member: nothing
+    EXPECT_EQ(M().NameB[2], "B6 Fay-Lee");
+    EXPECT_EQ(M().TeamBUp, "B6 Fay-Lee");
+    EXPECT_EQ(M().NameA[0], "A1 Ada-Mae");
+    EXPECT_EQ(M().TeamANext, "A1 Ada-Mae");
+    EXPECT_EQ(M().TeamAUp, "A3 Cy");
+}
+
+}  // namespace
+}  // namespace kaq::elimination::test
