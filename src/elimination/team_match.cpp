@@ -41,12 +41,6 @@ bool Decided(const TeamBoutRecord& r) {
     return r.WonA != 0 || r.WonB != 0;
 }
 
-void StopNextFlasher() {
-    engine::Bout().NextFlasherOn = false;
-    engine::BoutView().NextButtonColour = engine::kNextButtonRest;
-    engine::View().ShowNextFlasher();
-}
-
 void ClearPriority() {
     engine::Bout().Priority.reset();
     engine::ShowPriorityMarksFor(std::nullopt);
@@ -302,7 +296,7 @@ void TeamMatch::ChooseCurrentBout(bool restoring) {
         while (first < kRelayBouts && Decided(records[first])) ++first;
         if (!restoring) {
             bout = first + 1;
-            StopNextFlasher();
+            engine::StopNextFlasher();
         }
         const int chosen = state_.ChosenBout;
         if (chosen >= 1 && chosen <= kRelayBouts && !Decided(records[chosen - 1])) bout = chosen;
@@ -310,7 +304,7 @@ void TeamMatch::ChooseCurrentBout(bool restoring) {
     }
     if (!restoring) {
         if ((!Link().ProtocolOn() || bout == 9) && state_.AssignedTeamBout < bout) ++bout;
-        StopNextFlasher();
+        engine::StopNextFlasher();
     }
     if (Link().On() && !Link().ProtocolOn() && Link().State() != QLatin1String("Sync") && bout < 10 && !restoring &&
         bout >= 1 && bout <= static_cast<int>(CompetitionData().CyranoMatches.size()))
@@ -349,7 +343,7 @@ void TeamMatch::ShowEndOfMatch() {
         const bool teamBHolds = (*priority == Side::Left) != state_.TeamSidesSwapped;
         (teamBHolds ? model_.TeamBUp : model_.TeamAUp) = kWinners;
     }
-    StopNextFlasher();
+    engine::StopNextFlasher();
     Focus(TeamControl::Finalize);
     ClearPriority();
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
