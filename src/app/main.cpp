@@ -13,6 +13,7 @@
 #include "input/input_provider.h"
 #include "platform/key_state.h"
 #include "competition/sheet_dispatcher.h"
+#include "elimination/team_mode_sheet.h"
 #include "pool/pool_mode_sheet.h"
 #include "settings/settings_provider.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     kaq::settings::InstallSettingsProvider();
     kaq::competition::InstallSheetDispatcher();
     kaq::pool::RegisterPoolSheet();
+    kaq::elimination::RegisterTeamModeSheet();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
