@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QFile>
 
 #include "core/provider.h"
 #include "core/tournament_link.h"
@@ -154,6 +155,24 @@ TEST_F(Subs, WithSwitchedNumbersTheRightMemberAndReserveExchange) {
     EXPECT_EQ(M().NameB[3], upB);
     EXPECT_EQ(FencerName(7), upA);
     EXPECT_EQ(FencerName(8), upB);
+}
+
+TEST_F(Subs, WithACustomOrderTheMemberOfThePairIsExchanged) {
+    QFile file(DataFolderPath() + "CustomTeamOrder.kaq");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4-1,5-2,6-3,4-2,5-3,6-1,4-3,5-1,6-2");  // bout 2: member 5 against member 2
+    file.close();
+    Start();
+    Fence(5, 2);
+    match.Substitute(Team::A);
+    match.Substitute(Team::B);
+    EXPECT_EQ(M().NameA[1], "A7 Gus");
+    EXPECT_EQ(M().NameA[3], "A2 Bea");
+    EXPECT_EQ(M().NameB[1], "B8 Hal");
+    EXPECT_EQ(M().NameB[3], "B5 Eli");
+    EXPECT_EQ(FencerName(2), "A7 Gus");
+    EXPECT_EQ(FencerName(5), "B8 Hal");
+    EXPECT_EQ(Shown(), std::make_pair(2, 5));
 }
 
 TEST_F(Subs, WithdrawalAnswersDecideReserveOrForfeit) {
