@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_lookup_lists", "fencers.csv",
         "Last,First,Middle,Club\r\nDupont,Marie,Anne,SR\r\n\"Rossi, jr\",\"Giulia \"\"G\"\"\",\r\n");
     Put(root + "/fuzz_lookup_lists", "countries.csv", "FRA,France,fra\r\nITA,Italy,ita\r\n");
+    Put(root + "/fuzz_team_order", "CustomTeamOrder.kaq",
+        "6-3\r\n\"5-1\"\r\n4-2,6-1, 4-3\r\n5-2\r\n4-1\r\n6-2\r\n5-3\r\nextra\r\n");
     Put(root + "/fuzz_remote_codes", "SRCodes.kaq",
         "\"37\",\"37\"\r\n\"1765\",\"188\"\r\n\"3739\",\"8\"\r\n\"65\",\"65\"\r\n");
     // The first byte is the pool size, the rest the bout-order file.

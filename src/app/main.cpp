@@ -8,6 +8,7 @@
 #include "core/program_entry.h"
 #include "doublestrip/double_strip_provider.h"
 #include "elimination/de_mode_sheet.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     kaq::competition::InstallSheetDispatcher();
     kaq::pool::RegisterPoolSheet();
     kaq::elimination::RegisterDESheet();
+    kaq::elimination::RegisterTeamModeSheet();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".

@@ -49,6 +49,8 @@ void ShowBoutFormat();
 void ShowPLabels(Scoreboard& b, bool shown);
 void ShowMatchCounters(Scoreboard& b, bool shown);
 void UpdatePeriodDisplay();
+// The relay bout number in the team frame (lblTeamRound); empty when the match is over.
+void ShowTeamRound(const QString& text);
 // Draws optPeriods1..3 as BoutView() has them: the one selected, whether they can be used and
 // their colours.
 void ShowPeriodOptions();

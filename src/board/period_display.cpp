@@ -172,3 +172,13 @@ void UpdatePeriodDisplay() {
 }
 
 }  // namespace kaq::board
+
+namespace kaq::board {
+
+void ShowTeamRound(const QString& text) {
+    OnCurrentBoard([&](Scoreboard& b) {
+        if (auto* round = b.findChild<QLabel*>(QStringLiteral("lblTeamRound"))) round->setText(text);
+    });
+}
+
+}  // namespace kaq::board

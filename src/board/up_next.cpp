@@ -61,8 +61,9 @@ void UpdateUpNextText() {
         if (state.NextUpText == emptyPair) state.NextUpText = state.FollowedByText = noMore;
         break;
     case CompetitionMode::Team:
-        state.NextUpText = src.TeamSidesSwapped ? kPad + src.TeamBNext + " vs. " + src.TeamANext + kPad
-                                                : kPad + src.TeamANext + " vs. " + src.TeamBNext + kPad;
+        // The team fencing on the left first: team A while the sides are swapped, else team B.
+        state.NextUpText = src.TeamSidesSwapped ? kPad + src.TeamANext + " vs. " + src.TeamBNext + kPad
+                                                : kPad + src.TeamBNext + " vs. " + src.TeamANext + kPad;
         if (state.NextUpText == emptyPair) state.NextUpText = noMore;
         break;
     default: break;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data_folder.h"
@@ -163,20 +164,16 @@ QString StripNumberTextFor(const QString& stripName, const QStringList& stripNam
     return QStringLiteral("#") + QString::number(512 + index);
 }
 
-QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn) {
-    QStringList list;
-    for (qsizetype k = 0; k < stored.size(); ++k) {
-        const QString& s = stored[k];
-        const QString a = s.left(1);
-        const QString b = s.right(1);
-        QString entry;
-        if (teamSidesSwapped)
-            entry = b < a ? a + "-" + b : b + "-" + a;
-        else
-            entry = b < a ? b + "-" + a : a + "-" + b;
-        if (k < teamBout - 1 && !cyranoProtocolOn) entry = QStringLiteral("---");
-        list.append(entry);
-    }
+const QStringList& StandardRelayOrder() {
+    static const QStringList order{"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
+    return order;
+}
+
+QStringList RebuildRelayOrder(const QStringList& stored, bool pairsReversed, bool cyranoProtocolOn) {
+    if (!cyranoProtocolOn) return stored;
+    QStringList list = StandardRelayOrder();
+    if (pairsReversed)
+        for (QString& pair : list) std::reverse(pair.begin(), pair.end());
     return list;
 }
 

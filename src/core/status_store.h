@@ -74,9 +74,12 @@ std::optional<int> PodStripNumber(const QString& stripName);
 // told apart; one past the list when absent).
 QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames);
 
-// The relay list of a restored team match from its nine stored pairs: the lower member number
-// first, or the higher while the team sides are swapped; bouts already fenced show "---"
-// (not under the Cyrano link, whose own list the caller puts in place).
-QStringList RebuildRelayOrder(const QStringList& stored, bool teamSidesSwapped, int teamBout, bool cyranoProtocolOn);
+// The standard relay order of a team match: team B's member first ("6-3", ...).
+const QStringList& StandardRelayOrder();
+
+// The relay list of a restored team match: the nine pairs as they were saved, "---" for the bouts
+// already recorded. Under the Cyrano link the standard order, each pair reversed when
+// `pairsReversed` (the sides swapped or the numbers switched, not both).
+QStringList RebuildRelayOrder(const QStringList& stored, bool pairsReversed, bool cyranoProtocolOn);
 
 }  // namespace kaq

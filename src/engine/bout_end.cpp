@@ -31,6 +31,12 @@ int ScoreFromText(const QString& text) {
 
 }  // namespace
 
+void StopNextFlasher() {
+    Bout().NextFlasherOn = false;
+    BoutView().NextButtonColour = kNextButtonRest;
+    View().ShowNextFlasher();
+}
+
 void ShowPriorityMarksFor(std::optional<Side> priority) {
     auto& view = BoutView();
     if (priority == Side::Left) {

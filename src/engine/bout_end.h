@@ -10,6 +10,8 @@ namespace kaq::engine {
 // automatic end timer starts too.
 void CheckBoutComplete();
 
+// The Reset/Next button stops flashing and rests grey.
+void StopNextFlasher();
 // A single bout with no touch yet, its clock as last reset.
 bool BoutNotBegun();
 // Whether the end conditions of the current bout type hold now.

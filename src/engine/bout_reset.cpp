@@ -32,12 +32,6 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
     for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
-void StopFlasher() {
-    Bout().NextFlasherOn = false;
-    BoutView().NextButtonColour = kNextButtonRest;
-    View().ShowNextFlasher();
-}
-
 void ClockToPeriodLength() {
     auto& clock = Clock();
     const int secs = Parameters().PeriodLengthSecs;
@@ -85,7 +79,7 @@ void NextRelayBout() {
     bout.BestOf3Match = 1;
     bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
 
-    StopFlasher();
+    StopNextFlasher();
     ShotClockAtRest();
     OneShotTimer& lampReset = LampTimers().LampReset;
     lampReset.Expired = true;
@@ -206,7 +200,7 @@ void ClearBoutState() {
     SetPeriods();
     view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
     View().ShowPeriodOptions();
-    StopFlasher();
+    StopNextFlasher();
 }
 
 }  // namespace kaq::engine

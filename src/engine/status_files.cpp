@@ -84,9 +84,9 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
         break;
     case CompetitionMode::Team: {
         data.Team.TeamBouts = content.Team.TeamBouts;
+        // Reserved1 holds whether the team numbers were switched.
         data.Team.RelayOrder =
-            RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped, s.TeamBout, s.CyranoProtocolOn);
-        if (s.CyranoProtocolOn) data.Team.RelayOrder = {"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
+            RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
         break;
     }
     default: main.RestoringStatus = false; return;

@@ -154,14 +154,18 @@ QString FileStamp(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy-MM-dd_HH-mm"));
 }
 
-QString PoolResultsFileName(const QString& stripName, const QDateTime& time, bool fencingTime) {
-    QString strip = stripName.trimmed();
-    for (QChar& ch : strip)
+QString FileNameSafe(const QString& text) {
+    QString safe = text;
+    for (QChar& ch : safe)
         if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 32 ||
             QStringLiteral(":*?\"<>|").contains(ch))
             ch = QLatin1Char('_');
-    return QStringLiteral("Strip_") + strip + QLatin1Char('_') + FileStamp(time) + QStringLiteral("_Pool_Results") +
-           (fencingTime ? QStringLiteral(".pfte") : QStringLiteral(".csv"));
+    return safe;
+}
+
+QString PoolResultsFileName(const QString& stripName, const QDateTime& time, bool fencingTime) {
+    return QStringLiteral("Strip_") + FileNameSafe(stripName.trimmed()) + QLatin1Char('_') + FileStamp(time) +
+           QStringLiteral("_Pool_Results") + (fencingTime ? QStringLiteral(".pfte") : QStringLiteral(".csv"));
 }
 
 QString UnusedFileName(const QString& folder, const QString& name) {

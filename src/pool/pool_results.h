@@ -24,6 +24,8 @@ QByteArray PoolResultsXml(const PoolResults& pool);
 
 // "YYYY-MM-DD_HH-MM" of a local time.
 QString FileStamp(const QDateTime& time);
+// `text` with every character a file name cannot hold turned into "_".
+QString FileNameSafe(const QString& text);
 // "Strip_" + strip + "_" + stamp + "_Pool_Results" + ".pfte" or ".csv". Characters a file name
 // cannot hold become "_".
 QString PoolResultsFileName(const QString& stripName, const QDateTime& time, bool fencingTime);

@@ -309,8 +309,9 @@ TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
          {"", "", "CAL", "DAN", "", "", false},
          pad + "No More Bouts" + pad,
          pad + "No More Bouts" + pad},
-        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", false}, pad + "TA vs. TB" + pad, ""},
-        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", true}, pad + "TB vs. TA" + pad, ""},
+        // The team on the left first: team B while the sides are not swapped, team A while they are.
+        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", false}, pad + "TB vs. TA" + pad, ""},
+        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", true}, pad + "TA vs. TB" + pad, ""},
         {CompetitionMode::Team, {}, pad + "No More Bouts" + pad, ""},
     };
     for (const auto& c : cases) {

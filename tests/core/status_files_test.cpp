@@ -320,13 +320,15 @@ TEST(RestoredStrip, NumberTextByKindOfName) {
     for (const auto& c : cases) EXPECT_EQ(StripNumberTextFor(c.name, named), c.text) << c.name;
 }
 
-TEST(RestoredRelay, PairsOrderedBySidesAndFencedBoutsHidden) {
-    const QStringList stored = {"3-6", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "2-6", "3-5"};
-    const QStringList plain = RebuildRelayOrder(stored, false, 3, false);
-    EXPECT_EQ(plain, (QStringList{"---", "---", "2-4", "1-6", "3-4", "2-5", "1-4", "2-6", "3-5"}));
-    const QStringList swapped = RebuildRelayOrder(stored, true, 1, false);
-    EXPECT_EQ(swapped.first(), "6-3");
-    EXPECT_EQ(RebuildRelayOrder(stored, false, 9, true).first(), "3-6");
+TEST(RestoredRelay, PairsComeBackAsSaved) {
+    // Sides not swapped: team B's member first, whatever the numbers; bouts 1 and 2 recorded.
+    const QStringList stored = {"---", "---", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
+    for (bool reversed : {false, true}) EXPECT_EQ(RebuildRelayOrder(stored, reversed, false), stored);
+    const QStringList swapped = {"---", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "2-6", "3-5"};
+    EXPECT_EQ(RebuildRelayOrder(swapped, true, false), swapped);
+    // The Cyrano link brings its own list, turned as the match was.
+    EXPECT_EQ(RebuildRelayOrder(stored, false, true), StandardRelayOrder());
+    EXPECT_EQ(RebuildRelayOrder(stored, true, true).first(), "3-6");
 }
 
 // --- the text settings files ---

@@ -29,9 +29,19 @@
 #include <optional>
 #include <vector>
 
+#include "competition/sheet_dispatcher.h"
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/provider.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
+#include "elimination/team_mode_sheet.h"
+#include "engine/bout_data.h"
+#include "engine/bout_reset.h"
+#include "engine/status_files.h"
+#include "pool/pool_progress.h"
+#include "settings/competition_format.h"
 #include "support/net_remote_stream.h"
 
 namespace kaq {
@@ -956,6 +966,115 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
     program_.kill();
     program_.waitForFinished(5000);
+}
+
+// A relay match played in this process to its third bout ("4-2"; team B 8, team A 10), then
+// turned as asked, and saved as the program saves it: the status file's bytes.
+struct SavedRelay {
+    bool swapped, switched, substituted;
+};
+QByteArray SaveRelayAtBoutThree(const SavedRelay& how) {
+    pool::ResetAll();
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed(&dispatcher);
+    elimination::TeamModeSheet sheet;
+    competition::RegisterTeamSheet(&sheet);
+    const char* names[] = {"A1 Ada", "A2 Bea", "A3 Cy", "B4 Dov", "B5 Eli", "B6 Fay", "A7 Gus", "B8 Hal"};
+    auto& competition = Competition();
+    for (int i = 0; i < 8; ++i) competition.Fencers[i].DisplayName = names[i];
+    competition.FencerCount = 8;
+    competition.CompetitionMode = CompetitionMode::Team;
+    settings::TheFormat().Select(settings::FormatOption::Team);
+    settings::TheFormat().Select(settings::FormatOption::Relay);
+    competition.BoutType = BoutType::TeamRelay;
+    Sheets().SetUpTeamMatch();
+    for (auto [left, right] : {std::pair{5, 3}, std::pair{8, 10}}) {
+        engine::Bout().ScoreLeft = left;
+        engine::Bout().ScoreRight = right;
+        sheet.Match().Activate();
+    }
+    if (how.swapped) sheet.Match().SwitchTeamSides();
+    if (how.switched) sheet.Match().SwitchTeamNumbers();
+    if (how.substituted) sheet.Match().Substitute(elimination::Team::B);
+    sheet.Match().Done();
+    const auto bytes = ReadWholeFile(StateFilePath("status"));
+    competition::RegisterTeamSheet(nullptr);
+    pool::ResetAll();
+    return bytes.value_or(QByteArray());
+}
+
+// A relay match saved at its third bout: the restarted program shows the sheet at that bout; the
+// bout is fenced with keys to team A's 15 and Next records it with the fencers who were up,
+// marks it fenced and moves on; a one-bout substitution is taken back after its bout.
+TEST_F(ProgramTest, ASavedRelayMatchGoesOnAtTheSameBout) {
+    const struct {
+        const char* name;
+        SavedRelay how;
+        const char* key;  // team A's side of the board
+        int fencerA, fencerB;
+        const char* nameB;
+    } cases[] = {
+        {"standard", {false, false, false}, "Right", 1, 3, "B4 Dov"},
+        {"switched and substituted", {true, true, true}, "Left", 3, 1, "B8 Hal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray saved = SaveRelayAtBoutThree(c.how);
+        ASSERT_FALSE(saved.isEmpty());
+        QDir(dataFolder_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", saved));
+
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(program));
+        QString sheet;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                sheet = Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("");
+                return !sheet.isEmpty();
+            },
+            10000))
+            << "the team sheet did not come back";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
+        Press("Return");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("").isEmpty();
+            },
+            5000))
+            << "Done did not close the sheet";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+        QThread::msleep(800);
+        for (int touch = 0; touch < 5; ++touch) Press(c.key);
+        const bool aOnLeft = c.how.swapped;
+        ASSERT_TRUE(WaitFor([&] { return aOnLeft ? SnapshotShows("15", "8") : SnapshotShows("8", "15"); }, 5000))
+            << "the touches did not score";
+        Press("n");
+
+        std::optional<StatusFileContent> status;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
+                status = bytes ? DecodeStatusFile(*bytes) : std::nullopt;
+                return status && status->Record.TeamBout == 4;
+            },
+            5000))
+            << "the bout was not recorded";
+        const TeamBoutRecord& r = status->Team.TeamBouts[2];
+        EXPECT_EQ(r.BoutNumber, 3);
+        EXPECT_EQ(r.ScoreA, 15);
+        EXPECT_EQ(r.ScoreB, 8);
+        EXPECT_EQ(r.WonA, -1);
+        EXPECT_EQ(r.FencerA, c.fencerA);
+        EXPECT_EQ(r.FencerB, c.fencerB);
+        EXPECT_EQ(r.FencerNameA, "A2 Bea");
+        EXPECT_EQ(r.FencerNameB, c.nameB);
+        EXPECT_EQ(status->Team.RelayOrder[2], "---");
+        EXPECT_FALSE(status->Record.TeamBSubstituted);
+        EXPECT_EQ(status->Fencers[7].DisplayName, "B8 Hal");
+        program.kill();
+        program.waitForFinished(5000);
+    }
 }
 
 }  // namespace

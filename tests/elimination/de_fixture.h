@@ -20,26 +20,10 @@
 #include "engine/bout_data.h"
 #include "engine/undo_scoresheet.h"
 #include "pool/pool_progress.h"
+#include "scripted_prompter.h"
 #include "settings/competition_format.h"
 
 namespace kaq::elimination::test {
-
-// The operator as the test plays him: each question takes the next answer (1 when none is
-// left) and is kept as "title: text".
-class ScriptedPrompter final : public pool::Prompter {
-public:
-    std::deque<int> answers;
-    std::vector<QString> asked;
-
-    int Ask(const QString& text, const QString&, const QString&, const QString& title) override {
-        asked.push_back(title + QStringLiteral(": ") + text);
-        if (answers.empty()) return 1;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Tell(const QString&, const QString&) override {}
-};
 
 inline const QStringList kNames{"ADAMS Anna", "BROWN Beth", "CLARK Cleo", "DAVIS Dana", "EVANS Edie", "FOX Fay",
                                 "GRANT Gia",  "HILL Hope",  "IVES Ida",   "JONES Joy",  "KING Kay",   "LEWIS Liv",

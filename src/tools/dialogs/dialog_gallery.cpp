@@ -47,6 +47,8 @@
 #include "core/splash_backdrop.h"
 #include "elimination/de_sheet_window.h"
 #include "elimination/de_tableau.h"
+#include "elimination/team_match.h"
+#include "elimination/team_sheet_window.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -390,6 +392,34 @@ void ShowDESheet(const Look& look, int tableSize) {
     tableau.Hide(tableSize);
 }
 
+// A relay match at its fourth bout: three bouts fenced, team B 15 : 12 ahead.
+void ShowTeamSheet(const Look& look) {
+    const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
+                            "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana"};
+    auto& competition = Competition();
+    for (int i = 0; i < 16; ++i) {
+        competition.Fencers[i] = FencerRecord{};
+        if (i < names.size()) competition.Fencers[i].DisplayName = names[i];
+    }
+    competition.FencerCount = 8;
+    competition.CompetitionMode = CompetitionMode::Team;
+    settings::TheFormat().Select(settings::FormatOption::Team);
+    settings::TheFormat().Select(settings::FormatOption::Relay);
+    YesPrompter prompter;
+    elimination::TeamMatch match(prompter);
+    elimination::TeamSheetWindow window(match);
+    match.LoadTeamOrder();
+    match.SetUpTeamMatch();
+    for (auto [left, right] : {std::pair{5, 3}, std::pair{8, 10}, std::pair{15, 12}}) {
+        engine::Bout().ScoreLeft = left;
+        engine::Bout().ScoreRight = right;
+        match.Activate();
+    }
+    Settle();
+    look(&window);
+    match.Hide();
+}
+
 void ShowRemote(const Look& look) {
     input::RemoteWindow* window = input::RemoteSettingsWindow();
     window->openDialog();
@@ -636,6 +666,7 @@ const std::vector<DialogShot>& Dialogs() {
          [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), true); }},
         {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8); }},
         {QStringLiteral("frmDE16"), [](const Look& look) { ShowDESheet(look, 16); }},
+        {QStringLiteral("frmTeam"), ShowTeamSheet},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, true); }},
         {QStringLiteral("frmQuickSetup"), ShowQuickSetup},

@@ -1,0 +1,54 @@
+#pragma once
+#include <QPointer>
+
+#include "competition/mode_sheet.h"
+#include "elimination/team_match.h"
+#include "elimination/team_sheet_window.h"
+
+namespace kaq::elimination {
+
+// The team match's sheet as the competition sheets' dispatcher reaches it: the match (its logic
+// and its window) set up, shown, moved on by the bout reset, skipped, saved, restored and
+// cleared here, with the relay order and the substitutions the bout reset asks for.
+class TeamModeSheet : public competition::TeamSheet {
+public:
+    TeamModeSheet();
+    ~TeamModeSheet() override;
+
+    TeamMatch& Match() { return match_; }
+    TeamSheetWindow* Window() { return window_; }
+
+    void Preload() override;
+    void Unload() override;
+    void SetUpNew(int size) override;
+    void SetUpRestored() override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() override;
+    QWidget* Form() override;
+    void CompleteBout() override;
+    void AnswerBoutReset() override;
+    void SkipBout() override;
+    UpNextTexts UpNext() override;
+    int BoutsToGo() override;
+    void ShowCorrectedName(int fencer) override;
+    void CaptureStatus(StatusRecord& status) override;
+    void RestoreStatus(const StatusRecord& status) override;
+    void Clear() override;
+
+    void LoadTeamOrder() override;
+    void SubstituteTeamA() override;
+    void SubstituteTeamB() override;
+    bool TeamASubstituted() override;
+    bool TeamBSubstituted() override;
+
+private:
+    pool::MessagePrompter prompter_;
+    TeamMatch match_;
+    QPointer<TeamSheetWindow> window_;
+};
+
+// Registers the team match's sheet for the team mode (the program does this once at start-up).
+void RegisterTeamModeSheet();
+
+}  // namespace kaq::elimination

@@ -1,0 +1,57 @@
+// What the team sheet tells the tournament link at Back and Make Final.
+#include "core/provider.h"
+#include "core/tournament_link.h"
+#include "engine/status_files.h"
+#include "team_fixture.h"
+
+namespace kaq::elimination::test {
+namespace {
+
+class RecordingLink final : public TournamentLink {
+public:
+    bool protocol = false;
+    std::vector<QString> calls;
+    bool On() override { return true; }
+    bool ProtocolOn() override { return protocol; }
+    QString State() override { return QStringLiteral("Sync"); }
+    void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
+    void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
+    void StepBack() override { calls.push_back(QStringLiteral("StepBack")); }
+    void AwaitAssignment(bool) override { calls.push_back(QStringLiteral("Await")); }
+    void WriteEndLog() override { calls.push_back(QStringLiteral("EndLog")); }
+};
+
+TEST_F(TeamTest, BackStepsTheLinkBackWithinItsMatchList) {
+    struct Case {
+        bool protocol;
+        int bout;
+        std::vector<QString> calls;
+    };
+    const Case cases[] = {
+        {false, 1, {}}, {false, 2, {"Sync 0"}}, {false, 3, {"Sync 1"}}, {false, 12, {}}, {true, 1, {"StepBack"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.protocol << " " << c.bout);
+        SetUp();
+        RecordingLink link;
+        link.protocol = c.protocol;
+        ScopedProvider<TournamentLink> installed(&link);
+        CompetitionData().CyranoMatches.resize(9);
+        Competition().TeamBout = c.bout;
+        match.Back();
+        EXPECT_EQ(link.calls, c.calls);
+        EXPECT_TRUE(engine::UndoScoresheet().UndoPending);
+    }
+}
+
+TEST_F(TeamTest, MakeFinalSendsTheLastReportBeforeWaiting) {
+    Start();
+    for (int k = 1; k <= 9; ++k) Fence(5 * k, 5 * k - 1);
+    RecordingLink link;
+    ScopedProvider<TournamentLink> installed(&link);
+    ASSERT_TRUE(match.MakeFinal(QDateTime(QDate(2024, 3, 2), QTime(14, 5))));
+    EXPECT_EQ(link.calls, (std::vector<QString>{"Info F", "Await", "EndLog"}));
+}
+
+}  // namespace
+}  // namespace kaq::elimination::test

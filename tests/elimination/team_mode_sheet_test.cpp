@@ -1,0 +1,163 @@
+// The team match behind the competition sheets: the bout reset moves it on, the status files
+// bring it back.
+#include <QCoreApplication>
+#include <QFile>
+
+#include "competition/sheet_dispatcher.h"
+#include "core/competition_sheets.h"
+#include "core/provider.h"
+#include "core/state_file.h"
+#include "elimination/team_mode_sheet.h"
+#include "engine/bout_reset.h"
+#include "engine/status_files.h"
+#include "team_fixture.h"
+
+namespace kaq::elimination::test {
+namespace {
+
+class ModeSheet : public ::testing::Test {
+protected:
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
+    std::unique_ptr<TeamModeSheet> sheet;
+
+    void SetUp() override {
+        pool::ResetAll();
+        QDir(DataFolderPath()).removeRecursively();
+        QDir().mkpath(DataFolderPath());
+        sheet = std::make_unique<TeamModeSheet>();
+        competition::RegisterTeamSheet(sheet.get());
+    }
+    void TearDown() override {
+        competition::RegisterTeamSheet(nullptr);
+        sheet.reset();
+        pool::ResetAll();
+    }
+    const TeamSheetModel& M() { return sheet->Match().Model(); }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    void Start(settings::FormatOption format = settings::FormatOption::Relay) {
+        auto& competition = Competition();
+        for (int i = 0; i < 8; ++i) competition.Fencers[i].DisplayName = kTeamNames[i];
+        competition.FencerCount = 8;
+        competition.CompetitionMode = CompetitionMode::Team;
+        settings::TheFormat().Select(settings::FormatOption::Team);
+        settings::TheFormat().Select(format);
+        Sheets().SetUpTeamMatch();
+        Settle();
+    }
+    // The bout on the board ends at these scores (left, right as shown), the operator presses
+    // Next and the sheet comes up.
+    void FenceAndNext(int left, int right) {
+        engine::Bout().ScoreLeft = left;
+        engine::Bout().ScoreRight = right;
+        engine::Bout().NextFlasherOn = true;
+        engine::Clock().ClockHalted = true;
+        BoardFocus().BoardActive = true;
+        BoardFocus().Flags.SheetOpen = false;
+        engine::ResetBout();
+        Settle();
+    }
+    static const TeamBoutRecord& Record(int bout) { return CompetitionData().Team.TeamBouts[bout - 1]; }
+};
+
+TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
+    Start();
+    EXPECT_TRUE(Sheets().AnySheetVisible());
+    EXPECT_EQ(M().RoundPair, "6-3");
+    FenceAndNext(5, 3);
+    EXPECT_EQ(Record(1).ScoreB, 5);
+    EXPECT_EQ(Record(1).FencerNameB, "B6 Fay");
+    EXPECT_EQ(Competition().TeamBout, 2);
+    EXPECT_EQ(M().RoundPair, "5-1");
+    EXPECT_EQ(M().TeamBUp, "B5 Eli");
+    EXPECT_TRUE(M().Visible);
+    EXPECT_TRUE(QFile::exists(StateFilePath("undo")));
+    EXPECT_EQ(Sheets().BoutsToGo(), 8);
+    // The up-next panel names the team on the left first.
+    const UpNextTexts next = Sheets().UpNext();
+    EXPECT_EQ(next.TeamBNext, "B4 Dov");
+    EXPECT_EQ(next.TeamANext, "A2 Bea");
+    EXPECT_FALSE(next.TeamSidesSwapped);
+    // A team sheet that is up keeps the input when the other sheets go.
+    EXPECT_TRUE(Sheets().HideSheetsButTeam());
+}
+
+TEST_F(ModeSheet, OneBoutSubstitutionIsRecordedThenTakenBack) {
+    Start();
+    FenceAndNext(5, 3);
+    sheet->Match().Substitute(Team::A);  // the reserve fences bout 2 for member 1
+    ASSERT_EQ(M().TeamAUp, "A7 Gus");
+    FenceAndNext(8, 10);
+    EXPECT_EQ(Record(2).FencerNameA, "A7 Gus");
+    EXPECT_FALSE(sheet->TeamASubstituted());
+    EXPECT_EQ(M().NameA[0], "A1 Ada");
+    EXPECT_EQ(M().NameA[3], "A7 Gus");
+    EXPECT_EQ(Competition().Fencers[0].DisplayName, "A1 Ada");
+    EXPECT_EQ(M().TeamAUp, "A2 Bea");
+}
+
+TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {
+    struct Case {
+        const char* name;
+        bool swapped, switched, substituted;
+    };
+    const Case cases[] = {{"standard", false, false, false}, {"switched and substituted", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Start();
+        FenceAndNext(5, 3);
+        FenceAndNext(8, 10);
+        if (c.swapped) sheet->Match().SwitchTeamSides();
+        if (c.switched) sheet->Match().SwitchTeamNumbers();
+        if (c.substituted) sheet->Match().Substitute(Team::B);
+        ASSERT_TRUE(engine::SaveStatus("status"));
+        const TeamSheetModel before = M();
+
+        // A fresh program: nothing of the match is left but the file.
+        competition::RegisterTeamSheet(nullptr);
+        sheet.reset();
+        pool::ResetAll();
+        sheet = std::make_unique<TeamModeSheet>();
+        competition::RegisterTeamSheet(sheet.get());
+        engine::LoadStatus("status");
+        Settle();
+        EXPECT_EQ(Competition().TeamBout, 3);
+        EXPECT_EQ(M().RoundPair, before.RoundPair);
+        EXPECT_EQ(M().TeamAUp, before.TeamAUp);
+        EXPECT_EQ(M().TeamBUp, before.TeamBUp);
+        EXPECT_EQ(M().NameA, before.NameA);
+        EXPECT_EQ(M().NameB, before.NameB);
+        EXPECT_EQ(M().FrameALeft, c.swapped);
+        EXPECT_EQ(sheet->Match().State().TeamNumbersSwitched, c.switched);
+        EXPECT_EQ(sheet->TeamBSubstituted(), c.substituted);
+        EXPECT_EQ(CompetitionData().Team.RelayOrder[0], "---");
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        const auto [right, left] =
+            std::pair{board::FencerDisplay().ShownRightFencer, board::FencerDisplay().ShownLeftFencer};
+        ASSERT_GE(right, 1);
+        ASSERT_GE(left, 1);
+        EXPECT_EQ(Competition().Fencers[right - 1].DisplayName, c.swapped ? before.TeamBUp : before.TeamAUp);
+        EXPECT_EQ(Competition().Fencers[left - 1].DisplayName, c.swapped ? before.TeamAUp : before.TeamBUp);
+    }
+}
+
+TEST_F(ModeSheet, MakeFinalClearsTheMatchAway) {
+    Start();
+    for (int k = 1; k <= 9; ++k) FenceAndNext(5 * k, 5 * k - 1);
+    ASSERT_TRUE(M().FinalizeEnabled);
+    ASSERT_TRUE(sheet->Match().MakeFinal(QDateTime(QDate(2024, 3, 2), QTime(14, 5))));
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_FALSE(M().Visible);
+    EXPECT_EQ(M().RoundPair, "  vs  ");
+    // The next match starts at its first bout.
+    Start();
+    EXPECT_EQ(Competition().TeamBout, 1);
+    EXPECT_EQ(M().RoundPair, "6-3");
+    EXPECT_EQ(CompetitionData().Team.TeamBouts[0].BoutNumber, 0);
+}
+
+}  // namespace
+}  // namespace kaq::elimination::test

@@ -1,0 +1,133 @@
+#include "core/status_record.h"
+#include "team_fixture.h"
+
+namespace kaq::elimination::test {
+namespace {
+
+// What the sheet and the board show of the bout that is up.
+struct Shows {
+    int bout;
+    QString pair, upA, upB, nextA, nextB;
+    std::array<QString, 4> nameA, nameB;
+    std::pair<QString, QString> board;  // right, left
+    bool operator==(const Shows&) const = default;
+    friend void PrintTo(const Shows& s, std::ostream* os) {
+        *os << s.bout << " " << s.pair.toStdString() << " up " << s.upA.toStdString() << "/" << s.upB.toStdString()
+            << " next " << s.nextA.toStdString() << "/" << s.nextB.toStdString() << " A:";
+        for (const QString& n : s.nameA) *os << n.toStdString() << ",";
+        *os << " B:";
+        for (const QString& n : s.nameB) *os << n.toStdString() << ",";
+        *os << " board " << s.board.first.toStdString() << "/" << s.board.second.toStdString();
+    }
+};
+
+class Restore : public TeamTest {
+public:
+    Shows Now() const {
+        const auto [right, left] = Shown();
+        auto name = [](int n) { return n >= 1 ? Competition().Fencers[n - 1].DisplayName : QString(); };
+        return {Bout(),      M().RoundPair, M().TeamAUp,
+                M().TeamBUp, M().TeamANext, M().TeamBNext,
+                M().NameA,   M().NameB,     {name(right), name(left)}};
+    }
+    // The status as the engine saves it, through the file codec, restored into a fresh match as
+    // the start-up does.
+    void SaveAndRestart() {
+        StatusFileContent content;
+        content.Record.CompetitionMode = CompetitionMode::Team;
+        content.Record.TeamBout = static_cast<std::int16_t>(Bout());
+        content.Record.FencerCount = static_cast<std::int16_t>(Competition().FencerCount);
+        match.CaptureStatus(content.Record);
+        content.Fencers = Competition().Fencers;
+        content.Team = CompetitionData().Team;
+        const auto read = DecodeStatusFile(EncodeStatusFile(content));
+        ASSERT_TRUE(read);
+        const StatusRecord& s = read->Record;
+
+        SetUp();
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().TeamBout = s.TeamBout;
+        Competition().FencerCount = s.FencerCount;
+        Competition().Fencers = read->Fencers;
+        CompetitionData().Team.TeamBouts = read->Team.TeamBouts;
+        CompetitionData().Team.RelayOrder =
+            RebuildRelayOrder(read->Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), false);
+        settings::TheFormat().Select(settings::FormatOption::Team);
+        settings::TheFormat().Select(settings::FormatOption::Relay);
+        match.RestoreStatus(s);
+        MainModule().RestoringStatus = true;
+        match.SetUpRestored();
+    }
+};
+
+TEST_F(Restore, RestartShowsTheSamePairAndGoesOn) {
+    struct Case {
+        const char* name;
+        bool swapped, switched, substituted;
+    };
+    const Case cases[] = {
+        {"standard", false, false, false},
+        {"sides swapped", true, false, false},
+        {"numbers switched", false, true, false},
+        {"both, and a substitution", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Start();
+        Fence(5, 2);
+        Fence(8, 10);
+        Fence(15, 11);
+        if (c.swapped) match.SwitchTeamSides();
+        if (c.switched) match.SwitchTeamNumbers();
+        match.Activate();
+        if (c.substituted) match.Substitute(Team::B);
+        const Shows before = Now();
+        const auto records = CompetitionData().Team.TeamBouts;
+        ASSERT_EQ(before.bout, 4);
+
+        SaveAndRestart();
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(S().TeamSidesSwapped, c.swapped);
+        EXPECT_EQ(S().TeamNumbersSwitched, c.switched);
+        EXPECT_EQ(S().TeamBSubstituted, c.substituted);
+        EXPECT_EQ(M().FrameALeft, c.swapped);
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_TRUE(CompetitionData().Team.TeamBouts == records);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(List()[k], "---");
+
+        // Bout 4 ends at 20 for team A and is recorded with the fencers who were up.
+        if (c.swapped)
+            Fence(20, 14);
+        else
+            Fence(14, 20);
+        EXPECT_EQ(Record(4).FencerNameA, before.upA);
+        EXPECT_EQ(Record(4).FencerNameB, before.upB);
+        EXPECT_EQ(Record(4).WonA, -1);
+        EXPECT_EQ(Bout(), 5);
+        EXPECT_EQ(List()[3], "---");
+    }
+}
+
+TEST_F(Restore, DamagedRecordNeverAddressesABoxOutsideTheTeam) {
+    // A pair and numbering that do not fit each other, as a damaged or foreign file may hold.
+    Start();
+    Fence(5, 2);
+    StatusRecord s;
+    match.CaptureStatus(s);
+    s.Reserved1 = 7;
+    CompetitionData().Team.RelayOrder = {"---", "9-1", "1-2", "", "x", "6-3", "6-3", "6-3", "6-3"};
+    match.RestoreStatus(s);
+    MainModule().RestoringStatus = true;
+    match.SetUpRestored();
+    EXPECT_EQ(M().TeamAUp, "");
+    EXPECT_EQ(M().TeamBUp, "");
+    match.Substitute(Team::A);
+    prompter.answers = {1, 1};
+    match.Withdraw(Team::B);
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_EQ(Competition().Fencers[6].DisplayName, "A7 Gus");
+}
+
+}  // namespace
+}  // namespace kaq::elimination::test
