@@ -10,6 +10,7 @@
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
+#include "link/link_provider.h"
 #include "platform/key_state.h"
 #include "pool/pool_provider.h"
 #include "settings/settings_provider.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     kaq::settings::InstallSettingsProvider();
     // The pool's provider is the competition sheets' last: it derives from the competition's.
     kaq::pool::InstallPoolProvider();
+    kaq::link::InstallLinkProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);
