@@ -436,3 +436,39 @@ TEST_F(PoolReporting, EndLogIsWrittenOnlyWithLogging) {
 
 }  // namespace
 }  // namespace kaq::link::test
+
+namespace kaq::link::test {
+namespace {
+
+struct SavedModeCase {
+    settings::ConfigScreen::ModeBox box;
+    bool local, ft, cyrano;
+};
+
+class SavedMode : public LinkTest, public ::testing::WithParamInterface<SavedModeCase> {};
+
+// The saved status brings the mode back by ticking its box, and the tournament's identifiers.
+TEST_P(SavedMode, RestoreTicksTheBoxOfTheSavedMode) {
+    screen().ClickModeBox(GetParam().box, true);
+    d().Assignment.EventID = QStringLiteral("EV9");
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    d().Assignment.EventID.clear();
+    provider->RestoreStatus(saved);
+    EXPECT_EQ(screen().LocalControl, GetParam().local);
+    EXPECT_EQ(screen().UseCyrano, GetParam().ft);
+    EXPECT_EQ(screen().EnCyrano, GetParam().cyrano);
+    EXPECT_EQ(provider->On(), !GetParam().local);
+    EXPECT_EQ(provider->ProtocolOn(), GetParam().cyrano);
+    EXPECT_EQ(provider->EventId(), QStringLiteral("EV9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SavedMode,
+                         ::testing::Values(SavedModeCase{settings::ConfigScreen::ModeBox::Local, true, false, false},
+                                           SavedModeCase{settings::ConfigScreen::ModeBox::FencingTime, false, true,
+                                                         false},
+                                           SavedModeCase{settings::ConfigScreen::ModeBox::Cyrano, false, false, true}));
+
+}  // namespace
+}  // namespace kaq::link::test
