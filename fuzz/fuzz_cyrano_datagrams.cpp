@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.Record.has_value() != (a.Why == Refusal::None)) __builtin_trap();
     if (a.Record) {
         // What was read writes back into text that reads into the same record.
-        CyranoRecord r = *a.Record;
+        kaq::CyranoRecord r = *a.Record;
         const QString text = SerializeCyranoMessage(r, 'F');
         const QStringList parts = text.split(QLatin1Char('%'));
         if (parts.size() != 4 || ParseCyranoMessage(parts[0], parts[1], parts[2]) != r) __builtin_trap();
