@@ -159,7 +159,7 @@ void CyranoLink::FillCyranoRecord() {
         const int bout = competition::Progress().CurrentPoolBout;
         if (bout < 1 || bout > static_cast<int>(matches.size())) return;
         r = matches[bout - 1];
-        if (Sheets().PoolBoutsToGo() <= 0) return;
+        if (Sheets().BoutsToGo() <= 0) return;
         ScoresAndIds(r, d_.CyranoFencerIds);
         if (b.NextFlasherOn) Decide(r);
         break;

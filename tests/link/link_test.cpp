@@ -267,7 +267,7 @@ public:
         Reporting::TearDown();
     }
     struct BoutsToGo : CompetitionSheets {
-        int PoolBoutsToGo() override { return 2; }
+        int BoutsToGo() override { return 2; }
     };
     std::unique_ptr<BoutsToGo> poolProvider;
     std::unique_ptr<ScopedProvider<CompetitionSheets>> sheets;
