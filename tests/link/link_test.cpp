@@ -161,6 +161,26 @@ TEST_F(LinkTest, BadDatagramsAreDroppedAndCounted) {
     EXPECT_TRUE(socket.sent.empty());
 }
 
+// The FencingTime host is tried once, without waiting: what arrives meanwhile waits and is then
+// taken in arrival order; after a failed attempt it is not tried again.
+TEST_F(LinkTest, DatagramsWaitForTheFencingTimeAttemptInOrder) {
+    Cyrano();
+    screen().AutoBegin = false;
+    CyranoRecord four = Msg("HELLO", {{H::Piste, "4"}});
+    link().OnDatagram(platform::ToCp1252(SerializeCyranoMessage(four, 'I')), kServer);
+    CyranoRecord five = Msg("HELLO", {{H::Piste, "5"}});
+    link().OnDatagram(platform::ToCp1252(SerializeCyranoMessage(five, 'I')), kServer);
+    EXPECT_EQ(d().Traffic.Taken, 0);
+    EXPECT_EQ(fencingTime.attempts, QStringList{kServer});
+    Advance(3000);
+    EXPECT_EQ(d().Traffic.Taken, 2);
+    EXPECT_EQ(screen().Strip(), QStringLiteral("5"));
+    EXPECT_FALSE(d().FTLinkEnabled);
+    Receive(Msg("HELLO", {{H::Piste, "6"}}));
+    EXPECT_EQ(fencingTime.attempts.size(), 1);
+    EXPECT_EQ(screen().Strip(), QStringLiteral("6"));
+}
+
 TEST_F(LinkTest, LinkOffReadsNothing) {
     Receive(Msg("HELLO", {{H::Piste, "9"}}));
     EXPECT_EQ(d().Traffic.LinkOff, 1);
@@ -259,17 +279,17 @@ public:
         Field(matches[1].LeftFencer, F::Name) = "ADAMS Anna";
         competition::Progress().CurrentPoolBout = 2;
         CompetitionData().Pool.PoolBoutOrder[1] = {3, 1, 0, 0};
-        poolProvider = std::make_unique<BoutsToGo>();
+        poolProvider = std::make_unique<PoolInProgress>();
         sheets = std::make_unique<ScopedProvider<CompetitionSheets>>(poolProvider.get());
     }
     void TearDown() override {
         sheets.reset();
         Reporting::TearDown();
     }
-    struct BoutsToGo : CompetitionSheets {
+    struct PoolInProgress : CompetitionSheets {
         int BoutsToGo() override { return 2; }
     };
-    std::unique_ptr<BoutsToGo> poolProvider;
+    std::unique_ptr<PoolInProgress> poolProvider;
     std::unique_ptr<ScopedProvider<CompetitionSheets>> sheets;
 };
 
