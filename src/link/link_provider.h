@@ -34,7 +34,7 @@ public:
     QString AssignmentText() override;
     QString TournamentId() override;
     QString EventId() override;
-    QString PoolId() override;
+    QString MatchId() override;
 
     bool FencingTimeConnected() override;
     void ForgetCompletedAssignment() override;
