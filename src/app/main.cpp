@@ -14,6 +14,7 @@
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
+#include "link/link_provider.h"
 #include "platform/key_state.h"
 #include "pool/pool_mode_sheet.h"
 #include "settings/settings_provider.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     kaq::pool::RegisterPoolSheet();
     kaq::elimination::RegisterDESheet();
     kaq::elimination::RegisterTeamModeSheet();
+    kaq::link::InstallLinkProvider();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
