@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "core/status_record.h"
+
+// The EFP1 text of one tournament-software message: one datagram, "|" after every field and
+// "%|" after each part (header, right fencer, left fencer). The record is CyranoRecord
+// (core/status_record.h), whose fields stay text exactly as they travel.
+namespace kaq::link {
+
+// The header's fields, in message order.
+enum class H {
+    Protocol,
+    Command,
+    Piste,
+    Competition,
+    Phase,
+    PoolTableau,
+    Match,
+    Round,
+    Time,
+    Stopwatch,
+    Type,
+    Weapon,
+    Priority,
+    State,
+    RefereeId,
+    RefereeName,
+    RefereeNation
+};
+// A fencer part's fields, in message order.
+enum class F { Id, Name, Nation, Score, Status, YellowCard, RedCard, Light, WhiteLight, Medical, Reserve };
+
+inline QString& Field(CyranoRecord& r, H h) {
+    return r.Header[static_cast<int>(h)];
+}
+inline const QString& Field(const CyranoRecord& r, H h) {
+    return r.Header[static_cast<int>(h)];
+}
+inline QString& Field(std::array<QString, 11>& part, F f) {
+    return part[static_cast<int>(f)];
+}
+inline const QString& Field(const std::array<QString, 11>& part, F f) {
+    return part[static_cast<int>(f)];
+}
+
+// A sent field never holds the separators: "|" and "%" become a blank.
+QString CleanField(const QString& text);
+
+// The message text of `rec`. "F" and "E" (upper case only) give both fencer parts, any other
+// kind the header alone. With "E" the record's State becomes "E" after the text is built.
+QString SerializeCyranoMessage(CyranoRecord& rec, char kind);
+
+// A record from the three sections of a received message. A "|" closes a field; the text before
+// the first "|", fields beyond the part's count and text after the last "|" are dropped.
+CyranoRecord ParseCyranoMessage(const QString& headerText, const QString& rightText, const QString& leftText);
+
+// Why a datagram was refused, for the traffic monitor's counts.
+enum class Refusal { None, NotEfp1, NoSections, TooLong };
+
+// A received datagram as a record, when it is an EFP1 message: characters 2 to 5 "EFP1", at
+// least one "%", and no section longer than the longest the protocol walks (32,767 characters).
+struct Accepted {
+    std::optional<CyranoRecord> Record;
+    Refusal Why = Refusal::None;
+    QString Text;  // the datagram as text
+};
+Accepted AcceptDatagram(const QByteArray& datagram);
+
+inline constexpr int kMaxSectionChars = 32767;
+
+}  // namespace kaq::link
