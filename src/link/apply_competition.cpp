@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "competition/competition_state.h"
+#include "board/board_procedures.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
@@ -40,6 +41,8 @@ void ApplyBout(const NewCompetition& n) {
         p = *n.Priority > 0 ? std::optional(Side::Right) : *n.Priority < 0 ? std::optional(Side::Left) : std::nullopt;
     }
     if (n.PClockMarkMs) engine::Clock().PClockMarkMs = *n.PClockMarkMs;
+    if (n.ScoreLeft) engine::Bout().ScoreLeft = *n.ScoreLeft;
+    if (n.ScoreRight) engine::Bout().ScoreRight = *n.ScoreRight;
 }
 
 void RemoveOldState() {
@@ -101,6 +104,14 @@ void ApplyCompetition(const NewCompetition& n) {
         p.DE16BoutNumber = 0;
         engine::SetPeriods();
         Sheets().SetUpDETable(8);
+    } else if (n.Mode == CompetitionMode::Team) {
+        format.Kind = FormatKind::Team;
+        Settings().SetFormat(format);
+        CompetitionData().Team = n.Team;
+        c.TeamBout = n.TeamBout;
+        engine::SetPeriods();
+        Sheets().SetUpTeamMatch();
+        if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
     }
     ApplyBout(n);
     RemoveOldState();

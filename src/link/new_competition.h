@@ -55,11 +55,20 @@ struct NewCompetition {
     std::optional<DeFormat> DEFormat;
     DEBoutResult DEBout;
 
+    // A team match: the relay bout on the strip, the relays already fenced and the relay order
+    // (TeamData), which side team A fences on, and the two members to show (right, left).
+    int TeamBout = 0;
+    TeamData Team;
+    std::optional<bool> TeamSidesSwapped;
+    std::optional<int> TeamAScore, TeamBScore;
+    std::optional<std::array<int, 2>> ShowPair;  // right member, left member
+
     // The bout on the board.
     std::optional<Weapon> BoutWeapon;
     QString Strip;                          // empty: the strip stays
     std::optional<int> Priority;            // 1 right, -1 left, 0 none
     std::optional<std::int64_t> PClockMarkMs;
+    std::optional<int> ScoreRight, ScoreLeft;
 
     // The link's side.
     std::optional<std::vector<CyranoRecord>> CyranoMatches;
