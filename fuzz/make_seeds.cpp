@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
         "on_saber.wav\r\nbuzz1.wav\r\nfence.wav\r\nhalt.wav\r\ncash1.wav\r\ncash2.wav\r\npop.wav\r\n"
         "voltage.wav\r\nbell1.wav\r\nBlip.wav\r\noff_saber."
         "wav\r\n7\r\n0\r\n378\r\n1\r\n0\r\nTrue\r\nFalse\r\n50101\r\n");
+    Put(root + "/fuzz_cyrano_datagrams", "hello.txt", "|EFP1|HELLO|3|C1|||||||||||||||%|");
+    Put(root + "/fuzz_cyrano_datagrams", "disp.txt",
+        "|EFP1|DISP|3|C1|1|P2|4|1|14:00|3:00|I|E|N|W||REF Ann|FRA|%|R1|RIGHT Rae|GER|0|U|0|0|0|0|||%|L1|LEFT "
+        "Lee|ITA|0|U|0|0|0|0|||%|");
+    Put(root + "/fuzz_cyrano_datagrams", "ack.txt", "|EFP1|ACK|%|");
+    Put(root + "/fuzz_cyrano_datagrams", "junk.txt", "|EFP1|DISP|no sections");
     Put(root + "/fuzz_strip_names", "StripNames.kaq", "FINAL, RED, \"BLUE\"\r\nB3\r\n");
     Put(root + "/fuzz_ftp_defaults", "FtpDefaults.kaq",
         "1\r\n0\r\n1\r\n0\r\n1\r\n\"/srv/pix\"\r\n\"ftp.example.org\"\r\n");

@@ -9,6 +9,8 @@
 // link off.
 namespace kaq {
 
+struct StatusRecord;
+
 // The match the tournament software assigned to this strip, as the video replay is told it.
 struct AssignedMatch {
     QString Competition;
@@ -24,6 +26,8 @@ public:
     virtual bool On() { return false; }
     virtual bool ProtocolOn() { return false; }
     virtual QString State() { return QStringLiteral("Off"); }
+    // The configuration screen's mode boxes changed: the link takes the mode they show.
+    virtual void ApplyMode() {}
     // One report of the given kind to the tournament software.
     virtual void SendInfo(char /*kind*/) {}
     // The unanswered message, again.
@@ -73,6 +77,12 @@ public:
     virtual bool FencingTimeConnected() { return false; }
     // An assignment like the last one completed here is no longer taken as already complete.
     virtual void ForgetCompletedAssignment() {}
+
+    // --- the saved status ---
+    // The link's fields of the status record: its mode and state and the tournament's
+    // identifiers. The restore also ticks the mode box the saved mode gives.
+    virtual void CaptureStatus(StatusRecord& /*status*/) {}
+    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- shutdown ---
     virtual void WriteEndLog() {}

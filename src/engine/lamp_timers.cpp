@@ -103,10 +103,16 @@ void CheckAutoReset() {
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
     if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
 
-    const bool awaitingAck = Link().On() && CyranoResend().CyranoAwaitingAck;
-    if (awaitingAck && now - CyranoResend().CyranoSentMs > CyranoResend().CyranoResendMs) {
-        CyranoResend().CyranoSentMs = GetMsTimer();
-        Link().Resend(CyranoResend().CyranoLastSent);
+    CyranoResendState& resend = CyranoResend();
+    const bool linkOn = Link().On();
+    const bool awaitingAck = linkOn && (resend.CyranoAwaitingAck || resend.EndAwaitingAck);
+    if (linkOn && resend.EndAwaitingAck && now - resend.EndSentMs > resend.CyranoResendMs) {
+        resend.EndSentMs = GetMsTimer();
+        Link().Resend(resend.EndLastSent);
+    }
+    if (linkOn && resend.CyranoAwaitingAck && now - resend.CyranoSentMs > resend.CyranoResendMs) {
+        resend.CyranoSentMs = GetMsTimer();
+        Link().Resend(resend.CyranoLastSent);
     }
 
     // Only the polls serve these timers: while one waits, the loop must come back without an event.

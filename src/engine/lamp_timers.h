@@ -37,12 +37,17 @@ struct SoftTimers {
 
 SoftTimers& LampTimers();
 
-// The tournament link's unanswered message, resent from the timer serve.
+// The tournament link's unanswered messages, resent from the timer serve every CyranoResendMs
+// until their answer: the last NEXT or PREV, and beside it, in a slot of its own that a NEXT or
+// PREV never overwrites, the end message of a bout (its result).
 struct CyranoResendState {
     bool CyranoAwaitingAck = false;
     std::int64_t CyranoSentMs = 0;
     std::int64_t CyranoResendMs = 5000;
     std::string CyranoLastSent;
+    bool EndAwaitingAck = false;
+    std::int64_t EndSentMs = 0;
+    std::string EndLastSent;
 };
 
 CyranoResendState& CyranoResend();

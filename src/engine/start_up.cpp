@@ -315,6 +315,7 @@ void StartUp() {
     SavedStatus().CyranoOn = false;
     SavedStatus().CyranoStateText = QStringLiteral("Off");
     CyranoResend().CyranoAwaitingAck = false;
+    CyranoResend().EndAwaitingAck = false;
 
     LoadStatus(QStringLiteral("status"), true);
     Input().OpenReplayPort();

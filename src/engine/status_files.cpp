@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -56,6 +57,7 @@ void CaptureLiveStatus() {
     Input().CaptureStatus(s);
     Settings().CaptureStatus(s);
     Sheets().CaptureStatus(s);
+    Link().CaptureStatus(s);
 }
 
 bool IsStatusName(const QString& name) {

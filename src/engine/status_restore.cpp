@@ -5,6 +5,7 @@
 #include "core/competition_sheets.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/tournament_link.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
@@ -165,6 +166,7 @@ void ShowRestoredStatus() {
     Sheets().RestoreStatus(s);
 
     RestoredView().Links = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
+    Link().RestoreStatus(s);
 
     bout.BestOf3WinsLeft = s.BestOf3WinsLeft;
     bout.BestOf3WinsRight = s.BestOf3WinsRight;

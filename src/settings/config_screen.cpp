@@ -111,6 +111,12 @@ void ConfigScreen::Reset() {
     CyranoLog = false;
     AutoBegin = AutoEnd = true;
     CyranoBeginEnabled = true;
+    CyranoFrameEnabled = false;
+    SetupFencersEnabled = SettingFrameEnabled = true;
+    AssignedText = QStringLiteral("Nothing Assigned");
+    AssignedVisible = true;
+    CyranoActiveCaption.clear();
+    CyranoActiveColour = 0;
     LinkLamp = kLampBlack;
     AboutColour = kLampRed;
     PanelTop = kPanelParkedTop;
@@ -215,21 +221,13 @@ bool ConfigScreen::KeyDown(int vk, const QString& focusedControl) {
         break;
     case 13:
         if (focusedControl == QLatin1String("chkLocalControl")) {
-            if (LocalControl) {
-                LocalControl = false;
-                Focus(QStringLiteral("chkUseCyrano"));
-            } else {
-                LocalControl = true;
-                UseCyrano = false;
-            }
+            if (LocalControl) Focus(QStringLiteral("chkUseCyrano"));
+            ClickModeBox(ModeBox::Local, !LocalControl);
         } else if (focusedControl == QLatin1String("chkUseCyrano")) {
-            if (UseCyrano) {
-                UseCyrano = false;
-                Focus(QStringLiteral("chkLocalControl"));
-            } else {
-                UseCyrano = true;
-                LocalControl = false;
-            }
+            if (UseCyrano) Focus(QStringLiteral("chkLocalControl"));
+            ClickModeBox(ModeBox::FencingTime, !UseCyrano);
+        } else if (focusedControl == QLatin1String("chkEnCyrano")) {
+            ClickModeBox(ModeBox::Cyrano, !EnCyrano);
         } else if (focusedControl == QLatin1String("chkUseFTP")) {
             pictures.UseFtpClicked(!pictures.Values.UseFTP);
         } else if (focusedControl == QLatin1String("chkDeleteOldFile")) {
@@ -283,6 +281,39 @@ bool ConfigScreen::CommitStrip(const QString& text) {
     if (moved) Input().SetStripPorts(number);
     emit changed();
     return true;
+}
+
+void ConfigScreen::ClickModeBox(ModeBox box, bool ticked) {
+    switch (box) {
+    case ModeBox::Local:
+        LocalControl = ticked;
+        if (!ticked) {
+            emit changed();
+            return;
+        }
+        UseCyrano = EnCyrano = false;
+        break;
+    case ModeBox::FencingTime:
+    case ModeBox::Cyrano: {
+        bool& mine = box == ModeBox::Cyrano ? EnCyrano : UseCyrano;
+        bool& other = box == ModeBox::Cyrano ? UseCyrano : EnCyrano;
+        mine = ticked;
+        if (ticked) {
+            other = false;
+            LocalControl = false;
+        } else if (!other) {
+            LocalControl = true;
+        }
+        break;
+    }
+    }
+    Link().ApplyMode();
+    emit changed();
+}
+
+void ConfigScreen::OfferUndo(bool offered) {
+    undoOffered_ = offered;
+    emit changed();
 }
 
 void ConfigScreen::CallMed() {

@@ -51,8 +51,15 @@ public:
     bool LocalControlEnabled = true, UseCyranoEnabled = true, EnCyranoEnabled = true;
     bool CyranoLog = false, AutoBegin = true, AutoEnd = true;
     bool CyranoBeginEnabled = true;
-    unsigned LinkLamp = kLampBlack;  // shpCyranoStatus
-    QString IpAddress;               // lblIP
+    bool CyranoFrameEnabled = false;  // fraCyrano
+    // What a link mode locks: competitors and formats come from the tournament software then.
+    bool SetupFencersEnabled = true, SettingFrameEnabled = true;
+    unsigned LinkLamp = kLampBlack;                             // shpCyranoStatus
+    QString AssignedText = QStringLiteral("Nothing Assigned");  // lblAssigned
+    bool AssignedVisible = true;
+    QString CyranoActiveCaption;  // lblCyranoActive: the heartbeat, "x" and "+" in turn
+    unsigned CyranoActiveColour = 0;
+    QString IpAddress;  // lblIP
     unsigned AboutColour = kLampRed;
     // Where the picture-source panel stands; its settings are the picture sources'
     // (settings/picture_sources.h).
@@ -85,6 +92,14 @@ public:
     bool KeyDown(int vk, const QString& focusedControl);
 
     // --- commands ---
+    // A click on a link-mode box ("Local", "FT<>KAQ", "Cyrano<>KAQ"), which is now `ticked`. The
+    // three act as one choice: ticking one unticks the others; unticking a link box falls back to
+    // the other link box when it is ticked, else to "Local"; unticking "Local" by hand leaves
+    // none ticked and the mode as it was. The link then takes the mode.
+    enum class ModeBox { Local, FencingTime, Cyrano };
+    void ClickModeBox(ModeBox box, bool ticked);
+    // The Clear All button reads "Undo" (an undo of Clear All is offered) or not.
+    void OfferUndo(bool offered);
     // The strip box's text was committed (an item chosen, Enter, leaving it, or set by code):
     // the strip, its number and title change and the network remotes move to its ports. A
     // strip whose ports fall outside 1..65535 is refused with a notice and the strip in force

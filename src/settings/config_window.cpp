@@ -47,6 +47,12 @@ void SetBackColour(QWidget* w, unsigned bgr) {
     w->setAutoFillBackground(true);
 }
 
+void SetForeColour(QWidget* w, unsigned bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, FromWindowsColour(bgr));
+    w->setPalette(p);
+}
+
 // The three picture buttons' faces, drawn here: an "i" for About, a stopwatch for the weapon
 // parameters and a loudspeaker for the sounds.
 QIcon Face(const char* kind) {
@@ -151,7 +157,7 @@ void ConfigWindow::BuildLink() {
     cmdCallMed_ = Named(new QPushButton(QStringLiteral("Med"), call), "cmdCallMed", 10, 22, 110, 26);
     cmdCallTech_ = Named(new QPushButton(QStringLiteral("Tech"), call), "cmdCallTech", 130, 22, 110, 26);
 
-    auto* cyrano = Named(new QGroupBox(QStringLiteral("Cyrano"), this), "fraCyrano", 280, 140, 250, 128);
+    auto* cyrano = fraCyrano_ = Named(new QGroupBox(QStringLiteral("Cyrano"), this), "fraCyrano", 280, 140, 250, 128);
     chkCyranoLog_ = Named(new QCheckBox(QStringLiteral("Logging"), cyrano), "chkCyranoLog", 6, 20, 76, 22);
     chkAutoBegin_ = Named(new QCheckBox(QStringLiteral("Auto Begin"), cyrano), "chkAutoBegin", 82, 20, 88, 22);
     chkAutoEnd_ = Named(new QCheckBox(QStringLiteral("Auto End"), cyrano), "chkAutoEnd", 170, 20, 78, 22);
@@ -159,10 +165,10 @@ void ConfigWindow::BuildLink() {
     cmdShowKeyPad_ = Named(new QPushButton(QStringLiteral("Key Pad"), cyrano), "cmdShowKeyPad", 86, 46, 76, 28);
     shpCyranoStatus_ = Named(new QFrame(cyrano), "shpCyranoStatus", 172, 50, 20, 20);
     shpCyranoStatus_->setFrameShape(QFrame::Box);
-    Named(new QLabel(QStringLiteral("Active"), cyrano), "lblCyranoActive", 198, 50, 48, 20);
+    lblCyranoActive_ = Named(new QLabel(cyrano), "lblCyranoActive", 198, 50, 48, 20);
     Named(new QLabel(QStringLiteral("IP:"), cyrano), "Label3", 8, 80, 22, 20);
     lblIP_ = Named(new QLabel(cyrano), "lblIP", 32, 80, 210, 20);
-    Named(new QLabel(QStringLiteral("Nothing Assigned"), cyrano), "lblAssigned", 8, 102, 234, 20);
+    lblAssigned_ = Named(new QLabel(QStringLiteral("Nothing Assigned"), cyrano), "lblAssigned", 8, 102, 234, 20);
 }
 
 void ConfigWindow::BuildCommands() {
@@ -247,9 +253,12 @@ void ConfigWindow::Connect() {
             emit TheConfigScreen().changed();
         });
     };
-    box(chkLocalControl_, &ConfigScreen::LocalControl);
-    box(chkUseCyrano_, &ConfigScreen::UseCyrano);
-    box(chkEnCyrano_, &ConfigScreen::EnCyrano);
+    auto modeBox = [this](QCheckBox* check, ConfigScreen::ModeBox which) {
+        connect(check, &QCheckBox::clicked, this, [which](bool on) { TheConfigScreen().ClickModeBox(which, on); });
+    };
+    modeBox(chkLocalControl_, ConfigScreen::ModeBox::Local);
+    modeBox(chkUseCyrano_, ConfigScreen::ModeBox::FencingTime);
+    modeBox(chkEnCyrano_, ConfigScreen::ModeBox::Cyrano);
     box(chkCyranoLog_, &ConfigScreen::CyranoLog);
     box(chkAutoBegin_, &ConfigScreen::AutoBegin);
     box(chkAutoEnd_, &ConfigScreen::AutoEnd);
@@ -290,6 +299,13 @@ void ConfigWindow::Refresh() {
     chkAutoBegin_->setChecked(s.AutoBegin);
     chkAutoEnd_->setChecked(s.AutoEnd);
     cmdCyranoBegin_->setEnabled(s.CyranoBeginEnabled);
+    fraCyrano_->setEnabled(s.CyranoFrameEnabled);
+    if (auto* setup = findChild<QWidget*>(QStringLiteral("cmdSetupFencers"))) setup->setEnabled(s.SetupFencersEnabled);
+    if (auto* formats = findChild<QWidget*>(QStringLiteral("fraSetting"))) formats->setEnabled(s.SettingFrameEnabled);
+    lblCyranoActive_->setText(s.CyranoActiveCaption);
+    SetForeColour(lblCyranoActive_, s.CyranoActiveColour);
+    lblAssigned_->setText(s.AssignedText);
+    lblAssigned_->setVisible(s.AssignedVisible);
     lblIP_->setText(s.IpAddress);
     // Parked, the panel is out of sight and out of the focus chain.
     fraFTPInfo_->move(0, Px(s.PanelTop));

@@ -62,6 +62,9 @@ private:
     QPushButton* cmdCyranoBegin_ = nullptr;
     QPushButton* cmdShowKeyPad_ = nullptr;
     QFrame* shpCyranoStatus_ = nullptr;
+    QGroupBox* fraCyrano_ = nullptr;
+    QLabel* lblCyranoActive_ = nullptr;
+    QLabel* lblAssigned_ = nullptr;
     QLabel* lblIP_ = nullptr;
     QPushButton* cmdDone_ = nullptr;
     QPushButton* cmdAbout_ = nullptr;

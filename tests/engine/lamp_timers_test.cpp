@@ -333,5 +333,28 @@ TEST_F(LampTimersTest, UnansweredTournamentMessageIsResent) {
     EXPECT_EQ(CountPrefix("Resend "), 2);
 }
 
+// A bout's result waits in its own slot: a NEXT stored meanwhile does not take its place, and
+// each is sent again on its own 5 s.
+TEST_F(LampTimersTest, WaitingEndMessageAndNextAreBothResent) {
+    cyranoOn = true;
+    CyranoResendState& r = CyranoResend();
+    const std::int64_t T = clock.nowMs();
+    r.EndAwaitingAck = true;
+    r.EndSentMs = T;
+    r.EndLastSent = "|EFP1|INFO|E";
+    r.CyranoAwaitingAck = true;
+    r.CyranoSentMs = T + 2000;
+    r.CyranoLastSent = "|EFP1|NEXT|";
+    ServeAt(T + 5001);
+    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
+    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 0);
+    ServeAt(T + 7001);
+    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 1);
+    r.EndAwaitingAck = false;
+    ServeAt(T + 12002);
+    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
+    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 2);
+}
+
 }  // namespace
 }  // namespace kaq::engine::test

@@ -185,31 +185,35 @@ TEST_F(ConfigScreenTest, TheWindowsKeys) {
         EXPECT_FALSE(screen.KeyDown(78, text)) << text << ": N is a letter there";
     EXPECT_EQ(Competition().FencerCount, 3);
 
-    // Enter on the link-mode pair; the focus moves only when the box it was on is unticked.
+    // Enter toggles the focused link-mode box; the three are one choice, so unticking the
+    // FencingTime box falls back to Local. The focus moves only when the box it was on is
+    // unticked.
     const struct {
         bool local, ft;
         const char* focus;
-        bool localAfter, ftAfter;
+        bool localAfter, ftAfter, cyranoAfter;
         const char* movedTo;
-    } enters[] = {{true, false, "chkLocalControl", false, false, "chkUseCyrano"},
-                  {false, false, "chkLocalControl", true, false, ""},
-                  {false, true, "chkLocalControl", true, false, ""},
-                  {false, false, "chkUseCyrano", false, true, ""},
-                  {false, true, "chkUseCyrano", false, false, "chkLocalControl"},
-                  {true, false, "chkEnCyrano", true, false, ""}};
+    } enters[] = {{true, false, "chkLocalControl", false, false, false, "chkUseCyrano"},
+                  {false, false, "chkLocalControl", true, false, false, ""},
+                  {false, true, "chkLocalControl", true, false, false, ""},
+                  {false, false, "chkUseCyrano", false, true, false, ""},
+                  {false, true, "chkUseCyrano", true, false, false, "chkLocalControl"},
+                  {true, false, "chkEnCyrano", false, false, true, ""}};
     QString movedTo;
     QObject scope;
     QObject::connect(&screen, &ConfigScreen::focusRequested, &scope, [&](const QString& c) { movedTo = c; });
     for (const auto& e : enters) {
         screen.LocalControl = e.local;
         screen.UseCyrano = e.ft;
+        screen.EnCyrano = false;
         movedTo.clear();
         screen.KeyDown(13, e.focus);
         EXPECT_EQ(screen.LocalControl, e.localAfter) << e.focus;
         EXPECT_EQ(screen.UseCyrano, e.ftAfter) << e.focus;
+        EXPECT_EQ(screen.EnCyrano, e.cyranoAfter) << e.focus;
         EXPECT_EQ(movedTo, e.movedTo) << e.focus;
-        EXPECT_FALSE(screen.EnCyrano);
     }
+    screen.EnCyrano = false;
     const PictureSourceSettings& pictures = ThePictureSources().Values;
     screen.KeyDown(13, "chkUseFTP");
     screen.KeyDown(13, "chkTightMatch");

@@ -59,6 +59,8 @@
 #include "input/remote_devices.h"
 #include "input/remote_window.h"
 #include "input/sound_window.h"
+#include "link/cyrano_link.h"
+#include "link/cyrano_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
 #include "platform/settings_store.h"
@@ -597,6 +599,31 @@ void EndStage() {
     gStage.reset();
 }
 
+// The traffic monitor after a bout's result went out and a datagram of junk was dropped.
+void ShowCyranoMonitor(const Look& look) {
+    struct Quiet : link::CyranoSocket, link::FencingTimeSocket {
+        bool Open() override { return true; }
+        bool IsOpen() const override { return true; }
+        void Close() override {}
+        bool Send(const QByteArray&, const QString&, quint16) override { return true; }
+        bool Connected() const override { return false; }
+        bool Connecting() const override { return false; }
+        void Connect(const QString&, quint16) override {}
+        void Send(const QByteArray&) override {}
+    } sockets;
+    link::CyranoLink cyrano(sockets, sockets);
+    link::LinkData& d = cyrano.Data();
+    d.ToFT = QStringLiteral(
+        "|EFP1|INFO|3|C1|1|P2|4|1|14:00|0:00|I|E|N|E||REF Ann|FRA|%|R1|RIGHT Rae|GER|5|V|0|0|0|0|"
+        "|N|%|L1|LEFT Lee|ITA|3|D|1|0|0|0||N|%|");
+    d.FromFT = QStringLiteral("12: |EFP1|ACK|3|C1|||||||||||||||%|");
+    d.Traffic.NotEfp1 = 2;
+    d.Traffic.Foreign = 1;
+    link::CyranoWindow window(cyrano);
+    window.Present();
+    look(&window);
+}
+
 const std::vector<DialogShot>& Dialogs() {
     static const std::vector<DialogShot> shots = {
         {QStringLiteral("frmMessage"), ShowMessageBox},
@@ -638,6 +665,7 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmExploreOut"), ShowExploreOut},
         {QStringLiteral("frmGetPFTI"), ShowPoolFileWindow},
         {QStringLiteral("frmKeyPad"), ShowKeyPad},
+        {QStringLiteral("frmCyrano"), ShowCyranoMonitor},
     };
     return shots;
 }

@@ -1,0 +1,480 @@
+// Taking an assignment from the server: the walk that collects a whole pool or team match with
+// PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
+#include "core/competition_sheets.h"
+#include "core/kaq_state.h"
+#include "core/message_box.h"
+#include "core/status_store.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
+#include "engine/bout_data.h"
+#include "engine/bout_end.h"
+#include "engine/bout_reset.h"
+#include "engine/bout_view.h"
+#include "engine/scoreboard_view.h"
+#include "link/assignment_import.h"
+#include "link/cyrano_link.h"
+#include "link/cyrano_message.h"
+#include "link/match_numbers.h"
+#include "settings/competition_format.h"
+#include "settings/config_screen.h"
+
+namespace kaq::link {
+namespace {
+
+using settings::FormatOption;
+
+settings::ConfigScreen& Screen() {
+    return settings::TheConfigScreen();
+}
+
+std::vector<CyranoRecord>& Matches() {
+    return CompetitionData().CyranoMatches;
+}
+
+void Store(int index, const CyranoRecord& r) {
+    auto& list = Matches();
+    if (static_cast<int>(list.size()) <= index) list.resize(index + 1);
+    list[index] = r;
+}
+
+// A relay number 1..9, else nothing.
+std::optional<int> Relay(const QString& round) {
+    const std::optional<long long> n = WholeNumber(round);
+    if (!n || *n < 1 || *n > 9) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+bool IsTeam(const CyranoRecord& r) {
+    return Field(r, H::Type) == QLatin1String("T");
+}
+
+bool BothOpen(const CyranoRecord& r) {
+    return Field(r.RightFencer, F::Status) == QLatin1String("U") &&
+           Field(r.LeftFencer, F::Status) == QLatin1String("U");
+}
+
+QString CardMark(QString& field) {
+    if (field.isEmpty()) field = QStringLiteral("0");
+    return field;
+}
+
+void SetAssigned(const QString& text) {
+    Screen().AssignedText = text;
+    emit Screen().changed();
+}
+
+}  // namespace
+
+// The header's competition, phase and pool name one already found complete.
+static bool AlreadyComplete(const CyranoRecord& m, const CyranoRecord& done) {
+    const QString pt = Field(m, H::PoolTableau);
+    return Field(m, H::Competition) == Field(done, H::Competition) && Field(m, H::Phase) == Field(done, H::Phase) &&
+           (pt == Field(done, H::PoolTableau) || pt == QLatin1String("X"));
+}
+
+void CyranoLink::AssignmentComplete(const CyranoRecord& header) {
+    d_.CyranoCompletedAssignment = header;
+    Screen().AssignedText = QStringLiteral("Assignment is complete.");
+    Screen().AssignedVisible = true;
+    WaitAgain();
+}
+
+// A list too long for any pool is refused whole: the competition is cleared and the strip waits.
+bool CyranoLink::TooManyMatches() {
+    if (d_.CyranoMatchCount <= kMaxMatchIndex) return false;
+    ShowMessage(QStringLiteral("Too many fencers! 16 is the maximum."), QString(), QStringLiteral(" "),
+                QStringLiteral("Too Many Fencers!"), true);
+    if (!Screen().UndoOffered()) Screen().ClearAllOrUndo();
+    d_.CyranoMatchCount = 0;
+    Matches().assign(1, CyranoRecord{});
+    WaitAgain();
+    return true;
+}
+
+// The server's clock on the board: its stopwatch "m:ss" as the time left, halted there.
+void CyranoLink::ApplyServerClock() {
+    const QString sw = Field(d_.CyranoMatch, H::Stopwatch);
+    const int colon = static_cast<int>(sw.indexOf(QLatin1Char(':')));
+    if (colon < 0) return;
+    const std::optional<long long> m = WholeNumber(sw.left(colon));
+    const std::optional<long long> s = WholeNumber(sw.mid(colon + 1));
+    if (!m || !s || *m < 0 || *m > 99 || *s < 0 || *s > 59) return;
+    engine::ClockState& clock = engine::Clock();
+    clock.TimeLeftMs = *m * 60000 + *s * 1000;
+    clock.PClockMarkMs = clock.TimeLeftMs;
+    engine::ShowClockCaptions({QString::number(*m), QStringLiteral(":"), QString::number(*s).rightJustified(2, '0')});
+    clock.TimeLeftAtStartMs = clock.TimeLeftMs;
+    auto& history = clock.HaltHistory;
+    const int n = std::min(history[0][0] + 1, static_cast<int>(history.size()) - 2);
+    history[0][0] = n;
+    history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
+    history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
+    if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
+}
+
+void CyranoLink::ApplyWeapon(const QString& letter) {
+    Weapon target;
+    QString caption;
+    if (letter == QLatin1String("F")) {
+        target = Weapon::Foil;
+        caption = QStringLiteral("Foil, ");
+    } else if (letter == QLatin1String("E")) {
+        target = Weapon::Epee;
+        caption = QStringLiteral("Epee, ");
+    } else if (letter == QLatin1String("S")) {
+        target = Weapon::Sabre;
+        caption = QStringLiteral("Saber, ");
+    } else {
+        return;
+    }
+    weaponCaption_ = caption;
+    // One step onto the weapon, so it comes with all a weapon change does.
+    engine::Bout().Weapon = engine::WeaponBefore(target);
+    engine::NextWeapon();
+}
+
+// The assignment on the configuration screen's caption and in the assignment values.
+void CyranoLink::ShowAssignmentOnSheets(bool single) {
+    const CyranoRecord& m = d_.CyranoMatch;
+    const QString pt = Field(m, H::PoolTableau);
+    settings::ConfigScreen& s = Screen();
+    switch (Competition().CompetitionMode) {
+    case CompetitionMode::Pool: {
+        AssignmentValues& a = d_.Assignment;
+        a.RefereeName = Field(m, H::RefereeName);
+        a.EventID = Field(m, H::Competition);
+        a.Round = Field(m, H::Round);
+        a.RefereeID = Field(m, H::RefereeId);
+        a.RefereeNation = Field(m, H::RefereeNation);
+        s.AssignedText = weaponCaption_ + QStringLiteral(" Pool ") + (single ? pt : pt.mid(1));
+        break;
+    }
+    case CompetitionMode::DirectElimination:
+        s.AssignedText = weaponCaption_ + pt + QStringLiteral(", Bout ") + Field(m, H::Match);
+        break;
+    case CompetitionMode::Team: s.AssignedText = weaponCaption_ + QStringLiteral(" Team ") + pt; break;
+    case CompetitionMode::SingleBout: break;
+    }
+    emit s.changed();
+}
+
+bool CyranoLink::StartCollection() {
+    auto& competition = Competition();
+    competition.CompetitionMode = CompetitionMode::SingleBout;
+    competition.FencerCount = 0;
+    d_.DSCyranoMessage.clear();
+    Matches().assign(1, d_.CyranoMatch);
+    const QString competitionId = Field(d_.CyranoMatch, H::Competition);
+    if (competitionId.isEmpty()) {
+        SetAssigned(QStringLiteral("Not Assigned"));
+        WaitAgain();
+        return false;
+    }
+    if (AlreadyComplete(d_.CyranoMatch, d_.CyranoCompletedAssignment)) {
+        SetAssigned(QStringLiteral("assignment is complete"));
+        WaitAgain();
+        competition.CompetitionMode = CompetitionMode::SingleBout;
+        return false;
+    }
+    return true;
+}
+
+void CyranoLink::GetAllCyranoData() {
+    QString& step = d_.CyranoCollectState;
+    const CyranoRecord answer = d_.CyranoReceived;
+    auto& competition = Competition();
+    settings::CompetitionFormat& format = settings::TheFormat();
+
+    if (step == QLatin1String("INIT")) {
+        d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? QStringLiteral("P")
+                         : engine::Clock().ClockHalted     ? QStringLiteral("H")
+                                                           : QStringLiteral("F");
+        Field(d_.CyranoMatch, H::State) = d_.CyranoState;
+        if (!StartCollection()) return;
+        const CyranoRecord& m = d_.CyranoMatch;
+        std::optional<int> relay;
+        if (IsTeam(m)) {
+            relay = Relay(Field(m, H::Round));
+            if (!relay) {
+                ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
+                              .arg(Field(m, H::Round)),
+                          true, 0, QStringLiteral("Assignment Refused"));
+                WaitAgain();
+                return;
+            }
+        }
+        engine::SetBoutFormat();
+        engine::ResetBout();
+        const QString pt = Field(m, H::PoolTableau);
+        if (relay) {
+            competition.CompetitionMode = CompetitionMode::Team;
+            SetAssigned(QStringLiteral("Getting Team Match"));
+            d_.AssignedTeamBout = *relay == 1 ? 1 : *relay - 1;
+            format.Select(FormatOption::Team);
+            format.Select(FormatOption::Relay);
+        } else if (Field(m, H::Phase).startsWith(QLatin1Char('1')) || !pt.startsWith(QLatin1Char('T'))) {
+            competition.CompetitionMode = CompetitionMode::Pool;
+            format.Select(FormatOption::Pool);
+            SetAssigned(QStringLiteral("Getting Pool Data"));
+            engine::SetBoutFormat();
+        } else {
+            competition.CompetitionMode = CompetitionMode::DirectElimination;
+            format.Select(FormatOption::DE);
+            SetAssigned(QStringLiteral("Getting DE data"));
+            if (Field(m, H::Round) == QLatin1String("2")) format.Select(FormatOption::TwoPeriods);
+            if (Field(m, H::Round) == QLatin1String("3")) format.Select(FormatOption::ThreePeriods);
+            engine::SetBoutFormat();
+        }
+        d_.CyranoStepMatch = d_.CyranoMatch;
+        if (competition.CompetitionMode == CompetitionMode::DirectElimination) {
+            step = QStringLiteral("DONE");
+            d_.CyranoMatchCount = 1;
+            Matches().assign(2, CyranoRecord{});
+            Matches()[0] = d_.CyranoReceived;
+        } else {
+            step = QStringLiteral("REWIND");
+            SendCyranoPrev(d_.CyranoStepMatch);
+            return;
+        }
+    }
+
+    const bool team = competition.CompetitionMode == CompetitionMode::Team;
+    const bool pool = competition.CompetitionMode == CompetitionMode::Pool;
+    if (step == QLatin1String("REWIND")) {
+        if (!pool && !team) return;
+        const bool moved = pool ? Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)
+                                : Field(answer, H::Round) != QLatin1String("1");
+        if (moved && !(team && !Relay(Field(answer, H::Round)))) {
+            d_.CyranoStepMatch = answer;
+            SendCyranoPrev(d_.CyranoStepMatch);
+            return;
+        }
+        if (team && !Relay(Field(answer, H::Round))) {
+            ShowToast(QStringLiteral("The server named relay \"%1\"; the team match is not taken.")
+                          .arg(Field(answer, H::Round)),
+                      true, 0, QStringLiteral("Assignment Refused"));
+            WaitAgain();
+            return;
+        }
+        d_.CyranoMatchCount = 0;
+        Matches().assign(1, answer);
+        step = QStringLiteral("FFWD");
+        SendCyranoNext(d_.CyranoStepMatch);
+        return;
+    }
+
+    if (step == QLatin1String("FFWD")) {
+        if (pool) {
+            const std::optional<long long> now = WholeNumber(Field(answer, H::Match));
+            const std::optional<long long> before = WholeNumber(Field(d_.CyranoStepMatch, H::Match));
+            if (now && before && *now == *before + 1) {
+                ++d_.CyranoMatchCount;
+                Store(d_.CyranoMatchCount, answer);
+                d_.CyranoStepMatch = answer;
+                if (d_.CyranoMatchCount > kMaxMatchIndex) {
+                    step = QStringLiteral("DONE");
+                } else {
+                    SendCyranoNext(d_.CyranoStepMatch);
+                    return;
+                }
+            } else {
+                step = QStringLiteral("START");
+                SendCyranoPrev(d_.CyranoStepMatch);
+                return;
+            }
+        } else if (team) {
+            const bool last = Field(answer, H::Round) == QLatin1String("9");
+            if (!last && Field(answer, H::Round) == QLatin1String("1")) {
+                d_.CyranoMatchCount = 0;
+                step = QStringLiteral("DONE");
+                d_.CyranoCompletedAssignment = answer;
+                competition.FencerCount = 0;
+            }
+            ++d_.CyranoMatchCount;
+            Store(d_.CyranoMatchCount, answer);
+            d_.CyranoStepMatch = answer;
+            if (d_.CyranoMatchCount > kMaxMatchIndex) {
+                step = QStringLiteral("DONE");
+            } else if (last) {
+                step = QStringLiteral("START");
+            } else {
+                SendCyranoNext(d_.CyranoStepMatch);
+                return;
+            }
+        } else {
+            return;
+        }
+    }
+
+    if (step == QLatin1String("START")) {
+        if (Field(answer, H::Round) != Field(d_.CyranoStepMatch, H::Round) ||
+            Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)) {
+            d_.CyranoStepMatch = answer;
+            SendCyranoPrev(d_.CyranoStepMatch);
+            return;
+        }
+        step = pool || team ? QStringLiteral("SYNC") : QStringLiteral("DONE");
+    }
+
+    if (step == QLatin1String("SYNC")) {
+        const auto& list = Matches();
+        if (pool) {
+            if (Field(answer.RightFencer, F::Status) != QLatin1String("U") &&
+                Field(answer.LeftFencer, F::Status) != QLatin1String("U")) {
+                if (std::any_of(list.begin(), list.end(), BothOpen)) {
+                    d_.CyranoStepMatch = answer;
+                    CyranoRecord next = answer;
+                    SendCyranoNext(next);
+                    return;
+                }
+                d_.CyranoMatchCount = 0;
+                AssignmentComplete(answer);
+                competition.CompetitionMode = CompetitionMode::SingleBout;
+                return;
+            }
+        } else if (team) {
+            for (int i = 0; i + 1 < static_cast<int>(list.size()) && i <= 7; ++i) {
+                if (Field(list[i].RightFencer, F::Score) == Field(list[i + 1].RightFencer, F::Score) &&
+                    Field(list[i].LeftFencer, F::Score) == Field(list[i + 1].LeftFencer, F::Score)) {
+                    competition.TeamBout = i + 1;
+                    break;
+                }
+            }
+            if (CompareMatchNumbers(QString::number(d_.AssignedTeamBout), Field(answer, H::Round)) != 0) {
+                CyranoRecord back = answer;
+                SendCyranoPrev(back);
+                return;
+            }
+            SetBoardScores(answer);
+        }
+        step = QStringLiteral("DONE");
+    }
+
+    if (step != QLatin1String("DONE")) return;
+    if (TooManyMatches()) return;
+    // The reports sent on the way filled the match from the board; the assignment's clock and
+    // weapon are the server's, in the DISP that ended the walk.
+    d_.CyranoMatch = d_.CyranoReceived;
+    d_.CyranoState = QStringLiteral("Active");
+    Importer().CyranoToKAQ({QStringLiteral("DONE"), d_.CyranoMatchCount, false});
+    ApplyServerClock();
+    engine::CheckBoutComplete();
+    if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
+        AssignmentComplete(d_.CyranoMatch);
+        return;
+    }
+    step = QStringLiteral("ACTIVE");
+    BoardFocus().Flags.SheetOpen = true;
+    ApplyWeapon(Field(d_.CyranoMatch, H::Weapon));
+    if (team && !Matches().empty()) d_.CyranoMatch = Matches()[0];
+    ShowAssignmentOnSheets(false);
+    d_.AssignmentLoaded = true;
+}
+
+// The server's scores on the board; an empty or unreadable one leaves the board's.
+void CyranoLink::SetBoardScores(const CyranoRecord& r) {
+    engine::BoutState& b = engine::Bout();
+    if (const auto left = WholeNumber(Field(r.LeftFencer, F::Score)); left && *left >= 0 && *left <= 99)
+        b.ScoreLeft = static_cast<int>(*left);
+    if (const auto right = WholeNumber(Field(r.RightFencer, F::Score)); right && *right >= 0 && *right <= 99)
+        b.ScoreRight = static_cast<int>(*right);
+    engine::View().ShowScores();
+}
+
+void CyranoLink::GetSingleCyrano() {
+    QString& step = d_.CyranoCollectState;
+    auto& competition = Competition();
+    settings::CompetitionFormat& format = settings::TheFormat();
+    CyranoRecord& m = d_.CyranoMatch;
+
+    if (step == QLatin1String("1x1")) {
+        d_.CyranoMatchCount = 1;
+        if (BoardFocus().Flags.TimeDialogOpen) d_.CyranoState = QStringLiteral("P");
+        Field(m, H::State) = d_.CyranoState;
+        if (!StartCollection()) return;
+        const QString pt = Field(m, H::PoolTableau);
+        if (IsTeam(m)) {
+            const std::optional<int> relay = Relay(Field(m, H::Round));
+            if (!relay) {
+                ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
+                              .arg(Field(m, H::Round)),
+                          true, 0, QStringLiteral("Assignment Refused"));
+                WaitAgain();
+                return;
+            }
+            Matches().resize(10);
+            competition.CompetitionMode = CompetitionMode::Team;
+            competition.BoutType = BoutType::TeamRelay;
+            SetAssigned(QStringLiteral("Getting Team Match"));
+            d_.AssignedTeamBout = *relay;
+            Matches()[*relay] = Matches()[0];
+            format.Select(FormatOption::Team);
+            format.Select(FormatOption::Relay);
+        } else if (Field(m, H::Phase).startsWith(QLatin1Char('1')) || (!pt.isEmpty() && pt[0].isDigit())) {
+            competition.CompetitionMode = CompetitionMode::Pool;
+            format.Select(FormatOption::Pool);
+            SetAssigned(QStringLiteral("Getting Pool Data"));
+            engine::SetBoutFormat();
+        } else {
+            competition.CompetitionMode = CompetitionMode::DirectElimination;
+            format.Select(FormatOption::DE);
+            SetAssigned(QStringLiteral("Getting DE data"));
+            engine::SetBoutFormat();
+        }
+        engine::ResetBout();
+        SetLamp(kRed);
+        step = QStringLiteral("DONE");
+    }
+    if (step != QLatin1String("DONE") && step != QLatin1String("ACTIVE")) return;
+
+    if (TooManyMatches()) return;
+    // Every value shown is the server's, from the DISP just received (the reset's report filled
+    // the match from the board meanwhile).
+    m = d_.CyranoReceived;
+    d_.CyranoState = QStringLiteral("Active");
+    SetLamp(kRed);
+    if (!engine::Clock().ClockHalted) engine::StartStopClock();
+    Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
+    ApplyServerClock();
+    SetBoardScores(m);
+
+    engine::BoutState& b = engine::Bout();
+    const QString priority = Field(m, H::Priority);
+    if (priority == QLatin1String("R")) b.Priority = Side::Right;
+    if (priority == QLatin1String("L")) b.Priority = Side::Left;
+    if (priority == QLatin1String("N")) b.Priority.reset();
+    if (!priority.isEmpty()) engine::ShowPriorityMarksFor(b.Priority);
+
+    auto card = [](std::array<QString, 11>& part) {
+        const QString red = CardMark(Field(part, F::RedCard));
+        const QString yellow = CardMark(Field(part, F::YellowCard));
+        return red != QLatin1String("0") ? 2 : (yellow != QLatin1String("0") ? 1 : 0);
+    };
+    b.CardRight = card(m.RightFencer);
+    b.CardLeft = card(m.LeftFencer);
+    engine::BoutView().CardRightColour = engine::CardColour(b.CardRight);
+    engine::BoutView().CardLeftColour = engine::CardColour(b.CardLeft);
+    engine::View().ShowCards();
+
+    if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
+        AssignmentComplete(m);
+        return;
+    }
+    step = QStringLiteral("ACTIVE");
+    BoardFocus().Flags.SheetOpen = true;
+    const QString weapon = Field(m, H::Weapon);
+    if (weapon != d_.LastCyranoWeapon) {
+        ApplyWeapon(weapon);
+        d_.LastCyranoWeapon = weapon;
+    }
+    if (competition.CompetitionMode == CompetitionMode::Team) {
+        const int bout = competition.TeamBout;
+        if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
+    }
+    ShowAssignmentOnSheets(true);
+    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowTeamSheet();
+    engine::CheckBoutComplete();
+    Screen().CloseSheetsSoon();
+}
+
+}  // namespace kaq::link

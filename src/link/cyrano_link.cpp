@@ -1,0 +1,163 @@
+#include "link/cyrano_link.h"
+
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/double_strip.h"
+#include "core/kaq_state.h"
+#include "core/status_store.h"
+#include "engine/bout_data.h"
+#include "link/cyrano_message.h"
+#include "platform/cp1252.h"
+#include "platform/settings_store.h"
+#include "settings/config_screen.h"
+
+namespace kaq::link {
+namespace {
+
+settings::ConfigScreen& Screen() {
+    return settings::TheConfigScreen();
+}
+
+CyranoRecord FreshMatch() {
+    CyranoRecord r;
+    Field(r, H::Protocol) = QStringLiteral("EFP1");
+    return r;
+}
+
+}  // namespace
+
+CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
+    : socket_(socket), fencingTime_(fencingTime), wallClock_([] { return QDateTime::currentDateTime(); }) {
+    d_.CyranoMatch = FreshMatch();
+    connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
+    connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
+    connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
+    timer1_.start(kSilentOffMs);
+    lostComm_.start(kLostCommFirstMs);
+}
+
+void CyranoLink::Reset() {
+    d_ = LinkData{};
+    d_.CyranoMatch = FreshMatch();
+    ftWaiting_ = false;
+    queued_.clear();
+    ftConnect_.stop();
+    timer1_.start(kSilentOffMs);
+    lostComm_.start(kLostCommFirstMs);
+    engine::CyranoResend() = engine::CyranoResendState{};
+}
+
+quint16 CyranoLink::ServerPort() {
+    bool ok = false;
+    const int port = platform::AppSettings()
+                         .Get(QStringLiteral("Settings"), QStringLiteral("CyranoServerPort"))
+                         .trimmed()
+                         .toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : kCyranoPort;
+}
+
+void CyranoLink::SetLamp(unsigned colour) {
+    Screen().LinkLamp = colour;
+    emit Screen().changed();
+}
+
+// The three boxes act as one choice; the screen has settled which is ticked, and the link takes
+// that mode. With none ticked (Local unticked by hand) nothing changes.
+void CyranoLink::ApplyModeBoxes() {
+    settings::ConfigScreen& s = Screen();
+    LinkMode mode;
+    if (s.EnCyrano)
+        mode = LinkMode::Cyrano;
+    else if (s.UseCyrano)
+        mode = LinkMode::FencingTime;
+    else if (s.LocalControl)
+        mode = LinkMode::Local;
+    else
+        return;
+    d_.Mode = mode;
+    d_.ServerHost.clear();
+    if (mode == LinkMode::Local) {
+        d_.CyranoState = QStringLiteral("Off");
+        d_.CyranoOn = d_.CyranoProtocolOn = false;
+        s.LinkLamp = kBlack;
+        s.AssignedVisible = false;
+        s.CyranoFrameEnabled = false;
+        s.SetupFencersEnabled = s.SettingFrameEnabled = s.QuickSetupEnabled = s.ClearAllEnabled = true;
+        s.CyranoBeginEnabled = false;
+        s.CyranoActiveCaption.clear();
+        d_.CyranoFencerIds = {};
+        if (Competition().CompetitionMode == CompetitionMode::SingleBout) DoubleStripLink().Offer();
+        s.StopAutoEndTimer();
+        fencingTime_.Close();
+        s.OfferUndo(false);
+    } else {
+        d_.CyranoOn = true;
+        d_.CyranoProtocolOn = mode == LinkMode::Cyrano;
+        d_.CyranoState = QStringLiteral("W");
+        s.LinkLamp = kYellow;
+        s.CyranoFrameEnabled = s.CyranoBeginEnabled = true;
+        s.SetupFencersEnabled = s.SettingFrameEnabled = s.QuickSetupEnabled = s.ClearAllEnabled = false;
+    }
+    s.KeyPadEnabled = mode == LinkMode::FencingTime && fencingTime_.Connected();
+    emit s.changed();
+}
+
+void CyranoLink::Begin() {
+    if (!socket_.IsOpen() || !d_.AssignmentReady || d_.AssignedBoutComplete) return;
+    Screen().CyranoBeginEnabled = false;
+    d_.Lists.Clear();
+    CyranoRecord next = d_.CyranoMatch;
+    Field(next, H::Command) = QStringLiteral("NEXT");
+    SendText(SerializeCyranoMessage(next, 'F'));
+    emit Screen().changed();
+}
+
+// Timer1: 41 s without a datagram puts the link "Off"; it keeps firing while nothing comes.
+void CyranoLink::SilentTooLong() {
+    timer1_.start(kSilentOffMs);
+    SetLamp(kBlack);
+    d_.CyranoState = QStringLiteral("Off");
+    d_.ServerHost.clear();
+    if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
+    emit Screen().changed();
+}
+
+void CyranoLink::LostComm() {
+    lostComm_.start(kLostCommMs);
+    Screen().CyranoActiveColour = kRed;
+    emit Screen().changed();
+}
+
+void CyranoLink::SendText(const QString& text) {
+    if (d_.SendTo.isEmpty()) return;
+    socket_.Send(platform::ToCp1252(text), d_.SendTo, ServerPort());
+}
+
+void CyranoLink::Resend(const std::string& bytes) {
+    if (d_.SendTo.isEmpty()) return;
+    socket_.Send(QByteArray::fromStdString(bytes), d_.SendTo, ServerPort());
+}
+
+void CyranoLink::ShowToFT(const QString& text) {
+    d_.ToFT = text;
+    emit trafficChanged();
+}
+
+void CyranoLink::OnSocketError() {
+    ++d_.Traffic.SocketErrors;
+    socket_.Close();
+    const bool bound = socket_.Open();
+    SetLamp(bound ? kOrange : kBlack);
+    emit trafficChanged();
+}
+
+void CyranoLink::WriteCyranoEndLog() {
+    if (!Screen().CyranoLog) return;
+    WriteEndLogFile(Paths().DataPath, wallClock_(), d_.Lists);
+}
+
+void CyranoLink::AppendEnded(const QString& text, const QString& where) {
+    d_.Lists.Ended.append(text + where);
+}
+
+}  // namespace kaq::link

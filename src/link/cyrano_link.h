@@ -1,0 +1,190 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "core/soft_timer.h"
+#include "core/status_record.h"
+#include "link/cyrano_logs.h"
+#include "link/link_ports.h"
+
+// The link to the tournament software, without a window: the link modes and their watchdogs,
+// the reports of the bout (INFO, the end message, NEXT and PREV), the receiver and its dispatch
+// by link state, the collection of an assignment by walking the server, the single-bout mode,
+// and the logs. The sockets come in through link_ports.h; time is the program's millisecond
+// clock (GetMsTimer), so tests move it by hand.
+namespace kaq::link {
+
+enum class LinkMode { Local, FencingTime, Cyrano };
+
+inline constexpr quint16 kCyranoPort = 50100;
+inline constexpr quint16 kFencingTimePort = 50712;
+inline constexpr std::int64_t kSilentOffMs = 41000;
+inline constexpr std::int64_t kLostCommFirstMs = 16000;
+inline constexpr std::int64_t kLostCommMs = 11000;
+inline constexpr std::int64_t kFencingTimeConnectMs = 3000;
+inline constexpr int kMaxMatchIndex = 120;
+
+// Windows colour values of the link's lamp and heartbeat label.
+inline constexpr unsigned kGreen = 65280;
+inline constexpr unsigned kRed = 255;
+inline constexpr unsigned kYellow = 65535;
+inline constexpr unsigned kBlack = 0;
+inline constexpr unsigned kOrange = 33023;  // the socket failed and was bound again
+
+// What the traffic monitor counts of the datagrams that came in.
+struct TrafficCounts {
+    int Taken = 0;       // EFP1 messages read (they number the monitor's lines)
+    int NotEfp1 = 0;     // no "EFP1" at characters 2 to 5
+    int NoSections = 0;  // no "%" at all
+    int TooLong = 0;     // a section beyond 32,767 characters
+    int Foreign = 0;     // from another host than the server
+    int LinkOff = 0;     // arrived while no link mode was on
+    int SocketErrors = 0;
+    int Dropped() const { return NotEfp1 + NoSections + TooLong + Foreign; }
+};
+
+// The assignment as the server named it, each value as text.
+struct AssignmentValues {
+    QString EventID, Phase, Round, Match, PoolNumber, PoolTableau, Type, RefereeID, RefereeName, RefereeNation;
+    QString TournamentID, PoolID;
+};
+
+struct LinkData {
+    bool CyranoOn = false;
+    bool CyranoProtocolOn = false;
+    QString CyranoState = QStringLiteral("Off");
+    LinkMode Mode = LinkMode::Local;
+
+    CyranoRecord CyranoMatch;  // the match on this strip as reported
+    CyranoRecord CyranoDisp;   // the last DISP
+    CyranoRecord CyranoReceived;
+    CyranoRecord CyranoStepMatch;  // the match the walk last stepped from
+    CyranoRecord CyranoCompletedAssignment;
+    std::array<QString, 2> CyranoFencerIds;  // 0 the left fencer's Id, 1 the right's
+    QString CyranoCollectState;
+    int CyranoMatchCount = 0;
+    QString LastCyranoWeapon;
+
+    bool AssignmentReady = false;
+    bool AssignedBoutComplete = false;
+    bool AssignmentLoaded = false;
+    int AssignedTeamBout = 0;
+    QString LastAssignmentKey;
+    AssignmentValues Assignment;
+
+    QString FTHost;  // sender of the last datagram
+    bool FTLinkEnabled = true;
+    QString ServerHost;  // the server heard since the mode was chosen; empty: any sender
+    QString SendTo;      // where messages go: the server last heard
+
+    // A bout fenced on the partner strip whose end message waits for its match on the server.
+    int DSCyranoBout = 0;
+    QString DSCyranoMessage;
+    bool DSCyranoPending = false;
+
+    EndLists Lists;
+    TrafficCounts Traffic;
+    QString ToFT, FromFT;  // the traffic monitor's two boxes
+};
+
+// The partner strip's result flags of a bout it fenced.
+struct PartnerResultMarks {
+    bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
+};
+
+class CyranoLink : public QObject {
+    Q_OBJECT
+public:
+    CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime);
+
+    LinkData& Data() { return d_; }
+    const LinkData& Data() const { return d_; }
+    // Local time for the logs (tests fix it).
+    void SetWallClock(std::function<QDateTime()> now) { wallClock_ = std::move(now); }
+
+    // --- modes and their watchdogs ---
+    // The configuration screen's mode boxes changed: the link takes the mode they show.
+    void ApplyModeBoxes();
+    // "Begin": with the socket open, an assignment ready and its bout not complete, sends the
+    // full NEXT once.
+    void Begin();
+    // The port the server listens on: the CyranoServerPort setting, 1..65535, else 50100.
+    static quint16 ServerPort();
+
+    // --- reporting ---
+    void FillCyranoRecord();
+    void SendCyranoInfo(char kind);
+    void SendCyranoNext(CyranoRecord& rec);
+    void SendCyranoPrev(CyranoRecord& rec);
+    void SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo);
+    // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
+    // the server shows that match.
+    void SendDSResultToCyrano(int bout, const PartnerResultMarks& marks);
+    // The poll's resend of a waiting message.
+    void Resend(const std::string& bytes);
+
+    // --- receiving ---
+    void OnDatagram(const QByteArray& datagram, const QString& sender);
+    // The socket failed: it is closed and bound again, and the lamp shows it.
+    void OnSocketError();
+    // The FencingTime connection came up or failed.
+    void FencingTimeSettled();
+
+    // --- assignments ---
+    void GetAllCyranoData();
+    void GetSingleCyrano();
+
+    // --- logs ---
+    void WriteCyranoEndLog();
+
+    // The link's whole state back to a fresh start (tests, factory reset).
+    void Reset();
+
+signals:
+    // The monitor's boxes or counts changed.
+    void trafficChanged();
+
+private:
+    void Heard();
+    void SilentTooLong();
+    void LostComm();
+    void Process(const QByteArray& datagram, const QString& sender);
+    void Dispatch(const QString& command);
+    void WaitingHello();
+    void AssignmentCheck();
+    void SyncAnswer(const QString& command);
+    void ActiveAnswer(const QString& command);
+    void SendText(const QString& text);
+    void ShowToFT(const QString& text);
+    void AppendEnded(const QString& text, const QString& where);
+    void WaitAgain();
+    void AssignmentComplete(const CyranoRecord& header);
+    bool TooManyMatches();
+    void ApplyServerClock();
+    void ShowAssignmentOnSheets(bool single);
+    void ApplyWeapon(const QString& letter);
+    bool StartCollection();
+    void EndMarks(CyranoRecord& r);
+    void TakeUpRelayFencers(const CyranoRecord& rec);
+    void SetBoardScores(const CyranoRecord& r);
+    void SetLamp(unsigned colour);
+
+    CyranoSocket& socket_;
+    FencingTimeSocket& fencingTime_;
+    LinkData d_;
+    std::function<QDateTime()> wallClock_;
+    SoftTimer timer1_;
+    SoftTimer lostComm_;
+    SoftTimer ftConnect_;
+    QString weaponCaption_;  // the caption the last weapon change gave the assignment
+    bool ftWaiting_ = false;
+    std::deque<std::pair<QByteArray, QString>> queued_;
+};
+
+}  // namespace kaq::link

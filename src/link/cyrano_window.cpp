@@ -1,0 +1,82 @@
+#include "link/cyrano_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+
+#include "board/scoreboard.h"
+#include "link/cyrano_link.h"
+
+namespace kaq::link {
+namespace {
+
+QPointer<CyranoWindow> gWindow;
+
+template <typename W>
+W* Named(W* widget, const char* name, int x, int y, int w, int h) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+}  // namespace
+
+CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), link_(link) {
+    setObjectName(QStringLiteral("frmCyrano"));
+    setWindowTitle(QStringLiteral("Cyrano"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    resize(620, 150);
+    Named(new QLabel(QStringLiteral("Data to FT"), this), "Label1", 8, 6, 300, 20);
+    txtToFT_ = Named(new QLineEdit(this), "txtToFT", 8, 26, 604, 24);
+    Named(new QLabel(QStringLiteral("Data from FT"), this), "Label2", 8, 56, 300, 20);
+    txtFromFT_ = Named(new QLineEdit(this), "txtFromFT", 8, 76, 604, 24);
+    lblDropped_ = Named(new QLabel(this), "lblDropped", 8, 108, 604, 34);
+    lblDropped_->setWordWrap(true);
+    for (QLineEdit* box : {txtToFT_, txtFromFT_}) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    Refresh();
+}
+
+void CyranoWindow::Refresh() {
+    const LinkData& d = link_.Data();
+    txtToFT_->setText(d.ToFT);
+    txtToFT_->setCursorPosition(0);
+    txtFromFT_->setText(d.FromFT);
+    txtFromFT_->setCursorPosition(0);
+    const TrafficCounts& t = d.Traffic;
+    lblDropped_->setText(QStringLiteral("Dropped: %1 (not EFP1 %2, no sections %3, too long %4, other sender %5)")
+                             .arg(t.Dropped())
+                             .arg(t.NotEfp1)
+                             .arg(t.NoSections)
+                             .arg(t.TooLong)
+                             .arg(t.Foreign) +
+                         (t.SocketErrors > 0 ? QStringLiteral("; socket errors %1").arg(t.SocketErrors) : QString()));
+}
+
+void CyranoWindow::Present() {
+    const QWidget* board = board::CurrentBoard();
+    const QRect area = board ? board->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    const int top = QGuiApplication::primaryScreen()->availableGeometry().top();
+    move(area.left() + (area.width() - width()) / 2, top);
+    show();
+    raise();
+}
+
+void FollowTraffic(CyranoLink& link) {
+    QObject::connect(&link, &CyranoLink::trafficChanged, &link, [&link] {
+        if (!gWindow) gWindow = new CyranoWindow(link);
+        gWindow->Refresh();
+    });
+}
+
+CyranoWindow* TrafficWindow() {
+    return gWindow;
+}
+
+}  // namespace kaq::link

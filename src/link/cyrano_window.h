@@ -1,0 +1,35 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// frmCyrano ("Cyrano"), the traffic monitor: the last message sent to the tournament software,
+// the last one taken from it, and how many datagrams were dropped. It shows without taking the
+// focus, top-most and centred at the top of the scoreboard's screen.
+namespace kaq::link {
+
+class CyranoLink;
+
+class CyranoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CyranoWindow(CyranoLink& link, QWidget* parent = nullptr);
+
+    // Reads the link's monitor boxes and counts.
+    void Refresh();
+    // Brings the window up over the scoreboard without taking the focus.
+    void Present();
+
+private:
+    CyranoLink& link_;
+    QLineEdit* txtToFT_ = nullptr;
+    QLineEdit* txtFromFT_ = nullptr;
+    QLabel* lblDropped_ = nullptr;
+};
+
+// The program's monitor window, made (hidden) the first time the link's traffic changes.
+void FollowTraffic(CyranoLink& link);
+CyranoWindow* TrafficWindow();
+
+}  // namespace kaq::link

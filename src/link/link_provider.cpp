@@ -1,0 +1,183 @@
+#include "link/link_provider.h"
+
+#include "competition/name_format.h"
+#include "core/status_record.h"
+#include "core/status_store.h"
+#include "link/cyrano_message.h"
+#include "link/cyrano_window.h"
+#include "settings/config_screen.h"
+
+namespace kaq::link {
+namespace {
+
+const std::vector<CyranoRecord>& Matches() {
+    return CompetitionData().CyranoMatches;
+}
+
+bool InList(int index) {
+    return index >= 0 && index < static_cast<int>(Matches().size());
+}
+
+CyranoLink* gInstalled = nullptr;
+
+}  // namespace
+
+LinkProvider::LinkProvider(CyranoSocket& socket, FencingTimeSocket& fencingTime)
+    : socket_(socket), fencingTime_(fencingTime), link_(socket, fencingTime) {}
+
+bool LinkProvider::On() {
+    return link_.Data().CyranoOn;
+}
+
+bool LinkProvider::ProtocolOn() {
+    return link_.Data().CyranoProtocolOn;
+}
+
+QString LinkProvider::State() {
+    return link_.Data().CyranoState;
+}
+
+void LinkProvider::ApplyMode() {
+    link_.ApplyModeBoxes();
+}
+
+void LinkProvider::SendInfo(char kind) {
+    link_.SendCyranoInfo(kind);
+}
+
+void LinkProvider::Resend(const std::string& text) {
+    link_.Resend(text);
+}
+
+AssignedMatch LinkProvider::Match() {
+    const CyranoRecord& m = link_.Data().CyranoMatch;
+    return {Field(m, H::Competition), Field(m, H::Phase), Field(m, H::PoolTableau), Field(m, H::Match)};
+}
+
+void LinkProvider::SetStopwatch(const QString& text) {
+    Field(link_.Data().CyranoMatch, H::Stopwatch) = text;
+}
+
+// A match the server already shows won by one of its fencers was fenced elsewhere.
+bool LinkProvider::TakeUpMatch(int index) {
+    if (!InList(index)) return true;
+    const CyranoRecord& m = Matches()[index];
+    return Field(m.RightFencer, F::Status) != QLatin1String("V") &&
+           Field(m.LeftFencer, F::Status) != QLatin1String("V");
+}
+
+QString LinkProvider::PutMatchOnStrip(int index) {
+    if (!InList(index)) return {};
+    CyranoRecord& m = link_.Data().CyranoMatch;
+    m = Matches()[index];
+    QString name = Field(m, H::RefereeName);
+    QString referee = competition::FormatFencerName(name, -1);
+    const QString nation = Field(m, H::RefereeNation);
+    if (!nation.isEmpty() && !referee.isEmpty()) referee += QStringLiteral(" (") + nation + QLatin1Char(')');
+    return referee;
+}
+
+void LinkProvider::SyncToMatch(int index) {
+    if (!InList(index)) return;
+    link_.SyncCyranoMatch(link_.Data().CyranoDisp, Field(Matches()[index], H::Match));
+}
+
+void LinkProvider::SendNext() {
+    link_.SendCyranoNext(link_.Data().CyranoMatch);
+}
+
+void LinkProvider::StepBack() {
+    link_.SendCyranoPrev(link_.Data().CyranoMatch);
+}
+
+void LinkProvider::AwaitAssignment(bool forgetPair) {
+    LinkData& d = link_.Data();
+    d.CyranoState = QStringLiteral("W");
+    Field(d.CyranoMatch, H::State) = QStringLiteral("W");
+    if (forgetPair) d.CyranoFencerIds = {};
+    settings::TheConfigScreen().LinkLamp = kYellow;
+    emit settings::TheConfigScreen().changed();
+}
+
+void LinkProvider::EndAssignment() {
+    link_.SendCyranoInfo('F');
+    link_.WriteCyranoEndLog();
+    AwaitAssignment(false);
+}
+
+QString LinkProvider::AssignmentText() {
+    return Field(link_.Data().CyranoMatch, H::PoolTableau);
+}
+
+QString LinkProvider::TournamentId() {
+    return link_.Data().Assignment.TournamentID;
+}
+
+QString LinkProvider::EventId() {
+    return link_.Data().Assignment.EventID;
+}
+
+QString LinkProvider::PoolId() {
+    return link_.Data().Assignment.PoolID;
+}
+
+bool LinkProvider::FencingTimeConnected() {
+    return fencingTime_.Connected();
+}
+
+void LinkProvider::ForgetCompletedAssignment() {
+    link_.Data().CyranoCompletedAssignment = {};
+    link_.Data().FTLinkEnabled = true;
+}
+
+void LinkProvider::CaptureStatus(StatusRecord& s) {
+    const LinkData& d = link_.Data();
+    s.CyranoOn = d.CyranoOn;
+    s.CyranoProtocolOn = d.CyranoProtocolOn;
+    s.CyranoStateText = d.CyranoState;
+    s.TournamentID = d.Assignment.TournamentID;
+    s.AssignmentEventIDText = d.Assignment.EventID;
+    s.PoolID = d.Assignment.PoolID;
+    s.AssignmentLoaded = d.AssignmentLoaded;
+}
+
+void LinkProvider::RestoreStatus(const StatusRecord& s) {
+    LinkData& d = link_.Data();
+    d.Assignment.TournamentID = s.TournamentID;
+    d.Assignment.EventID = s.AssignmentEventIDText;
+    d.Assignment.PoolID = s.PoolID;
+    d.AssignmentLoaded = s.AssignmentLoaded;
+    const LinkBoxes boxes = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
+    settings::ConfigScreen& screen = settings::TheConfigScreen();
+    screen.LocalControl = boxes.chkLocalControl != 0;
+    screen.UseCyrano = boxes.chkUseCyrano != 0;
+    screen.EnCyrano = boxes.chkEnCyrano != 0;
+    link_.ApplyModeBoxes();
+}
+
+void LinkProvider::WriteEndLog() {
+    link_.WriteCyranoEndLog();
+}
+
+void LinkProvider::Close() {
+    fencingTime_.Close();
+    socket_.Close();
+}
+
+CyranoLink* InstalledLink() {
+    return gInstalled;
+}
+
+void InstallLinkProvider() {
+    static UdpCyranoSocket socket(kCyranoPort);
+    static TcpFencingTimeSocket fencingTime;
+    static LinkProvider provider(socket, fencingTime);
+    socket.Deliver(&provider.Controller());
+    fencingTime.Deliver(&provider.Controller());
+    socket.Open();
+    FollowTraffic(provider.Controller());
+    gInstalled = &provider.Controller();
+    Provider<TournamentLink>::Install(&provider);
+}
+
+}  // namespace kaq::link

@@ -1,0 +1,82 @@
+#include "link/qt_sockets.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+
+#include "link/cyrano_link.h"
+
+namespace kaq::link {
+
+// The largest datagram read whole; a longer one arrives cut and is refused by its sections.
+constexpr qint64 kMaxDatagram = 65507;
+
+UdpCyranoSocket::UdpCyranoSocket(quint16 port) : port_(port) {
+    connect(&socket_, &QUdpSocket::readyRead, this, [this] { ReadAll(); });
+    connect(&socket_, &QUdpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        // A refused send (ICMP port unreachable from a machine with no server) is no failure of
+        // the socket itself.
+        if (socket_.error() == QAbstractSocket::ConnectionRefusedError) return;
+        if (link_) link_->OnSocketError();
+    });
+}
+
+bool UdpCyranoSocket::Open() {
+    if (socket_.state() == QAbstractSocket::BoundState) return true;
+    return socket_.bind(QHostAddress::AnyIPv4, port_, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+}
+
+bool UdpCyranoSocket::IsOpen() const {
+    return socket_.state() == QAbstractSocket::BoundState;
+}
+
+void UdpCyranoSocket::Close() {
+    socket_.close();
+}
+
+bool UdpCyranoSocket::Send(const QByteArray& datagram, const QString& host, quint16 port) {
+    const QHostAddress to(host);
+    if (to.isNull()) return false;
+    return socket_.writeDatagram(datagram, to, port) == datagram.size();
+}
+
+void UdpCyranoSocket::ReadAll() {
+    while (socket_.hasPendingDatagrams()) {
+        const QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
+        if (!link_) continue;
+        // Senders are dotted IPv4 text, also when the socket reports them mapped into IPv6.
+        bool ok = false;
+        const quint32 v4 = d.senderAddress().toIPv4Address(&ok);
+        link_->OnDatagram(d.data(), ok ? QHostAddress(v4).toString() : d.senderAddress().toString());
+    }
+}
+
+TcpFencingTimeSocket::TcpFencingTimeSocket() {
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        if (link_) link_->FencingTimeSettled();
+    });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (link_) link_->FencingTimeSettled();
+    });
+}
+
+bool TcpFencingTimeSocket::Connected() const {
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpFencingTimeSocket::Connecting() const {
+    return socket_.state() == QAbstractSocket::HostLookupState || socket_.state() == QAbstractSocket::ConnectingState;
+}
+
+void TcpFencingTimeSocket::Connect(const QString& host, quint16 port) {
+    socket_.connectToHost(host, port);
+}
+
+void TcpFencingTimeSocket::Close() {
+    socket_.abort();
+}
+
+void TcpFencingTimeSocket::Send(const QByteArray& bytes) {
+    if (Connected()) socket_.write(bytes);
+}
+
+}  // namespace kaq::link

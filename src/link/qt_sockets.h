@@ -1,0 +1,52 @@
+#pragma once
+#include <QObject>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include "link/link_ports.h"
+
+// The link's sockets on the machine: UDP on the link's port, bound with address sharing so a
+// server (or a test's fake one) on the same machine can use the port too, and the FencingTime
+// TCP client, which never waits.
+namespace kaq::link {
+
+class CyranoLink;
+
+class UdpCyranoSocket : public QObject, public CyranoSocket {
+    Q_OBJECT
+public:
+    explicit UdpCyranoSocket(quint16 port);
+    // Datagrams and errors go to `link`, one datagram a call, in arrival order.
+    void Deliver(CyranoLink* link) { link_ = link; }
+
+    bool Open() override;
+    bool IsOpen() const override;
+    void Close() override;
+    bool Send(const QByteArray& datagram, const QString& host, quint16 port) override;
+
+private:
+    void ReadAll();
+
+    quint16 port_;
+    QUdpSocket socket_;
+    CyranoLink* link_ = nullptr;
+};
+
+class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {
+    Q_OBJECT
+public:
+    TcpFencingTimeSocket();
+    void Deliver(CyranoLink* link) { link_ = link; }
+
+    bool Connected() const override;
+    bool Connecting() const override;
+    void Connect(const QString& host, quint16 port) override;
+    void Close() override;
+    void Send(const QByteArray& bytes) override;
+
+private:
+    QTcpSocket socket_;
+    CyranoLink* link_ = nullptr;
+};
+
+}  // namespace kaq::link

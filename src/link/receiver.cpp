@@ -1,0 +1,293 @@
+// Every datagram of the tournament software: the watchdogs, the FencingTime connection, the
+// acceptance, and the dispatch by link state and command.
+#include "competition/competition_state.h"
+#include "core/competition_sheets.h"
+#include "core/kaq_state.h"
+#include "core/status_store.h"
+#include "engine/bout_data.h"
+#include "engine/start_up.h"
+#include "link/cyrano_link.h"
+#include "link/cyrano_message.h"
+#include "settings/config_screen.h"
+#include "settings/strip_numbering.h"
+
+namespace kaq::link {
+namespace {
+
+settings::ConfigScreen& Screen() {
+    return settings::TheConfigScreen();
+}
+
+bool Is(const QString& command, const char* name) {
+    return command == QLatin1String(name);
+}
+
+}  // namespace
+
+void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
+    if (!d_.CyranoOn) {
+        ++d_.Traffic.LinkOff;
+        return;
+    }
+    if (!d_.ServerHost.isEmpty() && sender != d_.ServerHost) {
+        ++d_.Traffic.Foreign;
+        emit trafficChanged();
+        return;
+    }
+    if (ftWaiting_) {
+        queued_.emplace_back(datagram, sender);
+        return;
+    }
+    // The FencingTime host is the sender; the datagram waits (with any that follow) until the
+    // connection is up or has failed, without holding up the loop.
+    if (d_.FTLinkEnabled && !sender.isEmpty() && !fencingTime_.Connected()) {
+        d_.FTHost = sender;
+        ftWaiting_ = true;
+        queued_.emplace_back(datagram, sender);
+        ftConnect_.start(kFencingTimeConnectMs);
+        fencingTime_.Close();
+        fencingTime_.Connect(sender, kFencingTimePort);
+        return;
+    }
+    Process(datagram, sender);
+}
+
+void CyranoLink::FencingTimeSettled() {
+    if (!ftWaiting_) return;
+    ftWaiting_ = false;
+    ftConnect_.stop();
+    if (!fencingTime_.Connected()) {
+        fencingTime_.Close();
+        d_.FTLinkEnabled = false;
+    }
+    while (!queued_.empty() && !ftWaiting_) {
+        const auto [datagram, sender] = queued_.front();
+        queued_.pop_front();
+        if (!d_.CyranoOn) continue;
+        if (!d_.ServerHost.isEmpty() && sender != d_.ServerHost) {
+            ++d_.Traffic.Foreign;
+            continue;
+        }
+        Process(datagram, sender);
+    }
+    emit trafficChanged();
+}
+
+void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
+    settings::ConfigScreen& s = Screen();
+    s.CyranoActiveCaption = s.CyranoActiveCaption == QLatin1String("x") ? QStringLiteral("+") : QStringLiteral("x");
+    d_.FTHost = sender;
+    if (!fencingTime_.Connected()) d_.FTLinkEnabled = false;
+    lostComm_.start(kLostCommMs);
+    s.CyranoActiveColour = kGreen;
+    timer1_.start(kSilentOffMs);
+    if (d_.CyranoState == QLatin1String("Off")) {
+        s.LinkLamp = kYellow;
+        d_.CyranoState = QStringLiteral("W");
+    }
+    emit s.changed();
+
+    const Accepted a = AcceptDatagram(datagram);
+    switch (a.Why) {
+    case Refusal::None: break;
+    case Refusal::NotEfp1: ++d_.Traffic.NotEfp1; break;
+    case Refusal::NoSections: ++d_.Traffic.NoSections; break;
+    case Refusal::TooLong: ++d_.Traffic.TooLong; break;
+    }
+    if (!a.Record) {
+        emit trafficChanged();
+        return;
+    }
+    if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
+    d_.SendTo = sender;
+    ++d_.Traffic.Taken;
+    d_.FromFT = QString::number(d_.Traffic.Taken) + QStringLiteral(": ") + a.Text;
+    emit trafficChanged();
+    d_.CyranoReceived = *a.Record;
+    d_.CyranoMatch = d_.CyranoReceived;
+
+    const QString command = Field(d_.CyranoReceived, H::Command);
+    // A waiting message is released by its own answer, whatever the link state.
+    engine::CyranoResendState& slot = engine::CyranoResend();
+    if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
+    if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
+    Dispatch(command);
+}
+
+void CyranoLink::Dispatch(const QString& command) {
+    const QString& state = d_.CyranoState;
+    if (state == QLatin1String("Off")) return;
+    if (state == QLatin1String("W")) {
+        if (Is(command, "HELLO")) WaitingHello();
+        if (Is(command, "DISP")) AssignmentCheck();
+        return;
+    }
+    if (state == QLatin1String("Sync")) {
+        SyncAnswer(command);
+        return;
+    }
+    ActiveAnswer(command);
+}
+
+void CyranoLink::WaitingHello() {
+    settings::ConfigScreen& s = Screen();
+    s.LinkLamp = kYellow;
+    // The server's piste names the strip; an empty one, or a number below 1, never does.
+    const QString piste = Field(d_.CyranoMatch, H::Piste).toUpper();
+    const std::optional<int> asNumber = StripNameAsNumber(piste);
+    if (!piste.trimmed().isEmpty() && !(asNumber && *asNumber < 1) && s.StripText() != piste) {
+        QString name = piste;
+        const int number = settings::StripNameToNumber(name, engine::StartUpFiles().StripNames);
+        s.CommitStrip(number > 1023 ? QString::number(number) : piste);
+    }
+    const QString competition = Field(d_.CyranoMatch, H::Competition);
+    s.AssignedVisible = true;
+    if (!competition.isEmpty()) {
+        s.AssignedText = QStringLiteral("Competition ") + competition;
+    } else {
+        s.AssignedText = QStringLiteral("Not Assigned");
+        s.CyranoBeginEnabled = true;
+        d_.AssignmentLoaded = false;
+    }
+    SendCyranoInfo('F');
+    d_.AssignmentReady = !competition.isEmpty();
+    emit s.changed();
+    if (s.AutoBegin && d_.AssignmentReady) Begin();
+}
+
+void CyranoLink::AssignmentCheck() {
+    settings::ConfigScreen& s = Screen();
+    const CyranoRecord& m = d_.CyranoMatch;
+    d_.CyranoDisp = m;
+    const QString competition = Field(m, H::Competition);
+    const QString phase = Field(m, H::Phase);
+    const QString poolTableau = Field(m, H::PoolTableau);
+    AssignmentValues& a = d_.Assignment;
+    a.EventID = competition;
+    a.Phase = phase;
+    a.PoolTableau = poolTableau.left(1);
+    a.PoolNumber = poolTableau.mid(1);
+    a.Type = Field(m, H::Type);
+
+    const bool connected = fencingTime_.Connected();
+    bool ready =
+        !competition.isEmpty() && !poolTableau.isEmpty() && poolTableau != QLatin1String("X") && !a.Type.isEmpty();
+    if (poolTableau == QLatin1String("X")) s.KeyPadEnabled = s.UseCyrano && connected;
+    const QString key = competition + phase + poolTableau;
+    if (key != d_.LastAssignmentKey) d_.AssignedBoutComplete = false;
+    if (poolTableau.isEmpty() && Field(m, H::Match).isEmpty() && !phase.isEmpty() && d_.CyranoProtocolOn)
+        d_.AssignedBoutComplete = true;
+    if (d_.AssignedBoutComplete) ready = false;
+    if (d_.CyranoFencerIds[0] == Field(m.LeftFencer, F::Id) && d_.CyranoFencerIds[1] == Field(m.RightFencer, F::Id))
+        ready = false;
+    d_.AssignmentReady = ready;
+
+    if (!ready) {
+        if (d_.AssignedBoutComplete) s.AssignedText = QStringLiteral("All Bouts Complete");
+        WaitAgain();
+        d_.AssignmentLoaded = false;
+        d_.LastAssignmentKey = key;
+        emit s.changed();
+        return;
+    }
+    if (d_.AssignmentLoaded) {
+        if (a.Type != QLatin1String("I")) return;
+        if (a.PoolTableau == QLatin1String("P")) {
+            const int bout = competition::Progress().CurrentPoolBout;
+            const auto& matches = CompetitionData().CyranoMatches;
+            if (bout > 0 && bout - 1 < static_cast<int>(matches.size()) - 1)
+                SyncCyranoMatch(d_.CyranoMatch, Field(matches[bout - 1], H::Match));
+            return;
+        }
+        if (a.PoolTableau == QLatin1String("T")) {
+            s.KeyPadEnabled = s.UseCyrano && connected;
+            emit s.changed();
+            return;
+        }
+    }
+    if (a.PoolTableau == QLatin1String("T")) {
+        d_.CyranoState = QStringLiteral("Active");
+        Field(d_.CyranoMatch, H::State) = engine::Clock().ClockHalted ? QStringLiteral("H") : QStringLiteral("F");
+        if (s.UseCyrano && connected) {
+            s.KeyPadEnabled = true;
+            emit s.changed();
+            return;
+        }
+        s.KeyPadEnabled = false;
+    }
+    ftConnect_.stop();
+    d_.LastAssignmentKey = key;
+    if (connected) {
+        const QString request = QStringLiteral("GET /kaq/event/") + a.EventID + QStringLiteral("/round/") + a.Phase +
+                                QStringLiteral("/pool/") + a.PoolNumber + QStringLiteral("/ HTTP/1.0\r\nHost: ") +
+                                d_.FTHost + QStringLiteral(":50712\r\n\r\n");
+        fencingTime_.Send(request.toLatin1());
+        return;
+    }
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
+    if (d_.CyranoProtocolOn) {
+        d_.CyranoCollectState = QStringLiteral("1x1");
+        GetSingleCyrano();
+    } else {
+        d_.CyranoCollectState = QStringLiteral("INIT");
+        GetAllCyranoData();
+    }
+}
+
+// Back to waiting for an assignment, the lamp yellow.
+void CyranoLink::WaitAgain() {
+    d_.CyranoState = QStringLiteral("W");
+    Field(d_.CyranoMatch, H::State) = QStringLiteral("W");
+    SetLamp(kYellow);
+}
+
+void CyranoLink::SyncAnswer(const QString& command) {
+    settings::ConfigScreen& s = Screen();
+    SetLamp(kRed);
+    const auto& matches = CompetitionData().CyranoMatches;
+    const int size = static_cast<int>(matches.size());
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode == CompetitionMode::Pool) {
+        if (Is(command, "DISP")) {
+            const int bout = d_.DSCyranoPending ? d_.DSCyranoBout : competition::Progress().CurrentPoolBout;
+            if (bout > 0 && bout <= size) SyncCyranoMatch(d_.CyranoReceived, Field(matches[bout - 1], H::Match));
+        } else if (Is(command, "ACK")) {
+            d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral("  Ack'd"));
+            s.StopAutoEndTimer();
+        } else if (Is(command, "NAK")) {
+            d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!"));
+            s.StopAutoEndTimer();
+            WriteCyranoEndLog();
+        }
+    } else if (mode == CompetitionMode::Team && Is(command, "DISP")) {
+        const int bout = Competition().TeamBout;
+        if (bout > 0 && bout <= size) SyncCyranoMatch(d_.CyranoReceived, Field(matches[bout - 1], H::Round));
+    }
+}
+
+void CyranoLink::ActiveAnswer(const QString& command) {
+    settings::ConfigScreen& s = Screen();
+    SetLamp(kRed);
+    if (Is(command, "HELLO")) {
+        SendCyranoInfo('F');
+        d_.AssignmentReady = !Field(d_.CyranoMatch, H::Competition).isEmpty();
+        if (!d_.AssignmentReady) WaitAgain();
+    } else if (Is(command, "DISP")) {
+        d_.CyranoDisp = d_.CyranoMatch;
+        if (d_.CyranoProtocolOn)
+            GetSingleCyrano();
+        else
+            GetAllCyranoData();
+    } else if (Is(command, "ACK")) {
+        d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral(" Ack'd"));
+        s.StopAutoEndTimer();
+        if (Competition().CompetitionMode == CompetitionMode::Team && Competition().TeamBout < 10)
+            Sheets().ShowTeamSheet();
+    } else if (Is(command, "NAK")) {
+        d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
+        WriteCyranoEndLog();
+    }
+}
+
+}  // namespace kaq::link

@@ -1,0 +1,399 @@
+// The reports of the bout on the strip: INFO with its state or its result, NEXT and PREV to step
+// the server, the sync of the server to the bout on the strip, and a partner strip's result.
+#include <QtGlobal>
+
+#include "board/board_procedures.h"
+#include "competition/competition_state.h"
+#include "competition/name_format.h"
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "core/ms_timer.h"
+#include "core/status_store.h"
+#include "engine/bout_data.h"
+#include "engine/bout_view.h"
+#include "link/cyrano_link.h"
+#include "link/cyrano_message.h"
+#include "link/match_numbers.h"
+#include "platform/cp1252.h"
+#include "settings/config_screen.h"
+
+namespace kaq::link {
+namespace {
+
+using Part = std::array<QString, 11>;
+
+const QString kU = QStringLiteral("U");
+const QString kV = QStringLiteral("V");
+const QString kD = QStringLiteral("D");
+
+settings::ConfigScreen& Screen() {
+    return settings::TheConfigScreen();
+}
+
+bool Active(const QString& state) {
+    return state == QLatin1String("Active");
+}
+
+int ScoreOf(const QString& caption) {
+    bool ok = false;
+    const int n = caption.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Scores from the board, both statuses open, and the pair remembered.
+void ScoresAndIds(CyranoRecord& r, std::array<QString, 2>& ids) {
+    const engine::BoutState& b = engine::Bout();
+    Field(r.LeftFencer, F::Score) = QString::number(b.ScoreLeft);
+    Field(r.RightFencer, F::Score) = QString::number(b.ScoreRight);
+    ids[0] = Field(r.LeftFencer, F::Id);
+    ids[1] = Field(r.RightFencer, F::Id);
+    Field(r.LeftFencer, F::Status) = kU;
+    Field(r.RightFencer, F::Status) = kU;
+}
+
+// The result by the board's scores, then by priority.
+void Decide(CyranoRecord& r) {
+    const int left = ScoreOf(Field(r.LeftFencer, F::Score));
+    const int right = ScoreOf(Field(r.RightFencer, F::Score));
+    QString& ls = Field(r.LeftFencer, F::Status);
+    QString& rs = Field(r.RightFencer, F::Status);
+    const std::optional<Side> priority = engine::Bout().Priority;
+    if (left < right || (left == right && priority == Side::Right)) {
+        rs = kV;
+        ls = kD;
+    } else if (left > right || (left == right && priority == Side::Left)) {
+        ls = kV;
+        rs = kD;
+    }
+}
+
+void CardFields(Part& p, int card) {
+    Field(p, F::YellowCard) = card == 0 ? QStringLiteral("0") : QStringLiteral("1");
+    Field(p, F::RedCard) = card == 0 || card == 1 ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+QString Bit(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString HaltState() {
+    if (BoardFocus().Flags.TimeDialogOpen) return QStringLiteral("P");
+    return engine::Clock().ClockHalted ? QStringLiteral("H") : QStringLiteral("F");
+}
+
+// The part that shows the fencer of this record side on the board: the other one while the
+// sides are flipped.
+Part& Shown(CyranoRecord& r, Side recordSide) {
+    const bool flipped = engine::Bout().SidesFlipped;
+    const bool right = (recordSide == Side::Right) != flipped;
+    return right ? r.RightFencer : r.LeftFencer;
+}
+
+// The mark of a withdrawn or black-carded fencer; empty while he fences.
+QString WithdrawalMark(int fencerNumber) {
+    if (fencerNumber < 1 || fencerNumber > 16) return {};
+    const FencerRecord& f = Competition().Fencers[fencerNumber - 1];
+    if (f.Withdrawn == 0) return {};
+    return f.BlackCard != 0 ? QStringLiteral("E") : QStringLiteral("A");
+}
+
+// A mark on the fencer shown in `shown`; an open opponent then wins.
+void Mark(Part& shown, Part& other, const QString& mark) {
+    if (mark.isEmpty()) return;
+    Field(shown, F::Status) = mark;
+    if (Field(other, F::Status) == kU) Field(other, F::Status) = kV;
+}
+
+// The fencer numbers of the bout on the strip, right first: a pool's from its order, otherwise
+// records 1 and 2.
+std::pair<int, int> BoutFencers() {
+    if (Competition().CompetitionMode == CompetitionMode::Pool) {
+        const int row = competition::Progress().CurrentPoolBout - 1;
+        if (row >= 0 && row < 121) {
+            const auto& order = CompetitionData().Pool.PoolBoutOrder[row];
+            if (order[0] >= 1 && order[1] >= 1) return {order[0], order[1]};
+        }
+    }
+    return {1, 2};
+}
+
+}  // namespace
+
+void CyranoLink::FillCyranoRecord() {
+    std::vector<CyranoRecord>& matches = CompetitionData().CyranoMatches;
+    CyranoRecord& r = d_.CyranoMatch;
+    const engine::BoutState& b = engine::Bout();
+    switch (Competition().CompetitionMode) {
+    case CompetitionMode::Team: {
+        const int bout = Competition().TeamBout;
+        if (d_.CyranoCollectState == QLatin1String("ACTIVE") && bout >= 1 && bout <= 9 &&
+            bout <= static_cast<int>(matches.size()))
+            r = matches[bout - 1];
+        ScoresAndIds(r, d_.CyranoFencerIds);
+        Field(r, H::Round) = QString::number(bout);
+        if (bout == 9 && b.NextFlasherOn) Decide(r);
+        if (!d_.CyranoProtocolOn) {
+            // By the id each part carries as shown, so the mark stays with its fencer.
+            for (const Side side : {Side::Left, Side::Right}) {
+                Part& shown = Shown(r, side);
+                const QString id = Field(side == Side::Left ? r.LeftFencer : r.RightFencer, F::Id);
+                for (int n = 1; n <= 8; ++n)
+                    if (!id.isEmpty() && Competition().Fencers[n - 1].FTFencerID == id) {
+                        const QString mark = WithdrawalMark(n);
+                        if (!mark.isEmpty()) Field(shown, F::Status) = mark;
+                    }
+            }
+        }
+        break;
+    }
+    case CompetitionMode::DirectElimination:
+        if (matches.empty()) matches.resize(1);
+        matches.resize(1);
+        r = matches[0];
+        ScoresAndIds(r, d_.CyranoFencerIds);
+        if (b.NextFlasherOn) Decide(r);
+        Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
+        break;
+    case CompetitionMode::Pool: {
+        const int bout = competition::Progress().CurrentPoolBout;
+        if (bout < 1 || bout > static_cast<int>(matches.size())) return;
+        r = matches[bout - 1];
+        if (Sheets().BoutsToGo() <= 0) return;
+        ScoresAndIds(r, d_.CyranoFencerIds);
+        if (b.NextFlasherOn) Decide(r);
+        break;
+    }
+    case CompetitionMode::SingleBout: break;
+    }
+
+    CardFields(r.LeftFencer, b.CardLeft);
+    CardFields(r.RightFencer, b.CardRight);
+    const engine::LampState& lamps = engine::Lamps();
+    Field(r.LeftFencer, F::Light) = Bit(lamps.LampLeftValid);
+    Field(r.RightFencer, F::Light) = Bit(lamps.LampRightValid);
+    Field(r.LeftFencer, F::WhiteLight) = Bit(lamps.LampLeftOffTarget);
+    Field(r.RightFencer, F::WhiteLight) = Bit(lamps.LampRightOffTarget);
+    const engine::BoutViewState& view = engine::BoutView();
+    Field(r, H::Stopwatch) = view.ColonText == QLatin1String(":") ? view.MinsText + view.ColonText + view.SecsText
+                                                                  : QStringLiteral("0:0") + view.MinsText;
+    static const QString kWeapons[] = {QStringLiteral("F"), QStringLiteral("E"), QStringLiteral("S")};
+    Field(r, H::Weapon) = kWeapons[static_cast<int>(b.Weapon)];
+    Field(r, H::Priority) = !b.Priority                 ? QStringLiteral("N")
+                            : *b.Priority == Side::Left ? QStringLiteral("L")
+                                                        : QStringLiteral("R");
+    if (Active(d_.CyranoState))
+        Field(r, H::State) = HaltState();
+    else if (d_.CyranoState == QLatin1String("W"))
+        Field(r, H::State) = QStringLiteral("W");
+}
+
+// The marks of an end message, on the fencer they belong to whatever the sides shown.
+void CyranoLink::EndMarks(CyranoRecord& r) {
+    Field(r, H::State) = QStringLiteral("E");
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination) {
+        const auto [right, left] = BoutFencers();
+        Part& shownRight = Shown(r, Side::Right);
+        Part& shownLeft = Shown(r, Side::Left);
+        Mark(shownRight, shownLeft, WithdrawalMark(right));
+        Mark(shownLeft, shownRight, WithdrawalMark(left));
+    } else if (mode == CompetitionMode::Team) {
+        const bool swapped = SavedStatus().TeamSidesSwapped;
+        Field(r.RightFencer, F::Reserve) = Field(r.LeftFencer, F::Reserve) = QStringLiteral("N");
+        // Team A fences on the right unless the team sides are swapped.
+        Part& teamA = Shown(r, swapped ? Side::Left : Side::Right);
+        Part& teamB = Shown(r, swapped ? Side::Right : Side::Left);
+        if (Sheets().TeamASubstituted()) Field(teamA, F::Reserve) = QStringLiteral("R");
+        if (Sheets().TeamBSubstituted()) Field(teamB, F::Reserve) = QStringLiteral("R");
+    }
+}
+
+void CyranoLink::SendCyranoInfo(char kind) {
+    if (d_.CyranoState == QLatin1String("W")) return;
+    FillCyranoRecord();
+    CyranoRecord r = d_.CyranoMatch;
+    Field(r, H::Command) = QStringLiteral("INFO");
+    if (Active(d_.CyranoState)) Field(r, H::State) = HaltState();
+    if (kind == 'E') EndMarks(r);
+    if (engine::Bout().SidesFlipped)
+        for (const F f : {F::Id, F::Name, F::Nation, F::Medical})
+            std::swap(Field(r.RightFencer, f), Field(r.LeftFencer, f));
+    if (kind == 'E' && Competition().CompetitionMode == CompetitionMode::Team) {
+        // A black card found by the id the part now carries.
+        for (Part* p : {&r.LeftFencer, &r.RightFencer})
+            for (int n = 1; n <= 8; ++n) {
+                const FencerRecord& f = Competition().Fencers[n - 1];
+                if (!Field(*p, F::Id).isEmpty() && f.FTFencerID == Field(*p, F::Id) && f.BlackCard != 0)
+                    Field(*p, F::Status) = QStringLiteral("E");
+            }
+    }
+    const QString text = SerializeCyranoMessage(r, kind);
+    if (kind == 'E') {
+        engine::CyranoResendState& slot = engine::CyranoResend();
+        slot.EndLastSent = platform::ToCp1252(text).toStdString();
+        slot.EndSentMs = GetMsTimer();
+        slot.EndAwaitingAck = true;
+    }
+    ShowToFT(text);
+    if (kind == 'E') AppendEnded(text, QStringLiteral(": on master strip"));
+    SendText(text);
+    if (Screen().CyranoLog) AppendInfoLog(Paths().DataPath, wallClock_(), text);
+}
+
+namespace {
+
+void Step(LinkData& d, CyranoRecord& rec, const QString& command) {
+    Field(rec, H::Command) = command;
+    if (d.CyranoProtocolOn) {
+        Field(rec, H::State) = QStringLiteral("W");
+        d.CyranoState = QStringLiteral("W");
+    }
+}
+
+}  // namespace
+
+void CyranoLink::SendCyranoNext(CyranoRecord& rec) {
+    Step(d_, rec, QStringLiteral("NEXT"));
+    const QString text = SerializeCyranoMessage(rec, 'I');
+    engine::CyranoResendState& slot = engine::CyranoResend();
+    slot.CyranoAwaitingAck = true;
+    slot.CyranoSentMs = GetMsTimer();
+    slot.CyranoLastSent = platform::ToCp1252(text).toStdString();
+    SendText(text);
+}
+
+void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
+    Step(d_, rec, QStringLiteral("PREV"));
+    const QString text = SerializeCyranoMessage(rec, 'F');
+    SendCyranoInfo('F');
+    engine::CyranoResendState& slot = engine::CyranoResend();
+    slot.CyranoAwaitingAck = true;
+    slot.CyranoSentMs = GetMsTimer();
+    slot.CyranoLastSent = platform::ToCp1252(text).toStdString();
+    SendText(text);
+}
+
+void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo) {
+    d_.CyranoState = QStringLiteral("Sync");
+    CyranoRecord step = rec;
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode == CompetitionMode::Pool) {
+        QString m = Field(rec, H::Match);
+        if (m.isEmpty()) m = QStringLiteral("0");
+        const std::optional<int> order = CompareMatchNumbers(matchNo, m);
+        if (!order) return;
+        if (*order > 0) {
+            SendCyranoNext(step);
+        } else if (*order < 0) {
+            SendCyranoPrev(step);
+        } else if (!d_.DSCyranoMessage.isEmpty() && d_.DSCyranoPending) {
+            const QString text = d_.DSCyranoMessage;
+            ShowToFT(text);
+            SendText(text);
+            AppendEnded(text, QStringLiteral(": on double strip"));
+            d_.DSCyranoPending = false;
+            d_.DSCyranoMessage.clear();
+            const int bout = competition::Progress().CurrentPoolBout;
+            const auto& matches = CompetitionData().CyranoMatches;
+            if (bout >= 1 && bout <= static_cast<int>(matches.size()))
+                SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));
+        } else {
+            d_.CyranoState = QStringLiteral("Active");
+        }
+        return;
+    }
+    if (mode != CompetitionMode::Team) return;
+    const std::optional<int> order = CompareMatchNumbers(matchNo, Field(rec, H::Round));
+    if (!order) return;
+    if (*order > 0) {
+        SendCyranoNext(step);
+        return;
+    }
+    if (*order < 0) {
+        SendCyranoPrev(step);
+        return;
+    }
+    d_.CyranoState = QStringLiteral("Active");
+    const int bout = Competition().TeamBout;
+    if (bout < 1 || bout > 9) return;
+    auto& matches = CompetitionData().CyranoMatches;
+    if (static_cast<int>(matches.size()) < bout) matches.resize(bout);
+    matches[bout - 1] = rec;
+    TakeUpRelayFencers(rec);
+}
+
+namespace {
+
+// The fencers of each relay bout 1..9 (team A is 1..3, team B 4..6), right then left, while team
+// A fences on the right.
+constexpr int kRelayRight[9] = {3, 1, 2, 1, 3, 2, 1, 2, 3};
+constexpr int kRelayLeft[9] = {6, 5, 4, 6, 4, 5, 4, 6, 5};
+
+// Another fencer than the one on the team sheet in this place: he takes the place.
+bool TakeUp(int fencer, const Part& part) {
+    FencerRecord& f = Competition().Fencers[fencer - 1];
+    if (f.FTFencerID == Field(part, F::Id)) return false;
+    f.FTFencerID = Field(part, F::Id);
+    f.CountryCode = Field(part, F::Nation);
+    QString name = Field(part, F::Name);
+    f.DisplayName = competition::FormatFencerName(name, fencer - 1);
+    Sheets().ShowCorrectedName(fencer);
+    return true;
+}
+
+}  // namespace
+
+void CyranoLink::TakeUpRelayFencers(const CyranoRecord& rec) {
+    const int bout = Competition().TeamBout;
+    const bool swapped = SavedStatus().TeamSidesSwapped;
+    const int teamA = kRelayRight[bout - 1];
+    const int teamB = kRelayLeft[bout - 1];
+    const int right = swapped ? teamB : teamA;
+    const int left = swapped ? teamA : teamB;
+    const bool leftNew = TakeUp(left, rec.LeftFencer);
+    const bool rightNew = TakeUp(right, rec.RightFencer);
+    if (leftNew || rightNew) board::ShowFencers(right, left);
+}
+
+void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks) {
+    const auto& matches = CompetitionData().CyranoMatches;
+    if (Competition().CompetitionMode != CompetitionMode::Pool || bout < 1 || bout > static_cast<int>(matches.size()) ||
+        bout > 121)
+        return;
+    d_.DSCyranoBout = bout;
+    CyranoRecord r = matches[bout - 1];
+    Field(r, H::Command) = QStringLiteral("INFO");
+    const PoolBoutRecord& result = CompetitionData().Pool.BoutResults[bout - 1];
+    const QString right = QString::number(result.RightScore);
+    const QString left = QString::number(result.LeftScore);
+    Field(r.RightFencer, F::Score) = right;
+    Field(r.LeftFencer, F::Score) = left;
+    if (result.RightWon != 0) {
+        Field(r.RightFencer, F::Status) = kV;
+        if (right == left) Field(r, H::Priority) = QStringLiteral("R");
+    } else {
+        Field(r.RightFencer, F::Status) = kD;
+    }
+    if (result.LeftWon != 0) {
+        Field(r.LeftFencer, F::Status) = kV;
+        if (right == left) Field(r, H::Priority) = QStringLiteral("L");
+    } else {
+        Field(r.LeftFencer, F::Status) = kD;
+    }
+    if (marks.RightWithdrawn) Field(r.RightFencer, F::Status) = QStringLiteral("A");
+    if (marks.RightBlackCard) Field(r.RightFencer, F::Status) = QStringLiteral("E");
+    if (marks.LeftWithdrawn) Field(r.LeftFencer, F::Status) = QStringLiteral("A");
+    if (marks.LeftBlackCard) Field(r.LeftFencer, F::Status) = QStringLiteral("E");
+    Field(r, H::State) = QStringLiteral("E");
+    const QString text = SerializeCyranoMessage(r, 'E');
+    engine::CyranoResendState& slot = engine::CyranoResend();
+    slot.EndLastSent = platform::ToCp1252(text).toStdString();
+    slot.EndSentMs = GetMsTimer();
+    slot.EndAwaitingAck = true;
+    d_.DSCyranoMessage = text;
+    d_.DSCyranoPending = true;
+    SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));
+}
+
+}  // namespace kaq::link

@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "competition/competition_state.h"
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "engine/bout_data.h"
+#include "engine/bout_view.h"
+#include "engine/lamp_timers.h"
+#include "link_fixture.h"
+#include "platform/settings_store.h"
+
+namespace kaq::link::test {
+namespace {
+
+using Box = settings::ConfigScreen::ModeBox;
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::pair<Box, bool>> clicks;
+    bool local, ft, cyrano;
+    bool on, protocol;
+    const char* state;
+    unsigned lamp;
+};
+
+class LinkModes : public LinkTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LinkModes, TheBoxesActAsOneChoice) {
+    const ModeCase& c = GetParam();
+    for (const auto& [box, ticked] : c.clicks) screen().ClickModeBox(box, ticked);
+    EXPECT_EQ(screen().LocalControl, c.local);
+    EXPECT_EQ(screen().UseCyrano, c.ft);
+    EXPECT_EQ(screen().EnCyrano, c.cyrano);
+    EXPECT_EQ(provider->On(), c.on);
+    EXPECT_EQ(provider->ProtocolOn(), c.protocol);
+    EXPECT_EQ(provider->State(), QString::fromLatin1(c.state));
+    EXPECT_EQ(screen().LinkLamp, c.lamp);
+    // A competition comes from the tournament software alone while a link mode is on.
+    EXPECT_EQ(screen().SetupFencersEnabled, !c.on);
+    EXPECT_EQ(screen().ClearAllEnabled, !c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, LinkModes,
+    ::testing::Values(ModeCase{"cyrano", {{Box::Cyrano, true}}, false, false, true, true, true, "W", kYellow},
+                      ModeCase{"ft", {{Box::FencingTime, true}}, false, true, false, true, false, "W", kYellow},
+                      ModeCase{"cyranoOverFt",
+                               {{Box::FencingTime, true}, {Box::Cyrano, true}},
+                               false,
+                               false,
+                               true,
+                               true,
+                               true,
+                               "W",
+                               kYellow},
+                      ModeCase{"cyranoOffFallsToLocal",
+                               {{Box::Cyrano, true}, {Box::Cyrano, false}},
+                               true,
+                               false,
+                               false,
+                               false,
+                               false,
+                               "Off",
+                               kBlack},
+                      ModeCase{"localUntickedKeepsTheMode",
+                               {{Box::FencingTime, true}, {Box::Local, true}, {Box::Local, false}},
+                               false,
+                               false,
+                               false,
+                               false,
+                               false,
+                               "Off",
+                               kBlack}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
+    Cyrano();
+    Advance(15999);
+    EXPECT_NE(screen().CyranoActiveColour, kRed);
+    Advance(1);
+    EXPECT_EQ(screen().CyranoActiveColour, kRed);
+    Receive(Msg("HELLO"));
+    EXPECT_EQ(screen().CyranoActiveColour, kGreen);
+    Advance(11000);
+    EXPECT_EQ(screen().CyranoActiveColour, kRed);
+    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    Advance(30000);
+    EXPECT_EQ(provider->State(), QStringLiteral("Off"));
+    EXPECT_EQ(screen().LinkLamp, kBlack);
+    // The next datagram brings the link back to waiting.
+    Receive(Msg("HELLO"));
+    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    EXPECT_EQ(screen().LinkLamp, kYellow);
+}
+
+TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
+    Cyrano();
+    Receive(Msg("HELLO", {{H::Piste, "12"}, {H::Competition, "C7"}}));
+    ASSERT_EQ(SentCommands(), QStringList{"NEXT"});
+    EXPECT_EQ(socket.sent[0].Datagram.count('|'), 43);
+    EXPECT_EQ(socket.sent[0].Host, kServer);
+    EXPECT_EQ(socket.sent[0].Port, kCyranoPort);
+    EXPECT_EQ(screen().AssignedText, QStringLiteral("Competition C7"));
+    EXPECT_EQ(screen().Strip(), QStringLiteral("12"));
+    // Begin's NEXT waits for nothing.
+    EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck);
+}
+
+TEST_F(LinkTest, BeginWithoutAnAssignmentDoesNothing) {
+    Cyrano();
+    screen().AutoBegin = false;
+    Receive(Msg("HELLO", {{H::Piste, "3"}}));
+    link().Begin();
+    EXPECT_TRUE(socket.sent.empty());
+    EXPECT_TRUE(screen().CyranoBeginEnabled);
+    EXPECT_EQ(screen().AssignedText, QStringLiteral("Not Assigned"));
+}
+
+TEST_F(LinkTest, ServerPortComesFromTheSettings) {
+    platform::AppSettings().Set("Settings", "CyranoServerPort", "50222");
+    EXPECT_EQ(CyranoLink::ServerPort(), 50222);
+    for (const char* bad : {"0", "65536", "x", ""}) {
+        platform::AppSettings().Set("Settings", "CyranoServerPort", bad);
+        EXPECT_EQ(CyranoLink::ServerPort(), kCyranoPort) << bad;
+    }
+    platform::AppSettings().Remove("Settings", "CyranoServerPort");
+}
+
+TEST_F(LinkTest, EmptyPisteOrNumberBelowOneNeverRenamesTheStrip) {
+    screen().CommitStrip(QStringLiteral("5"));
+    Cyrano();
+    screen().AutoBegin = false;
+    for (const char* piste : {"", "0", "-3"}) {
+        Receive(Msg("HELLO", {{H::Piste, piste}}));
+        EXPECT_EQ(screen().Strip(), QStringLiteral("5")) << piste;
+    }
+    Receive(Msg("HELLO", {{H::Piste, "b2"}}));
+    EXPECT_EQ(screen().Strip(), QStringLiteral("B2"));
+}
+
+// Junk, foreign senders and oversized sections leave the match record and the waiting message
+// as they were, and each is counted.
+TEST_F(LinkTest, BadDatagramsAreDroppedAndCounted) {
+    Cyrano();
+    screen().AutoBegin = false;
+    Receive(Msg("HELLO", {{H::Piste, "3"}, {H::Competition, "C1"}}));
+    const CyranoRecord before = d().CyranoMatch;
+    Receive(QByteArray("|EFP1|DISP|9|C9|"));                             // no "%"
+    Receive(QByteArray("hello world"));                                  // not EFP1
+    Receive(QByteArray("|EFP1|DISP|") + QByteArray(40000, 'x') + "%|");  // too long
+    Receive(Msg("DISP", {{H::Competition, "EVIL"}}), QStringLiteral("127.0.0.9"));
+    for (int i = 0; i < 500; ++i) Receive(QByteArray::number(i));
+    EXPECT_EQ(d().CyranoMatch, before);
+    EXPECT_EQ(d().Traffic.NoSections, 1);
+    EXPECT_EQ(d().Traffic.NotEfp1, 501);
+    EXPECT_EQ(d().Traffic.TooLong, 1);
+    EXPECT_EQ(d().Traffic.Foreign, 1);
+    EXPECT_TRUE(socket.sent.empty());
+}
+
+// The FencingTime host is tried once, without waiting: what arrives meanwhile waits and is then
+// taken in arrival order; after a failed attempt it is not tried again.
+TEST_F(LinkTest, DatagramsWaitForTheFencingTimeAttemptInOrder) {
+    Cyrano();
+    screen().AutoBegin = false;
+    CyranoRecord four = Msg("HELLO", {{H::Piste, "4"}});
+    link().OnDatagram(platform::ToCp1252(SerializeCyranoMessage(four, 'I')), kServer);
+    CyranoRecord five = Msg("HELLO", {{H::Piste, "5"}});
+    link().OnDatagram(platform::ToCp1252(SerializeCyranoMessage(five, 'I')), kServer);
+    EXPECT_EQ(d().Traffic.Taken, 0);
+    EXPECT_EQ(fencingTime.attempts, QStringList{kServer});
+    Advance(3000);
+    EXPECT_EQ(d().Traffic.Taken, 2);
+    EXPECT_EQ(screen().Strip(), QStringLiteral("5"));
+    EXPECT_FALSE(d().FTLinkEnabled);
+    Receive(Msg("HELLO", {{H::Piste, "6"}}));
+    EXPECT_EQ(fencingTime.attempts.size(), 1);
+    EXPECT_EQ(screen().Strip(), QStringLiteral("6"));
+}
+
+TEST_F(LinkTest, LinkOffReadsNothing) {
+    Receive(Msg("HELLO", {{H::Piste, "9"}}));
+    EXPECT_EQ(d().Traffic.LinkOff, 1);
+    EXPECT_TRUE(screen().CyranoActiveCaption.isEmpty());
+}
+
+TEST_F(LinkTest, SocketErrorBindsAgainAndShowsOnTheLamp) {
+    Cyrano();
+    link().OnSocketError();
+    EXPECT_TRUE(socket.open);
+    EXPECT_EQ(screen().LinkLamp, kOrange);
+    socket.bindWorks = false;
+    link().OnSocketError();
+    EXPECT_EQ(screen().LinkLamp, kBlack);
+    EXPECT_EQ(d().Traffic.SocketErrors, 2);
+}
+
+// --- reporting ---
+
+class Reporting : public LinkTest {
+public:
+    void SetUp() override {
+        LinkTest::SetUp();
+        Cyrano();
+        d().SendTo = kServer;
+        d().CyranoState = QStringLiteral("Active");
+    }
+    CyranoRecord LastSent() { return SentRecords().back(); }
+};
+
+TEST_F(Reporting, WaitingStateSendsNoInfo) {
+    d().CyranoState = QStringLiteral("W");
+    link().SendCyranoInfo('F');
+    link().SendCyranoInfo('E');
+    EXPECT_TRUE(socket.sent.empty());
+}
+
+struct CardCase {
+    int left, right;
+    const char* leftYellow;
+    const char* leftRed;
+    const char* rightYellow;
+    const char* rightRed;
+};
+
+class Cards : public Reporting, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(Cards, CardFieldsFromTheBoard) {
+    engine::Bout().CardLeft = GetParam().left;
+    engine::Bout().CardRight = GetParam().right;
+    link().SendCyranoInfo('F');
+    const CyranoRecord r = LastSent();
+    EXPECT_EQ(Field(r.LeftFencer, F::YellowCard), GetParam().leftYellow);
+    EXPECT_EQ(Field(r.LeftFencer, F::RedCard), GetParam().leftRed);
+    EXPECT_EQ(Field(r.RightFencer, F::YellowCard), GetParam().rightYellow);
+    EXPECT_EQ(Field(r.RightFencer, F::RedCard), GetParam().rightRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, Cards,
+                         ::testing::Values(CardCase{0, 1, "0", "0", "1", "0"}, CardCase{2, 0, "1", "1", "0", "0"},
+                                           CardCase{1, 2, "1", "0", "1", "1"}));
+
+TEST_F(Reporting, LampsStopwatchWeaponPriorityAndState) {
+    engine::Lamps().LampLeftValid = true;
+    engine::Lamps().LampRightOffTarget = true;
+    engine::Bout().Weapon = Weapon::Sabre;
+    engine::Bout().Priority = Side::Left;
+    engine::Clock().ClockHalted = false;
+    engine::BoutView().MinsText = "7";
+    engine::BoutView().ColonText = ".";
+    engine::BoutView().SecsText = "3";
+    link().SendCyranoInfo('F');
+    const CyranoRecord r = LastSent();
+    EXPECT_EQ(Field(r.LeftFencer, F::Light), "1");
+    EXPECT_EQ(Field(r.RightFencer, F::Light), "0");
+    EXPECT_EQ(Field(r.RightFencer, F::WhiteLight), "1");
+    EXPECT_EQ(Field(r, H::Stopwatch), "0:07");
+    EXPECT_EQ(Field(r, H::Weapon), "S");
+    EXPECT_EQ(Field(r, H::Priority), "L");
+    EXPECT_EQ(Field(r, H::State), "F");
+    EXPECT_EQ(Field(r, H::Command), "INFO");
+}
+
+// A pool bout on the strip: match 2 of the assignment, fencers 3 (right) and 1 (left).
+class PoolReporting : public Reporting {
+public:
+    void SetUp() override {
+        Reporting::SetUp();
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        auto& matches = CompetitionData().CyranoMatches;
+        matches.assign(3, Msg("DISP", {{H::Protocol, "EFP1"}}));
+        Field(matches[1], H::Match) = "2";
+        Field(matches[1].RightFencer, F::Id) = "ID3";
+        Field(matches[1].RightFencer, F::Name) = "CLARK Cleo";
+        Field(matches[1].LeftFencer, F::Id) = "ID1";
+        Field(matches[1].LeftFencer, F::Name) = "ADAMS Anna";
+        competition::Progress().CurrentPoolBout = 2;
+        CompetitionData().Pool.PoolBoutOrder[1] = {3, 1, 0, 0};
+        poolProvider = std::make_unique<PoolInProgress>();
+        sheets = std::make_unique<ScopedProvider<CompetitionSheets>>(poolProvider.get());
+    }
+    void TearDown() override {
+        sheets.reset();
+        Reporting::TearDown();
+    }
+    struct PoolInProgress : CompetitionSheets {
+        int BoutsToGo() override { return 2; }
+    };
+    std::unique_ptr<PoolInProgress> poolProvider;
+    std::unique_ptr<ScopedProvider<CompetitionSheets>> sheets;
+};
+
+struct DecisionCase {
+    int left, right;
+    std::optional<Side> priority;
+    const char* leftStatus;
+    const char* rightStatus;
+};
+
+class Decisions : public PoolReporting, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(Decisions, EndMessageCarriesTheResult) {
+    engine::Bout().ScoreLeft = GetParam().left;
+    engine::Bout().ScoreRight = GetParam().right;
+    engine::Bout().Priority = GetParam().priority;
+    engine::Bout().NextFlasherOn = true;
+    link().SendCyranoInfo('E');
+    const CyranoRecord r = LastSent();
+    EXPECT_EQ(Field(r.LeftFencer, F::Status), GetParam().leftStatus);
+    EXPECT_EQ(Field(r.RightFencer, F::Status), GetParam().rightStatus);
+    EXPECT_EQ(Field(r, H::State), "E");
+    EXPECT_EQ(Field(r.LeftFencer, F::Score), QString::number(GetParam().left));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, Decisions,
+                         ::testing::Values(DecisionCase{5, 4, std::nullopt, "V", "D"},
+                                           DecisionCase{2, 5, std::nullopt, "D", "V"},
+                                           DecisionCase{4, 4, Side::Right, "D", "V"},
+                                           DecisionCase{4, 4, Side::Left, "V", "D"},
+                                           DecisionCase{4, 4, std::nullopt, "U", "U"}));
+
+// Fencer 3 withdrawn: the mark is his wherever the board shows him, and comes from the bout's
+// fencers, not from records 1 and 2.
+TEST_F(PoolReporting, WithdrawalTravelsWithItsFencerWhenSidesAreFlipped) {
+    Competition().Fencers[2].Withdrawn = -1;
+    for (const bool flipped : {false, true}) {
+        engine::Bout().SidesFlipped = flipped;
+        link().SendCyranoInfo('E');
+        const CyranoRecord r = LastSent();
+        const auto& clark = flipped ? r.LeftFencer : r.RightFencer;
+        const auto& adams = flipped ? r.RightFencer : r.LeftFencer;
+        EXPECT_EQ(Field(clark, F::Id), "ID3") << flipped;
+        EXPECT_EQ(Field(clark, F::Status), "A") << flipped;
+        EXPECT_EQ(Field(adams, F::Id), "ID1") << flipped;
+        EXPECT_EQ(Field(adams, F::Status), "V") << flipped;
+    }
+}
+
+TEST_F(PoolReporting, FlippedSidesSendTheFencerShownOnTheRightInTheRightPart) {
+    engine::Bout().SidesFlipped = true;
+    engine::Bout().ScoreRight = 4;
+    link().SendCyranoInfo('F');
+    const CyranoRecord r = LastSent();
+    EXPECT_EQ(Field(r.RightFencer, F::Name), "ADAMS Anna");
+    EXPECT_EQ(Field(r.RightFencer, F::Score), "4");
+}
+
+// --- the waiting messages ---
+
+TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
+    link().SendCyranoInfo('E');
+    CyranoRecord m = d().CyranoMatch;
+    link().SendCyranoNext(m);
+    ASSERT_EQ(SentCommands(), (QStringList{"INFO", "NEXT"}));
+    const std::size_t before = socket.sent.size();
+    Advance(5001);
+    engine::CheckAutoReset();
+    EXPECT_EQ(SentCommands(before), (QStringList{"INFO", "NEXT"}));
+    // The DISP answers the NEXT; the result still waits for its ACK.
+    Receive(Msg("DISP", {{H::Match, "3"}}));
+    Advance(5001);
+    engine::CheckAutoReset();
+    const QStringList afterDisp = SentCommands(before + 2);
+    EXPECT_TRUE(afterDisp.contains("INFO"));
+    EXPECT_FALSE(afterDisp.contains("NEXT"));
+    Receive(Msg("ACK"));
+    const std::size_t quiet = socket.sent.size();
+    Advance(20000);
+    engine::CheckAutoReset();
+    EXPECT_EQ(socket.sent.size(), quiet);
+}
+
+TEST_F(Reporting, InfoFIsNeverSentAgain) {
+    link().SendCyranoInfo('F');
+    Advance(20000);
+    engine::CheckAutoReset();
+    EXPECT_EQ(socket.sent.size(), 1U);
+}
+
+struct SyncCase {
+    const char* server;
+    const char* strip;
+    const char* sent;
+    const char* state;
+};
+
+class Sync : public PoolReporting, public ::testing::WithParamInterface<SyncCase> {};
+
+TEST_P(Sync, StepsTheServerTowardsTheBoutOnTheStrip) {
+    CyranoRecord server = Msg("DISP", {{H::Match, GetParam().server}});
+    link().SyncCyranoMatch(server, GetParam().strip);
+    EXPECT_EQ(SentCommands().join(','), QString::fromLatin1(GetParam().sent));
+    EXPECT_EQ(provider->State(), QString::fromLatin1(GetParam().state));
+}
+
+// Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent.
+INSTANTIATE_TEST_SUITE_P(Matches, Sync,
+                         ::testing::Values(SyncCase{"3", "5", "NEXT", "W"}, SyncCase{"7", "5", "PREV", "W"},
+                                           SyncCase{"5", "5", "", "Active"}, SyncCase{"07", "7", "", "Active"},
+                                           SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"}));
+
+// --- the receiver's answers by link state ---
+
+TEST_F(PoolReporting, AnswersAreListedByLinkState) {
+    link().SendCyranoInfo('E');
+    d().CyranoState = QStringLiteral("W");
+    Receive(Msg("ACK"));
+    Receive(Msg("NAK"));
+    EXPECT_EQ(d().Lists.AckedCount(), 0);
+    EXPECT_EQ(d().Lists.NakedCount(), 0);
+
+    d().CyranoState = QStringLiteral("Sync");
+    Receive(Msg("ACK"));
+    EXPECT_TRUE(d().Lists.Acked.last().endsWith("  Ack'd"));
+    screen().StartAutoEndTimer();
+    Receive(Msg("NAK"));
+    EXPECT_TRUE(d().Lists.Naked.last().endsWith(" NAK'd!"));
+    EXPECT_FALSE(screen().AutoEndWaiting());
+
+    d().CyranoState = QStringLiteral("Active");
+    screen().StartAutoEndTimer();
+    Receive(Msg("NAK"));
+    EXPECT_TRUE(d().Lists.Naked.last().endsWith(" NAK'd!!!"));
+    EXPECT_TRUE(screen().AutoEndWaiting());
+    Receive(Msg("ACK"));
+    EXPECT_TRUE(d().Lists.Acked.last().endsWith(": on master strip Ack'd"));
+    EXPECT_FALSE(screen().AutoEndWaiting());
+}
+
+TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
+    CompetitionData().Pool.BoutResults[1] = {2, 1, 3, 5, 3, -1, 0};
+    d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
+    link().SendDSResultToCyrano(2, {});
+    ASSERT_EQ(SentCommands(), QStringList{"INFO"});
+    const CyranoRecord r = SentRecords().back();
+    EXPECT_EQ(Field(r.LeftFencer, F::Status), "V");
+    EXPECT_EQ(Field(r.RightFencer, F::Status), "D");
+    EXPECT_TRUE(d().Lists.Ended.last().endsWith(": on double strip"));
+    EXPECT_FALSE(d().DSCyranoPending);
+}
+
+TEST_F(PoolReporting, EndLogIsWrittenOnlyWithLogging) {
+    link().SendCyranoInfo('E');
+    const QString path = Paths().DataPath + QStringLiteral("/CyranoEndLog_2026-03-07_10-30.kaq");
+    QFile::remove(path);
+    link().WriteCyranoEndLog();
+    EXPECT_FALSE(QFile::exists(path));
+    screen().CyranoLog = true;
+    link().WriteCyranoEndLog();
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+}
+
+}  // namespace
+}  // namespace kaq::link::test
+
+namespace kaq::link::test {
+namespace {
+
+struct SavedModeCase {
+    settings::ConfigScreen::ModeBox box;
+    bool local, ft, cyrano;
+};
+
+class SavedMode : public LinkTest, public ::testing::WithParamInterface<SavedModeCase> {};
+
+// The saved status brings the mode back by ticking its box, and the tournament's identifiers.
+TEST_P(SavedMode, RestoreTicksTheBoxOfTheSavedMode) {
+    screen().ClickModeBox(GetParam().box, true);
+    d().Assignment.EventID = QStringLiteral("EV9");
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    d().Assignment.EventID.clear();
+    provider->RestoreStatus(saved);
+    EXPECT_EQ(screen().LocalControl, GetParam().local);
+    EXPECT_EQ(screen().UseCyrano, GetParam().ft);
+    EXPECT_EQ(screen().EnCyrano, GetParam().cyrano);
+    EXPECT_EQ(provider->On(), !GetParam().local);
+    EXPECT_EQ(provider->ProtocolOn(), GetParam().cyrano);
+    EXPECT_EQ(provider->EventId(), QStringLiteral("EV9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SavedMode,
+                         ::testing::Values(SavedModeCase{settings::ConfigScreen::ModeBox::Local, true, false, false},
+                                           SavedModeCase{settings::ConfigScreen::ModeBox::FencingTime, false, true,
+                                                         false},
+                                           SavedModeCase{settings::ConfigScreen::ModeBox::Cyrano, false, false, true}));
+
+}  // namespace
+}  // namespace kaq::link::test

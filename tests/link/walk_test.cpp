@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "core/competition_sheets.h"
+#include "core/kaq_state.h"
+#include "engine/bout_data.h"
+#include "engine/bout_view.h"
+#include "engine/lamp_timers.h"
+#include "link_fixture.h"
+#include "support/message_answerer.h"
+
+namespace kaq::link::test {
+namespace {
+
+// A server holding one assignment: each PREV or NEXT moves its pointer one match (never past
+// either end) and is answered with the DISP of the match it then shows. Requests listed in
+// `ignore` (counted from 1) are lost on the way.
+struct ScriptedServer {
+    std::vector<CyranoRecord> matches;
+    int at = 0;
+    int requests = 0;
+    std::vector<int> ignore;
+
+    CyranoRecord Shown() const { return matches[at]; }
+};
+
+CyranoRecord PoolMatch(int number, const char* right = "U", const char* left = "U") {
+    CyranoRecord r = Msg("DISP", {{H::Competition, "C1"},
+                                  {H::Phase, "1"},
+                                  {H::PoolTableau, "P3"},
+                                  {H::Match, QString::number(number)},
+                                  {H::Type, "I"},
+                                  {H::Weapon, "E"},
+                                  {H::Stopwatch, "3:00"}});
+    Field(r.RightFencer, F::Id) = QStringLiteral("R%1").arg(number);
+    Field(r.LeftFencer, F::Id) = QStringLiteral("L%1").arg(number);
+    Field(r.RightFencer, F::Status) = right;
+    Field(r.LeftFencer, F::Status) = left;
+    return r;
+}
+
+class WalkTest : public LinkTest {
+public:
+    ScriptedServer server;
+    std::size_t seen = 0;
+
+    // Answers every step message the strip sent, until it sends none.
+    void Serve(int limit = 1000) {
+        while (seen < socket.sent.size() && limit-- > 0) {
+            const CyranoRecord r = SentRecords(seen).front();
+            ++seen;
+            const QString command = Field(r, H::Command);
+            if (command != "PREV" && command != "NEXT") continue;
+            ++server.requests;
+            if (std::find(server.ignore.begin(), server.ignore.end(), server.requests) != server.ignore.end()) continue;
+            const int last = static_cast<int>(server.matches.size()) - 1;
+            server.at = command == "NEXT" ? std::min(server.at + 1, last) : std::max(server.at - 1, 0);
+            Receive(server.Shown());
+        }
+    }
+    QStringList Steps() const {
+        QStringList steps;
+        for (const QString& c : SentCommands())
+            if (c == "PREV" || c == "NEXT") steps << c;
+        return steps;
+    }
+    void StartWalk(int at) {
+        FencingTimeMode();
+        server.at = at;
+        Receive(server.Shown());
+        Serve();
+    }
+};
+
+TEST_F(WalkTest, PoolWalkCollectsEveryMatchAndStopsAtTheFirstOpenOne) {
+    server.matches = {PoolMatch(1, "V", "D"), PoolMatch(2), PoolMatch(3)};
+    import.fencers = 3;
+    StartWalk(1);
+    EXPECT_EQ(Steps().join(','), "PREV,PREV,NEXT,NEXT,NEXT,PREV,PREV,PREV,NEXT");
+    ASSERT_EQ(import.calls.size(), 1U);
+    EXPECT_EQ(import.calls[0].CollectState, "DONE");
+    EXPECT_EQ(import.calls[0].MatchCount, 2);
+    ASSERT_EQ(CompetitionData().CyranoMatches.size(), 3U);
+    EXPECT_EQ(Field(CompetitionData().CyranoMatches[2], H::Match), "3");
+    EXPECT_EQ(d().CyranoCollectState, "ACTIVE");
+    EXPECT_EQ(server.at, 1);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Epee);
+    EXPECT_TRUE(d().AssignmentLoaded);
+    EXPECT_EQ(screen().AssignedText, "Epee,  Pool 3");
+    // Answered: nothing is sent again.
+    const std::size_t quiet = socket.sent.size();
+    Advance(30000);
+    engine::CheckAutoReset();
+    EXPECT_EQ(socket.sent.size(), quiet);
+}
+
+TEST_F(WalkTest, ALostStepIsSentAgainAfterFiveSeconds) {
+    server.matches = {PoolMatch(1), PoolMatch(2)};
+    server.ignore = {3};
+    StartWalk(0);
+    EXPECT_TRUE(import.calls.empty());
+    Advance(5001);
+    engine::CheckAutoReset();
+    Serve();
+    ASSERT_EQ(import.calls.size(), 1U);
+    EXPECT_EQ(import.calls[0].MatchCount, 1);
+}
+
+TEST_F(WalkTest, FirstMatchRepeatedByPrevStartsTheCollection) {
+    server.matches = {PoolMatch(1), PoolMatch(2)};
+    StartWalk(0);
+    EXPECT_TRUE(Steps().startsWith("PREV"));
+    EXPECT_EQ(Field(CompetitionData().CyranoMatches[0], H::Match), "1");
+}
+
+TEST_F(WalkTest, AllFencedEndsWithAssignmentComplete) {
+    server.matches = {PoolMatch(1, "V", "D"), PoolMatch(2, "D", "V")};
+    StartWalk(1);
+    EXPECT_TRUE(import.calls.empty());
+    EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
+    EXPECT_EQ(provider->State(), "W");
+    // The same assignment again is known complete: nothing is asked of the server.
+    const std::size_t before = socket.sent.size();
+    d().CyranoFencerIds = {};
+    Receive(PoolMatch(2, "D", "V"));
+    EXPECT_EQ(SentCommands(before), QStringList{});
+    EXPECT_EQ(screen().AssignedText, "assignment is complete");
+}
+
+TEST_F(WalkTest, TooManyMatchesAreRefusedWithANotice) {
+    std::vector<std::string> log;
+    kaq::test::MessageAnswerer answerer(log);
+    ScopedProvider<OperatorInput> input(&answerer);
+    for (int i = 1; i <= 123; ++i) server.matches.push_back(PoolMatch(i));
+    StartWalk(0);
+    EXPECT_TRUE(import.calls.empty());
+    ASSERT_EQ(answerer.questions.size(), 1U);
+    EXPECT_EQ(answerer.questions[0].toStdString(), "Too Many Fencers!: Too many fencers! 16 is the maximum.");
+    EXPECT_EQ(provider->State(), "W");
+    EXPECT_TRUE(screen().UndoOffered());
+}
+
+TEST_F(WalkTest, DeAssignmentIsTakenWithoutSteps) {
+    CyranoRecord de = PoolMatch(4);
+    Field(de, H::Phase) = "3";
+    Field(de, H::PoolTableau) = "T16";
+    server.matches = {de};
+    StartWalk(0);
+    EXPECT_TRUE(Steps().isEmpty());
+    ASSERT_EQ(import.calls.size(), 1U);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
+    EXPECT_EQ(screen().AssignedText, "Epee, T16, Bout 4");
+}
+
+CyranoRecord Relay(int round, int right, int left) {
+    CyranoRecord r = PoolMatch(1);
+    Field(r, H::Type) = "T";
+    Field(r, H::PoolTableau) = "T8";
+    Field(r, H::Round) = QString::number(round);
+    Field(r.RightFencer, F::Score) = QString::number(right);
+    Field(r.LeftFencer, F::Score) = QString::number(left);
+    return r;
+}
+
+TEST_F(WalkTest, TeamWalkGoesToTheRelayOnTheServer) {
+    for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, i <= 2 ? 5 * i : 10, i <= 2 ? 4 * i : 8));
+    import.fencers = 6;
+    StartWalk(1);
+    ASSERT_EQ(import.calls.size(), 1U);
+    EXPECT_EQ(import.calls[0].MatchCount, 8);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+    EXPECT_EQ(server.at, 0);
+    EXPECT_EQ(engine::Bout().ScoreRight, 5);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+}
+
+TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
+    server.matches = {Relay(12, 0, 0)};
+    StartWalk(0);
+    EXPECT_TRUE(Steps().isEmpty());
+    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+}
+
+// --- the single-bout mode ---
+
+class SingleBout : public WalkTest {
+public:
+    void Disp(CyranoRecord r) {
+        Receive(r);
+        Serve();
+    }
+    void SetUp() override {
+        WalkTest::SetUp();
+        Cyrano();
+    }
+};
+
+struct SingleCardCase {
+    const char* yellow;
+    const char* red;
+    int card;
+    unsigned colour;
+};
+
+class SingleCards : public SingleBout, public ::testing::WithParamInterface<SingleCardCase> {};
+
+TEST_P(SingleCards, CardsFromTheServer) {
+    CyranoRecord r = PoolMatch(1);
+    Field(r.RightFencer, F::YellowCard) = GetParam().yellow;
+    Field(r.RightFencer, F::RedCard) = GetParam().red;
+    Disp(r);
+    EXPECT_EQ(engine::Bout().CardRight, GetParam().card);
+    EXPECT_EQ(engine::BoutView().CardRightColour, GetParam().colour);
+    EXPECT_EQ(Field(d().CyranoMatch.RightFencer, F::YellowCard).isEmpty(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SingleCards,
+                         ::testing::Values(SingleCardCase{"1", "1", 2, 255}, SingleCardCase{"1", "0", 1, 65535},
+                                           SingleCardCase{"", "", 0, 4210752}, SingleCardCase{"0", "", 0, 4210752}));
+
+TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
+    CyranoRecord r = PoolMatch(1);
+    Field(r, H::Stopwatch) = "2:05";
+    Field(r, H::Priority) = "R";
+    Field(r.RightFencer, F::Score) = "3";
+    Field(r.LeftFencer, F::Score) = "1";
+    engine::Clock().ClockHalted = false;
+    Disp(r);
+    EXPECT_TRUE(engine::Clock().ClockHalted);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 125000);
+    EXPECT_EQ(engine::BoutView().MinsText, "2");
+    EXPECT_EQ(engine::BoutView().SecsText, "05");
+    EXPECT_EQ(engine::Bout().ScoreRight, 3);
+    EXPECT_EQ(engine::Bout().Priority, Side::Right);
+    EXPECT_EQ(engine::BoutView().PriorityRightColour, 16776960U);
+    ASSERT_EQ(import.calls.size(), 1U);
+    EXPECT_TRUE(import.calls[0].Protocol);
+    EXPECT_EQ(provider->State(), "Active");
+
+    // A priority the board does not know keeps the holder; the weapon changes only once.
+    Field(r, H::Priority) = "X";
+    Field(r, H::Weapon) = "S";
+    Disp(r);
+    EXPECT_EQ(engine::Bout().Priority, Side::Right);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Sabre);
+    engine::Bout().Weapon = Weapon::Foil;
+    Disp(r);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
+    EXPECT_EQ(import.calls.back().CollectState, "ACTIVE");
+}
+
+// A DE bout: the reset on the first DISP reports the board, yet the server's values are shown.
+TEST_F(SingleBout, DeBoutShowsTheServersValues) {
+    CyranoRecord r = PoolMatch(2);
+    Field(r, H::Phase) = "4";
+    Field(r, H::PoolTableau) = "T8";
+    Field(r, H::Stopwatch) = "1:30";
+    Field(r.LeftFencer, F::RedCard) = "1";
+    Disp(r);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 90000);
+    EXPECT_EQ(engine::Bout().CardLeft, 2);
+    EXPECT_EQ(engine::Bout().Weapon, Weapon::Epee);
+}
+
+TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
+    import.fencers = 0;
+    Disp(PoolMatch(1));
+    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
+}
+
+}  // namespace
+}  // namespace kaq::link::test
