@@ -10,6 +10,7 @@
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
+#include "link/assignment_import_step.h"
 #include "link/link_provider.h"
 #include "platform/key_state.h"
 #include "competition/sheet_dispatcher.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     kaq::competition::InstallSheetDispatcher();
     kaq::pool::RegisterPoolSheet();
     kaq::link::InstallLinkProvider();
+    kaq::link::InstallAssignmentImport();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -150,6 +150,8 @@ NewCompetition PoolFromAssignment(const AssignmentInput& in) {
         done.AssignedText = QStringLiteral("All Bouts Complete");
         return done;
     }
+    // Clear All empties the match list; the pool reports through it.
+    n.CyranoMatches = in.Matches;
     n.Effect = ImportEffect::Replace;
     return n;
 }
@@ -170,11 +172,9 @@ NewCompetition DEFromAssignment(const AssignmentInput& in) {
         f.BlackCard = Field(*parts[i], F::Status) == QLatin1String("E") ? -1 : 0;
         n.ImportFencerIds[i + 1] = f.FTFencerID;
     }
-    if (in.Protocol) {
-        std::vector<CyranoRecord> matches = in.Matches.empty() ? std::vector<CyranoRecord>(1) : in.Matches;
-        matches[0] = in.Current;
-        n.CyranoMatches = matches;
-    }
+    std::vector<CyranoRecord> matches = in.Matches.empty() ? std::vector<CyranoRecord>(1) : in.Matches;
+    if (in.Protocol) matches[0] = in.Current;
+    n.CyranoMatches = matches;
     return n;
 }
 

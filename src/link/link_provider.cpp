@@ -23,7 +23,13 @@ CyranoLink* gInstalled = nullptr;
 }  // namespace
 
 LinkProvider::LinkProvider(CyranoSocket& socket, FencingTimeSocket& fencingTime)
-    : socket_(socket), fencingTime_(fencingTime), link_(socket, fencingTime) {}
+    : socket_(socket),
+      fencingTime_(fencingTime),
+      ftClient_(fencingTime),
+      requesting_(fencingTime, ftClient_),
+      link_(socket, requesting_) {
+    ftClient_.SetReplyHandler([this](const QByteArray& reply) { TakeFencingTimeReply(reply); });
+}
 
 bool LinkProvider::On() {
     return link_.Data().CyranoOn;
@@ -174,6 +180,7 @@ void InstallLinkProvider() {
     static LinkProvider provider(socket, fencingTime);
     socket.Deliver(&provider.Controller());
     fencingTime.Deliver(&provider.Controller());
+    fencingTime.DeliverReplies(&provider.FencingTime());
     socket.Open();
     FollowTraffic(provider.Controller());
     gInstalled = &provider.Controller();

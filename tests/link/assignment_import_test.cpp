@@ -24,7 +24,7 @@ CyranoRecord Match(const QString& right, const QString& left, const QString& rs 
     return r;
 }
 
-class AssignmentImport : public ::testing::Test {
+class AssignmentImportTest : public ::testing::Test {
 protected:
     void Order(const char* name, const char* text) {
         QFile f(dir_.filePath(name));
@@ -46,7 +46,7 @@ std::vector<CyranoRecord> PoolOfFour() {
     return {Match("A", "B"), Match("C", "D"), Match("A", "C"), Match("B", "D"), Match("A", "D"), Match("B", "C")};
 }
 
-TEST_F(AssignmentImport, TheFirstFittingOrderNumbersTheFencers) {
+TEST_F(AssignmentImportTest, TheFirstFittingOrderNumbersTheFencers) {
     Order("poolorder400.kaq", "1,2\r\n3,4\r\n1,3\r\n2,4\r\n4,1\r\n2,3\r\n");  // does not fit
     Order("poolorder402.kaq", "2,1\r\n4,3\r\n2,4\r\n1,3\r\n2,3\r\n1,4\r\n");  // fits; 401 is missing
     const NewCompetition n = PoolFromAssignment(Input(PoolOfFour()));
@@ -64,7 +64,7 @@ TEST_F(AssignmentImport, TheFirstFittingOrderNumbersTheFencers) {
     EXPECT_TRUE(n.SetUpSheet);
 }
 
-TEST_F(AssignmentImport, WithoutAFittingOrderIdsAreNumberedAsFirstMet) {
+TEST_F(AssignmentImportTest, WithoutAFittingOrderIdsAreNumberedAsFirstMet) {
     Order("poolorder400.kaq", "1,2\r\n3,4\r\n1,3\r\n2,4\r\n4,1\r\n2,3\r\n");
     NewCompetition n = PoolFromAssignment(Input(PoolOfFour()));
     EXPECT_EQ(n.OrderLines, (QStringList{"1-2", "3-4", "1-3", "2-4", "1-4", "2-3"}));
@@ -75,7 +75,7 @@ TEST_F(AssignmentImport, WithoutAFittingOrderIdsAreNumberedAsFirstMet) {
     EXPECT_EQ(n.OrderLines, (QStringList{"1-2", "3-1"}));
 }
 
-TEST_F(AssignmentImport, OnlyAVictoryMarksABoutFenced) {
+TEST_F(AssignmentImportTest, OnlyAVictoryMarksABoutFenced) {
     const NewCompetition n = PoolFromAssignment(Input({Match("A", "B", "V", "D", "5", "3"), Match("C", "A", "D", "U"),
                                                       Match("B", "C", "D", "D", "4", "4")}));
     EXPECT_EQ(n.PoolBoutsDone, 1);
@@ -91,7 +91,7 @@ TEST_F(AssignmentImport, OnlyAVictoryMarksABoutFenced) {
     EXPECT_EQ(done.CyranoState, "W");
 }
 
-TEST_F(AssignmentImport, AWithdrawalOrExclusionInAnyMatchCountsOnEitherSide) {
+TEST_F(AssignmentImportTest, AWithdrawalOrExclusionInAnyMatchCountsOnEitherSide) {
     const struct {
         const char* name;
         std::vector<CyranoRecord> matches;
@@ -114,7 +114,7 @@ TEST_F(AssignmentImport, AWithdrawalOrExclusionInAnyMatchCountsOnEitherSide) {
     }
 }
 
-TEST_F(AssignmentImport, SizeIsTheNumberOfDistinctFencers) {
+TEST_F(AssignmentImportTest, SizeIsTheNumberOfDistinctFencers) {
     const struct {
         const char* name;
         std::vector<CyranoRecord> matches;
@@ -143,7 +143,7 @@ TEST_F(AssignmentImport, SizeIsTheNumberOfDistinctFencers) {
     EXPECT_EQ(n.Notices, QStringList{"Too many fencers! 16 is the maximum."});
 }
 
-TEST_F(AssignmentImport, ADEBoutPutsTheRightFencerFirst) {
+TEST_F(AssignmentImportTest, ADEBoutPutsTheRightFencerFirst) {
     AssignmentInput in = Input({Match("A", "B")});
     in.Mode = CompetitionMode::DirectElimination;
     in.Current = Match("R", "L", "U", "A");
@@ -152,7 +152,8 @@ TEST_F(AssignmentImport, ADEBoutPutsTheRightFencerFirst) {
     EXPECT_EQ(n.Fencers[0].FTFencerID, "R");
     EXPECT_EQ(n.Fencers[1].FTFencerID, "L");
     EXPECT_EQ(n.Fencers[1].Withdrawn, -1);
-    EXPECT_FALSE(n.CyranoMatches);
+    ASSERT_TRUE(n.CyranoMatches);
+    EXPECT_EQ(Field((*n.CyranoMatches)[0].RightFencer, F::Id), "A");
     in.Protocol = true;
     n = DEFromAssignment(in);
     ASSERT_TRUE(n.CyranoMatches);
