@@ -11,6 +11,7 @@
 #include "link/ft_reply.h"
 #include "link/key_pad_window.h"
 #include "link_fixture.h"
+#include "settings/reset_all.h"
 
 namespace kaq::link::test {
 namespace {
@@ -116,6 +117,16 @@ TEST_F(FencingTimeLinkTest, AKeyPadNumberGoesOutAsTheDEBoutRequest) {
 
     provider->DismissKeyPad();
     EXPECT_TRUE(KeyPad().Cancelled);
+}
+
+TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {
+    settings::ResetAll();
+    EXPECT_FALSE(provider->KeyPadButtonEnabled());  // a fresh strip: local control
+    fencingTime.connected = true;
+    FencingTimeMode();
+    EXPECT_TRUE(provider->KeyPadButtonEnabled());
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    EXPECT_FALSE(provider->KeyPadButtonEnabled());
 }
 
 TEST_F(FencingTimeLinkTest, APoolFileSetsTheIdentifiersItHolds) {
