@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 
@@ -29,26 +29,27 @@ CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
     setWindowTitle(QStringLiteral("Cyrano"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    resize(620, 150);
+    resize(620, 244);
+    // A message is one long line of fields: the boxes wrap it anywhere so all of it shows.
     Named(new QLabel(QStringLiteral("Data to FT"), this), "Label1", 8, 6, 300, 20);
-    txtToFT_ = Named(new QLineEdit(this), "txtToFT", 8, 26, 604, 24);
-    Named(new QLabel(QStringLiteral("Data from FT"), this), "Label2", 8, 56, 300, 20);
-    txtFromFT_ = Named(new QLineEdit(this), "txtFromFT", 8, 76, 604, 24);
-    lblDropped_ = Named(new QLabel(this), "lblDropped", 8, 108, 604, 34);
+    txtToFT_ = Named(new QPlainTextEdit(this), "txtToFT", 8, 26, 604, 84);
+    Named(new QLabel(QStringLiteral("Data from FT"), this), "Label2", 8, 114, 300, 20);
+    txtFromFT_ = Named(new QPlainTextEdit(this), "txtFromFT", 8, 134, 604, 64);
+    lblDropped_ = Named(new QLabel(this), "lblDropped", 8, 202, 604, 36);
     lblDropped_->setWordWrap(true);
-    for (QLineEdit* box : {txtToFT_, txtFromFT_}) {
+    for (QPlainTextEdit* box : {txtToFT_, txtFromFT_}) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        box->setWordWrapMode(QTextOption::WrapAnywhere);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     Refresh();
 }
 
 void CyranoWindow::Refresh() {
     const LinkData& d = link_.Data();
-    txtToFT_->setText(d.ToFT);
-    txtToFT_->setCursorPosition(0);
-    txtFromFT_->setText(d.FromFT);
-    txtFromFT_->setCursorPosition(0);
+    txtToFT_->setPlainText(d.ToFT);
+    txtFromFT_->setPlainText(d.FromFT);
     const TrafficCounts& t = d.Traffic;
     lblDropped_->setText(QStringLiteral("Dropped: %1 (not EFP1 %2, no sections %3, too long %4, other sender %5)")
                              .arg(t.Dropped())

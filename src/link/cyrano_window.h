@@ -2,7 +2,7 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 
 // frmCyrano ("Cyrano"), the traffic monitor: the last message sent to the tournament software,
 // the last one taken from it, and how many datagrams were dropped. It shows without taking the
@@ -23,8 +23,8 @@ public:
 
 private:
     CyranoLink& link_;
-    QLineEdit* txtToFT_ = nullptr;
-    QLineEdit* txtFromFT_ = nullptr;
+    QPlainTextEdit* txtToFT_ = nullptr;
+    QPlainTextEdit* txtFromFT_ = nullptr;
     QLabel* lblDropped_ = nullptr;
 };
 

@@ -123,7 +123,7 @@ QString LinkProvider::EventId() {
     return link_.Data().Assignment.EventID;
 }
 
-QString LinkProvider::PoolId() {
+QString LinkProvider::MatchId() {
     return link_.Data().Assignment.PoolID;
 }
 

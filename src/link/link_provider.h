@@ -35,7 +35,7 @@ public:
     QString AssignmentText() override;
     QString TournamentId() override;
     QString EventId() override;
-    QString PoolId() override;
+    QString MatchId() override;
 
     bool ImportPoolFile(const QString& path) override;
     void ShowKeyPad() override;

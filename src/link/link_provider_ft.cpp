@@ -1,6 +1,5 @@
 // The link provider's FencingTime side: the pool file, the key pad and the replies.
 #include "competition/competition_state.h"
-#include "core/settings_windows.h"
 #include "link/cyrano_message.h"
 #include "link/ft_take_reply.h"
 #include "link/key_pad_window.h"
@@ -77,8 +76,8 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
             d.AssignmentReady = true;
             link_.Begin();
         }
-        Settings().CloseConfig();
-        Settings().CloseConfigSoon();
+        screen.Done();
+        screen.CloseConfigSoon();
     }
     emit screen.changed();
 }

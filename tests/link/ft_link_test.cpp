@@ -134,9 +134,9 @@ TEST_F(FencingTimeLinkTest, APoolFileSetsTheIdentifiersItHolds) {
     EXPECT_TRUE(provider->ImportPoolFile(folder + "pool3.pfti"));
     EXPECT_EQ(provider->TournamentId(), "T-77");
     EXPECT_EQ(provider->EventId(), "E-5");
-    EXPECT_EQ(provider->PoolId(), "P-12");
+    EXPECT_EQ(provider->MatchId(), "P-12");
     EXPECT_FALSE(provider->ImportPoolFile(folder + "reply_pool.txt"));
-    EXPECT_EQ(provider->PoolId(), "P-12");
+    EXPECT_EQ(provider->MatchId(), "P-12");
 }
 
 TEST_F(FencingTimeLinkTest, AWalkedPoolIsImportedAsAPoolOfThree) {
