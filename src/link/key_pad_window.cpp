@@ -111,6 +111,10 @@ KeyPadWindow* TheKeyPadWindow() {
     return gWindow.get();
 }
 
+bool KeyPadShown() {
+    return gWindow && gWindow->isVisible();
+}
+
 void DestroyKeyPadWindow() {
     gWindow.reset();
 }

@@ -51,6 +51,8 @@ private:
 
 // The window of this run, made on first use; destroyed at the end (tests, the gallery).
 KeyPadWindow* TheKeyPadWindow();
+// Whether the window is up; asking makes no window.
+bool KeyPadShown();
 void DestroyKeyPadWindow();
 
 }  // namespace kaq::link

@@ -30,7 +30,7 @@ void LinkProvider::ShowKeyPad() {
 }
 
 bool LinkProvider::KeyPadVisible() {
-    return TheKeyPadWindow()->isVisible();
+    return KeyPadShown();
 }
 
 bool LinkProvider::KeyPadButtonEnabled() {
@@ -39,8 +39,7 @@ bool LinkProvider::KeyPadButtonEnabled() {
 
 void LinkProvider::DismissKeyPad() {
     KeyPad().Cancelled = true;
-    KeyPadWindow* window = TheKeyPadWindow();
-    if (window->isVisible()) window->closeDialog();
+    if (KeyPadShown()) TheKeyPadWindow()->closeDialog();
 }
 
 void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
