@@ -2,6 +2,11 @@
 
 namespace kaq::link {
 
+KeyPadState& KeyPad() {
+    static KeyPadState state;
+    return state;
+}
+
 KeyPadAction KeyPadEntry::Press(int index) {
     if (index >= 0 && index <= 9) {
         if (entry_.size() < kKeyPadDigits) entry_ += QChar(u'0' + index);

@@ -9,6 +9,13 @@ namespace kaq::link {
 inline constexpr int kKeyPadDigits = 6;
 inline const QString kKeyPadCaption = QStringLiteral("Enter the DE Bout Number");
 
+struct KeyPadState {
+    // Closed without a number: the link does not pop the pad up by itself until Clear All
+    // clears it.
+    bool Cancelled = false;
+};
+KeyPadState& KeyPad();
+
 enum class KeyPadAction { None, Changed, Ok };
 
 class KeyPadEntry {

@@ -23,11 +23,6 @@ QFont KeyFont(int points) {
 
 }  // namespace
 
-KeyPadState& KeyPad() {
-    static KeyPadState state;
-    return state;
-}
-
 KeyPadWindow::KeyPadWindow(QWidget* parent) : KaqDialog(QStringLiteral("frmKeyPad"), parent) {
     setWindowTitle(kKeyPadCaption);
     setOpenFlag(&BoardFocus().Flags.SheetOpen);

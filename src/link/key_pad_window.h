@@ -14,13 +14,6 @@ class QLabel;
 // box. "OK" hands the number on (or, with none, closes as cancelled).
 namespace kaq::link {
 
-struct KeyPadState {
-    // Closed without a number: the link does not pop the pad up by itself until Clear All or the
-    // DE's Make Final clears it.
-    bool Cancelled = false;
-};
-KeyPadState& KeyPad();
-
 class KeyPadWindow : public KaqDialog {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "core/status_store.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
+#include "link/key_pad.h"
 #include "settings/config_screen.h"
 
 namespace kaq::link {
@@ -134,6 +135,7 @@ bool LinkProvider::FencingTimeConnected() {
 void LinkProvider::ForgetCompletedAssignment() {
     link_.Data().CyranoCompletedAssignment = {};
     link_.Data().FTLinkEnabled = true;
+    KeyPad().Cancelled = false;
 }
 
 void LinkProvider::CaptureStatus(StatusRecord& s) {

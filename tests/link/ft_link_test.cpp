@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
+#include "engine/bout_data.h"
 #include "link/key_pad_window.h"
 #include "link_fixture.h"
 #include "settings/reset_all.h"
@@ -127,6 +128,37 @@ TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnecti
     EXPECT_TRUE(provider->KeyPadButtonEnabled());
     screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
     EXPECT_FALSE(provider->KeyPadButtonEnabled());
+}
+
+TEST_F(FencingTimeLinkTest, TheKeyPadPopsUpByItselfUntilClosedWithoutANumber) {
+    FencingTimeMode();
+    fencingTime.connected = true;
+    const struct {
+        const char* name;
+        CyranoRecord message;
+    } cases[] = {
+        {"hello with a competition", Msg("HELLO", {{H::Piste, "1"}, {H::Competition, "EV7"}})},
+        {"no tableau yet", Msg("DISP", {{H::Competition, "EV7"}, {H::PoolTableau, "X"}, {H::Type, "I"}})},
+        {"a tableau", Msg("DISP", {{H::Competition, "EV7"}, {H::PoolTableau, "T16"}, {H::Type, "I"}})},
+    };
+    for (const auto& c : cases) {
+        KeyPad() = {};
+        d().CyranoState = "W";
+        Receive(c.message);
+        EXPECT_TRUE(provider->KeyPadVisible()) << c.name;
+        provider->DismissKeyPad();
+        d().CyranoState = "W";
+        Receive(c.message);
+        EXPECT_FALSE(provider->KeyPadVisible()) << c.name << ", after closing without a number";
+    }
+    // Clear All lets it come up again; a running clock keeps it down.
+    provider->ForgetCompletedAssignment();
+    EXPECT_FALSE(KeyPad().Cancelled);
+    d().CyranoState = "W";
+    engine::Clock().ClockHalted = false;
+    Receive(cases[0].message);
+    EXPECT_FALSE(provider->KeyPadVisible());
+    engine::Clock().ClockHalted = true;
 }
 
 TEST_F(FencingTimeLinkTest, APoolFileSetsTheIdentifiersItHolds) {
