@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
 #include "board/board_procedures.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
@@ -13,6 +14,7 @@
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
+#include "pool/pool_mode_sheet.h"
 #include "pool/pool_progress.h"
 #include "settings/config_screen.h"
 #include "settings/strip_numbering.h"
@@ -89,7 +91,12 @@ void ApplyCompetition(const NewCompetition& n) {
         p.PoolBoutTotal = n.PoolBoutTotal;
         p.FencerListSource = QStringLiteral("FT");
         engine::SetPeriods();
-        if (n.SetUpSheet) Sheets().SetUpPool(n.FencerCount);
+        if (n.SetUpSheet) {
+            Sheets().SetUpPool(n.FencerCount);
+            // The bouts fenced before the import go onto the sheet's grid and into its counts.
+            auto* sheet = dynamic_cast<pool::PoolModeSheet*>(competition::SheetFor(CompetitionMode::Pool));
+            if (sheet && n.PoolBoutsDone > 0) sheet->Sheet().FillPoolSheetFromBouts();
+        }
     } else if (n.Mode == CompetitionMode::DirectElimination) {
         format.Kind = FormatKind::DirectElimination;
         if (n.DEFormat) format.De = *n.DEFormat;
