@@ -115,5 +115,18 @@ int main(int argc, char** argv) {
         "Go\x01Volume7\x01Move  -10   25\x01SetClock0:05.50\x01"
         "Epee\x01Skip Bout\x01\x01Null");
     Put(root + "/fuzz_net_remote_commands", "malformed.txt", "VolumeX\x01SetClock9:99.99\x01Go");
+    // A FencingTime reply: the first byte cuts it into pieces of that many plus one.
+    Put(root + "/fuzz_ft_reply", "pool.txt",
+        "\x07HTTP/1.1 200 OK\r\n\r\nPool\r\nAssignment\r\n2\r\nFalse\r\nA1\r\nFoil\r\nE\r\nP\r\n9:00\r\nR\r\n"
+        "REF Ann\r\nFRA\r\nCompetitors\r\n1\r\nF1\r\n\r\nSMITH\r\nJohn\r\n\r\nClub\r\nCLB\r\n\r\nUSA\r\nTrue\r\n"
+        "\r\n2\r\nF2\r\n\r\nDOE\r\nJane\r\n\r\nClub\r\nCLB\r\n\r\nCAN\r\nTrue\r\n\r\nBouts\r\n1\r\n\r\n1v2\r\n"
+        "3\r\n\r\nFalse\r\nFalse\r\nInProgress\r\nTeam\r\nMessageEnd\r\n");
+    Put(root + "/fuzz_ft_reply", "refused.txt", "\x02HTTP/1.1 404 Bad Request\r\n\r\n");
+    Put(root + "/fuzz_pool_file", "pool.pfti",
+        "<?xml version=\"1.0\"?><PoolData><TournamentID>T</TournamentID><PoolID>P</PoolID>"
+        "<Fencer><NumInPool>1</NumInPool><ID>F1</ID><FirstName>Ann</FirstName><LastName>Lee</LastName>"
+        "<CountryCode>USA</CountryCode><Name>ABC</Name></Fencer>"
+        "<Fencer><NumInPool>2</NumInPool><ID>F2</ID><FirstName><![CDATA[Bo]]></FirstName><LastName>Ng</LastName></Fencer>"
+        "<Bout><FencerNum1>1</FencerNum1><FencerNum2>2</FencerNum2></Bout></PoolData>");
     return 0;
 }

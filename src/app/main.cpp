@@ -14,6 +14,7 @@
 #include "engine/engine_wiring.h"
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
+#include "link/assignment_import_step.h"
 #include "link/link_provider.h"
 #include "platform/key_state.h"
 #include "pool/pool_mode_sheet.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     kaq::elimination::RegisterDESheet();
     kaq::elimination::RegisterTeamModeSheet();
     kaq::link::InstallLinkProvider();
+    kaq::link::InstallAssignmentImport();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".

@@ -158,6 +158,7 @@ private:
     void Dispatch(const QString& command);
     void WaitingHello();
     void AssignmentCheck();
+    void PopUpKeyPad();
     void SyncAnswer(const QString& command);
     void ActiveAnswer(const QString& command);
     void SendText(const QString& text);

@@ -5,6 +5,7 @@
 #include "core/status_store.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
+#include "link/key_pad.h"
 #include "settings/config_screen.h"
 
 namespace kaq::link {
@@ -23,7 +24,13 @@ CyranoLink* gInstalled = nullptr;
 }  // namespace
 
 LinkProvider::LinkProvider(CyranoSocket& socket, FencingTimeSocket& fencingTime)
-    : socket_(socket), fencingTime_(fencingTime), link_(socket, fencingTime) {}
+    : socket_(socket),
+      fencingTime_(fencingTime),
+      ftClient_(fencingTime),
+      requesting_(fencingTime, ftClient_),
+      link_(socket, requesting_) {
+    ftClient_.SetReplyHandler([this](const QByteArray& reply) { TakeFencingTimeReply(reply); });
+}
 
 bool LinkProvider::On() {
     return link_.Data().CyranoOn;
@@ -128,6 +135,7 @@ bool LinkProvider::FencingTimeConnected() {
 void LinkProvider::ForgetCompletedAssignment() {
     link_.Data().CyranoCompletedAssignment = {};
     link_.Data().FTLinkEnabled = true;
+    KeyPad().Cancelled = false;
 }
 
 void LinkProvider::CaptureStatus(StatusRecord& s) {
@@ -174,6 +182,7 @@ void InstallLinkProvider() {
     static LinkProvider provider(socket, fencingTime);
     socket.Deliver(&provider.Controller());
     fencingTime.Deliver(&provider.Controller());
+    fencingTime.DeliverReplies(&provider.FencingTime());
     socket.Open();
     FollowTraffic(provider.Controller());
     gInstalled = &provider.Controller();

@@ -3,6 +3,7 @@
 
 #include "core/tournament_link.h"
 #include "link/cyrano_link.h"
+#include "link/ft_client.h"
 #include "link/qt_sockets.h"
 
 // The tournament link as the rest of the program asks for it (core/tournament_link.h), over the
@@ -36,6 +37,11 @@ public:
     QString EventId() override;
     QString MatchId() override;
 
+    bool ImportPoolFile(const QString& path) override;
+    void ShowKeyPad() override;
+    bool KeyPadVisible() override;
+    bool KeyPadButtonEnabled() override;
+    void DismissKeyPad() override;
     bool FencingTimeConnected() override;
     void ForgetCompletedAssignment() override;
 
@@ -45,9 +51,31 @@ public:
     void WriteEndLog() override;
     void Close() override;
 
+    // The FencingTime requests and their replies.
+    FtClient& FencingTime() { return ftClient_; }
+
 private:
+    // The link's view of the FencingTime socket: what it sends awaits its reply.
+    class RequestingSocket final : public FencingTimeSocket {
+    public:
+        RequestingSocket(FencingTimeSocket& socket, FtClient& client) : socket_(socket), client_(client) {}
+        bool Connected() const override { return socket_.Connected(); }
+        bool Connecting() const override { return socket_.Connecting(); }
+        void Connect(const QString& host, quint16 port) override { socket_.Connect(host, port); }
+        void Close() override { socket_.Close(); }
+        void Send(const QByteArray& bytes) override { client_.Send(bytes); }
+
+    private:
+        FencingTimeSocket& socket_;
+        FtClient& client_;
+    };
+
+    void TakeFencingTimeReply(const QByteArray& reply);
+
     CyranoSocket& socket_;
     FencingTimeSocket& fencingTime_;
+    FtClient ftClient_;
+    RequestingSocket requesting_;
     CyranoLink link_;
 };
 

@@ -4,6 +4,7 @@
 #include <QNetworkDatagram>
 
 #include "link/cyrano_link.h"
+#include "link/ft_client.h"
 
 namespace kaq::link {
 
@@ -53,9 +54,21 @@ void UdpCyranoSocket::ReadAll() {
 TcpFencingTimeSocket::TcpFencingTimeSocket() {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         if (link_) link_->FencingTimeSettled();
+        if (client_) client_->Connected();
     });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (link_) link_->FencingTimeSettled();
+        if (!client_) return;
+        // Before the connection this is a failed attempt; after it, the end of the reply's wait.
+        client_->ConnectFailed();
+        client_->Closed();
+    });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray piece = socket_.readAll();
+        if (client_) client_->Data(piece);
+    });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        if (client_) client_->Closed();
     });
 }
 

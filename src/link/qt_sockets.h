@@ -11,6 +11,7 @@
 namespace kaq::link {
 
 class CyranoLink;
+class FtClient;
 
 class UdpCyranoSocket : public QObject, public CyranoSocket {
     Q_OBJECT
@@ -37,6 +38,8 @@ class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {
 public:
     TcpFencingTimeSocket();
     void Deliver(CyranoLink* link) { link_ = link; }
+    // The connection's progress and the reply's pieces go to `client` as well.
+    void DeliverReplies(FtClient* client) { client_ = client; }
 
     bool Connected() const override;
     bool Connecting() const override;
@@ -47,6 +50,7 @@ public:
 private:
     QTcpSocket socket_;
     CyranoLink* link_ = nullptr;
+    FtClient* client_ = nullptr;
 };
 
 }  // namespace kaq::link

@@ -4,10 +4,12 @@
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
+#include "core/tournament_link.h"
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
+#include "link/key_pad.h"
 #include "settings/config_screen.h"
 #include "settings/strip_numbering.h"
 
@@ -144,6 +146,9 @@ void CyranoLink::WaitingHello() {
     s.AssignedVisible = true;
     if (!competition.isEmpty()) {
         s.AssignedText = QStringLiteral("Competition ") + competition;
+        const bool deSheetUp =
+            Competition().CompetitionMode == CompetitionMode::DirectElimination && Sheets().AnySheetVisible();
+        if (fencingTime_.Connected() && !deSheetUp && !d_.AssignmentLoaded) PopUpKeyPad();
     } else {
         s.AssignedText = QStringLiteral("Not Assigned");
         s.CyranoBeginEnabled = true;
@@ -153,6 +158,13 @@ void CyranoLink::WaitingHello() {
     d_.AssignmentReady = !competition.isEmpty();
     emit s.changed();
     if (s.AutoBegin && d_.AssignmentReady) Begin();
+}
+
+// The DE bout key pad comes up by itself while the clock is halted, unless the operator closed it
+// without a number.
+void CyranoLink::PopUpKeyPad() {
+    if (KeyPad().Cancelled || !engine::Clock().ClockHalted || Link().KeyPadVisible()) return;
+    Link().ShowKeyPad();
 }
 
 void CyranoLink::AssignmentCheck() {
@@ -180,12 +192,14 @@ void CyranoLink::AssignmentCheck() {
     if (d_.AssignedBoutComplete) ready = false;
     if (d_.CyranoFencerIds[0] == Field(m.LeftFencer, F::Id) && d_.CyranoFencerIds[1] == Field(m.RightFencer, F::Id))
         ready = false;
+    if (a.PoolTableau == QLatin1String("T") && !d_.AssignmentLoaded && d_.FTLinkEnabled) PopUpKeyPad();
     d_.AssignmentReady = ready;
 
     if (!ready) {
         if (d_.AssignedBoutComplete) s.AssignedText = QStringLiteral("All Bouts Complete");
         WaitAgain();
         d_.AssignmentLoaded = false;
+        if (poolTableau == QLatin1String("X") && connected) PopUpKeyPad();
         d_.LastAssignmentKey = key;
         emit s.changed();
         return;

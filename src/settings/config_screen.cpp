@@ -104,7 +104,8 @@ void ConfigScreen::Reset() {
          {&tmrMedCall_, &tmrTechCall_, &tmrCloseConfig_, &tmrCloseScoreSheets_, &tmrAutoEnd_, &tmrFTPInfo_})
         t->stop();
     visible_ = undoOffered_ = medCallOn_ = techCallOn_ = false;
-    ClearAllEnabled = QuickSetupEnabled = KeyPadEnabled = true;
+    ClearAllEnabled = QuickSetupEnabled = true;
+    KeyPadEnabled = false;
     LocalControl = true;
     UseCyrano = EnCyrano = false;
     LocalControlEnabled = UseCyranoEnabled = EnCyranoEnabled = true;

@@ -45,7 +45,7 @@ public:
     QString ClearAllCaption() const { return undoOffered_ ? kUndoCaption : kClearAllCaption; }
     bool ClearAllEnabled = true;
     bool QuickSetupEnabled = true;
-    bool KeyPadEnabled = true;
+    bool KeyPadEnabled = false;  // the FencingTime link mode with its socket connected
     // The link-mode boxes "Local", "FT<>KAQ", "Cyrano<>KAQ" and the Cyrano panel.
     bool LocalControl = true, UseCyrano = false, EnCyrano = false;
     bool LocalControlEnabled = true, UseCyranoEnabled = true, EnCyranoEnabled = true;

@@ -30,6 +30,9 @@
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
 #include "core/about.h"
+#include "link/key_pad_window.h"
+#include "link/pool_file_import.h"
+#include "link/pool_file_window.h"
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/diagnostics.h"
@@ -597,6 +600,39 @@ void ShowPictureSources(const Look& look) {
     look(&panel);
 }
 
+// The pool-file window after a pool of three: the document's tree, its nodes, fencers and bouts.
+void ShowPoolFileWindow(const Look& look) {
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><PoolData><TournamentID>T-77</TournamentID><TournamentName>Autumn Open"
+        "</TournamentName><EventID>E-5</EventID><EventName>Senior Epee</EventName><EventDate>2026-10-03</EventDate>"
+        "<EventTime>09:30</EventTime><Strip>4</Strip><PoolID>P-12</PoolID>"
+        "<Fencer><NumInPool>1</NumInPool><ID>F1</ID><FirstName>Anna</FirstName><MiddleName>Maria</MiddleName>"
+        "<LastName>Karlsson</LastName><CountryCode>SWE</CountryCode><Name>Malmo FK</Name></Fencer>"
+        "<Fencer><NumInPool>2</NumInPool><ID>F2</ID><FirstName>Marie</FirstName><LastName>Dupont</LastName>"
+        "<CountryCode>FRA</CountryCode><Name>SR</Name></Fencer>"
+        "<Fencer><NumInPool>3</NumInPool><ID>F3</ID><FirstName>Giulia</FirstName><LastName>Rossi</LastName>"
+        "<CountryCode>ITA</CountryCode><Name>CS</Name></Fencer>"
+        "<Bout><FencerNum1>1</FencerNum1><FencerNum2>2</FencerNum2></Bout>"
+        "<Bout><FencerNum1>3</FencerNum1><FencerNum2>1</FencerNum2></Bout>"
+        "<Bout><FencerNum1>2</FencerNum1><FencerNum2>3</FencerNum2></Bout></PoolData>";
+    link::PoolFileWindow* window = link::ThePoolFileWindow();
+    if (const auto file = link::DecodePoolFile(xml)) window->ShowFile(*file);
+    window->openDialog();
+    Settle();
+    look(window);
+    link::DestroyPoolFileWindow();
+}
+
+// The key pad with a bout number half typed.
+void ShowKeyPad(const Look& look) {
+    link::KeyPadWindow* window = link::TheKeyPadWindow();
+    window->Open();
+    for (int key : {1, 2}) window->PressKey(key);
+    Settle();
+    look(window);
+    link::DestroyKeyPadWindow();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -704,6 +740,8 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmFencerDataInput"), ShowFencerEntry},
         {QStringLiteral("frmExploreIn"), ShowExploreIn},
         {QStringLiteral("frmExploreOut"), ShowExploreOut},
+        {QStringLiteral("frmGetPFTI"), ShowPoolFileWindow},
+        {QStringLiteral("frmKeyPad"), ShowKeyPad},
         {QStringLiteral("frmCyrano"), ShowCyranoMonitor},
     };
     return shots;

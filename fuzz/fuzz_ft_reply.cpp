@@ -1,0 +1,32 @@
+#include <QByteArray>
+
+#include "link/ft_import.h"
+#include "link/ft_reply.h"
+
+// The FencingTime reply as it arrives: the first byte cuts the rest into pieces of that many plus
+// one; whatever the collector takes whole goes through the grammar and the import.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const qsizetype step = data[0] + 1;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    kaq::link::ReplyCollector collector;
+    collector.Begin();
+    kaq::link::ReplyState state = kaq::link::ReplyState::Waiting;
+    for (qsizetype at = 0; at < bytes.size() && state == kaq::link::ReplyState::Waiting; at += step)
+        state = collector.Take(bytes.mid(at, step));
+    if (collector.Reply().size() > kaq::link::kMaxReplyBytes + step) __builtin_trap();
+    const QByteArray reply = state == kaq::link::ReplyState::Complete ? collector.Reply() : bytes;
+    const auto parsed = kaq::link::ParseReply(reply);
+    if (!parsed) return 0;
+    for (const kaq::link::NewCompetition& n : kaq::link::ImportReply(*parsed, {})) {
+        if (n.FencerCount < 0 || n.FencerCount > 16) __builtin_trap();
+        for (const auto& row : n.Order)
+            for (int column : {0, 1})
+                if (row[column] < -1 || row[column] > n.FencerCount) __builtin_trap();
+        for (const QString& line : n.OrderLines)
+            if (!kaq::pool::ParseEntry(line)) __builtin_trap();
+        if (n.Effect == kaq::link::ImportEffect::Replace && n.Mode == kaq::CompetitionMode::Pool && n.OrderLines.isEmpty())
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "link/apply_competition.h"
+
+#include <QFile>
+
+#include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
+#include "board/board_procedures.h"
+#include "core/competition_sheets.h"
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "core/message_box.h"
+#include "core/status_store.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_data.h"
+#include "engine/start_up.h"
+#include "engine/status_files.h"
+#include "pool/pool_mode_sheet.h"
+#include "pool/pool_progress.h"
+#include "settings/config_screen.h"
+#include "settings/strip_numbering.h"
+
+namespace kaq::link {
+namespace {
+
+void ApplyStrip(const QString& strip) {
+    if (strip.trimmed().isEmpty()) return;
+    settings::ConfigScreen& s = settings::TheConfigScreen();
+    if (s.StripText() == strip) return;
+    QString name = strip;
+    const int number = settings::StripNameToNumber(name, engine::StartUpFiles().StripNames);
+    s.CommitStrip(number > 1023 ? QString::number(number) : strip);
+}
+
+void ApplyBout(const NewCompetition& n) {
+    if (n.BoutWeapon) {
+        // One step onto the weapon, so it comes with all a weapon change does.
+        BoardFocus().Flags.SheetOpen = true;
+        engine::Bout().Weapon = engine::WeaponBefore(*n.BoutWeapon);
+        engine::NextWeapon();
+    }
+    if (n.Priority) {
+        std::optional<Side>& p = engine::Bout().Priority;
+        p = *n.Priority > 0 ? std::optional(Side::Right) : *n.Priority < 0 ? std::optional(Side::Left) : std::nullopt;
+    }
+    if (n.PClockMarkMs) engine::Clock().PClockMarkMs = *n.PClockMarkMs;
+    if (n.ScoreLeft) engine::Bout().ScoreLeft = *n.ScoreLeft;
+    if (n.ScoreRight) engine::Bout().ScoreRight = *n.ScoreRight;
+}
+
+void RemoveOldState() {
+    for (const char* name : {"undo", "status", "BoutStatus"}) QFile::remove(StateFilePath(QLatin1String(name)));
+}
+
+}  // namespace
+
+void ShowNotices(const QStringList& notices, const QString& title) {
+    if (notices.isEmpty()) return;
+    ShowMessage(notices.join(QLatin1Char('\n')), QString(), QStringLiteral(" "), title);
+}
+
+void ApplyCompetition(const NewCompetition& n) {
+    if (!n.ToastText.isEmpty()) ShowToast(n.ToastText, true, 0, n.ToastCaption);
+    if (n.Effect == ImportEffect::Nothing) return;
+    CompetitionState& c = Competition();
+    if (n.Effect == ImportEffect::TeamMode) {
+        c.CompetitionMode = CompetitionMode::Team;
+        return;
+    }
+    if (!MainModule().RestoringStatus) Sheets().ClearAll();
+    if (n.Effect == ImportEffect::ClearOnly) {
+        c.CompetitionMode = CompetitionMode::SingleBout;
+        engine::SetBoutFormat();
+        return;
+    }
+
+    competition::CompetitionProgress& p = competition::Progress();
+    c.Fencers = n.Fencers;
+    c.FencerCount = n.FencerCount;
+    c.CompetitionMode = n.Mode;
+    if (n.CyranoMatches) CompetitionData().CyranoMatches = *n.CyranoMatches;
+    ApplyStrip(n.Strip);
+    FormatOptions format = Settings().Format();
+    if (n.Mode == CompetitionMode::Pool) {
+        format.Kind = FormatKind::Pool;
+        Settings().SetFormat(format);
+        CompetitionData().Pool.BoutResults = n.BoutResults;
+        CompetitionData().Pool.PoolBoutOrder = n.Order;
+        pool::Progress().ImportedOrder = n.OrderLines;
+        pool::Progress().PoolBoutsDone = n.PoolBoutsDone;
+        p.PoolSize = n.FencerCount;
+        p.PoolBoutTotal = n.PoolBoutTotal;
+        p.FencerListSource = QStringLiteral("FT");
+        engine::SetPeriods();
+        if (n.SetUpSheet) {
+            Sheets().SetUpPool(n.FencerCount);
+            // The bouts fenced before the import go onto the sheet's grid and into its counts.
+            auto* sheet = dynamic_cast<pool::PoolModeSheet*>(competition::SheetFor(CompetitionMode::Pool));
+            if (sheet && n.PoolBoutsDone > 0) sheet->Sheet().FillPoolSheetFromBouts();
+        }
+    } else if (n.Mode == CompetitionMode::DirectElimination) {
+        format.Kind = FormatKind::DirectElimination;
+        if (n.DEFormat) format.De = *n.DEFormat;
+        Settings().SetFormat(format);
+        DEBoutRecord& final = CompetitionData().DE.DE8Bouts[kDEFinal];
+        if (n.DEBout.RightScore) final.Fields[kDERightScore] = static_cast<std::int16_t>(*n.DEBout.RightScore);
+        if (n.DEBout.LeftScore) final.Fields[kDELeftScore] = static_cast<std::int16_t>(*n.DEBout.LeftScore);
+        final.Fields[kDERightWon] = n.DEBout.RightWon ? -1 : 0;
+        final.Fields[kDELeftWon] = n.DEBout.LeftWon ? -1 : 0;
+        p.DETableSize = 8;
+        p.DE8BoutNumber = 1;
+        p.DE16BoutNumber = 0;
+        engine::SetPeriods();
+        Sheets().SetUpDETable(8);
+    } else if (n.Mode == CompetitionMode::Team) {
+        format.Kind = FormatKind::Team;
+        Settings().SetFormat(format);
+        CompetitionData().Team = n.Team;
+        c.TeamBout = n.TeamBout;
+        engine::SetPeriods();
+        Sheets().SetUpTeamMatch();
+        if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
+    }
+    ApplyBout(n);
+    RemoveOldState();
+    engine::SaveStatus(QStringLiteral("status"));
+    ShowNotices(n.Notices, QStringLiteral("Assignment"));
+}
+
+}  // namespace kaq::link

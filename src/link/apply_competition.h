@@ -1,0 +1,24 @@
+#pragma once
+#include "link/new_competition.h"
+
+// The one step that puts an imported competition in place, through what the program already has:
+// Clear All, the competitors, the competition's tables and counts, the sheet's own set-up, the
+// bout's weapon, priority and P-clock, the strip, and a fresh status file (undo.kaq and
+// BoutStatus.kaq of the old competition gone). The link's own state is its caller's.
+namespace kaq::link {
+
+// The DE bout of an import is bout 7 of the table of 8; these are its record's fields.
+inline constexpr int kDEFinal = 7;
+inline constexpr int kDELeftScore = 12;
+inline constexpr int kDERightScore = 13;
+inline constexpr int kDELeftWon = 14;
+inline constexpr int kDERightWon = 15;
+
+// Puts `n` in place as its effect says; notices and its toast are shown. Nothing for an effect
+// of Nothing beyond the notices.
+void ApplyCompetition(const NewCompetition& n);
+
+// Shows an import's notices, one message box for them all.
+void ShowNotices(const QStringList& notices, const QString& title);
+
+}  // namespace kaq::link

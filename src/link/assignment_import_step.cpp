@@ -1,0 +1,54 @@
+#include "link/assignment_import_step.h"
+
+#include <QCoreApplication>
+
+#include "competition/competition_state.h"
+#include "core/competition_sheets.h"
+#include "core/kaq_state.h"
+#include "core/status_store.h"
+#include "link/apply_competition.h"
+#include "link/assignment_import_team.h"
+#include "link/link_provider.h"
+
+namespace kaq::link {
+
+void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
+    if (request.MatchCount == 0) return;
+    const CyranoLink* link = InstalledLink();
+    const std::vector<CyranoRecord>& stored = CompetitionData().CyranoMatches;
+    AssignmentInput in;
+    const std::size_t count = std::min<std::size_t>(stored.size(), static_cast<std::size_t>(request.MatchCount) + 1);
+    in.Matches.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(count));
+    in.Mode = Competition().CompetitionMode;
+    in.Protocol = request.Protocol;
+    in.CollectState = request.CollectState;
+    in.CurrentFencers = Competition().Fencers;
+    in.Names = competition::Progress().Names;
+    in.OrderFolder = QCoreApplication::applicationDirPath();
+    if (link) {
+        in.Current = link->Data().CyranoMatch;
+        in.AssignedTeamBout = link->Data().AssignedTeamBout;
+    }
+    in.TeamSidesSwapped = Sheets().UpNext().TeamSidesSwapped;
+    in.RelayOrder = CompetitionData().Team.RelayOrder;
+    if (in.RelayOrder.size() != 9) in.RelayOrder = UsualRelayOrder(in.TeamSidesSwapped);
+
+    NewCompetition n;
+    switch (in.Mode) {
+    case CompetitionMode::Pool: n = PoolFromAssignment(in); break;
+    case CompetitionMode::DirectElimination: n = DEFromAssignment(in); break;
+    case CompetitionMode::Team: n = in.Protocol ? TeamBoutFromAssignment(in) : TeamMatchFromAssignment(in); break;
+    default: return;
+    }
+    ApplyCompetition(n);
+    // What was refused, or left nothing to fence, imports no fencer: the walk then ends the
+    // assignment as complete.
+    if (n.Effect != ImportEffect::Replace) Competition().FencerCount = 0;
+}
+
+void InstallAssignmentImport() {
+    static CyranoAssignmentImport import;
+    Provider<AssignmentImport>::Install(&import);
+}
+
+}  // namespace kaq::link

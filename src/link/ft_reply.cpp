@@ -1,0 +1,282 @@
+#include "link/ft_reply.h"
+
+#include "platform/cp1252.h"
+
+namespace kaq::link {
+namespace {
+
+const QByteArray kMessageEnd = QByteArrayLiteral("MessageEnd");
+const QByteArray kBadRequest = QByteArrayLiteral("HTTP/1.1 400 Bad Request");
+const QByteArray kNotFound = QByteArrayLiteral("HTTP/1.1 404 Bad Request");
+
+QByteArray HostLine(const QString& host) {
+    return QByteArrayLiteral("Host: ") + platform::ToCp1252(host) + QByteArrayLiteral(":50712\r\n\r\n");
+}
+
+// The reply's lines as the scratch file gives them back: the quoted item split at CR or CR LF
+// (an LF alone stays in its line).
+QStringList ReplyLines(const QByteArray& reply) {
+    const QByteArray text = '"' + reply + '"';
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') continue;
+        lines << platform::FromCp1252(text.mid(start, i - start));
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines << platform::FromCp1252(text.mid(start));
+    return lines;
+}
+
+struct Malformed {
+    QString Why;
+};
+
+class Lines {
+public:
+    explicit Lines(QStringList lines) : lines_(std::move(lines)) {}
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    QString Next(const char* what) {
+        if (AtEnd()) throw Malformed{QStringLiteral("the reply ends before the %1").arg(QLatin1String(what))};
+        return lines_[next_++];
+    }
+    void Key(const char* word) {
+        const QString line = Next(word);
+        if (line != QLatin1String(word))
+            throw Malformed{QStringLiteral("\"%1\" stands where \"%2\" belongs").arg(line.left(40), QLatin1String(word))};
+    }
+    int Whole(const char* what) {
+        const QString line = Next(what);
+        bool ok = false;
+        const int value = line.trimmed().toInt(&ok);
+        if (!ok) throw Malformed{QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), line.left(40))};
+        return value;
+    }
+
+private:
+    QStringList lines_;
+    qsizetype next_ = 0;
+};
+
+std::optional<int> Score(const QString& line, const QString& where, QStringList& notices) {
+    if (line.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int value = line.trimmed().toInt(&ok);
+    if (ok && value >= 0 && value <= 99) return value;
+    notices << QStringLiteral("The score \"%1\" of %2 is not a score; it is left out.").arg(line.left(20), where);
+    return std::nullopt;
+}
+
+std::optional<qint32> PClock(const QString& line, QStringList& notices) {
+    if (line.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint32 value = line.trimmed().toInt(&ok);
+    if (ok) return value;
+    notices << QStringLiteral("The P-clock value \"%1\" is not a number; it is left out.").arg(line.left(20));
+    return std::nullopt;
+}
+
+// Competitor record lines 2 to 12.
+void ReadCompetitor(Lines& in, FtCompetitor& c) {
+    c.Id = in.Next("fencer id");
+    c.Text1 = in.Next("fencer record");
+    c.LastName = in.Next("family name");
+    c.FirstName = in.Next("given name");
+    c.MiddleName = in.Next("middle name");
+    c.ClubName = in.Next("club name");
+    c.ClubAbbrev = in.Next("club abbreviation");
+    c.Text2 = in.Next("fencer record");
+    c.CountryCode = in.Next("country code");
+    c.StatusFlag = in.Next("fencer record");
+    c.Flag = in.Next("fencer record");
+}
+
+// Reads one Pool block after its header; false when the reading ends with it.
+bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
+    in.Key("Assignment");
+    pool.FencerCount = in.Whole("number of competitors");
+    if (pool.FencerCount < 0 || pool.FencerCount > 16)
+        throw Malformed{QStringLiteral("a pool of %1 fencers; 16 is the maximum").arg(pool.FencerCount)};
+    pool.Complete = in.Next("completion line") == QLatin1String("True");
+    if (pool.Complete) return false;
+    pool.Strip = in.Next("strip");
+    pool.Weapon = in.Next("weapon");
+    pool.EventId = in.Next("event");
+    pool.Phase = in.Next("phase");
+    pool.StartTime = in.Next("start time");
+    pool.RefereeId = in.Next("referee");
+    pool.RefereeName = in.Next("referee");
+    pool.RefereeNation = in.Next("referee");
+    in.Key("Competitors");
+    for (int i = 0; i < pool.FencerCount; ++i) {
+        FtCompetitor c;
+        c.Number = in.Whole("fencer number");
+        ReadCompetitor(in, c);
+        if (c.Number < 1 || c.Number > pool.FencerCount) {
+            notices << QStringLiteral("Fencer number %1 (%2) is not a place in this pool of %3; the fencer is left out.")
+                           .arg(c.Number)
+                           .arg(c.LastName.left(30))
+                           .arg(pool.FencerCount);
+            continue;
+        }
+        pool.Competitors.push_back(c);
+    }
+    in.Key("Bouts");
+    const int bouts = pool.FencerCount >= 2 ? pool.FencerCount * (pool.FencerCount - 1) / 2 : 0;
+    for (int i = 0; i < bouts; ++i) {
+        FtBout b;
+        b.Number = in.Whole("bout number");
+        in.Next("bout record");
+        b.Pair = in.Next("bout's fencers");
+        const QString where = QStringLiteral("bout %1").arg(b.Number);
+        b.RightScore = Score(in.Next("score"), where, notices);
+        b.LeftScore = Score(in.Next("score"), where, notices);
+        b.RightWon = in.Next("bout record") == QLatin1String("True");
+        b.LeftWon = in.Next("bout record") == QLatin1String("True");
+        const qsizetype v = b.Pair.indexOf(QLatin1Char('v'));
+        bool okRight = false, okLeft = false;
+        if (v >= 0) {
+            b.Right = b.Pair.left(v).trimmed().toInt(&okRight);
+            b.Left = b.Pair.mid(v + 1).trimmed().toInt(&okLeft);
+        }
+        if (b.Number < 1 || b.Number > 120) {
+            notices << QStringLiteral("Bout number %1 is outside 1 to 120; the bout is left out.").arg(b.Number);
+            continue;
+        }
+        if (!okRight || !okLeft || b.Right < 1 || b.Left < 1 || b.Right > pool.FencerCount ||
+            b.Left > pool.FencerCount || b.Right == b.Left) {
+            notices << QStringLiteral("Bout %1 (\"%2\") does not name two fencers of this pool; it is left out.")
+                           .arg(b.Number)
+                           .arg(b.Pair.left(20));
+            continue;
+        }
+        pool.Bouts.push_back(b);
+    }
+    return in.Next("continuation line") == QLatin1String("InProgress");
+}
+
+bool ReadDE(Lines& in, FtDEBlock& de, QStringList& notices) {
+    in.Key("Assignment");
+    de.Format = in.Next("bout format");
+    de.Bout = in.Next("DE bout");
+    in.Next("DE record");
+    de.Complete = in.Next("completion line") == QLatin1String("True");
+    if (de.Complete) return false;
+    de.Strip = in.Next("strip");
+    de.Weapon = in.Next("weapon");
+    de.EventId = in.Next("event");
+    de.Phase = in.Next("phase");
+    de.PoolTableau = in.Next("tableau");
+    de.Match = in.Next("match");
+    de.Round = in.Next("round");
+    de.StartTime = in.Next("start time");
+    de.RefereeId = in.Next("referee");
+    de.RefereeName = in.Next("referee");
+    de.RefereeNation = in.Next("referee");
+    in.Key("RightFencer");
+    ReadCompetitor(in, de.Right);
+    in.Key("LeftFencer");
+    ReadCompetitor(in, de.Left);
+    in.Key("RightBoutData");
+    de.RightScore = Score(in.Next("score"), QStringLiteral("the right fencer"), notices);
+    de.RightWon = in.Next("bout data") == QLatin1String("True");
+    in.Next("bout data");
+    in.Next("bout data");
+    in.Key("LeftBoutData");
+    de.LeftScore = Score(in.Next("score"), QStringLiteral("the left fencer"), notices);
+    de.LeftWon = in.Next("bout data") == QLatin1String("True");
+    in.Next("bout data");
+    in.Next("bout data");
+    in.Key("BoutData");
+    de.Priority = in.Next("priority");
+    de.PClockFirst = PClock(in.Next("P-clock"), notices);
+    de.PClockSecond = PClock(in.Next("P-clock"), notices);
+    return in.Next("continuation line") == QLatin1String("InProgress");
+}
+
+}  // namespace
+
+QByteArray EventRequest(const QString& eventId, const QString& phase, const QString& poolNumber, const QString& host) {
+    return QByteArrayLiteral("GET /kaq/event/") + platform::ToCp1252(eventId) + QByteArrayLiteral("/round/") + platform::ToCp1252(phase) +
+           QByteArrayLiteral("/pool/") + platform::ToCp1252(poolNumber) + QByteArrayLiteral("/ HTTP/1.0\r\n") + HostLine(host);
+}
+
+QByteArray DEBoutRequest(const QString& boutNumber, const QString& host) {
+    return QByteArrayLiteral("GET /kaq/debout/") + platform::ToCp1252(boutNumber) + QByteArrayLiteral("/ HTTP/1.0\r\n") +
+           HostLine(host);
+}
+
+void ReplyCollector::Begin() {
+    buffer_.clear();
+    waiting_ = true;
+}
+
+bool ReplyCollector::Holds(const QByteArray& word, qsizetype from) const {
+    return buffer_.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
+}
+
+ReplyState ReplyCollector::Take(const QByteArray& piece) {
+    if (!waiting_) return ReplyState::Idle;
+    const qsizetype before = buffer_.size();
+    buffer_ += piece;
+    // A word split over two pieces is found all the same: the search starts far enough back.
+    if (Holds(kMessageEnd, before)) {
+        waiting_ = false;
+        return ReplyState::Complete;
+    }
+    if (Holds(kBadRequest, before) || Holds(kNotFound, before)) {
+        waiting_ = false;
+        return ReplyState::Refused;
+    }
+    if (buffer_.size() > kMaxReplyBytes) {
+        waiting_ = false;
+        buffer_.clear();
+        return ReplyState::TooLong;
+    }
+    return ReplyState::Waiting;
+}
+
+bool ReplyCollector::Abandon() {
+    const bool was = waiting_;
+    waiting_ = false;
+    return was;
+}
+
+QByteArray ScratchFileBytes(const QByteArray& reply) {
+    return '"' + reply + QByteArrayLiteral("\"\r\n");
+}
+
+std::optional<FtReply> ParseReply(const QByteArray& reply, QString* why) {
+    FtReply out;
+    Lines in(ReplyLines(reply));
+    try {
+        while (!in.AtEnd()) {
+            const QString line = in.Next("block");
+            FtBlock block;
+            if (line == QLatin1String("Team")) {
+                block.Kind = BlockKind::Team;
+                out.Blocks.push_back(block);
+                continue;
+            }
+            bool goOn = false;
+            if (line == QLatin1String("Pool")) {
+                block.Kind = BlockKind::Pool;
+                goOn = ReadPool(in, block.Pool, out.Notices);
+            } else if (line == QLatin1String("DE")) {
+                block.Kind = BlockKind::DE;
+                goOn = ReadDE(in, block.DE, out.Notices);
+            } else {
+                continue;
+            }
+            out.Blocks.push_back(std::move(block));
+            if (!goOn) break;
+        }
+    } catch (const Malformed& m) {
+        if (why) *why = m.Why;
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace kaq::link

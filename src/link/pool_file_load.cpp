@@ -1,0 +1,30 @@
+#include "link/pool_file_load.h"
+
+#include "competition/competition_state.h"
+#include "competition/lookup_lists.h"
+#include "core/competition_sheets.h"
+#include "core/message_box.h"
+#include "link/pool_file_window.h"
+#include "pool/pool_progress.h"
+
+namespace kaq::link {
+
+std::optional<PoolFile> LoadPoolFile(const QString& path, QString* why) {
+    std::optional<PoolFile> file = ReadPoolFile(path, why);
+    if (!file) return std::nullopt;
+    ThePoolFileWindow()->ShowFile(*file);
+    QStringList notices = file->Notices;
+    if (notices.removeAll(kTooManyFencersText) > 0) ShowMessage(kTooManyFencersText, QString(), QStringLiteral(" "), kTooManyFencersTitle);
+    if (!notices.isEmpty())
+        ShowMessage(notices.join(QLatin1Char('\n')), QString(), QStringLiteral(" "), QStringLiteral("Pool File"));
+
+    Sheets().ClearFencerList();
+    FencerTable& fencers = Competition().Fencers;
+    const std::vector<FencerRecord> competitors =
+        PoolFileCompetitors(*file, fencers, competition::Progress().Names, competition::Lookups());
+    for (std::size_t i = 0; i < competitors.size(); ++i) fencers[i] = competitors[i];
+    pool::Progress().ImportedOrder = PoolFileOrderLines(*file);
+    return file;
+}
+
+}  // namespace kaq::link

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include "core/data_folder.h"
+#include "core/kaq_state.h"
+#include "core/message_box.h"
+#include "link/assignment_import_step.h"
+#include "link/ft_reply.h"
+#include "engine/bout_data.h"
+#include "link/key_pad_window.h"
+#include "link_fixture.h"
+#include "settings/reset_all.h"
+
+namespace kaq::link::test {
+namespace {
+
+QByteArray FixtureBytes(const char* name) {
+    QFile f(qEnvironmentVariable("KAQ_FIXTURES") + QStringLiteral("/link/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+CyranoRecord PoolDisp(int match, const QString& right, const QString& left, const QString& rs = "U",
+                      const QString& ls = "U") {
+    CyranoRecord r = Msg("DISP", {{H::Competition, "C1"},
+                                  {H::Phase, "1"},
+                                  {H::PoolTableau, "P3"},
+                                  {H::Match, QString::number(match)},
+                                  {H::Type, "I"},
+                                  {H::Weapon, "E"},
+                                  {H::Stopwatch, "3:00"}});
+    Field(r.RightFencer, F::Id) = right;
+    Field(r.RightFencer, F::Name) = right + " ANN";
+    Field(r.RightFencer, F::Status) = rs;
+    Field(r.LeftFencer, F::Id) = left;
+    Field(r.LeftFencer, F::Name) = left + " BOB";
+    Field(r.LeftFencer, F::Status) = ls;
+    return r;
+}
+
+class FencingTimeLinkTest : public LinkTest {
+public:
+    void SetUp() override {
+        LinkTest::SetUp();
+        QDir().mkpath(DataFolderPath());
+        QFile::remove(DataFolderPath() + kScratchFileName);
+        ShowToast(QString(), false, 0, QString());
+    }
+    void TearDown() override {
+        DestroyKeyPadWindow();
+        DestroyToast();
+        KeyPad() = {};
+        LinkTest::TearDown();
+    }
+    static QString Toast() { return ToastWindow()->findChild<QLabel*>("lblMessage")->text(); }
+    FtClient& client() { return provider->FencingTime(); }
+};
+
+TEST_F(FencingTimeLinkTest, ADispSendsTheEventRequestAndTheReplyBecomesThePool) {
+    FencingTimeMode();
+    fencingTime.connected = true;
+    Receive(PoolDisp(1, "A", "B"));
+    EXPECT_EQ(fencingTime.sent, EventRequest("C1", "1", "3", kServer));
+    // The reply in three pieces, one cut inside its end word.
+    const QByteArray reply = FixtureBytes("reply_pool.txt");
+    const qsizetype end = reply.indexOf("MessageEnd");
+    client().Data(reply.left(40));
+    client().Data(reply.mid(40, end + 4 - 40));
+    EXPECT_EQ(Competition().FencerCount, 0);
+    client().Data(reply.mid(end + 4));
+    EXPECT_EQ(Competition().FencerCount, 3);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(Competition().Fencers[1].LastName, "De");
+    EXPECT_EQ(d().CyranoState, "Active");
+    EXPECT_TRUE(d().AssignmentLoaded);
+    EXPECT_EQ(screen().AssignedText, "Pool 3");
+    EXPECT_EQ(CompetitionData().CyranoMatches.size(), 3u);
+    QFile scratch(DataFolderPath() + kScratchFileName);
+    ASSERT_TRUE(scratch.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scratch.readAll(), ScratchFileBytes(reply));
+}
+
+TEST_F(FencingTimeLinkTest, AnErrorReplyOrAnEarlyCloseLeavesTheCompetition) {
+    for (const bool close : {false, true}) {
+        ShowToast(QString(), false, 0, QString());
+        Competition().FencerCount = 4;
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        client().Send("GET");
+        if (close) {
+            client().Data("HTTP/1.1 200 OK\r\n\r\nPool\r\nAssignment\r\n");
+            client().Closed();
+        } else {
+            client().Data("HTTP/1.1 404 Bad Request\r\n\r\n");
+        }
+        EXPECT_EQ(Toast(), kNotFoundText) << close;
+        EXPECT_EQ(Competition().FencerCount, 4) << close;
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool) << close;
+        EXPECT_FALSE(QFile::exists(DataFolderPath() + kScratchFileName)) << close;
+    }
+}
+
+TEST_F(FencingTimeLinkTest, AKeyPadNumberGoesOutAsTheDEBoutRequest) {
+    FencingTimeMode();
+    Receive(Msg("HELLO", {{H::Piste, "1"}, {H::Competition, "EV7"}}), "127.0.0.1");
+    provider->ShowKeyPad();
+    EXPECT_TRUE(provider->KeyPadVisible());
+    for (int key : {0, 0, 7, 11}) TheKeyPadWindow()->PressKey(key);
+    EXPECT_FALSE(provider->KeyPadVisible());
+    ASSERT_FALSE(fencingTime.attempts.isEmpty());
+    EXPECT_EQ(fencingTime.attempts.last(), "127.0.0.1");
+    fencingTime.sent.clear();
+    client().Connected();
+    EXPECT_EQ(fencingTime.sent, DEBoutRequest("007", "127.0.0.1"));
+    EXPECT_FALSE(KeyPad().Cancelled);
+
+    provider->DismissKeyPad();
+    EXPECT_TRUE(KeyPad().Cancelled);
+}
+
+TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {
+    settings::ResetAll();
+    EXPECT_FALSE(provider->KeyPadButtonEnabled());  // a fresh strip: local control
+    fencingTime.connected = true;
+    FencingTimeMode();
+    EXPECT_TRUE(provider->KeyPadButtonEnabled());
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    EXPECT_FALSE(provider->KeyPadButtonEnabled());
+}
+
+TEST_F(FencingTimeLinkTest, TheKeyPadPopsUpByItselfUntilClosedWithoutANumber) {
+    FencingTimeMode();
+    fencingTime.connected = true;
+    const struct {
+        const char* name;
+        CyranoRecord message;
+    } cases[] = {
+        {"hello with a competition", Msg("HELLO", {{H::Piste, "1"}, {H::Competition, "EV7"}})},
+        {"no tableau yet", Msg("DISP", {{H::Competition, "EV7"}, {H::PoolTableau, "X"}, {H::Type, "I"}})},
+        {"a tableau", Msg("DISP", {{H::Competition, "EV7"}, {H::PoolTableau, "T16"}, {H::Type, "I"}})},
+    };
+    for (const auto& c : cases) {
+        KeyPad() = {};
+        d().CyranoState = "W";
+        Receive(c.message);
+        EXPECT_TRUE(provider->KeyPadVisible()) << c.name;
+        provider->DismissKeyPad();
+        d().CyranoState = "W";
+        Receive(c.message);
+        EXPECT_FALSE(provider->KeyPadVisible()) << c.name << ", after closing without a number";
+    }
+    // Clear All lets it come up again; a running clock keeps it down.
+    provider->ForgetCompletedAssignment();
+    EXPECT_FALSE(KeyPad().Cancelled);
+    d().CyranoState = "W";
+    engine::Clock().ClockHalted = false;
+    Receive(cases[0].message);
+    EXPECT_FALSE(provider->KeyPadVisible());
+    engine::Clock().ClockHalted = true;
+}
+
+TEST_F(FencingTimeLinkTest, APoolFileSetsTheIdentifiersItHolds) {
+    const QString folder = qEnvironmentVariable("KAQ_FIXTURES") + "/link/";
+    EXPECT_TRUE(provider->ImportPoolFile(folder + "pool3.pfti"));
+    EXPECT_EQ(provider->TournamentId(), "T-77");
+    EXPECT_EQ(provider->EventId(), "E-5");
+    EXPECT_EQ(provider->MatchId(), "P-12");
+    EXPECT_FALSE(provider->ImportPoolFile(folder + "reply_pool.txt"));
+    EXPECT_EQ(provider->MatchId(), "P-12");
+}
+
+TEST_F(FencingTimeLinkTest, AWalkedPoolIsImportedAsAPoolOfThree) {
+    CyranoAssignmentImport real;
+    ScopedProvider<AssignmentImport> installedImport(&real);
+    const std::vector<CyranoRecord> matches{PoolDisp(1, "A", "B", "V", "D"), PoolDisp(2, "C", "A"),
+                                            PoolDisp(3, "B", "C")};
+    int at = 1;
+    std::size_t seen = 0;
+    FencingTimeMode();
+    Receive(matches[at]);
+    for (int limit = 0; seen < socket.sent.size() && limit < 100; ++limit) {
+        const QString command = Field(SentRecords(seen).front(), H::Command);
+        ++seen;
+        if (command != "PREV" && command != "NEXT") continue;
+        at = command == "NEXT" ? std::min(at + 1, 2) : std::max(at - 1, 0);
+        Receive(matches[at]);
+    }
+    EXPECT_EQ(d().CyranoCollectState, "ACTIVE");
+    EXPECT_EQ(Competition().FencerCount, 3);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(pool::Progress().ImportedOrder.size(), 2);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[1].RightWon, -1);
+    EXPECT_TRUE(QFile::exists(DataFolderPath() + "status.kaq"));
+}
+
+}  // namespace
+}  // namespace kaq::link::test
