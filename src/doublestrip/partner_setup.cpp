@@ -20,4 +20,28 @@ PartnerFormat FormatForBoutType(int type) {
     }
 }
 
+namespace {
+
+FencerRecord Present(const FencerBlock& b) {
+    FencerRecord f;
+    f.DisplayName = b.DisplayName;
+    f.LastName = b.LastName;
+    f.FirstName = b.FirstName;
+    f.MiddleName = b.MiddleName;
+    f.ClubName = b.ClubName;
+    f.ClubAbbrev = b.ClubAbbrev;
+    f.CountryCode = b.CountryCode;
+    f.FlagName = b.FlagName;
+    f.Withdrawn = 0;
+    f.BlackCard = 0;
+    return f;
+}
+
+}  // namespace
+
+PartnerBout PlanPartnerBout(const ToDoMessage& todo, Weapon current) {
+    return {Present(todo.Right), Present(todo.Left), WeaponFromWord(todo.WeaponWord).value_or(current),
+            FormatForBoutType(todo.BoutType)};
+}
+
 }  // namespace kaq::doublestrip
