@@ -1,6 +1,10 @@
 #include "doublestrip/ds_defaults.h"
 
+#include <QFile>
+
+#include "core/data_folder.h"
 #include "core/settings_files.h"
+#include "core/state_file.h"
 #include "platform/cp1252.h"
 
 namespace kaq::doublestrip {
@@ -48,6 +52,17 @@ QByteArray WriteDSDefaults(const DSDefaults& d) {
     const auto truth = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     return Quoted(truth(d.MasterOnly)) + Quoted(d.Port) + Quoted(d.UseDoubleStrip ? "1" : "0") +
            Quoted(truth(d.AutoChoice));
+}
+
+DSDefaultsRead ReadDSDefaults() {
+    QFile file(DataFolderPath() + kDSDefaultsFile);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The file holds four short lines: anything much longer is not it.
+    return ParseDSDefaults(file.read(4096));
+}
+
+bool SaveDSDefaults(const DSDefaults& defaults) {
+    return ReplaceFile(DataFolderPath() + kDSDefaultsFile, WriteDSDefaults(defaults));
 }
 
 }  // namespace kaq::doublestrip

@@ -29,4 +29,9 @@ struct DSDefaultsRead {
 DSDefaultsRead ParseDSDefaults(const QByteArray& bytes);
 QByteArray WriteDSDefaults(const DSDefaults& defaults);
 
+// The file in the data folder: read (nothing read when it is missing), and replaced whole (false
+// when it cannot be written; the old file then stays).
+DSDefaultsRead ReadDSDefaults();
+bool SaveDSDefaults(const DSDefaults& defaults);
+
 }  // namespace kaq::doublestrip

@@ -102,6 +102,10 @@ void LinkController::SelectPartner(const QString& name) {
     Emit();
 }
 
+bool LinkController::SlaveAllowed() const {
+    return !side_.TournamentLinkOn() && side_.Mode() == CompetitionMode::SingleBout;
+}
+
 bool LinkController::DoItAllowed() const {
     const CompetitionMode mode = side_.Mode();
     return choices_.UseDoubleStrip && !state_.LinkActive && choices_.Partner != kNoPartner &&

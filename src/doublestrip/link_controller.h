@@ -79,6 +79,8 @@ public:
     void SetPort(const QString& text);
     void SelectPartner(const QString& name);
     void SetPartnerListFocused(bool focused) { choices_.PartnerListFocused = focused; }
+    // May the strip offer itself? Not with a tournament link or a competition running.
+    bool SlaveAllowed() const;
     // May the master connect ("Do it!")?
     bool DoItAllowed() const;
     // "Do it!": the master connects to its partner, or drops the link when "Use a Double Strip"
