@@ -5,6 +5,7 @@
 #include "board/engine_views.h"
 #include "board/priority_window.h"
 #include "core/program_entry.h"
+#include "doublestrip/double_strip_provider.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
 #include "engine/engine_wiring.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     kaq::settings::InstallSettingsProvider();
     // The pool's provider is the competition sheets' last: it derives from the competition's.
     kaq::pool::InstallPoolProvider();
+    kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".
     if (kaq::engine::NoBoxRequested(app.arguments())) kaq::engine::SetNoBox(true);

@@ -108,6 +108,8 @@ public:
     // Tells the partner to stop and ends the link (the master's competition is over).
     void StopPartner();
     void SetWaitsForMaster(bool waits) { state_.WaitsForMaster = waits; }
+    // The master's bout flow found no bout left for the partner beside its own.
+    void SetNoMoreBouts(bool none) { state_.NoMoreBouts = none; }
 
     // --- partner ---
     // "Make Final" on the partner: the result goes back to the master.

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include "core/double_strip.h"
+#include "doublestrip/double_strip_window.h"
+#include "doublestrip/link_controller.h"
+#include "doublestrip/program_side.h"
+#include "doublestrip/qt_transport.h"
+
+// The double strip as the rest of the program reaches it: the link, its sockets and its window,
+// made at start-up and kept for the whole run.
+namespace kaq::doublestrip {
+
+class DoubleStripProvider final : public DoubleStrip {
+public:
+    DoubleStripProvider();
+    ~DoubleStripProvider() override;
+
+    void Preload() override;
+    bool LinkActive() override;
+    bool Serving() override;
+    void Offer() override;
+    void Close() override;
+    void ShowWindow() override;
+    bool FocusWindowIfVisible() override;
+
+    int PartnerBoutNumber() override;
+    int PartnerRight() override;
+    int PartnerLeft() override;
+    void SendBout() override;
+    QString BoutText() override;
+    QString PartnerStrip() override;
+    QString TargetStrip() override;
+    bool TakePartnerWaiting() override;
+    void SetMasterWaiting(bool waiting) override;
+    bool NoMoreBouts() override;
+    void SetNoMoreBouts(bool none) override;
+    void EndHandOut() override;
+    void StopPartner() override;
+    void HandOutTableau() override;
+    void ReportResult() override;
+
+    LinkController* Link() { return link_.get(); }
+
+private:
+    ProgramSide side_;
+    std::unique_ptr<QtConnection> connection_;
+    std::unique_ptr<QtPresenceSockets> presence_;
+    std::unique_ptr<LinkController> link_;
+    std::unique_ptr<DoubleStripWindow> window_;
+};
+
+// Installs the double strip's provider (the program does this once).
+void InstallDoubleStripProvider();
+
+}  // namespace kaq::doublestrip
