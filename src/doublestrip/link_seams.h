@@ -6,7 +6,7 @@
 #include "core/kaq_state.h"
 #include "core/vocabulary.h"
 #include "doublestrip/ds_messages.h"
-#include "doublestrip/hand_out.h"
+#include "doublestrip/bout_pick.h"
 #include "doublestrip/partner_setup.h"
 
 // What the double-strip link talks through: the one TCP connection between the two strips, the

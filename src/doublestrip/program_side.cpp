@@ -61,7 +61,7 @@ TableauFacts ProgramSide::Tableau() const {
 
 void ProgramSide::RecordResult(const PartnerResult& result) {
     pool::PoolSheet* sheet = Sheet();
-    if (result.TableSize != 0 || !sheet) return;
+    if (result.TableSize != 0 || Mode() != CompetitionMode::Pool || !sheet) return;
     const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, MasterWaiting);
     if (outcome.MasterResumed) MasterWaiting = false;
 }

@@ -517,7 +517,7 @@ bool PoolSheetWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto [row, column] = CellOf(watched);
         if (row > 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             !BoardFocus().Flags.MessageOpen)
-            QTimer::singleShot(0, this, [this, row, column] { sheet_.LeaveCell(row, column); });
+            QTimer::singleShot(0, this, [this, r = row, c = column] { sheet_.LeaveCell(r, c); });
         break;
     }
     default: break;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "doublestrip/hand_out.h"
+#include "doublestrip/bout_pick.h"
 #include "doublestrip/partner_setup.h"
 
 namespace kaq::doublestrip {

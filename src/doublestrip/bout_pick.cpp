@@ -1,4 +1,4 @@
-#include "doublestrip/hand_out.h"
+#include "doublestrip/bout_pick.h"
 
 #include <algorithm>
 
