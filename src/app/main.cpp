@@ -12,7 +12,8 @@
 #include "engine/time_defaults.h"
 #include "input/input_provider.h"
 #include "platform/key_state.h"
-#include "pool/pool_provider.h"
+#include "competition/sheet_dispatcher.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/settings_provider.h"
 
 int main(int argc, char** argv) {
@@ -30,8 +31,8 @@ int main(int argc, char** argv) {
     kaq::board::RegisterEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
-    // The pool's provider is the competition sheets' last: it derives from the competition's.
-    kaq::pool::InstallPoolProvider();
+    kaq::competition::InstallSheetDispatcher();
+    kaq::pool::RegisterPoolSheet();
     kaq::doublestrip::InstallDoubleStripProvider();
 
     // Without a scoring box the clock runs on the machine's clock, as with "Interface Disabled".

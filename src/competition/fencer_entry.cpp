@@ -68,9 +68,7 @@ void ClearCompetitionData() {
     CompetitionData().Pool.PoolBoutOrder = {};
     CompetitionData().Team.TeamBouts = {};
     Competition().TeamBout = 0;
-    Sheets().ClearBoutResults();
-    Sheets().ClearDEResults();
-    Sheets().LoadTeamOrder();
+    Sheets().ClearResults();
 }
 
 const EventType* EventTypeOf(BoutType boutType) {

@@ -24,11 +24,8 @@ void CompetitionSheets::ClearFencerList() {
     for (FencerRecord& f : Competition().Fencers) EmptyFencerSlot(f);
 }
 
-void CompetitionSheets::ClearBoutResults() {
+void CompetitionSheets::ClearResults() {
     CompetitionData().Pool.BoutResults = {};
-}
-
-void CompetitionSheets::ClearDEResults() {
     CompetitionData().DE.DE8Bouts = {};
     CompetitionData().DE.DE16Bouts = {};
 }

@@ -5,8 +5,9 @@
 #include "core/vocabulary.h"
 
 // What the rest of the program asks of the competition sheets and the bout flow (competitors,
-// pool, direct elimination and team sheets), which are built after it. Their subsystems install
-// their own; the defaults are a strip fencing single bouts only.
+// pool, direct elimination and team sheets), which are built after it. The competition's
+// dispatcher provides it once and forwards to the sheet of the mode in use; the defaults are a
+// strip fencing single bouts only.
 class QWidget;
 
 namespace kaq {
@@ -75,20 +76,20 @@ public:
     // Every competitor's names, country and club emptied, the slot marked empty (withdrawn) and
     // no black card; what the tournament software sent stays.
     virtual void ClearFencerList();
-    // The pool results and both DE tables zeroed.
-    virtual void ClearBoutResults();
-    virtual void ClearDEResults();
-    // The relay order of a team match, from CustomTeamOrder.kaq or the usual order.
-    virtual void LoadTeamOrder() {}
     // A pool of `poolSize` fencers (n(n-1)/2 bouts) set up from its bout order.
     virtual void SetUpPool(int /*poolSize*/) {}
     // The DE tableau of `tableSize` from its first bout.
     virtual void SetUpDETable(int /*tableSize*/) {}
     virtual void SetUpTeamMatch() {}
 
+    // A new competitor list: every mode's results zeroed (the pool's and both DE tables) and the
+    // team's relay order loaded afresh.
+    virtual void ClearResults();
+
     // --- the bout flow ---
-    // Records the finished competition bout, shows the next one and clears the board for it.
-    virtual void CompleteBout() {}
+    // A reset of the finished bout (the board un-flipped): the sheet in use records what its
+    // mode completes then, shows the next bout and clears the board for it.
+    virtual void AnswerBoutReset() {}
     virtual void SkipBout() {}
     virtual void SubstituteTeamA() {}
     virtual void SubstituteTeamB() {}
@@ -97,11 +98,8 @@ public:
     // 8, 16, or 0 when no DE table is set up.
     virtual int DETableSize() { return 0; }
     virtual UpNextTexts UpNext() { return {}; }
-    // The pool bouts still to fence; 0 without a pool.
-    virtual int PoolBoutsToGo() { return 0; }
-    // The number of the DE table's bout on the board; 1 without a DE table.
-    virtual int DE8BoutNumber() { return 1; }
-    virtual int DE16BoutNumber() { return 1; }
+    // The bouts still to fence in the sheet in use, as the network remotes show it; 0 without one.
+    virtual int BoutsToGo() { return 0; }
 };
 
 inline CompetitionSheets& Sheets() {

@@ -12,14 +12,15 @@
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "pool/pool_progress.h"
-#include "pool/pool_provider.h"
+#include "competition/mode_sheet.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/competition_format.h"
 
 namespace kaq::doublestrip {
 
 pool::PoolSheet* ProgramSide::Sheet() {
-    auto* provider = dynamic_cast<pool::PoolProvider*>(Provider<CompetitionSheets>::Installed());
-    return provider ? &provider->Sheet() : nullptr;
+    auto* sheet = dynamic_cast<pool::PoolModeSheet*>(competition::SheetFor(CompetitionMode::Pool));
+    return sheet ? &sheet->Sheet() : nullptr;
 }
 
 QString ProgramSide::StripName() const {

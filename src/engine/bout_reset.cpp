@@ -68,7 +68,8 @@ void StoreCardsNone() {
     View().ShowCards();
 }
 
-// The next relay bout of a team match: the scores run on, everything else starts afresh.
+}  // namespace
+
 void NextRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
@@ -106,28 +107,25 @@ void NextRelayBout() {
     if (Sheets().TeamBSubstituted() && !Link().ProtocolOn()) Sheets().SubstituteTeamB();
 }
 
-}  // namespace
-
 void ResetBout() {
     const auto& focus = BoardFocus();
     auto& bout = Bout();
     if (!Clock().ClockHalted) return;
     if (!focus.BoardActive && !focus.Flags.SheetOpen && !bout.BestOf3MatchEnded && !focus.Flags.TimeDialogOpen) return;
 
+    const bool singleBout = Competition().CompetitionMode == CompetitionMode::SingleBout;
+    // A competition reset before the bout is over changes nothing at all: the board stays as it
+    // is (flipped or not) and the undo copy of the last real reset stays for a sheet's Back.
+    if (!singleBout && !bout.NextFlasherOn) return;
+
     Settings().StopAutoEndTimer();
     if (bout.SidesFlipped) FlipSides();
-
-    const CompetitionMode mode = Competition().CompetitionMode;
-    const bool competition = mode != CompetitionMode::SingleBout;
-    // A competition reset before the bout is over changes nothing: keep the undo copy of the
-    // last real reset, which a sheet's Back button still needs.
-    if (!competition || bout.NextFlasherOn) SaveStatus("undo");
+    SaveStatus("undo");
 
     if (View().CrawlRunning()) View().HideUpNextFrame();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 
-    switch (mode) {
-    case CompetitionMode::SingleBout:
+    if (singleBout) {
         if (bout.UnresetAvailable && !Link().On()) {
             LoadStatus("unreset");
             Competition().CompetitionMode = CompetitionMode::SingleBout;
@@ -143,32 +141,8 @@ void ResetBout() {
         View().ShowFencers(0, 0);
         SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                  NetRemoteMessage::Names});
-        break;
-    case CompetitionMode::Pool:
-        if (!bout.NextFlasherOn) return;
-        if (Link().On()) {
-            if (Link().State() != "W") Link().SendInfo('E');
-            Settings().StopAutoEndTimer();
-        }
-        if (Sheets().PoolBoutsToGo() > 0) Sheets().CompleteBout();
-        break;
-    case CompetitionMode::DirectElimination:
-        if (!bout.NextFlasherOn) return;
-        if (Link().On()) {
-            if (Link().State() != "W") {
-                Link().SendInfo('E');
-                Settings().StopAutoEndTimer();
-                Sheets().CompleteBout();
-            }
-        } else if (Sheets().DE8BoutNumber() < 8) {
-            Sheets().CompleteBout();
-        }
-        break;
-    case CompetitionMode::Team:
-        if (!bout.NextFlasherOn) return;
-        NextRelayBout();
-        break;
-    default: break;
+    } else {
+        Sheets().AnswerBoutReset();
     }
 
     if (bout.SidesFlipped) FlipSides();
@@ -176,7 +150,7 @@ void ResetBout() {
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     SnapshotBoutStatus();
     if (Link().On()) Link().SendInfo('F');
-    if (mode == CompetitionMode::SingleBout && !Link().On()) DoubleStripLink().Offer();
+    if (singleBout && !Link().On()) DoubleStripLink().Offer();
 }
 
 void ClearBoutState() {

@@ -8,6 +8,9 @@ namespace kaq::engine {
 // next. Only while the clock is halted and the board, a sheet, the best-of-3 pause or a time
 // dialog has the operator's input.
 void ResetBout();
+// A team match's next relay bout (the team sheet's answer to a reset): the scores run on,
+// everything else starts afresh; the link is told and the team sheet comes up.
+void NextRelayBout();
 // The new-bout reset of the board: clock, flags, cards, priority, P-cards, scores, match counts
 // and periods. The weapon and the sides are kept.
 void ClearBoutState();

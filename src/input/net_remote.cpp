@@ -47,24 +47,12 @@ int ReportSeq() {
     return engine::BoxLink().ReportSeq;
 }
 
-int BoutsToCome() {
-    const auto& competition = Competition();
-    switch (competition.CompetitionMode) {
-    case CompetitionMode::Pool: return Sheets().PoolBoutsToGo();
-    case CompetitionMode::DirectElimination:
-        return Sheets().DETableSize() == 16 ? 24 - Sheets().DE16BoutNumber() : 8 - Sheets().DE8BoutNumber();
-    case CompetitionMode::Team: return 10 - competition.TeamBout;
-    case CompetitionMode::SingleBout: break;
-    }
-    return 0;
-}
-
 QByteArray NamesMessage() {
     const auto& display = board::FencerDisplay();
     QByteArray out;
     out.reserve(512);
     out.append(WireBytes({'\x01', Byte(ReportSeq()), Byte(static_cast<int>(Competition().BoutType)),
-                          Byte(std::clamp(BoutsToCome(), 0, 255)), '\0'}));
+                          Byte(std::clamp(Sheets().BoutsToGo(), 0, 255)), '\0'}));
     AppendText(out, NetRemote().NetRemoteLogoPath);
     for (const board::NetRemoteFencerRecord* f : {&display.NetRemoteLeft, &display.NetRemoteRight})
         for (const QString* text : {&f->Name, &f->Country, &f->Club, &f->Photo, &f->Flag, &f->ClubLogo})

@@ -87,7 +87,8 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     DeleteFileAnyCase(DataFolderPath(), kUndoFile);
     DeleteFileAnyCase(DataFolderPath(), kBoutStatusFile);
     ClearBoutResults();
-    Sheets().ClearDEResults();
+    CompetitionData().DE.DE8Bouts = {};
+    CompetitionData().DE.DE16Bouts = {};
 
     const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
     if (seeding) SeedDirectElimination(fencerCount);

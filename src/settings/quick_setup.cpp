@@ -94,9 +94,7 @@ void QuickSetup::DoneClicked() {
     engine::SaveStatus(QStringLiteral("undo"));
     CompetitionSheets& sheets = Sheets();
     sheets.ClearFencerList();
-    sheets.ClearBoutResults();
-    sheets.ClearDEResults();
-    sheets.LoadTeamOrder();
+    sheets.ClearResults();
     auto& competition = Competition();
     bool numeric = false;
     const int count = ChooseNum.toInt(&numeric);

@@ -46,6 +46,9 @@ TEST_F(FlipTest, ExchangesScoresCardsPriorityAndPCards) {
 }
 
 TEST_F(FlipTest, NobodyWithPriorityLeavesBothMarksDark) {
+    // Marks left lit from an earlier holder: the flip redraws them.
+    L("lblPriority_Left")->SetForeColour(kCyan);
+    L("lblPriority_Right")->SetForeColour(kBlack);
     engine::FlipSides();
     EXPECT_EQ(engine::Bout().Priority, std::nullopt);
     EXPECT_EQ(L("lblPriority_Left")->ForeColour(), kDarkGrey);

@@ -16,7 +16,8 @@
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 #include "board/scoreboard_view_provider.h"
-#include "competition/competition_provider.h"
+#include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "competition/competition_state.h"
 #include "competition/fencer_entry.h"
 #include "competition/file_selector.h"
@@ -40,19 +41,49 @@ namespace kaq::competition::test {
 using kaq::test::CallLog;
 using kaq::test::CountOf;
 
-// The competition sheets as the program has them, with what the pool, DE and team sheets would
-// do written into `log` ("SetUpPool 5": the pool size given).
-class RecordingCompetition final : public CompetitionProvider {
+// A mode's sheet as a log of what it is asked ("SetUpPool 5": the pool's set-up and its size).
+class RecordingSheet final : public TeamSheet {
 public:
-    explicit RecordingCompetition(CallLog& log) : log_(log) {}
-    void SetUpPool(int poolSize) override { log_.push_back("SetUpPool " + std::to_string(poolSize)); }
-    void SetUpDETable(int tableSize) override { log_.push_back("SetUpDETable " + std::to_string(tableSize)); }
-    void SetUpTeamMatch() override { log_.push_back("SetUpTeamMatch"); }
+    RecordingSheet(CallLog& log, CompetitionMode mode) : log_(log), mode_(mode) {}
+    void SetUpNew(int size) override {
+        switch (mode_) {
+        case CompetitionMode::Pool: log_.push_back("SetUpPool " + std::to_string(size)); break;
+        case CompetitionMode::DirectElimination: log_.push_back("SetUpDETable " + std::to_string(size)); break;
+        default: log_.push_back("SetUpTeamMatch"); break;
+        }
+    }
     void LoadTeamOrder() override { log_.push_back("LoadTeamOrder"); }
-    void ShowCorrectedName(int fencer) override { log_.push_back("ShowCorrectedName " + std::to_string(fencer)); }
+    // Every sheet is told; the pool's log stands for them.
+    void ShowCorrectedName(int fencer) override {
+        if (mode_ == CompetitionMode::Pool) log_.push_back("ShowCorrectedName " + std::to_string(fencer));
+    }
 
 private:
     CallLog& log_;
+    CompetitionMode mode_;
+};
+
+// The competition sheets as the program has them (the dispatcher), with recording pool, DE and
+// team sheets registered beside it.
+class RecordingCompetition final : public SheetDispatcher {
+public:
+    explicit RecordingCompetition(CallLog& log)
+        : pool_(log, CompetitionMode::Pool), de_(log, CompetitionMode::DirectElimination),
+          team_(log, CompetitionMode::Team) {
+        RegisterModeSheet(CompetitionMode::Pool, &pool_);
+        RegisterModeSheet(CompetitionMode::DirectElimination, &de_);
+        RegisterTeamSheet(&team_);
+    }
+    ~RecordingCompetition() override {
+        RegisterModeSheet(CompetitionMode::Pool, nullptr);
+        RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        RegisterTeamSheet(nullptr);
+    }
+    RecordingCompetition(const RecordingCompetition&) = delete;
+    RecordingCompetition& operator=(const RecordingCompetition&) = delete;
+
+private:
+    RecordingSheet pool_, de_, team_;
 };
 
 // The operator: every poll of a wait answers what is up.

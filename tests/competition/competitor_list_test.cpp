@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "competition/competitor_list.h"
 
 namespace kaq::competition {
@@ -99,9 +101,24 @@ INSTANTIATE_TEST_SUITE_P(NameOptions, ReadBack,
                                            ReadBackCase{kFull, {"John Smith", "Jane Doe", "Pät O\"Neil"}},
                                            ReadBackCase{kSurnameFirst, {"Smith John", "Doe Jane", "O\"Neil Pät"}}));
 
+// The entry window's placeholder in the club field was never a club.
+TEST(CompetitorListFile, TheClubPlaceholderLoadsAsNoClub) {
+    auto saved = ThreeFencers();
+    saved[1].ClubName = "- Club";
+    const auto list = DecodeCompetitorList(EncodeCompetitorList(saved, BoutType::Pool, false));
+    ASSERT_TRUE(list);
+    std::array<FencerRecord, kListSlots> fencers{};
+    ApplyCompetitorList(*list, fencers, kInitial, LookupLists{});
+    EXPECT_TRUE(fencers[1].ClubName.isEmpty());
+    EXPECT_EQ(fencers[0].ClubName, "Salle Rouge");
+}
+
 QByteArray Slots(const QByteArray& first) {
     return first + EmptySlots(15);
 }
+
+// The longest field a list may hold; one character more and the list is refused.
+const std::string kLongestFirstName(255, 'n');
 
 struct ToleranceCase {
     const char* what;
@@ -146,6 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
         ToleranceCase{"type 7 without its box", Slots(EmptySlots(1)) + "\"7\"\r\n", true, BoutType::TeamNineBouts, {}},
         ToleranceCase{"cut off in the middle of the slots", EmptySlots(12) + "\"Smi", false, {}, {}},
         ToleranceCase{"empty", "", false, {}, {}},
+        ToleranceCase{"a field of 255 characters",
+                      Slots(QByteArray("\"\"\r\n") + QByteArray::fromStdString(kLongestFirstName) + "\r\n" +
+                            EmptySlots(1).mid(8)),
+                      true,
+                      {},
+                      {},
+                      kLongestFirstName.c_str()},
+        ToleranceCase{"a field of 256 characters",
+                      Slots(QByteArray("\"\"\r\n") + QByteArray::fromStdString(kLongestFirstName) + "n\r\n" +
+                            EmptySlots(1).mid(8)),
+                      false,
+                      {},
+                      {}},
         ToleranceCase{
             "a line of a megabyte", Slots(QByteArray(1 << 20, 'x') + "\r\n" + EmptySlots(1).mid(4)), false, {}, {}},
         ToleranceCase{"binary garbage", QByteArray("\x00\xff\"\x01,,\r", 7).repeated(40), false, {}, {}}));

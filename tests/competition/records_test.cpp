@@ -88,9 +88,7 @@ TEST_F(CompetitionTest, TheNameOptionsAndCountsGoThroughTheStatusFile) {
     EXPECT_EQ(p.FencerListSource, "FT");
     EXPECT_TRUE(p.Names.FullNames);
     EXPECT_FALSE(p.Names.ReverseNames);
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 12);
     EXPECT_EQ(Sheets().DETableSize(), 16);
-    EXPECT_EQ(Sheets().DE8BoutNumber(), 3);
 }
 
 TEST_F(CompetitionTest, RestoredCountsStayWithinTheTables) {

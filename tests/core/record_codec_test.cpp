@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,14 +92,18 @@ TEST(StateFile, ReplacesWholeAndKeepsTheOldFileWhenWritingFails) {
     EXPECT_EQ(ReadWholeFile(path).value_or(""), "second, longer");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"status.kaq"}) << "no temporary file left";
 
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    // A name as long as a folder entry may be leaves no room for the temporary file's, so the
+    // write fails whoever runs it, root included.
+    const QString longest = dir.filePath(QString(255, 's'));
+    QFile old(longest);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("second, longer");
+    old.close();
     QString error;
-    const bool written = ReplaceFile(path, "third", &error);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(ReplaceFile(longest, "third", &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadWholeFile(path).value_or(""), "second, longer");
+    EXPECT_EQ(ReadWholeFile(longest).value_or(""), "second, longer");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
 }
 
 TEST(StateFile, AWriteCutShortLeavesTheOldFileWhole) {

@@ -105,12 +105,12 @@ TEST_F(BestOf3PauseTest, SecondWinDecidesAndNextBoutRecordsTheMatchWins) {
     EXPECT_TRUE(Bout().NextFlasherOn);
 
     int recordedLeft = -1, recordedRight = -1;
-    sheets.onCompleteBout = [&] {
+    sheets.onAnswerBoutReset = [&] {
         recordedLeft = Bout().ScoreLeft;
         recordedRight = Bout().ScoreRight;
     };
     Pause().CancelRest();
-    EXPECT_EQ(Count("Sheets.CompleteBout"), 1);
+    EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1);
     EXPECT_EQ(recordedLeft, 2);
     EXPECT_EQ(recordedRight, 0);
     EXPECT_EQ(Bout().BestOf3Match, 1);
@@ -267,7 +267,7 @@ TEST_F(BestOf3PauseTest, KeysEscapeUndoesNAndGGoOnOnlyOnceDecided) {
         calls.clear();
         EXPECT_EQ(Pause().KeyPress(c.key), c.used);
         EXPECT_EQ(Pause().IsOpen(), !c.used);
-        EXPECT_EQ(Count("Sheets.CompleteBout"), c.wentOn ? 1 : 0);
+        EXPECT_EQ(Count("Sheets.AnswerBoutReset"), c.wentOn ? 1 : 0);
     }
 }
 

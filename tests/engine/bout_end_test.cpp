@@ -257,61 +257,65 @@ TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
     }
 }
 
-TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverKeepsTheUndoCopy) {
+TEST_F(BoutResetTest, CompetitionResetBeforeTheBoutIsOverChangesNothing) {
+    for (CompetitionMode mode : {CompetitionMode::Pool, CompetitionMode::DirectElimination, CompetitionMode::Team}) {
+        Fresh();
+        Competition().CompetitionMode = mode;
+        sheets.boutsToGo = 3;
+        Bout().ScoreLeft = 3;
+        Bout().SidesFlipped = true;
+        ResetBout();
+        const int m = static_cast<int>(mode);
+        EXPECT_FALSE(DataFileExists("undo.kaq")) << m;
+        EXPECT_FALSE(DataFileExists("status.kaq")) << m;
+        EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 0) << m;
+        // The flipped board stays flipped, its scores where they were.
+        EXPECT_TRUE(Bout().SidesFlipped) << m;
+        EXPECT_EQ(Bout().ScoreLeft, 3) << m;
+        EXPECT_EQ(Bout().ScoreRight, 0) << m;
+    }
+
     Competition().CompetitionMode = CompetitionMode::Pool;
     Competition().BoutType = BoutType::Pool;
-    sheets.poolBoutsToGo = 3;
-    Bout().ScoreLeft = 3;
-    Bout().SidesFlipped = true;
-    ResetBout();
-    EXPECT_FALSE(DataFileExists("undo.kaq"));
-    EXPECT_EQ(Count("Sheets.CompleteBout"), 0);
-    // Un-flipped first, so the undo copy would hold the normal sides; the bout stays.
-    EXPECT_FALSE(Bout().SidesFlipped);
-    EXPECT_EQ(Bout().ScoreRight, 3);
-
     Bout().ScoreLeft = 5;
     CheckBoutComplete();
     ResetBout();
     EXPECT_TRUE(DataFileExists("undo.kaq"));
-    EXPECT_EQ(Count("Sheets.CompleteBout"), 1);
+    EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1);
     EXPECT_TRUE(DataFileExists("status.kaq"));
 }
 
-TEST_F(BoutResetTest, WhichFinishedCompetitionBoutsAreRecorded) {
+TEST_F(BoutResetTest, AFinishedCompetitionBoutIsAnsweredByTheSheetOnTheNormalSides) {
     struct Case {
         const char* name;
         CompetitionMode mode;
         bool link;
-        const char* linkState;
-        int boutsToGo;
-        int de8Bout;
-        int completed;
-        int linkEnd;
     };
     const Case cases[] = {
-        {"pool", CompetitionMode::Pool, false, "Off", 3, 1, 1, 0},
-        {"pool, no bouts left", CompetitionMode::Pool, false, "Off", 0, 1, 0, 0},
-        {"pool, link waiting", CompetitionMode::Pool, true, "W", 2, 1, 1, 0},
-        {"pool, link fencing", CompetitionMode::Pool, true, "F", 2, 1, 1, 1},
-        {"DE", CompetitionMode::DirectElimination, false, "Off", 0, 7, 1, 0},
-        {"DE, table of 8 done", CompetitionMode::DirectElimination, false, "Off", 0, 8, 0, 0},
-        {"DE, link waiting", CompetitionMode::DirectElimination, true, "W", 0, 1, 0, 0},
-        {"DE, link fencing", CompetitionMode::DirectElimination, true, "F", 0, 8, 1, 1},
+        {"pool", CompetitionMode::Pool, false},
+        {"pool, link on", CompetitionMode::Pool, true},
+        {"DE", CompetitionMode::DirectElimination, false},
+        {"DE, link on", CompetitionMode::DirectElimination, true},
+        {"team", CompetitionMode::Team, false},
     };
     for (const Case& c : cases) {
         Fresh();
         cyranoOn = c.link;
+        link.state = QStringLiteral("F");
         Competition().CompetitionMode = c.mode;
-        link.state = c.linkState;
-        sheets.poolBoutsToGo = c.boutsToGo;
-        sheets.de8BoutNumber = c.de8Bout;
         Bout().NextFlasherOn = true;
+        Bout().SidesFlipped = true;
+        bool flippedWhenAnswered = true;
+        sheets.onAnswerBoutReset = [&] { flippedWhenAnswered = Bout().SidesFlipped; };
         ResetBout();
-        EXPECT_EQ(Count("Sheets.CompleteBout"), c.completed) << c.name;
-        EXPECT_EQ(Count("Cyrano E"), c.linkEnd) << c.name;
+        EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1) << c.name;
+        EXPECT_FALSE(flippedWhenAnswered) << c.name;
+        EXPECT_FALSE(Bout().SidesFlipped) << c.name;
+        EXPECT_EQ(Count("Cyrano F") > 0, c.link) << c.name;
+        EXPECT_EQ(Count("OfferDoubleStrip"), 0) << c.name;
         EXPECT_TRUE(DataFileExists("undo.kaq")) << c.name;
         EXPECT_TRUE(DataFileExists("status.kaq")) << c.name;
+        sheets.onAnswerBoutReset = nullptr;
     }
 }
 
@@ -340,6 +344,8 @@ TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     SetTime(42000);
     CheckBoutComplete();
     ASSERT_TRUE(Bout().NextFlasherOn);
+    // The team's sheet answers a reset with the next relay bout.
+    sheets.onAnswerBoutReset = [] { NextRelayBout(); };
     ResetBout();
     EXPECT_EQ(Bout().ScoreLeft, 10);
     EXPECT_EQ(Bout().ScoreRight, 7);

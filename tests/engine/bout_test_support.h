@@ -65,8 +65,7 @@ protected:
         settings.autoEnd = false;
         settings.SetFormat(FormatOptions{});
         sheets.teamASubstituted = sheets.teamBSubstituted = false;
-        sheets.poolBoutsToGo = 0;
-        sheets.de8BoutNumber = 1;
+        sheets.boutsToGo = 0;
         doubleStrip.linkActive = doubleStrip.serving = false;
         view.crawlRunning = view.upNextOpening = false;
         SoundModule().SoundOn = true;

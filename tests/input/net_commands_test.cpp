@@ -326,6 +326,26 @@ TEST_F(NetCommandsTest, TheProgramWideCommandsNeedControlGrantedByTheHandshake) 
     EXPECT_TRUE(LoopStopRequested());
 }
 
+// Remote 0 holds control granted by the handshake; remote 1, connected beside it, may not end
+// the program, turn the machine off, clear the competition or score.
+TEST_F(NetCommandsTest, ARemoteWithoutControlCannotRunTheProgramWideCommands) {
+    system.log = &calls;
+    system.programs = {"/opt/KAQ2.0/kaq2"};
+    // A farewell wrongly begun waits on the program's clock: it runs, so the test ends.
+    QTimer clockRuns;
+    QObject::connect(&clockRuns, &QTimer::timeout, [this] { ms.Advance(100); });
+    clockRuns.start(1);
+    for (const char* text : {"QuitKAQ", "Shut-Off PC", "SwitchKAQ", "ClearAll", "Left+"}) {
+        DoNetRemoteCommand(text, 1);
+        EXPECT_EQ(calls, kaq::test::CallLog{}) << text;
+        EXPECT_FALSE(LoopStopRequested()) << text;
+        EXPECT_FALSE(Confirm().EditionSwitchRequested) << text;
+        EXPECT_TRUE(Injected().empty()) << text;
+    }
+    EXPECT_EQ(kaq::test::CountOf(sent, "CloseSockets"), 0);
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+}
+
 TEST_F(NetCommandsTest, NoOtherEditionNoSwitchAndTheProgramGoesOn) {
     system.log = &calls;
     DoNetRemoteCommand("SwitchKAQ", 0);

@@ -84,7 +84,7 @@ struct Remote {
 
     bool Connect(quint16 port = kStripPort) {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        return WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }) || false;
+        return WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
     void Send(const QByteArray& bytes) {
         socket.write(bytes);
@@ -141,13 +141,21 @@ protected:
         }
         WaitUntil([] { return false; }, 20);
     }
-    // Connects `count` remotes, each taken into the next slot.
+    // Connects `count` remotes, each taken into the next slot. Once one fails the rest are not
+    // tried, so a listener on the wrong port fails the test in seconds, not in minutes.
     std::vector<std::unique_ptr<Remote>> Connect(int count) {
         std::vector<std::unique_ptr<Remote>> remotes;
+        bool failed = false;
         for (int i = 0; i < count; ++i) {
             remotes.push_back(std::make_unique<Remote>());
-            EXPECT_TRUE(remotes.back()->Connect()) << "remote " << i;
-            EXPECT_TRUE(WaitUntil([&] { return Endpoint().Connected(i); })) << "slot " << i;
+            if (failed) continue;
+            if (!remotes.back()->Connect()) {
+                ADD_FAILURE() << "remote " << i << " cannot connect to port " << kStripPort;
+                failed = true;
+            } else if (!WaitUntil([&] { return Endpoint().Connected(i); })) {
+                ADD_FAILURE() << "remote " << i << " was not taken into slot " << i;
+                failed = true;
+            }
         }
         return remotes;
     }
@@ -386,7 +394,9 @@ TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
     EXPECT_EQ(Injected(), std::set<int>{37});
 
     r.Send("\x01Go\xFF\xFF");  // a command, then two requests for everything
-    WaitUntil([&] { return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 12; });
+    EXPECT_TRUE(WaitUntil([&] {
+        return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 12;
+    })) << "two answers to a request for everything";
     EXPECT_EQ(Injected(), std::set<int>{13});
     std::vector<int> twice = kEverything;
     twice.insert(twice.end(), kEverything.begin(), kEverything.end());

@@ -106,42 +106,40 @@ TEST_F(NetRemoteMessagesTest, NamesAndPictures) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::Pool;
              Competition().BoutType = BoutType::Pool;
-             t.sheets.poolBoutsToGo = 12;
+             t.sheets.boutsToGo = 12;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 2, 12, 0}) + withFencers},
-        {"a DE of 8 at its third bout",
+        {"a DE of 8 with five bouts to come",
          [&](NetRemoteMessagesTest& t) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::DirectElimination;
              Competition().BoutType = BoutType::DeThreePeriods;
-             t.sheets.deTableSize = 8;
-             t.sheets.de8BoutNumber = 3;
+             t.sheets.boutsToGo = 5;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 3, 5, 0}) + withFencers},
-        {"a DE of 16 at its 21st bout",
+        {"a DE of 16 with three bouts to come",
          [&](NetRemoteMessagesTest& t) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::DirectElimination;
              Competition().BoutType = BoutType::DeTwoPeriods;
-             t.sheets.deTableSize = 16;
-             t.sheets.de16BoutNumber = 21;
+             t.sheets.boutsToGo = 3;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 4, 3, 0}) + withFencers},
-        {"a DE of 8 past its last bout: none to come",
+        {"a DE past its last bout: none to come",
          [&](NetRemoteMessagesTest& t) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::DirectElimination;
              Competition().BoutType = BoutType::DeThreePeriods;
-             t.sheets.deTableSize = 8;
-             t.sheets.de8BoutNumber = 9;
+             t.sheets.boutsToGo = -1;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 3, 0, 0}) + withFencers},
-        {"a team match at its fourth bout",
+        {"a team match with six relay bouts to come",
          [&](NetRemoteMessagesTest& t) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::Team;
              Competition().BoutType = BoutType::TeamRelay;
              Competition().TeamBout = 4;
+             t.sheets.boutsToGo = 6;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 6, 6, 0}) + withFencers},
         {"bouts to come below none and above a byte stay in 0..255",
@@ -149,7 +147,7 @@ TEST_F(NetRemoteMessagesTest, NamesAndPictures) {
              fencers(t);
              Competition().CompetitionMode = CompetitionMode::Pool;
              Competition().BoutType = BoutType::Pool;
-             t.sheets.poolBoutsToGo = 300;
+             t.sheets.boutsToGo = 300;
          },
          NetRemoteMessage::Names, 255, Bytes({1, 0, 2, 255, 0}) + withFencers},
     };

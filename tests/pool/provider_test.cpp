@@ -1,15 +1,19 @@
 // The pool as the rest of the program reaches it: through the competition sheets' interface,
 // the bout reset, the status files, Back and Clear All.
 #include <QApplication>
+#include <algorithm>
 
 #include "core/board_active.h"
 #include "core/layout_choice.h"
 #include "core/soft_timer.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/pool_provider.h"
+#include "competition/sheet_dispatcher.h"
+#include "pool/pool_mode_sheet.h"
+#include "pool_fakes.h"
 #include "pool_fixture.h"
 #include "support/fake_ms_clock.h"
 
@@ -19,24 +23,25 @@ namespace {
 class ProviderTest : public PoolTest {
 protected:
     kaq::test::FakeMsClock clock{5'000'000};
-    std::unique_ptr<PoolProvider> provider;
-    std::unique_ptr<ScopedProvider<CompetitionSheets>> installed;
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
+    std::unique_ptr<PoolModeSheet> provider;
 
     void SetUp() override {
         PoolTest::SetUp();
         Restart();
     }
     void TearDown() override {
-        installed.reset();
+        competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
         provider.reset();
         PoolTest::TearDown();
     }
-    // The program as it starts again: a new pool provider, its sheet empty.
+    // The program as it starts again: a new pool sheet registered, empty.
     void Restart() {
-        installed.reset();
-        provider = std::make_unique<PoolProvider>();
+        competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+        provider = std::make_unique<PoolModeSheet>();
         provider->Sheet().SetOrderFolder(orders.path());
-        installed = std::make_unique<ScopedProvider<CompetitionSheets>>(provider.get());
+        competition::RegisterModeSheet(CompetitionMode::Pool, provider.get());
     }
     void Enter(int n) {
         auto& competition = Competition();
@@ -70,7 +75,7 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     EXPECT_FALSE(BoardFocus().BoardActive);
     ASSERT_EQ(Sheets().PoolForm(), provider->Window());
     EXPECT_TRUE(Sheets().PoolForm()->isVisible());
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 10);
+    EXPECT_EQ(Sheets().BoutsToGo(), 10);
     EXPECT_EQ(Competition().BoutType, BoutType::Pool);
     const UpNextTexts next = Sheets().UpNext();
     EXPECT_EQ(next.NextRt, "CLARK Cleo");
@@ -79,7 +84,7 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     // The bout reset records the bout through the sheets and saves the status after it.
     FenceAndNext(5, 2);
     EXPECT_EQ(CompetitionData().Pool.BoutResults[1].LeftWon, -1);
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 9);
+    EXPECT_EQ(Sheets().BoutsToGo(), 9);
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
     EXPECT_EQ(SavedStatus().PoolBoutsToGo, 9);
     EXPECT_EQ(SavedStatus().CurrentPoolBout, 2);
@@ -127,7 +132,7 @@ TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
         EXPECT_EQ(provider->Sheet().Rows(), provider->Window()->Layout().Rows);
         EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("FName(%1)").arg(c.fencers - 1))->property("text"),
                   kNames[c.fencers - 1]);
-        EXPECT_EQ(Sheets().PoolBoutsToGo(), c.fencers * (c.fencers - 1) / 2);
+        EXPECT_EQ(Sheets().BoutsToGo(), c.fencers * (c.fencers - 1) / 2);
         // One sheet window only, whichever is in use.
         int sheets = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -137,14 +142,56 @@ TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
 }
 
 TEST_F(ProviderTest, TheBoutOrdersInstalledBesideTheProgramSetUpEveryPoolSize) {
-    PoolProvider installedOrders;
-    ScopedProvider<CompetitionSheets> use(&installedOrders);
+    PoolModeSheet installedOrders;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &installedOrders);
     for (int n = 2; n <= kMaxPoolSize; ++n) {
         Enter(n);
         Sheets().SetUpPool(n);
-        EXPECT_EQ(Sheets().PoolBoutsToGo(), n * (n - 1) / 2) << n;
+        EXPECT_EQ(Sheets().BoutsToGo(), n * (n - 1) / 2) << n;
         EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool) << n;
     }
+}
+
+TEST_F(ProviderTest, AResetRecordsTheFinishedBoutAndTellsAFencingLinkItEnded) {
+    struct Case {
+        const char* name;
+        bool link;
+        const char* linkState;
+        int infoE;
+    };
+    const Case cases[] = {
+        {"no link", false, "Off", 0},
+        {"link waiting", true, "W", 0},
+        {"link fencing", true, "F", 1},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        Restart();
+        RecordingLink link;
+        link.on = c.link;
+        link.state = c.linkState;
+        ScopedProvider<TournamentLink> linked(&link);
+        Enter(5);
+        Sheets().SetUpPool(5);
+        FenceAndNext(5, 2);
+        EXPECT_EQ(Sheets().BoutsToGo(), 9) << c.name;
+        EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), QStringLiteral("Info E")), c.infoE) << c.name;
+    }
+}
+
+TEST_F(ProviderTest, AResetBeforeThePoolBoutIsOverChangesNothing) {
+    Enter(5);
+    Sheets().SetUpPool(5);
+    engine::Bout().ScoreLeft = 3;
+    engine::Bout().ScoreRight = 1;
+    engine::FlipSides();
+    const auto flipped = std::make_pair(engine::Bout().ScoreLeft, engine::Bout().ScoreRight);
+    engine::ResetBout();
+    EXPECT_TRUE(engine::Bout().SidesFlipped);
+    EXPECT_EQ(std::make_pair(engine::Bout().ScoreLeft, engine::Bout().ScoreRight), flipped);
+    EXPECT_EQ(Sheets().BoutsToGo(), 10);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[1], PoolBoutRecord{});
+    EXPECT_FALSE(QFile::exists(StateFilePath("undo")));
 }
 
 TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
@@ -175,13 +222,13 @@ TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
     Enter(5);
     Sheets().SetUpPool(5);
     FenceAndNext(5, 2);
-    ASSERT_EQ(Sheets().PoolBoutsToGo(), 9);
+    ASSERT_EQ(Sheets().BoutsToGo(), 9);
     provider->Sheet().Back();
     EXPECT_TRUE(engine::UndoScoresheet().UndoPending);
     EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     Settle();
     // The bout is on the board again as it ended, not recorded.
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 10);
+    EXPECT_EQ(Sheets().BoutsToGo(), 10);
     EXPECT_EQ(CompetitionData().Pool.BoutResults[1], PoolBoutRecord{});
     EXPECT_EQ(engine::Bout().ScoreLeft, 5);
     EXPECT_EQ(Shown(), std::make_pair(2, 1));
@@ -194,11 +241,11 @@ TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
     // Showing the sheet again records the bout still waiting on the board (and keeps an undo
     // copy of it); without that copy Back restores nothing, saves the status and still closes.
     Sheets().ShowPoolSheet();
-    ASSERT_EQ(Sheets().PoolBoutsToGo(), 9);
+    ASSERT_EQ(Sheets().BoutsToGo(), 9);
     ASSERT_TRUE(QFile::remove(StateFilePath("undo")));
     provider->Sheet().Back();
     Settle();
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 9);
+    EXPECT_EQ(Sheets().BoutsToGo(), 9);
     EXPECT_EQ(SavedStatus().PoolBoutsToGo, 9);
     clock.Advance(800);
     SoftTimer::ServeDue();
@@ -213,7 +260,7 @@ TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {
     for (FencerRecord& fencer : Competition().Fencers) fencer.FTFencerID = "42";
     Sheets().ClearAll();
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
-    EXPECT_EQ(Sheets().PoolBoutsToGo(), 0);
+    EXPECT_EQ(Sheets().BoutsToGo(), 0);
     EXPECT_EQ(CompetitionData().Pool, PoolData{});
     EXPECT_EQ(CompetitionData().DE.DE8Bouts[1], DEBoutRecord{});
     for (const FencerRecord& fencer : Competition().Fencers) {

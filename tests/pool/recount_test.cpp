@@ -61,6 +61,18 @@ TEST_F(RecountTest, PlacesGoByVictoriesThenIndicatorThenTouchesAndTiesShare) {
     EXPECT_EQ(Column(&SheetRow::TR, 4), (std::vector<QString>{"0", "5", "5", "15"}));
     EXPECT_EQ(Column(&SheetRow::Ind, 4), (std::vector<QString>{"15", "0", "0", "-15"}));
     EXPECT_EQ(Column(&SheetRow::Pl, 4), (std::vector<QString>{"1", "2", "2", "4"}));
+
+    // Victories and indicators level: touches scored decide.
+    TearDown();
+    SetUp();
+    StartPool(3);
+    Won(1, 2, 5, 3);
+    Won(2, 3, 4, 2);
+    Won(3, 1, 4, 2);
+    sheet->ChangePoolScore(0, 0);
+    EXPECT_EQ(Column(&SheetRow::Ind, 3), (std::vector<QString>{"0", "0", "0"}));
+    EXPECT_EQ(Column(&SheetRow::TS, 3), (std::vector<QString>{"7", "7", "6"}));
+    EXPECT_EQ(Column(&SheetRow::Pl, 3), (std::vector<QString>{"1", "1", "3"}));
 }
 
 TEST_F(RecountTest, AVictoryOutweighsAnyIndicatorOrTouchGap) {

@@ -39,24 +39,19 @@ public:
         log_.push_back("Sheets.ClearFencerList");
         CompetitionSheets::ClearFencerList();
     }
-    void ClearBoutResults() override {
-        log_.push_back("Sheets.ClearBoutResults");
-        CompetitionSheets::ClearBoutResults();
+    void ClearResults() override {
+        log_.push_back("Sheets.ClearResults");
+        CompetitionSheets::ClearResults();
     }
-    void ClearDEResults() override {
-        log_.push_back("Sheets.ClearDEResults");
-        CompetitionSheets::ClearDEResults();
-    }
-    void LoadTeamOrder() override { log_.push_back("Sheets.LoadTeamOrder"); }
     void SetUpPool(int poolSize) override { log_.push_back("Sheets.SetUpPool " + std::to_string(poolSize)); }
     void SetUpDETable(int tableSize) override { log_.push_back("Sheets.SetUpDETable " + std::to_string(tableSize)); }
     void SetUpTeamMatch() override { log_.push_back("Sheets.SetUpTeamMatch"); }
     void SetUpSheet(CompetitionMode mode) override {
         log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
     }
-    void CompleteBout() override {
-        log_.push_back("Sheets.CompleteBout");
-        if (onCompleteBout) onCompleteBout();
+    void AnswerBoutReset() override {
+        log_.push_back("Sheets.AnswerBoutReset");
+        if (onAnswerBoutReset) onAnswerBoutReset();
     }
     void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
     void SubstituteTeamA() override { log_.push_back("Sheets.SubstituteTeamA"); }
@@ -65,9 +60,7 @@ public:
     bool TeamBSubstituted() override { return teamBSubstituted; }
     int DETableSize() override { return deTableSize; }
     UpNextTexts UpNext() override { return upNext; }
-    int PoolBoutsToGo() override { return poolBoutsToGo; }
-    int DE8BoutNumber() override { return de8BoutNumber; }
-    int DE16BoutNumber() override { return de16BoutNumber; }
+    int BoutsToGo() override { return boutsToGo; }
 
     bool sheetVisible = false;
     bool fileListFocused = false;
@@ -76,11 +69,9 @@ public:
     bool teamBSubstituted = false;
     int deTableSize = 0;
     UpNextTexts upNext;
-    int poolBoutsToGo = 0;
-    int de8BoutNumber = 1;
-    int de16BoutNumber = 1;
-    // Also told when the bout is recorded, to see the board as it stands then.
-    std::function<void()> onCompleteBout;
+    int boutsToGo = 0;
+    // Also told when a reset reaches the sheet, to see the board as it stands then.
+    std::function<void()> onAnswerBoutReset;
 
 private:
     CallLog& log_;

@@ -1,0 +1,259 @@
+#include "competition/sheet_dispatcher.h"
+
+#include <algorithm>
+
+#include "competition/competition_state.h"
+#include "competition/fencer_entry.h"
+#include "competition/fencer_entry_window.h"
+#include "competition/file_selector.h"
+#include "competition/mode_sheet.h"
+#include "core/flush_keys.h"
+#include "core/kaq_state.h"
+#include "core/status_record.h"
+#include "engine/bout_actions.h"
+#include "engine/bout_data.h"
+#include "engine/bout_reset.h"
+#include "engine/scoreboard_view.h"
+
+namespace kaq::competition {
+namespace {
+
+constexpr int kMostPoolBouts = PoolBoutsOf(16);
+constexpr CompetitionMode kSheetModes[] = {CompetitionMode::Pool, CompetitionMode::DirectElimination,
+                                           CompetitionMode::Team};
+
+std::int16_t Short(int value) {
+    return static_cast<std::int16_t>(value);
+}
+
+QString BoxValue(bool checked) {
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Every registered sheet, in the modes' order.
+template <typename Call>
+void ForEachSheet(Call call) {
+    for (CompetitionMode mode : kSheetModes)
+        if (ModeSheet* sheet = SheetFor(mode)) call(*sheet);
+}
+
+ModeSheet* InUse() {
+    return SheetFor(Competition().CompetitionMode);
+}
+
+}  // namespace
+
+void SheetDispatcher::PreloadWindows() {
+    EntryWindow();
+    ExploreIn();
+    ExploreOut();
+    ForEachSheet([](ModeSheet& s) { s.Preload(); });
+}
+
+void SheetDispatcher::UnloadWindows() {
+    ForEachSheet([](ModeSheet& s) { s.Unload(); });
+    DestroySelectors();
+    DestroyEntryWindow();
+}
+
+bool SheetDispatcher::AnySheetVisible() {
+    bool visible = false;
+    ForEachSheet([&](ModeSheet& s) { visible = visible || s.Visible(); });
+    return visible;
+}
+
+void SheetDispatcher::StepFileTypes() {
+    ExploreInWindow* in = ExploreIn();
+    switch (in->Kind()) {
+    case ReadKind::Both: in->ChooseKind(ReadKind::Lists); break;
+    case ReadKind::Lists: in->ChooseKind(ReadKind::PoolFiles); break;
+    case ReadKind::PoolFiles: in->ChooseKind(ReadKind::Both); break;
+    }
+}
+
+void SheetDispatcher::ShowPoolSheet() {
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->Show();
+}
+
+void SheetDispatcher::ShowDESheet(int) {
+    // The DE sheet shows the window of the table it has set up.
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->Show();
+}
+
+void SheetDispatcher::ShowTeamSheet() {
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->Show();
+}
+
+void SheetDispatcher::HideSheets() {
+    ForEachSheet([](ModeSheet& s) { s.Hide(); });
+}
+
+QWidget* SheetDispatcher::PoolForm() {
+    ModeSheet* sheet = SheetFor(CompetitionMode::Pool);
+    return sheet ? sheet->Form() : nullptr;
+}
+
+bool SheetDispatcher::HideSheetsButTeam() {
+    for (CompetitionMode mode : {CompetitionMode::Pool, CompetitionMode::DirectElimination})
+        if (ModeSheet* sheet = SheetFor(mode)) sheet->Hide();
+    ModeSheet* team = SheetFor(CompetitionMode::Team);
+    if (!team || !team->Visible()) return false;
+    team->Show();
+    return true;
+}
+
+void SheetDispatcher::ShowFencerEntry() {
+    EntryWindow()->Open();
+}
+
+void SheetDispatcher::EntryRowsFromFencers(int) {
+    // The rows show the fencer table as it stands, whatever it holds.
+    Entry().OfferAllNumbers();
+}
+
+void SheetDispatcher::SetUpSheet(CompetitionMode mode) {
+    if (ModeSheet* sheet = SheetFor(mode))
+        sheet->SetUpRestored();
+    else
+        CompetitionSheets::SetUpSheet(mode);
+}
+
+void SheetDispatcher::ShowCorrectedName(int fencer) {
+    ForEachSheet([&](ModeSheet& s) { s.ShowCorrectedName(fencer); });
+}
+
+void SheetDispatcher::ShowChangeTypeCaption(const QString& caption) {
+    Entry().ShowChangeTypeCaption(caption);
+}
+
+bool SheetDispatcher::FileListFocused() {
+    return SelectorsMade() && (ExploreIn()->FileListFocused() || ExploreOut()->FileListFocused());
+}
+
+void SheetDispatcher::CaptureStatus(StatusRecord& s) {
+    const CompetitionProgress& p = Progress();
+    s.PoolSize = Short(p.PoolSize);
+    s.PoolBoutTotal = Short(p.PoolBoutTotal);
+    s.PoolBoutsToGo = Short(p.PoolBoutsToGo);
+    s.CurrentPoolBout = Short(p.CurrentPoolBout);
+    s.BoutListIndex = Short(p.BoutListIndex);
+    s.DETableSize = Short(p.DETableSize);
+    s.DEFencerCount = Short(p.DEFencerCount);
+    s.DE8BoutNumber = Short(p.DE8BoutNumber);
+    s.DE16BoutNumber = Short(p.DE16BoutNumber);
+    s.FencerListSource = p.FencerListSource;
+    s.FullNamesText = BoxValue(p.Names.FullNames);
+    s.ReverseNamesText = BoxValue(p.Names.ReverseNames);
+    ForEachSheet([&](ModeSheet& sheet) { sheet.CaptureStatus(s); });
+}
+
+void SheetDispatcher::RestoreStatus(const StatusRecord& s) {
+    CompetitionProgress& p = Progress();
+    // A count outside what the program writes is brought back within it, so no table is indexed
+    // past its end.
+    p.PoolSize = std::clamp<int>(s.PoolSize, 0, 16);
+    p.PoolBoutTotal = std::clamp<int>(s.PoolBoutTotal, 0, kMostPoolBouts);
+    p.PoolBoutsToGo = std::clamp<int>(s.PoolBoutsToGo, 0, kMostPoolBouts);
+    p.CurrentPoolBout = std::clamp<int>(s.CurrentPoolBout, 0, kMostPoolBouts);
+    p.BoutListIndex = std::clamp<int>(s.BoutListIndex, 0, kMostPoolBouts);
+    p.DETableSize = s.DETableSize == 8 || s.DETableSize == 16 ? s.DETableSize : 0;
+    p.DEFencerCount = std::clamp<int>(s.DEFencerCount, 0, 16);
+    p.DE8BoutNumber = std::clamp<int>(s.DE8BoutNumber, 0, 8);
+    p.DE16BoutNumber = std::clamp<int>(s.DE16BoutNumber, 0, 9);
+    p.FencerListSource = s.FencerListSource;
+    p.Names.FullNames = s.FullNamesText.trimmed() == QStringLiteral("1");
+    p.Names.ReverseNames = s.ReverseNamesText.trimmed() == QStringLiteral("1");
+    Entry().TablesChanged();
+    ForEachSheet([&](ModeSheet& sheet) { sheet.RestoreStatus(s); });
+}
+
+void SheetDispatcher::ClearAll() {
+    if (engine::View().CrawlRunning()) engine::View().HideUpNextFrame();
+    // Every competition's data goes, whichever format the configuration shows.
+    ForEachSheet([](ModeSheet& s) { s.Clear(); });
+    if (TeamSheet* team = RegisteredTeamSheet()) team->LoadTeamOrder();
+    engine::ClearBoutState();
+    if (engine::Bout().SidesFlipped) engine::FlipSides();
+    CompetitionSheets::ClearAll();
+    // The slots are left empty as every clearing leaves them, and the entry offers no numbers
+    // until it is next opened.
+    ClearFencerList();
+    const NameOptions names = Progress().Names;
+    Progress() = {};
+    Progress().Names = names;
+    Entry().ListCleared();
+    Competition().TeamBout = 1;
+}
+
+void SheetDispatcher::ClearFencerList() {
+    CompetitionSheets::ClearFencerList();
+    Entry().TablesChanged();
+}
+
+void SheetDispatcher::ClearResults() {
+    CompetitionSheets::ClearResults();
+    ForEachSheet([](ModeSheet& s) { s.ClearResults(); });
+    if (TeamSheet* team = RegisteredTeamSheet()) team->LoadTeamOrder();
+}
+
+void SheetDispatcher::SetUpPool(int poolSize) {
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->SetUpNew(poolSize);
+}
+
+void SheetDispatcher::SetUpDETable(int tableSize) {
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->SetUpNew(tableSize);
+}
+
+void SheetDispatcher::SetUpTeamMatch() {
+    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->SetUpNew(0);
+}
+
+void SheetDispatcher::AnswerBoutReset() {
+    if (ModeSheet* sheet = InUse()) sheet->AnswerBoutReset();
+}
+
+void SheetDispatcher::SkipBout() {
+    if (ModeSheet* sheet = InUse())
+        sheet->SkipBout();
+    else
+        FlushKeys();
+}
+
+void SheetDispatcher::SubstituteTeamA() {
+    if (TeamSheet* team = RegisteredTeamSheet()) team->SubstituteTeamA();
+}
+
+void SheetDispatcher::SubstituteTeamB() {
+    if (TeamSheet* team = RegisteredTeamSheet()) team->SubstituteTeamB();
+}
+
+bool SheetDispatcher::TeamASubstituted() {
+    TeamSheet* team = RegisteredTeamSheet();
+    return team && team->TeamASubstituted();
+}
+
+bool SheetDispatcher::TeamBSubstituted() {
+    TeamSheet* team = RegisteredTeamSheet();
+    return team && team->TeamBSubstituted();
+}
+
+int SheetDispatcher::DETableSize() {
+    return Progress().DETableSize;
+}
+
+UpNextTexts SheetDispatcher::UpNext() {
+    ModeSheet* sheet = InUse();
+    return sheet ? sheet->UpNext() : UpNextTexts{};
+}
+
+int SheetDispatcher::BoutsToGo() {
+    ModeSheet* sheet = InUse();
+    return sheet ? sheet->BoutsToGo() : 0;
+}
+
+void InstallSheetDispatcher() {
+    static SheetDispatcher dispatcher;
+    Provider<CompetitionSheets>::Install(&dispatcher);
+}
+
+}  // namespace kaq::competition

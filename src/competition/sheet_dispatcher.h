@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/competition_sheets.h"
+
+// The competition sheets as the rest of the program reaches them: the competitor entry's part
+// (the entry window and the file selectors, Clear List and Clear All, the competition's counts
+// and name options in the saved status) is done here; the rest goes to the sheet registered for
+// the mode in use (competition/mode_sheet.h), or to every registered sheet where each has a part.
+namespace kaq::competition {
+
+class SheetDispatcher : public CompetitionSheets {
+public:
+    void PreloadWindows() override;
+    void UnloadWindows() override;
+    bool AnySheetVisible() override;
+    void StepFileTypes() override;
+    void ShowPoolSheet() override;
+    void ShowDESheet(int tableSize) override;
+    void ShowTeamSheet() override;
+    void HideSheets() override;
+    QWidget* PoolForm() override;
+    bool HideSheetsButTeam() override;
+    void ShowFencerEntry() override;
+    void EntryRowsFromFencers(int count) override;
+    void SetUpSheet(CompetitionMode mode) override;
+
+    void ShowCorrectedName(int fencer) override;
+    void ShowChangeTypeCaption(const QString& caption) override;
+    bool FileListFocused() override;
+
+    void CaptureStatus(StatusRecord& status) override;
+    void RestoreStatus(const StatusRecord& status) override;
+
+    void ClearAll() override;
+    void ClearFencerList() override;
+    void ClearResults() override;
+    void SetUpPool(int poolSize) override;
+    void SetUpDETable(int tableSize) override;
+    void SetUpTeamMatch() override;
+
+    void AnswerBoutReset() override;
+    void SkipBout() override;
+    void SubstituteTeamA() override;
+    void SubstituteTeamB() override;
+    bool TeamASubstituted() override;
+    bool TeamBSubstituted() override;
+    int DETableSize() override;
+    UpNextTexts UpNext() override;
+    int BoutsToGo() override;
+};
+
+// Puts it where the rest of the program reaches the competition sheets (Sheets()). Called once
+// from main; the sheets register themselves beside it in any order.
+void InstallSheetDispatcher();
+
+}  // namespace kaq::competition

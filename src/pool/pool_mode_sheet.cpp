@@ -1,0 +1,126 @@
+#include "pool/pool_mode_sheet.h"
+
+#include <QCoreApplication>
+
+#include "core/flush_keys.h"
+#include "core/kaq_state.h"
+#include "core/layout_choice.h"
+#include "core/settings_windows.h"
+#include "core/tournament_link.h"
+#include "pool/bout_order.h"
+#include "pool/pool_progress.h"
+#include "pool/pool_sheet_window.h"
+#include "pool/sheet_layout.h"
+
+namespace kaq::pool {
+
+// Before any pool the compact sheet is the one in use.
+PoolModeSheet::PoolModeSheet() : sheet_(prompter_, Pool8Layout().Rows) {
+    window_ = new PoolSheetWindow(sheet_, Pool8Layout());
+}
+
+void PoolModeSheet::SetUpPoolSheet() {
+    const SheetLayout& layout = ChooseSheetLayout(Counts().PoolSize, LayoutChoice().RezWidth);
+    if (!window_ || &window_->Layout() != &layout) {
+        delete window_.data();
+        sheet_.SetRows(layout.Rows);
+        window_ = new PoolSheetWindow(sheet_, layout);
+    }
+    sheet_.SetUpPoolBouts();
+}
+
+PoolModeSheet::~PoolModeSheet() {
+    // A window still up once the application has gone is left to the system.
+    if (QCoreApplication::instance()) delete window_.data();
+}
+
+void PoolModeSheet::Unload() {
+    delete window_.data();
+}
+
+void PoolModeSheet::SetUpNew(int poolSize) {
+    Counts().PoolSize = poolSize;
+    Counts().PoolBoutTotal = BoutTotalFor(poolSize);
+    SetUpPoolSheet();
+}
+
+void PoolModeSheet::SetUpRestored() {
+    SetUpPoolSheet();
+}
+
+void PoolModeSheet::Show() {
+    // Without a pool (none set up, or made final) there is nothing to show, nor to make final.
+    if (Counts().PoolBoutTotal < 1) return;
+    sheet_.Show();
+}
+
+void PoolModeSheet::Hide() {
+    sheet_.Hide();
+}
+
+bool PoolModeSheet::Visible() {
+    return sheet_.Model().Visible;
+}
+
+QWidget* PoolModeSheet::Form() {
+    return window_;
+}
+
+void PoolModeSheet::CompleteBout() {
+    sheet_.CompleteBout();
+}
+
+void PoolModeSheet::AnswerBoutReset() {
+    if (Link().On()) {
+        if (Link().State() != "W") Link().SendInfo('E');
+        Settings().StopAutoEndTimer();
+    }
+    if (BoutsToGo() > 0) CompleteBout();
+}
+
+void PoolModeSheet::SkipBout() {
+    // The visible sheet decides; an empty list on show stops the command at once.
+    if (sheet_.Model().Visible && !sheet_.SkipBout()) return;
+    FlushKeys();
+}
+
+UpNextTexts PoolModeSheet::UpNext() {
+    const PoolSheetModel& m = sheet_.Model();
+    UpNextTexts texts;
+    texts.NextRt = m.NextRt;
+    texts.NextLt = m.NextLt;
+    texts.HoleRt = m.HoleRt;
+    texts.HoleLt = m.HoleLt;
+    return texts;
+}
+
+int PoolModeSheet::BoutsToGo() {
+    return PoolBoutsToGo();
+}
+
+void PoolModeSheet::ShowCorrectedName(int fencer) {
+    sheet_.ShowCorrectedName(fencer);
+}
+
+void PoolModeSheet::CaptureStatus(StatusRecord& status) {
+    CaptureProgress(status);
+}
+
+void PoolModeSheet::RestoreStatus(const StatusRecord& status) {
+    RestoreProgress(status);
+}
+
+void PoolModeSheet::Clear() {
+    sheet_.ClearPool();
+}
+
+void PoolModeSheet::ClearResults() {
+    sheet_.ClearBoutResults();
+}
+
+void RegisterPoolSheet() {
+    static PoolModeSheet sheet;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &sheet);
+}
+
+}  // namespace kaq::pool

@@ -1,0 +1,51 @@
+#pragma once
+#include <QPointer>
+
+#include "competition/mode_sheet.h"
+#include "pool/pool_sheet.h"
+#include "pool/pool_sheet_window.h"
+
+namespace kaq::pool {
+
+// The pool's sheet as the competition sheets' dispatcher reaches it: the pool sheet in use (its
+// logic and its window), set up, shown, completed, skipped, saved, restored and cleared here.
+class PoolModeSheet : public competition::ModeSheet {
+public:
+    PoolModeSheet();
+    ~PoolModeSheet() override;
+
+    PoolSheet& Sheet() { return sheet_; }
+    PoolSheetWindow* Window() { return window_; }
+
+    void Unload() override;
+    void SetUpNew(int poolSize) override;
+    void SetUpRestored() override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() override;
+    QWidget* Form() override;
+    void CompleteBout() override;
+    void AnswerBoutReset() override;
+    void SkipBout() override;
+    UpNextTexts UpNext() override;
+    int BoutsToGo() override;
+    void ShowCorrectedName(int fencer) override;
+    void CaptureStatus(StatusRecord& status) override;
+    void RestoreStatus(const StatusRecord& status) override;
+    void Clear() override;
+    void ClearResults() override;
+
+private:
+    // The sheet for the pool's size and the screen layout (its window made anew when the
+    // layout changes), then the pool's set-up.
+    void SetUpPoolSheet();
+
+    MessagePrompter prompter_;
+    PoolSheet sheet_;
+    QPointer<PoolSheetWindow> window_;
+};
+
+// Registers the pool's sheet for the pool mode (the program does this once at start-up).
+void RegisterPoolSheet();
+
+}  // namespace kaq::pool
