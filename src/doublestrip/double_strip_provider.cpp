@@ -99,7 +99,7 @@ bool DoubleStripProvider::TakePartnerWaiting() {
 }
 
 void DoubleStripProvider::SetMasterWaiting(bool waiting) {
-    side_.MasterWaiting = waiting;
+    if (link_) link_->SetMasterWaits(waiting);
 }
 
 bool DoubleStripProvider::NoMoreBouts() {

@@ -233,6 +233,48 @@ void LinkController::SendDoubleStripBout() {
     Emit();
 }
 
+BoutCompletedAnswer LinkController::MasterBoutCompleted(bool masterHasBout, bool boutLeftBeside) {
+    BoutCompletedAnswer answer;
+    LinkState& s = state_;
+    if (s.WaitsForMaster) {
+        s.WaitsForMaster = false;
+        SendDoubleStripBout();
+        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" on Strip ") + s.PartnerStrip);
+    }
+    s.MasterWaits = false;
+    if (s.LinkActive && !s.Serving && !masterHasBout) {
+        s.MasterWaits = answer.Wait = true;
+        if (s.RightPosition > 0 && s.LeftPosition > 0)
+            DSMessageBox(QStringLiteral("Double Strip: Must Wait for Bout on Strip ") + s.TargetStrip);
+        Emit();
+        return answer;
+    }
+    if (masterHasBout && s.LinkActive) s.NoMoreBouts = !boutLeftBeside;
+    if (s.NoMoreBouts && !s.Serving && s.LinkActive) {
+        EndHandOut();
+        DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
+        answer.HandOutEnded = true;
+    }
+    if (s.BoutText == kNoMoreBouts && s.LinkActive) {
+        SendDoubleStripBout();
+        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
+    }
+    Emit();
+    return answer;
+}
+
+void LinkController::MasterCompetitionFinished(bool tableauFollows) {
+    if (!state_.LinkActive || state_.Serving) return;
+    if (!tableauFollows) {
+        StopPartner();
+        return;
+    }
+    state_.PartnerStrip = choices_.Partner;
+    SendDoubleStripBout();
+    if (state_.BoutText != kNoBout)
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+}
+
 void LinkController::EndHandOut() {
     state_.BoutText = kNoMoreBouts;
     state_.LinkActive = false;
@@ -299,6 +341,8 @@ void LinkController::Connected() {
         state_.Serving = false;
         state_.PartnerStrip = choices_.Partner;
         SendDoubleStripBout();
+        if (state_.BoutText != kNoBout)
+            DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
     }
     lamp_ = Lamp::Green;
     Emit();
@@ -332,7 +376,8 @@ void LinkController::Dropped() {
         state_.RightPosition = state_.LeftPosition = 0;
         state_.BoutNumber = 0;
         state_.WaitsForMaster = false;
-        side_.BoutReturned();
+        side_.BoutReturned(state_.MasterWaits);
+        state_.MasterWaits = false;
     }
     if (wasLinked) {
         if (master)
@@ -367,8 +412,9 @@ void LinkController::HandleDone(const DoneMessage& done) {
     usedTokens_.insert(done.Token);
     const bool pool = side_.Mode() == CompetitionMode::Pool;
     const int tableSize = pool ? 0 : side_.Tableau().TableSize;
-    side_.RecordResult({pool ? state_.BoutNumber : state_.DEBoutNumber, tableSize, state_.RightPosition,
-                        state_.LeftPosition, done});
+    if (side_.RecordResult({pool ? state_.BoutNumber : state_.DEBoutNumber, tableSize, state_.RightPosition,
+                            state_.LeftPosition, done, state_.MasterWaits}))
+        state_.MasterWaits = false;
     state_.RightPosition = state_.LeftPosition = 0;
     if (!state_.LinkActive) {
         // The hand-out ended while this bout was out: now the link ends too.
@@ -376,7 +422,10 @@ void LinkController::HandleDone(const DoneMessage& done) {
         return;
     }
     SendDoubleStripBout();
-    if (state_.BoutText == kNoBout) state_.BoutText = kNoMoreBouts;
+    if (state_.BoutText == kNoBout)
+        state_.BoutText = kNoMoreBouts;
+    else
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
 }
 
 void LinkController::HandleAck(const AckMessage& ack) {

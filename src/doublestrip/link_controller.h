@@ -45,7 +45,17 @@ struct LinkState {
     QString BoutText;
     bool NoMoreBouts = false;
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
+    bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
+    // The last routine notice of the hand-out. The double strip shows none: the lamp and the
+    // sheets are what the operator sees.
+    QString Notice;
+};
+
+// What a master's completed bout means for its sheet.
+struct BoutCompletedAnswer {
+    bool Wait = false;          // no bout here until the partner's result comes back
+    bool HandOutEnded = false;  // no bout is left for the partner beside this strip's
 };
 
 // The connection lamp.
@@ -103,11 +113,19 @@ public:
 
     // --- master ---
     void SendDoubleStripBout();
+    // The master's sheet recorded a bout and chose its next one (`masterHasBout`); `boutLeftBeside`:
+    // an open bout shares no fencer with it. A partner waiting for a bout gets one; a master with
+    // nothing to fence waits; with nothing left for the partner the hand-out ends.
+    BoutCompletedAnswer MasterBoutCompleted(bool masterHasBout, bool boutLeftBeside);
+    // The master's competition is over: the partner is told to stop, unless a tableau follows,
+    // whose first bout it is handed.
+    void MasterCompetitionFinished(bool tableauFollows);
     // The master ends the hand-out; the link is closed after the partner's last result.
     void EndHandOut();
     // Tells the partner to stop and ends the link (the master's competition is over).
     void StopPartner();
     void SetWaitsForMaster(bool waits) { state_.WaitsForMaster = waits; }
+    void SetMasterWaits(bool waits) { state_.MasterWaits = waits; }
     // The master's bout flow found no bout left for the partner beside its own.
     void SetNoMoreBouts(bool none) { state_.NoMoreBouts = none; }
 
@@ -134,6 +152,7 @@ private:
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
     void SendText(const QString& text);
+    void DSMessageBox(const QString& text) { state_.Notice = text; }
     void SendStop();
     void DisconnectTimeout();
     std::optional<quint16> Port() const;

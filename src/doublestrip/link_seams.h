@@ -72,6 +72,8 @@ struct PartnerResult {
     int Right = 0;  // fencer numbers
     int Left = 0;
     DoneMessage Done;
+    // The master stood idle at the end of its order waiting for this result.
+    bool MasterWaiting = false;
 };
 
 // The strip's competition, as the rest of the program answers for the double strip.
@@ -88,12 +90,14 @@ public:
     // --- master ---
     virtual PoolFacts Pool() const = 0;
     virtual TableauFacts Tableau() const = 0;
-    // Writes the partner's result into the pool sheet or the tableau and reports it onward.
-    virtual void RecordResult(const PartnerResult& result) = 0;
+    // Writes the partner's result into the pool sheet or the tableau and reports it onward; true
+    // when a waiting master has a bout of its own again.
+    virtual bool RecordResult(const PartnerResult& result) = 0;
     // A bout went out to the partner (the sheet's on-strip boxes show it).
     virtual void BoutHandedOut() = 0;
-    // The link ended without the result of the bout that was out: it is the master's again.
-    virtual void BoutReturned() = 0;
+    // The link ended without the result of the bout that was out: it is the master's again (and
+    // a master waiting for it gets a bout of its own).
+    virtual void BoutReturned(bool masterWaiting) = 0;
 
     // --- partner ---
     virtual void SetUpPartnerBout(const PartnerBout& bout) = 0;

@@ -60,28 +60,26 @@ TableauFacts ProgramSide::Tableau() const {
     return none;
 }
 
-void ProgramSide::RecordResult(const PartnerResult& result) {
+bool ProgramSide::RecordResult(const PartnerResult& result) {
     pool::PoolSheet* sheet = Sheet();
-    if (result.TableSize != 0 || Mode() != CompetitionMode::Pool || !sheet) return;
-    const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, MasterWaiting);
-    if (outcome.MasterResumed) MasterWaiting = false;
+    if (result.TableSize != 0 || Mode() != CompetitionMode::Pool || !sheet) return false;
+    return RecordPoolResult(*sheet, result, result.MasterWaiting).MasterResumed;
 }
 
 void ProgramSide::BoutHandedOut() {
     if (pool::PoolSheet* sheet = Sheet(); sheet && Mode() == CompetitionMode::Pool) sheet->ShowNextBouts();
 }
 
-void ProgramSide::BoutReturned() {
+void ProgramSide::BoutReturned(bool masterWaiting) {
     pool::PoolSheet* sheet = Sheet();
     if (!sheet || Mode() != CompetitionMode::Pool) return;
-    if (MasterWaiting) {
+    if (masterWaiting) {
         // The bout the master waited for is its own again.
         const pool::OrderTable& order = pool::Order();
         for (int i = 0; i < pool::BoutTotal(); ++i) {
             if (order[i][0] > 0 && order[i][1] > 0) {
                 pool::Counts().CurrentPoolBout = i + 1;
                 board::ShowFencers(order[i][0], order[i][1]);
-                MasterWaiting = false;
                 break;
             }
         }

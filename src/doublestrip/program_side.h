@@ -11,9 +11,6 @@ namespace kaq::doublestrip {
 
 class ProgramSide final : public StripSide {
 public:
-    // The master stood idle at the end of its order until the partner's result comes back.
-    bool MasterWaiting = false;
-
     QString StripName() const override;
     CompetitionMode Mode() const override;
     BoutType CurrentBoutType() const override;
@@ -22,9 +19,9 @@ public:
     FencerRecord Fencer(int number) const override;
     PoolFacts Pool() const override;
     TableauFacts Tableau() const override;
-    void RecordResult(const PartnerResult& result) override;
+    bool RecordResult(const PartnerResult& result) override;
     void BoutHandedOut() override;
-    void BoutReturned() override;
+    void BoutReturned(bool masterWaiting) override;
     void SetUpPartnerBout(const PartnerBout& bout) override;
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override;
     void ClearCompetition() override;

@@ -173,11 +173,19 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     EXPECT_NE(link.State().Token, first);
     EXPECT_EQ(LastSentFields()[24], link.State().Token);
 
-    connection.Arrive(Done(first));  // the same result again
+    EXPECT_FALSE(side.recorded[0].MasterWaiting);
+    link.SetMasterWaits(true);
+    side.resumes = true;
+    connection.Arrive(Done(link.State().Token, 5, 0));
+    ASSERT_EQ(side.recorded.size(), 2U);
+    EXPECT_TRUE(side.recorded[1].MasterWaiting);
+    EXPECT_FALSE(link.State().MasterWaits);  // the result gave the master its bout back
+
+    connection.Arrive(Done(first));  // the first result again
     connection.Arrive(Done(link.State().Token, 5, 2, "B9"));  // addressed to another strip
     connection.Arrive(Done("0.123"));  // a token never handed out
-    EXPECT_EQ(side.recorded.size(), 1U);
-    EXPECT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(side.recorded.size(), 2U);
+    EXPECT_EQ(connection.sent.size(), 3);
 }
 
 TEST_F(DoubleStripLink, ResultsArriveHoweverTheBytesAreCut) {
@@ -227,11 +235,13 @@ TEST_F(DoubleStripLink, TheAckOfAStopEndsTheLink) {
 
 TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     LinkedMaster();
+    link.SetMasterWaits(true);  // the master stood idle for this bout's result
     connection.Drop();
+    EXPECT_FALSE(link.State().MasterWaits);
+    EXPECT_TRUE(side.log.contains("BoutReturnedToWaitingMaster"));
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(link.State().RightPosition, 0);
     EXPECT_EQ(link.State().LeftPosition, 0);
-    EXPECT_TRUE(side.log.contains("BoutReturned"));
     EXPECT_TRUE(side.log.contains("HideSheets"));
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_TRUE(side.notices[0].contains("A2"));
@@ -362,6 +372,88 @@ TEST_F(DoubleStripLink, LampFollowsTheConnection) {
     EXPECT_EQ(LampColour(Lamp::Green), 65280U);
     EXPECT_EQ(LampColour(Lamp::Yellow), 65535U);
     EXPECT_EQ(LampColour(Lamp::Red), 255U);
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip
+
+namespace kaq::doublestrip {
+namespace {
+
+// The master's own bouts as its sheet completes them.
+class DoubleStripMasterBouts : public DoubleStripLink {};
+
+TEST_F(DoubleStripMasterBouts, ACompletedBoutIsAnsweredByTheHandOut) {
+    struct Case {
+        const char* name;
+        bool linked;
+        bool partnerWaiting;  // the partner asked while no bout was free
+        bool masterHasBout;
+        bool boutLeftBeside;
+        BoutCompletedAnswer expected;
+        QString notice;
+        int sent;  // messages on the link afterwards
+    };
+    const Case cases[] = {
+        {"a strip on its own", false, false, false, false, {false, false}, "", 0},
+        {"the partner waits: it gets the first bout free of this strip's", true, true, true, true, {false, false},
+         "Double Strip: F3 VS F4 on Strip A2", 1},
+        {"no bout here beside the partner's: this strip waits", true, false, false, false, {true, false},
+         "Double Strip: Must Wait for Bout on Strip A2", 1},
+        {"every bout left shares a fencer with this strip's next: the hand-out ends", true, false, true, false,
+         {false, true}, "Double Strip: No more double strip bouts to Strip A2", 1},
+    };
+    for (const Case& c : cases) {
+        FakeConnection conn;
+        FakePresence pres;
+        FakeSide s;
+        LinkController l{s, conn, pres, {}};
+        s.mode = CompetitionMode::Pool;
+        s.type = BoutType::Pool;
+        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}};
+        for (int r = 0; r < 3; ++r) {
+            s.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
+            s.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+        }
+        s.pool.BoutTotal = 3;
+        s.pool.CurrentBout = 1;
+        s.pool.BoutsToGo = 3;
+        // A partner that waits found every open bout sharing a fencer with this strip's.
+        if (c.partnerWaiting) s.pool.Order[1] = {2, 3, 0, 0};
+        if (c.linked) {
+            l.Load({true, "50110", true, true});
+            pres.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+            l.DoIt();
+            conn.Connect();
+            ASSERT_EQ(conn.sent.size(), c.partnerWaiting ? 0 : 1) << c.name;
+            ASSERT_EQ(l.State().WaitsForMaster, c.partnerWaiting) << c.name;
+        }
+        if (c.partnerWaiting) s.pool.Order[1] = {3, 4, 0, 0};  // the master's bout freed fencers
+        const BoutCompletedAnswer answer = l.MasterBoutCompleted(c.masterHasBout, c.boutLeftBeside);
+        EXPECT_EQ(answer.Wait, c.expected.Wait) << c.name;
+        EXPECT_EQ(answer.HandOutEnded, c.expected.HandOutEnded) << c.name;
+        EXPECT_EQ(l.State().MasterWaits, c.expected.Wait) << c.name;
+        EXPECT_EQ(l.State().Notice, c.notice) << c.name;
+        EXPECT_FALSE(l.State().WaitsForMaster) << c.name;
+        EXPECT_EQ(conn.sent.size(), c.sent) << c.name;
+        EXPECT_TRUE(s.notices.isEmpty()) << c.name << ": routine notices stay silent";
+    }
+}
+
+TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) {
+    LinkedMaster();
+    side.type = BoutType::DeThreePeriods;
+    side.tableau.TableSize = 16;
+    side.tableau.MasterBout = 1;
+    for (int n = 1; n <= 16; ++n) side.tableau.Present[n] = true;
+    link.MasterCompetitionFinished(true);
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(LastSentFields()[7], "F9");  // bout 2 of the tableau of 16: 9 against 8
+    EXPECT_EQ(link.State().DEBoutNumber, 2);
+    link.MasterCompetitionFinished(false);
+    EXPECT_EQ(SplitFields(connection.sent.last())[1], "DSStop");
+    EXPECT_FALSE(link.State().LinkActive);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
 }
 
 }  // namespace

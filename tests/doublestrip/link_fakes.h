@@ -96,9 +96,13 @@ public:
     }
     PoolFacts Pool() const override { return pool; }
     TableauFacts Tableau() const override { return tableau; }
-    void RecordResult(const PartnerResult& r) override { recorded.push_back(r); }
+    bool resumes = false;  // a waiting master's bout comes back with the result
+    bool RecordResult(const PartnerResult& r) override {
+        recorded.push_back(r);
+        return resumes;
+    }
     void BoutHandedOut() override { log << "BoutHandedOut"; }
-    void BoutReturned() override { log << "BoutReturned"; }
+    void BoutReturned(bool masterWaiting) override { log << (masterWaiting ? "BoutReturnedToWaitingMaster" : "BoutReturned"); }
     void SetUpPartnerBout(const PartnerBout& b) override { setUps.push_back(b); }
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override { return served; }
     void ClearCompetition() override { log << "ClearCompetition"; }

@@ -553,9 +553,9 @@ public:
     FencerRecord Fencer(int) const override { return {}; }
     doublestrip::PoolFacts Pool() const override { return {}; }
     doublestrip::TableauFacts Tableau() const override { return {}; }
-    void RecordResult(const doublestrip::PartnerResult&) override {}
+    bool RecordResult(const doublestrip::PartnerResult&) override { return false; }
     void BoutHandedOut() override {}
-    void BoutReturned() override {}
+    void BoutReturned(bool) override {}
     void SetUpPartnerBout(const doublestrip::PartnerBout&) override {}
     std::optional<std::pair<doublestrip::ResultSide, doublestrip::ResultSide>> ServedResult() const override {
         return std::nullopt;
