@@ -17,10 +17,6 @@ void BoutWindowsProvider::ShowBreak(engine::BreakKind kind) {
     if (BreakWindow* w = TheBreakWindow(static_cast<int>(kind))) w->Open();
 }
 
-void BoutWindowsProvider::ShowTieScore() {
-    if (TieScoreWindow* w = TheTieScoreWindow()) w->Open();
-}
-
 void BoutWindowsProvider::ShowPause2of3() {
     if (Pause2of3Window* w = ThePause2of3Window()) w->Open();
 }

@@ -10,7 +10,6 @@ class BoutWindowsProvider final : public engine::BoutWindows {
 public:
     void ShowTimeEditor() override;
     void ShowBreak(engine::BreakKind kind) override;
-    void ShowTieScore() override;
     void ShowPause2of3() override;
     void RedrawPause2of3() override;
     void HidePause2of3() override;

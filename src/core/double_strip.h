@@ -1,12 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "core/provider.h"
 
 // What the rest of the program asks of the double strip (two strips sharing one pool or
-// tableau), which is built after it. The defaults are a strip on its own.
+// tableau), which is built after it. The sheets raise a few coarse events carrying their facts
+// and show what the double strip answers. The defaults are a strip on its own.
 namespace kaq {
+
+// A bout of a sheet: its 1-based row of the sheet's order and its fencers, the right one first
+// (0: none).
+struct SheetBout {
+    int Row = 0;
+    int Right = 0;
+    int Left = 0;
+};
+
+// A bout this strip recorded, and the next one the sheet chose for it.
+struct BoutDone {
+    // The sheet's bouts still to fence, in its order.
+    std::vector<SheetBout> OpenBouts;
+    // The bout chosen for this strip; none (0) when every bout left shares a fencer with the
+    // partner strip's.
+    SheetBout Next;
+};
+
+// What the double strip answers: notices for the operator (each shown with `Caption`), whether
+// this strip has no bout until the partner's result comes back, and whether the hand-out has
+// just ended (the sheet then goes on from its second bout).
+struct HandOutAnswer {
+    QStringList Notices;
+    QString Caption;
+    bool Wait = false;
+    bool HandOutEnded = false;
+};
 
 class DoubleStrip {
 public:
@@ -25,34 +55,14 @@ public:
     virtual void ShowWindow() {}
     virtual bool FocusWindowIfVisible() { return false; }
 
-    // --- pool bouts on the partner strip (master strip) ---
-    // The bout out on the partner strip: its 1-based row of the pool's order (0 none) and its
-    // fencers, the right one first (0 none).
-    virtual int PartnerBoutNumber() { return 0; }
-    virtual int PartnerRight() { return 0; }
-    virtual int PartnerLeft() { return 0; }
-    // Hands the partner strip the next bout it can fence (SendDoubleStripBout).
-    virtual void SendBout() {}
-    // The bout last handed out as "Name VS Name", "None" when none was free, or "No more double
-    // strip bouts" once the hand-out has ended.
-    virtual QString BoutText() { return {}; }
-    virtual QString PartnerStrip() { return {}; }
-    virtual QString TargetStrip() { return {}; }
-    // The partner asked for a bout while none was free of this strip's fencers; the request is
-    // served at the next bout, so it is read once.
-    virtual bool TakePartnerWaiting() { return false; }
-    // This strip has no bout of its own until the partner's result comes back.
-    virtual void SetMasterWaiting(bool /*waiting*/) {}
-    // No bout is left that the partner could fence beside this strip's.
-    virtual bool NoMoreBouts() { return false; }
-    virtual void SetNoMoreBouts(bool /*none*/) {}
-    // The hand-out ends ("No more double strip bouts"): the partner gets no further bouts.
-    virtual void EndHandOut() {}
-    // The end of the pool on the master: without a tableau to follow, the partner is told to stop
-    // and the link ends (the strip offered again as set up); with one, the partner is handed the
-    // tableau's first bout.
-    virtual void StopPartner() {}
-    virtual void HandOutTableau() {}
+    // --- the events the sheets raise ---
+    // The bout out on the partner strip (none without one): its fencers are not free here.
+    virtual SheetBout PartnerBout() { return {}; }
+    // This strip recorded a bout and its sheet chose the next one.
+    virtual HandOutAnswer BoutCompleted(const BoutDone& /*done*/) { return {}; }
+    // The sheet's competition on this strip is over; `tableauFollows`: a DE tableau was just set
+    // up from it.
+    virtual HandOutAnswer CompetitionFinished(bool /*tableauFollows*/) { return {}; }
     // A strip serving a master reports the result of its bout to it.
     virtual void ReportResult() {}
 };

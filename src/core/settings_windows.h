@@ -32,12 +32,6 @@ public:
 
     // frmConfig, shown without waiting.
     virtual void ShowConfig() {}
-    // The configuration window's closing (its Done button), which the tournament-software
-    // import also runs; and the two delayed closings the import starts: 1 s later the window
-    // goes (CloseConfigSoon), or the window and the pool and DE sheets go (CloseSheetsSoon).
-    virtual void CloseConfig() {}
-    virtual void CloseConfigSoon() {}
-    virtual void CloseSheetsSoon() {}
     // Loads the settings windows hidden at start-up, so later code finds them loaded.
     virtual void PreloadWindows() {}
 

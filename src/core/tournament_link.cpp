@@ -13,7 +13,7 @@ QString TournamentLink::EventId() {
     return SavedStatus().AssignmentEventIDText;
 }
 
-QString TournamentLink::PoolId() {
+QString TournamentLink::MatchId() {
     return SavedStatus().PoolID;
 }
 

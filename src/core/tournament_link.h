@@ -37,31 +37,30 @@ public:
     // not loaded; nothing has changed then.
     virtual bool ImportPoolFile(const QString& /*path*/) { return false; }
 
-    // --- the pool bouts of an assignment ---
+    // --- the matches of an assignment (a pool's bouts, a tableau's, a team match's) ---
     // Whether match `index` (0-based) of the assignment is to be fenced on this strip; its
     // fencers still to start are marked as started. False: it is decided elsewhere.
     virtual bool TakeUpMatch(int /*index*/) { return true; }
-    // Match `index` becomes the match on the strip; its referee as the pool sheet shows him.
+    // Match `index` becomes the match on the strip; its referee as the sheet shows him.
     virtual QString PutMatchOnStrip(int /*index*/) { return {}; }
     // Brings the tournament software to match `index` of the assignment (none outside it).
     virtual void SyncToMatch(int /*index*/) {}
     // Asks for the next match, after a bout fenced without the Cyrano protocol.
     virtual void SendNext() {}
-    // Back on the sheet under the Cyrano protocol: the software steps back one match (not for a
-    // pool's own matches).
+    // Back on the sheet under the Cyrano protocol: the software steps back one match.
     virtual void StepBack() {}
     // Waits for the next assignment; `forgetPair` also forgets the last pair taken up, so that
     // an assignment naming any pair is taken up again.
     virtual void AwaitAssignment(bool /*forgetPair*/) {}
-    // The pool is over: waits for the next assignment (its lamp yellow), reports the final
-    // state and writes the end log.
+    // The sheet's matches are over: waits for the next assignment (its lamp yellow), reports the
+    // final state and writes the end log.
     virtual void EndAssignment() {}
     // The assignment's text on the configuration window.
     virtual QString AssignmentText() { return {}; }
-    // The FencingTime identifiers of the loaded pool, for its results file.
+    // The FencingTime identifiers of the loaded match (a pool, a tableau), for its results file.
     virtual QString TournamentId();
     virtual QString EventId();
-    virtual QString PoolId();
+    virtual QString MatchId();
 
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}

@@ -1,6 +1,7 @@
 #include "doublestrip/double_strip_provider.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "core/shutdown.h"
 #include "engine/start_up.h"
@@ -64,62 +65,33 @@ bool DoubleStripProvider::FocusWindowIfVisible() {
     return true;
 }
 
-int DoubleStripProvider::PartnerBoutNumber() {
-    return link_ && link_->State().RightPosition > 0 ? link_->State().BoutNumber : 0;
+SheetBout DoubleStripProvider::PartnerBout() {
+    if (!link_ || link_->State().RightPosition <= 0) return {};
+    const LinkState& s = link_->State();
+    return {s.BoutNumber, s.RightPosition, s.LeftPosition};
 }
 
-int DoubleStripProvider::PartnerRight() {
-    return link_ ? link_->State().RightPosition : 0;
+HandOutAnswer DoubleStripProvider::BoutCompleted(const BoutDone& done) {
+    if (!link_) return {};
+    const SheetBout& next = done.Next;
+    const bool masterHasBout = next.Row > 0 && next.Right > 0 && next.Left > 0;
+    const auto freeOfNext = [&](const SheetBout& b) {
+        for (int n : {b.Right, b.Left})
+            if (n == next.Right || n == next.Left) return false;
+        return b.Right > 0 && b.Left > 0;
+    };
+    const bool leftBeside = std::any_of(done.OpenBouts.begin(), done.OpenBouts.end(), freeOfNext);
+    const BoutCompletedAnswer a = link_->MasterBoutCompleted(masterHasBout, leftBeside);
+    // The double strip's notices are its own and stay silent: the sheet shows none.
+    HandOutAnswer answer;
+    answer.Wait = a.Wait;
+    answer.HandOutEnded = a.HandOutEnded;
+    return answer;
 }
 
-int DoubleStripProvider::PartnerLeft() {
-    return link_ ? link_->State().LeftPosition : 0;
-}
-
-void DoubleStripProvider::SendBout() {
-    if (link_ && link_->State().LinkActive) link_->SendDoubleStripBout();
-}
-
-QString DoubleStripProvider::BoutText() {
-    return link_ ? link_->State().BoutText : QString();
-}
-
-QString DoubleStripProvider::PartnerStrip() {
-    return link_ ? link_->State().PartnerStrip : QString();
-}
-
-QString DoubleStripProvider::TargetStrip() {
-    return link_ ? link_->State().TargetStrip : QString();
-}
-
-bool DoubleStripProvider::TakePartnerWaiting() {
-    if (!link_ || !link_->State().WaitsForMaster) return false;
-    link_->SetWaitsForMaster(false);
-    return true;
-}
-
-void DoubleStripProvider::SetMasterWaiting(bool waiting) {
-    if (link_) link_->SetMasterWaits(waiting);
-}
-
-bool DoubleStripProvider::NoMoreBouts() {
-    return link_ && link_->State().NoMoreBouts;
-}
-
-void DoubleStripProvider::SetNoMoreBouts(bool none) {
-    if (link_) link_->SetNoMoreBouts(none);
-}
-
-void DoubleStripProvider::EndHandOut() {
-    if (link_) link_->EndHandOut();
-}
-
-void DoubleStripProvider::StopPartner() {
-    if (link_) link_->StopPartner();
-}
-
-void DoubleStripProvider::HandOutTableau() {
-    if (link_ && link_->State().LinkActive) link_->SendDoubleStripBout();
+HandOutAnswer DoubleStripProvider::CompetitionFinished(bool tableauFollows) {
+    if (link_) link_->MasterCompetitionFinished(tableauFollows);
+    return {};
 }
 
 void DoubleStripProvider::ReportResult() {

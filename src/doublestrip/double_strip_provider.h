@@ -24,20 +24,9 @@ public:
     void ShowWindow() override;
     bool FocusWindowIfVisible() override;
 
-    int PartnerBoutNumber() override;
-    int PartnerRight() override;
-    int PartnerLeft() override;
-    void SendBout() override;
-    QString BoutText() override;
-    QString PartnerStrip() override;
-    QString TargetStrip() override;
-    bool TakePartnerWaiting() override;
-    void SetMasterWaiting(bool waiting) override;
-    bool NoMoreBouts() override;
-    void SetNoMoreBouts(bool none) override;
-    void EndHandOut() override;
-    void StopPartner() override;
-    void HandOutTableau() override;
+    SheetBout PartnerBout() override;
+    HandOutAnswer BoutCompleted(const BoutDone& done) override;
+    HandOutAnswer CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;
 
     LinkController* Link() { return link_.get(); }

@@ -349,29 +349,29 @@ void ResetClockToPeriod() {
     clock.TimeExpired = false;
     clock.BoutOver = false;
     clock.TimeUpDecided = false;
-    ApplyPClockBand(0, true);
+    ApplyPClockBand(PClockBand::Normal, true);
     clock.PClockState = 0;
     ReportClockToLink();
     Input().SendNetRemote(NetRemoteMessage::Clock);
     Input().SendNetRemote(NetRemoteMessage::PCards);
 }
 
-void ApplyPClockBand(int band, bool whiteText) {
+void ApplyPClockBand(PClockBand band, bool whiteText) {
     auto& view = BoutView();
     switch (band) {
-    case 1:
+    case PClockBand::Warning:
         view.NonCombatBorder = kBandWarning;
         view.ShotClockVisible = true;
         view.ShotClockColour = kBandWarning;
         view.LogoVisible = false;
         break;
-    case 2:
+    case PClockBand::Expired:
         view.NonCombatBorder = kBandExpired;
         view.ShotClockVisible = true;
         view.ShotClockColour = kBandExpired;
         view.LogoVisible = false;
         break;
-    default:
+    case PClockBand::Normal:
         view.NonCombatBorder = kDarkGrey;
         view.ShotClockVisible = false;
         view.ShotClockColour = whiteText ? kWhite : kShotClockNormalText;

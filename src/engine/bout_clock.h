@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "engine/p_clock.h"
+
 // The bout clock: the count-down of the period on the scoring box's sample clock, its display,
 // start and halt, reset, time-up, the non-combativity clock (P-clock) with its display bands,
 // and the two interruptions the tick detects from the score (the half-time break and the end
@@ -59,7 +61,7 @@ void ResetClockToPeriod();
 void StartPeriodBreak();
 
 // The P-clock display bands; `whiteText` for the normal band after a reset or restart.
-void ApplyPClockBand(int band, bool whiteText = false);
+void ApplyPClockBand(PClockBand band, bool whiteText = false);
 // Draws the given captions, redrawing only when they differ from those shown.
 void ShowClockCaptions(const ClockCaptions& captions);
 // With the tournament link on, reports the time as "m:ss" when it differs from the text last

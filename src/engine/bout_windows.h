@@ -15,7 +15,6 @@ public:
 
     virtual void ShowTimeEditor() {}
     virtual void ShowBreak(BreakKind) {}
-    virtual void ShowTieScore() {}
     virtual void ShowPause2of3() {}  // frmPause2of3, shown without modality
     virtual void RedrawPause2of3() {}
     virtual void HidePause2of3() {}

@@ -58,7 +58,7 @@ bool SwitchPClockBand(PClockBand band) {
     const int state = static_cast<int>(band);
     if (clock.PClockState == state) return false;
     if (band != PClockBand::Normal && !BoutView().NonCombatEnabled) return false;
-    ApplyPClockBand(state);
+    ApplyPClockBand(band);
     clock.PClockState = state;
     return true;
 }
@@ -77,7 +77,7 @@ void RestartPClock() {
     auto& clock = Clock();
     clock.PClockMarkMs = clock.TimeLeftMs;
     UpdateClock();
-    ApplyPClockBand(0);
+    ApplyPClockBand(PClockBand::Normal);
     clock.PClockState = 0;
     SendClockAndPCards();
 }

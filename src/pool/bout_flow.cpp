@@ -36,8 +36,6 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
     for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
-const QString kDoubleStripAlert = QStringLiteral("Double Strip Alert");
-const QString kNoMoreBouts = QStringLiteral("No more double strip bouts");
 
 }  // namespace
 
@@ -105,59 +103,34 @@ void PoolSheet::CompleteBout() {
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;
     model_.BoutNumber = next >= 0 ? QString::number(Counts().CurrentPoolBout) : QString();
 
-    DoubleStrip& ds = DoubleStripLink();
-    if (ds.TakePartnerWaiting()) {
-        ds.SendBout();
-        if (ds.BoutText() != QLatin1String("None"))
-            prompter_.Tell(
-                QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" on Strip ") + ds.PartnerStrip(),
-                kDoubleStripAlert);
-    }
-    ds.SetMasterWaiting(false);
-    if (ds.LinkActive() && !ds.Serving() && next < 0) {
+    BoutDone done;
+    for (int r = 0; r < BoutTotal(); ++r)
+        if (IsOpen(Order()[r])) done.OpenBouts.push_back({r + 1, Order()[r][kRight], Order()[r][kLeft]});
+    if (next >= 0) done.Next = {next + 1, p.BoutRightFencer, p.BoutLeftFencer};
+    const HandOutAnswer answer = DoubleStripLink().BoutCompleted(done);
+    if (answer.Wait) {
         // Nothing to fence here until the partner strip's result comes back.
-        ds.SetMasterWaiting(true);
         board::ShowFencers(0, 0);
-        if (ds.PartnerLeft() > 0 && ds.PartnerRight() > 0)
-            prompter_.Tell(QStringLiteral("Double Strip: Must Wait for Bout on Strip ") + ds.TargetStrip(),
-                           kDoubleStripAlert);
+        Tell(answer);
         Mirror();
         return;
-    }
-    if (p.BoutRightFencer > 0 && p.BoutLeftFencer > 0 && ds.LinkActive()) {
-        bool none = true;
-        for (int r = 0; r < BoutTotal() && none; ++r) {
-            const int a = Order()[r][kRight];
-            const int b = Order()[r][kLeft];
-            const auto other = [&](int n) { return n != p.BoutRightFencer && n != p.BoutLeftFencer; };
-            if (a > 0 && b > 0 && other(a) && other(b)) none = false;
-        }
-        ds.SetNoMoreBouts(none);
     }
     board::ShowFencers(p.BoutRightFencer, p.BoutLeftFencer);
     const auto chosen =
         std::find(m.ToGo.Entries.begin(), m.ToGo.Entries.end(), EntryText(p.BoutRightFencer, p.BoutLeftFencer));
     if (chosen != m.ToGo.Entries.end()) Counts().BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
-    if (ds.NoMoreBouts() && !ds.Serving() && ds.LinkActive()) {
-        ds.EndHandOut();
-        prompter_.Tell(
-            QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" to Strip ") + ds.TargetStrip(),
-            kDoubleStripAlert);
-        Counts().BoutListIndex = 1;
-    }
+    Tell(answer);
+    if (answer.HandOutEnded) Counts().BoutListIndex = 1;
     if (!m.ToGo.Empty()) {
         if (Counts().BoutListIndex < m.ToGo.Selected + 1) ChooseBout(false, Counts().BoutListIndex);
     } else {
         ReloadSkipped();
     }
-    if (ds.BoutText() == kNoMoreBouts && ds.LinkActive()) {
-        ds.SendBout();
-        if (ds.BoutText() != QLatin1String("None"))
-            prompter_.Tell(
-                QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" to Strip ") + ds.TargetStrip(),
-                kDoubleStripAlert);
-    }
     Mirror();
+}
+
+void PoolSheet::Tell(const HandOutAnswer& answer) {
+    for (const QString& notice : answer.Notices) prompter_.Tell(notice, answer.Caption);
 }
 
 void PoolSheet::RemoveFencer(int fencer) {

@@ -32,10 +32,8 @@ int PoolSheet::FindRow(int right, int left) const {
 }
 
 bool PoolSheet::PartnerHasFencer(int a, int b) const {
-    if (!DoubleStripLink().LinkActive()) return false;
-    const int right = DoubleStripLink().PartnerRight();
-    const int left = DoubleStripLink().PartnerLeft();
-    const auto busy = [&](int n) { return n > 0 && (n == right || n == left); };
+    const SheetBout partner = DoubleStripLink().PartnerBout();
+    const auto busy = [&](int n) { return n > 0 && (n == partner.Right || n == partner.Left); };
     return busy(a) || busy(b);
 }
 
@@ -74,8 +72,8 @@ void PoolSheet::ShowNextBouts() {
     const int cr = currentInOrder ? order[current - 1][kRight] : 0;
     const int cl = currentInOrder ? order[current - 1][kLeft] : 0;
 
-    DoubleStrip& ds = DoubleStripLink();
-    if (ds.LinkActive()) {
+    if (DoubleStripLink().LinkActive()) {
+        const SheetBout partner = DoubleStripLink().PartnerBout();
         if (cr > 0 && cl > 0) {
             m.OnCaption = QStringLiteral("This Strip:");
             m.NextCaption = QStringLiteral("Double Strip:");
@@ -83,16 +81,15 @@ void PoolSheet::ShowNextBouts() {
             m.NowRt = NameOf(cr);
             m.NowLt = NameOf(cl);
         }
-        const int partner = ds.PartnerBoutNumber();
-        if (partner >= 1 && partner <= kOrderRows) {
-            const int dr = order[partner - 1][kRight];
-            const int dl = order[partner - 1][kLeft];
+        if (partner.Row >= 1 && partner.Row <= kOrderRows) {
+            const int dr = order[partner.Row - 1][kRight];
+            const int dl = order[partner.Row - 1][kLeft];
             if (dr > 0 && dl > 0) {
                 m.NextRt = NameOf(dr);
                 m.NextLt = NameOf(dl);
             }
         }
-        const std::array<int, 4> busy{ds.PartnerRight(), ds.PartnerLeft(), cr, cl};
+        const std::array<int, 4> busy{partner.Right, partner.Left, cr, cl};
         const auto free = [&](int n) { return std::find(busy.begin(), busy.end(), n) == busy.end(); };
         for (int k = 0; k < BoutTotal(); ++k) {
             const int a = order[k][kRight];

@@ -43,7 +43,7 @@ bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* e
     if (fencingTime) {
         pool.TournamentId = Link().TournamentId();
         pool.EventId = Link().EventId();
-        pool.PoolId = Link().PoolId();
+        pool.PoolId = Link().MatchId();
     }
     return ReplaceFile(folder + *file, fencingTime ? PoolResultsXml(pool) : PoolResultsCsv(pool), error);
 }
@@ -100,7 +100,7 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     if (Link().On()) Link().EndAssignment();
     Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
-    if (!model_.PoolToDEChecked && ds.LinkActive() && !serving) ds.StopPartner();
+    if (!model_.PoolToDEChecked) Tell(ds.CompetitionFinished(false));
     Mirror();
     return true;
 }
@@ -127,14 +127,7 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
     Counts().DEFencerCount = seeded;
     Counts().DETableSize = seeded > 8 ? 16 : 8;
     Sheets().SetUpDETable(Counts().DETableSize);
-    DoubleStrip& ds = DoubleStripLink();
-    if (ds.LinkActive()) {
-        ds.HandOutTableau();
-        if (ds.BoutText() != QLatin1String("None"))
-            prompter_.Tell(
-                QStringLiteral("Double Strip: ") + ds.BoutText() + QStringLiteral(" on Strip ") + ds.PartnerStrip(),
-                QStringLiteral("Double Strip Alert"));
-    }
+    Tell(DoubleStripLink().CompetitionFinished(true));
 }
 
 void PoolSheet::ClearBoutResults() {

@@ -1,5 +1,7 @@
 #include "settings/config_window.h"
 
+#include "settings/named_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -30,13 +32,6 @@ constexpr int kPanelHeight = (kHeightTwips - kPanelShownTop) / 15;
 
 int Px(int twips) {
     return platform::TwipsToPixels(twips);
-}
-
-template <typename W>
-W* Named(W* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
 }
 
 void SetBackColour(QWidget* w, unsigned bgr) {

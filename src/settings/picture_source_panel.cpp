@@ -1,5 +1,7 @@
 #include "settings/picture_source_panel.h"
 
+#include "settings/named_widget.h"
+
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -15,12 +17,6 @@
 
 namespace kaq::settings {
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 void ShowText(QLineEdit* box, const QString& text) {
     if (box->text() == text) return;

@@ -1,5 +1,7 @@
 #include "settings/quick_setup_window.h"
 
+#include "settings/named_widget.h"
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,13 +10,6 @@
 
 namespace kaq::settings {
 namespace {
-
-template <typename W>
-W* Named(W* widget, const QString& name, int x, int y, int w, int h) {
-    widget->setObjectName(name);
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QPointer<QuickSetupWindow>& Holder() {
     static QPointer<QuickSetupWindow> window;

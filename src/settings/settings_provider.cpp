@@ -15,9 +15,6 @@ namespace {
 class SettingsProvider final : public SettingsWindows {
 public:
     void ShowConfig() override { TheConfigScreen().Show(); }
-    void CloseConfig() override { TheConfigScreen().Done(); }
-    void CloseConfigSoon() override { TheConfigScreen().CloseConfigSoon(); }
-    void CloseSheetsSoon() override { TheConfigScreen().CloseSheetsSoon(); }
     void PreloadWindows() override {
         TheConfigWindow();
         TheQuickSetupWindow();

@@ -1,5 +1,7 @@
 #include "settings/weapon_parameters_window.h"
 
+#include "settings/named_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -23,12 +25,6 @@
 
 namespace kaq::settings {
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPointer<WeaponParametersWindow>& Holder() {
     static QPointer<WeaponParametersWindow> window;

@@ -50,7 +50,7 @@ TEST_F(PClockRuleTest, BandFollowsThePTimeLeftAndNeedsThePCardButtonBeyondNormal
         SCOPED_TRACE(testing::Message() << c.remaining << (c.buttonEnabled ? " enabled" : " disabled"));
         BoutView().NonCombatEnabled = c.buttonEnabled;
         Clock().PClockState = c.before;
-        ApplyPClockBand(c.before);
+        ApplyPClockBand(static_cast<PClockBand>(c.before));
         EXPECT_EQ(FollowPClockBand(c.remaining, true), c.before != c.after);
         EXPECT_EQ(Clock().PClockState, c.after);
         EXPECT_EQ(BoutView().NonCombatBorder, borders[c.after]);
@@ -182,7 +182,7 @@ TEST_F(PClockRuleTest, ResetStartsThePClockFromZero) {
     SetTime(90000);
     Clock().PClockMarkMs = 150000;
     Clock().PClockState = 2;
-    ApplyPClockBand(2);
+    ApplyPClockBand(PClockBand::Expired);
     ResetPClock();
     EXPECT_EQ(Clock().PClockMarkMs, 90000);
     EXPECT_EQ(Clock().PClockElapsedMs, 0);

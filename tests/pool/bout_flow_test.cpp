@@ -184,9 +184,7 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     PartnerStrip partner;
     ScopedProvider<DoubleStrip> installed(&partner);
     // Fencers 1 and 4 are out on the partner strip, 1 on the right there.
-    partner.right = 1;
-    partner.left = 4;
-    partner.row = 3;
+    partner.partner = {3, 1, 4};
     StartPool(4);  // 2-1 3-1 4-1 3-2 4-2 4-3
     // Set-up shows the first bout; choosing one with fencer 1 or 4 on either side keeps it.
     board::ShowFencers(3, 2);
@@ -197,13 +195,18 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     }
     EXPECT_EQ(M().OnCaption, "This Strip:");
     EXPECT_EQ(M().NextRt, "DAVIS Dana");
-    // Recording 3-2: every bout left shares a fencer with the partner's, so this strip waits.
+    // Recording 3-2: every bout left shares a fencer with the partner's, so none is chosen; the
+    // double strip is told the bouts still open and has this strip wait, with its notice.
+    partner.answer = {{"Wait here"}, "Alert", true, false};
     ChooseAt(3);
     Fence(5, 2);
-    EXPECT_TRUE(partner.masterWaiting);
+    ASSERT_EQ(partner.completed.size(), 1U);
+    const BoutDone& done = partner.completed.back();
+    EXPECT_EQ(done.Next.Row, 0);
+    EXPECT_EQ(done.OpenBouts.size(), 5U);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     ASSERT_FALSE(prompter.told.empty());
-    EXPECT_EQ(prompter.told.back(), "Double Strip Alert: Double Strip: Must Wait for Bout on Strip B2");
+    EXPECT_EQ(prompter.told.back(), "Alert: Wait here");
 }
 
 TEST_F(FlowTest, AWithdrawalTakesTheFencerOutAndAnnulsHisVictories) {

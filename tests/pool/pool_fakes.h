@@ -28,23 +28,23 @@ public:
     void EndAssignment() override { calls.push_back(QStringLiteral("EndAssignment")); }
     QString TournamentId() override { return QStringLiteral("T-7"); }
     QString EventId() override { return QStringLiteral("E<1>"); }
-    QString PoolId() override { return QStringLiteral("P&2"); }
+    QString MatchId() override { return QStringLiteral("P&2"); }
 };
 
-// A partner strip fencing the bout the test names.
+// A partner strip fencing the bout the test names; a completed bout is kept and answered with
+// `answer`.
 class PartnerStrip final : public DoubleStrip {
 public:
-    int right = 0;
-    int left = 0;
-    int row = 0;
-    bool masterWaiting = false;
+    SheetBout partner;
+    HandOutAnswer answer;
+    std::vector<BoutDone> completed;
 
     bool LinkActive() override { return true; }
-    int PartnerBoutNumber() override { return row; }
-    int PartnerRight() override { return right; }
-    int PartnerLeft() override { return left; }
-    QString TargetStrip() override { return QStringLiteral("B2"); }
-    void SetMasterWaiting(bool waiting) override { masterWaiting = waiting; }
+    SheetBout PartnerBout() override { return partner; }
+    HandOutAnswer BoutCompleted(const BoutDone& done) override {
+        completed.push_back(done);
+        return answer;
+    }
 };
 
 }  // namespace kaq::pool::test

@@ -82,7 +82,6 @@ public:
         static const char* const kNames[] = {"Rest", "FiveMinutes", "TenMinutes", "AutoReset"};
         Log(std::string("ShowBreak ") + kNames[static_cast<int>(kind)]);
     }
-    void ShowTieScore() override { Log("ShowTieScore"); }
     void ShowPause2of3() override { Log("ShowPause2of3"); }
     void RedrawPause2of3() override {}
     void HidePause2of3() override { Log("HidePause2of3"); }
