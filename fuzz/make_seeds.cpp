@@ -7,6 +7,9 @@
 #include "competition/competitor_list.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
+#include "doublestrip/ds_defaults.h"
+#include "doublestrip/ds_messages.h"
+#include "doublestrip/presence.h"
 
 namespace {
 
@@ -128,5 +131,24 @@ int main(int argc, char** argv) {
         "<CountryCode>USA</CountryCode><Name>ABC</Name></Fencer>"
         "<Fencer><NumInPool>2</NumInPool><ID>F2</ID><FirstName><![CDATA[Bo]]></FirstName><LastName>Ng</LastName></Fencer>"
         "<Bout><FencerNum1>1</FencerNum1><FencerNum2>2</FencerNum2></Bout></PoolData>");
+
+    namespace ds = kaq::doublestrip;
+    const ds::FencerBlock ann{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", "fra.png"};
+    const ds::ToDoMessage todo{"A1", "A2", "epee", 2, ann, ann, "0.7055475"};
+    const ds::DoneMessage done{"A2", "A1", 2, {"ANN A.", "ANN", "Ann", "", 5, false, false, true},
+                               {"BEA B.", "BEA", "Bea", "", 3, false, false, false}, "0.7055475"};
+    const QString stop = ds::BuildDSStopMessage("A2", "0.7055475");
+    const QString ack = ds::BuildDSAckMessage("DSStop", "0.7055475");
+    // The first byte sets the size of the pieces the rest arrives in.
+    Put(root + "/fuzz_ds_stream", "todo.bin", "\x05" + ds::BuildDSToDoMessage(todo).toLatin1());
+    Put(root + "/fuzz_ds_stream", "merged.bin", "\x10" + (ds::BuildDSDoneMessage(done) + ack + stop).toLatin1());
+    Put(root + "/fuzz_ds_stream", "garbage.bin", "\x02zz|x|" + ds::BuildDSToDoMessage(todo).left(40).toLatin1() +
+                                                       stop.toLatin1());
+    Put(root + "/fuzz_ds_presence", "heard.txt",
+        ds::PresenceDatagram(ds::PresenceForm::Available, "B3", "") + "\n" +
+            ds::PresenceDatagram(ds::PresenceForm::Serving, "B3", "A1") + "\n" +
+            ds::PresenceDatagram(ds::PresenceForm::NotAvailable, "B3", "") + "\n%% FINAL dsavail\n%% A1 DSAvail");
+    Put(root + "/fuzz_ds_defaults", "DSdefaults.kaq", ds::WriteDSDefaults({true, "50113", true, false}));
+    Put(root + "/fuzz_ds_defaults", "short.kaq", "\"False\"\r\n\"50110\"\r\n");
     return 0;
 }

@@ -42,6 +42,9 @@ class DoubleStrip {
 public:
     virtual ~DoubleStrip() = default;
 
+    // At start-up, before the saved status is restored: the double strip's window, sockets and
+    // saved choices (the strip may offer itself from then on).
+    virtual void Preload() {}
     virtual bool LinkActive() { return false; }
     virtual bool Serving() { return false; }
     // After a single-bout reset: offers the strip as a double strip when so set up (the

@@ -1,6 +1,102 @@
 #include "doublestrip/double_strip_provider.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "core/shutdown.h"
+#include "engine/start_up.h"
+
 namespace kaq::doublestrip {
+
+DoubleStripProvider::DoubleStripProvider() = default;
+
+DoubleStripProvider::~DoubleStripProvider() {
+    if (!QCoreApplication::instance()) {
+        // Past the application's end no socket or window may be destroyed: the system takes them.
+        (void)window_.release();
+        (void)link_.release();
+        (void)presence_.release();
+        (void)connection_.release();
+        return;
+    }
+    if (link_) link_->Shutdown();
+}
+
+void DoubleStripProvider::Preload() {
+    if (link_) return;
+    connection_ = std::make_unique<QtConnection>();
+    presence_ = std::make_unique<QtPresenceSockets>();
+    link_ = std::make_unique<LinkController>(side_, *connection_, *presence_, engine::StartUpFiles().StripNames);
+    window_ = std::make_unique<DoubleStripWindow>(*link_);
+    link_->Load(ReadDSDefaults());
+}
+
+bool DoubleStripProvider::LinkActive() {
+    return link_ && link_->State().LinkActive;
+}
+
+bool DoubleStripProvider::Serving() {
+    return link_ && link_->State().Serving;
+}
+
+void DoubleStripProvider::Offer() {
+    if (!link_) return;
+    link_->StartListener();
+    link_->ShowConxState();
+}
+
+void DoubleStripProvider::Close() {
+    if (!link_) return;
+    // At the end of the program the sockets just close; otherwise this is Clear All's part.
+    if (Confirm().Quitting)
+        link_->Shutdown();
+    else
+        link_->ClearAll();
+}
+
+void DoubleStripProvider::ShowWindow() {
+    if (window_) window_->Open();
+}
+
+bool DoubleStripProvider::FocusWindowIfVisible() {
+    if (!window_ || !window_->isVisible()) return false;
+    window_->activateWindow();
+    window_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+SheetBout DoubleStripProvider::PartnerBout() {
+    if (!link_ || link_->State().RightPosition <= 0) return {};
+    const LinkState& s = link_->State();
+    return {s.BoutNumber, s.RightPosition, s.LeftPosition};
+}
+
+HandOutAnswer DoubleStripProvider::BoutCompleted(const BoutDone& done) {
+    if (!link_) return {};
+    const SheetBout& next = done.Next;
+    const bool masterHasBout = next.Row > 0 && next.Right > 0 && next.Left > 0;
+    const auto freeOfNext = [&](const SheetBout& b) {
+        for (int n : {b.Right, b.Left})
+            if (n == next.Right || n == next.Left) return false;
+        return b.Right > 0 && b.Left > 0;
+    };
+    const bool leftBeside = std::any_of(done.OpenBouts.begin(), done.OpenBouts.end(), freeOfNext);
+    const BoutCompletedAnswer a = link_->MasterBoutCompleted(masterHasBout, leftBeside);
+    // The double strip's notices are its own and stay silent: the sheet shows none.
+    HandOutAnswer answer;
+    answer.Wait = a.Wait;
+    answer.HandOutEnded = a.HandOutEnded;
+    return answer;
+}
+
+HandOutAnswer DoubleStripProvider::CompetitionFinished(bool tableauFollows) {
+    if (link_) link_->MasterCompetitionFinished(tableauFollows);
+    return {};
+}
+
+void DoubleStripProvider::ReportResult() {
+    if (link_) link_->ReportResult();
+}
 
 void InstallDoubleStripProvider() {
     static DoubleStripProvider provider;

@@ -1,28 +1,45 @@
 #pragma once
+#include <memory>
 
 #include "core/double_strip.h"
-#include "doublestrip/hand_out.h"
+#include "doublestrip/double_strip_window.h"
+#include "doublestrip/link_controller.h"
+#include "doublestrip/program_side.h"
+#include "doublestrip/qt_transport.h"
 
-// The double strip as the rest of the program reaches it: the hand-out answers the sheets'
-// events. Until a partner strip is linked every event answers as for a strip on its own.
+// The double strip as the rest of the program reaches it: the link, its sockets and its window,
+// made at start-up and kept for the whole run.
 namespace kaq::doublestrip {
 
-class DoubleStripProvider : public DoubleStrip {
+class DoubleStripProvider final : public DoubleStrip {
 public:
-    bool LinkActive() override { return hand_.State().Active; }
-    bool Serving() override { return hand_.State().Serving; }
-    SheetBout PartnerBout() override { return hand_.State().Partner; }
-    HandOutAnswer BoutCompleted(const BoutDone& done) override { return hand_.BoutCompleted(done); }
-    HandOutAnswer CompetitionFinished(bool tableauFollows) override {
-        return hand_.CompetitionFinished(tableauFollows);
-    }
-    void Close() override { hand_.State() = {}; }
+    DoubleStripProvider();
+    ~DoubleStripProvider() override;
+
+    void Preload() override;
+    bool LinkActive() override;
+    bool Serving() override;
+    void Offer() override;
+    void Close() override;
+    void ShowWindow() override;
+    bool FocusWindowIfVisible() override;
+
+    SheetBout PartnerBout() override;
+    HandOutAnswer BoutCompleted(const BoutDone& done) override;
+    HandOutAnswer CompetitionFinished(bool tableauFollows) override;
+    void ReportResult() override;
+
+    LinkController* Link() { return link_.get(); }
 
 private:
-    HandOut hand_;
+    ProgramSide side_;
+    std::unique_ptr<QtConnection> connection_;
+    std::unique_ptr<QtPresenceSockets> presence_;
+    std::unique_ptr<LinkController> link_;
+    std::unique_ptr<DoubleStripWindow> window_;
 };
 
-// Installs it where the rest of the program reaches the double strip (once, from main).
+// Installs the double strip's provider (the program does this once).
 void InstallDoubleStripProvider();
 
 }  // namespace kaq::doublestrip

@@ -8,6 +8,7 @@
 #include "core/board_window.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
@@ -311,6 +312,7 @@ void StartUp() {
 
     StartUpFiles().DoubleStripPorts.clear();
     for (int port = 50110; port <= 50140; port += 3) StartUpFiles().DoubleStripPorts.append(QString::number(port));
+    DoubleStripLink().Preload();
     Bout().UnresetAvailable = false;
     Input().StartUp();
     Board().SetCommandSlider(4);

@@ -48,6 +48,8 @@
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
+#include "doublestrip/double_strip_window.h"
+#include "doublestrip/link_controller.h"
 #include "elimination/de_sheet_window.h"
 #include "elimination/de_tableau.h"
 #include "elimination/team_match.h"
@@ -633,6 +635,67 @@ void ShowKeyPad(const Look& look) {
     link::DestroyKeyPadWindow();
 }
 
+// The double-strip window of a master strip in a pool, linked to the nearest of three strips
+// heard; its sockets are stand-ins, so nothing binds a port.
+class GalleryConnection final : public doublestrip::Connection {
+public:
+    void SetEvents(Events* events) override { events_ = events; }
+    bool Listen(quint16) override { return true; }
+    void ConnectTo(const QString&, quint16) override {}
+    void Close() override {}
+    State CurrentState() const override { return State::Connected; }
+    bool Send(const QByteArray&) override { return true; }
+    Events* events_ = nullptr;
+};
+class GalleryPresence final : public doublestrip::PresenceSockets {
+public:
+    void SetEvents(Events* events) override { events_ = events; }
+    void Bind(quint16) override {}
+    void Broadcast(const QByteArray&) override {}
+    void Close() override {}
+    Events* events_ = nullptr;
+};
+class GallerySide final : public doublestrip::StripSide {
+public:
+    QString StripName() const override { return QStringLiteral("B2"); }
+    CompetitionMode Mode() const override { return CompetitionMode::Pool; }
+    BoutType CurrentBoutType() const override { return BoutType::Pool; }
+    Weapon CurrentWeapon() const override { return Weapon::Epee; }
+    bool TournamentLinkOn() const override { return false; }
+    FencerRecord Fencer(int) const override { return {}; }
+    doublestrip::PoolFacts Pool() const override { return {}; }
+    doublestrip::TableauFacts Tableau() const override { return {}; }
+    bool RecordResult(const doublestrip::PartnerResult&) override { return false; }
+    void BoutHandedOut() override {}
+    void BoutReturned(bool) override {}
+    void SetUpPartnerBout(const doublestrip::PartnerBout&) override {}
+    std::optional<std::pair<doublestrip::ResultSide, doublestrip::ResultSide>> ServedResult() const override {
+        return std::nullopt;
+    }
+    void ClearCompetition() override {}
+    void HideSheets() override {}
+    void PlaySound(int) override {}
+    void Notice(const QString&) override {}
+};
+
+void ShowDoubleStrip(const Look& look) {
+    engine::StartUpFiles().DoubleStripPorts = {QStringLiteral("50110"), QStringLiteral("50113"),
+                                               QStringLiteral("50116")};
+    GallerySide side;
+    GalleryConnection connection;
+    GalleryPresence presence;
+    doublestrip::LinkController link(side, connection, presence, {});
+    link.Load({true, QStringLiteral("50110"), true, true});
+    for (const char* heard : {"%% A4 DSAvail", "%% B3 DSAvail", "%% C1 DSAvail"})
+        presence.events_->DatagramArrived(heard, QStringLiteral("127.0.0.2"));
+    link.ShowConxState();
+    doublestrip::DoubleStripWindow window(link);
+    window.Open();
+    Settle();
+    look(&window);
+    window.Done();
+}
+
 }  // namespace
 
 void BeginStage() {
@@ -743,6 +806,7 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmGetPFTI"), ShowPoolFileWindow},
         {QStringLiteral("frmKeyPad"), ShowKeyPad},
         {QStringLiteral("frmCyrano"), ShowCyranoMonitor},
+        {QStringLiteral("frmDoubleStrip"), ShowDoubleStrip},
     };
     return shots;
 }

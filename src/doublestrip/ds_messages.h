@@ -1,0 +1,104 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <variant>
+
+#include "core/kaq_state.h"
+#include "core/vocabulary.h"
+
+// The four messages two strips exchange over their connection: "DSToDo" (master to partner: fence
+// this bout), "DSDone" (partner to master: its result), "DSStop" (master: the hand-out ends) and
+// "DSAck" (partner: the stop is taken). A message is "|"-framed fields, the first "KAQDS", the
+// second the kind; every field, the last one too, ends with "|". Nothing is escaped, so a "|"
+// inside a text becomes a blank before it is sent.
+namespace kaq::doublestrip {
+
+inline const QString kTag = QStringLiteral("KAQDS");
+inline const QString kToDo = QStringLiteral("DSToDo");
+inline const QString kDone = QStringLiteral("DSDone");
+inline const QString kStop = QStringLiteral("DSStop");
+inline const QString kAck = QStringLiteral("DSAck");
+
+// Fields of each kind, "KAQDS" and the kind included; 0 for a kind that does not exist.
+int FieldCount(const QString& kind);
+
+// The first field of a message text: from its second character up to the next "|".
+QString DSField(const QString& message);
+// Every field of `message` in order (fields are what lies between two bars).
+QStringList SplitFields(const QString& message);
+
+// A text as it may travel inside one field.
+QString FieldText(const QString& text);
+
+// "foil", "epee", "saber"; nothing for any other word.
+QString WeaponWord(Weapon weapon);
+std::optional<Weapon> WeaponFromWord(const QString& word);
+
+// A fresh hand-out token: a random number in [0, 1) in the short single-precision text form.
+QString DSToken();
+
+// The eight texts of one fencer in a "DSToDo".
+struct FencerBlock {
+    QString DisplayName, LastName, FirstName, MiddleName, ClubName, ClubAbbrev, CountryCode, FlagName;
+    static FencerBlock Of(const FencerRecord& fencer);
+    bool operator==(const FencerBlock&) const = default;
+};
+
+struct ToDoMessage {
+    QString Master;
+    QString Target;
+    QString WeaponWord;  // as sent; a word other than the three keeps the partner's weapon
+    int BoutType = 0;
+    FencerBlock Right;
+    FencerBlock Left;
+    QString Token;
+    bool operator==(const ToDoMessage&) const = default;
+};
+
+// One side of a result: fencer 1 is the right fencer of the served bout, fencer 2 the left.
+struct ResultSide {
+    QString DisplayName, LastName, FirstName, MiddleName;
+    int Score = 0;
+    bool BlackCard = false;
+    bool Withdrawn = false;
+    bool Won = false;
+    bool operator==(const ResultSide&) const = default;
+};
+
+struct DoneMessage {
+    QString Partner;
+    QString Master;
+    int BoutType = 0;
+    ResultSide Right;
+    ResultSide Left;
+    QString Token;
+    bool operator==(const DoneMessage&) const = default;
+};
+
+struct StopMessage {
+    QString Target;
+    QString Token;
+    bool operator==(const StopMessage&) const = default;
+};
+
+struct AckMessage {
+    QString Kind;  // the kind acknowledged ("DSStop")
+    QString Token;
+    bool operator==(const AckMessage&) const = default;
+};
+
+using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage>;
+
+QString BuildDSToDoMessage(const ToDoMessage& m);
+QString BuildDSDoneMessage(const DoneMessage& m);
+QString BuildDSStopMessage(const QString& target, const QString& token);
+QString BuildDSAckMessage(const QString& kind, const QString& token);
+
+// A whole message text read back, checked field by field: the tag, the kind and its field count,
+// the fixed words, a numeric bout type, numeric scores, "True"/"False" flags and not both fencers
+// winning. Nothing for anything else.
+std::optional<Message> ParseMessage(const QString& text);
+
+}  // namespace kaq::doublestrip

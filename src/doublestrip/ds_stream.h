@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <deque>
+
+// Cuts what arrives on the connection between two strips into whole message texts. The bytes are
+// kept until a message is complete: it starts at "|KAQDS|" and ends at the bar after the last
+// field its kind has. Bytes before a tag mean nothing and are dropped; so is a message that a new
+// tag interrupts (it was cut short), one of an unknown kind, and one still incomplete after
+// kMaxMessage bytes. The decisions depend only on the bytes, never on how they were split into
+// reads, so the same bytes always give the same messages.
+namespace kaq::doublestrip {
+
+class StreamReader {
+public:
+    static constexpr qsizetype kMaxMessage = 64 * 1024;
+
+    void Feed(const QByteArray& bytes);
+    bool HasMessage() const { return !messages_.empty(); }
+    // The oldest complete message, as text ("|KAQDS|kind|...|").
+    QString TakeMessage();
+    // Bytes kept for a message not complete yet.
+    qsizetype Pending() const { return pending_.size(); }
+    void Clear();
+
+private:
+    // One step over the pending bytes; false when more bytes are needed.
+    bool CutOne();
+
+    QByteArray pending_;
+    std::deque<QString> messages_;
+};
+
+}  // namespace kaq::doublestrip

@@ -1,0 +1,490 @@
+#include "doublestrip/link_controller.h"
+
+#include "core/ms_timer.h"
+#include "platform/cp1252.h"
+
+namespace kaq::doublestrip {
+
+unsigned LampColour(Lamp lamp) {
+    switch (lamp) {
+        case Lamp::Black: return 0;
+        case Lamp::Yellow: return 65535;
+        case Lamp::Green: return 65280;
+        case Lamp::Red: return 255;
+    }
+    return 0;
+}
+
+LinkController::LinkController(StripSide& side, Connection& connection, PresenceSockets& presence,
+                               const QStringList& namedStrips, QObject* parent)
+    : QObject(parent), side_(side), connection_(connection), presence_(presence), strips_(namedStrips) {
+    connection_.SetEvents(this);
+    presence_.SetEvents(this);
+    connect(&beacon_, &SoftTimer::timeout, this, [this] {
+        beacon_.start(kBeaconMs);
+        Beacon();
+    });
+    connect(&disconnect_, &SoftTimer::timeout, this, &LinkController::DisconnectTimeout);
+}
+
+LinkController::~LinkController() {
+    connection_.SetEvents(nullptr);
+    presence_.SetEvents(nullptr);
+}
+
+// --- set-up ---
+
+void LinkController::Load(const DSDefaultsRead& d) {
+    if (const auto port = ChooseDSPort(choices_.Port)) presence_.Bind(static_cast<quint16>(*port));
+    beacon_.start(kBeaconMs);
+    if (d.MasterOnly) {
+        choices_.MasterOnly = *d.MasterOnly;
+        if (d.Port) {
+            SetPort(*d.Port);
+            if (d.UseDoubleStrip) {
+                choices_.UseDoubleStrip = *d.UseDoubleStrip;
+                if (d.AutoChoice) choices_.AutoChoice = *d.AutoChoice;
+            }
+        }
+    }
+    StartListener();
+    Emit();
+}
+
+DSDefaults LinkController::Defaults() const {
+    return {choices_.MasterOnly, choices_.Port, choices_.UseDoubleStrip, choices_.AutoChoice};
+}
+
+void LinkController::SetMasterOnly(bool master) {
+    if (master == choices_.MasterOnly) return;
+    choices_.MasterOnly = master;
+    if (master) {
+        // A strip that was listening stops offering itself.
+        connection_.Close();
+        state_.Available = false;
+    } else {
+        if (state_.LinkActive) {
+            SendStop();
+            state_.LinkActive = false;
+        }
+        StartListener();
+    }
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::SetUseDoubleStrip(bool use) {
+    choices_.UseDoubleStrip = use;
+    if (!use && state_.LinkActive) {
+        // The partner answers with "DSAck", on which the connection closes.
+        SendStop();
+        state_.LinkActive = false;
+    }
+    Emit();
+}
+
+void LinkController::SetAutoChoice(bool automatic) {
+    choices_.AutoChoice = automatic;
+    if (automatic && !state_.LinkActive) NearestStrip();
+    Emit();
+}
+
+void LinkController::SetPort(const QString& text) {
+    const std::optional<int> port = ChooseDSPort(text);
+    if (!port) return;
+    choices_.Port = QString::number(*port);
+    presence_.Bind(static_cast<quint16>(*port));
+    Emit();
+}
+
+void LinkController::SelectPartner(const QString& name) {
+    choices_.Partner = strips_.Listed().contains(name) ? name : kNoPartner;
+    Emit();
+}
+
+bool LinkController::SlaveAllowed() const {
+    return !side_.TournamentLinkOn() && side_.Mode() == CompetitionMode::SingleBout;
+}
+
+bool LinkController::DoItAllowed() const {
+    const CompetitionMode mode = side_.Mode();
+    return choices_.UseDoubleStrip && !state_.LinkActive && choices_.Partner != kNoPartner &&
+           (mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination);
+}
+
+void LinkController::DoIt() {
+    if (!choices_.MasterOnly) return;
+    const QString address = strips_.AddressOf(choices_.Partner);
+    connection_.Close();
+    reader_.Clear();
+    const std::optional<quint16> port = Port();
+    if (choices_.UseDoubleStrip && !address.isEmpty() && port) connection_.ConnectTo(address, *port);
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::NearestStrip() {
+    if (choices_.PartnerListFocused) return;
+    choices_.Partner = strips_.Listed().at(strips_.Nearest(side_.StripName()));
+    Emit();
+}
+
+Lamp LinkController::ShowConxState() {
+    switch (connection_.CurrentState()) {
+        case Connection::State::Closed: lamp_ = Lamp::Black; break;
+        case Connection::State::Listening: lamp_ = Lamp::Yellow; break;
+        case Connection::State::Connected: lamp_ = Lamp::Green; break;
+        // Still connecting is a state of its own, not a failure.
+        case Connection::State::Connecting: lamp_ = Lamp::Red; break;
+        case Connection::State::Other:
+            lamp_ = Lamp::Red;
+            connection_.Close();
+            break;
+    }
+    return lamp_;
+}
+
+std::optional<quint16> LinkController::Port() const {
+    const std::optional<int> port = ChooseDSPort(choices_.Port);
+    if (!port) return std::nullopt;
+    return static_cast<quint16>(*port);
+}
+
+// --- lifecycle ---
+
+void LinkController::StartListener() {
+    if (state_.Serving || side_.Mode() != CompetitionMode::SingleBout || choices_.MasterOnly ||
+        side_.TournamentLinkOn())
+        return;
+    if (connection_.CurrentState() == Connection::State::Listening) return;
+    connection_.Close();
+    reader_.Clear();
+    const std::optional<quint16> port = Port();
+    if (!port) return;
+    if (connection_.Listen(*port)) state_.Available = true;
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::ClearAll() {
+    if (state_.LinkActive) SendStop();
+    state_.LinkActive = false;
+    state_.Serving = false;
+    state_.BoutOpen = false;
+    state_.Available = !choices_.MasterOnly;
+    state_.RightPosition = state_.LeftPosition = 0;
+    state_.PartnerStrip.clear();
+    disconnect_.stop();
+    connection_.Close();
+    reader_.Clear();
+    StartListener();
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::Shutdown() {
+    beacon_.stop();
+    disconnect_.stop();
+    presence_.Close();
+    connection_.Close();
+}
+
+// --- master ---
+
+std::optional<doublestrip::Pick> LinkController::ChooseBout() {
+    const BoutType type = side_.CurrentBoutType();
+    if (type == BoutType::Pool) {
+        const PoolFacts pool = side_.Pool();
+        const std::optional<doublestrip::Pick> pick = PickPoolBout(pool.Order, pool.BoutTotal, pool.CurrentBout);
+        state_.WaitsForMaster = !pick && !state_.Serving && state_.LinkActive && pool.BoutsToGo > 0;
+        if (pick) state_.BoutNumber = pick->Bout;
+        return pick;
+    }
+    if (type == BoutType::DeThreePeriods || type == BoutType::DeTwoPeriods || type == BoutType::DeBestOf3 ||
+        type == BoutType::DeYouth10) {
+        const TableauPick pick = PickTableauBout(side_.Tableau());
+        state_.DEBoutNumber = pick.SkipNumber;
+        return pick.Bout;
+    }
+    return std::nullopt;
+}
+
+void LinkController::SendDoubleStripBout() {
+    const std::optional<doublestrip::Pick> pick = ChooseBout();
+    if (!pick) {
+        state_.RightPosition = state_.LeftPosition = 0;
+        state_.NoMoreBouts = true;
+        state_.BoutText = kNoBout;
+        Emit();
+        return;
+    }
+    state_.RightPosition = pick->Right;
+    state_.LeftPosition = pick->Left;
+    state_.NoMoreBouts = false;
+    state_.TargetStrip = state_.PartnerStrip;
+    state_.Token = DSToken();
+    const FencerRecord right = side_.Fencer(pick->Right);
+    const FencerRecord left = side_.Fencer(pick->Left);
+    state_.BoutText = right.DisplayName + QStringLiteral(" VS ") + left.DisplayName;
+    SendText(BuildDSToDoMessage({side_.StripName(), state_.TargetStrip, WeaponWord(side_.CurrentWeapon()),
+                                 static_cast<int>(side_.CurrentBoutType()), FencerBlock::Of(right),
+                                 FencerBlock::Of(left), state_.Token}));
+    side_.BoutHandedOut();
+    Emit();
+}
+
+BoutCompletedAnswer LinkController::MasterBoutCompleted(bool masterHasBout, bool boutLeftBeside) {
+    BoutCompletedAnswer answer;
+    LinkState& s = state_;
+    if (s.WaitsForMaster) {
+        s.WaitsForMaster = false;
+        SendDoubleStripBout();
+        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" on Strip ") + s.PartnerStrip);
+    }
+    s.MasterWaits = false;
+    if (s.LinkActive && !s.Serving && !masterHasBout) {
+        s.MasterWaits = answer.Wait = true;
+        if (s.RightPosition > 0 && s.LeftPosition > 0)
+            DSMessageBox(QStringLiteral("Double Strip: Must Wait for Bout on Strip ") + s.TargetStrip);
+        Emit();
+        return answer;
+    }
+    if (masterHasBout && s.LinkActive) s.NoMoreBouts = !boutLeftBeside;
+    if (s.NoMoreBouts && !s.Serving && s.LinkActive) {
+        EndHandOut();
+        DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
+        answer.HandOutEnded = true;
+    }
+    if (s.BoutText == kNoMoreBouts && s.LinkActive) {
+        SendDoubleStripBout();
+        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
+    }
+    Emit();
+    return answer;
+}
+
+void LinkController::MasterCompetitionFinished(bool tableauFollows) {
+    if (!state_.LinkActive || state_.Serving) return;
+    if (!tableauFollows) {
+        StopPartner();
+        return;
+    }
+    state_.PartnerStrip = choices_.Partner;
+    SendDoubleStripBout();
+    if (state_.BoutText != kNoBout)
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+}
+
+void LinkController::EndHandOut() {
+    state_.BoutText = kNoMoreBouts;
+    state_.LinkActive = false;
+    // With no bout out, nothing is left to wait for: the link ends now.
+    if (state_.RightPosition == 0) StopPartner();
+    Emit();
+}
+
+void LinkController::StopPartner() {
+    SendStop();
+    state_.LinkActive = false;
+    state_.Serving = false;
+    state_.Available = !choices_.MasterOnly;
+    state_.RightPosition = state_.LeftPosition = 0;
+    connection_.Close();
+    reader_.Clear();
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::SendStop() {
+    SendText(BuildDSStopMessage(state_.TargetStrip, state_.Token));
+}
+
+void LinkController::SendText(const QString& text) {
+    connection_.Send(platform::ToCp1252(text));
+}
+
+// --- partner ---
+
+void LinkController::ReportResult() {
+    if (!state_.Serving) return;
+    const auto result = side_.ServedResult();
+    if (!result) return;
+    state_.BoutOpen = false;
+    const QString text = BuildDSDoneMessage({side_.StripName(), state_.MasterStrip,
+                                             static_cast<int>(side_.CurrentBoutType()), result->first,
+                                             result->second, state_.Token});
+    if (!connection_.Send(platform::ToCp1252(text))) {
+        side_.Notice(QStringLiteral("Double Strip: the result could not be sent to Strip ") + state_.MasterStrip +
+                     QStringLiteral("; it stays on this strip."));
+        // Nothing more comes from that master: the strip is free again.
+        state_.Serving = false;
+        StartListener();
+    }
+    Emit();
+}
+
+// --- connection events ---
+
+bool LinkController::ConnectionRequested() {
+    if (choices_.MasterOnly || state_.Serving) return false;
+    if (connection_.CurrentState() == Connection::State::Connecting) return false;
+    reader_.Clear();
+    return true;
+}
+
+void LinkController::Connected() {
+    if (!choices_.MasterOnly) {
+        state_.Serving = true;
+        state_.LinkActive = false;
+    } else {
+        state_.LinkActive = true;
+        state_.Serving = false;
+        state_.PartnerStrip = choices_.Partner;
+        SendDoubleStripBout();
+        if (state_.BoutText != kNoBout)
+            DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+    }
+    lamp_ = Lamp::Green;
+    Emit();
+}
+
+void LinkController::Received(const QByteArray& bytes) {
+    lamp_ = Lamp::Green;
+    reader_.Feed(bytes);
+    while (reader_.HasMessage()) {
+        if (const std::optional<Message> message = ParseMessage(reader_.TakeMessage())) Handle(*message);
+    }
+    ShowConxState();
+    Emit();
+}
+
+void LinkController::Dropped() {
+    const bool master = choices_.MasterOnly;
+    const bool boutOut = master && state_.RightPosition > 0;
+    const QString other = master ? state_.PartnerStrip : state_.MasterStrip;
+    const bool wasLinked = state_.LinkActive || state_.Serving || boutOut;
+    state_.LinkActive = false;
+    state_.PartnerStrip.clear();
+    connection_.Close();
+    reader_.Clear();
+    lamp_ = Lamp::Black;
+    // The partner keeps its bout in sight; the master's sheets go away as the link does.
+    if (master) side_.HideSheets();
+    // A partner whose bout is final has nothing left to keep.
+    if (!master && !state_.BoutOpen) state_.Serving = false;
+    if (boutOut) {
+        state_.RightPosition = state_.LeftPosition = 0;
+        state_.BoutNumber = 0;
+        state_.WaitsForMaster = false;
+        side_.BoutReturned(state_.MasterWaits);
+        state_.MasterWaits = false;
+    }
+    if (wasLinked) {
+        if (master)
+            side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + other +
+                         (boutOut ? QStringLiteral(" was lost; its bout is back on this strip.")
+                                  : QStringLiteral(" was lost.")));
+        else
+            side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + other +
+                         QStringLiteral(" was lost; the bout stays on this strip."));
+    }
+    StartListener();
+    Emit();
+}
+
+// --- messages ---
+
+void LinkController::Handle(const Message& message) {
+    if (choices_.MasterOnly) {
+        if (const auto* done = std::get_if<DoneMessage>(&message)) HandleDone(*done);
+        if (const auto* ack = std::get_if<AckMessage>(&message)) HandleAck(*ack);
+    } else {
+        if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
+        if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
+    }
+}
+
+void LinkController::HandleDone(const DoneMessage& done) {
+    // One result per hand-out, for the bout that is out, addressed to this strip.
+    if (done.Token != state_.Token || done.Master != side_.StripName() || usedTokens_.contains(done.Token) ||
+        state_.RightPosition <= 0 || state_.LeftPosition <= 0)
+        return;
+    usedTokens_.insert(done.Token);
+    const bool pool = side_.Mode() == CompetitionMode::Pool;
+    const int tableSize = pool ? 0 : side_.Tableau().TableSize;
+    if (side_.RecordResult({pool ? state_.BoutNumber : state_.DEBoutNumber, tableSize, state_.RightPosition,
+                            state_.LeftPosition, done, state_.MasterWaits}))
+        state_.MasterWaits = false;
+    state_.RightPosition = state_.LeftPosition = 0;
+    if (!state_.LinkActive) {
+        // The hand-out ended while this bout was out: now the link ends too.
+        StopPartner();
+        return;
+    }
+    SendDoubleStripBout();
+    if (state_.BoutText == kNoBout)
+        state_.BoutText = kNoMoreBouts;
+    else
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+}
+
+void LinkController::HandleAck(const AckMessage& ack) {
+    if (ack.Kind != kStop || ack.Token != state_.Token) return;
+    connection_.Close();
+    reader_.Clear();
+    state_.Serving = false;
+    state_.LinkActive = false;
+    state_.PartnerStrip.clear();
+}
+
+void LinkController::HandleStop(const StopMessage& stop) {
+    if (stop.Token != state_.Token || state_.Token.isEmpty()) return;
+    state_.LinkActive = false;
+    state_.BoutOpen = false;
+    SendText(BuildDSAckMessage(kStop, state_.Token));
+    disconnect_.start(kDisconnectMs);
+    side_.PlaySound(kMessageSound);
+}
+
+void LinkController::HandleToDo(const ToDoMessage& todo) {
+    // A bout being fenced here is never replaced: the master gets its result first.
+    if (state_.Serving && state_.BoutOpen) return;
+    state_.Serving = true;
+    state_.LinkActive = false;
+    state_.Available = false;
+    state_.BoutOpen = true;
+    state_.MasterStrip = todo.Master;
+    state_.TargetStrip = todo.Target;
+    state_.Token = todo.Token;
+    side_.SetUpPartnerBout(PlanPartnerBout(todo, side_.CurrentWeapon()));
+    side_.PlaySound(kMessageSound);
+}
+
+void LinkController::DisconnectTimeout() {
+    disconnect_.stop();
+    side_.ClearCompetition();
+    ClearAll();
+}
+
+// --- presence ---
+
+void LinkController::Beacon() {
+    presence_.Broadcast(PresenceDatagram(PresenceFormFor(state_.Available, state_.Serving), side_.StripName(),
+                                         state_.MasterStrip));
+    const QStringList gone = strips_.Expire(GetMsTimer());
+    if (!gone.isEmpty()) {
+        if (gone.contains(choices_.Partner)) choices_.Partner = kNoPartner;
+        Emit();
+    }
+}
+
+void LinkController::DatagramArrived(const QByteArray& datagram, const QString& fromAddress) {
+    const std::optional<PresenceNotice> notice = ParsePresence(datagram);
+    if (!notice) return;
+    const bool changed = strips_.Hear(*notice, fromAddress, GetMsTimer(), side_.StripName());
+    if (!strips_.Listed().contains(choices_.Partner)) choices_.Partner = kNoPartner;
+    if (notice->Available && choices_.AutoChoice && !state_.LinkActive) NearestStrip();
+    if (changed) Emit();
+}
+
+}  // namespace kaq::doublestrip

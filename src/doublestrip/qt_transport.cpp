@@ -1,0 +1,137 @@
+#include "doublestrip/qt_transport.h"
+
+#include <QNetworkDatagram>
+
+#include "platform/network.h"
+
+namespace kaq::doublestrip {
+
+QtConnection::QtConnection(QObject* parent) : QObject(parent) {
+    connect(&server_, &QTcpServer::newConnection, this, &QtConnection::TakePending);
+}
+
+QtConnection::~QtConnection() {
+    events_ = nullptr;
+    Close();
+}
+
+bool QtConnection::Listen(quint16 port) {
+    Close();
+    return server_.listen(QHostAddress::AnyIPv4, port);
+}
+
+void QtConnection::ConnectTo(const QString& address, quint16 port) {
+    Close();
+    auto* socket = new QTcpSocket(this);
+    Adopt(socket);
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        if (socket != socket_) return;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (events_) events_->Connected();
+    });
+    socket->connectToHost(address, port);
+}
+
+void QtConnection::TakePending() {
+    while (QTcpSocket* incoming = server_.nextPendingConnection()) {
+        const bool take = !socket_ && events_ && events_->ConnectionRequested();
+        if (!take) {
+            incoming->abort();
+            incoming->deleteLater();
+            continue;
+        }
+        // One connection only: further requests are refused while it lasts.
+        server_.close();
+        incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Adopt(incoming);
+    }
+}
+
+void QtConnection::Adopt(QTcpSocket* socket) {
+    socket_ = socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (socket != socket_) return;
+        const QByteArray bytes = socket->readAll();
+        if (events_ && !bytes.isEmpty()) events_->Received(bytes);
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        if (socket == socket_) Lost();
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+        if (socket == socket_) Lost();
+    });
+}
+
+void QtConnection::Lost() {
+    QTcpSocket* socket = socket_;
+    socket_ = nullptr;
+    if (socket) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    if (events_) events_->Dropped();
+}
+
+void QtConnection::Close() {
+    server_.close();
+    if (QTcpSocket* socket = socket_) {
+        socket_ = nullptr;
+        socket->disconnect(this);
+        // What was written still goes out before the socket closes.
+        socket->disconnectFromHost();
+        socket->deleteLater();
+    }
+}
+
+Connection::State QtConnection::CurrentState() const {
+    if (socket_) {
+        switch (socket_->state()) {
+            case QAbstractSocket::ConnectedState: return State::Connected;
+            case QAbstractSocket::HostLookupState:
+            case QAbstractSocket::ConnectingState: return State::Connecting;
+            case QAbstractSocket::UnconnectedState: return State::Closed;
+            default: return State::Other;
+        }
+    }
+    return server_.isListening() ? State::Listening : State::Closed;
+}
+
+bool QtConnection::Send(const QByteArray& bytes) {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
+    return socket_->write(bytes) == bytes.size();
+}
+
+QtPresenceSockets::QtPresenceSockets(QObject* parent) : QObject(parent) {
+    connect(&receive_, &QUdpSocket::readyRead, this, &QtPresenceSockets::Read);
+}
+
+void QtPresenceSockets::Bind(quint16 port) {
+    Close();
+    port_ = port;
+    const auto mode = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+    // The any-address: a socket bound to 127.0.0.1 never hears 127.255.255.255.
+    send_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1), mode);
+    receive_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 2), mode);
+}
+
+void QtPresenceSockets::Broadcast(const QByteArray& datagram) {
+    if (port_ == 0 || send_.state() != QAbstractSocket::BoundState) return;
+    platform::SendBroadcast(send_, datagram, static_cast<quint16>(port_ + 2));
+}
+
+void QtPresenceSockets::Close() {
+    send_.close();
+    receive_.close();
+}
+
+void QtPresenceSockets::Read() {
+    // A flood is read in bounded rounds so the loop keeps scoring meanwhile.
+    for (int i = 0; i < 64 && receive_.hasPendingDatagrams(); ++i) {
+        const QNetworkDatagram d = receive_.receiveDatagram(4096);
+        if (events_ && d.isValid()) events_->DatagramArrived(d.data(), d.senderAddress().toString());
+    }
+    if (receive_.hasPendingDatagrams()) QMetaObject::invokeMethod(this, &QtPresenceSockets::Read, Qt::QueuedConnection);
+}
+
+}  // namespace kaq::doublestrip

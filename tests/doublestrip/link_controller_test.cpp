@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include "core/soft_timer.h"
+#include "doublestrip/link_controller.h"
+#include "link_fakes.h"
+#include "support/fake_ms_clock.h"
+
+namespace kaq::doublestrip {
+namespace {
+
+using test::FakeConnection;
+using test::FakePresence;
+using test::FakeSide;
+
+class DoubleStripLink : public ::testing::Test {
+protected:
+    kaq::test::FakeMsClock clock{1000};
+    FakeConnection connection;
+    FakePresence presence;
+    FakeSide side;
+    LinkController link{side, connection, presence, {}};
+
+    void Hear(const QByteArray& datagram, const QString& from = "127.0.0.2") {
+        presence.events->DatagramArrived(datagram, from);
+    }
+    void Advance(std::int64_t ms) {
+        clock.Advance(ms);
+        SoftTimer::ServeDue();
+    }
+    // A master in a pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) linked to partner A2.
+    void LinkedMaster() {
+        side.mode = CompetitionMode::Pool;
+        side.type = BoutType::Pool;
+        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
+        for (int r = 0; r < 5; ++r) {
+            side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
+            side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+        }
+        side.pool.BoutTotal = 5;
+        side.pool.CurrentBout = 1;
+        side.pool.BoutsToGo = 5;
+        link.Load({true, "50110", true, true});
+        Hear("%% A2 DSAvail");
+        ASSERT_EQ(link.CurrentChoices().Partner, "A2");
+        ASSERT_TRUE(link.DoItAllowed());
+        link.DoIt();
+        ASSERT_EQ(connection.connectedTo, "127.0.0.2:50110");
+        connection.Connect();
+    }
+    QStringList LastSentFields() const { return SplitFields(connection.sent.last()); }
+    QString Done(const QString& token, int rightScore = 5, int leftScore = 2, const QString& master = "A1") {
+        return BuildDSDoneMessage({"A2", master, 2, {"F3", "LAST3", "", "", rightScore, false, false, rightScore > leftScore},
+                                   {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore}, token});
+    }
+};
+
+TEST_F(DoubleStripLink, FirstStartOffersTheStripOnTheDefaultPort) {
+    link.Load({});
+    EXPECT_TRUE(link.State().Available);
+    EXPECT_EQ(connection.listenPort, 50110);
+    EXPECT_EQ(presence.port, 50110);
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Yellow);
+    EXPECT_EQ(link.Defaults(), (DSDefaults{false, "50110", false, true}));
+}
+
+TEST_F(DoubleStripLink, SavedMasterChoicesNeitherListenNorOffer) {
+    link.Load({true, "50113", true, false});
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    EXPECT_EQ(presence.port, 50113);
+    EXPECT_EQ(link.Defaults(), (DSDefaults{true, "50113", true, false}));
+}
+
+TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
+    side.mode = CompetitionMode::Pool;
+    link.Load({});
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    side.mode = CompetitionMode::SingleBout;
+    side.linkOn = true;
+    link.StartListener();
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    side.linkOn = false;
+    link.StartListener();
+    EXPECT_EQ(connection.state, Connection::State::Listening);
+}
+
+TEST_F(DoubleStripLink, BeaconEveryTenSecondsInTheFormOfTheStrip) {
+    link.Load({});
+    Advance(9999);
+    EXPECT_TRUE(presence.broadcasts.isEmpty());
+    Advance(1);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts, QList<QByteArray>({"%% A1 DSAvail", "%% A1 DSAvail"}));
+    link.SetMasterOnly(true);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
+}
+
+TEST_F(DoubleStripLink, PresenceListsOthersChoosesTheNearestAndForgetsTheSilent) {
+    side.name = "5";
+    link.Load({true, "50110", true, true});
+    Hear("%% 5 DSAvail", "127.0.0.1");  // its own broadcast
+    Hear("%% 8 DSAvail");
+    Hear("%% 3 DSAvail", "127.0.0.3");
+    Hear("%% DS:1");
+    Hear("garbage");
+    EXPECT_EQ(link.Strips().Listed(), QStringList({kNoPartner, "3", "8"}));
+    EXPECT_EQ(link.CurrentChoices().Partner, "3");
+    Advance(25000);
+    Hear("%% 8 DSAvail");
+    Advance(10000);  // 3 is silent for over 30 s
+    EXPECT_EQ(link.Strips().Listed(), QStringList({kNoPartner, "8"}));
+    EXPECT_EQ(link.CurrentChoices().Partner, kNoPartner);
+    Hear("%% 8 DSNotAvail");
+    EXPECT_EQ(link.Strips().Listed(), QStringList({kNoPartner}));
+}
+
+TEST_F(DoubleStripLink, DoItRule) {
+    struct Case {
+        bool use;
+        bool pick;
+        CompetitionMode mode;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {true, true, CompetitionMode::Pool, true},
+        {true, true, CompetitionMode::DirectElimination, true},
+        {true, true, CompetitionMode::SingleBout, false},
+        {true, true, CompetitionMode::Team, false},
+        {false, true, CompetitionMode::Pool, false},
+        {true, false, CompetitionMode::Pool, false},
+    };
+    link.Load({true, "50110", true, false});
+    Hear("%% B1 DSAvail");
+    for (const Case& c : cases) {
+        side.mode = c.mode;
+        link.SetUseDoubleStrip(c.use);
+        link.SelectPartner(c.pick ? "B1" : kNoPartner);
+        EXPECT_EQ(link.DoItAllowed(), c.allowed) << c.use << c.pick << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
+    LinkedMaster();
+    EXPECT_TRUE(link.State().LinkActive);
+    EXPECT_EQ(link.State().PartnerStrip, "A2");
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Green);
+    ASSERT_EQ(connection.sent.size(), 1);
+    const QStringList f = LastSentFields();
+    ASSERT_EQ(f.size(), 25);
+    EXPECT_EQ(f.mid(1, 6), QStringList({"DSToDo", "A1", "A2", "epee", "2", "RtFencerID"}));
+    EXPECT_EQ(f[7], "F3");
+    EXPECT_EQ(f[16], "F4");
+    EXPECT_EQ(f[24], link.State().Token);
+    EXPECT_EQ(link.State().BoutText, "F3 VS F4");
+    EXPECT_EQ(link.State().BoutNumber, 2);
+    EXPECT_EQ(side.log, QStringList({"BoutHandedOut"}));
+}
+
+TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
+    LinkedMaster();
+    const QString first = link.State().Token;
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;  // the pool marks the row fenced
+    connection.Arrive(Done(first));
+    ASSERT_EQ(side.recorded.size(), 1U);
+    const PartnerResult& r = side.recorded[0];
+    EXPECT_EQ(r.Bout, 2);
+    EXPECT_EQ(r.Right, 3);
+    EXPECT_EQ(r.Left, 4);
+    EXPECT_EQ(r.Done.Right.Score, 5);
+    EXPECT_EQ(r.Done.Left.Score, 2);
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_NE(link.State().Token, first);
+    EXPECT_EQ(LastSentFields()[24], link.State().Token);
+
+    EXPECT_FALSE(side.recorded[0].MasterWaiting);
+    link.SetMasterWaits(true);
+    side.resumes = true;
+    connection.Arrive(Done(link.State().Token, 5, 0));
+    ASSERT_EQ(side.recorded.size(), 2U);
+    EXPECT_TRUE(side.recorded[1].MasterWaiting);
+    EXPECT_FALSE(link.State().MasterWaits);  // the result gave the master its bout back
+
+    connection.Arrive(Done(first));  // the first result again
+    connection.Arrive(Done(link.State().Token, 5, 2, "B9"));  // addressed to another strip
+    connection.Arrive(Done("0.123"));  // a token never handed out
+    EXPECT_EQ(side.recorded.size(), 2U);
+    EXPECT_EQ(connection.sent.size(), 3);
+}
+
+TEST_F(DoubleStripLink, ResultsArriveHoweverTheBytesAreCut) {
+    LinkedMaster();
+    const QString done = Done(link.State().Token);
+    connection.Arrive("noise|" + done.left(30));
+    EXPECT_TRUE(side.recorded.empty());
+    connection.Arrive(done.mid(30) + BuildDSAckMessage("DSStop", "x") + done);  // merged, then a repeat
+    EXPECT_EQ(side.recorded.size(), 1U);
+}
+
+TEST_F(DoubleStripLink, WithNoBoutLeftThePartnerWaitsAndTheMasterHasNothingOut) {
+    LinkedMaster();
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    side.pool.Order[2][0] = side.pool.Order[2][1] = -1;
+    side.pool.Order[4][0] = side.pool.Order[4][1] = -1;  // only 1-2 (the master's) and 2-3 open
+    connection.Arrive(Done(link.State().Token));
+    EXPECT_EQ(connection.sent.size(), 1);
+    EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
+    EXPECT_TRUE(link.State().WaitsForMaster);
+    EXPECT_EQ(link.State().RightPosition, 0);
+}
+
+TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
+    LinkedMaster();
+    link.EndHandOut();
+    EXPECT_FALSE(link.State().LinkActive);
+    EXPECT_EQ(connection.sent.size(), 1);  // the bout out is still awaited
+    const QString token = link.State().Token;
+    connection.Arrive(Done(token));
+    EXPECT_EQ(side.recorded.size(), 1U);
+    EXPECT_EQ(connection.sent.last(), BuildDSStopMessage("A2", token));
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+}
+
+TEST_F(DoubleStripLink, TheAckOfAStopEndsTheLink) {
+    LinkedMaster();
+    link.SetUseDoubleStrip(false);
+    EXPECT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSStop"}));
+    EXPECT_FALSE(link.State().LinkActive);
+    connection.Arrive(BuildDSAckMessage("DSStop", "wrong"));
+    EXPECT_EQ(connection.state, Connection::State::Connected);
+    connection.Arrive(BuildDSAckMessage("DSStop", link.State().Token));
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    EXPECT_EQ(link.State().PartnerStrip, "");
+}
+
+TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
+    LinkedMaster();
+    link.SetMasterWaits(true);  // the master stood idle for this bout's result
+    connection.Drop();
+    EXPECT_FALSE(link.State().MasterWaits);
+    EXPECT_TRUE(side.log.contains("BoutReturnedToWaitingMaster"));
+    EXPECT_FALSE(link.State().LinkActive);
+    EXPECT_EQ(link.State().RightPosition, 0);
+    EXPECT_EQ(link.State().LeftPosition, 0);
+    EXPECT_TRUE(side.log.contains("HideSheets"));
+    ASSERT_EQ(side.notices.size(), 1);
+    EXPECT_TRUE(side.notices[0].contains("A2"));
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
+}
+
+TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
+    link.Load({true, "50110", true, true});
+    side.mode = CompetitionMode::Pool;
+    Hear("%% A2 DSAvail");
+    link.DoIt();
+    EXPECT_EQ(link.ShowConxState(), Lamp::Red);  // still connecting: left to finish
+    EXPECT_EQ(connection.state, Connection::State::Connecting);
+    connection.Drop();
+    EXPECT_TRUE(side.notices.isEmpty());
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
+}
+
+class DoubleStripPartner : public DoubleStripLink {
+protected:
+    QString ToDo(const QString& token, int type = 2, const QString& weapon = "saber") {
+        return BuildDSToDoMessage({"A1", "A2", weapon, type, FencerBlock::Of(side.Fencer(3)),
+                                   FencerBlock::Of(side.Fencer(5)), token});
+    }
+    void Served() {
+        side.name = "A2";
+        link.Load({});
+        ASSERT_TRUE(connection.Request());
+        connection.Arrive(ToDo("0.5"));
+    }
+};
+
+TEST_F(DoubleStripPartner, AHandedOutBoutIsSetUpAsTheStripsOwn) {
+    Served();
+    EXPECT_TRUE(link.State().Serving);
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(link.State().MasterStrip, "A1");
+    EXPECT_EQ(link.State().Token, "0.5");
+    ASSERT_EQ(side.setUps.size(), 1U);
+    const PartnerBout& b = side.setUps[0];
+    EXPECT_EQ(b.Right.DisplayName, "F3");
+    EXPECT_EQ(b.Left.DisplayName, "F5");
+    EXPECT_EQ(b.Right.Withdrawn, 0);
+    EXPECT_EQ(b.BoutWeapon, Weapon::Sabre);
+    EXPECT_EQ(b.Format.Mode, CompetitionMode::Pool);
+    EXPECT_TRUE(side.log.contains("Sound11"));
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% DS:A1");
+}
+
+TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
+    Served();
+    connection.Arrive(ToDo("0.75"));
+    EXPECT_EQ(side.setUps.size(), 1U);
+    EXPECT_EQ(link.State().Token, "0.5");
+
+    side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
+    side.type = BoutType::Pool;
+    link.ReportResult();
+    const QStringList f = LastSentFields();
+    ASSERT_EQ(f.size(), 24);
+    EXPECT_EQ(f.mid(1, 4), QStringList({"DSDone", "A2", "A1", "2"}));
+    EXPECT_EQ(f.mid(10, 4), QStringList({"5", "False", "False", "True"}));
+    EXPECT_EQ(f[23], "0.5");
+
+    connection.Arrive(ToDo("0.75", 5, "foil"));
+    ASSERT_EQ(side.setUps.size(), 2U);
+    EXPECT_EQ(side.setUps[1].Format.Mode, CompetitionMode::DirectElimination);
+    EXPECT_EQ(link.State().Token, "0.75");
+}
+
+TEST_F(DoubleStripPartner, AStopWithItsTokenIsAcknowledgedAndClearsThreeSecondsLater) {
+    Served();
+    connection.Arrive(BuildDSStopMessage("A2", "0.1"));
+    EXPECT_EQ(connection.sent.size(), 0);
+    connection.Arrive(BuildDSStopMessage("ELSEWHERE", "0.5"));
+    ASSERT_EQ(connection.sent.size(), 1);
+    EXPECT_EQ(connection.sent[0], "|KAQDS|DSAck|DSStop|0.5|");
+    Advance(2999);
+    EXPECT_FALSE(side.log.contains("ClearCompetition"));
+    Advance(1);
+    EXPECT_TRUE(side.log.contains("ClearCompetition"));
+    EXPECT_FALSE(link.State().Serving);
+    EXPECT_TRUE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Listening);
+}
+
+TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
+    Served();
+    connection.Drop();
+    EXPECT_FALSE(side.log.contains("ClearCompetition"));
+    EXPECT_FALSE(side.log.contains("HideSheets"));
+    EXPECT_TRUE(link.State().Serving);
+    ASSERT_EQ(side.notices.size(), 1);
+    side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
+    link.ReportResult();  // the result cannot go: said so, and the strip is free again
+    EXPECT_EQ(side.notices.size(), 2);
+    EXPECT_FALSE(link.State().Serving);
+}
+
+TEST_F(DoubleStripPartner, OnlyOneMasterAndNoneWhileServing) {
+    side.name = "A2";
+    link.Load({});
+    EXPECT_TRUE(connection.Request());
+    connection.Arrive(ToDo("0.5"));
+    connection.state = Connection::State::Listening;
+    EXPECT_FALSE(connection.Request());
+}
+
+TEST_F(DoubleStripPartner, MessagesForTheOtherRoleAreIgnored) {
+    Served();
+    connection.Arrive(BuildDSAckMessage("DSStop", "0.5"));
+    connection.Arrive(BuildDSDoneMessage({"X", "A2", 2, {}, {}, "0.5"}));
+    EXPECT_EQ(connection.state, Connection::State::Connected);
+    EXPECT_TRUE(connection.sent.isEmpty());
+}
+
+TEST_F(DoubleStripLink, LampFollowsTheConnection) {
+    const std::pair<Connection::State, Lamp> cases[] = {{Connection::State::Closed, Lamp::Black},
+                                                         {Connection::State::Listening, Lamp::Yellow},
+                                                         {Connection::State::Connected, Lamp::Green},
+                                                         {Connection::State::Other, Lamp::Red}};
+    for (const auto& [state, lamp] : cases) {
+        connection.state = state;
+        EXPECT_EQ(link.ShowConxState(), lamp);
+    }
+    EXPECT_EQ(connection.state, Connection::State::Closed);  // a broken connection is closed
+    EXPECT_EQ(LampColour(Lamp::Green), 65280U);
+    EXPECT_EQ(LampColour(Lamp::Yellow), 65535U);
+    EXPECT_EQ(LampColour(Lamp::Red), 255U);
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip
+
+namespace kaq::doublestrip {
+namespace {
+
+// The master's own bouts as its sheet completes them.
+class DoubleStripMasterBouts : public DoubleStripLink {};
+
+TEST_F(DoubleStripMasterBouts, ACompletedBoutIsAnsweredByTheHandOut) {
+    struct Case {
+        const char* name;
+        bool linked;
+        bool partnerWaiting;  // the partner asked while no bout was free
+        bool masterHasBout;
+        bool boutLeftBeside;
+        BoutCompletedAnswer expected;
+        QString notice;
+        int sent;  // messages on the link afterwards
+    };
+    const Case cases[] = {
+        {"a strip on its own", false, false, false, false, {false, false}, "", 0},
+        {"the partner waits: it gets the first bout free of this strip's", true, true, true, true, {false, false},
+         "Double Strip: F3 VS F4 on Strip A2", 1},
+        {"no bout here beside the partner's: this strip waits", true, false, false, false, {true, false},
+         "Double Strip: Must Wait for Bout on Strip A2", 1},
+        {"every bout left shares a fencer with this strip's next: the hand-out ends", true, false, true, false,
+         {false, true}, "Double Strip: No more double strip bouts to Strip A2", 1},
+    };
+    for (const Case& c : cases) {
+        FakeConnection conn;
+        FakePresence pres;
+        FakeSide s;
+        LinkController l{s, conn, pres, {}};
+        s.mode = CompetitionMode::Pool;
+        s.type = BoutType::Pool;
+        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}};
+        for (int r = 0; r < 3; ++r) {
+            s.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
+            s.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+        }
+        s.pool.BoutTotal = 3;
+        s.pool.CurrentBout = 1;
+        s.pool.BoutsToGo = 3;
+        // A partner that waits found every open bout sharing a fencer with this strip's.
+        if (c.partnerWaiting) s.pool.Order[1] = {2, 3, 0, 0};
+        if (c.linked) {
+            l.Load({true, "50110", true, true});
+            pres.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+            l.DoIt();
+            conn.Connect();
+            ASSERT_EQ(conn.sent.size(), c.partnerWaiting ? 0 : 1) << c.name;
+            ASSERT_EQ(l.State().WaitsForMaster, c.partnerWaiting) << c.name;
+        }
+        if (c.partnerWaiting) s.pool.Order[1] = {3, 4, 0, 0};  // the master's bout freed fencers
+        const BoutCompletedAnswer answer = l.MasterBoutCompleted(c.masterHasBout, c.boutLeftBeside);
+        EXPECT_EQ(answer.Wait, c.expected.Wait) << c.name;
+        EXPECT_EQ(answer.HandOutEnded, c.expected.HandOutEnded) << c.name;
+        EXPECT_EQ(l.State().MasterWaits, c.expected.Wait) << c.name;
+        EXPECT_EQ(l.State().Notice, c.notice) << c.name;
+        EXPECT_FALSE(l.State().WaitsForMaster) << c.name;
+        EXPECT_EQ(conn.sent.size(), c.sent) << c.name;
+        EXPECT_TRUE(s.notices.isEmpty()) << c.name << ": routine notices stay silent";
+    }
+}
+
+TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) {
+    LinkedMaster();
+    side.type = BoutType::DeThreePeriods;
+    side.tableau.TableSize = 16;
+    side.tableau.MasterBout = 1;
+    for (int n = 1; n <= 16; ++n) side.tableau.Present[n] = true;
+    link.MasterCompetitionFinished(true);
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(LastSentFields()[7], "F9");  // bout 2 of the tableau of 16: 9 against 8
+    EXPECT_EQ(link.State().DEBoutNumber, 2);
+    link.MasterCompetitionFinished(false);
+    EXPECT_EQ(SplitFields(connection.sent.last())[1], "DSStop");
+    EXPECT_FALSE(link.State().LinkActive);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip

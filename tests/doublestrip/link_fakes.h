@@ -1,0 +1,114 @@
+#pragma once
+#include <QStringList>
+#include <vector>
+
+#include "doublestrip/link_controller.h"
+#include "platform/cp1252.h"
+
+namespace kaq::doublestrip::test {
+
+// A connection the test drives: it records what is sent and raises the events by hand.
+class FakeConnection final : public Connection {
+public:
+    Events* events = nullptr;
+    State state = State::Closed;
+    quint16 listenPort = 0;
+    QString connectedTo;
+    QStringList sent;
+    int closes = 0;
+
+    void SetEvents(Events* e) override { events = e; }
+    bool Listen(quint16 port) override {
+        listenPort = port;
+        state = State::Listening;
+        return true;
+    }
+    void ConnectTo(const QString& address, quint16 port) override {
+        connectedTo = address + ":" + QString::number(port);
+        state = State::Connecting;
+    }
+    void Close() override {
+        ++closes;
+        state = State::Closed;
+    }
+    State CurrentState() const override { return state; }
+    bool Send(const QByteArray& bytes) override {
+        if (state != State::Connected) return false;
+        sent << platform::FromCp1252(bytes);
+        return true;
+    }
+
+    // The other side's doings.
+    bool Request() {
+        const bool taken = events->ConnectionRequested();
+        if (taken) state = State::Connected;
+        return taken;
+    }
+    void Connect() {
+        state = State::Connected;
+        events->Connected();
+    }
+    void Arrive(const QString& text) { events->Received(platform::ToCp1252(text)); }
+    void Drop() {
+        state = State::Closed;
+        events->Dropped();
+    }
+};
+
+class FakePresence final : public PresenceSockets {
+public:
+    Events* events = nullptr;
+    quint16 port = 0;
+    QList<QByteArray> broadcasts;
+    void SetEvents(Events* e) override { events = e; }
+    void Bind(quint16 p) override { port = p; }
+    void Broadcast(const QByteArray& d) override { broadcasts << d; }
+    void Close() override { port = 0; }
+};
+
+// The strip's competition as the test sets it; what the link asks of it is logged.
+class FakeSide final : public StripSide {
+public:
+    QString name = "A1";
+    CompetitionMode mode = CompetitionMode::SingleBout;
+    BoutType type = BoutType::SingleBout;
+    Weapon weapon = Weapon::Epee;
+    bool linkOn = false;
+    PoolFacts pool;
+    TableauFacts tableau;
+    std::optional<std::pair<ResultSide, ResultSide>> served;
+
+    QStringList log;
+    std::vector<PartnerResult> recorded;
+    std::vector<PartnerBout> setUps;
+    QStringList notices;
+
+    QString StripName() const override { return name; }
+    CompetitionMode Mode() const override { return mode; }
+    BoutType CurrentBoutType() const override { return type; }
+    Weapon CurrentWeapon() const override { return weapon; }
+    bool TournamentLinkOn() const override { return linkOn; }
+    FencerRecord Fencer(int n) const override {
+        FencerRecord f;
+        f.DisplayName = "F" + QString::number(n);
+        f.LastName = "LAST" + QString::number(n);
+        return f;
+    }
+    PoolFacts Pool() const override { return pool; }
+    TableauFacts Tableau() const override { return tableau; }
+    bool resumes = false;  // a waiting master's bout comes back with the result
+    bool RecordResult(const PartnerResult& r) override {
+        recorded.push_back(r);
+        return resumes;
+    }
+    void BoutHandedOut() override { log << "BoutHandedOut"; }
+    void BoutReturned(bool masterWaiting) override { log << (masterWaiting ? "BoutReturnedToWaitingMaster" : "BoutReturned"); }
+    void SetUpPartnerBout(const PartnerBout& b) override { setUps.push_back(b); }
+    std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override { return served; }
+    void ClearCompetition() override { log << "ClearCompetition"; }
+    void HideSheets() override { log << "HideSheets"; }
+    void PlaySound(int slot) override { log << "Sound" + QString::number(slot); }
+    void Notice(const QString& text) override { notices << text; }
+};
+
+}  // namespace kaq::doublestrip::test

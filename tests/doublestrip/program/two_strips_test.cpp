@@ -1,0 +1,197 @@
+// Starts build/bin/kaq offscreen, each copy with its own home, as strips that offer themselves as
+// double strips on the loopback. A scripted master connects to one and hands it a bout with the
+// protocol's bytes, cut and garbled as a network may; the strips' presence is heard on the
+// loopback broadcast address.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+#include <functional>
+#include <memory>
+
+#include "core/state_file.h"
+#include "doublestrip/ds_messages.h"
+
+namespace kaq::doublestrip {
+namespace {
+
+constexpr quint16 kPort = 50110;
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) return true;
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+// One copy of the program as strip `name`.
+class Strip {
+public:
+    // `masterDefaults`: DSdefaults.kaq makes it a master strip using a double strip chosen
+    // automatically.
+    explicit Strip(const QString& name, bool masterDefaults = false) {
+        const QString data = home_.path() + "/Documents/REZIRader/";
+        QDir().mkpath(data);
+        if (masterDefaults) ReplaceFile(data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n");
+        // defaults.kaq: 16 quoted items; the ninth is the strip.
+        QByteArray defaults;
+        for (int item = 0; item < 16; ++item)
+            defaults += (item == 8 ? "\"" + name.toLatin1() + "\"" : QByteArray("\"\"")) + "\r\n";
+        ReplaceFile(data + "defaults.kaq", defaults);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("KAQ_BROADCAST_ADDRESS", "127.255.255.255");
+        process_.setProcessEnvironment(env);
+        process_.start(qEnvironmentVariable("KAQ_BIN", QCoreApplication::applicationDirPath()) + "/kaq", {"--no-box"});
+    }
+    ~Strip() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    void Kill() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+};
+
+// Hears every presence datagram sent to the double strips' port.
+class Listener {
+public:
+    Listener() {
+        socket_.bind(QHostAddress::AnyIPv4, kPort + 2, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    }
+    QList<QByteArray> heard;
+    bool Heard(const QByteArray& text) {
+        while (socket_.hasPendingDatagrams()) heard << socket_.receiveDatagram().data();
+        return heard.contains(text);
+    }
+
+private:
+    QUdpSocket socket_;
+};
+
+// The scripted master: what it sends and what comes back.
+class Master {
+public:
+    bool Connect() {
+        socket_.connectToHost(QHostAddress::LocalHost, kPort);
+        return WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+    void Send(const QByteArray& bytes) {
+        socket_.write(bytes);
+        socket_.flush();
+    }
+    QByteArray Received() {
+        received_ += socket_.readAll();
+        return received_;
+    }
+    bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+    void Close() { socket_.abort(); }
+
+private:
+    QTcpSocket socket_;
+    QByteArray received_;
+};
+
+QByteArray ToDo(const QString& token) {
+    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+    return BuildDSToDoMessage({"M1", "A2", "saber", 2, right, left, token}).toLatin1();
+}
+
+class TwoStrips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("KAQ_BIN")) GTEST_SKIP() << "KAQ_BIN names the program's folder";
+    }
+};
+
+TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
+    Listener listener;
+    Strip a2("A2");
+    ASSERT_TRUE(WaitFor([] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, kPort);
+        const bool up = probe.waitForConnected(200);
+        probe.abort();
+        return up;
+    }, 15000)) << "A2 does not listen";
+    Strip a1("A1", true);
+    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% A1 DSNotAvail") && listener.Heard("%% A2 DSAvail"); }, 25000))
+        << listener.heard.join(' ').toStdString();
+    EXPECT_FALSE(listener.Heard("%% A1 DSAvail"));
+    EXPECT_TRUE(a1.Running());
+    EXPECT_TRUE(a2.Running());
+}
+
+TEST_F(TwoStrips, APartnerServesAHandedOutBoutAndAcknowledgesTheStop) {
+    Listener listener;
+    Strip a2("A2");
+    Master master;
+    ASSERT_TRUE(WaitFor([&] { return master.Connect(); }, 15000));
+    // Garbage first, then the message in three pieces.
+    const QByteArray todo = ToDo("0.625");
+    master.Send("GET / HTTP/1.0\r\n|x|");
+    master.Send(todo.left(20));
+    QThread::msleep(100);
+    master.Send(todo.mid(20, 100));
+    QThread::msleep(100);
+    master.Send(todo.mid(120));
+    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% DS:M1"); }, 15000)) << "A2 does not serve M1";
+
+    // A stop with another token is ignored; a repeated hand-out while the bout runs is refused.
+    master.Send(BuildDSStopMessage("A2", "0.5").toLatin1() + ToDo("0.75"));
+    EXPECT_FALSE(WaitFor([&] { return !master.Received().isEmpty(); }, 1500));
+    master.Send(BuildDSStopMessage("A2", "0.625").toLatin1());
+    EXPECT_TRUE(WaitFor([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.625|"; }, 5000))
+        << master.Received().toStdString();
+    // Three seconds on the partner clears itself and offers itself again.
+    EXPECT_TRUE(WaitFor([&] { return master.Closed(); }, 8000));
+    Master next;
+    EXPECT_TRUE(WaitFor([&] { return next.Connect(); }, 8000));
+    EXPECT_TRUE(a2.Running());
+}
+
+TEST_F(TwoStrips, AMasterThatVanishesLeavesThePartnerStanding) {
+    Strip a2("A2");
+    auto master = std::make_unique<Master>();
+    ASSERT_TRUE(WaitFor([&] { return master->Connect(); }, 15000));
+    // A second master is refused while the first is connected.
+    Master second;
+    second.Connect();
+    EXPECT_TRUE(WaitFor([&] { return second.Closed(); }, 3000));
+    master->Send(ToDo("0.25") + ToDo("0.25"));
+    QThread::msleep(500);
+    master->Close();
+    master.reset();
+    // A flood of presence datagrams and garbage on the connection port's neighbours.
+    QUdpSocket flood;
+    for (int i = 0; i < 2000; ++i)
+        flood.writeDatagram("%% X" + QByteArray::number(i) + " DSAvail", QHostAddress::LocalHost, kPort + 2);
+    for (int i = 0; i < 200; ++i) flood.writeDatagram(QByteArray(i, '%'), QHostAddress::LocalHost, kPort + 2);
+    QThread::msleep(1500);
+    EXPECT_TRUE(a2.Running());
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip
