@@ -95,7 +95,6 @@ private:
 
 // The scoring box's poll rate as last reported; the box reports it every 600 polls whether or
 // not the About window has been built, and a window built later shows it.
-QString gPollRate;
 
 class AboutWin final : public KaqDialog {
 public:
@@ -112,7 +111,7 @@ public:
         lblRezWidth = NamedLabel(QStringLiteral("lblRezWidth"), {}, this);
         lblRezHeight = NamedLabel(QStringLiteral("lblRezHeight"), {}, this);
         lblSpeed = NamedLabel(QStringLiteral("lblSpeed"), QStringLiteral("Last 600 Cycles average ms:"), this);
-        lblAve600 = NamedLabel(QStringLiteral("lblAve600"), gPollRate, this);
+        lblAve600 = NamedLabel(QStringLiteral("lblAve600"), MainModule().AveragePollText, this);
         lblHidBufs = NamedLabel(QStringLiteral("lblHidBufs"), {}, this);
         lblNumLostFrames = NamedLabel(QStringLiteral("lblNumLostFrames"), {}, this);
         lblNAKs = NamedLabel(QStringLiteral("lblNAKs"), {}, this);
@@ -248,7 +247,7 @@ QWidget* ResetWordWindow() {
 }
 
 void ShowPollRate(const QString& averageMs) {
-    gPollRate = averageMs;
+    MainModule().AveragePollText = averageMs;
     if (gAbout) gAbout->lblAve600->setText(averageMs);
 }
 

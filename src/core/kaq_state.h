@@ -101,6 +101,14 @@ struct MainState {
     QString OSVersionName;
     int OSMajorVersion = 0;
     bool RestoringStatus = false;  // the sheets and board are being refilled from a saved state
+    // The loop: a stop asked for, the bound a poll asked on the next wait, and how many waits for
+    // an answer run inside one another.
+    bool StopRequested = false;
+    std::optional<int> AskedWithinMs;
+    int PollWaitDepth = 0;
+    bool BackdropKept = false;  // "Black Background": the black backdrop stays behind the board
+    bool ToastShowing = false;
+    QString AveragePollText;  // the loop's average pass time, as the About window shows it
 };
 
 // The dialog-open flags that take the operator's input away from the scoreboard.

@@ -9,6 +9,7 @@
 
 #include "core/board_window.h"
 #include "core/common_services.h"
+#include "core/kaq_state.h"
 #include "core/layout_choice.h"
 #include "core/layout_picker.h"
 #include "core/splash_backdrop.h"
@@ -31,7 +32,6 @@ ChooserInputs gInputs = MachineInputs();
 QString gGivenLayout;
 QPointer<Backdrop> gBackdrop;
 QPointer<Splash> gSplash;
-bool gBackdropKept = false;  // "Black Background"
 
 // Lets window and timer events run until `done` says so; nothing else is polled before
 // start-up. Leaves early when the application is quitting.
@@ -100,7 +100,7 @@ bool SplashRunning() {
 void FinishSplash() {
     if (!gSplash) return;
     gSplash->Finish();
-    ShowBackdrop(gBackdropKept);
+    ShowBackdrop(MainModule().BackdropKept);
 }
 
 void WaitForSplash(const std::function<void()>& eachPass) {
@@ -115,7 +115,7 @@ void WaitForSplash(const std::function<void()>& eachPass) {
 }
 
 void ShowBackdrop(bool visible) {
-    gBackdropKept = visible;
+    MainModule().BackdropKept = visible;
     if (!gBackdrop || (gSplash && gSplash->OnShow())) return;
     if (visible) {
         gBackdrop->show();
@@ -138,7 +138,7 @@ ChooserInputs& ChooserEnvironment() {
 
 void ResetLayoutChooser() {
     delete gBackdrop.data();
-    gBackdropKept = false;
+    MainModule().BackdropKept = false;
     gInputs = MachineInputs();
     gGivenLayout.clear();
     ResetLayoutChoice();

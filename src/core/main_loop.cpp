@@ -14,9 +14,6 @@
 namespace kaq {
 namespace {
 
-bool gStopRequested = false;
-std::optional<int> gAskedWithinMs;
-
 // Bounds the wait for events. A box whose reports wake the loop needs a pass only when one
 // comes, and otherwise one now and then for its link watchdog. A box that must be polled, or
 // the clock running on the machine's clock, is polled about every millisecond. A poll that left
@@ -28,7 +25,7 @@ constexpr int kSoonWaitMs = 10;
 constexpr int kLinkWatchMs = 250;
 
 std::optional<int> WaitBoundMs() {
-    std::optional<int> bound = std::exchange(gAskedWithinMs, std::nullopt);
+    std::optional<int> bound = std::exchange(MainModule().AskedWithinMs, std::nullopt);
     const auto within = [&bound](int ms) { bound = bound ? std::min(*bound, ms) : ms; };
     const bool boxWakes = Engine().BoxWakesLoop();
     if (boxWakes) within(kLinkWatchMs);
@@ -69,10 +66,10 @@ void RunLoopPass() {
     main.StartingUp = false;
 
     while (!Engine().TimeExpired()) {
-        if (gStopRequested) return;
+        if (MainModule().StopRequested) return;
         PollOnce();
     }
-    if (gStopRequested) return;
+    if (MainModule().StopRequested) return;
     Engine().DecideTimeOut();
     PollOnce();
 }
@@ -83,17 +80,17 @@ void PollSoon() {
 
 void PollWithin(int ms) {
     ms = std::max(ms, kFineWaitMs);
-    gAskedWithinMs = gAskedWithinMs ? std::min(*gAskedWithinMs, ms) : ms;
+    MainModule().AskedWithinMs = MainModule().AskedWithinMs ? std::min(*MainModule().AskedWithinMs, ms) : ms;
 }
 
 void RequestLoopStop() {
-    gStopRequested = true;
+    MainModule().StopRequested = true;
 }
 bool LoopStopRequested() {
-    return gStopRequested;
+    return MainModule().StopRequested;
 }
 void ClearLoopStop() {
-    gStopRequested = false;
+    MainModule().StopRequested = false;
 }
 
 }  // namespace kaq

@@ -31,7 +31,6 @@ const QString kBlank = QStringLiteral(" ");
 
 class MessageBoxWindow;
 std::vector<MessageBoxWindow*> gOpenBoxes;  // innermost last
-bool gToastShowing = false;
 
 struct AfterMessages {
     QPointer<QObject> context;
@@ -49,7 +48,7 @@ void RunAfterMessages() {
 
 // MessageOpen stays set while any message box waits or the toast holds the input.
 void RefreshMessageOpen() {
-    BoardFocus().Flags.MessageOpen = !gOpenBoxes.empty() || gToastShowing;
+    BoardFocus().Flags.MessageOpen = !gOpenBoxes.empty() || MainModule().ToastShowing;
     if (!BoardFocus().Flags.MessageOpen) RunAfterMessages();
 }
 
@@ -144,7 +143,7 @@ public:
         placeTopMost();
         Engine().PlaySound(11);
         update();
-        gToastShowing = true;
+        MainModule().ToastShowing = true;
         RefreshMessageOpen();
         BoardFocus().BoardActive = false;
     }
@@ -153,7 +152,7 @@ public:
         if (!isVisible() && !tmrAutoHide.isActive()) return;
         hide();
         tmrAutoHide.stop();
-        gToastShowing = false;
+        MainModule().ToastShowing = false;
         RefreshMessageOpen();
         StartMainAppTimer();
     }
@@ -166,9 +165,9 @@ protected:
     bool keyPreview(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             hideToast();
-        } else if (gToastShowing) {
+        } else if (MainModule().ToastShowing) {
             // The notice stays up, but the scoreboard gets its input back.
-            gToastShowing = false;
+            MainModule().ToastShowing = false;
             RefreshMessageOpen();
             StartMainAppTimer();
         }
@@ -262,7 +261,7 @@ QWidget* ToastWindow() {
 
 void DestroyToast() {
     delete gToast.data();
-    gToastShowing = false;
+    MainModule().ToastShowing = false;
     RefreshMessageOpen();
 }
 

@@ -1,16 +1,12 @@
 #include "core/poll_wait.h"
 
+#include "core/kaq_state.h"
 #include "core/main_loop.h"
 
 namespace kaq {
-namespace {
-
-int gDepth = 0;
-
-}  // namespace
 
 bool PollUntil(const std::function<bool()>& answered) {
-    ++gDepth;
+    ++MainModule().PollWaitDepth;
     bool stopped = false;
     while (!answered()) {
         if (LoopStopRequested()) {
@@ -19,12 +15,12 @@ bool PollUntil(const std::function<bool()>& answered) {
         }
         PollOnce();
     }
-    --gDepth;
+    --MainModule().PollWaitDepth;
     return !stopped;
 }
 
 int PollWaitDepth() {
-    return gDepth;
+    return MainModule().PollWaitDepth;
 }
 
 }  // namespace kaq
