@@ -919,7 +919,11 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     qint64 longest = 0;
     for (std::size_t i = 1; i < clockTimes.size(); ++i) longest = std::max(longest, clockTimes[i] - clockTimes[i - 1]);
     EXPECT_LE(longest, 1500) << "the clock messages lost their cadence (longest gap, ms)";
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's quarantine keeps every freed read buffer, so only a plain build shows the
+    // program's own growth.
     EXPECT_LT(peakKb - before, 5 * 1024) << "the program's memory grew (kB)";
+#endif
     program_.kill();
     program_.waitForFinished(5000);
 }
