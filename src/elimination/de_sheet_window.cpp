@@ -10,44 +10,18 @@
 #include <QTimer>
 
 #include "core/kaq_state.h"
+#include "pool/sheet_controls.h"
 
 namespace kaq::elimination {
 namespace {
 
+using pool::Box;
+using pool::Button;
+using pool::Label;
+using pool::SetText;
+
 QString ArrayName(const QString& array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
-}
-
-QLabel* Label(const QString& name, const QString& text, QWidget* parent, const QRect& where,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = NamedLabel(name, text, parent);
-    label->setGeometry(where);
-    label->setAlignment(align);
-    return label;
-}
-
-QLineEdit* Box(const QString& name, QWidget* parent, const QRect& where) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(where);
-    box->setReadOnly(true);
-    return box;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent, const QRect& where) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(where);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void SetText(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
-}
-
-void SetText(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
 }
 
 // A place's ground on every state of the box, its name black even while it takes no click.

@@ -13,9 +13,15 @@
 
 #include "core/kaq_state.h"
 #include "platform/window_place.h"
+#include "pool/sheet_controls.h"
 
 namespace kaq::elimination {
 namespace {
+
+using pool::Box;
+using pool::Button;
+using pool::Label;
+using pool::SetText;
 
 constexpr int kFrameTop = 40;
 constexpr int kFrameWidth = 173;
@@ -35,38 +41,6 @@ void PaintText(QWidget* w, unsigned colour) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Text, FromWindowsColour(colour));
     w->setPalette(palette);
-}
-
-QLabel* Label(const QString& name, const QString& text, QWidget* parent, const QRect& where,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = NamedLabel(name, text, parent);
-    label->setGeometry(where);
-    label->setAlignment(align);
-    return label;
-}
-
-QLineEdit* Box(const QString& name, QWidget* parent, const QRect& where, bool locked = true) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(where);
-    box->setReadOnly(locked);
-    return box;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent, const QRect& where) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(where);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void SetText(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
-}
-
-void SetText(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
 }
 
 }  // namespace

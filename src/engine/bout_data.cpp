@@ -2,6 +2,6 @@
 
 namespace kaq::engine::detail {
 
-constinit BoutData gBout;
+KAQ_BOUT_CONSTINIT BoutData gBout;
 
 }  // namespace kaq::engine::detail

@@ -104,9 +104,17 @@ struct BoutData {
     TieScoreAnswer TieAnswer = TieScoreAnswer::None;
 };
 
-namespace detail {
 // Constant-initialised, so it is ready before any other static's constructor could reach it.
-extern constinit BoutData gBout;
+// clang before 15 cannot evaluate the standard library's string constructor at compile time: the
+// fuzz builds, which use it, construct the bout before main instead.
+#if defined(__clang__) && __clang_major__ < 15
+#define KAQ_BOUT_CONSTINIT
+#else
+#define KAQ_BOUT_CONSTINIT constinit
+#endif
+
+namespace detail {
+extern KAQ_BOUT_CONSTINIT BoutData gBout;
 }  // namespace detail
 
 // Inline: the sample path reaches the bout dozens of times per sample, 2,000 samples a second.

@@ -16,6 +16,7 @@
 
 #include "core/kaq_state.h"
 #include "platform/window_place.h"
+#include "pool/sheet_controls.h"
 
 namespace kaq::pool {
 namespace {
@@ -24,44 +25,12 @@ const QColor kGrey = FromWindowsColour(0xC0C0C0);
 const QColor kGreen = FromWindowsColour(0x008000);
 const QColor kRed = FromWindowsColour(205);
 
-QLabel* Label(const QString& name, const QString& text, QWidget* parent, const QRect& where,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = NamedLabel(name, text, parent);
-    label->setGeometry(where);
-    label->setAlignment(align);
-    return label;
-}
-
-QLineEdit* Box(const QString& name, QWidget* parent, const QRect& where, bool locked = true) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(where);
-    box->setReadOnly(locked);
-    return box;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent, const QRect& where) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(where);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QFrame* Frame(const QString& name, QWidget* parent, const QRect& where, QFrame::Shape shape = QFrame::Box) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     frame->setFrameShape(shape);
     frame->setGeometry(where);
     return frame;
-}
-
-void SetText(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
-}
-
-void SetText(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
 }
 
 // A ground and its text colour on every state of the box, so a disabled (greyed-out) cell
