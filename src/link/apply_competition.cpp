@@ -2,14 +2,15 @@
 
 #include <QFile>
 
+#include "board/board_procedures.h"
 #include "competition/competition_state.h"
 #include "competition/mode_sheet.h"
-#include "board/board_procedures.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
+#include "elimination/de_bracket.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
@@ -102,10 +103,10 @@ void ApplyCompetition(const NewCompetition& n) {
         if (n.DEFormat) format.De = *n.DEFormat;
         Settings().SetFormat(format);
         DEBoutRecord& final = CompetitionData().DE.DE8Bouts[kDEFinal];
-        if (n.DEBout.RightScore) final.Fields[kDERightScore] = static_cast<std::int16_t>(*n.DEBout.RightScore);
-        if (n.DEBout.LeftScore) final.Fields[kDELeftScore] = static_cast<std::int16_t>(*n.DEBout.LeftScore);
-        final.Fields[kDERightWon] = n.DEBout.RightWon ? -1 : 0;
-        final.Fields[kDELeftWon] = n.DEBout.LeftWon ? -1 : 0;
+        if (n.DEBout.RightScore) final.Fields[elimination::RightScore] = static_cast<std::int16_t>(*n.DEBout.RightScore);
+        if (n.DEBout.LeftScore) final.Fields[elimination::LeftScore] = static_cast<std::int16_t>(*n.DEBout.LeftScore);
+        final.Fields[elimination::RightWon] = n.DEBout.RightWon ? -1 : 0;
+        final.Fields[elimination::LeftWon] = n.DEBout.LeftWon ? -1 : 0;
         p.DETableSize = 8;
         p.DE8BoutNumber = 1;
         p.DE16BoutNumber = 0;

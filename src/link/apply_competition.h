@@ -7,12 +7,8 @@
 // BoutStatus.kaq of the old competition gone). The link's own state is its caller's.
 namespace kaq::link {
 
-// The DE bout of an import is bout 7 of the table of 8; these are its record's fields.
+// The DE bout of an import is bout 7 of the table of 8.
 inline constexpr int kDEFinal = 7;
-inline constexpr int kDELeftScore = 12;
-inline constexpr int kDERightScore = 13;
-inline constexpr int kDELeftWon = 14;
-inline constexpr int kDERightWon = 15;
 
 // Puts `n` in place as its effect says; notices and its toast are shown. Nothing for an effect
 // of Nothing beyond the notices.

@@ -6,6 +6,7 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
+#include "elimination/de_bracket.h"
 #include "engine/bout_data.h"
 #include "link/apply_competition.h"
 #include "pool/pool_progress.h"
@@ -77,9 +78,9 @@ TEST_F(ApplyCompetitionTest, ADEBoutGoesToTheFinalOfTheTableOfEight) {
     ApplyCompetition(n);
     EXPECT_EQ(log, (test::CallLog{"Sheets.ClearAll", "Sheets.SetUpDETable 8"}));
     const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[kDEFinal];
-    EXPECT_EQ(final.Fields[kDERightScore], 7);
-    EXPECT_EQ(final.Fields[kDELeftScore], 0);
-    EXPECT_EQ(final.Fields[kDELeftWon], -1);
+    EXPECT_EQ(final.Fields[elimination::RightScore], 7);
+    EXPECT_EQ(final.Fields[elimination::LeftScore], 0);
+    EXPECT_EQ(final.Fields[elimination::LeftWon], -1);
     EXPECT_EQ(Settings().Format().De, DeFormat::Youth10);
     EXPECT_EQ(engine::Bout().Priority, Side::Left);
     EXPECT_EQ(engine::Clock().PClockMarkMs, 3000);
