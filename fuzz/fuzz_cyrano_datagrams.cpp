@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CyranoLink* link = new CyranoLink(socket, fencingTime);
     link->Reset();
     kaq::settings::TheConfigScreen().ClickModeBox(kaq::settings::ConfigScreen::ModeBox::Cyrano, true);
+    // The screen tells the installed link; this one reads the boxes itself.
+    link->ApplyModeBoxes();
     link->OnDatagram(datagram, QStringLiteral("127.0.0.1"));
     link->FencingTimeSettled();
     link->OnDatagram(datagram, QStringLiteral("127.0.0.1"));
