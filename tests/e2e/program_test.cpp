@@ -41,6 +41,7 @@
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "pool/pool_progress.h"
+#include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
 #include "support/net_remote_stream.h"
 
@@ -159,6 +160,12 @@ protected:
         const auto bytes = ReadWholeFile(dataFolder_ + "BoutStatus.kaq");
         if (!bytes) return std::nullopt;
         return DecodeBoutStatus(*bytes);
+    }
+
+    std::optional<StatusFileContent> Status() const {
+        const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
+        if (!bytes) return std::nullopt;
+        return DecodeStatusFile(*bytes);
     }
 
     bool SnapshotShows(const QString& left, const QString& right) const {
@@ -438,9 +445,9 @@ TEST_F(ProgramTest, TheStripComesFromTheDefaultsOrTheSavedStatus) {
     }
 }
 
-// A pool of three saved with its last bout on the board: the program comes back on the pool
-// sheet, the bout is fenced with keys, and Make Final writes the results file.
-TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
+// A pool of three with its last bout (3 vs. 2) on the board, as the program saves it: bout 1
+// won by ALPHA Ann 5-3 over BRAVO Bea, bout 2 by CHARLIE Cy 5-2 over ALPHA Ann.
+StatusFileContent PoolOfThreeAtItsLastBout() {
     StatusFileContent saved;
     StatusRecord& r = saved.Record;
     r.CompetitionMode = CompetitionMode::Pool;
@@ -468,67 +475,155 @@ TEST_F(ProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
     saved.Pool.PoolBoutOrder[0] = {-1, -1, 0, 0};
     saved.Pool.PoolBoutOrder[1] = {-1, -1, 0, 0};
     saved.Pool.PoolBoutOrder[2] = {3, 2, 0, 0};
-    ASSERT_TRUE(QDir().mkpath(dataFolder_));
-    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+    return saved;
+}
 
+// The results file of that pool once its last bout went 5-0 to CHARLIE Cy; bout 1 as given.
+QString PoolOfThreeResults(const char* bout1Left, const char* bout1Right, bool bout1LeftWon) {
+    const QString won = bout1LeftWon ? "\"Win\",\"Lose\"" : "\"Lose\",\"Win\"";
+    return "\"Bout ID\",\"# vs. #\",\"Left\",\"Right\",\"Left Score\",\"Right Score\",\"Left Win/Lose\",\" Right "
+           "Win/Lose\"\r\n"
+           "\"1\",\"2 vs. 1\",\"ALPHA Ann\",\"BRAVO Bea\",\"" +
+           QString(bout1Left) + "\",\"" + bout1Right + "\"," + won +
+           "\r\n"
+           "\"2\",\"3 vs. 1\",\"ALPHA Ann\",\"CHARLIE Cy\",\"2\",\"5\",\"Lose\",\"Win\"\r\n"
+           "\"3\",\"3 vs. 2\",\"BRAVO Bea\",\"CHARLIE Cy\",\"0\",\"5\",\"Lose\",\"Win\"\r\n"
+           "\r\n"
+           "\"Withdrawals: \"\r\n"
+           "\r\n"
+           "\"Blackcards: \"\r\n";
+}
+
+// The pool sheet of a saved pool of three, as the program brings it back.
+class PoolOfThreeProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(QDir().mkpath(dataFolder_));
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(PoolOfThreeAtItsLastBout())));
+    }
+
+    // The visible window named `name`, once it is up (empty when it never comes).
+    QString Shown(const QString& name, int ms = 5000) const {
+        QString window;
+        WaitFor(
+            [&] {
+                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
+                return !window.isEmpty();
+            },
+            ms);
+        return window.split('\n').last();
+    }
+    bool Gone(const QString& name) const {
+        return WaitFor(
+            [&] {
+                return Xdotool({"search", "--onlyvisible", "--name", name}).value_or("").isEmpty();
+            },
+            5000);
+    }
+    // A click into a score cell of the compact sheet: `fencer`'s score against `opponent`.
+    void ClickCell(const QString& sheet, int fencer, int opponent) {
+        const pool::SheetLayout& l = pool::Pool8Layout();
+        const int x = l.Grid.x() + l.CellX + (opponent - 1) * l.CellWidth + l.CellWidth / 2;
+        const int y = l.Grid.y() + l.RowTop + (fencer - 1) * l.RowHeight + l.RowHeight / 2;
+        ASSERT_TRUE(Xdotool({"mousemove", "--window", sheet, QString::number(x), QString::number(y), "click", "1"})
+                        .has_value());
+        QThread::msleep(250);
+    }
+
+    // Done on the sheet, the last bout fenced 0-5 with keys and recorded by Next: the sheet that
+    // comes back, empty when it does not.
+    QString FenceTheLastBout(const QString& sheet) {
+        QString again;
+        [&] {
+            ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
+            Press("Return");
+            ASSERT_TRUE(Gone("Pool Score Sheet")) << "Done did not close the sheet";
+            ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+            QThread::msleep(800);
+            for (int touch = 0; touch < 5; ++touch) Press("Right");
+            ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "5"); }, 5000)) << "the touches did not score";
+            Press("n");
+            again = Shown("Pool Score Sheet");
+            ASSERT_FALSE(again.isEmpty()) << "the sheet did not come back after the last bout";
+        }();
+        return again;
+    }
+    // Make Final, which answers a click only: the results file's text, empty when none came.
+    QString MakeFinal(const QString& sheet) {
+        QThread::msleep(500);
+        // The compact sheet's Make Final stands in its right-hand column.
+        if (!Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"})) return {};
+        QStringList written;
+        WaitFor(
+            [&] {
+                written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
+                return !written.isEmpty();
+            },
+            5000);
+        if (written.size() != 1) return {};
+        return QString::fromLatin1(ReadWholeFile(dataFolder_ + written.front()).value_or(QByteArray()));
+    }
+};
+
+// The program comes back on the pool sheet, the bout is fenced with keys, and Make Final writes
+// the results file.
+TEST_F(PoolOfThreeProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
-    QString sheet;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            sheet = Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("");
-            return !sheet.isEmpty();
-        },
-        10000))
-        << "the pool sheet did not come back";
-    // Done hands the keys back to the board.
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
-    Press("Return");
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("").isEmpty();
-        },
-        5000))
-        << "Done did not close the sheet";
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
-    QThread::msleep(800);
-    for (int touch = 0; touch < 5; ++touch) Press("Right");
-    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "5"); }, 5000)) << "the touches did not score";
-    // Next records the bout; the sheet comes back with Make Final, which answers a click only.
-    Press("n");
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            sheet = Xdotool({"search", "--onlyvisible", "--name", "Pool Score Sheet"}).value_or("");
-            return !sheet.isEmpty();
-        },
-        5000))
-        << "the sheet did not come back after the last bout";
-    QThread::msleep(500);
-    // A pool of three gets the compact sheet: Make Final stands in its right-hand column (its
-    // middle, from the window's corner).
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"}).has_value());
-
-    QStringList written;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
-            return !written.isEmpty();
-        },
-        5000))
-        << "no results file";
-    ASSERT_EQ(written.size(), 1);
-    const auto text = ReadWholeFile(dataFolder_ + written.front());
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(QString::fromLatin1(*text),
-              "\"Bout ID\",\"# vs. #\",\"Left\",\"Right\",\"Left Score\",\"Right Score\",\"Left Win/Lose\",\" Right "
-              "Win/Lose\"\r\n"
-              "\"1\",\"2 vs. 1\",\"ALPHA Ann\",\"BRAVO Bea\",\"5\",\"3\",\"Win\",\"Lose\"\r\n"
-              "\"2\",\"3 vs. 1\",\"ALPHA Ann\",\"CHARLIE Cy\",\"2\",\"5\",\"Lose\",\"Win\"\r\n"
-              "\"3\",\"3 vs. 2\",\"BRAVO Bea\",\"CHARLIE Cy\",\"0\",\"5\",\"Lose\",\"Win\"\r\n"
-              "\r\n"
-              "\"Withdrawals: \"\r\n"
-              "\r\n"
-              "\"Blackcards: \"\r\n");
+    const QString sheet = Shown("Pool Score Sheet", 10000);
+    ASSERT_FALSE(sheet.isEmpty()) << "the pool sheet did not come back";
+    const QString last = FenceTheLastBout(sheet);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(MakeFinal(last).toStdString(), PoolOfThreeResults("5", "3", true).toStdString());
     EXPECT_EQ(QDir(dataFolder_).entryList({"PoolData_*.kaqs"}, QDir::Files).size(), 1);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A cell typed to a tie raises "Who Won?". While it waits, a click and keys into the sheet
+// beneath change nothing; the answer (Yes: ALPHA Ann keeps the bout) is what the sheet, the
+// status file and the results file hold.
+TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    const QString sheet = Shown("Pool Score Sheet", 10000);
+    ASSERT_FALSE(sheet.isEmpty()) << "the pool sheet did not come back";
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
+    // BRAVO Bea's 3 against ALPHA Ann becomes 5.
+    ASSERT_NO_FATAL_FAILURE(ClickCell(sheet, 2, 1));
+    Press("End");
+    Press("BackSpace");
+    Press("5");
+    const QString question = Shown("Who Won?");
+    ASSERT_FALSE(question.isEmpty()) << "no tie question";
+
+    // Into the tied cell and into ALPHA Ann's 2 against CHARLIE Cy, with the sheet given the keys.
+    for (const auto& [fencer, opponent] : {std::pair{2, 1}, std::pair{1, 3}}) {
+        ASSERT_NO_FATAL_FAILURE(ClickCell(sheet, fencer, opponent));
+        Xdotool({"windowfocus", "--sync", sheet});
+        Press("End");
+        Press("BackSpace");
+        Press("1");
+    }
+    EXPECT_FALSE(Shown("Who Won?", 500).isEmpty()) << "the question went without an answer";
+
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", question}).has_value());
+    Press("Return");  // Yes
+    ASSERT_TRUE(Gone("Who Won?")) << "Enter did not answer the question";
+
+    const QString last = FenceTheLastBout(sheet);
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<StatusFileContent> status;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            status = Status();
+            return status && status->Pool.BoutResults[3].BoutNumber == 3;
+        },
+        5000))
+        << "the last bout was not saved";
+    EXPECT_EQ(status->Pool.BoutResults[1], (PoolBoutRecord{1, 1, 2, 5, 5, -1, 0}));
+    EXPECT_EQ(status->Pool.BoutResults[2], (PoolBoutRecord{2, 1, 3, 2, 5, 0, -1}));
+    EXPECT_EQ(MakeFinal(last).toStdString(), PoolOfThreeResults("5", "5", true).toStdString());
     program_.kill();
     program_.waitForFinished(5000);
 }
@@ -628,11 +723,6 @@ protected:
     void Save() {
         ASSERT_TRUE(QDir().mkpath(dataFolder_));
         ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
-    }
-    std::optional<StatusFileContent> Status() const {
-        const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
-        if (!bytes) return std::nullopt;
-        return DecodeStatusFile(*bytes);
     }
     // The sheet of 8 comes back; Done gives the board the keys.
     void BackToTheBoard() {
