@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLayout>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "competition/fencer_entry_window.h"
 #include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
@@ -624,6 +626,100 @@ TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
     EXPECT_EQ(status->Pool.BoutResults[1], (PoolBoutRecord{1, 1, 2, 5, 5, -1, 0}));
     EXPECT_EQ(status->Pool.BoutResults[2], (PoolBoutRecord{2, 1, 3, 2, 5, 0, -1}));
     EXPECT_EQ(MakeFinal(last).toStdString(), PoolOfThreeResults("5", "5", true).toStdString());
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// Where a control of the competitor entry stands in that window when it is `size` big: the
+// window is laid out by its layouts, so this process lays out one of its own and asks.
+QPoint EntryControl(const char* name, QSize size) {
+    QWidget* window = competition::EntryWindow();
+    window->resize(size);
+    window->show();
+    window->layout()->activate();
+    const QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+    const QPoint centre = control ? control->mapTo(window, control->rect().center()) : QPoint();
+    competition::DestroyEntryWindow();
+    return centre;
+}
+
+// Four fencers entered and the competition not begun; the configuration chooses a team relay,
+// whose Done is refused for too few fencers. While the refusal waits (it confirms itself after
+// 5 s), the type is cycled to Pool and Done pressed: once the refusal goes, the pool sheet is
+// whole (its order, its counts) and the status file holds the pool.
+TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) {
+    StatusFileContent saved;
+    saved.Record.FencerCount = 4;
+    const char* names[] = {"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di"};
+    for (int i = 0; i < 4; ++i) saved.Fencers[i].DisplayName = names[i];
+    saved.CyranoMatches.resize(1);
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+
+    auto shown = [&](const QString& name, int ms = 5000) {
+        QString window;
+        WaitFor(
+            [&] {
+                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
+                return !window.isEmpty();
+            },
+            ms);
+        return window.split('\n').last();
+    };
+    auto click = [&](const QString& window, QPoint at) {
+        ASSERT_TRUE(
+            Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"})
+                .has_value());
+        QThread::msleep(250);
+    };
+    Press("c");
+    const QString config = shown("Configuration and Settings");
+    ASSERT_FALSE(config.isEmpty()) << "the configuration screen did not come up";
+    ASSERT_NO_FATAL_FAILURE(click(config, {214, 37}));   // Team
+    ASSERT_NO_FATAL_FAILURE(click(config, {203, 87}));   // Relay
+    ASSERT_NO_FATAL_FAILURE(click(config, {206, 291}));  // Setup Competitors
+    const QString entry = shown("Enter the Competitors Information");
+    ASSERT_FALSE(entry.isEmpty()) << "the competitor entry did not come up";
+    QThread::msleep(500);
+    const QStringList geometry = Xdotool({"getwindowgeometry", "--shell", entry}).value_or("").split('\n');
+    QSize size;
+    for (const QString& line : geometry) {
+        if (line.startsWith("WIDTH=")) size.setWidth(line.mid(6).toInt());
+        if (line.startsWith("HEIGHT=")) size.setHeight(line.mid(7).toInt());
+    }
+    ASSERT_TRUE(size.isValid());
+    const QPoint done = EntryControl("cmdDone", size);
+    const QPoint changeType = EntryControl("cmdChangeType", size);
+    ASSERT_FALSE(done.isNull() || changeType.isNull());
+
+    ASSERT_NO_FATAL_FAILURE(click(entry, done));
+    ASSERT_FALSE(shown("Not Enough Fencers").isEmpty()) << "Done was not refused";
+    // Relay, then nine bouts, then Pool.
+    ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
+    ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
+    ASSERT_NO_FATAL_FAILURE(click(entry, done));
+    EXPECT_FALSE(shown("Not Enough Fencers", 200).isEmpty()) << "the refusal went before the pool was started";
+    EXPECT_FALSE(shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
+
+    std::optional<StatusFileContent> status;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            status = Status();
+            return status && status->Record.CompetitionMode == CompetitionMode::Pool;
+        },
+        10000))
+        << "no status file of the pool";
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Record.PoolSize, 4);
+    EXPECT_EQ(status->Record.PoolBoutTotal, 6);
+    EXPECT_EQ(status->Record.PoolBoutsToGo, 6);
+    EXPECT_EQ(status->Record.CurrentPoolBout, 1);
+    for (int bout = 0; bout < 6; ++bout) {
+        const auto& order = status->Pool.PoolBoutOrder[bout];
+        EXPECT_TRUE(order[0] >= 1 && order[0] <= 4 && order[1] >= 1 && order[1] <= 4 && order[0] != order[1])
+            << "bout " << bout + 1 << " of the order: " << order[0] << " vs. " << order[1];
+    }
     program_.kill();
     program_.waitForFinished(5000);
 }
