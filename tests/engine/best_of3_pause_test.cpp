@@ -1,8 +1,10 @@
 #include "engine/best_of3_pause.h"
+#include "core/bout_engine.h"
 #include "core/soft_timer.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/engine_provider.h"
 #include "support/message_answerer.h"
 #include "time_dialog_test_support.h"
 
@@ -219,6 +221,33 @@ TEST_F(BestOf3PauseTest, TiedRowIsAskedOnceWhenCommittedAndFollowsTheDisplayedSi
     EXPECT_EQ(Bout().BestOf3Scores[0][2], 1);
     EXPECT_EQ(Bout().BestOf3WinsRight, 1);
     EXPECT_EQ(Pause().View().LeftWins, "1");
+}
+
+// The question takes the button pressed, whether time was left or the clock ran out meanwhile;
+// the message box waits with the engine's own polls and clock.
+TEST_F(BestOf3PauseTest, TheTieAnswerIsTheButtonPressedEvenWhenTheClockHasRunOut) {
+    InstallEngineProvider();
+    struct Uninstall {
+        ~Uninstall() { Provider<BoutEngine>::Install(nullptr); }
+    } uninstall;
+    const struct {
+        std::int64_t timeLeft;
+        int answer;  // 1 Left, 2 Right
+        Side winner;
+    } cases[] = {{95000, 1, Side::Left}, {95000, 2, Side::Right}, {0, 1, Side::Left}, {0, 2, Side::Right}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeLeft << " ms left, answer " << c.answer);
+        FreshPause();
+        answerer.answer = c.answer;
+        EndMatch(5, 3, c.timeLeft);
+        Clock().TimeExpired = c.timeLeft == 0;
+        questions.clear();
+        Pause().CommitBox(0, false, "5", Now());
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(Bout().BestOf3Scores[0][2], PriorityCode(c.winner));
+        EXPECT_EQ(Bout().BestOf3WinsLeft, c.winner == Side::Left ? 1 : 0);
+        EXPECT_EQ(Bout().BestOf3WinsRight, c.winner == Side::Right ? 1 : 0);
+    }
 }
 
 TEST_F(BestOf3PauseTest, ScoreBoxRefusesTextThatIsNotAScore) {
