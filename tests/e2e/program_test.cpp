@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/remote_endpoint.h"
 #include "competition/fencer_entry_window.h"
 #include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
@@ -42,6 +43,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "input/key_poll.h"
 #include "pool/pool_progress.h"
 #include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
@@ -1098,6 +1100,13 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     ASSERT_GE(latencies.size(), 5u);
     EXPECT_LE(median(latencies), median(quiet) + 50)
         << "the flood delayed the controller's Left+ (median ms; without the flood " << median(quiet) << ")";
+    // A key from a remote acts once its text is complete and its combination has closed: within
+    // 50 ms of those two waits, flood or not.
+    const qint64 keyPathMs = board::RemoteEndpoint::kQuietMs + input::kCombinationGapMs;
+    RecordProperty("LeftPlusMedianMs", static_cast<int>(median(quiet)));
+    RecordProperty("LeftPlusMedianDuringFloodMs", static_cast<int>(median(latencies)));
+    EXPECT_LE(median(quiet), keyPathMs + 50) << "a Left+ without a flood (median ms)";
+    EXPECT_LE(median(latencies), keyPathMs + 50) << "a Left+ during the flood (median ms)";
     std::vector<qint64> clockTimes;
     for (const auto& m : controller.received_)
         if (m.bytes[0] == 4 && m.atMs >= floodStart && m.atMs <= floodEnd) clockTimes.push_back(m.atMs);
