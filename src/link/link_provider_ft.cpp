@@ -29,6 +29,10 @@ void LinkProvider::ShowKeyPad() {
     window->Open();
 }
 
+QString LinkProvider::FencingTimeDEBout() {
+    return link_.Data().Assignment.FTDEBout;
+}
+
 bool LinkProvider::KeyPadVisible() {
     return KeyPadShown();
 }
@@ -70,6 +74,7 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
         if (!n.AssignedText.isEmpty()) screen.AssignedText = n.AssignedText;
         if (n.Effect == ImportEffect::ClearOnly) screen.LinkLamp = kYellow;
         if (n.Effect != ImportEffect::Replace) continue;
+        if (!n.FTDEBout.isEmpty()) d.Assignment.FTDEBout = n.FTDEBout;
         d.AssignmentLoaded = true;
         if (n.AssignmentReady) {
             d.AssignmentReady = true;
