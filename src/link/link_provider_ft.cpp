@@ -20,6 +20,11 @@ bool LinkProvider::ImportPoolFile(const QString& path) {
 }
 
 void LinkProvider::ShowKeyPad() {
+    // The pad takes the configuration screen's place; its button follows the link as it is now.
+    settings::ConfigScreen& screen = settings::TheConfigScreen();
+    if (screen.Visible()) screen.Hide();
+    screen.KeyPadEnabled = screen.UseCyrano && FencingTimeConnected();
+    emit screen.changed();
     KeyPadWindow* window = TheKeyPadWindow();
     window->setRequest([this](const QString& number) {
         LinkData& d = link_.Data();
