@@ -7,6 +7,7 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
+#include "core/state_file.h"
 #include "core/status_record.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
@@ -148,6 +149,14 @@ TEST_F(FencingTimeLinkTest, TheDEBoutLineIsKeptShownAndSaved) {
     StatusRecord saved;
     provider->CaptureStatus(saved);
     EXPECT_EQ(saved.FTDEBout, "T16-3");
+    // The status the import saved holds the link's side of it too.
+    const auto file = ReadWholeFile(DataFolderPath() + "status.kaq");
+    ASSERT_TRUE(file);
+    const auto content = DecodeStatusFile(*file);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->Record.FTDEBout, "T16-3");
+    EXPECT_EQ(content->Record.CyranoStateText, "Active");
+    EXPECT_TRUE(content->Record.AssignmentLoaded);
 
     d().Assignment.FTDEBout.clear();
     screen().AssignedText = "Nothing Assigned";
