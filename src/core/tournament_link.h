@@ -65,6 +65,8 @@ public:
     virtual QString TournamentId();
     virtual QString EventId();
     virtual QString MatchId();
+    // The bout line of the last FencingTime DE assignment, as the table of 8 shows it.
+    virtual QString FencingTimeDEBout() { return {}; }
 
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}

@@ -227,6 +227,8 @@ void DeTableau::Activate(int tableSize) {
 
     const int number = BoutNumberOf(tableSize);
     m.BoutNumber = t.IsBout(number) ? QString::number(number) : QString();
+    // A bout the tournament software assigned goes by its own number there.
+    if (tableSize == 8 && Link().On() && !Link().FencingTimeDEBout().isEmpty()) m.BoutNumber = Link().FencingTimeDEBout();
     if (number >= t.Finished()) {
         m.FinalizeEnabled = true;
         if (tableSize == 16) m.DoneEnabled = false;

@@ -101,7 +101,7 @@ void TeamMatch::ShowPairOnBoard() {
         board::ShowFencers(a, b);
 }
 
-QStringList TeamMatch::FreshRelayOrder() {
+QStringList TeamMatch::WrittenRelayOrder() {
     QStringList order = BuiltInRelayOrder(false);
     const QString path = CustomOrderPath();
     if (!path.isEmpty()) {
@@ -114,6 +114,11 @@ QStringList TeamMatch::FreshRelayOrder() {
                                           "6) and a member of team A (1 to 3); the usual relay order is used."),
                            QStringLiteral("Team Order"));
     }
+    return order;
+}
+
+QStringList TeamMatch::FreshRelayOrder() {
+    QStringList order = WrittenRelayOrder();
     // Either turn reverses the pair texts; both together leave them as written.
     if (state_.TeamSidesSwapped != state_.TeamNumbersSwitched)
         for (QString& pair : order) pair = ReversedPair(pair);
@@ -130,7 +135,7 @@ void TeamMatch::LoadTeamOrder() {
 }
 
 void TeamMatch::NewMatch() {
-    state_.ShownTeamBout = state_.AssignedTeamBout = state_.ChosenBout = 0;
+    state_.ShownTeamBout = state_.ChosenBout = 0;
     state_.TeamAForfeited = state_.TeamBForfeited = state_.TeamBoutFinished = false;
     reversalPending_ = {};
     if (!Link().On()) LoadTeamOrder();

@@ -91,8 +91,12 @@ public:
     // The relay order from CustomTeamOrder.kaq (a damaged file is refused with a notice) or the
     // built-in one, in the sides and numbering in force; the records and team scores cleared.
     void LoadTeamOrder();
+    // The relay order as CustomTeamOrder.kaq (a damaged file is refused with a notice) or the
+    // built-in one writes it: sides not swapped, numbers not switched.
+    QStringList WrittenRelayOrder();
     // A new match on the competitors entered: the relay order afresh (unless the tournament
-    // software set the match up), nothing shown, forfeited or chosen yet; then the set-up.
+    // software set the match up), nothing shown, forfeited or chosen yet; then the set-up. A relay
+    // the tournament software assigned (State().AssignedTeamBout) is shown by the activation.
     void NewMatch();
     // The members' names into their boxes, the board and the configuration locked to the team
     // match, the sheet shown and activated.

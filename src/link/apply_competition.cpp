@@ -11,6 +11,7 @@
 #include "core/message_box.h"
 #include "core/status_store.h"
 #include "elimination/de_bracket.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
@@ -48,6 +49,28 @@ void ApplyBout(const NewCompetition& n) {
     if (n.ScoreRight) engine::Bout().ScoreRight = *n.ScoreRight;
 }
 
+// The team match goes onto its sheet: the sides team A fences on, the relay order and the relays
+// already fenced, the relay the tournament software assigned (which the sheet's activation shows)
+// and the team scores in their boxes. A relay bout added to a match running keeps its records.
+void ApplyTeamMatch(const NewCompetition& n) {
+    auto* sheet = dynamic_cast<elimination::TeamModeSheet*>(competition::RegisteredTeamSheet());
+    elimination::TeamMatch* match = sheet ? &sheet->Match() : nullptr;
+    if (match && n.TeamSidesSwapped && match->Model().FrameALeft != *n.TeamSidesSwapped) match->SwitchTeamSides();
+    if (n.ClearFirst)
+        CompetitionData().Team = n.Team;
+    else
+        CompetitionData().Team.RelayOrder = n.Team.RelayOrder;
+    Competition().TeamBout = n.TeamBout;
+    engine::SetPeriods();
+    if (match) match->State().AssignedTeamBout = n.TeamBout;
+    Sheets().SetUpTeamMatch();
+    if (match) {
+        if (n.TeamAScore) match->ScoreTextChanged(elimination::Team::A, QString::number(*n.TeamAScore));
+        if (n.TeamBScore) match->ScoreTextChanged(elimination::Team::B, QString::number(*n.TeamBScore));
+    }
+    if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
+}
+
 void RemoveOldState() {
     for (const char* name : {"undo", "status", "BoutStatus"}) QFile::remove(StateFilePath(QLatin1String(name)));
 }
@@ -67,9 +90,12 @@ void ApplyCompetition(const NewCompetition& n) {
         c.CompetitionMode = CompetitionMode::Team;
         return;
     }
-    if (!MainModule().RestoringStatus) Sheets().ClearAll();
+    if (n.ClearFirst && !MainModule().RestoringStatus) Sheets().ClearAll();
     if (n.Effect == ImportEffect::ClearOnly) {
         c.CompetitionMode = CompetitionMode::SingleBout;
+        // A pool the software reports as over keeps its number of fencers; one with no bout
+        // left to fence has none.
+        c.FencerCount = n.FencerCount;
         engine::SetBoutFormat();
         return;
     }
@@ -115,11 +141,7 @@ void ApplyCompetition(const NewCompetition& n) {
     } else if (n.Mode == CompetitionMode::Team) {
         format.Kind = FormatKind::Team;
         Settings().SetFormat(format);
-        CompetitionData().Team = n.Team;
-        c.TeamBout = n.TeamBout;
-        engine::SetPeriods();
-        Sheets().SetUpTeamMatch();
-        if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
+        ApplyTeamMatch(n);
     }
     ApplyBout(n);
     RemoveOldState();

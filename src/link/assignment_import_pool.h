@@ -24,7 +24,8 @@ struct AssignmentInput {
     int AssignedTeamBout = 0;
     bool TeamSidesSwapped = false;
     bool TeamNumbersSwitched = false;
-    QStringList RelayOrder;
+    QStringList RelayOrder;         // the team sheet's relay order as it stands
+    QStringList WrittenRelayOrder;  // as CustomTeamOrder.kaq writes it (sides not swapped); empty: the usual
 };
 
 // The pool: as many fencers as distinct ids (at most 16); the first installed order variant

@@ -3,14 +3,32 @@
 #include <QCoreApplication>
 
 #include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
+#include "elimination/team_mode_sheet.h"
 #include "link/apply_competition.h"
 #include "link/assignment_import_team.h"
 #include "link/link_provider.h"
 
 namespace kaq::link {
+namespace {
+
+// The team sheet's sides, numbering and relay order, and the order its file writes.
+void TakeTeamSheet(AssignmentInput& in) {
+    auto* sheet = dynamic_cast<elimination::TeamModeSheet*>(competition::RegisteredTeamSheet());
+    if (sheet) {
+        const elimination::TeamState& state = sheet->Match().State();
+        in.TeamSidesSwapped = state.TeamSidesSwapped;
+        in.TeamNumbersSwitched = state.TeamNumbersSwitched;
+        in.WrittenRelayOrder = sheet->Match().WrittenRelayOrder();
+    }
+    in.RelayOrder = CompetitionData().Team.RelayOrder;
+    if (in.RelayOrder.size() != 9) in.RelayOrder = RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped);
+}
+
+}  // namespace
 
 void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     if (request.MatchCount == 0) return;
@@ -29,9 +47,7 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
         in.Current = link->Data().CyranoMatch;
         in.AssignedTeamBout = link->Data().AssignedTeamBout;
     }
-    in.TeamSidesSwapped = Sheets().UpNext().TeamSidesSwapped;
-    in.RelayOrder = CompetitionData().Team.RelayOrder;
-    if (in.RelayOrder.size() != 9) in.RelayOrder = UsualRelayOrder(in.TeamSidesSwapped);
+    if (in.Mode == CompetitionMode::Team) TakeTeamSheet(in);
 
     NewCompetition n;
     switch (in.Mode) {

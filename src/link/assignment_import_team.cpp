@@ -1,6 +1,7 @@
 #include "link/assignment_import_team.h"
 
 #include "competition/name_format.h"
+#include "elimination/team_relay.h"
 #include "link/cyrano_message.h"
 
 namespace kaq::link {
@@ -53,20 +54,33 @@ QStringList UsualRelayOrder(bool teamSidesSwapped) {
     return {"6-3", "5-1", "4-2", "6-1", "4-3", "5-2", "4-1", "6-2", "5-3"};
 }
 
+QStringList RelayOrderFor(const QStringList& written, bool teamSidesSwapped) {
+    if (!ValidOrder(written)) return UsualRelayOrder(teamSidesSwapped);
+    QStringList order = written;
+    if (teamSidesSwapped)
+        for (QString& pair : order) pair = elimination::ReversedPair(pair);
+    return order;
+}
+
 NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
     const std::optional<int> round = Score(Field(in.Current, H::Round));
     if (!round || *round < 1 || *round > 9)
         return Refused(QStringLiteral("The relay bout \"%1\" is not a relay bout of 1 to 9.").arg(Field(in.Current, H::Round)));
-    if (!ValidOrder(in.RelayOrder)) return Refused(QStringLiteral("The relay order is not nine pairs of team members."));
-    const auto [right, left] = *PairMembers(in.RelayOrder[*round - 1]);
+    const bool first = *round < 2;
+    const QStringList order = first ? RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped) : in.RelayOrder;
+    if (!ValidOrder(order)) return Refused(QStringLiteral("The relay order is not nine pairs of team members."));
+    const auto [right, left] = *PairMembers(order[*round - 1]);
 
     NewCompetition n;
     n.Effect = ImportEffect::Replace;
     n.Mode = CompetitionMode::Team;
     n.FencerCount = 2;
     n.TeamBout = *round;
+    n.ClearFirst = first;
+    // A new match keeps the sides the operator set for it.
+    if (first) n.TeamSidesSwapped = in.TeamSidesSwapped;
     n.Fencers = in.CurrentFencers;
-    if (*round < 2)
+    if (first)
         for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     FillMember(n.Fencers[right - 1], in.Current.RightFencer, in.Names, true, false);
     FillMember(n.Fencers[left - 1], in.Current.LeftFencer, in.Names, true, false);
@@ -76,7 +90,7 @@ NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
     if (matches.size() < static_cast<std::size_t>(*round)) matches.resize(*round);
     matches[*round - 1] = in.Current;
     n.CyranoMatches = matches;
-    n.Team.RelayOrder = in.RelayOrder;
+    n.Team.RelayOrder = order;
     // Team A's score is the score of the side its member fences on.
     const auto rightScore = Score(Field(in.Current.RightFencer, F::Score));
     const auto leftScore = Score(Field(in.Current.LeftFencer, F::Score));
@@ -124,7 +138,7 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
         f.Withdrawn = 0;
         f.BlackCard = 0;
     }
-    n.Team.RelayOrder = UsualRelayOrder(swapped);
+    n.Team.RelayOrder = RelayOrderFor(in.WrittenRelayOrder, swapped);
     for (int k = 1; k < in.AssignedTeamBout; ++k) {
         const CyranoRecord& match = m[k - 1];
         const auto [right, left] = *PairMembers(n.Team.RelayOrder[k - 1]);
@@ -147,6 +161,8 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
     if (left && right) {
         n.ScoreLeft = left;
         n.ScoreRight = right;
+        n.TeamAScore = swapped ? left : right;
+        n.TeamBScore = swapped ? right : left;
     }
     return n;
 }

@@ -53,6 +53,7 @@ struct TrafficCounts {
 struct AssignmentValues {
     QString EventID, Phase, Round, Match, PoolNumber, PoolTableau, Type, RefereeID, RefereeName, RefereeNation;
     QString TournamentID, PoolID;
+    QString FTDEBout;  // the bout line of the last FencingTime DE assignment
 };
 
 struct LinkData {

@@ -85,6 +85,7 @@ NewCompetition FromPoolBlock(const FtPoolBlock& block, const FtImportContext& co
         // The pool is over on the software's side: nothing to fence here.
         n.Effect = ImportEffect::ClearOnly;
         n.Mode = CompetitionMode::SingleBout;
+        n.FencerCount = block.FencerCount;
         n.AssignedBoutComplete = true;
         return n;
     }

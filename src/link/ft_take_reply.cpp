@@ -8,7 +8,8 @@
 
 namespace kaq::link {
 
-std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportContext& context) {
+std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportContext& context,
+                                      const std::function<void(const NewCompetition&)>& beforeEach) {
     QString error;
     if (!ReplaceFile(DataFolderPath() + kScratchFileName, ScratchFileBytes(reply), &error))
         ShowToast(QStringLiteral("%1 could not be written: %2").arg(kScratchFileName, error), true, 0, kLinkCaption);
@@ -20,7 +21,10 @@ std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportCon
         return {};
     }
     std::vector<NewCompetition> all = ImportReply(*parsed, context);
-    for (const NewCompetition& n : all) ApplyCompetition(n);
+    for (const NewCompetition& n : all) {
+        if (beforeEach) beforeEach(n);
+        ApplyCompetition(n);
+    }
     return all;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 #include "link/ft_import.h"
@@ -10,6 +11,9 @@
 namespace kaq::link {
 
 // The new competitions of the reply, already put in place; empty when it could not be read.
-std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportContext& context);
+// `beforeEach` takes each block's link state in before the block is put in place, so the status
+// the block saves holds it.
+std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportContext& context,
+                                      const std::function<void(const NewCompetition&)>& beforeEach = {});
 
 }  // namespace kaq::link

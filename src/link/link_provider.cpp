@@ -146,6 +146,7 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.TournamentID = d.Assignment.TournamentID;
     s.AssignmentEventIDText = d.Assignment.EventID;
     s.PoolID = d.Assignment.PoolID;
+    s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
 }
 
@@ -154,9 +155,11 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     d.Assignment.TournamentID = s.TournamentID;
     d.Assignment.EventID = s.AssignmentEventIDText;
     d.Assignment.PoolID = s.PoolID;
+    d.Assignment.FTDEBout = s.FTDEBout;
     d.AssignmentLoaded = s.AssignmentLoaded;
     const LinkBoxes boxes = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
     settings::ConfigScreen& screen = settings::TheConfigScreen();
+    if (!s.FTDEBout.isEmpty()) screen.AssignedText = s.FTDEBout;
     screen.LocalControl = boxes.chkLocalControl != 0;
     screen.UseCyrano = boxes.chkUseCyrano != 0;
     screen.EnCyrano = boxes.chkEnCyrano != 0;

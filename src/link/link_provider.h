@@ -36,6 +36,7 @@ public:
     QString TournamentId() override;
     QString EventId() override;
     QString MatchId() override;
+    QString FencingTimeDEBout() override;
 
     bool ImportPoolFile(const QString& path) override;
     void ShowKeyPad() override;

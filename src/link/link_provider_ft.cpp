@@ -20,6 +20,11 @@ bool LinkProvider::ImportPoolFile(const QString& path) {
 }
 
 void LinkProvider::ShowKeyPad() {
+    // The pad takes the configuration screen's place; its button follows the link as it is now.
+    settings::ConfigScreen& screen = settings::TheConfigScreen();
+    if (screen.Visible()) screen.Hide();
+    screen.KeyPadEnabled = screen.UseCyrano && FencingTimeConnected();
+    emit screen.changed();
     KeyPadWindow* window = TheKeyPadWindow();
     window->setRequest([this](const QString& number) {
         LinkData& d = link_.Data();
@@ -27,6 +32,10 @@ void LinkProvider::ShowKeyPad() {
         ftClient_.RequestOnFreshConnection(DEBoutRequest(number, d.FTHost), d.FTHost);
     });
     window->Open();
+}
+
+QString LinkProvider::FencingTimeDEBout() {
+    return link_.Data().Assignment.FTDEBout;
 }
 
 bool LinkProvider::KeyPadVisible() {
@@ -50,8 +59,8 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
     context.LastReceived = d.CyranoMatch;
     context.LastDisp = d.CyranoDisp;
     context.PoolNumber = d.Assignment.PoolNumber;
-    settings::ConfigScreen& screen = settings::TheConfigScreen();
-    for (const NewCompetition& n : TakeReply(reply, context)) {
+    // What the saved status carries of the link is in place before the block saves it.
+    const auto takeLinkState = [&d](const NewCompetition& n) {
         if (n.CyranoMatch) d.CyranoMatch = *n.CyranoMatch;
         if (!n.CyranoState.isEmpty()) d.CyranoState = n.CyranoState;
         if (n.Assignment) {
@@ -65,12 +74,17 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
             a.RefereeName = n.Assignment->RefereeName;
             a.RefereeNation = n.Assignment->RefereeNation;
         }
+        if (n.Effect != ImportEffect::Replace) return;
+        if (!n.FTDEBout.isEmpty()) d.Assignment.FTDEBout = n.FTDEBout;
+        d.AssignmentLoaded = true;
+    };
+    settings::ConfigScreen& screen = settings::TheConfigScreen();
+    for (const NewCompetition& n : TakeReply(reply, context, takeLinkState)) {
         if (n.Effect == ImportEffect::TeamMode) continue;
         d.AssignedBoutComplete = n.AssignedBoutComplete;
         if (!n.AssignedText.isEmpty()) screen.AssignedText = n.AssignedText;
         if (n.Effect == ImportEffect::ClearOnly) screen.LinkLamp = kYellow;
         if (n.Effect != ImportEffect::Replace) continue;
-        d.AssignmentLoaded = true;
         if (n.AssignmentReady) {
             d.AssignmentReady = true;
             link_.Begin();

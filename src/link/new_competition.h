@@ -50,6 +50,9 @@ struct NewCompetition {
     int PoolBoutTotal = 0;
     int PoolBoutsDone = 0;
     bool SetUpSheet = true;  // the pool sheet is set up now (else a later step shows the bout)
+    // The competition on the strip is cleared first; a relay bout of a team match already
+    // running adds to it instead.
+    bool ClearFirst = true;
 
     // A DE bout between fencers 1 (right) and 2 (left) in the table of 8.
     std::optional<DeFormat> DEFormat;

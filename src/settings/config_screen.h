@@ -141,6 +141,9 @@ public:
     void StopAutoEndTimer();
     bool AutoEndWaiting() const { return tmrAutoEnd_.isActive(); }
 
+    // Hides the screen as it stands, without the settling of Done (the DE bout key pad covers it).
+    void Hide();
+
     // Back to the state of a fresh start (tests).
     void Reset();
 
@@ -156,7 +159,6 @@ private:
     void Focus(const QString& control);
     void LockModeOptions();
     void ShowLinkLamp();
-    void Hide();
     void CloseConfigTick();
     void CloseSheetsTick();
     void AutoEndTick();

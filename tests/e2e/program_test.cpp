@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -44,6 +46,7 @@
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "input/key_poll.h"
+#include "link/fake_cyrano_server.h"
 #include "pool/pool_progress.h"
 #include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
@@ -782,6 +785,92 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 62000 - sinceCall.elapsed())));
     while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
     EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
+}
+
+// The link to FencingTime on: a tournament server on the loopback (its address is the FencingTime
+// host) and a scripted FencingTime service on 127.0.0.1:50712. A DE assignment not yet named
+// pops the key pad up; closed without a number it stays down until K brings it back. The number
+// typed goes out as exactly the DE bout request, and the reply becomes the DE bout.
+TEST_F(ProgramTest, TheKeyPadsNumberGoesToFencingTimeAndTheReplyIsTheBout) {
+    link::test::FakeCyranoServer server;
+    ASSERT_TRUE(server.Bound());
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost, 50712));
+    {
+        QSettings settings(home_.path() + "/.config/KAQ/kaq2 - tv.ini", QSettings::IniFormat);
+        settings.setValue("Settings/CyranoServerPort", QString::number(server.Port()));
+    }
+    StatusFileContent linked;
+    linked.Record.CyranoOn = true;  // "FT<>KAQ"
+    linked.CyranoMatches.resize(1);
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(linked)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+
+    const auto keyPad = [&] {
+        return Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program_.processId()), "--name",
+                        "Enter the DE Bout Number"})
+            .value_or("");
+    };
+    const auto keyPadUp = [&] { return !keyPad().isEmpty(); };
+    // The virtual display has no window manager: the keys go to the window the test focuses.
+    const auto focusKeyPad = [&] { return Xdotool({"windowfocus", "--sync", keyPad().split('\n').last()}).has_value(); };
+    // The connection the strip opens for FencingTime, and what arrives on it.
+    QTcpSocket* peer = nullptr;
+    const auto nextPeer = [&](int ms) {
+        peer = service.waitForNewConnection(ms) ? service.nextPendingConnection() : nullptr;
+        return peer != nullptr;
+    };
+
+    server.Send(link::test::Efp1({"DISP", "1", "EV7", "2", "X"}));
+    ASSERT_TRUE(nextPeer(10000)) << "the strip did not connect to FencingTime";
+    ASSERT_TRUE(WaitFor(keyPadUp, 10000)) << "the key pad did not pop up";
+    ASSERT_TRUE(focusKeyPad());
+    Press("Return");  // no number: closed as cancelled
+    ASSERT_TRUE(WaitFor([&] { return !keyPadUp(); }, 5000));
+    server.Send(link::test::Efp1({"DISP", "1", "EV7", "2", "X"}));
+    QThread::msleep(1500);
+    EXPECT_FALSE(keyPadUp()) << "a cancelled key pad popped up by itself";
+
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window_}).has_value());
+    Press("k");
+    ASSERT_TRUE(WaitFor(keyPadUp, 5000)) << "K did not bring the key pad";
+    ASSERT_TRUE(focusKeyPad());
+    for (const char* key : {"0", "0", "7", "KP_8", "Return"}) Press(key);  // the number pad's 8 is no digit here
+
+    ASSERT_TRUE(nextPeer(5000)) << "no fresh connection for the DE bout request";
+    QByteArray request;
+    WaitFor(
+        [&] {
+            peer->waitForReadyRead(100);
+            request += peer->readAll();
+            return request.contains("\r\n\r\n");
+        },
+        5000);
+    EXPECT_EQ(request, "GET /kaq/debout/007/ HTTP/1.0\r\nHost: 127.0.0.1:50712\r\n\r\n");
+
+    QFile fixture(qEnvironmentVariable("KAQ_FIXTURES") + "/link/reply_pool_de.txt");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray all = fixture.readAll();
+    peer->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + all.mid(all.indexOf("DE\r\nAssignment")));
+    ASSERT_TRUE(peer->waitForBytesWritten(2000));
+    const auto saved = [&]() -> std::optional<StatusFileContent> {
+        const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
+        return bytes ? DecodeStatusFile(*bytes) : std::nullopt;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto s = saved();
+            return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
+        },
+        10000))
+        << "the reply was not imported";
+    const auto s = saved();
+    EXPECT_EQ(s->Record.FencerCount, 2);
+    EXPECT_EQ(s->Record.FTDEBout, "T16-3");
+    EXPECT_EQ(s->Fencers[0].LastName, "Brown");
+    EXPECT_EQ(s->Fencers[1].LastName, "Green");
+    EXPECT_EQ(program_.state(), QProcess::Running);
 }
 
 // A DE saved as a status file: the fencers, the record and the tables as the program writes them.

@@ -149,6 +149,30 @@ TEST_F(DeResultsTest, WithTheLinkOnTheEndIsReportedAndNoInfoFollows) {
     EXPECT_EQ(link.calls, (std::vector<QString>{"EndAssignment", "WriteEndLog"}));
 }
 
+TEST_F(DeResultsTest, ALinkedTableOfEightShowsTheBoutLineTheSoftwareAssigned) {
+    class Linked final : public TournamentLink {
+    public:
+        bool on = true;
+        QString line = QStringLiteral("T16-3");
+        bool On() override { return on; }
+        AssignedMatch Match() override { return {}; }
+        QString FencingTimeDEBout() override { return line; }
+    } link;
+    ScopedProvider<TournamentLink> installed(&link);
+    const struct {
+        bool on;
+        const char* line;
+        const char* shown;
+    } cases[] = {{true, "T16-3", "T16-3"}, {true, "", "7"}, {false, "T16-3", "7"}};  // two fencers: the final
+    for (const auto& c : cases) {
+        SetUp();
+        link.on = c.on;
+        link.line = c.line;
+        Start(2);
+        EXPECT_EQ(Sheet(8).BoutNumber, c.shown) << c.on << c.line;
+    }
+}
+
 TEST_F(DeResultsTest, AServingStripReportsToItsMasterAndKeepsItsStatus) {
     class PartnerStrip final : public DoubleStrip {
     public:

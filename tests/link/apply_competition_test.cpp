@@ -113,5 +113,17 @@ TEST_F(ApplyCompetitionTest, EachEffectTouchesOnlyWhatItSays) {
     }
 }
 
+TEST_F(ApplyCompetitionTest, ClearingLeavesTheNumberOfFencersTheImportGives) {
+    for (const int fencers : {0, 4}) {
+        NewCompetition n;
+        n.Effect = ImportEffect::ClearOnly;
+        n.FencerCount = fencers;
+        Competition().FencerCount = 5;
+        ApplyCompetition(n);
+        EXPECT_EQ(Competition().FencerCount, fencers);
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    }
+}
+
 }  // namespace
 }  // namespace kaq::link

@@ -113,10 +113,14 @@ TEST_F(FtImport, APoolWithNothingLeftOnlyClears) {
     EXPECT_EQ(n.Effect, ImportEffect::ClearOnly);
     EXPECT_EQ(n.AssignedText, "All Bouts Complete");
     EXPECT_EQ(n.CyranoState, "W");
+    EXPECT_EQ(n.FencerCount, 0);
+    // A pool the software reports as over is cleared too, keeping its number of fencers.
     p.Complete = true;
     n = FromPoolBlock(p, Context());
     EXPECT_EQ(n.Effect, ImportEffect::ClearOnly);
     EXPECT_TRUE(n.AssignedBoutComplete);
+    EXPECT_EQ(n.FencerCount, 2);
+    EXPECT_TRUE(n.AssignedText.isEmpty());
 }
 
 TEST_F(FtImport, ADEBoutTakesFormatPriorityAndPClock) {

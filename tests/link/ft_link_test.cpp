@@ -7,6 +7,8 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
+#include "core/state_file.h"
+#include "core/status_record.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
 #include "engine/bout_data.h"
@@ -118,6 +120,54 @@ TEST_F(FencingTimeLinkTest, AKeyPadNumberGoesOutAsTheDEBoutRequest) {
 
     provider->DismissKeyPad();
     EXPECT_TRUE(KeyPad().Cancelled);
+}
+
+TEST_F(FencingTimeLinkTest, TheKeyPadTakesTheConfigurationScreensPlace) {
+    for (const bool connected : {true, false}) {
+        KeyPad() = {};
+        FencingTimeMode();
+        fencingTime.connected = connected;
+        screen().Show();
+        ASSERT_TRUE(screen().Visible());
+        screen().KeyPadEnabled = !connected;
+        provider->ShowKeyPad();
+        EXPECT_FALSE(screen().Visible()) << connected;
+        EXPECT_EQ(screen().KeyPadEnabled, connected);
+        // Hidden, not closed: the pad stays up and is not taken as cancelled.
+        EXPECT_TRUE(provider->KeyPadVisible()) << connected;
+        EXPECT_FALSE(KeyPad().Cancelled) << connected;
+        TheKeyPadWindow()->PressKey(11);
+    }
+}
+
+TEST_F(FencingTimeLinkTest, TheDEBoutLineIsKeptShownAndSaved) {
+    FencingTimeMode();
+    client().Send("GET");
+    client().Data(FixtureBytes("reply_pool_de.txt"));
+    EXPECT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    EXPECT_EQ(screen().AssignedText, "DE T16-3");
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    EXPECT_EQ(saved.FTDEBout, "T16-3");
+    // The status the import saved holds the link's side of it too.
+    const auto file = ReadWholeFile(DataFolderPath() + "status.kaq");
+    ASSERT_TRUE(file);
+    const auto content = DecodeStatusFile(*file);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->Record.FTDEBout, "T16-3");
+    EXPECT_EQ(content->Record.CyranoStateText, "Active");
+    EXPECT_TRUE(content->Record.AssignmentLoaded);
+
+    d().Assignment.FTDEBout.clear();
+    screen().AssignedText = "Nothing Assigned";
+    provider->RestoreStatus(saved);
+    EXPECT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    EXPECT_EQ(screen().AssignedText, "T16-3");
+    // A DE bout reported complete leaves the line of the bout on the strip.
+    QByteArray complete = "HTTP/1.1 200 OK\r\n\r\nDE\r\nAssignment\r\n3\r\nT8-1\r\nx\r\nTrue\r\nMessageEnd\r\n";
+    client().Send("GET");
+    client().Data(complete);
+    EXPECT_EQ(provider->FencingTimeDEBout(), "T16-3");
 }
 
 TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {

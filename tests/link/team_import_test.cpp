@@ -65,6 +65,39 @@ TEST(TeamImport, OneRelayBoutFillsItsTwoMembersBySide) {
     EXPECT_EQ(n.ShowPair, (std::array<int, 2>{6, 3}));
 }
 
+TEST(TeamImport, RelayOneStartsFromTheWrittenOrderLaterRelaysFromTheMatchRunning) {
+    const QStringList written{"4-1", "5-2", "6-3", "4-2", "5-3", "6-1", "4-3", "5-1", "6-2"};
+    const struct {
+        const char* round;
+        bool swapped;
+        QStringList running;
+        const char* pair;  // the pair the relay takes
+        bool clearFirst;
+    } cases[] = {
+        {"1", false, UsualRelayOrder(false), "4-1", true},
+        {"1", true, UsualRelayOrder(true), "1-4", true},
+        {"2", false, UsualRelayOrder(false), "5-1", false},
+        {"2", true, RelayOrderFor(written, true), "2-5", false},
+    };
+    for (const auto& c : cases) {
+        AssignmentInput in = Single(Relay(c.round, "r", "l"), c.swapped);
+        in.WrittenRelayOrder = written;
+        in.RelayOrder = c.running;
+        const NewCompetition n = TeamBoutFromAssignment(in);
+        ASSERT_EQ(n.Effect, ImportEffect::Replace) << c.round << c.swapped;
+        const int round = QString(c.round).toInt();
+        EXPECT_EQ(n.Team.RelayOrder[round - 1], c.pair) << c.round << c.swapped;
+        EXPECT_EQ(n.ClearFirst, c.clearFirst);
+        // A new match keeps the sides in force; a relay added to one leaves them alone.
+        EXPECT_EQ(n.TeamSidesSwapped, c.clearFirst ? std::optional(c.swapped) : std::nullopt);
+        const QString pair = c.pair;
+        EXPECT_EQ(n.Fencers[pair[2].digitValue() - 1].FTFencerID, "r");
+        EXPECT_EQ(n.Fencers[pair[0].digitValue() - 1].FTFencerID, "l");
+    }
+    // A written order that is not nine pairs gives way to the usual one.
+    EXPECT_EQ(RelayOrderFor({"4-1"}, true), UsualRelayOrder(true));
+}
+
 TEST(TeamImport, ARelayBoutOutsideTheMatchIsRefused) {
     for (const char* round : {"0", "10", "x", ""}) {
         const NewCompetition n = TeamBoutFromAssignment(Single(Relay(round, "a", "b"), false));
@@ -115,6 +148,7 @@ TEST(TeamImport, AWholeMatchFindsItsSidesMembersAndFencedRelays) {
         EXPECT_EQ(n.Team.TeamBouts[3].BoutNumber, 0);
         EXPECT_EQ(n.TeamBout, 4);
         EXPECT_EQ(n.ScoreRight, 25);  // the scores of match index 4
+        EXPECT_EQ(n.TeamAScore, teamAOnLeft ? 23 : 25);
     }
 }
 
