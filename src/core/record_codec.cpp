@@ -3,6 +3,22 @@
 #include "platform/cp1252.h"
 
 namespace kaq {
+namespace {
+
+std::int32_t LongAt(const unsigned char* p) {
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                     (std::uint32_t(p[3]) << 24));
+}
+
+void PutLong(char* to, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    to[0] = static_cast<char>(v & 0xFF);
+    to[1] = static_cast<char>((v >> 8) & 0xFF);
+    to[2] = static_cast<char>((v >> 16) & 0xFF);
+    to[3] = static_cast<char>(v >> 24);
+}
+
+}  // namespace
 
 void RecordWriter::Integer(std::int16_t value) {
     const auto v = static_cast<std::uint16_t>(value);
@@ -11,10 +27,16 @@ void RecordWriter::Integer(std::int16_t value) {
 }
 
 void RecordWriter::Long(std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    char bytes[4];
+    PutLong(bytes, value);
     data_.append(bytes, 4);
+}
+
+void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
+    const qsizetype start = data_.size();
+    data_.resize(start + 4 * count);
+    char* to = data_.data() + start;
+    for (qsizetype i = 0; i < count; ++i, to += 4, first += stride) PutLong(to, *first);
 }
 
 void RecordWriter::Boolean(bool value) {
@@ -54,6 +76,13 @@ std::int32_t RecordReader::Long() {
     return LongAt(p);
 }
 
+void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
+    if (!Take(4 * count)) return;
+    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    for (qsizetype i = 0; i < count; ++i, p += 4, first += stride) *first = LongAt(p);
+    pos_ += 4 * count;
+}
+
 bool RecordReader::Boolean() {
     return Integer() != 0;
 }
@@ -62,9 +91,9 @@ QString RecordReader::String() {
     const std::int16_t count = Integer();
     if (!ok_) return {};
     if (!Take(count)) return {};
-    const QByteArray bytes = data_.mid(pos_, count);
+    const QString text = platform::FromCp1252(QByteArrayView(data_).sliced(pos_, count));
     pos_ += count;
-    return platform::FromCp1252(bytes);
+    return text;
 }
 
 QByteArray RecordReader::Bytes(int count) {

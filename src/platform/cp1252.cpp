@@ -21,12 +21,13 @@ char ByteFor(char32_t c) {
 
 }  // namespace
 
-QString FromCp1252(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (char b : bytes) {
+QString FromCp1252(QByteArrayView bytes) {
+    // Sized once and filled in place: the readers decode every text of a file through here.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        text.append(QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u)));
+        *to++ = u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u);
     }
     return text;
 }
