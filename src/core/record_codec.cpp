@@ -1,21 +1,19 @@
 #include "core/record_codec.h"
 
+#include <QtEndian>
+
 #include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
 
 std::int32_t LongAt(const unsigned char* p) {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                                     (std::uint32_t(p[3]) << 24));
+    return qFromLittleEndian<std::int32_t>(p);
 }
 
 void PutLong(char* to, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    to[0] = static_cast<char>(v & 0xFF);
-    to[1] = static_cast<char>((v >> 8) & 0xFF);
-    to[2] = static_cast<char>((v >> 16) & 0xFF);
-    to[3] = static_cast<char>(v >> 24);
+    qToLittleEndian<std::int32_t>(value, to);
 }
 
 }  // namespace
@@ -32,11 +30,11 @@ void RecordWriter::Long(std::int32_t value) {
     data_.append(bytes, 4);
 }
 
-void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
+KAQ_UNTRACED void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
     const qsizetype start = data_.size();
     data_.resize(start + 4 * count);
     char* to = data_.data() + start;
-    for (qsizetype i = 0; i < count; ++i, to += 4, first += stride) PutLong(to, *first);
+    for (qsizetype i = 0; i < count; ++i, to += 4, first += stride) qToLittleEndian<std::int32_t>(*first, to);
 }
 
 void RecordWriter::Boolean(bool value) {
@@ -76,10 +74,10 @@ std::int32_t RecordReader::Long() {
     return LongAt(p);
 }
 
-void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
+KAQ_UNTRACED void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
     if (!Take(4 * count)) return;
     const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
-    for (qsizetype i = 0; i < count; ++i, p += 4, first += stride) *first = LongAt(p);
+    for (qsizetype i = 0; i < count; ++i, p += 4, first += stride) *first = qFromLittleEndian<std::int32_t>(p);
     pos_ += 4 * count;
 }
 
