@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -12,6 +13,13 @@ bool IsLineEnd(QChar c) {
 }
 bool IsBlank(QChar c) {
     return c == ' ' || c == '\t';
+}
+
+// The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
+// that only looks for three separators teaches the fuzzer nothing per character.
+KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
+    return p;
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -84,7 +92,6 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
     const qsizetype n = text.size();
     bool afterComma = false;
     const auto full = [&] { return limit >= 0 && items.size() >= limit; };
-    const auto endsItem = [&](qsizetype at) { return t[at] == u',' || IsLineEnd(t[at]); };
     while (p < n && !full()) {
         while (p < n && IsBlank(t[p])) ++p;
         if (p >= n) break;
@@ -117,11 +124,11 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
                 }
             }
             // Anything between the closing quote and the separator is not part of the item.
-            while (p < n && !endsItem(p)) ++p;
+            p = ItemEnd(t, p, n);
             items.append(std::move(item));
         } else {
             const qsizetype start = p;
-            while (p < n && !endsItem(p)) ++p;
+            p = ItemEnd(t, p, n);
             items.append(all.mid(start, p - start).trimmed().toString());
         }
         afterComma = p < n && t[p] == u',';
