@@ -1,6 +1,7 @@
 #include "core/record_codec.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
@@ -42,10 +43,15 @@ void RecordWriter::Boolean(bool value) {
 }
 
 void RecordWriter::String(const QString& text) {
-    QByteArray bytes = platform::ToCp1252(text);
-    if (bytes.size() > 32767) bytes.truncate(32767);
-    Integer(static_cast<std::int16_t>(bytes.size()));
-    data_.append(bytes);
+    // The text goes straight into the record behind its count, which is filled in after.
+    const qsizetype countAt = data_.size();
+    Integer(0);
+    platform::AppendCp1252(data_, text);
+    const qsizetype count = std::min<qsizetype>(data_.size() - countAt - 2, 32767);
+    data_.truncate(countAt + 2 + count);
+    const auto v = static_cast<std::uint16_t>(count);
+    data_[countAt] = static_cast<char>(v & 0xFF);
+    data_[countAt + 1] = static_cast<char>(v >> 8);
 }
 
 void RecordWriter::Bytes(const QByteArray& raw) {
