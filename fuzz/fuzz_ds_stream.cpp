@@ -2,6 +2,7 @@
 // must give the same messages, each a whole message that reads back or is refused without harm.
 #include <QByteArray>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 
 #include "doublestrip/ds_messages.h"
@@ -13,7 +14,7 @@ QStringList ReadInPieces(const QByteArray& bytes, std::size_t piece) {
     kaq::doublestrip::StreamReader reader;
     QStringList out;
     for (qsizetype at = 0; at < bytes.size(); at += static_cast<qsizetype>(piece)) {
-        reader.Feed(bytes.mid(at, static_cast<qsizetype>(piece)));
+        reader.Feed(QByteArrayView(bytes).sliced(at, std::min(static_cast<qsizetype>(piece), bytes.size() - at)));
         while (reader.HasMessage()) out << reader.TakeMessage();
         if (reader.Pending() > kaq::doublestrip::StreamReader::kMaxMessage + static_cast<qsizetype>(piece)) __builtin_trap();
     }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "core/soft_timer.h"
 #include "engine/bout_data.h"
 #include "input/net_commands.h"
 #include "input/remote_window.h"
@@ -24,7 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name[] = "fuzz_net_remote_commands";
     static char* argv[] = {name, nullptr};
-    static const QApplication* app = new QApplication(argc, argv);
+    // Each run starts from the program's reset state: made here once, and again by every run as
+    // it ends.
+    static const QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        kaq::input::ResetAll();
+        return made;
+    }();
     (void)app;
     const QString text =
         kaq::platform::FromCp1252(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
@@ -36,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.kind == Kind::Move && (c.Dx < -32768 || c.Dx > 32767 || c.Dy < -32768 || c.Dy > 32767)) __builtin_trap();
         if (c.kind == Kind::Key && (c.Key < 1 || c.Key > 255)) __builtin_trap();
     }
-    kaq::input::ResetAll();
     auto& net = kaq::input::NetRemote();
     net.NetRemoteOn = true;
     net.NetRemoteSocket = 0;
@@ -44,8 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kaq::input::DoNetRemoteCommand(text, 0);
     if (kaq::engine::Clock().TimeLeftMs < 0 || kaq::engine::Clock().TimeLeftMs > 599990) __builtin_trap();
     kaq::platform::Keys().Clear();
-    // What the run left to the event loop (deferred deletes, posted events) goes now: memory the
-    // run took and gave back is no leak to look for.
+    // Every run ends on the reset state it began with, the control time-out stopped: what a run
+    // leaves behind would otherwise count as memory it took, and the fuzzer would stop for a full
+    // leak search of the application's heap.
+    kaq::input::ResetAll();
+    kaq::input::RemoteSettingsWindow()->tmrNetRemote()->stop();
+    // What the run left to the event loop (the pointer's moves and clicks, deferred deletes,
+    // posted events) goes now: memory the run took and gave back is no leak to look for.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

@@ -1,6 +1,7 @@
 #include "competition/lookup_lists.h"
 
 #include <QStringList>
+#include <utility>
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
@@ -8,19 +9,21 @@
 namespace kaq::competition {
 namespace {
 
-// The fields of each line, in order. A line is read on its own, so a line with fewer or more
+// Hands the fields of each line, in order, to take() until it returns false: a list stops
+// reading where its table is full. A line is read on its own, so a line with fewer or more
 // fields than the header announces never moves the fields of the lines after it.
-std::vector<QStringList> CsvLines(const QByteArray& bytes) {
-    std::vector<QStringList> lines;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r')) line.chop(1);
-        QStringList fields = ReadItems(line);
+template <class Take>
+void ForEachCsvLine(const QByteArray& bytes, Take&& take) {
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        qsizetype length = end - start;
+        if (length > 0 && bytes[end - 1] == '\r') --length;
+        QStringList fields = ReadItems(QByteArray::fromRawData(bytes.constData() + start, length));
         for (QString& field : fields) field = field.trimmed();
-        lines.push_back(std::move(fields));
+        if (!take(std::move(fields))) return;
+        start = end + 1;
     }
-    // The line end after the last line opens no line of its own.
-    if (!lines.empty() && lines.back().isEmpty()) lines.pop_back();
-    return lines;
 }
 
 QString Field(const QStringList& fields, int index) {
@@ -29,37 +32,38 @@ QString Field(const QStringList& fields, int index) {
 
 }  // namespace
 
+// The first line of the names and clubs lists is their header; a blank line holds nobody.
 std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
-    const std::vector<QStringList> lines = CsvLines(bytes);
     std::vector<NameRecord> names;
-    for (std::size_t i = 1; i < lines.size() && names.size() < static_cast<std::size_t>(kNameRoom); ++i) {
-        const QStringList& fields = lines[i];
-        if (fields.isEmpty()) continue;  // a blank line holds nobody
+    bool header = true;
+    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+        if (std::exchange(header, false) || fields.isEmpty()) return true;
         NameRecord name{Field(fields, 0), Field(fields, 1), Field(fields, 2)};
-        if (name.LastName.isEmpty()) break;
+        if (name.LastName.isEmpty()) return false;
         names.push_back(std::move(name));
-    }
+        return names.size() < static_cast<std::size_t>(kNameRoom);
+    });
     return names;
 }
 
 std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
-    const std::vector<QStringList> lines = CsvLines(bytes);
     std::vector<ClubRecord> clubs;
-    for (std::size_t i = 1; i < lines.size() && clubs.size() < static_cast<std::size_t>(kClubRoom); ++i) {
-        if (lines[i].isEmpty()) continue;
-        clubs.push_back({Field(lines[i], 0), Field(lines[i], 1)});
-    }
+    bool header = true;
+    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+        if (std::exchange(header, false) || fields.isEmpty()) return true;
+        clubs.push_back({Field(fields, 0), Field(fields, 1)});
+        return clubs.size() < static_cast<std::size_t>(kClubRoom);
+    });
     return clubs;
 }
 
 std::vector<CountryRecord> ParseCountries(const QByteArray& bytes) {
-    const std::vector<QStringList> lines = CsvLines(bytes);
     std::vector<CountryRecord> countries;
-    for (const QStringList& fields : lines) {
-        if (countries.size() >= static_cast<std::size_t>(kCountryRoom)) break;
-        if (fields.isEmpty()) continue;
+    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+        if (fields.isEmpty()) return true;
         countries.push_back({Field(fields, 0), Field(fields, 1), Field(fields, 2)});
-    }
+        return countries.size() < static_cast<std::size_t>(kCountryRoom);
+    });
     return countries;
 }
 

@@ -13,6 +13,8 @@ class RecordWriter {
 public:
     void Integer(std::int16_t value);
     void Long(std::int32_t value);
+    // `count` Longs taken from first[0], first[stride], ... in one append.
+    void Longs(const std::int32_t* first, qsizetype count, qsizetype stride = 1);
     void Boolean(bool value);
     // A text longer than 32767 bytes is cut there: the count must stay a positive Integer.
     void String(const QString& text);
@@ -33,15 +35,9 @@ public:
 
     std::int16_t Integer();
     std::int32_t Long();
-    // `count` Longs in a row with one check of the length, each handed to put(index, value). A
-    // block that runs past the end fails the reader and hands nothing.
-    template <class Put>
-    void Longs(qsizetype count, Put&& put) {
-        if (!Take(4 * count)) return;
-        const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
-        for (qsizetype i = 0; i < count; ++i, p += 4) put(i, LongAt(p));
-        pos_ += 4 * count;
-    }
+    // `count` Longs in a row with one check of the length, stored at first[0], first[stride], ...
+    // (a column of a table). A block that runs past the end fails the reader and stores nothing.
+    void Longs(std::int32_t* first, qsizetype count, qsizetype stride = 1);
     // Any non-zero Integer reads as true.
     bool Boolean();
     QString String();
@@ -54,10 +50,6 @@ public:
 
 private:
     bool Take(qsizetype count);
-    static std::int32_t LongAt(const unsigned char* p) {
-        return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                                         (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
-    }
 
     const QByteArray& data_;
     qsizetype pos_ = 0;

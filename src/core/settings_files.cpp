@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -12,6 +13,13 @@ bool IsLineEnd(QChar c) {
 }
 bool IsBlank(QChar c) {
     return c == ' ' || c == '\t';
+}
+
+// The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
+// that only looks for three separators teaches the fuzzer nothing per character.
+KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
+    return p;
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -37,7 +45,8 @@ std::optional<bool> TrueFalse(const QString& text) {
 // Reads items one after another; past the end every item is missing.
 class Items {
 public:
-    explicit Items(const QByteArray& bytes) : items_(ReadItems(bytes)) {}
+    // Only the first `limit` items are read: a reader that takes no more never sees the rest.
+    Items(const QByteArray& bytes, qsizetype limit) : items_(ReadItems(bytes, limit)) {}
     std::optional<QString> Next() {
         if (next_ >= items_.size()) return std::nullopt;
         return items_[next_++];
@@ -75,37 +84,39 @@ bool IsLegacySoundLayout(const QStringList& items) {
 
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
     const QString text = platform::FromCp1252(bytes);
+    // The characters are walked through a plain pointer: every byte of the file passes here.
+    const char16_t* const t = reinterpret_cast<const char16_t*>(text.constData());
+    const QStringView all(text);
     QStringList items;
     qsizetype p = 0;
     const qsizetype n = text.size();
     bool afterComma = false;
     const auto full = [&] { return limit >= 0 && items.size() >= limit; };
     while (p < n && !full()) {
-        while (p < n && IsBlank(text[p])) ++p;
+        while (p < n && IsBlank(t[p])) ++p;
         if (p >= n) break;
-        if (IsLineEnd(text[p])) {
+        if (IsLineEnd(t[p])) {
             // "a," at the end of a line still holds an empty last item.
             if (afterComma) items.append(QString());
             afterComma = false;
             ++p;
             continue;
         }
-        QString item;
-        const QStringView all(text);
-        if (text[p] == '"') {
+        if (t[p] == u'"') {
             // Inside the quotes a doubled quote stands for one quote of the text; the runs
             // between quotes are taken whole.
+            QString item;
             ++p;
             while (p < n) {
-                const qsizetype quote = text.indexOf(QLatin1Char('"'), p);
+                const qsizetype quote = all.indexOf(u'"', p);
                 if (quote < 0) {
                     item += all.mid(p);
                     p = n;
                     break;
                 }
                 item += all.mid(p, quote - p);
-                if (quote + 1 < n && text[quote + 1] == '"') {
-                    item += QLatin1Char('"');
+                if (quote + 1 < n && t[quote + 1] == u'"') {
+                    item += u'"';
                     p = quote + 2;
                 } else {
                     p = quote + 1;
@@ -113,14 +124,14 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
                 }
             }
             // Anything between the closing quote and the separator is not part of the item.
-            while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
+            p = ItemEnd(t, p, n);
+            items.append(std::move(item));
         } else {
             const qsizetype start = p;
-            while (p < n && text[p] != ',' && !IsLineEnd(text[p])) ++p;
-            item = all.mid(start, p - start).trimmed().toString();
+            p = ItemEnd(t, p, n);
+            items.append(all.mid(start, p - start).trimmed().toString());
         }
-        items.append(item);
-        afterComma = p < n && text[p] == ',';
+        afterComma = p < n && t[p] == u',';
         if (afterComma) ++p;
     }
     if (afterComma && !full()) items.append(QString());
@@ -135,7 +146,9 @@ const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
 }
 
 std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
-    Items items(bytes);
+    // The longest file read is a count of 100, its names and eight settings; one item more tells
+    // a longer file from the older layout's 19 or 20 items as well as all of them would.
+    Items items(bytes, 1 + 100 + 8 + 1);
     if (items.Count() == 0) return std::nullopt;
     SoundSettingsFile s;
     const auto count = WholeNumber(items.All().first());
@@ -192,13 +205,15 @@ QByteArray WriteSoundSettings(const SoundSettingsFile& s) {
 
 QStringList ParseStripNames(const QByteArray& bytes) {
     QStringList names;
-    for (const QString& item : ReadItems(bytes))
-        if (!item.trimmed().isEmpty()) names.append(item.trimmed());
+    for (const QString& item : ReadItems(bytes)) {
+        QString name = item.trimmed();
+        if (!name.isEmpty()) names.append(std::move(name));
+    }
     return names;
 }
 
 FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
-    Items items(bytes);
+    Items items(bytes, 9);
     FtpDefaultsFile f;
     if (auto v = items.Next()) f.UseLAN = InRange(*v, 0, 1);
     if (auto v = items.Next()) f.UseFTP = InRange(*v, 0, 1);
@@ -229,7 +244,7 @@ QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings) {
 
 std::array<QString, kStartUpDefaultCount> ParseStartUpDefaults(const QByteArray& bytes) {
     std::array<QString, kStartUpDefaultCount> values;
-    const QStringList items = ReadItems(bytes);
+    const QStringList items = ReadItems(bytes, kStartUpDefaultCount);
     for (int i = 0; i < kStartUpDefaultCount && i < items.size(); ++i) values[i] = items[i];
     return values;
 }

@@ -8,6 +8,10 @@
 namespace kaq {
 namespace {
 
+// The rows of the halt history lie one after another, so a column steps a row's width.
+constexpr qsizetype kHaltStride = std::tuple_size_v<HaltHistoryTable::value_type>;
+static_assert(sizeof(HaltHistoryTable) == sizeof(std::int32_t) * kHaltStride * std::tuple_size_v<HaltHistoryTable>);
+
 // One field list per record serves both directions: Put writes each field, Get reads it back.
 struct Put {
     RecordWriter w;
@@ -18,7 +22,7 @@ struct Put {
     void I(const E& v) { w.Integer(static_cast<std::int16_t>(v)); }
     void L(const std::int32_t& v) { w.Long(v); }
     void LongColumn(const HaltHistoryTable& table, std::size_t column) {
-        for (const auto& row : table) w.Long(row[column]);
+        w.Longs(table[0].data() + column, static_cast<qsizetype>(table.size()), kHaltStride);
     }
     void B(const bool& v) { w.Boolean(v); }
     void S(const QString& v) { w.String(v); }
@@ -36,8 +40,7 @@ struct Get {
     void I(E& v) { v = static_cast<E>(r.Integer()); }
     void L(std::int32_t& v) { v = r.Long(); }
     void LongColumn(HaltHistoryTable& table, std::size_t column) {
-        r.Longs(static_cast<qsizetype>(table.size()),
-                [&](qsizetype row, std::int32_t value) { table[static_cast<std::size_t>(row)][column] = value; });
+        r.Longs(table[0].data() + column, static_cast<qsizetype>(table.size()), kHaltStride);
     }
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {

@@ -10,7 +10,7 @@ const QByteArray kTagBytes = QByteArrayLiteral("|KAQDS|");
 
 }  // namespace
 
-void StreamReader::Feed(const QByteArray& bytes) {
+void StreamReader::Feed(QByteArrayView bytes) {
     pending_ += bytes;
     while (CutOne()) {
     }
@@ -26,49 +26,69 @@ QString StreamReader::TakeMessage() {
 void StreamReader::Clear() {
     pending_.clear();
     messages_.clear();
+    walking_ = false;
+}
+
+void StreamReader::Drop(qsizetype count) {
+    pending_.remove(0, count);
+    walking_ = false;
 }
 
 bool StreamReader::CutOne() {
-    const qsizetype tag = pending_.indexOf(kTagBytes);
-    if (tag < 0) {
-        // Keep what could be the start of a tag whose rest is still on its way.
-        if (pending_.size() >= kTagBytes.size()) pending_ = pending_.right(kTagBytes.size() - 1);
-        return false;
-    }
-    pending_.remove(0, tag);
-    const qsizetype kindEnd = pending_.indexOf('|', kTagBytes.size());
-    if (kindEnd < 0) {
-        if (pending_.size() > kMaxMessage) {
-            pending_.remove(0, 1);
-            return true;
-        }
-        return false;
-    }
-    const int fields = FieldCount(platform::FromCp1252(pending_.mid(kTagBytes.size(), kindEnd - kTagBytes.size())));
-    if (fields == 0) {
-        pending_.remove(0, 1);
-        return true;
-    }
-    // The bar closing field n (1-based) is bar number n after the opening one.
-    qsizetype bar = kindEnd;
-    for (int n = 2; n < fields; ++n) {
-        const qsizetype next = pending_.indexOf('|', bar + 1);
-        if (next < 0 || next > kMaxMessage) {
-            if (pending_.size() > kMaxMessage) {
-                pending_.remove(0, 1);
-                return true;
-            }
+    if (!walking_) {
+        const qsizetype tag = pending_.indexOf(kTagBytes);
+        if (tag < 0) {
+            // Keep what could be the start of a tag whose rest is still on its way.
+            if (pending_.size() >= kTagBytes.size()) pending_ = pending_.right(kTagBytes.size() - 1);
             return false;
         }
-        if (pending_.mid(bar, kTagBytes.size()) == kTagBytes) {
-            // A new message begins inside this one: this one was cut short.
-            pending_.remove(0, bar);
+        pending_.remove(0, tag);
+        walking_ = true;
+        kindEnd_ = -1;
+        searchFrom_ = kTagBytes.size();
+    }
+    if (kindEnd_ < 0) {
+        const qsizetype kindEnd = pending_.indexOf('|', searchFrom_);
+        if (kindEnd < 0) {
+            if (pending_.size() > kMaxMessage) {
+                Drop(1);
+                return true;
+            }
+            searchFrom_ = pending_.size();
+            return false;
+        }
+        fields_ = FieldCount(platform::FromCp1252(
+            QByteArrayView(pending_).sliced(kTagBytes.size(), kindEnd - kTagBytes.size())));
+        if (fields_ == 0) {
+            Drop(1);
             return true;
         }
-        bar = next;
+        kindEnd_ = kindEnd;
+        // The bar closing field n (1-based) is bar number n after the opening one.
+        bar_ = kindEnd;
+        field_ = 2;
+        searchFrom_ = bar_ + 1;
     }
-    messages_.push_back(platform::FromCp1252(pending_.left(bar + 1)));
-    pending_.remove(0, bar + 1);
+    for (; field_ < fields_; ++field_) {
+        const qsizetype next = pending_.indexOf('|', searchFrom_);
+        if (next < 0 || next > kMaxMessage) {
+            if (pending_.size() > kMaxMessage) {
+                Drop(1);
+                return true;
+            }
+            searchFrom_ = pending_.size();
+            return false;
+        }
+        if (QByteArrayView(pending_).sliced(bar_).startsWith(kTagBytes)) {
+            // A new message begins inside this one: this one was cut short.
+            Drop(bar_);
+            return true;
+        }
+        bar_ = next;
+        searchFrom_ = bar_ + 1;
+    }
+    messages_.push_back(platform::FromCp1252(QByteArrayView(pending_).first(bar_ + 1)));
+    Drop(bar_ + 1);
     return true;
 }
 

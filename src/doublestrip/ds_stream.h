@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <deque>
 
@@ -15,7 +16,7 @@ class StreamReader {
 public:
     static constexpr qsizetype kMaxMessage = 64 * 1024;
 
-    void Feed(const QByteArray& bytes);
+    void Feed(QByteArrayView bytes);
     bool HasMessage() const { return !messages_.empty(); }
     // The oldest complete message, as text ("|KAQDS|kind|...|").
     QString TakeMessage();
@@ -26,9 +27,20 @@ public:
 private:
     // One step over the pending bytes; false when more bytes are needed.
     bool CutOne();
+    // Drops the first `count` pending bytes; the message being walked goes with them.
+    void Drop(qsizetype count);
 
     QByteArray pending_;
     std::deque<QString> messages_;
+    // Where the walk over the message at the front stopped for want of bytes, so that each read
+    // resumes there instead of searching the whole message again: bytes are only appended while
+    // a message waits. kindEnd_ < 0 while its kind is not complete.
+    bool walking_ = false;
+    qsizetype kindEnd_ = -1;
+    int fields_ = 0;
+    int field_ = 0;
+    qsizetype bar_ = 0;
+    qsizetype searchFrom_ = 0;
 };
 
 }  // namespace kaq::doublestrip

@@ -48,16 +48,47 @@ std::optional<PresenceNotice> ParsePresence(const QByteArray& datagram) {
 }
 
 StripRows::StripRows(const QStringList& namedStrips) {
-    names_.emplace_back();
-    for (int n = 1; n <= 127; ++n) names_.push_back(QString::number(n));
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        for (int digit = 1; digit <= 4; ++digit) names_.push_back(QString(QLatin1Char(letter)) + QString::number(digit));
+    const std::vector<QString>& fixed = FixedRows();
+    names_.reserve(fixed.size() + static_cast<std::size_t>(namedStrips.size()));
+    names_.insert(names_.end(), fixed.begin(), fixed.end());
     for (const QString& name : namedStrips) names_.push_back(name);
+}
+
+std::optional<int> StripRows::FixedRowOf(const QString& name) {
+    const qsizetype size = name.size();
+    if (size >= 1 && size <= 3 && name[0] >= QLatin1Char('1') && name[0] <= QLatin1Char('9')) {
+        int number = 0;
+        for (const QChar c : name) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+            number = number * 10 + (c.unicode() - '0');
+        }
+        if (number <= 127) return number;
+        return std::nullopt;
+    }
+    if (size == 2 && name[0] >= QLatin1Char('A') && name[0] <= QLatin1Char('Z') && name[1] >= QLatin1Char('1') &&
+        name[1] <= QLatin1Char('4'))
+        return 128 + (name[0].unicode() - 'A') * 4 + (name[1].unicode() - '1');
+    return std::nullopt;
+}
+
+const std::vector<QString>& StripRows::FixedRows() {
+    // Built once: every table starts from these 232 rows.
+    static const std::vector<QString> rows = [] {
+        std::vector<QString> made;
+        made.emplace_back();
+        for (int n = 1; n <= 127; ++n) made.push_back(QString::number(n));
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            for (int digit = 1; digit <= 4; ++digit) made.push_back(QString(QLatin1Char(letter)) + QString::number(digit));
+        return made;
+    }();
+    return rows;
 }
 
 std::optional<int> StripRows::RowOf(const QString& name) const {
     if (name.isEmpty()) return std::nullopt;
-    const auto it = std::find(names_.begin() + 1, names_.end(), name);
+    // The fixed rows are found from the name itself; only the named strips are searched.
+    if (const std::optional<int> fixed = FixedRowOf(name)) return fixed;
+    const auto it = std::find(names_.begin() + static_cast<std::ptrdiff_t>(FixedRows().size()), names_.end(), name);
     if (it == names_.end()) return std::nullopt;
     return static_cast<int>(it - names_.begin());
 }

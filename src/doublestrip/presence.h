@@ -43,6 +43,10 @@ public:
     const QString& Name(int row) const { return names_.at(static_cast<std::size_t>(row)); }
 
 private:
+    static const std::vector<QString>& FixedRows();
+    // The row of a name among "1".."127" and "A1".."Z4", written exactly so.
+    static std::optional<int> FixedRowOf(const QString& name);
+
     std::vector<QString> names_;
 };
 

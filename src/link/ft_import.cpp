@@ -221,6 +221,7 @@ NewCompetition FromDEBlock(const FtDEBlock& block, const FtImportContext& contex
 
 std::vector<NewCompetition> ImportReply(const FtReply& reply, const FtImportContext& context) {
     std::vector<NewCompetition> out;
+    out.reserve(reply.Blocks.size());
     for (const FtBlock& block : reply.Blocks) {
         if (block.Kind == BlockKind::Pool) {
             out.push_back(FromPoolBlock(block.Pool, context));

@@ -17,15 +17,15 @@ QByteArray HostLine(const QString& host) {
 // (an LF alone stays in its line).
 QStringList ReplyLines(const QByteArray& reply) {
     const QByteArray text = '"' + reply + '"';
+    const QByteArrayView all(text);
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') continue;
-        lines << platform::FromCp1252(text.mid(start, i - start));
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    for (qsizetype i = all.indexOf('\r'); i >= 0; i = all.indexOf('\r', start)) {
+        lines << platform::FromCp1252(all.sliced(start, i - start));
+        if (i + 1 < all.size() && all[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines << platform::FromCp1252(text.mid(start));
+    if (start < all.size()) lines << platform::FromCp1252(all.sliced(start));
     return lines;
 }
 

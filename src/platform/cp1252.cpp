@@ -3,6 +3,8 @@
 #include <QList>
 #include <array>
 
+#include "platform/untraced.h"
+
 namespace kaq::platform {
 namespace {
 
@@ -11,6 +13,14 @@ constexpr std::array<char16_t, 32> kHighControls = {0x20AC, 0x0081, 0x201A, 0x01
                                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The character of every byte.
+constexpr std::array<char16_t, 256> kCharOfByte = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
+    return table;
+}();
 
 char ByteFor(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
@@ -21,13 +31,11 @@ char ByteFor(char32_t c) {
 
 }  // namespace
 
-QString FromCp1252(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text.append(QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u)));
-    }
+KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
+    // Sized once and filled in place: the readers decode every text of a file through here.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    for (const char b : bytes) *to++ = kCharOfByte[static_cast<unsigned char>(b)];
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -8,7 +9,7 @@ namespace kaq::platform {
 // Windows-1252, the code page of every text stored in the program's files.
 // Decoding is total (the five unassigned bytes map to the C1 controls of the same value);
 // a character with no byte is stored as '?'.
-QString FromCp1252(const QByteArray& bytes);
+QString FromCp1252(QByteArrayView bytes);
 QByteArray ToCp1252(const QString& text);
 // The same, appended to `out` (message builders put many texts into one buffer).
 void AppendCp1252(QByteArray& out, QStringView text);

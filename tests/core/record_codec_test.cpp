@@ -82,17 +82,24 @@ TEST(RecordCodec, ABlockOfLongsReadsInOrderOrFailsWhole) {
     RecordWriter w;
     for (std::int32_t v : {1, -2, 2147483647, -2147483647 - 1}) w.Long(v);
     w.Integer(7);
+    // A column written as a block gives the same bytes as its Longs one by one.
+    const std::int32_t column[8] = {1, 5, -2, 5, 2147483647, 5, -2147483647 - 1, 5};
+    RecordWriter block;
+    block.Longs(column, 4, 2);
+    block.Integer(7);
+    EXPECT_EQ(block.data(), w.data());
     for (const bool whole : {true, false}) {
         const QByteArray bytes = whole ? w.data() : w.data().left(15);
         RecordReader r(bytes);
-        std::vector<std::int32_t> got(4, 99);
-        r.Longs(4, [&](qsizetype i, std::int32_t v) { got[static_cast<std::size_t>(i)] = v; });
+        // Read as a column of a two-wide table: every other cell, the others untouched.
+        std::vector<std::int32_t> got(8, 99);
+        r.Longs(got.data(), 4, 2);
         if (whole) {
-            EXPECT_EQ(got, (std::vector<std::int32_t>{1, -2, 2147483647, -2147483647 - 1}));
+            EXPECT_EQ(got, (std::vector<std::int32_t>{1, 99, -2, 99, 2147483647, 99, -2147483647 - 1, 99}));
             EXPECT_EQ(r.Integer(), 7);
             EXPECT_TRUE(r.ok());
         } else {
-            EXPECT_EQ(got, (std::vector<std::int32_t>(4, 99))) << "a short block hands nothing";
+            EXPECT_EQ(got, (std::vector<std::int32_t>(8, 99))) << "a short block stores nothing";
             EXPECT_FALSE(r.ok());
         }
     }

@@ -50,6 +50,10 @@ TEST(DoubleStripPresence, RowsFollowNumbersLettersThenNames) {
     EXPECT_FALSE(rows.RowOf("RED"));
     EXPECT_FALSE(rows.RowOf("Q7"));
     EXPECT_FALSE(rows.RowOf(""));
+    // Every row is found by its own name, and names only near one have none.
+    for (int row = 1; row < rows.Count(); ++row) EXPECT_EQ(rows.RowOf(rows.Name(row)), row) << row;
+    for (const char* near : {"0", "01", "128", "999", "1a", " 1", "+1", "a1", "A0", "A5", "AA", "A12", "Z"})
+        EXPECT_FALSE(rows.RowOf(near)) << near;
 }
 
 TEST(DoubleStripPresence, ListSortedCaseIgnoredAndNeverSelf) {
