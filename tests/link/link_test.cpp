@@ -11,6 +11,7 @@
 #include "engine/lamp_timers.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
+#include "support/fake_double_strip.h"
 
 namespace kaq::link::test {
 namespace {
@@ -75,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "Off",
                                kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link mode withdraws the strip from the double strip; Local in single-bout mode offers it again.
+TEST_F(LinkTest, LinkModesWithdrawTheDoubleStripAndLocalOffersItAgain) {
+    kaq::test::CallLog calls;
+    kaq::test::FakeDoubleStrip doubleStrip(calls);
+    ScopedProvider<DoubleStrip> installedDoubleStrip(&doubleStrip);
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
+    Cyrano();
+    FencingTimeMode();
+    screen().ClickModeBox(Box::FencingTime, false);
+    EXPECT_EQ(calls, (kaq::test::CallLog{"WithdrawDoubleStrip", "WithdrawDoubleStrip", "OfferDoubleStrip"}));
+}
 
 TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     Cyrano();
