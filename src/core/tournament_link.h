@@ -66,6 +66,10 @@ public:
     virtual QString EventId();
     virtual QString MatchId();
 
+    // The traffic monitor (the last message sent and the last taken in), brought up without
+    // taking the focus.
+    virtual void ShowTrafficMonitor() {}
+
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}
     virtual bool KeyPadVisible() { return false; }

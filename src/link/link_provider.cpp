@@ -163,6 +163,10 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     link_.ApplyModeBoxes();
 }
 
+void LinkProvider::ShowTrafficMonitor() {
+    ShowTrafficWindow(link_);
+}
+
 void LinkProvider::WriteEndLog() {
     link_.WriteCyranoEndLog();
 }

@@ -38,6 +38,7 @@ public:
     QString MatchId() override;
 
     bool ImportPoolFile(const QString& path) override;
+    void ShowTrafficMonitor() override;
     void ShowKeyPad() override;
     bool KeyPadVisible() override;
     bool KeyPadButtonEnabled() override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
@@ -9,6 +11,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
+#include "link/cyrano_window.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
 #include "support/fake_double_strip.h"
@@ -172,6 +175,22 @@ TEST_F(LinkTest, BadDatagramsAreDroppedAndCounted) {
     EXPECT_EQ(d().Traffic.TooLong, 1);
     EXPECT_EQ(d().Traffic.Foreign, 1);
     EXPECT_TRUE(socket.sent.empty());
+}
+
+// The monitor the operator opens shows what came in so far, and follows what comes next.
+TEST_F(LinkTest, TheTrafficMonitorOpensOnTheTrafficSoFar) {
+    Cyrano();
+    screen().AutoBegin = false;
+    Receive(Msg("HELLO", {{H::Piste, "3"}, {H::Competition, "C1"}}));
+    provider->ShowTrafficMonitor();
+    CyranoWindow* window = TrafficWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* fromFT = window->findChild<QPlainTextEdit*>("txtFromFT");
+    ASSERT_NE(fromFT, nullptr);
+    EXPECT_TRUE(fromFT->toPlainText().startsWith("1: |EFP1|HELLO|3|C1|")) << fromFT->toPlainText().toStdString();
+    Receive(QByteArray("junk"));
+    EXPECT_TRUE(window->findChild<QLabel*>("lblDropped")->text().startsWith("Dropped: 1 "));
 }
 
 // The FencingTime host is tried once, without waiting: what arrives meanwhile waits and is then
