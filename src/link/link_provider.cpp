@@ -1,6 +1,5 @@
 #include "link/link_provider.h"
 
-#include "competition/name_format.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
 #include "link/cyrano_message.h"
@@ -77,11 +76,7 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     if (!InList(index)) return {};
     CyranoRecord& m = link_.Data().CyranoMatch;
     m = Matches()[index];
-    QString name = Field(m, H::RefereeName);
-    QString referee = competition::FormatFencerName(name, -1);
-    const QString nation = Field(m, H::RefereeNation);
-    if (!nation.isEmpty() && !referee.isEmpty()) referee += QStringLiteral(" (") + nation + QLatin1Char(')');
-    return referee;
+    return RefereeText(m);
 }
 
 void LinkProvider::SyncToMatch(int index) {
