@@ -2,9 +2,9 @@
 
 #include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
+#include "core/kaq_state.h"
 #include "elimination/de_mode_sheet.h"
 #include "elimination/team_mode_sheet.h"
-#include "core/kaq_state.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
