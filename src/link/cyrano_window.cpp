@@ -1,5 +1,6 @@
 #include "link/cyrano_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,7 +19,10 @@ QPointer<CyranoWindow> gWindow;
 CyranoWindow* WindowFor(CyranoLink& link) {
     if (!gWindow) {
         gWindow = new CyranoWindow(link);
-        QObject::connect(&link, &QObject::destroyed, gWindow.data(), [] { delete gWindow.data(); });
+        // Past the application's end the window is left to the system.
+        QObject::connect(&link, &QObject::destroyed, gWindow.data(), [] {
+            if (QCoreApplication::instance()) delete gWindow.data();
+        });
     }
     return gWindow;
 }

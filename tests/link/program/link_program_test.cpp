@@ -417,13 +417,18 @@ TEST_F(FencingTimeProgramTest, AnInfoFollowsEachDisplayedClockChange) {
         << "the clock did not halt";
     server.Listen(1000);
 
-    const QStringList shown = WithoutRepeats(remote.clocks.mid(from));
-    const QStringList reported = WithoutRepeats(FieldOf(server, "INFO", kStopwatch, before));
+    // The changes: every time shown after the assignment's 3:00. Whether the start repeats the
+    // standing 3:00 to the remote or the server is not a change.
+    QStringList shown = WithoutRepeats(remote.clocks.mid(from));
+    QStringList reported = WithoutRepeats(FieldOf(server, "INFO", kStopwatch, before));
+    shown.removeAll("3:00");
+    reported.removeAll("3:00");
     ASSERT_GE(shown.size(), 3) << shown.join(',').toStdString();
     EXPECT_EQ(reported, shown) << "reported " << reported.join(',').toStdString() << "; shown "
                                << shown.join(',').toStdString();
     // Each INFO is sent once for its time, and the halt's INFO repeats the time it halted at.
-    const QStringList all = FieldOf(server, "INFO", kStopwatch, before);
+    QStringList all = FieldOf(server, "INFO", kStopwatch, before);
+    all.removeAll("3:00");
     EXPECT_LE(all.size(), shown.size() + 1) << all.join(',').toStdString();
 }
 
