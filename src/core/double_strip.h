@@ -50,6 +50,8 @@ public:
     // After a single-bout reset: offers the strip as a double strip when so set up (the
     // listening socket and its colour).
     virtual void Offer() {}
+    // A tournament link was turned on: the strip no longer offers itself as a double strip.
+    virtual void Withdraw() {}
     virtual void Close() {}
     // frmDoubleStrip, shown without waiting; and given the focus when it is up (false when not).
     virtual void ShowWindow() {}

@@ -68,6 +68,10 @@ public:
     // The bout line of the last FencingTime DE assignment, as the table of 8 shows it.
     virtual QString FencingTimeDEBout() { return {}; }
 
+    // The traffic monitor (the last message sent and the last taken in), brought up without
+    // taking the focus.
+    virtual void ShowTrafficMonitor() {}
+
     // --- the DE bout key pad ---
     virtual void ShowKeyPad() {}
     virtual bool KeyPadVisible() { return false; }

@@ -45,6 +45,10 @@ void DoubleStripProvider::Offer() {
     link_->ShowConxState();
 }
 
+void DoubleStripProvider::Withdraw() {
+    if (link_) link_->Withdraw();
+}
+
 void DoubleStripProvider::Close() {
     if (!link_) return;
     // At the end of the program the sockets just close; otherwise this is Clear All's part.

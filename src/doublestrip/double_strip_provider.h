@@ -20,6 +20,7 @@ public:
     bool LinkActive() override;
     bool Serving() override;
     void Offer() override;
+    void Withdraw() override;
     void Close() override;
     void ShowWindow() override;
     bool FocusWindowIfVisible() override;

@@ -166,6 +166,16 @@ void LinkController::StartListener() {
     Emit();
 }
 
+void LinkController::Withdraw() {
+    state_.Available = false;
+    if (connection_.CurrentState() == Connection::State::Listening) {
+        connection_.Close();
+        reader_.Clear();
+    }
+    ShowConxState();
+    Emit();
+}
+
 void LinkController::ClearAll() {
     if (state_.LinkActive) SendStop();
     state_.LinkActive = false;

@@ -105,6 +105,9 @@ public:
     // Offers the strip as a double strip when it may: available, no competition, no tournament
     // link, not serving.
     void StartListener();
+    // The strip stops offering itself (a tournament link was turned on): a listening socket is
+    // closed, so no master connects meanwhile; a bout being served stays.
+    void Withdraw();
     // The double-strip part of Clear All: the partner told to stop, the flags down, the strip
     // offered again as set up.
     void ClearAll();

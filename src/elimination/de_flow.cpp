@@ -53,6 +53,19 @@ void DeTableau::AttachWindow(int tableSize, pool::SheetWindow* window) {
     Mirror(tableSize);
 }
 
+void DeTableau::ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) {
+    for (const int size : {8, 16}) {
+        DeSheetModel& m = Sheet(size);
+        m.RefName = referee;
+        m.StartTime = startTime;
+        m.PoolTab = size == 8 ? tableau + QStringLiteral(", ") : tableau;
+        m.RefNameShown = !referee.isEmpty();
+        if (referee.isEmpty()) m.RefShown = false;
+        m.TimeShown = !startTime.isEmpty();
+        Mirror(size);
+    }
+}
+
 void DeTableau::Mirror(int tableSize) {
     if (pool::SheetWindow* w = tableSize == 16 ? window16_ : window8_) w->Mirror();
 }

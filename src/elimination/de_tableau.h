@@ -40,6 +40,9 @@ public:
     void SetUpDETable();
     void ClearDE8Table();
     void ClearDE16Table();
+    // The assignment's labels on both tables as the tournament software gave them: referee,
+    // start time and tableau.
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau);
     // Both tables, their match boxes and the stage flags (the tables' part of clearing a DE).
     void ClearDEResults();
     // A table of 8 that takes the winners of a decided table of 16.

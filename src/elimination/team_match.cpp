@@ -63,6 +63,12 @@ void TeamMatch::AttachView(TeamSheetView* view) {
     Mirror();
 }
 
+void TeamMatch::ShowAssignment(const QString& referee, const QString& startTime) {
+    model_.RefName = referee;
+    model_.StartTime = startTime;
+    Mirror();
+}
+
 void TeamMatch::Mirror() {
     if (view_) view_->Mirror();
 }

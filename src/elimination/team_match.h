@@ -101,6 +101,8 @@ public:
     // The members' names into their boxes, the board and the configuration locked to the team
     // match, the sheet shown and activated.
     void SetUpTeamMatch();
+    // The assignment's referee and start time as the tournament software gave them.
+    void ShowAssignment(const QString& referee, const QString& startTime);
     void SwitchTeamSides();
     void SwitchTeamNumbers();
     // After a status restore: the frames turned to the restored sides, then the set-up.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
@@ -74,6 +75,31 @@ bool OneShotTimer::Step(std::int64_t now) {
     return true;
 }
 
+namespace {
+
+// Sends each waiting message again once its interval has passed, then asks the loop for one pass
+// when the nearer of the next resends is due: a silent server costs one wake-up per resend.
+void ServeCyranoResend(std::int64_t now) {
+    CyranoResendState& resend = CyranoResend();
+    if (!Link().On()) return;
+    std::optional<std::int64_t> nextDue;
+    const auto serve = [&](bool awaiting, std::int64_t& sentMs, const std::string& text) {
+        if (!awaiting) return;
+        if (now - sentMs > resend.CyranoResendMs) {
+            sentMs = now;
+            Link().Resend(text);
+        }
+        // Due once strictly more than the interval has passed.
+        const std::int64_t due = sentMs + resend.CyranoResendMs + 1;
+        nextDue = nextDue ? std::min(*nextDue, due) : due;
+    };
+    serve(resend.EndAwaitingAck, resend.EndSentMs, resend.EndLastSent);
+    serve(resend.CyranoAwaitingAck, resend.CyranoSentMs, resend.CyranoLastSent);
+    if (nextDue) PollWithin(static_cast<int>(std::clamp<std::int64_t>(*nextDue - now, 1, resend.CyranoResendMs + 1)));
+}
+
+}  // namespace
+
 void CheckAutoReset() {
     const std::int64_t now = GetMsTimer();
     SoftTimers& t = LampTimers();
@@ -96,23 +122,13 @@ void CheckAutoReset() {
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
     if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
 
-    CyranoResendState& resend = CyranoResend();
-    const bool linkOn = Link().On();
-    const bool awaitingAck = linkOn && (resend.CyranoAwaitingAck || resend.EndAwaitingAck);
-    if (linkOn && resend.EndAwaitingAck && now - resend.EndSentMs > resend.CyranoResendMs) {
-        resend.EndSentMs = GetMsTimer();
-        Link().Resend(resend.EndLastSent);
-    }
-    if (linkOn && resend.CyranoAwaitingAck && now - resend.CyranoSentMs > resend.CyranoResendMs) {
-        resend.CyranoSentMs = GetMsTimer();
-        Link().Resend(resend.CyranoLastSent);
-    }
+    ServeCyranoResend(now);
 
     // Only the polls serve these timers: while one waits, the loop must come back without an event.
     const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait,  &t.BlockingLeftHold,
                                  &t.BlockingRightHold, &t.SBCLeftHold, &t.SBCRightHold, &t.HitSoundLimit};
     const auto pending = [](const OneShotTimer* timer) { return timer->Pending(); };
-    if (awaitingAck || std::any_of(std::begin(all), std::end(all), pending)) PollSoon();
+    if (std::any_of(std::begin(all), std::end(all), pending)) PollSoon();
 }
 
 bool DoubleTouchCounts() {

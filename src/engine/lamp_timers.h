@@ -54,8 +54,9 @@ struct CyranoResendState {
 
 // Serves the timers in order: lamp reset, re-arm, time-expired wait, blocking holds (left, right),
 // SBC holds (left, right), the hit-sound limit, then the link resend. Called as the first step of
-// every clock tick, after the poll's samples were processed. While a timer or the resend waits, it
-// asks the loop for the next pass without waiting for an event.
+// every clock tick, after the poll's samples were processed. While a timer waits, it asks the loop
+// for the next pass without waiting for an event; while only the resend waits, for one pass when
+// the next resend is due.
 void CheckAutoReset();
 
 // Puts the touch lamps out (SBC and blocking lamps are left to their holds). In épée, a touch

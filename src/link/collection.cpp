@@ -1,9 +1,13 @@
 // Taking an assignment from the server: the walk that collects a whole pool or team match with
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
+#include "competition/mode_sheet.h"
+#include "competition/name_format.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
+#include "elimination/de_mode_sheet.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -15,6 +19,7 @@
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 
@@ -134,12 +139,25 @@ void CyranoLink::ApplyWeapon(const QString& letter) {
 }
 
 // The assignment on the configuration screen's caption and in the assignment values.
+QString RefereeText(const CyranoRecord& match) {
+    QString name = Field(match, H::RefereeName);
+    QString referee = competition::FormatFencerName(name, -1);
+    const QString nation = Field(match, H::RefereeNation);
+    if (!nation.isEmpty() && !referee.isEmpty()) referee += QStringLiteral(" (") + nation + QLatin1Char(')');
+    return referee;
+}
+
 void CyranoLink::ShowAssignmentOnSheets(bool single) {
     const CyranoRecord& m = d_.CyranoMatch;
     const QString pt = Field(m, H::PoolTableau);
+    const QString referee = RefereeText(m);
+    const QString time = Field(m, H::Time);
     settings::ConfigScreen& s = Screen();
-    switch (Competition().CompetitionMode) {
+    const CompetitionMode mode = Competition().CompetitionMode;
+    competition::ModeSheet* sheet = competition::SheetFor(mode);
+    switch (mode) {
     case CompetitionMode::Pool: {
+        if (auto* pool = dynamic_cast<pool::PoolModeSheet*>(sheet)) pool->Sheet().ShowAssignment(referee, time, pt);
         AssignmentValues& a = d_.Assignment;
         a.RefereeName = Field(m, H::RefereeName);
         a.EventID = Field(m, H::Competition);
@@ -150,9 +168,13 @@ void CyranoLink::ShowAssignmentOnSheets(bool single) {
         break;
     }
     case CompetitionMode::DirectElimination:
+        if (auto* de = dynamic_cast<elimination::DeModeSheet*>(sheet)) de->Tableau().ShowAssignment(referee, time, pt);
         s.AssignedText = weaponCaption_ + pt + QStringLiteral(", Bout ") + Field(m, H::Match);
         break;
-    case CompetitionMode::Team: s.AssignedText = weaponCaption_ + QStringLiteral(" Team ") + pt; break;
+    case CompetitionMode::Team:
+        if (auto* team = dynamic_cast<elimination::TeamModeSheet*>(sheet)) team->Match().ShowAssignment(referee, time);
+        s.AssignedText = weaponCaption_ + QStringLiteral(" Team ") + pt;
+        break;
     case CompetitionMode::SingleBout: break;
     }
     emit s.changed();

@@ -97,6 +97,8 @@ void CyranoLink::ApplyModeBoxes() {
         s.LinkLamp = kYellow;
         s.CyranoFrameEnabled = s.CyranoBeginEnabled = true;
         s.SetupFencersEnabled = s.SettingFrameEnabled = s.QuickSetupEnabled = s.ClearAllEnabled = false;
+        // A competition now comes from the tournament software: no master may hand bouts here.
+        DoubleStripLink().Withdraw();
     }
     s.KeyPadEnabled = mode == LinkMode::FencingTime && fencingTime_.Connected();
     emit s.changed();

@@ -99,6 +99,9 @@ struct PartnerResultMarks {
     bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
 };
 
+// The referee of a match as the sheets show him: the name formatted, the nation after it.
+QString RefereeText(const CyranoRecord& match);
+
 class CyranoLink : public QObject {
     Q_OBJECT
 public:

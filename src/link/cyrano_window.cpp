@@ -1,5 +1,6 @@
 #include "link/cyrano_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,6 +14,18 @@ namespace kaq::link {
 namespace {
 
 QPointer<CyranoWindow> gWindow;
+
+// The program's one monitor; it reads the link, so it goes with it.
+CyranoWindow* WindowFor(CyranoLink& link) {
+    if (!gWindow) {
+        gWindow = new CyranoWindow(link);
+        // Past the application's end the window is left to the system.
+        QObject::connect(&link, &QObject::destroyed, gWindow.data(), [] {
+            if (QCoreApplication::instance()) delete gWindow.data();
+        });
+    }
+    return gWindow;
+}
 
 template <typename W>
 W* Named(W* widget, const char* name, int x, int y, int w, int h) {
@@ -43,6 +56,7 @@ CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
         box->setWordWrapMode(QTextOption::WrapAnywhere);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    connect(&link_, &CyranoLink::trafficChanged, this, &CyranoWindow::Refresh);
     Refresh();
 }
 
@@ -70,14 +84,17 @@ void CyranoWindow::Present() {
 }
 
 void FollowTraffic(CyranoLink& link) {
-    QObject::connect(&link, &CyranoLink::trafficChanged, &link, [&link] {
-        if (!gWindow) gWindow = new CyranoWindow(link);
-        gWindow->Refresh();
-    });
+    QObject::connect(&link, &CyranoLink::trafficChanged, &link, [&link] { WindowFor(link); });
 }
 
 CyranoWindow* TrafficWindow() {
     return gWindow;
+}
+
+void ShowTrafficWindow(CyranoLink& link) {
+    CyranoWindow* window = WindowFor(link);
+    window->Refresh();
+    window->Present();
 }
 
 }  // namespace kaq::link

@@ -31,5 +31,7 @@ private:
 // The program's monitor window, made (hidden) the first time the link's traffic changes.
 void FollowTraffic(CyranoLink& link);
 CyranoWindow* TrafficWindow();
+// Brings the monitor up (made the first time), showing the link's traffic as it is now.
+void ShowTrafficWindow(CyranoLink& link);
 
 }  // namespace kaq::link

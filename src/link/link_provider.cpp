@@ -1,6 +1,5 @@
 #include "link/link_provider.h"
 
-#include "competition/name_format.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
 #include "link/cyrano_message.h"
@@ -77,11 +76,7 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     if (!InList(index)) return {};
     CyranoRecord& m = link_.Data().CyranoMatch;
     m = Matches()[index];
-    QString name = Field(m, H::RefereeName);
-    QString referee = competition::FormatFencerName(name, -1);
-    const QString nation = Field(m, H::RefereeNation);
-    if (!nation.isEmpty() && !referee.isEmpty()) referee += QStringLiteral(" (") + nation + QLatin1Char(')');
-    return referee;
+    return RefereeText(m);
 }
 
 void LinkProvider::SyncToMatch(int index) {
@@ -164,6 +159,10 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     screen.UseCyrano = boxes.chkUseCyrano != 0;
     screen.EnCyrano = boxes.chkEnCyrano != 0;
     link_.ApplyModeBoxes();
+}
+
+void LinkProvider::ShowTrafficMonitor() {
+    ShowTrafficWindow(link_);
 }
 
 void LinkProvider::WriteEndLog() {

@@ -39,6 +39,7 @@ public:
     QString FencingTimeDEBout() override;
 
     bool ImportPoolFile(const QString& path) override;
+    void ShowTrafficMonitor() override;
     void ShowKeyPad() override;
     bool KeyPadVisible() override;
     bool KeyPadButtonEnabled() override;

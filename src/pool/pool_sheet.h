@@ -128,6 +128,8 @@ public:
     // told and nothing has changed.
     bool MakeFinal(const QDateTime& now);
     void Back();
+    // The assignment's labels as the tournament software gave them: referee, start time, pool.
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& poolTab);
     // The pool's part of clearing a competition: order, counters, lists, results and sheet.
     void ClearPool();
     // Every result zeroed, and the previous bout forgotten.

@@ -61,6 +61,17 @@ void PoolSheet::AttachWindow(SheetWindow* window) {
     Mirror();
 }
 
+void PoolSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString& poolTab) {
+    PoolSheetModel& m = model_;
+    m.RefName = referee;
+    m.StartTime = startTime;
+    m.PoolTab = poolTab;
+    m.RefShown = !referee.isEmpty();
+    m.TimeShown = !startTime.isEmpty();
+    m.PoolShown = !poolTab.isEmpty();
+    Mirror();
+}
+
 void PoolSheet::Mirror() {
     if (window_) window_->Mirror();
 }

@@ -458,6 +458,10 @@ void ConfigScreen::KeyPadClicked() {
     Link().ShowKeyPad();
 }
 
+void ConfigScreen::MonitorClicked() {
+    Link().ShowTrafficMonitor();
+}
+
 void ConfigScreen::SoundConfigClicked() {
     Done();
     if (engine::Clock().ClockHalted) OpenWindowNamed(QStringLiteral("frmSoundGamePad"));

@@ -122,6 +122,8 @@ public:
     void SetupFencersClicked();
     void ScoreSheetClicked();
     void KeyPadClicked();
+    // "Monitor": the link's traffic monitor.
+    void MonitorClicked();
     void SoundConfigClicked();
     void TimingConfigClicked();
     void TaskBarClicked();

@@ -162,7 +162,8 @@ void ConfigWindow::BuildLink() {
     shpCyranoStatus_->setFrameShape(QFrame::Box);
     lblCyranoActive_ = Named(new QLabel(cyrano), "lblCyranoActive", 198, 50, 48, 20);
     Named(new QLabel(QStringLiteral("IP:"), cyrano), "Label3", 8, 80, 22, 20);
-    lblIP_ = Named(new QLabel(cyrano), "lblIP", 32, 80, 210, 20);
+    lblIP_ = Named(new QLabel(cyrano), "lblIP", 32, 80, 130, 20);
+    Named(new QPushButton(QStringLiteral("Monitor"), cyrano), "cmdCyranoMonitor", 166, 76, 76, 24);
     lblAssigned_ = Named(new QLabel(QStringLiteral("Nothing Assigned"), cyrano), "lblAssigned", 8, 102, 234, 20);
 }
 
@@ -234,6 +235,7 @@ void ConfigWindow::Connect() {
     button("cmdSetupFencers", &ConfigScreen::SetupFencersClicked);
     button("cmdScoreSheet", &ConfigScreen::ScoreSheetClicked);
     button("cmdShowKeyPad", &ConfigScreen::KeyPadClicked);
+    button("cmdCyranoMonitor", &ConfigScreen::MonitorClicked);
     button("cmdSound_Config", &ConfigScreen::SoundConfigClicked);
     button("cmdTiming_Config", &ConfigScreen::TimingConfigClicked);
     button("cmdTaskBar", &ConfigScreen::TaskBarClicked);

@@ -84,6 +84,24 @@ TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
     EXPECT_EQ(connection.state, Connection::State::Listening);
 }
 
+// A tournament link turned on: the strip is no longer offered (its socket closed, the beacon
+// says so); back to Local, it is offered again.
+TEST_F(DoubleStripLink, AWithdrawnStripStopsOfferingItselfUntilOfferedAgain) {
+    link.Load({});
+    ASSERT_EQ(connection.state, Connection::State::Listening);
+    side.linkOn = true;
+    link.Withdraw();
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
+    side.linkOn = false;
+    link.StartListener();
+    EXPECT_TRUE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Listening);
+}
+
 TEST_F(DoubleStripLink, BeaconEveryTenSecondsInTheFormOfTheStrip) {
     link.Load({});
     Advance(9999);
@@ -290,6 +308,15 @@ TEST_F(DoubleStripPartner, AHandedOutBoutIsSetUpAsTheStripsOwn) {
     EXPECT_TRUE(side.log.contains("Sound11"));
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% DS:A1");
+}
+
+// A bout being served stays on the strip when a tournament link is turned on meanwhile.
+TEST_F(DoubleStripPartner, AWithdrawalKeepsTheBoutBeingServed) {
+    Served();
+    link.Withdraw();
+    EXPECT_TRUE(link.State().Serving);
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Connected);
 }
 
 TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {

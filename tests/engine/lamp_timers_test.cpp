@@ -356,5 +356,40 @@ TEST_F(LampTimersTest, WaitingEndMessageAndNextAreBothResent) {
     EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 2);
 }
 
+// A silent server keeps no loop awake: while only messages wait for their answer, each serve asks
+// for one pass when the nearer resend is due, not for the next 10 ms.
+TEST_F(LampTimersTest, WaitingMessagesAskForOnePassWhenTheNextResendIsDue) {
+    cyranoOn = true;
+    CyranoResendState& r = CyranoResend();
+    const std::int64_t T = clock.nowMs();
+    const auto askedAfterServeAt = [this](std::int64_t ms) {
+        MainModule().AskedWithinMs.reset();
+        ServeAt(ms);
+        return MainModule().AskedWithinMs;
+    };
+    EXPECT_EQ(askedAfterServeAt(T), std::nullopt);  // nothing waits
+
+    r.EndAwaitingAck = true;
+    r.EndSentMs = T;
+    r.EndLastSent = "|EFP1|INFO|E";
+    EXPECT_EQ(askedAfterServeAt(T + 1000), 4001);
+    r.CyranoAwaitingAck = true;
+    r.CyranoSentMs = T + 2000;
+    r.CyranoLastSent = "|EFP1|NEXT|";
+    EXPECT_EQ(askedAfterServeAt(T + 4000), 1001);  // the end message's is the nearer
+    EXPECT_EQ(askedAfterServeAt(T + 5001), 2000);  // resent: now the NEXT's
+    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
+    EXPECT_EQ(askedAfterServeAt(T + 7001), 3001);
+    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 1);
+
+    // Answered, or the link off: no pass is asked for.
+    r.EndAwaitingAck = false;
+    r.CyranoAwaitingAck = false;
+    EXPECT_EQ(askedAfterServeAt(T + 8000), std::nullopt);
+    r.EndAwaitingAck = true;
+    cyranoOn = false;
+    EXPECT_EQ(askedAfterServeAt(T + 9000), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kaq::engine::test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
@@ -9,8 +11,10 @@
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
+#include "link/cyrano_window.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
+#include "support/fake_double_strip.h"
 
 namespace kaq::link::test {
 namespace {
@@ -75,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "Off",
                                kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link mode withdraws the strip from the double strip; Local in single-bout mode offers it again.
+TEST_F(LinkTest, LinkModesWithdrawTheDoubleStripAndLocalOffersItAgain) {
+    kaq::test::CallLog calls;
+    kaq::test::FakeDoubleStrip doubleStrip(calls);
+    ScopedProvider<DoubleStrip> installedDoubleStrip(&doubleStrip);
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
+    Cyrano();
+    FencingTimeMode();
+    screen().ClickModeBox(Box::FencingTime, false);
+    EXPECT_EQ(calls, (kaq::test::CallLog{"WithdrawDoubleStrip", "WithdrawDoubleStrip", "OfferDoubleStrip"}));
+}
 
 TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     Cyrano();
@@ -159,6 +175,22 @@ TEST_F(LinkTest, BadDatagramsAreDroppedAndCounted) {
     EXPECT_EQ(d().Traffic.TooLong, 1);
     EXPECT_EQ(d().Traffic.Foreign, 1);
     EXPECT_TRUE(socket.sent.empty());
+}
+
+// The monitor the operator opens shows what came in so far, and follows what comes next.
+TEST_F(LinkTest, TheTrafficMonitorOpensOnTheTrafficSoFar) {
+    Cyrano();
+    screen().AutoBegin = false;
+    Receive(Msg("HELLO", {{H::Piste, "3"}, {H::Competition, "C1"}}));
+    provider->ShowTrafficMonitor();
+    CyranoWindow* window = TrafficWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* fromFT = window->findChild<QPlainTextEdit*>("txtFromFT");
+    ASSERT_NE(fromFT, nullptr);
+    EXPECT_TRUE(fromFT->toPlainText().startsWith("1: |EFP1|HELLO|3|C1|")) << fromFT->toPlainText().toStdString();
+    Receive(QByteArray("junk"));
+    EXPECT_TRUE(window->findChild<QLabel*>("lblDropped")->text().startsWith("Dropped: 1 "));
 }
 
 // The FencingTime host is tried once, without waiting: what arrives meanwhile waits and is then

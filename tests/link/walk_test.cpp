@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "elimination/de_mode_sheet.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "link_fixture.h"
+#include "pool/pool_mode_sheet.h"
 #include "support/message_answerer.h"
 
 namespace kaq::link::test {
@@ -269,6 +273,75 @@ TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
     Disp(PoolMatch(1));
     EXPECT_EQ(provider->State(), "W");
     EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
+}
+
+// The sheets of every kind, registered for the test's run.
+class SheetLabels : public SingleBout {
+public:
+    pool::PoolModeSheet poolSheet;
+    elimination::DeModeSheet deSheet;
+    elimination::TeamModeSheet teamSheet;
+    void SetUp() override {
+        SingleBout::SetUp();
+        competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+        competition::RegisterTeamSheet(&teamSheet);
+    }
+    void TearDown() override {
+        competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        competition::RegisterTeamSheet(nullptr);
+        SingleBout::TearDown();
+    }
+    CyranoRecord Assignment(const char* phase, const char* tableau, const char* type, const char* nation) {
+        CyranoRecord r = PoolMatch(2);
+        Field(r, H::Phase) = phase;
+        Field(r, H::PoolTableau) = tableau;
+        Field(r, H::Type) = type;
+        Field(r, H::Round) = QStringLiteral("1");
+        Field(r, H::Time) = QStringLiteral("14:30");
+        Field(r, H::RefereeName) = QStringLiteral("JUDGE Jo");
+        Field(r, H::RefereeNation) = nation;
+        return r;
+    }
+};
+
+// The assignment's referee and start time go onto the sheet of its kind: the pool's, both DE
+// tables (the table of 8 with ", " after the tableau), the team's; the nation only beside a name.
+TEST_F(SheetLabels, TheRefereeAndStartTimeGoOnTheSheetOfTheAssignmentsKind) {
+    Disp(Assignment("1", "P3", "I", "FRA"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    const QString referee = RefereeText(d().CyranoMatch);
+    EXPECT_TRUE(referee.endsWith(" (FRA)")) << referee.toStdString();
+    EXPECT_TRUE(referee.contains("Jo", Qt::CaseInsensitive)) << referee.toStdString();
+    const pool::PoolSheetModel& p = poolSheet.Sheet().Model();
+    EXPECT_EQ(p.RefName, referee);
+    EXPECT_EQ(p.StartTime, "14:30");
+    EXPECT_EQ(p.PoolTab, "P3");
+    EXPECT_TRUE(p.RefShown && p.TimeShown);
+}
+
+TEST_F(SheetLabels, BothDETablesTakeTheLabels) {
+    Disp(Assignment("4", "T8", "I", "GER"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
+    const QString referee = RefereeText(d().CyranoMatch);
+    for (const int size : {8, 16}) {
+        const elimination::DeSheetModel& m = deSheet.Tableau().Sheet(size);
+        EXPECT_EQ(m.RefName, referee) << size;
+        EXPECT_EQ(m.StartTime, "14:30") << size;
+        EXPECT_TRUE(m.RefNameShown && m.TimeShown) << size;
+    }
+    EXPECT_EQ(deSheet.Tableau().Sheet(8).PoolTab, "T8, ");
+    EXPECT_EQ(deSheet.Tableau().Sheet(16).PoolTab, "T8");
+}
+
+TEST_F(SheetLabels, TheTeamSheetTakesTheLabels) {
+    Disp(Assignment("1", "T4", "T", ""));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+    const elimination::TeamSheetModel& m = teamSheet.Match().Model();
+    EXPECT_EQ(m.RefName, RefereeText(d().CyranoMatch));
+    EXPECT_FALSE(m.RefName.contains('(')) << "no nation, no brackets";
+    EXPECT_EQ(m.StartTime, "14:30");
 }
 
 }  // namespace

@@ -97,6 +97,20 @@ TEST_F(ConfigWindowTest, KeysActOnTheScreenButTextBoxesGetTheirLetters) {
     EXPECT_EQ(window->focusWidget(), Get<QCheckBox>("chkUseCyrano"));
 }
 
+// The traffic monitor opens from the Cyrano frame, which only a link mode enables.
+TEST_F(ConfigWindowTest, TheMonitorButtonOpensTheTrafficMonitorInALinkMode) {
+    TheConfigScreen().Show();
+    auto* monitor = Get<QPushButton>("cmdCyranoMonitor");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->text(), "Monitor");
+    EXPECT_FALSE(monitor->isEnabled());
+    TheConfigScreen().CyranoFrameEnabled = true;
+    emit TheConfigScreen().changed();
+    ASSERT_TRUE(monitor->isEnabled());
+    monitor->click();
+    EXPECT_EQ(Count("ShowTrafficMonitor"), 1);
+}
+
 TEST_F(ConfigWindowTest, TheOptionButtonsShowTheFormat) {
     TheConfigScreen().Show();
     Get<QRadioButton>("optTeam")->click();

@@ -7,7 +7,8 @@
 namespace kaq::test {
 
 // The double strip as the test sets it (a strip on its own by default); the offer of the strip
-// and its closing are written into `log` ("OfferDoubleStrip", "CloseDoubleStrip").
+// its withdrawal and its closing are written into `log` ("OfferDoubleStrip",
+// "WithdrawDoubleStrip", "CloseDoubleStrip").
 class FakeDoubleStrip final : public DoubleStrip {
 public:
     explicit FakeDoubleStrip(CallLog& log) : log_(log) {}
@@ -19,6 +20,7 @@ public:
     bool LinkActive() override { return linkActive; }
     bool Serving() override { return serving; }
     void Offer() override { log_.push_back("OfferDoubleStrip"); }
+    void Withdraw() override { log_.push_back("WithdrawDoubleStrip"); }
     void Close() override { log_.push_back("CloseDoubleStrip"); }
     void ShowWindow() override { log_.push_back("ShowDoubleStripWindow"); }
     bool FocusWindowIfVisible() override {

@@ -8,7 +8,7 @@ namespace kaq::test {
 
 // The tournament link as the test sets it (off by default); every report, the key pad shown and
 // the shutdown's steps are written into `log` ("Cyrano F", "Resend <text>", "Stopwatch 2:57",
-// "ShowKeyPad", "WriteEndLog", "CloseLink").
+// "ShowKeyPad", "ShowTrafficMonitor", "WriteEndLog", "CloseLink").
 class FakeTournamentLink final : public TournamentLink {
 public:
     explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
@@ -28,6 +28,7 @@ public:
     void Resend(const std::string& text) override { Log("Resend " + text); }
     AssignedMatch Match() override { return match; }
     void SetStopwatch(const QString& text) override { Log("Stopwatch " + text.toStdString()); }
+    void ShowTrafficMonitor() override { Log("ShowTrafficMonitor"); }
     void ShowKeyPad() override { Log("ShowKeyPad"); }
     bool KeyPadVisible() override { return keyPadVisible; }
     bool KeyPadButtonEnabled() override { return keyPadButtonEnabled; }

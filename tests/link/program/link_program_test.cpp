@@ -10,12 +10,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "link/fake_cyrano_server.h"
 #include "link/ft_reply.h"
+#include "support/net_remote_stream.h"
 
 namespace kaq::link::test {
 namespace {
@@ -25,6 +27,7 @@ protected:
     QTemporaryDir home;
     FakeCyranoServer server;
     QProcess program;
+    bool allowRemotes = false;  // network remotes may control the strip
 
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
@@ -45,10 +48,14 @@ protected:
         StatusFileContent saved;
         saved.Record.CyranoOn = true;
         saved.Record.CyranoProtocolOn = protocol;
+        saved.Record.NetRemoteOn = allowRemotes;
         saved.CyranoMatches.resize(1);
         const QString data = home.path() + "/Documents/REZIRader/";
         ASSERT_TRUE(QDir().mkpath(data));
         ASSERT_TRUE(ReplaceFile(data + "status.kaq", EncodeStatusFile(saved)));
+        if (allowRemotes)
+            ASSERT_TRUE(ReplaceFile(data + "remote.kaq",
+                                    "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
 
         QUdpSocket announcements;
         ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
@@ -160,6 +167,25 @@ protected:
         const auto s = Saved();
         return s && s->Record.FencerCount == 3 && s->Record.CompetitionMode == CompetitionMode::Pool;
     }
+    // The server shows match 2 of the pool of three and answers each step with the match it
+    // moves to, until the strip has the pool (at match 1, the first not fenced).
+    void TakeUpThePoolOfThree() {
+        int at = 2;
+        std::size_t seen = 0;
+        server.Send(PoolOfThree(at));
+        const bool imported = server.WaitFor(
+            [&] {
+                for (; seen < server.received.size(); ++seen) {
+                    const QString command = server.Commands(seen).front();
+                    if (command != "PREV" && command != "NEXT") continue;
+                    at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
+                    server.Send(PoolOfThree(at));
+                }
+                return PoolOfThreeSaved();
+            },
+            20000);
+        ASSERT_TRUE(imported) << program.readAllStandardError().toStdString();
+    }
     // Lets this process's sockets work while the server listens for `ms` or until `done`.
     bool Pump(const std::function<bool()>& done, int ms) {
         return server.WaitFor(
@@ -175,21 +201,7 @@ protected:
 // the sheet; answered, the strip sends no further step.
 TEST_F(FencingTimeProgramTest, APoolWalkEndsWithThePoolOfThree) {
     Start(false);
-    int at = 2;
-    std::size_t seen = 0;
-    server.Send(PoolOfThree(at));
-    const bool imported = server.WaitFor(
-        [&] {
-            for (; seen < server.received.size(); ++seen) {
-                const QString command = server.Commands(seen).front();
-                if (command != "PREV" && command != "NEXT") continue;
-                at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
-                server.Send(PoolOfThree(at));
-            }
-            return PoolOfThreeSaved();
-        },
-        20000);
-    ASSERT_TRUE(imported) << program.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree());
     const auto s = Saved();
     // Numbered as the installed order of three has them; each id once.
     QStringList ids;
@@ -289,6 +301,189 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     http.waitForFinished(5000);
     ASSERT_TRUE(imported) << http.readAllStandardError().toStdString();
     EXPECT_EQ(Saved()->Fencers[2].CountryCode, "IRL");
+}
+
+// A network remote that holds control of strip 1: it sends commands and keeps what the strip
+// tells it of the clock and the scores.
+class StripRemote {
+public:
+    bool Connect() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            socket_.abort();
+            socket_.connectToHost(QHostAddress::LocalHost, 65535);
+            if (socket_.waitForConnected(500)) {
+                Send("RemoteAuth");
+                return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000);
+            }
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    void Send(const QByteArray& command) {
+        socket_.write("\x01" + command);
+        socket_.waitForBytesWritten(2000);
+    }
+    // Reads for up to `ms`, or until `wanted` takes a message.
+    bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms) {
+        QElapsedTimer t;
+        t.start();
+        do {
+            if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(5)) stream_ += socket_.readAll();
+            const kaq::test::NetRemoteStream framed = kaq::test::FrameNetRemoteStream(stream_);
+            stream_ = framed.rest;
+            bool found = false;
+            for (const QByteArray& m : framed.messages) {
+                if (m[0] == 4) clocks << QString("%1:%2").arg(int(m[2])).arg(int(m[3]), 2, 10, QChar('0'));
+                if (m[0] == 2) leftScore = static_cast<unsigned char>(m[4]);
+                if (wanted && wanted(m)) found = true;
+            }
+            if (found) return true;
+        } while (t.elapsed() < ms);
+        return false;
+    }
+    // Enter (the remote's Go) on the pool sheet the import brought up is its Done: the sheet
+    // hands the input back to the board.
+    void CloseTheSheet() {
+        Send("Go");
+        Read({}, 1000);
+    }
+    // The clock runs; a Go that a sheet over the board took is given again.
+    bool StartClock() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Send("Go");
+            if (Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; }, 2000)) return true;
+        }
+        return false;
+    }
+    // One touch for the left fencer, waited for.
+    bool TouchLeft() {
+        const int expected = leftScore + 1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Send("Left+");
+            if (Read([&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; },
+                     2000))
+                return true;
+        }
+        return false;
+    }
+
+    QStringList clocks;  // the time of each clock message, "m:ss"
+    int leftScore = 0;
+
+private:
+    QTcpSocket socket_;
+    QByteArray stream_;
+};
+
+// A field of each message received from `from` on whose command is `command`.
+QStringList FieldOf(const FakeCyranoServer& server, const QString& command, int field, std::size_t from = 0) {
+    QStringList out;
+    for (std::size_t i = from; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (text.section('|', 2, 2) == command) out << text.section('|', field, field);
+    }
+    return out;
+}
+
+QStringList WithoutRepeats(const QStringList& list) {
+    QStringList out;
+    for (const QString& s : list)
+        if (out.isEmpty() || out.last() != s) out << s;
+    return out;
+}
+
+constexpr int kStopwatch = 10;
+constexpr int kMatch = 7;
+constexpr int kState = 14;
+
+// The pool's bout on the strip and its clock run by a remote: each time the clock shown changes,
+// an INFO with that time follows, and none between.
+TEST_F(FencingTimeProgramTest, AnInfoFollowsEachDisplayedClockChange) {
+    allowRemotes = true;
+    Start(false);
+    ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree());
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    server.Listen(300);
+    const qsizetype from = remote.clocks.size();
+    const std::size_t before = server.received.size();
+    ASSERT_TRUE(remote.StartClock()) << "the clock did not start";
+    remote.Read({}, 3500);
+    remote.Send("Go");
+    ASSERT_TRUE(remote.Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) != 0; }, 3000))
+        << "the clock did not halt";
+    server.Listen(1000);
+
+    // The changes: every time shown after the assignment's 3:00. Whether the start repeats the
+    // standing 3:00 to the remote or the server is not a change.
+    QStringList shown = WithoutRepeats(remote.clocks.mid(from));
+    QStringList reported = WithoutRepeats(FieldOf(server, "INFO", kStopwatch, before));
+    shown.removeAll("3:00");
+    reported.removeAll("3:00");
+    ASSERT_GE(shown.size(), 3) << shown.join(',').toStdString();
+    EXPECT_EQ(reported, shown) << "reported " << reported.join(',').toStdString() << "; shown "
+                               << shown.join(',').toStdString();
+    // Each INFO is sent once for its time, and the halt's INFO repeats the time it halted at.
+    QStringList all = FieldOf(server, "INFO", kStopwatch, before);
+    all.removeAll("3:00");
+    EXPECT_LE(all.size(), shown.size() + 1) << all.join(',').toStdString();
+}
+
+// The end of the pool's bout is reported and the strip steps the server to its next match at
+// once: the end message and the NEXT both arrive, each is sent again while unanswered, and each
+// stops once its own answer came.
+TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
+    allowRemotes = true;
+    Start(false);
+    ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree());
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    server.Listen(300);
+    const std::size_t before = server.received.size();
+    remote.Send("Reset");
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; }, 5000))
+        << server.Commands(before).join(',').toStdString();
+    const QStringList ended = FieldOf(server, "INFO", kState, before);
+    ASSERT_TRUE(ended.contains("E")) << ended.join(',').toStdString();
+    // The end message of match 2 went first, the NEXT after it.
+    std::size_t endAt = 0, nextAt = 0;
+    for (std::size_t i = before; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (!endAt && text.section('|', 2, 2) == "INFO" && text.section('|', kState, kState) == "E") {
+            endAt = i;
+            EXPECT_EQ(text.section('|', kMatch, kMatch), "2");
+            EXPECT_EQ(text.section('|', 0, -1).count("|%|"), 3);
+        }
+        if (!nextAt && text.section('|', 2, 2) == "NEXT") nextAt = i;
+    }
+    EXPECT_LT(endAt, nextAt);
+
+    // No answer: both come again.
+    const std::size_t unanswered = server.received.size();
+    server.Listen(6500);
+    EXPECT_GE(FieldOf(server, "INFO", kState, unanswered).count("E"), 1);
+    EXPECT_GE(server.Count("NEXT", unanswered), 1);
+
+    // The ACK releases the end message only; the DISP of match 3 releases the NEXT.
+    server.Send(Efp1({"ACK", "1", "C1", "1", "P3", "2"}));
+    server.Listen(300);
+    const std::size_t acked = server.received.size();
+    server.Listen(6000);
+    EXPECT_EQ(FieldOf(server, "INFO", kState, acked).count("E"), 0);
+    EXPECT_GE(server.Count("NEXT", acked), 1);
+    server.Send(PoolOfThree(3));
+    server.Listen(300);
+    const std::size_t answered = server.received.size();
+    server.Listen(6000);
+    EXPECT_EQ(FieldOf(server, "INFO", kState, answered).count("E"), 0);
+    EXPECT_EQ(server.Count("NEXT", answered) + server.Count("PREV", answered), 0)
+        << server.Commands(answered).join(',').toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 }  // namespace
