@@ -10,6 +10,7 @@
 
 #include "core/soft_timer.h"
 #include "core/status_record.h"
+#include "core/tournament_link.h"
 #include "link/cyrano_logs.h"
 #include "link/link_ports.h"
 
@@ -93,10 +94,6 @@ struct LinkData {
     QString ToFT, FromFT;  // the traffic monitor's two boxes
 };
 
-// The partner strip's result flags of a bout it fenced.
-struct PartnerResultMarks {
-    bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
-};
 
 class CyranoLink : public QObject {
     Q_OBJECT

@@ -431,7 +431,7 @@ TEST_F(PoolReporting, AnswersAreListedByLinkState) {
 }
 
 TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
-    CompetitionData().Pool.BoutResults[1] = {2, 1, 3, 5, 3, -1, 0};
+    CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 3, -1, 0};
     d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
     link().SendDSResultToCyrano(2, {});
     ASSERT_EQ(SentCommands(), QStringList{"INFO"});
