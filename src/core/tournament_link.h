@@ -19,6 +19,11 @@ struct AssignedMatch {
     QString Match;
 };
 
+// The partner strip's marks on the two fencers of a bout it fenced for this strip.
+struct PartnerResultMarks {
+    bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
+};
+
 class TournamentLink {
 public:
     virtual ~TournamentLink() = default;
@@ -49,6 +54,9 @@ public:
     virtual QString PutMatchOnStrip(int /*index*/) { return {}; }
     // Brings the tournament software to match `index` of the assignment (none outside it).
     virtual void SyncToMatch(int /*index*/) {}
+    // Pool bout `bout` (its row of the order, from 1) was fenced on the partner strip and is in
+    // the sheet: its end goes to the tournament software, which is brought to its match first.
+    virtual void ReportPartnerResult(int /*bout*/, const PartnerResultMarks& /*marks*/) {}
     // Asks for the next match, after a bout fenced without the Cyrano protocol.
     virtual void SendNext() {}
     // Back on the sheet under the Cyrano protocol: the software steps back one match.

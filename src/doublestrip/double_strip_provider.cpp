@@ -72,11 +72,17 @@ bool DoubleStripProvider::FocusWindowIfVisible() {
 SheetBout DoubleStripProvider::PartnerBout() {
     if (!link_ || link_->State().RightPosition <= 0) return {};
     const LinkState& s = link_->State();
-    return {s.BoutNumber, s.RightPosition, s.LeftPosition};
+    const bool tableau = side_.Mode() == CompetitionMode::DirectElimination;
+    return {tableau ? s.DEBoutNumber : s.BoutNumber, s.RightPosition, s.LeftPosition};
 }
 
 HandOutAnswer DoubleStripProvider::BoutCompleted(const BoutDone& done) {
     if (!link_) return {};
+    if (side_.Mode() == CompetitionMode::DirectElimination) {
+        // A tableau hands out while the link lasts; the master's Make Final ends it.
+        link_->MasterTableauBoutCompleted();
+        return {};
+    }
     const SheetBout& next = done.Next;
     const bool masterHasBout = next.Row > 0 && next.Right > 0 && next.Left > 0;
     const auto freeOfNext = [&](const SheetBout& b) {

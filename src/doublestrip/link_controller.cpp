@@ -273,6 +273,13 @@ BoutCompletedAnswer LinkController::MasterBoutCompleted(bool masterHasBout, bool
     return answer;
 }
 
+void LinkController::MasterTableauBoutCompleted() {
+    if (!state_.LinkActive || state_.Serving || !state_.NoMoreBouts) return;
+    SendDoubleStripBout();
+    if (state_.BoutText != kNoBout)
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" to Strip ") + state_.TargetStrip);
+}
+
 void LinkController::MasterCompetitionFinished(bool tableauFollows) {
     if (!state_.LinkActive || state_.Serving) return;
     if (!tableauFollows) {

@@ -120,6 +120,9 @@ public:
     // an open bout shares no fencer with it. A partner waiting for a bout gets one; a master with
     // nothing to fence waits; with nothing left for the partner the hand-out ends.
     BoutCompletedAnswer MasterBoutCompleted(bool masterHasBout, bool boutLeftBeside);
+    // The master's tableau recorded a bout and put its next one up: a partner left without a bout
+    // is handed one if one is free now.
+    void MasterTableauBoutCompleted();
     // The master's competition is over: the partner is told to stop, unless a tableau follows,
     // whose first bout it is handed.
     void MasterCompetitionFinished(bool tableauFollows);

@@ -18,6 +18,7 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
     if (row < 0 || row >= pool::BoutTotal() || order[row][0] != r.Right || order[row][1] != r.Left) return outcome;
     if (r.Right < 1 || r.Right > pool::kMaxPoolSize || r.Left < 1 || r.Left > pool::kMaxPoolSize) return outcome;
 
+    outcome.Recorded = true;
     pool::PoolSheetModel& m = sheet.Model();
     const QString entry = pool::EntryText(r.Right, r.Left);
     const auto end = m.ToGo.Entries.begin() + std::min<int>(m.ToGo.Count(), std::max(pool::PoolBoutsToGo(), 0));

@@ -11,6 +11,7 @@ class PoolSheet;
 namespace kaq::doublestrip {
 
 struct PoolResultOutcome {
+    bool Recorded = false;  // the result is in the sheet
     bool PoolComplete = false;  // no bout left: the sheet is up with "Make Final"
     bool MasterResumed = false;  // the master, idle at the end of its order, has a bout again
 };

@@ -7,6 +7,8 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "doublestrip/pool_result.h"
+#include "doublestrip/tableau_facts.h"
+#include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/sounds.h"
@@ -53,17 +55,38 @@ PoolFacts ProgramSide::Pool() const {
     return {pool::Order(), pool::BoutTotal(), pool::Counts().CurrentPoolBout, pool::PoolBoutsToGo()};
 }
 
+elimination::DeTableau* ProgramSide::Tableaux() {
+    auto* sheet = dynamic_cast<elimination::DeModeSheet*>(competition::SheetFor(CompetitionMode::DirectElimination));
+    return sheet ? &sheet->Tableau() : nullptr;
+}
+
 TableauFacts ProgramSide::Tableau() const {
-    // The tableaux are not part of this program yet: nothing of theirs is handed out.
-    TableauFacts none;
-    none.TableSize = 0;
-    return none;
+    const elimination::DeTableau* tableau = Tableaux();
+    if (!tableau || Mode() != CompetitionMode::DirectElimination) {
+        TableauFacts none;
+        none.TableSize = 0;
+        return none;
+    }
+    return ReadTableau(*tableau);
 }
 
 bool ProgramSide::RecordResult(const PartnerResult& result) {
+    if (result.TableSize != 0) {
+        elimination::DeTableau* tableau = Tableaux();
+        if (!tableau || Mode() != CompetitionMode::DirectElimination) return false;
+        const DoneMessage& d = result.Done;
+        tableau->RecordPartnerResult({result.TableSize, result.Bout, result.Right, result.Left, d.Right.Score,
+                                      d.Left.Score, d.Right.Won, d.Left.Won});
+        return false;
+    }
     pool::PoolSheet* sheet = Sheet();
-    if (result.TableSize != 0 || Mode() != CompetitionMode::Pool || !sheet) return false;
-    return RecordPoolResult(*sheet, result, result.MasterWaiting).MasterResumed;
+    if (Mode() != CompetitionMode::Pool || !sheet) return false;
+    const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, result.MasterWaiting);
+    if (outcome.Recorded && Link().On()) {
+        const DoneMessage& d = result.Done;
+        Link().ReportPartnerResult(result.Bout, {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
+    }
+    return outcome.MasterResumed;
 }
 
 void ProgramSide::BoutHandedOut() {
@@ -71,6 +94,11 @@ void ProgramSide::BoutHandedOut() {
 }
 
 void ProgramSide::BoutReturned(bool masterWaiting) {
+    if (Mode() == CompetitionMode::DirectElimination) {
+        // A master that had nothing left but the partner's bout fences it now.
+        if (elimination::DeTableau* tableau = Tableaux()) tableau->ResumeIfIdle();
+        return;
+    }
     pool::PoolSheet* sheet = Sheet();
     if (!sheet || Mode() != CompetitionMode::Pool) return;
     if (masterWaiting) {
@@ -110,15 +138,35 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
 }
 
 std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() const {
-    if (Mode() != CompetitionMode::Pool) return std::nullopt;
-    const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[1];
+    // The bout served: pool bout 1, or the final (bout 7) of the tableau of 8.
+    int rightFencer = 0, rightScore = 0, leftScore = 0;
+    bool rightWon = false, leftWon = false;
+    if (Mode() == CompetitionMode::Pool) {
+        const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[1];
+        rightFencer = b.RightFencer;
+        rightScore = b.RightScore;
+        leftScore = b.LeftScore;
+        rightWon = b.RightWon != 0;
+        leftWon = b.LeftWon != 0;
+    } else if (Mode() == CompetitionMode::DirectElimination) {
+        using namespace elimination;
+        const DEBoutRecord& b = CompetitionData().DE.DE8Bouts[7];
+        if (!Decided(b)) return std::nullopt;
+        rightFencer = Get(b, RightFencer);
+        rightScore = Get(b, RightScore);
+        leftScore = Get(b, LeftScore);
+        rightWon = Get(b, RightWon) != 0;
+        leftWon = Get(b, LeftWon) != 0;
+    } else {
+        return std::nullopt;
+    }
     // Fencer 1 is the master's right fencer, on whichever side this strip fenced him.
-    const bool oneRight = b.RightFencer != 2;
+    const bool oneRight = rightFencer != 2;
     const auto side = [&](int n, bool right) {
         const FencerRecord f = Fencer(n);
-        return ResultSide{f.DisplayName,   f.LastName,      f.FirstName,  f.MiddleName,
-                          right ? b.RightScore : b.LeftScore, f.BlackCard != 0, f.Withdrawn != 0,
-                          (right ? b.RightWon : b.LeftWon) != 0};
+        return ResultSide{f.DisplayName,   f.LastName,         f.FirstName,      f.MiddleName,
+                          right ? rightScore : leftScore, f.BlackCard != 0, f.Withdrawn != 0,
+                          right ? rightWon : leftWon};
     };
     return std::pair{side(1, oneRight), side(2, !oneRight)};
 }

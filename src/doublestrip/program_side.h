@@ -4,6 +4,9 @@
 namespace kaq::pool {
 class PoolSheet;
 }
+namespace kaq::elimination {
+class DeTableau;
+}
 
 // The double strip's view of this program: the strip's name, its competition, its pool sheet,
 // the engine's weapon and sounds, and the competition sheets.
@@ -31,6 +34,7 @@ public:
 
 private:
     static pool::PoolSheet* Sheet();
+    static elimination::DeTableau* Tableaux();
 };
 
 }  // namespace kaq::doublestrip

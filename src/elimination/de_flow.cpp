@@ -94,6 +94,8 @@ bool DeTableau::AfterSixteen() const {
 std::pair<int, int> DeTableau::Pairing(int tableSize, int bout) const {
     const DeBracket& t = BracketFor(tableSize);
     if (!t.IsBout(bout)) return {0, 0};
+    // A partner strip fences the final of its two fencers alone: fencer 1 on the right.
+    if (tableSize == 8 && bout == t.BoutCount && DoubleStripLink().Serving()) return {1, 2};
     const DeBout& b = t.Bout(bout);
     if (b.Feeders[0] == 0) {
         if (tableSize == 8 && roundFinished_) {
@@ -394,8 +396,6 @@ void DeTableau::LoadBout(int tableSize, int winner, bool recorded) {
         std::tie(boutRight_, boutLeft_) = Pairing(tableSize, n);
         const DeBout& b = t.Bout(n);
         if (tableSize == 8 && n == 7 && DoubleStripLink().Serving()) {
-            boutRight_ = 1;
-            boutLeft_ = 2;
             m.Place(b.Upper).Text = NameOf(1);
             m.Place(b.Lower).Text = NameOf(2);
         }

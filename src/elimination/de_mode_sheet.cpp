@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "competition/competition_state.h"
+#include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
@@ -39,6 +40,8 @@ void DeModeSheet::SetUpNew(int) {
     p.DEFencerCount = Competition().FencerCount;
     p.DETableSize = p.DEFencerCount > 8 ? 16 : 8;
     p.DE8BoutNumber = p.DE16BoutNumber = 0;
+    // A partner strip fences only the final of the two fencers it was handed.
+    if (DoubleStripLink().Serving()) p.DE8BoutNumber = 8;
     tableau_.ClearDEResults();
     tableau_.SetUpDETable();
 }

@@ -19,6 +19,19 @@ struct StatusRecord;
 // and the competition's counts (competition::Progress()); each window mirrors its sheet's model.
 namespace kaq::elimination {
 
+// A bout of the tableau fenced on the partner strip, as its result came back: the fencers and
+// scores, the right one first.
+struct PartnerBoutResult {
+    int TableSize = 8;
+    int Bout = 0;
+    int Right = 0;
+    int Left = 0;
+    int RightScore = 0;
+    int LeftScore = 0;
+    bool RightWon = false;
+    bool LeftWon = false;
+};
+
 class DeTableau {
 public:
     // The operator's choice of the results file for a proposed name: a full path, or
@@ -57,6 +70,15 @@ public:
     void SkipBout();
     // The DE's part of taking fencer `fencer` + 1 out (his record is already marked).
     void RemoveFencer(int fencer);
+
+    // --- the partner strip ---
+    // Records a bout fenced on the partner strip and moves its winner on, as a bout fenced here
+    // would be; a master left without a bout meanwhile gets its next one. False, changing
+    // nothing, unless the bout is open in the table in use with these two fencers and has a
+    // winner: a result is never recorded twice.
+    bool RecordPartnerResult(const PartnerBoutResult& result);
+    // A master left without a bout (only the partner's was open) loads its next one.
+    void ResumeIfIdle();
 
     // --- score boxes ---
     // The operator changed a score box's text: the bout is decided again from its pair.

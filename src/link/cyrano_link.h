@@ -10,6 +10,7 @@
 
 #include "core/soft_timer.h"
 #include "core/status_record.h"
+#include "core/tournament_link.h"
 #include "link/cyrano_logs.h"
 #include "link/link_ports.h"
 
@@ -94,10 +95,6 @@ struct LinkData {
     QString ToFT, FromFT;  // the traffic monitor's two boxes
 };
 
-// The partner strip's result flags of a bout it fenced.
-struct PartnerResultMarks {
-    bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
-};
 
 // The referee of a match as the sheets show him: the name formatted, the nation after it.
 QString RefereeText(const CyranoRecord& match);

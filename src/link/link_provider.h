@@ -28,6 +28,7 @@ public:
     bool TakeUpMatch(int index) override;
     QString PutMatchOnStrip(int index) override;
     void SyncToMatch(int index) override;
+    void ReportPartnerResult(int bout, const PartnerResultMarks& marks) override;
     void SendNext() override;
     void StepBack() override;
     void AwaitAssignment(bool forgetPair) override;

@@ -358,13 +358,15 @@ void CyranoLink::TakeUpRelayFencers(const CyranoRecord& rec) {
 
 void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks) {
     const auto& matches = CompetitionData().CyranoMatches;
+    const auto& results = CompetitionData().Pool.BoutResults;
+    // Results are kept by bout number, from 1.
     if (Competition().CompetitionMode != CompetitionMode::Pool || bout < 1 || bout > static_cast<int>(matches.size()) ||
-        bout > 121)
+        bout >= static_cast<int>(results.size()))
         return;
     d_.DSCyranoBout = bout;
     CyranoRecord r = matches[bout - 1];
     Field(r, H::Command) = QStringLiteral("INFO");
-    const PoolBoutRecord& result = CompetitionData().Pool.BoutResults[bout - 1];
+    const PoolBoutRecord& result = results[static_cast<std::size_t>(bout)];
     const QString right = QString::number(result.RightScore);
     const QString left = QString::number(result.LeftScore);
     Field(r.RightFencer, F::Score) = right;

@@ -143,5 +143,43 @@ TEST_F(DeModeSheetTest, ClearAllEmptiesTheTableau) {
     EXPECT_EQ(Sheet(8).Matches[0].Text, "");
 }
 
+// A partner strip sets up the final of the two fencers it was handed, fencer 1 on the right,
+// and its Make Final sends the result back instead of writing a results file.
+TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) {
+    class ServingStrip final : public DoubleStrip {
+    public:
+        int reports = 0;
+        bool Serving() override { return true; }
+        void ReportResult() override { ++reports; }
+    } partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    Enter(2, BoutType::DeThreePeriods, {"RIGHT Rae", "LEFT Lou"});
+    Counts().DE8BoutNumber = 8;
+    Sheets().SetUpDETable(8);
+    ASSERT_EQ(Counts().DE8BoutNumber, 7);
+    EXPECT_EQ(Shown(), std::make_pair(1, 2));
+    EXPECT_EQ(Name(8, 2, 0), "RIGHT Rae");
+    EXPECT_EQ(Name(8, 2, 1), "LEFT Lou");
+    EXPECT_FALSE(Decided(Data().DE8Bouts[1]));  // no bye of the seeds was passed on the way
+
+    FenceAndNext(15, 12);
+    const DEBoutRecord& r = Data().DE8Bouts[7];
+    EXPECT_EQ(Field(r, RightFencer), 1);
+    EXPECT_EQ(Field(r, LeftFencer), 2);
+    EXPECT_EQ(Field(r, RightScore), 12);
+    EXPECT_EQ(Field(r, LeftScore), 15);
+    EXPECT_EQ(Field(r, LeftWon), -1);
+    EXPECT_EQ(Counts().DE8BoutNumber, 8);
+    ASSERT_TRUE(Sheet(8).FinalizeEnabled);
+
+    de->SetFileChooser([](const QString&) -> QString {
+        ADD_FAILURE() << "a partner writes no results file";
+        return {};
+    });
+    EXPECT_TRUE(de->MakeFinal());
+    EXPECT_EQ(partner.reports, 1);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+}
+
 }  // namespace
 }  // namespace kaq::elimination::test

@@ -463,7 +463,7 @@ TEST_F(PoolReporting, AnswersAreListedByLinkState) {
 }
 
 TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
-    CompetitionData().Pool.BoutResults[1] = {2, 1, 3, 5, 3, -1, 0};
+    CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 3, -1, 0};
     d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
     link().SendDSResultToCyrano(2, {});
     ASSERT_EQ(SentCommands(), QStringList{"INFO"});
@@ -471,6 +471,39 @@ TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
     EXPECT_EQ(Field(r.LeftFencer, F::Status), "V");
     EXPECT_EQ(Field(r.RightFencer, F::Status), "D");
     EXPECT_TRUE(d().Lists.Ended.last().endsWith(": on double strip"));
+    EXPECT_FALSE(d().DSCyranoPending);
+}
+
+// The master reports a partner strip's result through the link: the bout's own record (results
+// are kept by bout number), the partner's marks, and the server stepped to its match first.
+TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMarks) {
+    CompetitionData().Pool.BoutResults[1] = {1, 2, 4, 0, 5, 0, -1};
+    CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 4, -1, 0};
+    d().CyranoDisp = Msg("DISP", {{H::Match, "1"}});
+    Link().ReportPartnerResult(2, {true, false, false, true});
+    ASSERT_EQ(SentCommands(), QStringList{"NEXT"});  // the server shows match 1: stepped on first
+    EXPECT_TRUE(d().DSCyranoPending);
+
+    d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
+    link().SyncCyranoMatch(d().CyranoDisp, "2");
+    ASSERT_EQ(SentCommands(1), QStringList{"INFO"});
+    const CyranoRecord r = SentRecords().back();
+    EXPECT_EQ(Field(r.RightFencer, F::Score), "4");
+    EXPECT_EQ(Field(r.LeftFencer, F::Score), "5");
+    EXPECT_EQ(Field(r.RightFencer, F::Status), "A");  // withdrawn
+    EXPECT_EQ(Field(r.LeftFencer, F::Status), "E");   // black card
+    EXPECT_EQ(Field(r, H::State), "E");
+    EXPECT_FALSE(d().DSCyranoPending);
+}
+
+TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {
+    CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 4, -1, 0};
+    d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    ASSERT_FALSE(Link().On());
+    socket.sent.clear();
+    Link().ReportPartnerResult(2, {});
+    EXPECT_TRUE(socket.sent.empty());
     EXPECT_FALSE(d().DSCyranoPending);
 }
 

@@ -1,0 +1,43 @@
+#include <algorithm>
+
+#include "competition/competition_state.h"
+#include "engine/status_files.h"
+#include "elimination/de_tableau.h"
+
+// The results of tableau bouts fenced on a partner strip, taken into the master's tableau.
+namespace kaq::elimination {
+
+bool DeTableau::RecordPartnerResult(const PartnerBoutResult& r) {
+    auto& c = competition::Progress();
+    if (r.TableSize != c.DETableSize || (r.TableSize != 8 && r.TableSize != 16)) return false;
+    const DeBracket& t = BracketFor(r.TableSize);
+    if (!t.IsBout(r.Bout) || r.RightWon == r.LeftWon) return false;
+    DEBoutRecord& record = Records(r.TableSize)[r.Bout];
+    if (Decided(record) || Pairing(r.TableSize, r.Bout) != std::pair{r.Right, r.Left}) return false;
+
+    const int winner = r.RightWon ? r.Right : r.Left;
+    Set(record, BoutNumber, r.Bout);
+    Set(record, LeftFencer, r.Left);
+    Set(record, RightFencer, r.Right);
+    Set(record, LeftScore, r.LeftScore);
+    Set(record, RightScore, r.RightScore);
+    Set(record, LeftWon, r.LeftWon ? -1 : 0);
+    Set(record, RightWon, r.RightWon ? -1 : 0);
+    DeSheetModel& m = Sheet(r.TableSize);
+    m.Place(t.Bout(r.Bout).WinnerPlace).Text = NameOf(winner);
+    const DEBoutRecord* records = Records(r.TableSize);
+    roundDone_ = static_cast<int>(
+        std::count_if(records + 1, records + t.Finished(), [](const DEBoutRecord& b) { return Decided(b); }));
+    Refill(r.TableSize);
+    Mirror(r.TableSize);
+    ResumeIfIdle();
+    engine::SaveStatus(QStringLiteral("status"));
+    return true;
+}
+
+void DeTableau::ResumeIfIdle() {
+    const int size = competition::Progress().DETableSize;
+    if ((size == 8 || size == 16) && BoutNumberOf(size) == 0) CompleteBout();
+}
+
+}  // namespace kaq::elimination

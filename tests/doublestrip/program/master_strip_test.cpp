@@ -1,0 +1,288 @@
+// Two copies of the real program under one virtual X display, on the loopback broadcast address:
+// A1, a master strip in a pool, and A2, a strip that offers itself as its partner. The master is
+// linked with the pointer (its "Do it!" answers a click only), the partner fences with keys sent
+// to its own scoreboard. Every step waits for what it must bring about (a window, a file, a
+// datagram) and a click that found nothing to act on is given again, so the load on the machine
+// only makes the test slower.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+#include <functional>
+#include <optional>
+
+#include "core/state_file.h"
+#include "core/status_record.h"
+
+namespace kaq::doublestrip {
+namespace {
+
+bool Until(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) return true;
+        QThread::msleep(50);
+    }
+    return done();
+}
+
+// One copy of the program as a strip, with its own home.
+struct Strip {
+    QTemporaryDir home;
+    QString data;
+    QProcess process;
+
+    explicit Strip(const QString& name) : data(home.path() + "/Documents/REZIRader/") {
+        QDir().mkpath(data);
+        // defaults.kaq: 16 quoted items; the ninth is the strip.
+        QByteArray defaults;
+        for (int item = 0; item < 16; ++item)
+            defaults += (item == 8 ? "\"" + name.toLatin1() + "\"" : QByteArray("\"\"")) + "\r\n";
+        ReplaceFile(data + "defaults.kaq", defaults);
+    }
+    ~Strip() { Kill(); }
+    void Start(const QString& display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("KAQ_BROADCAST_ADDRESS", "127.255.255.255");
+        env.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("KAQ_BIN") + "/kaq", {"--no-box"});
+    }
+    void Kill() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QString Pid() const { return QString::number(process.processId()); }
+    std::optional<StatusFileContent> Status() const {
+        const auto bytes = ReadWholeFile(data + "status.kaq");
+        if (!bytes) return std::nullopt;
+        return DecodeStatusFile(*bytes);
+    }
+    std::optional<BoutStatusRecord> Board() const {
+        const auto bytes = ReadWholeFile(data + "BoutStatus.kaq");
+        if (!bytes) return std::nullopt;
+        return DecodeBoutStatus(*bytes);
+    }
+    bool BoardShows(const QString& left, const QString& right) const {
+        const auto b = Board();
+        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
+    }
+};
+
+class MasterAndPartner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("KAQ_BIN")) GTEST_SKIP() << "KAQ_BIN names the program's folder";
+        xvfb_ = QStandardPaths::findExecutable("Xvfb");
+        xdotool_ = QStandardPaths::findExecutable("xdotool");
+        if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        display_ = QString(":%1").arg(700 + getpid() % 200);
+        server_.start(xvfb_, {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server_.waitForStarted(5000));
+        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 10000));
+        presence_.bind(QHostAddress::AnyIPv4, 50112, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    }
+    void TearDown() override {
+        master_.Kill();
+        partner_.Kill();
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+
+    std::optional<QString> Xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start(xdotool_, args);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0) return std::nullopt;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The visible window of `strip` whose title matches `title` (a pattern), or "".
+    QString Window(const Strip& strip, const QString& title) const {
+        return Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", title})
+            .value_or("")
+            .split('\n')
+            .last();
+    }
+    QString AwaitWindow(const Strip& strip, const QString& title, int timeoutMs) const {
+        QString found;
+        Until([&] { return !(found = Window(strip, title)).isEmpty(); }, timeoutMs);
+        return found;
+    }
+    // Keys typed into `window`, each alone: two presses never form a combination.
+    void Keys(const QString& window, const QStringList& keys) {
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
+        for (const QString& key : keys) {
+            ASSERT_TRUE(Xdotool({"key", key}).has_value());
+            QThread::msleep(250);
+        }
+    }
+    // Types `key` into `window` until `done`, at most `tries` times, each given `waitMs` to act.
+    bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done, int tries = 5,
+                  int waitMs = 2000) {
+        for (int i = 0; i < tries; ++i) {
+            Xdotool({"windowfocus", "--sync", window});
+            Xdotool({"key", key});
+            if (Until(done, waitMs)) return true;
+        }
+        return false;
+    }
+    // Clicks (x, y) of `window` until `done`, at most `tries` times, each given `waitMs` to act.
+    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done, int tries = 5,
+                    int waitMs = 3000) {
+        for (int i = 0; i < tries; ++i) {
+            Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+            if (Until(done, waitMs)) return true;
+        }
+        return false;
+    }
+    bool Heard(const QByteArray& text) {
+        while (presence_.hasPendingDatagrams()) heard_ << presence_.receiveDatagram().data();
+        return heard_.contains(text);
+    }
+    // The scoreboard of `strip`, given the keyboard.
+    QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]", 15000); }
+    // Five touches to the right fencer on `strip`'s board, then Next.
+    void FenceFiveToNil(const Strip& strip) {
+        const QString board = Board(strip);
+        ASSERT_FALSE(board.isEmpty());
+        // Each touch is typed until the board's snapshot counts it: a key that went astray while
+        // the other copy took the focus back is typed again.
+        for (int touch = 1; touch <= 5; ++touch)
+            ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows("0", QString::number(touch)); }))
+                << "touch " << touch << " did not score";
+        ASSERT_NO_FATAL_FAILURE(Keys(board, {"n"}));
+    }
+
+    // A pool of five on A1 (order 1-2, 3-4, 5-1, 2-3, 5-4, ...) not begun; A1 is a master strip
+    // using a double strip chosen automatically.
+    void SaveMastersPool() {
+        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
+        StatusFileContent saved;
+        StatusRecord& r = saved.Record;
+        r.StripName = "# A1";
+        r.CompetitionMode = CompetitionMode::Pool;
+        r.BoutType = BoutType::Pool;
+        r.FencerCount = 5;
+        r.PoolSize = 5;
+        r.PoolBoutTotal = 10;
+        r.CurrentPoolBout = 1;
+        r.PoolBoutsToGo = 10;
+        r.PoolMaxScore = 5;
+        const char* names[] = {"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"};
+        for (int i = 0; i < 16; ++i) {
+            if (i < 5)
+                saved.Fencers[i].DisplayName = names[i];
+            else
+                saved.Fencers[i].Withdrawn = -1;
+        }
+        saved.CyranoMatches.resize(1);
+        const int order[10][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {5, 4}, {1, 3}, {2, 5}, {4, 1}, {3, 5}, {4, 2}};
+        for (int i = 0; i < 10; ++i)
+            saved.Pool.PoolBoutOrder[i] = {static_cast<std::int16_t>(order[i][0]),
+                                           static_cast<std::int16_t>(order[i][1]), 0, 0};
+        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
+    }
+
+    QString xvfb_, xdotool_, display_;
+    QProcess server_;
+    QUdpSocket presence_;
+    QList<QByteArray> heard_;
+    Strip master_{"A1"};
+    Strip partner_{"A2"};
+};
+
+TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesItsBoutBack) {
+    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    master_.Start(display_);
+
+    // The master's pool comes back; its Done (clicked) hands the keys to the board, C opens the
+    // configuration.
+    const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
+    ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
+        << "Done did not close the sheet";
+    const QString board = Board(master_);
+    ASSERT_FALSE(board.isEmpty());
+    // The board takes the keys back half a second after a sheet goes.
+    ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
+        << "no configuration screen; the keyboard is with \""
+        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString() << "\"";
+    const QString config = Window(master_, "Configuration and Settings");
+    ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
+        << "no double-strip window";
+    const QString window = Window(master_, "^Double Strip$");
+
+    // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
+    // sets the bout up: its board's snapshot is written afresh.
+    QFile::remove(partner_.data + "BoutStatus.kaq");
+    ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
+        << "Do it! did not act";
+    ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
+    // The master's board takes the keyboard back once its window is gone.
+    const QString masterBoard = Board(master_);
+    Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+
+    // The partner fences row 2 (3 against 4, fencer 3 on its right) and makes it final.
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet", 10000);
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    std::optional<StatusFileContent> saved;
+    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] {
+        return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[1][0] == -1;
+    })) << "the result did not reach the master's sheet";
+    const PoolBoutRecord& result = saved->Pool.BoutResults[2];
+    EXPECT_EQ(result.RightFencer, 3);
+    EXPECT_EQ(result.LeftFencer, 4);
+    EXPECT_EQ(result.RightScore, 5);
+    EXPECT_EQ(result.LeftScore, 0);
+    EXPECT_EQ(result.RightWon, -1);
+    EXPECT_EQ(saved->Record.CurrentPoolBout, 1);  // the master's own bout is untouched
+
+    // The next bout went out at once: row 5, 5 against 4 (rows 3 and 4 share a fencer with the
+    // master's 1-2). The partner fences it; its saved status names the two.
+    ASSERT_TRUE(Until([&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    std::optional<StatusFileContent> partnerSaved;
+    ASSERT_TRUE(Until(
+        [&] {
+            partnerSaved = partner_.Status();
+            return partnerSaved && partnerSaved->Fencers[0].DisplayName == "ECHO Eve";
+        },
+        5000))
+        << "the second bout did not reach the partner";
+    EXPECT_EQ(partnerSaved->Fencers[1].DisplayName, "DELTA Di");
+
+    // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again.
+    partner_.Kill();
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$", 10000).isEmpty()) << "no notice of the lost link";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));
+    // With 5-4 back, the first open row after 1-2 sharing no fencer with a partner bout is 5-1.
+    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[0][0] == -1; }, 5000));
+    EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
+    EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], 5);  // row 5 is still to fence
+    EXPECT_EQ(master_.process.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip

@@ -1,0 +1,157 @@
+// A master's DE tableau handed out: the bout chosen from the tableau as it stands, its result
+// back into the tableau, the next bout out.
+#include <gtest/gtest.h>
+
+#include "../elimination/de_fixture.h"
+#include "doublestrip/link_controller.h"
+#include "doublestrip/tableau_facts.h"
+#include "link_fakes.h"
+
+namespace kaq::doublestrip {
+namespace {
+
+// The hand-out over a real tableau: what the partner gets, right fencer first, as the table in
+// use stands after seeding (byes passed).
+class TableauHandOut : public elimination::test::DeTest {};
+
+TEST_F(TableauHandOut, ThePartnerGetsTheFirstOpenBoutBesideTheMastersWithBothFencers) {
+    struct Case {
+        int fencers;
+        int masterBout;
+        std::optional<Pick> partner;
+        int skip;
+    };
+    const Case cases[] = {
+        {8, 1, Pick{5, 4, 2}, 2},
+        {7, 2, Pick{3, 6, 3}, 3},     // bout 1 was a bye
+        {5, 2, std::nullopt, 8},      // bouts 3 and 4 are byes still to pass: no semi-final is ready
+        {16, 1, Pick{9, 8, 2}, 2},
+        {14, 2, Pick{5, 12, 3}, 3},   // seeds 15 and 16 missing: bouts 1 and 8 are byes
+        {2, 7, std::nullopt, 8},      // only the final: it stays on the master
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fencers);
+        SetUp();
+        Start(c.fencers);
+        const TableauFacts facts = ReadTableau(*de);
+        ASSERT_EQ(facts.MasterBout, c.masterBout);
+        const TableauPick pick = PickTableauBout(facts);
+        EXPECT_EQ(pick.Bout, c.partner);
+        EXPECT_EQ(pick.SkipNumber, c.skip);
+    }
+}
+
+TEST_F(TableauHandOut, AWithdrawnSeedOfSixteenIsNoBoutToHandOut) {
+    Enter(16);
+    Competition().Fencers[7].Withdrawn = -1;  // seed 8, bout 2's left fencer
+    de->SetUpDETable();
+    EXPECT_EQ(PickTableauBout(ReadTableau(*de)).Bout, (Pick{5, 12, 3}));
+}
+
+using test::FakeConnection;
+using test::FakePresence;
+using test::FakeSide;
+
+// A master in a DE of 8 (bout 1 on its board) linked to partner A2.
+class TableauLink : public ::testing::Test {
+protected:
+    FakeConnection connection;
+    FakePresence presence;
+    FakeSide side;
+    LinkController link{side, connection, presence, {}};
+
+    void SetUp() override {
+        side.mode = CompetitionMode::DirectElimination;
+        side.type = BoutType::DeTwoPeriods;
+        side.tableau.TableSize = 8;
+        side.tableau.MasterBout = 1;
+        const QStringList seeds{"", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
+        const int order[] = {1, 8, 5, 4, 3, 6, 7, 2};
+        for (int i = 0; i < 8; ++i) side.tableau.QuarterSlots[i] = seeds[order[i]];
+        for (int n = 1; n <= 8; ++n) side.tableau.Present[n] = true;
+        link.Load({true, "50110", true, true});
+        presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        link.DoIt();
+        connection.Connect();
+    }
+    QStringList Sent() const { return SplitFields(connection.sent.last()); }
+    QString Done(int rightScore, int leftScore) {
+        return BuildDSDoneMessage({"A2", "A1", 4, {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
+                                   {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore},
+                                   link.State().Token});
+    }
+};
+
+TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
+    ASSERT_EQ(connection.sent.size(), 1);
+    QStringList f = Sent();
+    EXPECT_EQ(f.mid(1, 6), QStringList({"DSToDo", "A1", "A2", "epee", "4", "RtFencerID"}));
+    EXPECT_EQ(f[7], "F5");
+    EXPECT_EQ(f[16], "F4");
+    EXPECT_EQ(link.State().DEBoutNumber, 2);
+
+    // The tableau records it (bout 2 decided, its winner in its semi-final slot).
+    const QString token = link.State().Token;
+    side.tableau.Eight[2] = {5, 4, true, false};
+    side.tableau.SemiSlots[1] = "S5";
+    connection.Arrive(Done(15, 9));
+    ASSERT_EQ(side.recorded.size(), 1U);
+    const PartnerResult& r = side.recorded[0];
+    EXPECT_EQ(r.TableSize, 8);
+    EXPECT_EQ(r.Bout, 2);
+    EXPECT_EQ(r.Right, 5);
+    EXPECT_EQ(r.Left, 4);
+    EXPECT_TRUE(r.Done.Right.Won);
+    ASSERT_EQ(connection.sent.size(), 2);
+    f = Sent();
+    EXPECT_EQ(f[7], "F3");  // bout 3, seeds 3 and 6
+    EXPECT_EQ(f[16], "F6");
+    EXPECT_EQ(link.State().DEBoutNumber, 3);
+    EXPECT_NE(link.State().Token, token);
+
+    // The same result again is never recorded twice.
+    connection.Arrive(BuildDSDoneMessage({"A2", "A1", 4, {"F5", "", "", "", 15, false, false, true},
+                                          {"F4", "", "", "", 9, false, false, false}, token}));
+    EXPECT_EQ(side.recorded.size(), 1U);
+}
+
+TEST_F(TableauLink, APartnerLeftWithoutABoutGetsOneWhenTheMastersNextIsUp) {
+    // Every other bout decided or waiting: after bout 2 nothing is free for the partner.
+    for (int k : {3, 4}) side.tableau.Eight[k] = {0, 0, true, false};
+    side.tableau.Eight[2] = {5, 4, false, true};
+    connection.Arrive(Done(8, 10));
+    ASSERT_EQ(side.recorded.size(), 1U);
+    EXPECT_EQ(connection.sent.size(), 1);
+    EXPECT_TRUE(link.State().NoMoreBouts);
+    EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
+    EXPECT_TRUE(link.State().LinkActive);  // a tableau's hand-out lasts until its Make Final
+
+    link.MasterTableauBoutCompleted();  // the master's next bout changes nothing for the partner
+    EXPECT_EQ(connection.sent.size(), 1);
+
+    // The master fenced bout 1 and has bout 5 up: semi-final 6 is free now.
+    side.tableau.Eight[1] = {1, 8, true, false};
+    side.tableau.MasterBout = 5;
+    for (int i = 0; i < 4; ++i) side.tableau.SemiSlots[i] = "S" + QString::number(i + 1);
+    side.tableau.Eight[3] = {3, 6, true, false};
+    side.tableau.Eight[4] = {7, 2, false, true};
+    link.MasterTableauBoutCompleted();
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(Sent()[7], "F3");
+    EXPECT_EQ(Sent()[16], "F2");
+    EXPECT_EQ(link.State().DEBoutNumber, 6);
+    EXPECT_FALSE(link.State().NoMoreBouts);
+    link.MasterTableauBoutCompleted();  // one bout out at a time
+    EXPECT_EQ(connection.sent.size(), 2);
+}
+
+TEST_F(TableauLink, ADroppedLinkGivesTheMasterItsTableauBoutBack) {
+    ASSERT_EQ(link.State().RightPosition, 5);
+    connection.Drop();
+    EXPECT_EQ(link.State().RightPosition, 0);
+    EXPECT_FALSE(link.State().LinkActive);
+    EXPECT_TRUE(side.log.contains("BoutReturned"));
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip
