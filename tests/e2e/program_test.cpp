@@ -51,19 +51,12 @@
 #include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
 #include "support/net_remote_stream.h"
+#include "support/wait_for.h"
 
 namespace kaq {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (done()) return true;
-        QThread::msleep(50);
-    }
-    return done();
-}
+using test::WaitFor;
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -121,6 +114,18 @@ protected:
         const auto out = Tool(xdotool_, args);
         if (!out) return std::nullopt;
         return QString::fromUtf8(*out).trimmed();
+    }
+
+    // The visible window named `name`, once it is up (empty when it never comes).
+    QString Shown(const QString& name, int ms = 5000) const {
+        QString window;
+        WaitFor(
+            [&] {
+                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
+                return !window.isEmpty();
+            },
+            ms);
+        return window.split('\n').last();
     }
 
     // Starts the program and gives its scoreboard the keyboard. The splash and the backdrop come
@@ -511,17 +516,6 @@ protected:
         ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(PoolOfThreeAtItsLastBout())));
     }
 
-    // The visible window named `name`, once it is up (empty when it never comes).
-    QString Shown(const QString& name, int ms = 5000) const {
-        QString window;
-        WaitFor(
-            [&] {
-                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
-                return !window.isEmpty();
-            },
-            ms);
-        return window.split('\n').last();
-    }
     bool Gone(const QString& name) const {
         return WaitFor(
             [&] {
@@ -662,16 +656,6 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
 
-    auto shown = [&](const QString& name, int ms = 5000) {
-        QString window;
-        WaitFor(
-            [&] {
-                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
-                return !window.isEmpty();
-            },
-            ms);
-        return window.split('\n').last();
-    };
     auto click = [&](const QString& window, QPoint at) {
         ASSERT_TRUE(
             Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"})
@@ -679,12 +663,12 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
         QThread::msleep(250);
     };
     Press("c");
-    const QString config = shown("Configuration and Settings");
+    const QString config = Shown("Configuration and Settings");
     ASSERT_FALSE(config.isEmpty()) << "the configuration screen did not come up";
     ASSERT_NO_FATAL_FAILURE(click(config, {214, 37}));   // Team
     ASSERT_NO_FATAL_FAILURE(click(config, {203, 87}));   // Relay
     ASSERT_NO_FATAL_FAILURE(click(config, {206, 291}));  // Setup Competitors
-    const QString entry = shown("Enter the Competitors Information");
+    const QString entry = Shown("Enter the Competitors Information");
     ASSERT_FALSE(entry.isEmpty()) << "the competitor entry did not come up";
     QThread::msleep(500);
     const QStringList geometry = Xdotool({"getwindowgeometry", "--shell", entry}).value_or("").split('\n');
@@ -699,13 +683,13 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     ASSERT_FALSE(done.isNull() || changeType.isNull());
 
     ASSERT_NO_FATAL_FAILURE(click(entry, done));
-    ASSERT_FALSE(shown("Not Enough Fencers").isEmpty()) << "Done was not refused";
+    ASSERT_FALSE(Shown("Not Enough Fencers").isEmpty()) << "Done was not refused";
     // Relay, then nine bouts, then Pool.
     ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
     ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
     ASSERT_NO_FATAL_FAILURE(click(entry, done));
-    EXPECT_FALSE(shown("Not Enough Fencers", 200).isEmpty()) << "the refusal went before the pool was started";
-    EXPECT_FALSE(shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
+    EXPECT_FALSE(Shown("Not Enough Fencers", 200).isEmpty()) << "the refusal went before the pool was started";
+    EXPECT_FALSE(Shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
 
     std::optional<StatusFileContent> status;
     EXPECT_TRUE(WaitFor(

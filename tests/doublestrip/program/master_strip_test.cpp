@@ -21,20 +21,12 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "support/wait_for.h"
 
 namespace kaq::doublestrip {
 namespace {
 
-bool Until(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) return true;
-        QThread::msleep(50);
-    }
-    return done();
-}
+bool Until(const std::function<bool()>& done, int timeoutMs) { return test::WaitFor(done, timeoutMs); }
 
 // One copy of the program as a strip, with its own home.
 struct Strip {

@@ -18,22 +18,14 @@
 
 #include "core/state_file.h"
 #include "doublestrip/ds_messages.h"
+#include "support/wait_for.h"
 
 namespace kaq::doublestrip {
 namespace {
 
 constexpr quint16 kPort = 50110;
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done()) return true;
-        QThread::msleep(20);
-    }
-    return done();
-}
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) { return test::WaitFor(done, timeoutMs, 20); }
 
 // One copy of the program as strip `name`.
 class Strip {
