@@ -99,8 +99,13 @@ struct PartnerResultMarks {
     bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
 };
 
-// The referee of a match as the sheets show him: the name formatted, the nation after it.
+// The referee as the sheets show him: the name, the nation in brackets after it when both are given.
+QString RefereeText(const QString& name, const QString& nation);
+// The referee of a match: its name formatted, then as above.
 QString RefereeText(const CyranoRecord& match);
+// The assignment's referee, start time and pool or tableau on the sheet of `mode`.
+void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
+                           const QString& tableau);
 
 class CyranoLink : public QObject {
     Q_OBJECT

@@ -85,6 +85,8 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
         if (!n.AssignedText.isEmpty()) screen.AssignedText = n.AssignedText;
         if (n.Effect == ImportEffect::ClearOnly) screen.LinkLamp = kYellow;
         if (n.Effect != ImportEffect::Replace) continue;
+        // After the sheet's set-up, which shows the referee of its first bout.
+        ShowAssignmentOnSheet(n.Mode, n.RefereeText, n.StartTime, n.SheetTableau);
         if (n.AssignmentReady) {
             d.AssignmentReady = true;
             link_.Begin();

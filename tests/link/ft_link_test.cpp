@@ -9,11 +9,14 @@
 #include "core/message_box.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "competition/mode_sheet.h"
+#include "elimination/de_mode_sheet.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
 #include "engine/bout_data.h"
 #include "link/key_pad_window.h"
 #include "link_fixture.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/reset_all.h"
 
 namespace kaq::link::test {
@@ -83,6 +86,40 @@ TEST_F(FencingTimeLinkTest, ADispSendsTheEventRequestAndTheReplyBecomesThePool) 
     QFile scratch(DataFolderPath() + kScratchFileName);
     ASSERT_TRUE(scratch.open(QIODevice::ReadOnly));
     EXPECT_EQ(scratch.readAll(), ScratchFileBytes(reply));
+}
+
+// The reply's referee and start time reach the sheet of each block: the pool's with its pool, both
+// DE tables with the tableau; a referee without a nation has no brackets.
+TEST_F(FencingTimeLinkTest, TheRepliesRefereeAndStartTimeGoOnTheSheets) {
+    pool::PoolModeSheet poolSheet;
+    elimination::DeModeSheet deSheet;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    FencingTimeMode();
+    d().Assignment.PoolNumber = "3";
+    client().Send("GET");
+    client().Data(FixtureBytes("reply_pool.txt"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    const pool::PoolSheetModel& p = poolSheet.Sheet().Model();
+    EXPECT_EQ(p.RefName, "JONES Tom (GBR)");
+    EXPECT_EQ(p.StartTime, "10:15");
+    EXPECT_EQ(p.PoolTab, "Pool 3");
+    EXPECT_TRUE(p.RefShown && p.TimeShown);
+
+    QByteArray de = FixtureBytes("reply_pool_de.txt");
+    de.replace("\r\nCAN\r\n", "\r\n\r\n");
+    client().Send("GET");
+    client().Data(de);
+    ASSERT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    for (const int size : {8, 16}) {
+        const elimination::DeSheetModel& m = deSheet.Tableau().Sheet(size);
+        EXPECT_EQ(m.RefName, "LEE Ann") << size;
+        EXPECT_EQ(m.StartTime, "11:00") << size;
+        EXPECT_TRUE(m.RefNameShown && m.TimeShown) << size;
+    }
+    EXPECT_EQ(deSheet.Tableau().Sheet(16).PoolTab, "T16");
+    competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
 }
 
 TEST_F(FencingTimeLinkTest, AnErrorReplyOrAnEarlyCloseLeavesTheCompetition) {
