@@ -144,6 +144,8 @@ public:
     void OnSocketError();
     // The FencingTime connection came up or failed.
     void FencingTimeSettled();
+    // The FencingTime connection came up or went down: the Key Pad button follows it.
+    void FencingTimeConnectionChanged();
 
     // --- assignments ---
     void GetAllCyranoData();

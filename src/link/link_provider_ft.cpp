@@ -23,7 +23,7 @@ void LinkProvider::ShowKeyPad() {
     // The pad takes the configuration screen's place; its button follows the link as it is now.
     settings::ConfigScreen& screen = settings::TheConfigScreen();
     if (screen.Visible()) screen.Hide();
-    screen.KeyPadEnabled = screen.UseCyrano && FencingTimeConnected();
+    screen.ShowKeyPadButton(FencingTimeConnected());
     emit screen.changed();
     KeyPadWindow* window = TheKeyPadWindow();
     window->setRequest([this](const QString& number) {
