@@ -71,8 +71,11 @@ void ApplyTeamMatch(const NewCompetition& n) {
     if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
 }
 
+// The old competition's undo and bout snapshot go. Its status file is only replaced, never
+// removed first: the set-up has saved the new competition in it already, and a strip stopped
+// between a removal and the save would come back with no status at all.
 void RemoveOldState() {
-    for (const char* name : {"undo", "status", "BoutStatus"}) QFile::remove(StateFilePath(QLatin1String(name)));
+    for (const char* name : {"undo", "BoutStatus"}) QFile::remove(StateFilePath(QLatin1String(name)));
 }
 
 }  // namespace
@@ -146,6 +149,8 @@ void ApplyCompetition(const NewCompetition& n) {
     ApplyBout(n);
     RemoveOldState();
     engine::SaveStatus(QStringLiteral("status"));
+    // The status kept aside before this save is of the competition just replaced.
+    QFile::remove(PreviousStatusPath());
     ShowNotices(n.Notices, QStringLiteral("Assignment"));
 }
 

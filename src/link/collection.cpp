@@ -138,26 +138,42 @@ void CyranoLink::ApplyWeapon(const QString& letter) {
     engine::NextWeapon();
 }
 
+QString RefereeText(const QString& name, const QString& nation) {
+    if (name.isEmpty() || nation.isEmpty()) return name;
+    return name + QStringLiteral(" (") + nation + QLatin1Char(')');
+}
+
 // The assignment on the configuration screen's caption and in the assignment values.
 QString RefereeText(const CyranoRecord& match) {
     QString name = Field(match, H::RefereeName);
-    QString referee = competition::FormatFencerName(name, -1);
-    const QString nation = Field(match, H::RefereeNation);
-    if (!nation.isEmpty() && !referee.isEmpty()) referee += QStringLiteral(" (") + nation + QLatin1Char(')');
-    return referee;
+    return RefereeText(competition::FormatFencerName(name, -1), Field(match, H::RefereeNation));
+}
+
+void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
+                           const QString& tableau) {
+    competition::ModeSheet* sheet = competition::SheetFor(mode);
+    switch (mode) {
+    case CompetitionMode::Pool:
+        if (auto* pool = dynamic_cast<pool::PoolModeSheet*>(sheet)) pool->Sheet().ShowAssignment(referee, startTime, tableau);
+        break;
+    case CompetitionMode::DirectElimination:
+        if (auto* de = dynamic_cast<elimination::DeModeSheet*>(sheet)) de->Tableau().ShowAssignment(referee, startTime, tableau);
+        break;
+    case CompetitionMode::Team:
+        if (auto* team = dynamic_cast<elimination::TeamModeSheet*>(sheet)) team->Match().ShowAssignment(referee, startTime);
+        break;
+    case CompetitionMode::SingleBout: break;
+    }
 }
 
 void CyranoLink::ShowAssignmentOnSheets(bool single) {
     const CyranoRecord& m = d_.CyranoMatch;
     const QString pt = Field(m, H::PoolTableau);
-    const QString referee = RefereeText(m);
-    const QString time = Field(m, H::Time);
     settings::ConfigScreen& s = Screen();
     const CompetitionMode mode = Competition().CompetitionMode;
-    competition::ModeSheet* sheet = competition::SheetFor(mode);
+    ShowAssignmentOnSheet(mode, RefereeText(m), Field(m, H::Time), pt);
     switch (mode) {
     case CompetitionMode::Pool: {
-        if (auto* pool = dynamic_cast<pool::PoolModeSheet*>(sheet)) pool->Sheet().ShowAssignment(referee, time, pt);
         AssignmentValues& a = d_.Assignment;
         a.RefereeName = Field(m, H::RefereeName);
         a.EventID = Field(m, H::Competition);
@@ -168,13 +184,9 @@ void CyranoLink::ShowAssignmentOnSheets(bool single) {
         break;
     }
     case CompetitionMode::DirectElimination:
-        if (auto* de = dynamic_cast<elimination::DeModeSheet*>(sheet)) de->Tableau().ShowAssignment(referee, time, pt);
         s.AssignedText = weaponCaption_ + pt + QStringLiteral(", Bout ") + Field(m, H::Match);
         break;
-    case CompetitionMode::Team:
-        if (auto* team = dynamic_cast<elimination::TeamModeSheet*>(sheet)) team->Match().ShowAssignment(referee, time);
-        s.AssignedText = weaponCaption_ + QStringLiteral(" Team ") + pt;
-        break;
+    case CompetitionMode::Team: s.AssignedText = weaponCaption_ + QStringLiteral(" Team ") + pt; break;
     case CompetitionMode::SingleBout: break;
     }
     emit s.changed();

@@ -100,7 +100,7 @@ void CyranoLink::ApplyModeBoxes() {
         // A competition now comes from the tournament software: no master may hand bouts here.
         DoubleStripLink().Withdraw();
     }
-    s.KeyPadEnabled = mode == LinkMode::FencingTime && fencingTime_.Connected();
+    s.ShowKeyPadButton(fencingTime_.Connected());
     emit s.changed();
 }
 

@@ -96,8 +96,13 @@ struct LinkData {
 };
 
 
-// The referee of a match as the sheets show him: the name formatted, the nation after it.
+// The referee as the sheets show him: the name, the nation in brackets after it when both are given.
+QString RefereeText(const QString& name, const QString& nation);
+// The referee of a match: its name formatted, then as above.
 QString RefereeText(const CyranoRecord& match);
+// The assignment's referee, start time and pool or tableau on the sheet of `mode`.
+void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
+                           const QString& tableau);
 
 class CyranoLink : public QObject {
     Q_OBJECT
@@ -136,6 +141,8 @@ public:
     void OnSocketError();
     // The FencingTime connection came up or failed.
     void FencingTimeSettled();
+    // The FencingTime connection came up or went down: the Key Pad button follows it.
+    void FencingTimeConnectionChanged();
 
     // --- assignments ---
     void GetAllCyranoData();

@@ -1,6 +1,7 @@
 #include "link/ft_import.h"
 
 #include "competition/name_format.h"
+#include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 
 namespace kaq::link {
@@ -20,11 +21,6 @@ std::optional<DeFormat> FormatOf(const QString& line) {
     if (code == QLatin1String("2V")) return DeFormat::TwoPeriods;
     if (code == QLatin1String("1B2OF3")) return DeFormat::BestOf3;
     return std::nullopt;
-}
-
-QString RefereeText(const QString& name, const QString& nation) {
-    if (name.isEmpty() || nation.isEmpty()) return name;
-    return name + QStringLiteral(" (") + nation + QLatin1Char(')');
 }
 
 void FillFencer(const FtCompetitor& in, FencerRecord& f, const competition::NameOptions& names) {
@@ -96,6 +92,7 @@ NewCompetition FromPoolBlock(const FtPoolBlock& block, const FtImportContext& co
     n.StartTime = block.StartTime;
     n.RefereeText = RefereeText(block.RefereeName, block.RefereeNation);
     n.AssignedText = QStringLiteral("Pool ") + context.PoolNumber;
+    n.SheetTableau = n.AssignedText;
     for (const FtCompetitor& c : block.Competitors) FillFencer(c, n.Fencers[c.Number - 1], context.Names);
     for (int i = 1; i <= n.FencerCount; ++i) n.ImportFencerIds[i] = n.Fencers[i - 1].FTFencerID;
 
@@ -191,6 +188,7 @@ NewCompetition FromDEBlock(const FtDEBlock& block, const FtImportContext& contex
     n.StartTime = block.StartTime;
     n.RefereeText = RefereeText(block.RefereeName, block.RefereeNation);
     n.AssignedText = QStringLiteral("DE ") + block.Bout;
+    n.SheetTableau = block.PoolTableau;
     n.DEBout = {block.RightScore, block.LeftScore, block.RightWon, block.LeftWon};
     if (block.Priority == QLatin1String("R"))
         n.Priority = 1;

@@ -23,7 +23,7 @@ void LinkProvider::ShowKeyPad() {
     // The pad takes the configuration screen's place; its button follows the link as it is now.
     settings::ConfigScreen& screen = settings::TheConfigScreen();
     if (screen.Visible()) screen.Hide();
-    screen.KeyPadEnabled = screen.UseCyrano && FencingTimeConnected();
+    screen.ShowKeyPadButton(FencingTimeConnected());
     emit screen.changed();
     KeyPadWindow* window = TheKeyPadWindow();
     window->setRequest([this](const QString& number) {
@@ -85,6 +85,8 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
         if (!n.AssignedText.isEmpty()) screen.AssignedText = n.AssignedText;
         if (n.Effect == ImportEffect::ClearOnly) screen.LinkLamp = kYellow;
         if (n.Effect != ImportEffect::Replace) continue;
+        // After the sheet's set-up, which shows the referee of its first bout.
+        ShowAssignmentOnSheet(n.Mode, n.RefereeText, n.StartTime, n.SheetTableau);
         if (n.AssignmentReady) {
             d.AssignmentReady = true;
             link_.Begin();

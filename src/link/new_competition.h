@@ -80,6 +80,7 @@ struct NewCompetition {
     QString FTDEBout;
     QString StartTime;
     QString RefereeText;   // "Name (NAT)" as the sheets show it
+    QString SheetTableau;  // the pool or tableau the sheet shows beside them
     QString AssignedText;  // the configuration screen's assignment caption
     QString CyranoState;   // empty: unchanged
     bool AssignedBoutComplete = false;

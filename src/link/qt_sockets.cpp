@@ -63,6 +63,10 @@ TcpFencingTimeSocket::TcpFencingTimeSocket() {
         client_->ConnectFailed();
         client_->Closed();
     });
+    connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+        const bool settled = state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+        if (link_ && settled) link_->FencingTimeConnectionChanged();
+    });
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         const QByteArray piece = socket_.readAll();
         if (client_) client_->Data(piece);
@@ -70,6 +74,11 @@ TcpFencingTimeSocket::TcpFencingTimeSocket() {
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
         if (client_) client_->Closed();
     });
+}
+
+TcpFencingTimeSocket::~TcpFencingTimeSocket() {
+    link_ = nullptr;
+    client_ = nullptr;
 }
 
 bool TcpFencingTimeSocket::Connected() const {

@@ -37,6 +37,8 @@ class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {
     Q_OBJECT
 public:
     TcpFencingTimeSocket();
+    // The socket's last state changes, as it goes, reach nobody.
+    ~TcpFencingTimeSocket() override;
     void Deliver(CyranoLink* link) { link_ = link; }
     // The connection's progress and the reply's pieces go to `client` as well.
     void DeliverReplies(FtClient* client) { client_ = client; }

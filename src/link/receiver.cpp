@@ -54,7 +54,15 @@ void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
     Process(datagram, sender);
 }
 
+void CyranoLink::FencingTimeConnectionChanged() {
+    settings::ConfigScreen& s = Screen();
+    const bool was = s.KeyPadEnabled;
+    s.ShowKeyPadButton(fencingTime_.Connected());
+    if (s.KeyPadEnabled != was) emit s.changed();
+}
+
 void CyranoLink::FencingTimeSettled() {
+    FencingTimeConnectionChanged();
     if (!ftWaiting_) return;
     ftWaiting_ = false;
     ftConnect_.stop();
@@ -184,7 +192,7 @@ void CyranoLink::AssignmentCheck() {
     const bool connected = fencingTime_.Connected();
     bool ready =
         !competition.isEmpty() && !poolTableau.isEmpty() && poolTableau != QLatin1String("X") && !a.Type.isEmpty();
-    if (poolTableau == QLatin1String("X")) s.KeyPadEnabled = s.UseCyrano && connected;
+    if (poolTableau == QLatin1String("X")) s.ShowKeyPadButton(connected);
     const QString key = competition + phase + poolTableau;
     if (key != d_.LastAssignmentKey) d_.AssignedBoutComplete = false;
     if (poolTableau.isEmpty() && Field(m, H::Match).isEmpty() && !phase.isEmpty() && d_.CyranoProtocolOn)
@@ -214,7 +222,7 @@ void CyranoLink::AssignmentCheck() {
             return;
         }
         if (a.PoolTableau == QLatin1String("T")) {
-            s.KeyPadEnabled = s.UseCyrano && connected;
+            s.ShowKeyPadButton(connected);
             emit s.changed();
             return;
         }
@@ -222,12 +230,11 @@ void CyranoLink::AssignmentCheck() {
     if (a.PoolTableau == QLatin1String("T")) {
         d_.CyranoState = QStringLiteral("Active");
         Field(d_.CyranoMatch, H::State) = engine::Clock().ClockHalted ? QStringLiteral("H") : QStringLiteral("F");
-        if (s.UseCyrano && connected) {
-            s.KeyPadEnabled = true;
+        s.ShowKeyPadButton(connected);
+        if (s.KeyPadEnabled) {
             emit s.changed();
             return;
         }
-        s.KeyPadEnabled = false;
     }
     ftConnect_.stop();
     d_.LastAssignmentKey = key;

@@ -145,7 +145,7 @@ void ConfigScreen::Hide() {
 }
 
 void ConfigScreen::Activate() {
-    KeyPadEnabled = Link().FencingTimeConnected() && UseCyrano;
+    ShowKeyPadButton(Link().FencingTimeConnected());
     Sheets().HideSheets();
     IpAddress = MachineAddress();
     if (Competition().CompetitionMode != CompetitionMode::SingleBout) {

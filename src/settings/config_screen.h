@@ -46,6 +46,8 @@ public:
     bool ClearAllEnabled = true;
     bool QuickSetupEnabled = true;
     bool KeyPadEnabled = false;  // the FencingTime link mode with its socket connected
+    // The one rule of the Key Pad button: the FencingTime link mode and its connection up.
+    void ShowKeyPadButton(bool fencingTimeConnected) { KeyPadEnabled = UseCyrano && fencingTimeConnected; }
     // The link-mode boxes "Local", "FT<>KAQ", "Cyrano<>KAQ" and the Cyrano panel.
     bool LocalControl = true, UseCyrano = false, EnCyrano = false;
     bool LocalControlEnabled = true, UseCyranoEnabled = true, EnCyranoEnabled = true;

@@ -2,18 +2,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "competition/mode_sheet.h"
+#include "elimination/de_mode_sheet.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
 #include "engine/bout_data.h"
 #include "link/key_pad_window.h"
+#include "link/qt_sockets.h"
 #include "link_fixture.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/reset_all.h"
 
 namespace kaq::link::test {
@@ -83,6 +91,85 @@ TEST_F(FencingTimeLinkTest, ADispSendsTheEventRequestAndTheReplyBecomesThePool) 
     QFile scratch(DataFolderPath() + kScratchFileName);
     ASSERT_TRUE(scratch.open(QIODevice::ReadOnly));
     EXPECT_EQ(scratch.readAll(), ScratchFileBytes(reply));
+}
+
+// The reply's referee and start time reach the sheet of each block: the pool's with its pool, both
+// DE tables with the tableau; a referee without a nation has no brackets.
+TEST_F(FencingTimeLinkTest, TheRepliesRefereeAndStartTimeGoOnTheSheets) {
+    pool::PoolModeSheet poolSheet;
+    elimination::DeModeSheet deSheet;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    FencingTimeMode();
+    d().Assignment.PoolNumber = "3";
+    client().Send("GET");
+    client().Data(FixtureBytes("reply_pool.txt"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    const pool::PoolSheetModel& p = poolSheet.Sheet().Model();
+    EXPECT_EQ(p.RefName, "JONES Tom (GBR)");
+    EXPECT_EQ(p.StartTime, "10:15");
+    EXPECT_EQ(p.PoolTab, "Pool 3");
+    EXPECT_TRUE(p.RefShown && p.TimeShown);
+
+    QByteArray de = FixtureBytes("reply_pool_de.txt");
+    de.replace("\r\nCAN\r\n", "\r\n\r\n");
+    client().Send("GET");
+    client().Data(de);
+    ASSERT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    for (const int size : {8, 16}) {
+        const elimination::DeSheetModel& m = deSheet.Tableau().Sheet(size);
+        EXPECT_EQ(m.RefName, "LEE Ann") << size;
+        EXPECT_EQ(m.StartTime, "11:00") << size;
+        EXPECT_TRUE(m.RefNameShown && m.TimeShown) << size;
+    }
+    EXPECT_EQ(deSheet.Tableau().Sheet(16).PoolTab, "T16");
+    competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+}
+
+// The Key Pad button follows the FencingTime connection as it comes up after a HELLO and as it
+// goes down, not only at a DISP or when the configuration screen opens.
+TEST_F(FencingTimeLinkTest, TheKeyPadButtonFollowsTheConnection) {
+    FencingTimeMode();
+    ASSERT_FALSE(provider->KeyPadButtonEnabled());
+    CyranoRecord hello = Msg("HELLO", {{H::Piste, "1"}, {H::Competition, "EV7"}});
+    link().OnDatagram(platform::ToCp1252(SerializeCyranoMessage(hello, 'F')), kServer);
+    ASSERT_EQ(fencingTime.attempts, QStringList{kServer});
+    int changes = 0;
+    QObject::connect(&screen(), &settings::ConfigScreen::changed, [&] { ++changes; });
+    fencingTime.connected = true;
+    link().FencingTimeSettled();
+    EXPECT_TRUE(provider->KeyPadButtonEnabled());
+    EXPECT_GT(changes, 0);
+    fencingTime.connected = false;
+    link().FencingTimeConnectionChanged();
+    EXPECT_FALSE(provider->KeyPadButtonEnabled());
+    QObject::disconnect(&screen(), &settings::ConfigScreen::changed, nullptr, nullptr);
+}
+
+// The same through the program's own TCP socket and a listener on the loopback.
+TEST_F(FencingTimeLinkTest, TheKeyPadButtonFollowsARealConnection) {
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost, 0));
+    TcpFencingTimeSocket tcp;
+    LinkProvider real(socket, tcp);
+    ScopedProvider<TournamentLink> realInstalled(&real);
+    tcp.Deliver(&real.Controller());
+    real.Controller().Reset();
+    FencingTimeMode();
+    ASSERT_FALSE(real.KeyPadButtonEnabled());
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    tcp.Connect(kServer, service.serverPort());
+    EXPECT_TRUE(waitFor([&] { return real.KeyPadButtonEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return service.hasPendingConnections(); }));
+    QTcpSocket* peer = service.nextPendingConnection();
+    peer->close();
+    EXPECT_TRUE(waitFor([&] { return !real.KeyPadButtonEnabled(); }));
 }
 
 TEST_F(FencingTimeLinkTest, AnErrorReplyOrAnEarlyCloseLeavesTheCompetition) {

@@ -296,11 +296,31 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     ASSERT_TRUE(up) << "the HTTP server did not come up";
     Start(false);
     server.Send(PoolOfThree(2));
-    const bool imported = Pump([&] { return PoolOfThreeSaved(); }, 20000);
+    // Each look takes one reading of the file and the checks use that same reading: the strip
+    // saves again after the import, and the file is never missing in between.
+    std::optional<StatusFileContent> saved;
+    bool everMissing = false;
+    const bool imported = Pump(
+        [&] {
+            saved = Saved();
+            everMissing = everMissing || !saved;
+            return saved && saved->Record.FencerCount == 3 && saved->Record.CompetitionMode == CompetitionMode::Pool;
+        },
+        20000);
     http.kill();
     http.waitForFinished(5000);
     ASSERT_TRUE(imported) << http.readAllStandardError().toStdString();
-    EXPECT_EQ(Saved()->Fencers[2].CountryCode, "IRL");
+    EXPECT_EQ(saved->Fencers[2].CountryCode, "IRL");
+    // The file stays whole after the import's last save too.
+    Pump([&] {
+        const auto now = Saved();
+        everMissing = everMissing || !now;
+        return false;
+    }, 1500);
+    EXPECT_FALSE(everMissing);
+    const auto last = Saved();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Fencers[2].CountryCode, "IRL");
 }
 
 // A network remote that holds control of strip 1: it sends commands and keeps what the strip
