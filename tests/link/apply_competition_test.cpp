@@ -109,7 +109,9 @@ TEST_F(ApplyCompetitionTest, EachEffectTouchesOnlyWhatItSays) {
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
         EXPECT_EQ(QFile::exists(DataFolderPath() + "undo.kaq"), c.undoKept);
         EXPECT_FALSE(QFile::exists(DataFolderPath() + "status.kaq"));
-        if (c.effect != ImportEffect::ClearOnly) EXPECT_EQ(Competition().Fencers[0].DisplayName, "Old One");
+        if (c.effect != ImportEffect::ClearOnly) {
+            EXPECT_EQ(Competition().Fencers[0].DisplayName, "Old One");
+        }
     }
 }
 

@@ -134,7 +134,9 @@ TEST_F(AssignmentImportTest, SizeIsTheNumberOfDistinctFencers) {
         const NewCompetition n = PoolFromAssignment(in);
         EXPECT_EQ(n.Effect, c.effect) << c.name;
         EXPECT_EQ(n.FencerCount, c.fencers) << c.name;
-        if (c.protocol) EXPECT_EQ(n.OrderLines, QStringList{"1-2"});
+        if (c.protocol) {
+            EXPECT_EQ(n.OrderLines, QStringList{"1-2"});
+        }
     }
     std::vector<CyranoRecord> many;
     for (int i = 0; i < 9; ++i) many.push_back(Match(QString("R%1").arg(i), QString("L%1").arg(i)));

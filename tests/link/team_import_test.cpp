@@ -166,7 +166,9 @@ TEST(TeamImport, AWholeMatchNeedsItsNineRelays) {
         in.AssignedTeamBout = c.assigned;
         const NewCompetition n = TeamMatchFromAssignment(in);
         EXPECT_EQ(n.Effect == ImportEffect::Replace, c.taken) << c.relays << "/" << c.assigned;
-        if (c.taken && c.assigned == 1) EXPECT_EQ(n.Team.RelayOrder, UsualRelayOrder(false));
+        if (c.taken && c.assigned == 1) {
+            EXPECT_EQ(n.Team.RelayOrder, UsualRelayOrder(false));
+        }
     }
 }
 

@@ -53,9 +53,10 @@ protected:
         const QString data = home.path() + "/Documents/REZIRader/";
         ASSERT_TRUE(QDir().mkpath(data));
         ASSERT_TRUE(ReplaceFile(data + "status.kaq", EncodeStatusFile(saved)));
-        if (allowRemotes)
+        if (allowRemotes) {
             ASSERT_TRUE(ReplaceFile(data + "remote.kaq",
                                     "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
+        }
 
         QUdpSocket announcements;
         ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
