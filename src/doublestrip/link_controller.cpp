@@ -181,7 +181,8 @@ void LinkController::ClearAll() {
     state_.LinkActive = false;
     state_.Serving = false;
     state_.BoutOpen = false;
-    state_.Available = !choices_.MasterOnly;
+    // A strip on a tournament link does not listen, so it is not offered either.
+    state_.Available = !choices_.MasterOnly && !side_.TournamentLinkOn();
     state_.RightPosition = state_.LeftPosition = 0;
     state_.PartnerStrip.clear();
     disconnect_.stop();

@@ -96,6 +96,11 @@ TEST_F(DoubleStripLink, AWithdrawnStripStopsOfferingItselfUntilOfferedAgain) {
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
+    // Clear All with the tournament link still on does not offer a strip that is not listening.
+    link.ClearAll();
+    EXPECT_FALSE(link.State().Available);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
     side.linkOn = false;
     link.StartListener();
     EXPECT_TRUE(link.State().Available);
