@@ -16,10 +16,17 @@ constexpr int kListFields = kListSlots * kSlotFields;
 constexpr int kLongestField = 255;
 const QString kClubPlaceholder = QStringLiteral("- Club");
 
-QByteArray Line(const QString& text) {
-    QString quoted = text;
-    quoted.replace('"', QStringLiteral("\"\""));
-    return '"' + platform::ToCp1252(quoted) + "\"\r\n";
+// One quoted line appended in place: the list is written as one buffer.
+void AppendLine(QByteArray& out, const QString& text) {
+    out += '"';
+    if (text.contains(QLatin1Char('"'))) {
+        QString quoted = text;
+        quoted.replace('"', QStringLiteral("\"\""));
+        platform::AppendCp1252(out, quoted);
+    } else {
+        platform::AppendCp1252(out, text);
+    }
+    out += "\"\r\n";
 }
 
 std::array<QString*, kSlotFields> Fields(ListSlot& s) {
@@ -42,12 +49,14 @@ std::optional<BoutType> EventTypeOf(const QString& item) {
 QByteArray EncodeCompetitorList(const std::array<FencerRecord, kListSlots>& fencers, BoutType boutType,
                                 bool fenceAll9) {
     QByteArray bytes;
+    // Sixteen competitors of eight short fields and the trailer fit without growing.
+    bytes.reserve(2048);
     for (const FencerRecord& f : fencers)
         for (const QString* field : {&f.LastName, &f.FirstName, &f.MiddleName, &f.DisplayName, &f.CountryCode,
                                      &f.FlagName, &f.ClubName, &f.ClubAbbrev})
-            bytes += Line(*field);
-    bytes += Line(QString::number(static_cast<int>(boutType)));
-    if (boutType == BoutType::TeamNineBouts) bytes += Line(fenceAll9 ? QStringLiteral("1") : QStringLiteral("0"));
+            AppendLine(bytes, *field);
+    AppendLine(bytes, QString::number(static_cast<int>(boutType)));
+    if (boutType == BoutType::TeamNineBouts) AppendLine(bytes, fenceAll9 ? QStringLiteral("1") : QStringLiteral("0"));
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "core/settings_files.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
@@ -20,6 +21,14 @@ bool IsBlank(QChar c) {
 KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
     return p;
+}
+
+// How many items the text can hold at most: one more than its separators. The list is sized
+// once rather than grown item by item.
+KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
+    qsizetype separators = 0;
+    for (qsizetype p = 0; p < n; ++p) separators += t[p] == u',' || t[p] == u'\r' || t[p] == u'\n';
+    return separators + 1;
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -90,6 +99,7 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
     QStringList items;
     qsizetype p = 0;
     const qsizetype n = text.size();
+    items.reserve(limit >= 0 ? std::min(limit, MostItems(t, n)) : MostItems(t, n));
     bool afterComma = false;
     const auto full = [&] { return limit >= 0 && items.size() >= limit; };
     while (p < n && !full()) {

@@ -96,8 +96,11 @@ std::optional<StatusFileContent> RestorePreviousStatus() {
 }
 
 bool SaveBoutStatus(QString* error) {
-    QDir().mkpath(DataFolderPath());
-    return ReplaceFile(StateFilePath(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()), error);
+    // The folder is looked up once: each look-up reads the user's folder settings.
+    const QString folder = DataFolderPath();
+    QDir().mkpath(folder);
+    return ReplaceFile(folder + StateFileName(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()),
+                       error);
 }
 
 SnapshotTaken RestoreBoutStatus(QString* why) {

@@ -19,6 +19,7 @@
 #include "input/key_dispatch.h"
 #include "input/remote_devices.h"
 #include "platform/key_state.h"
+#include "platform/untraced.h"
 
 // The code tables are compiled into this static library; their registration must be pulled in
 // by hand (and from the global namespace).
@@ -104,19 +105,28 @@ QString KeyString(std::span<const std::int16_t> buffer, int count) {
     return text;
 }
 
+namespace {
+
+// The first row whose key string is `key`, -1 when none is. Untraced: the rows are compared
+// whole, so tracing the walk over them teaches the fuzzer nothing.
+KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
+    if (key.isEmpty()) return -1;
+    for (int row = 0; row < kRemoteCodeRows; ++row)
+        if (tables.ScoringRemoteCodes[row][0] == key) return row;
+    return -1;
+}
+
+}  // namespace
+
 int LookUpKeyCode(std::span<const std::int16_t> buffer, int count) {
     if (count < 1 || buffer.empty()) return 0;
     const auto& tables = RemoteCodes();
     if (!tables.ScoringRemoteCodesLoaded) return buffer[0];
-    const QString key = KeyString(buffer, count);
-    for (int row = 0; row < kRemoteCodeRows; ++row) {
-        const auto& entry = tables.ScoringRemoteCodes[row];
-        if (entry[0].isEmpty() || entry[0] != key) continue;
-        const int code = entry[1].toInt();
-        if (code == kBackspace) SendKey(kBackspace, true);
-        return code;
-    }
-    return 0;
+    const int row = RowOf(tables, KeyString(buffer, count));
+    if (row < 0) return 0;
+    const int code = tables.ScoringRemoteCodes[row][1].toInt();
+    if (code == kBackspace) SendKey(kBackspace, true);
+    return code;
 }
 
 void SortKeyBuffer(std::span<std::int16_t> buffer, int count) {

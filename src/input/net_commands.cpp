@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "board/remote_endpoint.h"
@@ -33,7 +34,7 @@ namespace kaq::input {
 namespace {
 
 // The commands that are one key of the dispatcher.
-constexpr std::array<std::pair<const char*, int>, 28> kKeyCommands{{
+constexpr std::array<std::pair<std::string_view, int>, 28> kKeyCommands{{
     {"Go", 13},
     {"Left+", 37},
     {"Right+", 39},
@@ -64,13 +65,13 @@ constexpr std::array<std::pair<const char*, int>, 28> kKeyCommands{{
     {"Show DE KeyPad", 75},
 }};
 
-constexpr std::array<std::pair<const char*, Weapon>, 3> kWeaponCommands{{
+constexpr std::array<std::pair<std::string_view, Weapon>, 3> kWeaponCommands{{
     {"Foil", Weapon::Foil},
     {"Epee", Weapon::Epee},
     {"Saber", Weapon::Sabre},
 }};
 
-constexpr std::array<std::pair<const char*, NetCommand::Kind>, 8> kDirectCommands{{
+constexpr std::array<std::pair<std::string_view, NetCommand::Kind>, 8> kDirectCommands{{
     {"Skip Bout", NetCommand::Kind::SkipBout},
     {"Auto Score Epee", NetCommand::Kind::AutoScoreEpee},
     {"Tap-Click", NetCommand::Kind::TapClick},
@@ -246,12 +247,16 @@ NetCommand ParseNetRemoteCommand(const QString& command) {
     if (command.startsWith(QLatin1String("Volume"))) return Volume(command.mid(6));
     if (command.startsWith(QLatin1String("Move"))) return Move(command);
     if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.mid(8));
+    // The words' lengths are known when compiled: a look-up measures none of them.
+    const auto is = [&command](std::string_view word) {
+        return command == QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
+    };
     for (const auto& [word, key] : kKeyCommands)
-        if (command == QLatin1String(word)) return {.kind = NetCommand::Kind::Key, .Key = key};
+        if (is(word)) return {.kind = NetCommand::Kind::Key, .Key = key};
     for (const auto& [word, weapon] : kWeaponCommands)
-        if (command == QLatin1String(word)) return {.kind = NetCommand::Kind::Weapon, .Weapon = weapon};
+        if (is(word)) return {.kind = NetCommand::Kind::Weapon, .Weapon = weapon};
     for (const auto& [word, kind] : kDirectCommands)
-        if (command == QLatin1String(word)) return {.kind = kind};
+        if (is(word)) return {.kind = kind};
     return {};
 }
 
@@ -267,12 +272,13 @@ int ScaledPointerStep(int step, bool tallBoard) {
 void DoNetRemoteCommand(QString text, int socket) {
     static const QString kRemoteAuth = QStringLiteral("RemoteAuth");
     const QChar separator(1);
-    while (!text.isEmpty()) {
+    // The commands are cut from the text where they stand: the rest is never copied.
+    for (qsizetype at = 0; at < text.size();) {
         auto& net = NetRemote();
-        if (!net.NetRemoteOn && text != kRemoteAuth) return;
-        const qsizetype cut = text.indexOf(separator);
-        const QString command = cut < 0 ? text : text.left(cut);
-        text = cut < 0 ? QString() : text.mid(cut + 1);
+        if (!net.NetRemoteOn && QStringView(text).sliced(at) != kRemoteAuth) return;
+        const qsizetype cut = text.indexOf(separator, at);
+        const QString command = cut < 0 ? text.mid(at) : text.mid(at, cut - at);
+        at = cut < 0 ? text.size() : cut + 1;
         RestartNetRemoteTimer();
         if (socket != net.NetRemoteSocket && command != kRemoteAuth) return;
         const NetCommand c = ParseNetRemoteCommand(command);

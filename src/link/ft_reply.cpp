@@ -19,6 +19,7 @@ QStringList ReplyLines(const QByteArray& reply) {
     const QByteArray text = '"' + reply + '"';
     const QByteArrayView all(text);
     QStringList lines;
+    lines.reserve(all.count('\r') + 1);
     qsizetype start = 0;
     for (qsizetype i = all.indexOf('\r'); i >= 0; i = all.indexOf('\r', start)) {
         lines << platform::FromCp1252(all.sliced(start, i - start));

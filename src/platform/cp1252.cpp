@@ -34,6 +34,8 @@ char ByteFor(char32_t c) {
 KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     // Sized once and filled in place: the readers decode every text of a file through here.
     QString text(bytes.size(), Qt::Uninitialized);
+    // An empty text stays the shared empty string: writing into it would allocate one.
+    if (bytes.isEmpty()) return text;
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
     for (const char b : bytes) *to++ = kCharOfByte[static_cast<unsigned char>(b)];
     return text;
