@@ -95,7 +95,7 @@ public:
     }
 
     int MessageResult = -1;
-    QLabel* lblMessage;
+    QLabel* lblMessage = nullptr;  // the base watches events before the constructor makes it
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QTimer Timer1;
@@ -157,7 +157,7 @@ public:
         StartMainAppTimer();
     }
 
-    QLabel* lblMessage;
+    QLabel* lblMessage = nullptr;  // the base watches events before the constructor makes it
     SoftTimer tmrDelay;
     SoftTimer tmrAutoHide;
 

@@ -114,6 +114,14 @@ protected:
             .split('\n')
             .last();
     }
+    // The titles of `strip`'s visible windows, for a failure's message.
+    QString Shown(const Strip& strip) const {
+        QStringList titles;
+        const QString ids = Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", "."}).value_or("");
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+            titles << "\"" + Xdotool({"getwindowname", id}).value_or("?") + "\"";
+        return titles.join(", ");
+    }
     QString AwaitWindow(const Strip& strip, const QString& title, int timeoutMs) const {
         QString found;
         Until([&] { return !(found = Window(strip, title)).isEmpty(); }, timeoutMs);
@@ -128,8 +136,10 @@ protected:
         }
     }
     // Types `key` into `window` until `done`, at most `tries` times, each given `waitMs` to act.
+    // The waits are long enough for a sanitizer build on a loaded machine: a key or click typed
+    // again while the first is still being acted on can land on the window that comes next.
     bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done, int tries = 5,
-                  int waitMs = 2000) {
+                  int waitMs = 5000) {
         for (int i = 0; i < tries; ++i) {
             Xdotool({"windowfocus", "--sync", window});
             Xdotool({"key", key});
@@ -139,7 +149,7 @@ protected:
     }
     // Clicks (x, y) of `window` until `done`, at most `tries` times, each given `waitMs` to act.
     bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done, int tries = 5,
-                    int waitMs = 3000) {
+                    int waitMs = 6000) {
         for (int i = 0; i < tries; ++i) {
             Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
             if (Until(done, waitMs)) return true;
@@ -219,7 +229,8 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     // The board takes the keys back half a second after a sheet goes.
     ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
         << "no configuration screen; the keyboard is with \""
-        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString() << "\"";
+        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
+        << "\"; the master shows: " << Shown(master_).toStdString();
     const QString config = Window(master_, "Configuration and Settings");
     ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
         << "no double-strip window";
