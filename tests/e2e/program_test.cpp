@@ -270,7 +270,10 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
         std::vector<QByteArray> got;
         WaitFor(
             [&] {
-                if (remote.waitForReadyRead(100)) stream += remote.readAll();
+                // The events the wait lets run may already have read what came into the socket:
+                // take it whether or not more arrives now.
+                remote.waitForReadyRead(100);
+                stream += remote.readAll();
                 const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream);
                 qsizetype used = 0;
                 for (const QByteArray& m : framed.messages) {

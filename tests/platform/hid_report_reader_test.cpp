@@ -58,22 +58,33 @@ TEST_F(HidReportReaderTest, ReportsComeOutWholeInOrderAndWakeTheirReader) {
     EXPECT_FALSE(Ready(reader, 0));
 }
 
-// A full queue drops the newest reports and keeps the oldest in order; once the device goes,
-// what was queued still comes out before the failure does.
+// A full queue drops the newest reports and keeps the others in order; once the device goes,
+// what was queued still comes out before the failure does. The reader goes on draining the
+// device while the queue empties, so a drop may show as a gap anywhere after the first full queue.
 TEST_F(HidReportReaderTest, AFullQueueDropsTheNewestAndAFailureComesAfterTheQueuedReports) {
     HidReportReader reader(node);
     const int sent = static_cast<int>(HidReportReader::kReports) + 40;
-    for (int i = 0; i < sent; ++i) Send(static_cast<std::uint8_t>(i), 8);
+    for (int i = 0; i < sent; ++i) {
+        std::vector<std::uint8_t> report(8, 0xA5);
+        report[0] = static_cast<std::uint8_t>(i >> 8);  // two bytes: more reports than one byte counts
+        report[1] = static_cast<std::uint8_t>(i);
+        ASSERT_EQ(::send(box, report.data(), report.size(), 0), 8);
+    }
     ::close(box);
     box = -1;
     std::array<std::uint8_t, 64> buffer{};
     int taken = 0;
+    int last = -1;
     for (;;) {
         ASSERT_TRUE(Ready(reader, 5000));
         const int n = reader.Take(buffer.data(), buffer.size());
         if (n < 0) break;
         if (n == 0) continue;
-        EXPECT_EQ(buffer[0], static_cast<std::uint8_t>(taken)) << "out of order at " << taken;
+        const int seq = buffer[0] << 8 | buffer[1];
+        EXPECT_GT(seq, last) << "out of order after " << last;
+        // Only what came after the queue first filled can be missing.
+        if (seq != last + 1) EXPECT_GE(last + 1, static_cast<int>(HidReportReader::kReports)) << "gap at " << last;
+        last = seq;
         ++taken;
     }
     EXPECT_GE(taken, static_cast<int>(HidReportReader::kReports));
