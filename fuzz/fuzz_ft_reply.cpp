@@ -1,4 +1,6 @@
 #include <QByteArray>
+#include <QByteArrayView>
+#include <algorithm>
 
 #include "link/ft_import.h"
 #include "link/ft_reply.h"
@@ -13,12 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     collector.Begin();
     kaq::link::ReplyState state = kaq::link::ReplyState::Waiting;
     for (qsizetype at = 0; at < bytes.size() && state == kaq::link::ReplyState::Waiting; at += step)
-        state = collector.Take(bytes.mid(at, step));
+        state = collector.Take(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
     if (collector.Reply().size() > kaq::link::kMaxReplyBytes + step) __builtin_trap();
     const QByteArray reply = state == kaq::link::ReplyState::Complete ? collector.Reply() : bytes;
     const auto parsed = kaq::link::ParseReply(reply);
     if (!parsed) return 0;
-    for (const kaq::link::NewCompetition& n : kaq::link::ImportReply(*parsed, {})) {
+    // Built once: every input imports against the same empty strip.
+    static const kaq::link::FtImportContext kContext{};
+    for (const kaq::link::NewCompetition& n : kaq::link::ImportReply(*parsed, kContext)) {
         if (n.FencerCount < 0 || n.FencerCount > 16) __builtin_trap();
         for (const auto& row : n.Order)
             for (int column : {0, 1})
