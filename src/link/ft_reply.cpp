@@ -13,22 +13,28 @@ QByteArray HostLine(const QString& host) {
     return QByteArrayLiteral("Host: ") + platform::ToCp1252(host) + QByteArrayLiteral(":50712\r\n\r\n");
 }
 
-struct Malformed {
-    QString Why;
-};
-
 // The reply's lines as the scratch file gives them back: the quoted item split at CR or CR LF
 // (an LF alone stays in its line). Each line is cut from the text only when it is read, and
 // becomes a QString only where its text is kept: a reply refused early, or one of many lines
 // skipped, costs no decoding.
+//
+// The first line that breaks the grammar makes the reply malformed, and the reason is kept.
+// From then on every line reads as empty and nothing else is recorded, so a block reader
+// simply runs out; the reply is refused whole afterwards.
 class Lines {
 public:
     explicit Lines(const QByteArray& reply) : text_('"' + reply + '"') {}
     bool AtEnd() const { return next_ >= text_.size(); }
+    bool Malformed() const { return !why_.isNull(); }
+    const QString& Why() const { return why_; }
     // The next line as it stands in the reply. Its words are ASCII and every other byte decodes to
     // a character beyond ASCII, so comparing the bytes with a word compares the decoded text.
     QByteArrayView Raw(const char* what) {
-        if (AtEnd()) throw Malformed{QStringLiteral("the reply ends before the %1").arg(QLatin1String(what))};
+        if (Malformed()) return {};
+        if (AtEnd()) {
+            Refuse(QStringLiteral("the reply ends before the %1").arg(QLatin1String(what)));
+            return {};
+        }
         const QByteArrayView all(text_);
         const qsizetype start = next_;
         const qsizetype cr = all.indexOf('\r', start);
@@ -45,21 +51,27 @@ public:
     bool Is(const char* what, const char* word) { return Raw(what) == word; }
     void Key(const char* word) {
         const QByteArrayView line = Raw(word);
-        if (line != word)
-            throw Malformed{QStringLiteral("\"%1\" stands where \"%2\" belongs")
-                                .arg(platform::FromCp1252(line.first(std::min<qsizetype>(line.size(), 40))), QLatin1String(word))};
+        if (!Malformed() && line != word)
+            Refuse(QStringLiteral("\"%1\" stands where \"%2\" belongs")
+                       .arg(platform::FromCp1252(line.first(std::min<qsizetype>(line.size(), 40))), QLatin1String(word)));
     }
     int Whole(const char* what) {
         const QString line = Next(what);
+        if (Malformed()) return 0;
         bool ok = false;
         const int value = line.trimmed().toInt(&ok);
-        if (!ok) throw Malformed{QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), line.left(40))};
+        if (!ok) Refuse(QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), line.left(40)));
         return value;
+    }
+    // Only the first reason counts: whatever follows it was read from a reply already refused.
+    void Refuse(const QString& why) {
+        if (!Malformed()) why_ = why;
     }
 
 private:
     const QByteArray text_;
     qsizetype next_ = 0;
+    QString why_;  // null while the reply keeps to the grammar
 };
 
 std::optional<int> Score(const QString& line, const QString& where, QStringList& notices) {
@@ -99,8 +111,10 @@ void ReadCompetitor(Lines& in, FtCompetitor& c) {
 bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     in.Key("Assignment");
     pool.FencerCount = in.Whole("number of competitors");
-    if (pool.FencerCount < 0 || pool.FencerCount > 16)
-        throw Malformed{QStringLiteral("a pool of %1 fencers; 16 is the maximum").arg(pool.FencerCount)};
+    if (pool.FencerCount < 0 || pool.FencerCount > 16) {
+        in.Refuse(QStringLiteral("a pool of %1 fencers; 16 is the maximum").arg(pool.FencerCount));
+        return false;
+    }
     pool.Complete = in.Is("completion line", "True");
     if (pool.Complete) return false;
     pool.Strip = in.Next("strip");
@@ -112,7 +126,7 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     pool.RefereeName = in.Next("referee");
     pool.RefereeNation = in.Next("referee");
     in.Key("Competitors");
-    for (int i = 0; i < pool.FencerCount; ++i) {
+    for (int i = 0; i < pool.FencerCount && !in.Malformed(); ++i) {
         FtCompetitor c;
         c.Number = in.Whole("fencer number");
         ReadCompetitor(in, c);
@@ -127,7 +141,7 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     }
     in.Key("Bouts");
     const int bouts = pool.FencerCount >= 2 ? pool.FencerCount * (pool.FencerCount - 1) / 2 : 0;
-    for (int i = 0; i < bouts; ++i) {
+    for (int i = 0; i < bouts && !in.Malformed(); ++i) {
         FtBout b;
         b.Number = in.Whole("bout number");
         in.Skip("bout record");
@@ -253,30 +267,29 @@ QByteArray ScratchFileBytes(const QByteArray& reply) {
 std::optional<FtReply> ParseReply(const QByteArray& reply, QString* why) {
     FtReply out;
     Lines in(reply);
-    try {
-        while (!in.AtEnd()) {
-            const QByteArrayView line = in.Raw("block");
-            if (line == "Team") {
-                out.Blocks.emplace_back().Kind = BlockKind::Team;
-                continue;
-            }
-            bool goOn = false;
-            if (line == "Pool") {
-                FtBlock& block = out.Blocks.emplace_back();
-                block.Kind = BlockKind::Pool;
-                goOn = ReadPool(in, block.Pool, out.Notices);
-            } else if (line == "DE") {
-                FtBlock& block = out.Blocks.emplace_back();
-                block.Kind = BlockKind::DE;
-                goOn = ReadDE(in, block.DE, out.Notices);
-            } else {
-                continue;
-            }
-            if (!goOn) break;
+    while (!in.AtEnd()) {
+        const QByteArrayView line = in.Raw("block");
+        if (line == "Team") {
+            out.Blocks.emplace_back().Kind = BlockKind::Team;
+            continue;
         }
-    } catch (const Malformed& m) {
-        if (why) *why = m.Why;
-        return std::nullopt;
+        bool goOn = false;
+        if (line == "Pool") {
+            FtBlock& block = out.Blocks.emplace_back();
+            block.Kind = BlockKind::Pool;
+            goOn = ReadPool(in, block.Pool, out.Notices);
+        } else if (line == "DE") {
+            FtBlock& block = out.Blocks.emplace_back();
+            block.Kind = BlockKind::DE;
+            goOn = ReadDE(in, block.DE, out.Notices);
+        } else {
+            continue;
+        }
+        if (in.Malformed()) {
+            if (why) *why = in.Why();
+            return std::nullopt;
+        }
+        if (!goOn) break;
     }
     return out;
 }
