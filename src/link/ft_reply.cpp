@@ -230,7 +230,11 @@ void ReplyCollector::Begin() {
 }
 
 bool ReplyCollector::Holds(const QByteArray& word, qsizetype from) const {
-    return buffer_.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
+    // The search starts late enough that any word it finds ends at `from` or later: without the
+    // word's last byte there, there is nothing to search for.
+    const QByteArrayView all(buffer_);
+    if (!all.sliced(from).contains(word.back())) return false;
+    return all.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
 }
 
 ReplyState ReplyCollector::Take(QByteArrayView piece) {
