@@ -10,6 +10,13 @@ const QString kLeftId = QStringLiteral("LtFencerID");
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
+struct KindFields {
+    const char* Kind;
+    int Fields;
+};
+// Each kind's fields, "KAQDS" and the kind included.
+constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24}, {"DSStop", 4}, {"DSAck", 4}};
+
 class Writer {
 public:
     explicit Writer(const QString& kind) : text_(QLatin1Char('|') + kTag + QLatin1Char('|') + kind + QLatin1Char('|')) {}
@@ -25,7 +32,7 @@ private:
     QString text_;
 };
 
-std::optional<int> Number(const QString& text, int low, int high) {
+std::optional<int> Number(QStringView text, int low, int high) {
     if (text.isEmpty()) return std::nullopt;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!text[i].isDigit() && !(i == 0 && text[i] == QLatin1Char('-') && text.size() > 1)) return std::nullopt;
@@ -35,32 +42,61 @@ std::optional<int> Number(const QString& text, int low, int high) {
     return value;
 }
 
-std::optional<bool> Flag(const QString& text) {
+std::optional<bool> Flag(QStringView text) {
     if (text == kTrue) return true;
     if (text == kFalse) return false;
     return std::nullopt;
 }
 
-// Fields from position `at` (0-based into the list) as one fencer block.
-FencerBlock BlockAt(const QStringList& f, int at) {
-    return {f[at], f[at + 1], f[at + 2], f[at + 3], f[at + 4], f[at + 5], f[at + 6], f[at + 7]};
+// A message's fields, seen in its text: only those a message keeps are copied out. No kind has
+// more than kMaxFields, so a text with more is refused before anything is kept.
+constexpr int kMaxFields = 25;
+struct Fields {
+    std::array<QStringView, kMaxFields> At;
+    int Size = 0;
+    const QStringView& operator[](int i) const { return At[static_cast<std::size_t>(i)]; }
+};
+
+// The fields between the bars of `body`; nothing when there are more than any kind has.
+std::optional<Fields> SplitBody(QStringView body) {
+    Fields f;
+    qsizetype start = 0;
+    for (;;) {
+        if (f.Size == kMaxFields) return std::nullopt;
+        const qsizetype bar = body.indexOf(QLatin1Char('|'), start);
+        f.At[static_cast<std::size_t>(f.Size++)] = bar < 0 ? body.sliced(start) : body.sliced(start, bar - start);
+        if (bar < 0) return f;
+        start = bar + 1;
+    }
 }
 
-std::optional<ResultSide> SideAt(const QStringList& f, int at) {
+// Fields from position `at` (0-based into the list) as one fencer block.
+FencerBlock BlockAt(const Fields& f, int at) {
+    return {f[at].toString(),     f[at + 1].toString(), f[at + 2].toString(), f[at + 3].toString(),
+            f[at + 4].toString(), f[at + 5].toString(), f[at + 6].toString(), f[at + 7].toString()};
+}
+
+std::optional<ResultSide> SideAt(const Fields& f, int at) {
     const auto score = Number(f[at + 4], -32768, 32767);
     const auto black = Flag(f[at + 5]);
     const auto withdrawn = Flag(f[at + 6]);
     const auto won = Flag(f[at + 7]);
     if (!score || !black || !withdrawn || !won) return std::nullopt;
-    return ResultSide{f[at], f[at + 1], f[at + 2], f[at + 3], *score, *black, *withdrawn, *won};
+    return ResultSide{f[at].toString(), f[at + 1].toString(), f[at + 2].toString(), f[at + 3].toString(),
+                      *score, *black, *withdrawn, *won};
 }
 
 }  // namespace
 
-int FieldCount(const QString& kind) {
-    if (kind == kToDo) return 25;
-    if (kind == kDone) return 24;
-    if (kind == kStop || kind == kAck) return 4;
+int FieldCount(QStringView kind) {
+    for (const KindFields& k : kKindFields)
+        if (kind == QLatin1StringView(k.Kind)) return k.Fields;
+    return 0;
+}
+
+int FieldCountOfBytes(QByteArrayView kind) {
+    for (const KindFields& k : kKindFields)
+        if (kind == k.Kind) return k.Fields;
     return 0;
 }
 
@@ -143,16 +179,20 @@ QString BuildDSAckMessage(const QString& kind, const QString& token) {
 }
 
 std::optional<Message> ParseMessage(const QString& text) {
-    if (!text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return std::nullopt;
-    const QStringList f = text.mid(1, text.size() - 2).split(QLatin1Char('|'));
-    if (f.size() < 2 || f[0] != kTag || f.size() != FieldCount(f[1])) return std::nullopt;
-    const QString& kind = f[1];
+    // A lone bar holds no field at all.
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return std::nullopt;
+    const std::optional<Fields> split = SplitBody(QStringView(text).sliced(1, text.size() - 2));
+    if (!split) return std::nullopt;
+    const Fields& f = *split;
+    if (f.Size < 2 || f[0] != kTag || f.Size != FieldCount(f[1])) return std::nullopt;
+    const QStringView kind = f[1];
     // Every kind ends with the hand-out token, and the master never makes an empty one.
-    if (f.last().isEmpty()) return std::nullopt;
+    if (f[f.Size - 1].isEmpty()) return std::nullopt;
     if (kind == kToDo) {
         const auto type = Number(f[5], 0, 99);
         if (!type || f[6] != kRightId || f[15] != kLeftId) return std::nullopt;
-        return ToDoMessage{f[2], f[3], f[4], *type, BlockAt(f, 7), BlockAt(f, 16), f[24]};
+        return ToDoMessage{f[2].toString(), f[3].toString(), f[4].toString(), *type, BlockAt(f, 7), BlockAt(f, 16),
+                           f[24].toString()};
     }
     if (kind == kDone) {
         const auto type = Number(f[4], 0, 99);
@@ -160,10 +200,10 @@ std::optional<Message> ParseMessage(const QString& text) {
         const auto left = SideAt(f, 15);
         if (!type || f[5] != kRightId || f[14] != kLeftId || !right || !left) return std::nullopt;
         if (right->Won && left->Won) return std::nullopt;
-        return DoneMessage{f[2], f[3], *type, *right, *left, f[23]};
+        return DoneMessage{f[2].toString(), f[3].toString(), *type, *right, *left, f[23].toString()};
     }
-    if (kind == kStop) return StopMessage{f[2], f[3]};
-    return AckMessage{f[2], f[3]};
+    if (kind == kStop) return StopMessage{f[2].toString(), f[3].toString()};
+    return AckMessage{f[2].toString(), f[3].toString()};
 }
 
 }  // namespace kaq::doublestrip

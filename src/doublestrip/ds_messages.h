@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,7 +23,10 @@ inline const QString kStop = QStringLiteral("DSStop");
 inline const QString kAck = QStringLiteral("DSAck");
 
 // Fields of each kind, "KAQDS" and the kind included; 0 for a kind that does not exist.
-int FieldCount(const QString& kind);
+int FieldCount(QStringView kind);
+// The same for a kind still in the bytes it arrived in: the kinds are ASCII words, and no other
+// byte decodes to an ASCII character, so nothing needs decoding to be told apart.
+int FieldCountOfBytes(QByteArrayView kind);
 
 // The first field of a message text: from its second character up to the next "|".
 QString DSField(const QString& message);

@@ -17,10 +17,8 @@ void StreamReader::Feed(QByteArrayView bytes) {
 }
 
 QString StreamReader::TakeMessage() {
-    if (messages_.empty()) return {};
-    QString m = messages_.front();
-    messages_.pop_front();
-    return m;
+    if (messages_.isEmpty()) return {};
+    return messages_.takeFirst();
 }
 
 void StreamReader::Clear() {
@@ -39,7 +37,8 @@ bool StreamReader::CutOne() {
         const qsizetype tag = pending_.indexOf(kTagBytes);
         if (tag < 0) {
             // Keep what could be the start of a tag whose rest is still on its way.
-            if (pending_.size() >= kTagBytes.size()) pending_ = pending_.right(kTagBytes.size() - 1);
+            // Dropped in place: the buffer keeps its room for the next read.
+            if (pending_.size() >= kTagBytes.size()) pending_.remove(0, pending_.size() - (kTagBytes.size() - 1));
             return false;
         }
         pending_.remove(0, tag);
@@ -57,8 +56,7 @@ bool StreamReader::CutOne() {
             searchFrom_ = pending_.size();
             return false;
         }
-        fields_ = FieldCount(platform::FromCp1252(
-            QByteArrayView(pending_).sliced(kTagBytes.size(), kindEnd - kTagBytes.size())));
+        fields_ = FieldCountOfBytes(QByteArrayView(pending_).sliced(kTagBytes.size(), kindEnd - kTagBytes.size()));
         if (fields_ == 0) {
             Drop(1);
             return true;

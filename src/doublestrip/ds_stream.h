@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <deque>
+#include <QStringList>
 
 // Cuts what arrives on the connection between two strips into whole message texts. The bytes are
 // kept until a message is complete: it starts at "|KAQDS|" and ends at the bar after the last
@@ -17,7 +17,7 @@ public:
     static constexpr qsizetype kMaxMessage = 64 * 1024;
 
     void Feed(QByteArrayView bytes);
-    bool HasMessage() const { return !messages_.empty(); }
+    bool HasMessage() const { return !messages_.isEmpty(); }
     // The oldest complete message, as text ("|KAQDS|kind|...|").
     QString TakeMessage();
     // Bytes kept for a message not complete yet.
@@ -31,7 +31,8 @@ private:
     void Drop(qsizetype count);
 
     QByteArray pending_;
-    std::deque<QString> messages_;
+    // Taken from the front; a reader that never holds a message allocates nothing for them.
+    QStringList messages_;
     // Where the walk over the message at the front stopped for want of bytes, so that each read
     // resumes there instead of searching the whole message again: bytes are only appended while
     // a message waits. kindEnd_ < 0 while its kind is not complete.

@@ -9,6 +9,7 @@ namespace kaq::doublestrip {
 namespace {
 
 const QString kPrefix = QStringLiteral("%% ");
+constexpr QByteArrayView kPrefixBytes("%% ");
 const QString kAvail = QStringLiteral(" DSAvail");
 const QString kNotAvail = QStringLiteral(" DSNotAvail");
 constexpr int kMaxName = 64;
@@ -35,7 +36,9 @@ PresenceForm PresenceFormFor(bool available, bool serving) {
     return serving ? PresenceForm::Serving : PresenceForm::NotAvailable;
 }
 
-std::optional<PresenceNotice> ParsePresence(const QByteArray& datagram) {
+std::optional<PresenceNotice> ParsePresence(QByteArrayView datagram) {
+    // The prefix is ASCII and no other byte decodes to ASCII: a datagram without it needs no decoding.
+    if (!datagram.startsWith(kPrefixBytes)) return std::nullopt;
     const QString text = platform::FromCp1252(datagram);
     if (!text.startsWith(kPrefix)) return std::nullopt;
     for (const auto& [word, available] : {std::pair{kNotAvail, false}, std::pair{kAvail, true}}) {
@@ -47,11 +50,12 @@ std::optional<PresenceNotice> ParsePresence(const QByteArray& datagram) {
     return std::nullopt;
 }
 
-StripRows::StripRows(const QStringList& namedStrips) {
+StripRows::StripRows(const QStringList& namedStrips) : named_(namedStrips.begin(), namedStrips.end()) {}
+
+const QString& StripRows::Name(int row) const {
     const std::vector<QString>& fixed = FixedRows();
-    names_.reserve(fixed.size() + static_cast<std::size_t>(namedStrips.size()));
-    names_.insert(names_.end(), fixed.begin(), fixed.end());
-    for (const QString& name : namedStrips) names_.push_back(name);
+    const auto at = static_cast<std::size_t>(row);
+    return at < fixed.size() ? fixed[at] : named_.at(at - fixed.size());
 }
 
 std::optional<int> StripRows::FixedRowOf(const QString& name) {
@@ -88,9 +92,9 @@ std::optional<int> StripRows::RowOf(const QString& name) const {
     if (name.isEmpty()) return std::nullopt;
     // The fixed rows are found from the name itself; only the named strips are searched.
     if (const std::optional<int> fixed = FixedRowOf(name)) return fixed;
-    const auto it = std::find(names_.begin() + static_cast<std::ptrdiff_t>(FixedRows().size()), names_.end(), name);
-    if (it == names_.end()) return std::nullopt;
-    return static_cast<int>(it - names_.begin());
+    const auto it = std::find(named_.begin(), named_.end(), name);
+    if (it == named_.end()) return std::nullopt;
+    return static_cast<int>(FixedRows().size()) + static_cast<int>(it - named_.begin());
 }
 
 bool StripTable::Hear(const PresenceNotice& notice, const QString& address, std::int64_t nowMs,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,7 +28,7 @@ struct PresenceNotice {
 };
 // "%% " + name + " DSAvail" or " DSNotAvail" (the word in any case) with a name of printable
 // characters, no bar, no blanks around it; nothing for any other text (the serving form included).
-std::optional<PresenceNotice> ParsePresence(const QByteArray& datagram);
+std::optional<PresenceNotice> ParsePresence(QByteArrayView datagram);
 
 // The entry of the partner list that means no partner.
 inline const QString kNoPartner = QStringLiteral("- none -");
@@ -39,15 +40,16 @@ public:
     explicit StripRows(const QStringList& namedStrips);
     // The first row holding `name`; nothing for a name without a row.
     std::optional<int> RowOf(const QString& name) const;
-    int Count() const { return static_cast<int>(names_.size()); }
-    const QString& Name(int row) const { return names_.at(static_cast<std::size_t>(row)); }
+    int Count() const { return static_cast<int>(FixedRows().size() + named_.size()); }
+    const QString& Name(int row) const;
 
 private:
     static const std::vector<QString>& FixedRows();
     // The row of a name among "1".."127" and "A1".."Z4", written exactly so.
     static std::optional<int> FixedRowOf(const QString& name);
 
-    std::vector<QString> names_;
+    // The rows after the fixed ones: every table shares the fixed rows instead of copying them.
+    std::vector<QString> named_;
 };
 
 // What this strip heard: the partner list and, per listed strip, its address and time.

@@ -147,7 +147,7 @@ NewCompetition FromPoolBlock(const FtPoolBlock& block, const FtImportContext& co
                  SideStatus(r.RightWon, r.LeftWon));
         matches[m - 1] = match;
     }
-    n.CyranoMatches = matches;
+    n.CyranoMatches = std::move(matches);
     n.CyranoMatch = match;
     n.CyranoState = QStringLiteral("Active");
     n.Effect = ImportEffect::Replace;
@@ -226,10 +226,9 @@ std::vector<NewCompetition> ImportReply(const FtReply& reply, const FtImportCont
         } else if (block.Kind == BlockKind::DE) {
             out.push_back(FromDEBlock(block.DE, context));
         } else {
-            NewCompetition team;
+            NewCompetition& team = out.emplace_back();
             team.Effect = ImportEffect::TeamMode;
             team.Mode = CompetitionMode::Team;
-            out.push_back(team);
         }
     }
     if (!out.empty()) out.front().Notices = reply.Notices;

@@ -14,50 +14,64 @@ QByteArray HostLine(const QString& host) {
 }
 
 // The reply's lines as the scratch file gives them back: the quoted item split at CR or CR LF
-// (an LF alone stays in its line).
-QStringList ReplyLines(const QByteArray& reply) {
-    const QByteArray text = '"' + reply + '"';
-    const QByteArrayView all(text);
-    QStringList lines;
-    lines.reserve(all.count('\r') + 1);
-    qsizetype start = 0;
-    for (qsizetype i = all.indexOf('\r'); i >= 0; i = all.indexOf('\r', start)) {
-        lines << platform::FromCp1252(all.sliced(start, i - start));
-        if (i + 1 < all.size() && all[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < all.size()) lines << platform::FromCp1252(all.sliced(start));
-    return lines;
-}
-
-struct Malformed {
-    QString Why;
-};
-
+// (an LF alone stays in its line). Each line is cut from the text only when it is read, and
+// becomes a QString only where its text is kept: a reply refused early, or one of many lines
+// skipped, costs no decoding.
+//
+// The first line that breaks the grammar makes the reply malformed, and the reason is kept.
+// From then on every line reads as empty and nothing else is recorded, so a block reader
+// simply runs out; the reply is refused whole afterwards.
 class Lines {
 public:
-    explicit Lines(QStringList lines) : lines_(std::move(lines)) {}
-    bool AtEnd() const { return next_ >= lines_.size(); }
-    QString Next(const char* what) {
-        if (AtEnd()) throw Malformed{QStringLiteral("the reply ends before the %1").arg(QLatin1String(what))};
-        return lines_[next_++];
+    explicit Lines(const QByteArray& reply) : text_('"' + reply + '"') {}
+    bool AtEnd() const { return next_ >= text_.size(); }
+    bool Malformed() const { return !why_.isNull(); }
+    const QString& Why() const { return why_; }
+    // The next line as it stands in the reply. Its words are ASCII and every other byte decodes to
+    // a character beyond ASCII, so comparing the bytes with a word compares the decoded text.
+    QByteArrayView Raw(const char* what) {
+        if (Malformed()) return {};
+        if (AtEnd()) {
+            Refuse(QStringLiteral("the reply ends before the %1").arg(QLatin1String(what)));
+            return {};
+        }
+        const QByteArrayView all(text_);
+        const qsizetype start = next_;
+        const qsizetype cr = all.indexOf('\r', start);
+        if (cr < 0) {
+            next_ = all.size();
+            return all.sliced(start);
+        }
+        next_ = cr + 1 < all.size() && all[cr + 1] == '\n' ? cr + 2 : cr + 1;
+        return all.sliced(start, cr - start);
     }
+    QString Next(const char* what) { return platform::FromCp1252(Raw(what)); }
+    // A line whose text is not kept.
+    void Skip(const char* what) { Raw(what); }
+    bool Is(const char* what, const char* word) { return Raw(what) == word; }
     void Key(const char* word) {
-        const QString line = Next(word);
-        if (line != QLatin1String(word))
-            throw Malformed{QStringLiteral("\"%1\" stands where \"%2\" belongs").arg(line.left(40), QLatin1String(word))};
+        const QByteArrayView line = Raw(word);
+        if (!Malformed() && line != word)
+            Refuse(QStringLiteral("\"%1\" stands where \"%2\" belongs")
+                       .arg(platform::FromCp1252(line.first(std::min<qsizetype>(line.size(), 40))), QLatin1String(word)));
     }
     int Whole(const char* what) {
         const QString line = Next(what);
+        if (Malformed()) return 0;
         bool ok = false;
         const int value = line.trimmed().toInt(&ok);
-        if (!ok) throw Malformed{QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), line.left(40))};
+        if (!ok) Refuse(QStringLiteral("the %1 \"%2\" is not a whole number").arg(QLatin1String(what), line.left(40)));
         return value;
+    }
+    // Only the first reason counts: whatever follows it was read from a reply already refused.
+    void Refuse(const QString& why) {
+        if (!Malformed()) why_ = why;
     }
 
 private:
-    QStringList lines_;
+    const QByteArray text_;
     qsizetype next_ = 0;
+    QString why_;  // null while the reply keeps to the grammar
 };
 
 std::optional<int> Score(const QString& line, const QString& where, QStringList& notices) {
@@ -97,9 +111,11 @@ void ReadCompetitor(Lines& in, FtCompetitor& c) {
 bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     in.Key("Assignment");
     pool.FencerCount = in.Whole("number of competitors");
-    if (pool.FencerCount < 0 || pool.FencerCount > 16)
-        throw Malformed{QStringLiteral("a pool of %1 fencers; 16 is the maximum").arg(pool.FencerCount)};
-    pool.Complete = in.Next("completion line") == QLatin1String("True");
+    if (pool.FencerCount < 0 || pool.FencerCount > 16) {
+        in.Refuse(QStringLiteral("a pool of %1 fencers; 16 is the maximum").arg(pool.FencerCount));
+        return false;
+    }
+    pool.Complete = in.Is("completion line", "True");
     if (pool.Complete) return false;
     pool.Strip = in.Next("strip");
     pool.Weapon = in.Next("weapon");
@@ -110,7 +126,7 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     pool.RefereeName = in.Next("referee");
     pool.RefereeNation = in.Next("referee");
     in.Key("Competitors");
-    for (int i = 0; i < pool.FencerCount; ++i) {
+    for (int i = 0; i < pool.FencerCount && !in.Malformed(); ++i) {
         FtCompetitor c;
         c.Number = in.Whole("fencer number");
         ReadCompetitor(in, c);
@@ -125,16 +141,16 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
     }
     in.Key("Bouts");
     const int bouts = pool.FencerCount >= 2 ? pool.FencerCount * (pool.FencerCount - 1) / 2 : 0;
-    for (int i = 0; i < bouts; ++i) {
+    for (int i = 0; i < bouts && !in.Malformed(); ++i) {
         FtBout b;
         b.Number = in.Whole("bout number");
-        in.Next("bout record");
+        in.Skip("bout record");
         b.Pair = in.Next("bout's fencers");
         const QString where = QStringLiteral("bout %1").arg(b.Number);
         b.RightScore = Score(in.Next("score"), where, notices);
         b.LeftScore = Score(in.Next("score"), where, notices);
-        b.RightWon = in.Next("bout record") == QLatin1String("True");
-        b.LeftWon = in.Next("bout record") == QLatin1String("True");
+        b.RightWon = in.Is("bout record", "True");
+        b.LeftWon = in.Is("bout record", "True");
         const qsizetype v = b.Pair.indexOf(QLatin1Char('v'));
         bool okRight = false, okLeft = false;
         if (v >= 0) {
@@ -154,15 +170,15 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
         }
         pool.Bouts.push_back(b);
     }
-    return in.Next("continuation line") == QLatin1String("InProgress");
+    return in.Is("continuation line", "InProgress");
 }
 
 bool ReadDE(Lines& in, FtDEBlock& de, QStringList& notices) {
     in.Key("Assignment");
     de.Format = in.Next("bout format");
     de.Bout = in.Next("DE bout");
-    in.Next("DE record");
-    de.Complete = in.Next("completion line") == QLatin1String("True");
+    in.Skip("DE record");
+    de.Complete = in.Is("completion line", "True");
     if (de.Complete) return false;
     de.Strip = in.Next("strip");
     de.Weapon = in.Next("weapon");
@@ -181,19 +197,19 @@ bool ReadDE(Lines& in, FtDEBlock& de, QStringList& notices) {
     ReadCompetitor(in, de.Left);
     in.Key("RightBoutData");
     de.RightScore = Score(in.Next("score"), QStringLiteral("the right fencer"), notices);
-    de.RightWon = in.Next("bout data") == QLatin1String("True");
-    in.Next("bout data");
-    in.Next("bout data");
+    de.RightWon = in.Is("bout data", "True");
+    in.Skip("bout data");
+    in.Skip("bout data");
     in.Key("LeftBoutData");
     de.LeftScore = Score(in.Next("score"), QStringLiteral("the left fencer"), notices);
-    de.LeftWon = in.Next("bout data") == QLatin1String("True");
-    in.Next("bout data");
-    in.Next("bout data");
+    de.LeftWon = in.Is("bout data", "True");
+    in.Skip("bout data");
+    in.Skip("bout data");
     in.Key("BoutData");
     de.Priority = in.Next("priority");
     de.PClockFirst = PClock(in.Next("P-clock"), notices);
     de.PClockSecond = PClock(in.Next("P-clock"), notices);
-    return in.Next("continuation line") == QLatin1String("InProgress");
+    return in.Is("continuation line", "InProgress");
 }
 
 }  // namespace
@@ -214,10 +230,14 @@ void ReplyCollector::Begin() {
 }
 
 bool ReplyCollector::Holds(const QByteArray& word, qsizetype from) const {
-    return buffer_.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
+    // The search starts late enough that any word it finds ends at `from` or later: without the
+    // word's last byte there, there is nothing to search for.
+    const QByteArrayView all(buffer_);
+    if (!all.sliced(from).contains(word.back())) return false;
+    return all.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
 }
 
-ReplyState ReplyCollector::Take(const QByteArray& piece) {
+ReplyState ReplyCollector::Take(QByteArrayView piece) {
     if (!waiting_) return ReplyState::Idle;
     const qsizetype before = buffer_.size();
     buffer_ += piece;
@@ -250,32 +270,30 @@ QByteArray ScratchFileBytes(const QByteArray& reply) {
 
 std::optional<FtReply> ParseReply(const QByteArray& reply, QString* why) {
     FtReply out;
-    Lines in(ReplyLines(reply));
-    try {
-        while (!in.AtEnd()) {
-            const QString line = in.Next("block");
-            FtBlock block;
-            if (line == QLatin1String("Team")) {
-                block.Kind = BlockKind::Team;
-                out.Blocks.push_back(block);
-                continue;
-            }
-            bool goOn = false;
-            if (line == QLatin1String("Pool")) {
-                block.Kind = BlockKind::Pool;
-                goOn = ReadPool(in, block.Pool, out.Notices);
-            } else if (line == QLatin1String("DE")) {
-                block.Kind = BlockKind::DE;
-                goOn = ReadDE(in, block.DE, out.Notices);
-            } else {
-                continue;
-            }
-            out.Blocks.push_back(std::move(block));
-            if (!goOn) break;
+    Lines in(reply);
+    while (!in.AtEnd()) {
+        const QByteArrayView line = in.Raw("block");
+        if (line == "Team") {
+            out.Blocks.emplace_back().Kind = BlockKind::Team;
+            continue;
         }
-    } catch (const Malformed& m) {
-        if (why) *why = m.Why;
-        return std::nullopt;
+        bool goOn = false;
+        if (line == "Pool") {
+            FtBlock& block = out.Blocks.emplace_back();
+            block.Kind = BlockKind::Pool;
+            goOn = ReadPool(in, block.Pool, out.Notices);
+        } else if (line == "DE") {
+            FtBlock& block = out.Blocks.emplace_back();
+            block.Kind = BlockKind::DE;
+            goOn = ReadDE(in, block.DE, out.Notices);
+        } else {
+            continue;
+        }
+        if (in.Malformed()) {
+            if (why) *why = in.Why();
+            return std::nullopt;
+        }
+        if (!goOn) break;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,7 +38,7 @@ public:
     void Begin();
     // The next piece, in arrival order. Once the reply is complete, refused or too long the
     // request is over and later pieces are ignored (Idle).
-    ReplyState Take(const QByteArray& piece);
+    ReplyState Take(QByteArrayView piece);
     // The connection closed, or stayed silent too long: true when this ends a request that was
     // still waiting.
     bool Abandon();

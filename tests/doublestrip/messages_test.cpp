@@ -71,6 +71,9 @@ TEST(DoubleStripMessages, MalformedMessagesAreRefused) {
         "KAQDS|DSStop|A2|0.5|",         // no leading bar
         "|KAQDS|DSStop|A2|0.5",         // cut before the last bar
         "|KAQDS|DSStop|A2|0.5|x|",      // a field too many
+        "|",                            // a lone bar
+        "||",                           // one empty field
+        "|KAQDS|DSToDo" + QString("|x").repeated(24) + "|",  // more fields than any kind has
         "|KAQDS|DSStop|A2||",           // no token
         "|KAQDX|DSStop|A2|0.5|",        // wrong tag
         "|KAQDS|DSHalt|A2|0.5|",        // unknown kind

@@ -50,6 +50,16 @@ TEST(DoubleStripPresence, RowsFollowNumbersLettersThenNames) {
     EXPECT_FALSE(rows.RowOf("RED"));
     EXPECT_FALSE(rows.RowOf("Q7"));
     EXPECT_FALSE(rows.RowOf(""));
+    EXPECT_EQ(rows.Count(), 234);
+    EXPECT_EQ(rows.Name(0), "");
+    EXPECT_EQ(rows.Name(231), "Z4");
+    EXPECT_EQ(rows.Name(233), "red");
+    // Each table has its own named rows after the same fixed ones.
+    const StripRows other({"blue"});
+    EXPECT_EQ(other.Count(), 233);
+    EXPECT_EQ(other.RowOf("blue"), 232);
+    EXPECT_FALSE(other.RowOf("FINAL"));
+    EXPECT_EQ(rows.RowOf("FINAL"), 232);
     // Every row is found by its own name, and names only near one have none.
     for (int row = 1; row < rows.Count(); ++row) EXPECT_EQ(rows.RowOf(rows.Name(row)), row) << row;
     for (const char* near : {"0", "01", "128", "999", "1a", " 1", "+1", "a1", "A0", "A5", "AA", "A12", "Z"})

@@ -155,6 +155,29 @@ TEST(ReplyGrammar, BlocksAndTheirLimits) {
     }
 }
 
+TEST(ReplyGrammar, ARefusedReplySaysWhy) {
+    const QByteArray accents(50, '\xE9');  // "é" in the reply's code page
+    const struct {
+        const char* name;
+        QByteArray text;
+        QString why;
+    } cases[] = {
+        {"last line carries the closing quote", "H\r\nPool\r\nX", "\"X\"\" stands where \"Assignment\" belongs"},
+        {"an LF alone stays in its line", "H\r\nPool\r\nAssignment\nX\r\n",
+         "\"Assignment\nX\" stands where \"Assignment\" belongs"},
+        {"cut after the completion line", "H\r\nPool\r\nAssignment\r\n3\r\n", "the reply ends before the strip"},
+        {"count not a number", "H\r\nDE\r\nAssignment\r\n3\r\n1\r\n\r\nFalse\r\n", "the reply ends before the weapon"},
+        {"count with blanks and letters", "H\r\nPool\r\nAssignment\r\n 4x \r\n", "the number of competitors \" 4x \" is not a whole number"},
+        {"a long key is cut to 40 characters", "H\r\nPool\r\n" + accents + "\r\n",
+         "\"" + QString(40, QChar(0xE9)) + "\" stands where \"Assignment\" belongs"},
+    };
+    for (const auto& c : cases) {
+        QString why;
+        EXPECT_FALSE(ParseReply(c.text, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
 TEST(ReplyGrammar, RecordsOutsideTheirTablesAreLeftOutWithAMessage) {
     QStringList l{"Pool", "Assignment", "3", "False", "", "Foil", "E", "P", "", "", "", "", "Competitors"};
     for (int n : {1, 0, 3}) l << QStringList{QString::number(n), "F", "", "N", "G", "", "", "", "", "", "", ""};
