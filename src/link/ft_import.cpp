@@ -226,6 +226,9 @@ std::vector<NewCompetition> ImportReply(const FtReply& reply, const FtImportCont
         } else if (block.Kind == BlockKind::DE) {
             out.push_back(FromDEBlock(block.DE, context));
         } else {
+            // A run of "Team" blocks switches the mode once: a reply of nothing but such lines
+            // must not cost a competition and a save per line.
+            if (!out.empty() && out.back().Effect == ImportEffect::TeamMode) continue;
             NewCompetition& team = out.emplace_back();
             team.Effect = ImportEffect::TeamMode;
             team.Mode = CompetitionMode::Team;

@@ -190,6 +190,17 @@ TEST_F(FtImport, WeaponsAndTeam) {
     ASSERT_EQ(n.size(), 1u);
     EXPECT_EQ(n[0].Effect, ImportEffect::TeamMode);
     EXPECT_EQ(n[0].Mode, CompetitionMode::Team);
+
+    // A run of team blocks is one switch; a pool between two runs keeps its place.
+    FtReply runs;
+    for (int i = 0; i < 1000; ++i) runs.Blocks.push_back({});
+    runs.Blocks.push_back({.Kind = BlockKind::Pool});
+    for (int i = 0; i < 3; ++i) runs.Blocks.push_back({});
+    const auto switches = ImportReply(runs, Context());
+    ASSERT_EQ(switches.size(), 3u);
+    EXPECT_EQ(switches[0].Effect, ImportEffect::TeamMode);
+    EXPECT_NE(switches[1].Effect, ImportEffect::TeamMode);
+    EXPECT_EQ(switches[2].Effect, ImportEffect::TeamMode);
 }
 
 }  // namespace
