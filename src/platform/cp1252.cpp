@@ -36,8 +36,12 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     // An empty text stays the shared empty string: writing into it would allocate one.
     if (bytes.isEmpty()) return text;
+    // Raw pointers throughout: the array's and the view's accessors are functions of their own
+    // that the fuzzer would still trace, once per byte.
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    for (const char b : bytes) *to++ = kCharOfByte[static_cast<unsigned char>(b)];
+    const char16_t* table = kCharOfByte.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (const auto* end = from + bytes.size(); from != end; ++from) *to++ = table[*from];
     return text;
 }
 
