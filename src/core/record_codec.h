@@ -21,6 +21,8 @@ public:
     // A text longer than 32767 bytes is cut there: the count must stay a positive Integer.
     void String(const QString& text);
     void Bytes(const QByteArray& raw);
+    // Room for a record of about this size, allocated once instead of growing field by field.
+    void Reserve(qsizetype bytes) { data_.reserve(bytes); }
 
     const QByteArray& data() const { return data_; }
 

@@ -20,7 +20,12 @@ constexpr qsizetype kScoreStride = std::tuple_size_v<BestOf3ScoreTable::value_ty
 static_assert(sizeof(BestOf3ScoreTable) == sizeof(std::int16_t) * kScoreStride * std::tuple_size_v<BestOf3ScoreTable>);
 
 // One field list per record serves both directions: Put writes each field, Get reads it back.
+// A status file is some 13 to 16 KB, most of it the halt history; a record alone a few hundred bytes.
+constexpr qsizetype kFileBytes = 16 * 1024;
+constexpr qsizetype kRecordBytes = 512;
+
 struct Put {
+    explicit Put(qsizetype expected) { w.Reserve(expected); }
     RecordWriter w;
     void I(const std::int16_t& v) { w.Integer(v); }
     // An enumerator is stored as the Integer it stands for.
@@ -380,13 +385,13 @@ std::optional<StatusFileContent> Finish(Get& in, StatusFileContent&& c, QString*
 }  // namespace
 
 QByteArray EncodeStatusRecord(const StatusRecord& record) {
-    Put out;
+    Put out(kRecordBytes);
     StatusFields(out, const_cast<StatusRecord&>(record));
     return out.w.data();
 }
 
 QByteArray EncodeStatusFile(const StatusFileContent& content) {
-    Put out;
+    Put out(kFileBytes);
     WriteHead(out, content);
     // The reader takes at most 121 matches; writing more would make the whole file unreadable.
     const auto count =
@@ -398,7 +403,7 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
 }
 
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
-    Put out;
+    Put out(kFileBytes);
     WriteHead(out, content);
     WriteModeBlock(out, content);
     return out.w.data();
@@ -432,7 +437,7 @@ std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& byt
 }
 
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
-    Put out;
+    Put out(kRecordBytes);
     BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
     return out.w.data();
 }
