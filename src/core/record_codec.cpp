@@ -61,6 +61,11 @@ void RecordWriter::Boolean(bool value) {
 }
 
 void RecordWriter::String(const QString& text) {
+    // Most texts of a record are empty: just the count.
+    if (text.isEmpty()) {
+        Integer(0);
+        return;
+    }
     // The text goes straight into the record behind its count, which is filled in after.
     const qsizetype countAt = data_.size();
     Integer(0);
@@ -117,8 +122,9 @@ bool RecordReader::Boolean() {
 }
 
 QString RecordReader::String() {
-    // A failed reader gives a count of 0 and so the empty text.
+    // A failed reader gives a count of 0 and so the empty text; most texts of a record are empty.
     const std::int16_t count = Integer();
+    if (count == 0) return {};
     if (!Take(count)) return {};
     const qsizetype at = pos_;
     pos_ += count;

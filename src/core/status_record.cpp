@@ -376,10 +376,12 @@ void ReadHead(Get& in, StatusFileContent& c) {
     for (FencerRecord& f : c.Fencers) FencerFields(in, f);
 }
 
-std::optional<StatusFileContent> Finish(Get& in, StatusFileContent&& c, QString* why) {
-    if (in.ok()) return std::move(c);
+// The content is read straight into the optional that is returned, so a file of some 20 KB in
+// memory is not moved once more on its way out.
+void Finish(Get& in, std::optional<StatusFileContent>& c, QString* why) {
+    if (in.ok()) return;
+    c.reset();
     if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before its content is complete") : in.bad;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -411,7 +413,8 @@ QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
 
 std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
     Get in(bytes);
-    StatusFileContent c;
+    std::optional<StatusFileContent> content(std::in_place);
+    StatusFileContent& c = *content;
     ReadHead(in, c);
     std::int32_t count = 0;
     in.L(count);
@@ -424,16 +427,19 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
     }
     c.CyranoMatchesRead = count >= 0;
     ReadModeBlock(in, c);
-    return Finish(in, std::move(c), why);
+    Finish(in, content, why);
+    return content;
 }
 
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
     Get in(bytes);
-    StatusFileContent c;
+    std::optional<StatusFileContent> content(std::in_place);
+    StatusFileContent& c = *content;
     ReadHead(in, c);
     c.CyranoMatchesRead = false;
     ReadModeBlock(in, c);
-    return Finish(in, std::move(c), why);
+    Finish(in, content, why);
+    return content;
 }
 
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
