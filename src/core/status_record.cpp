@@ -420,11 +420,9 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
     in.L(count);
     if (in.ok()) in.Range("the match count", count, -1, kMaxCyranoIndex);
     c.CyranoMatches.clear();
-    for (std::int32_t i = 0; in.ok() && i <= count; ++i) {
-        CyranoRecord match;
-        CyranoFields(in, match);
-        c.CyranoMatches.push_back(std::move(match));
-    }
+    // Room for every match at once, each read in place: a match is 39 texts to move otherwise.
+    if (in.ok()) c.CyranoMatches.reserve(static_cast<std::size_t>(count) + 1);
+    for (std::int32_t i = 0; in.ok() && i <= count; ++i) CyranoFields(in, c.CyranoMatches.emplace_back());
     c.CyranoMatchesRead = count >= 0;
     ReadModeBlock(in, c);
     Finish(in, content, why);
