@@ -20,6 +20,19 @@ namespace {
     return qFromLittleEndian<std::int32_t>(bytes + pos);
 }
 
+// A block of `count` values spread to to[0], to[stride], ... (a column of a table).
+[[gnu::noinline]] KAQ_UNTRACED void IntegersAt(const char* bytes, qsizetype pos, std::int16_t* to, qsizetype count,
+                                               qsizetype stride) {
+    const char* from = bytes + pos;
+    for (qsizetype i = 0; i < count; ++i, from += 2, to += stride) *to = qFromLittleEndian<std::int16_t>(from);
+}
+
+[[gnu::noinline]] KAQ_UNTRACED void LongsAt(const char* bytes, qsizetype pos, std::int32_t* to, qsizetype count,
+                                            qsizetype stride) {
+    const char* from = bytes + pos;
+    for (qsizetype i = 0; i < count; ++i, from += 4, to += stride) *to = qFromLittleEndian<std::int32_t>(from);
+}
+
 [[gnu::noinline]] KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
     return platform::FromCp1252(QByteArrayView(bytes + pos, count));
 }
@@ -103,17 +116,15 @@ std::int32_t RecordReader::Long() {
     return LongAt(bytes_, at);
 }
 
-KAQ_UNTRACED void RecordReader::Integers(std::int16_t* first, qsizetype count, qsizetype stride) {
+void RecordReader::Integers(std::int16_t* first, qsizetype count, qsizetype stride) {
     if (!Take(2 * count)) return;
-    const char* p = bytes_ + pos_;
-    for (qsizetype i = 0; i < count; ++i, p += 2, first += stride) *first = qFromLittleEndian<std::int16_t>(p);
+    IntegersAt(bytes_, pos_, first, count, stride);
     pos_ += 2 * count;
 }
 
-KAQ_UNTRACED void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
+void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
     if (!Take(4 * count)) return;
-    const char* p = bytes_ + pos_;
-    for (qsizetype i = 0; i < count; ++i, p += 4, first += stride) *first = qFromLittleEndian<std::int32_t>(p);
+    LongsAt(bytes_, pos_, first, count, stride);
     pos_ += 4 * count;
 }
 

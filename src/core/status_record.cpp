@@ -37,7 +37,9 @@ struct Put {
         w.Longs(table[0].data() + column, static_cast<qsizetype>(table.size()), kHaltStride);
     }
     // A run of Integers in a row (a column of a table, every field of a bout) in one append.
-    void Integers(const std::int16_t* first, qsizetype count, qsizetype stride = 1) { w.Integers(first, count, stride); }
+    void Integers(const std::int16_t* first, qsizetype count, qsizetype stride = 1) {
+        w.Integers(first, count, stride);
+    }
     template <class... F>
     void IntegerRun(const F&... fields) {
         const std::int16_t values[] = {fields...};
