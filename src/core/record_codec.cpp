@@ -9,8 +9,32 @@
 namespace kaq {
 namespace {
 
-std::int32_t LongAt(const unsigned char* p) {
-    return qFromLittleEndian<std::int32_t>(p);
+// The reader's loads, at positions it has checked. They decide nothing; traced, every field
+// would hand the fuzzer the sanitizer's pointer-overflow compares of the address arithmetic.
+// Not inlined: inlined into a traced caller, they would be traced with it.
+[[gnu::noinline]] KAQ_UNTRACED std::int16_t IntegerAt(const char* bytes, qsizetype pos) {
+    return qFromLittleEndian<std::int16_t>(bytes + pos);
+}
+
+[[gnu::noinline]] KAQ_UNTRACED std::int32_t LongAt(const char* bytes, qsizetype pos) {
+    return qFromLittleEndian<std::int32_t>(bytes + pos);
+}
+
+// A block of `count` values spread to to[0], to[stride], ... (a column of a table).
+[[gnu::noinline]] KAQ_UNTRACED void IntegersAt(const char* bytes, qsizetype pos, std::int16_t* to, qsizetype count,
+                                               qsizetype stride) {
+    const char* from = bytes + pos;
+    for (qsizetype i = 0; i < count; ++i, from += 2, to += stride) *to = qFromLittleEndian<std::int16_t>(from);
+}
+
+[[gnu::noinline]] KAQ_UNTRACED void LongsAt(const char* bytes, qsizetype pos, std::int32_t* to, qsizetype count,
+                                            qsizetype stride) {
+    const char* from = bytes + pos;
+    for (qsizetype i = 0; i < count; ++i, from += 4, to += stride) *to = qFromLittleEndian<std::int32_t>(from);
+}
+
+[[gnu::noinline]] KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
+    return platform::FromCp1252(QByteArrayView(bytes + pos, count));
 }
 
 void PutLong(char* to, std::int32_t value) {
@@ -38,29 +62,41 @@ KAQ_UNTRACED void RecordWriter::Longs(const std::int32_t* first, qsizetype count
     for (qsizetype i = 0; i < count; ++i, to += 4, first += stride) qToLittleEndian<std::int32_t>(*first, to);
 }
 
+KAQ_UNTRACED void RecordWriter::Integers(const std::int16_t* first, qsizetype count, qsizetype stride) {
+    const qsizetype start = data_.size();
+    data_.resize(start + 2 * count);
+    char* to = data_.data() + start;
+    for (qsizetype i = 0; i < count; ++i, to += 2, first += stride) qToLittleEndian<std::int16_t>(*first, to);
+}
+
 void RecordWriter::Boolean(bool value) {
     Integer(value ? -1 : 0);
 }
 
 void RecordWriter::String(const QString& text) {
+    // Most texts of a record are empty: just the count.
+    if (text.isEmpty()) {
+        Integer(0);
+        return;
+    }
     // The text goes straight into the record behind its count, which is filled in after.
     const qsizetype countAt = data_.size();
     Integer(0);
     platform::AppendCp1252(data_, text);
     const qsizetype count = std::min<qsizetype>(data_.size() - countAt - 2, 32767);
     data_.truncate(countAt + 2 + count);
-    const auto v = static_cast<std::uint16_t>(count);
-    data_[countAt] = static_cast<char>(v & 0xFF);
-    data_[countAt + 1] = static_cast<char>(v >> 8);
+    qToLittleEndian<std::int16_t>(static_cast<std::int16_t>(count), data_.data() + countAt);
 }
 
 void RecordWriter::Bytes(const QByteArray& raw) {
     data_.append(raw);
 }
 
-bool RecordReader::Take(qsizetype count) {
-    if (!ok_ || count < 0 || data_.size() - pos_ < count) {
-        ok_ = false;
+inline bool RecordReader::Take(qsizetype count) {
+    // One compare: a negative count turns into a huge unsigned one, and a failed reader has
+    // nothing left.
+    if (static_cast<std::size_t>(count) > static_cast<std::size_t>(end_ - pos_)) {
+        Fail();
         return false;
     }
     return true;
@@ -68,22 +104,27 @@ bool RecordReader::Take(qsizetype count) {
 
 std::int16_t RecordReader::Integer() {
     if (!Take(2)) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    const qsizetype at = pos_;
     pos_ += 2;
-    return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+    return IntegerAt(bytes_, at);
 }
 
 std::int32_t RecordReader::Long() {
     if (!Take(4)) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+    const qsizetype at = pos_;
     pos_ += 4;
-    return LongAt(p);
+    return LongAt(bytes_, at);
 }
 
-KAQ_UNTRACED void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
+void RecordReader::Integers(std::int16_t* first, qsizetype count, qsizetype stride) {
+    if (!Take(2 * count)) return;
+    IntegersAt(bytes_, pos_, first, count, stride);
+    pos_ += 2 * count;
+}
+
+void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
     if (!Take(4 * count)) return;
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
-    for (qsizetype i = 0; i < count; ++i, p += 4, first += stride) *first = qFromLittleEndian<std::int32_t>(p);
+    LongsAt(bytes_, pos_, first, count, stride);
     pos_ += 4 * count;
 }
 
@@ -92,12 +133,13 @@ bool RecordReader::Boolean() {
 }
 
 QString RecordReader::String() {
+    // A failed reader gives a count of 0 and so the empty text; most texts of a record are empty.
     const std::int16_t count = Integer();
-    if (!ok_) return {};
+    if (count == 0) return {};
     if (!Take(count)) return {};
-    const QString text = platform::FromCp1252(QByteArrayView(data_).sliced(pos_, count));
+    const qsizetype at = pos_;
     pos_ += count;
-    return text;
+    return TextAt(bytes_, at, count);
 }
 
 QByteArray RecordReader::Bytes(int count) {

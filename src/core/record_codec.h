@@ -15,10 +15,14 @@ public:
     void Long(std::int32_t value);
     // `count` Longs taken from first[0], first[stride], ... in one append.
     void Longs(const std::int32_t* first, qsizetype count, qsizetype stride = 1);
+    // The same for Integers.
+    void Integers(const std::int16_t* first, qsizetype count, qsizetype stride = 1);
     void Boolean(bool value);
     // A text longer than 32767 bytes is cut there: the count must stay a positive Integer.
     void String(const QString& text);
     void Bytes(const QByteArray& raw);
+    // Room for a record of about this size, allocated once instead of growing field by field.
+    void Reserve(qsizetype bytes) { data_.reserve(bytes); }
 
     const QByteArray& data() const { return data_; }
 
@@ -31,13 +35,15 @@ private:
 // codec reads a whole record and then rejects it at once.
 class RecordReader {
 public:
-    explicit RecordReader(const QByteArray& data) : data_(data) {}
+    explicit RecordReader(const QByteArray& data) : data_(data), bytes_(data.constData()) {}
 
     std::int16_t Integer();
     std::int32_t Long();
     // `count` Longs in a row with one check of the length, stored at first[0], first[stride], ...
     // (a column of a table). A block that runs past the end fails the reader and stores nothing.
     void Longs(std::int32_t* first, qsizetype count, qsizetype stride = 1);
+    // The same for Integers.
+    void Integers(std::int16_t* first, qsizetype count, qsizetype stride = 1);
     // Any non-zero Integer reads as true.
     bool Boolean();
     QString String();
@@ -46,13 +52,20 @@ public:
     bool ok() const { return ok_; }
     bool atEnd() const { return pos_ == data_.size(); }
     qsizetype position() const { return pos_; }
-    void Fail() { ok_ = false; }
+    // Closes the window as well: every later read then finds nothing left, so a read checks only
+    // its length.
+    void Fail() {
+        ok_ = false;
+        end_ = pos_;
+    }
 
 private:
     bool Take(qsizetype count);
 
     const QByteArray& data_;
+    const char* bytes_;
     qsizetype pos_ = 0;
+    qsizetype end_ = data_.size();  // what may still be read; pos_ once the reader failed
     bool ok_ = true;
 };
 

@@ -11,9 +11,21 @@ namespace {
 // The rows of the halt history lie one after another, so a column steps a row's width.
 constexpr qsizetype kHaltStride = std::tuple_size_v<HaltHistoryTable::value_type>;
 static_assert(sizeof(HaltHistoryTable) == sizeof(std::int32_t) * kHaltStride * std::tuple_size_v<HaltHistoryTable>);
+// The same for the pool's bout order and the best-of-3 scores, written column by column too.
+using PoolOrderTable = decltype(PoolData::PoolBoutOrder);
+constexpr qsizetype kOrderStride = std::tuple_size_v<PoolOrderTable::value_type>;
+static_assert(sizeof(PoolOrderTable) == sizeof(std::int16_t) * kOrderStride * std::tuple_size_v<PoolOrderTable>);
+using BestOf3ScoreTable = decltype(DEData::BestOf3Scores);
+constexpr qsizetype kScoreStride = std::tuple_size_v<BestOf3ScoreTable::value_type>;
+static_assert(sizeof(BestOf3ScoreTable) == sizeof(std::int16_t) * kScoreStride * std::tuple_size_v<BestOf3ScoreTable>);
 
 // One field list per record serves both directions: Put writes each field, Get reads it back.
+// A status file is some 13 to 16 KB, most of it the halt history; a record alone a few hundred bytes.
+constexpr qsizetype kFileBytes = 16 * 1024;
+constexpr qsizetype kRecordBytes = 512;
+
 struct Put {
+    explicit Put(qsizetype expected) { w.Reserve(expected); }
     RecordWriter w;
     void I(const std::int16_t& v) { w.Integer(v); }
     // An enumerator is stored as the Integer it stands for.
@@ -23,6 +35,15 @@ struct Put {
     void L(const std::int32_t& v) { w.Long(v); }
     void LongColumn(const HaltHistoryTable& table, std::size_t column) {
         w.Longs(table[0].data() + column, static_cast<qsizetype>(table.size()), kHaltStride);
+    }
+    // A run of Integers in a row (a column of a table, every field of a bout) in one append.
+    void Integers(const std::int16_t* first, qsizetype count, qsizetype stride = 1) {
+        w.Integers(first, count, stride);
+    }
+    template <class... F>
+    void IntegerRun(const F&... fields) {
+        const std::int16_t values[] = {fields...};
+        w.Integers(values, sizeof...(F));
     }
     void B(const bool& v) { w.Boolean(v); }
     void S(const QString& v) { w.String(v); }
@@ -41,6 +62,15 @@ struct Get {
     void L(std::int32_t& v) { v = r.Long(); }
     void LongColumn(HaltHistoryTable& table, std::size_t column) {
         r.Longs(table[0].data() + column, static_cast<qsizetype>(table.size()), kHaltStride);
+    }
+    // Read with one check of the length; a short block fails the reader and leaves 0 in the fields.
+    void Integers(std::int16_t* first, qsizetype count, qsizetype stride = 1) { r.Integers(first, count, stride); }
+    template <class... F>
+    void IntegerRun(F&... fields) {
+        std::int16_t values[sizeof...(F)] = {};
+        r.Integers(values, sizeof...(F));
+        const std::int16_t* v = values;
+        ((fields = *v++), ...);
     }
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {
@@ -205,8 +235,7 @@ void FencerFields(IO& io, FencerRecord& f) {
     io.S(f.ClubName);
     io.S(f.ClubAbbrev);
     io.S(f.FTText2);
-    io.I(f.Withdrawn);
-    io.I(f.BlackCard);
+    io.IntegerRun(f.Withdrawn, f.BlackCard);
     io.S(f.FTFencerID);
     io.I(f.FTFlag);
 }
@@ -227,40 +256,26 @@ void CyranoFields(IO& io, CyranoRecord& c) {
 
 template <class IO>
 void PoolFields(IO& io, PoolData& p) {
-    for (PoolBoutRecord& b : p.BoutResults) {
-        io.I(b.BoutNumber);
-        io.I(b.LeftFencer);
-        io.I(b.RightFencer);
-        io.I(b.LeftScore);
-        io.I(b.RightScore);
-        io.I(b.LeftWon);
-        io.I(b.RightWon);
-    }
-    for (int column = 0; column < 4; ++column)
-        for (auto& row : p.PoolBoutOrder) io.I(row[column]);
+    for (PoolBoutRecord& b : p.BoutResults)
+        io.IntegerRun(b.BoutNumber, b.LeftFencer, b.RightFencer, b.LeftScore, b.RightScore, b.LeftWon, b.RightWon);
+    for (qsizetype column = 0; column < kOrderStride; ++column)
+        io.Integers(p.PoolBoutOrder[0].data() + column, std::ssize(p.PoolBoutOrder), kOrderStride);
 }
 
 template <class IO>
 void DEFields(IO& io, DEData& d) {
-    for (DEBoutRecord& b : d.DE8Bouts)
-        for (std::int16_t& v : b.Fields) io.I(v);
-    for (DEBoutRecord& b : d.DE16Bouts)
-        for (std::int16_t& v : b.Fields) io.I(v);
-    for (int column = 0; column < 3; ++column)
-        for (auto& row : d.BestOf3Scores) io.I(row[column]);
+    for (DEBoutRecord& b : d.DE8Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
+    for (DEBoutRecord& b : d.DE16Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
+    for (qsizetype column = 0; column < kScoreStride; ++column)
+        io.Integers(d.BestOf3Scores[0].data() + column, std::ssize(d.BestOf3Scores), kScoreStride);
 }
 
 template <class IO>
 void TeamBoutFields(IO& io, TeamBoutRecord& t) {
-    io.I(t.BoutNumber);
-    io.I(t.FencerB);
-    io.I(t.FencerA);
-    io.I(t.ScoreA);
-    io.I(t.ScoreB);
+    io.IntegerRun(t.BoutNumber, t.FencerB, t.FencerA, t.ScoreA, t.ScoreB);
     io.S(t.FencerNameB);
     io.S(t.FencerNameA);
-    io.I(t.WonA);
-    io.I(t.WonB);
+    io.IntegerRun(t.WonA, t.WonB);
 }
 
 constexpr int kRelayPairs = 9;
@@ -363,22 +378,24 @@ void ReadHead(Get& in, StatusFileContent& c) {
     for (FencerRecord& f : c.Fencers) FencerFields(in, f);
 }
 
-std::optional<StatusFileContent> Finish(Get& in, StatusFileContent&& c, QString* why) {
-    if (in.ok()) return std::move(c);
+// The content is read straight into the optional that is returned, so a file of some 20 KB in
+// memory is not moved once more on its way out.
+void Finish(Get& in, std::optional<StatusFileContent>& c, QString* why) {
+    if (in.ok()) return;
+    c.reset();
     if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before its content is complete") : in.bad;
-    return std::nullopt;
 }
 
 }  // namespace
 
 QByteArray EncodeStatusRecord(const StatusRecord& record) {
-    Put out;
+    Put out(kRecordBytes);
     StatusFields(out, const_cast<StatusRecord&>(record));
     return out.w.data();
 }
 
 QByteArray EncodeStatusFile(const StatusFileContent& content) {
-    Put out;
+    Put out(kFileBytes);
     WriteHead(out, content);
     // The reader takes at most 121 matches; writing more would make the whole file unreadable.
     const auto count =
@@ -390,7 +407,7 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
 }
 
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
-    Put out;
+    Put out(kFileBytes);
     WriteHead(out, content);
     WriteModeBlock(out, content);
     return out.w.data();
@@ -398,33 +415,35 @@ QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
 
 std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
     Get in(bytes);
-    StatusFileContent c;
+    std::optional<StatusFileContent> content(std::in_place);
+    StatusFileContent& c = *content;
     ReadHead(in, c);
     std::int32_t count = 0;
     in.L(count);
     if (in.ok()) in.Range("the match count", count, -1, kMaxCyranoIndex);
     c.CyranoMatches.clear();
-    for (std::int32_t i = 0; in.ok() && i <= count; ++i) {
-        CyranoRecord match;
-        CyranoFields(in, match);
-        c.CyranoMatches.push_back(std::move(match));
-    }
+    // Room for every match at once, each read in place: a match is 39 texts to move otherwise.
+    if (in.ok()) c.CyranoMatches.reserve(static_cast<std::size_t>(count) + 1);
+    for (std::int32_t i = 0; in.ok() && i <= count; ++i) CyranoFields(in, c.CyranoMatches.emplace_back());
     c.CyranoMatchesRead = count >= 0;
     ReadModeBlock(in, c);
-    return Finish(in, std::move(c), why);
+    Finish(in, content, why);
+    return content;
 }
 
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
     Get in(bytes);
-    StatusFileContent c;
+    std::optional<StatusFileContent> content(std::in_place);
+    StatusFileContent& c = *content;
     ReadHead(in, c);
     c.CyranoMatchesRead = false;
     ReadModeBlock(in, c);
-    return Finish(in, std::move(c), why);
+    Finish(in, content, why);
+    return content;
 }
 
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
-    Put out;
+    Put out(kRecordBytes);
     BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
     return out.w.data();
 }

@@ -29,6 +29,19 @@ char ByteFor(char32_t c) {
     return '?';
 }
 
+// Copies the leading units that are their own byte (ASCII and the Latin-1 upper half: most
+// texts whole) and says how many; the rest goes through the traced loop, character by character.
+// Not inlined, or it would be traced with its caller.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype CopyOwnBytes(const char16_t* from, qsizetype n, char* to) {
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t unit = from[i];
+        if (unit >= 0x80 && (unit < 0xA0 || unit > 0xFF)) break;
+        to[i] = static_cast<char>(unit);
+    }
+    return i;
+}
+
 }  // namespace
 
 KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
@@ -36,8 +49,12 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     // An empty text stays the shared empty string: writing into it would allocate one.
     if (bytes.isEmpty()) return text;
+    // Raw pointers throughout: the array's and the view's accessors are functions of their own
+    // that the fuzzer would still trace, once per byte.
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    for (const char b : bytes) *to++ = kCharOfByte[static_cast<unsigned char>(b)];
+    const char16_t* table = kCharOfByte.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (const auto* end = from + bytes.size(); from != end; ++from) *to++ = table[*from];
     return text;
 }
 
@@ -52,7 +69,9 @@ void AppendCp1252(QByteArray& out, QStringView text) {
     out.resize(start + text.size());
     char* to = out.data() + start;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype direct = CopyOwnBytes(text.utf16(), n, to);
+    to += direct;
+    for (qsizetype i = direct; i < n; ++i) {
         const char16_t unit = text[i].unicode();
         // A character beyond the 16-bit plane is one character with no byte.
         if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {

@@ -75,6 +75,8 @@ TEST(RecordCodec, ABadCountOrAShortFileFailsTheWholeRead) {
         r.Long();
         EXPECT_FALSE(r.ok()) << c.name;
         EXPECT_EQ(r.Integer(), 0) << c.name << ": reads after a failure give nothing";
+        EXPECT_EQ(r.String(), QString()) << c.name;
+        EXPECT_FALSE(r.ok()) << c.name;
     }
 }
 
@@ -100,6 +102,31 @@ TEST(RecordCodec, ABlockOfLongsReadsInOrderOrFailsWhole) {
             EXPECT_TRUE(r.ok());
         } else {
             EXPECT_EQ(got, (std::vector<std::int32_t>(8, 99))) << "a short block stores nothing";
+            EXPECT_FALSE(r.ok());
+        }
+    }
+}
+
+TEST(RecordCodec, ABlockOfIntegersReadsInOrderOrFailsWhole) {
+    RecordWriter w;
+    for (std::int16_t v : {1, -2, 32767, -32768}) w.Integer(v);
+    w.Long(7);
+    const std::int16_t column[8] = {1, 5, -2, 5, 32767, 5, -32768, 5};
+    RecordWriter block;
+    block.Integers(column, 4, 2);
+    block.Long(7);
+    EXPECT_EQ(block.data(), w.data());
+    for (const bool whole : {true, false}) {
+        const QByteArray bytes = whole ? w.data() : w.data().left(7);
+        RecordReader r(bytes);
+        std::vector<std::int16_t> got(8, 99);
+        r.Integers(got.data(), 4, 2);
+        if (whole) {
+            EXPECT_EQ(got, (std::vector<std::int16_t>{1, 99, -2, 99, 32767, 99, -32768, 99}));
+            EXPECT_EQ(r.Long(), 7);
+            EXPECT_TRUE(r.ok());
+        } else {
+            EXPECT_EQ(got, (std::vector<std::int16_t>(8, 99))) << "a short block stores nothing";
             EXPECT_FALSE(r.ok());
         }
     }
