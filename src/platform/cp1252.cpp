@@ -37,7 +37,9 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     // An empty text stays the shared empty string: writing into it would allocate one.
     if (bytes.isEmpty()) return text;
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    for (const char b : bytes) *to++ = kCharOfByte[static_cast<unsigned char>(b)];
+    // Through a plain pointer: the array's checked operator[] is traced when not inlined.
+    const char16_t* const table = kCharOfByte.data();
+    for (const char b : bytes) *to++ = table[static_cast<unsigned char>(b)];
     return text;
 }
 
