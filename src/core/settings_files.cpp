@@ -214,11 +214,16 @@ QByteArray WriteSoundSettings(const SoundSettingsFile& s) {
 }
 
 QStringList ParseStripNames(const QByteArray& bytes) {
-    QStringList names;
-    for (const QString& item : ReadItems(bytes)) {
-        QString name = item.trimmed();
-        if (!name.isEmpty()) names.append(std::move(name));
+    // The items are trimmed and the empty ones closed up in the list that holds them.
+    QStringList names = ReadItems(bytes);
+    QString* const all = names.data();
+    const qsizetype count = names.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        QString name = std::move(all[i]).trimmed();
+        if (!name.isEmpty()) all[kept++] = std::move(name);
     }
+    names.resize(kept);
     return names;
 }
 
