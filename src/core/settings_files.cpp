@@ -23,6 +23,12 @@ KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
     return p;
 }
 
+// The next double quote from `p`, or n. Untraced for the same reason.
+KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != u'"') ++p;
+    return p;
+}
+
 // How many items the text can hold at most: one more than its separators. The list is sized
 // once rather than grown item by item.
 KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
@@ -92,11 +98,16 @@ bool IsLegacySoundLayout(const QStringList& items) {
 }  // namespace
 
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
-    const QString text = platform::FromCp1252(bytes);
-    // The characters are walked through a plain pointer: every byte of the file passes here.
-    const char16_t* const t = reinterpret_cast<const char16_t*>(text.constData());
-    const QStringView all(text);
     QStringList items;
+    ReadItems(platform::FromCp1252(bytes), items, limit);
+    return items;
+}
+
+void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
+    items.clear();
+    // The characters are walked through a plain pointer, and items are cut from it as views:
+    // every character of the file passes here.
+    const char16_t* const t = text.utf16();
     qsizetype p = 0;
     const qsizetype n = text.size();
     items.reserve(limit >= 0 ? std::min(limit, MostItems(t, n)) : MostItems(t, n));
@@ -118,13 +129,12 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
             QString item;
             ++p;
             while (p < n) {
-                const qsizetype quote = all.indexOf(u'"', p);
-                if (quote < 0) {
-                    item += all.mid(p);
+                const qsizetype quote = QuoteAt(t, p, n);
+                item.append(reinterpret_cast<const QChar*>(t + p), quote - p);
+                if (quote == n) {
                     p = n;
                     break;
                 }
-                item += all.mid(p, quote - p);
                 if (quote + 1 < n && t[quote + 1] == u'"') {
                     item += u'"';
                     p = quote + 2;
@@ -139,13 +149,12 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
         } else {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            items.append(all.mid(start, p - start).trimmed().toString());
+            items.append(QStringView(t + start, p - start).trimmed().toString());
         }
         afterComma = p < n && t[p] == u',';
         if (afterComma) ++p;
     }
     if (afterComma && !full()) items.append(QString());
-    return items;
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
