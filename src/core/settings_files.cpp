@@ -37,6 +37,12 @@ KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
     return separators + 1;
 }
 
+// Puts an item at the end of the list, which has room for it. Untraced and flattened: the
+// list's own checks (room, sharing) are inlined here and teach the fuzzer nothing per item.
+KAQ_UNTRACED_FLAT void AppendItem(QStringList& items, QString&& item) {
+    items.append(std::move(item));
+}
+
 std::optional<int> WholeNumber(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -118,7 +124,7 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         if (p >= n) break;
         if (IsLineEnd(t[p])) {
             // "a," at the end of a line still holds an empty last item.
-            if (afterComma) items.append(QString());
+            if (afterComma) AppendItem(items, QString());
             afterComma = false;
             ++p;
             continue;
@@ -145,16 +151,16 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
             }
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
-            items.append(std::move(item));
+            AppendItem(items, std::move(item));
         } else {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            items.append(QStringView(t + start, p - start).trimmed().toString());
+            AppendItem(items, QStringView(t + start, p - start).trimmed().toString());
         }
         afterComma = p < n && t[p] == u',';
         if (afterComma) ++p;
     }
-    if (afterComma && !full()) items.append(QString());
+    if (afterComma && !full()) AppendItem(items, QString());
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
