@@ -9,38 +9,33 @@
 namespace kaq {
 namespace {
 
-bool IsLineEnd(QChar c) {
-    return c == '\r' || c == '\n';
-}
-bool IsBlank(QChar c) {
-    return c == ' ' || c == '\t';
+// The scans below are kept out of line: inlined into a traced caller they would be traced.
+
+// The first character from `p` that is not a blank, or n. Untraced: a scan for two characters.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype BlanksEnd(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && (t[p] == u' ' || t[p] == u'\t')) ++p;
+    return p;
 }
 
 // The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
 // that only looks for three separators teaches the fuzzer nothing per character.
-KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
+[[gnu::noinline]] KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
     return p;
 }
 
 // The next double quote from `p`, or n. Untraced for the same reason.
-KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
+[[gnu::noinline]] KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u'"') ++p;
     return p;
 }
 
 // How many items the text can hold at most: one more than its separators. The list is sized
 // once rather than grown item by item.
-KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
+[[gnu::noinline]] KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
     qsizetype separators = 0;
     for (qsizetype p = 0; p < n; ++p) separators += t[p] == u',' || t[p] == u'\r' || t[p] == u'\n';
     return separators + 1;
-}
-
-// Puts an item at the end of the list, which has room for it. Untraced and flattened: the
-// list's own checks (room, sharing) are inlined here and teach the fuzzer nothing per item.
-KAQ_UNTRACED_FLAT void AppendItem(QStringList& items, QString&& item) {
-    items.append(std::move(item));
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -110,29 +105,35 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
 }
 
 void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
-    items.clear();
     // The characters are walked through a plain pointer, and items are cut from it as views:
     // every character of the file passes here.
     const char16_t* const t = text.utf16();
-    qsizetype p = 0;
     const qsizetype n = text.size();
-    items.reserve(limit >= 0 ? std::min(limit, MostItems(t, n)) : MostItems(t, n));
+    // The list is sized once to the most items the text can hold, filled through a plain
+    // pointer and cut to what was read: appending item by item ran the list's checks each time.
+    const qsizetype most = MostItems(t, n);
+    const qsizetype room = limit >= 0 ? std::min(limit, most) : most;
+    items.clear();
+    items.resize(room);
+    QString* const out = items.data();
+    qsizetype count = 0;
+    qsizetype p = 0;
     bool afterComma = false;
-    const auto full = [&] { return limit >= 0 && items.size() >= limit; };
-    while (p < n && !full()) {
-        while (p < n && IsBlank(t[p])) ++p;
+    while (p < n && count < room) {
+        p = BlanksEnd(t, p, n);
         if (p >= n) break;
-        if (IsLineEnd(t[p])) {
-            // "a," at the end of a line still holds an empty last item.
-            if (afterComma) AppendItem(items, QString());
+        switch (t[p]) {
+        case u'\r':
+        case u'\n':
+            // "a," at the end of a line still holds an empty last item (the slot is empty).
+            if (afterComma) ++count;
             afterComma = false;
             ++p;
             continue;
-        }
-        if (t[p] == u'"') {
+        case u'"': {
             // Inside the quotes a doubled quote stands for one quote of the text; the runs
             // between quotes are taken whole.
-            QString item;
+            QString& item = out[count++];
             ++p;
             while (p < n) {
                 const qsizetype quote = QuoteAt(t, p, n);
@@ -151,16 +152,20 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
             }
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
-            AppendItem(items, std::move(item));
-        } else {
+            break;
+        }
+        default: {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            AppendItem(items, QStringView(t + start, p - start).trimmed().toString());
+            out[count++] = QStringView(t + start, p - start).trimmed().toString();
+            break;
+        }
         }
         afterComma = p < n && t[p] == u',';
         if (afterComma) ++p;
     }
-    if (afterComma && !full()) AppendItem(items, QString());
+    if (afterComma && count < room) ++count;
+    items.resize(count);
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
