@@ -160,8 +160,9 @@ std::optional<int> PodStripNumber(const QString& stripName) {
 namespace {
 
 // The place of `name` among `names`, letter case not told apart; the count when absent.
-// Untraced: a scan of a list whose names Qt compares whole teaches the fuzzer nothing.
-KAQ_UNTRACED qsizetype PlaceOfStripName(const QString& name, const QStringList& names) {
+// Untraced (and out of line, where the tracing would come back): a scan of a list whose
+// names Qt compares whole teaches the fuzzer nothing.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype PlaceOfStripName(const QString& name, const QStringList& names) {
     const QString* const all = names.constData();
     const qsizetype count = names.size();
     for (qsizetype i = 0; i < count; ++i)
