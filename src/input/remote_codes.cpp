@@ -42,16 +42,19 @@ RemoteCodeTables& RemoteCodes() {
 }
 
 void ReadRemoteCodes(const QByteArray& text) {
-    auto& rows = RemoteCodes().ScoringRemoteCodes;
+    // Rows and items through plain pointers: the containers' checked access is traced where
+    // not inlined.
+    std::array<QString, 2>* const rows = RemoteCodes().ScoringRemoteCodes.data();
     const QStringList items = ReadItems(text);
+    const QString* const item = items.constData();
     for (int row = 0; row < kRemoteCodeRows; ++row) {
         const qsizetype at = 2 * static_cast<qsizetype>(row);
         if (at + 1 >= items.size()) break;
         int code = 0;
         // A row whose command is not a key code would dispatch nonsense: leave it empty.
-        if (!ValidCommand(items[at + 1], &code)) continue;
-        rows[row][0] = items[at];
-        rows[row][1] = QString::number(code);
+        if (!ValidCommand(item[at + 1], &code)) continue;
+        std::get<0>(rows[row]) = item[at];
+        std::get<1>(rows[row]) = QString::number(code);
     }
 }
 
