@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
@@ -75,10 +77,29 @@ private:
     qsizetype next_ = 0;
 };
 
-QByteArray Quoted(const QString& text) {
-    QString clean = text;
-    clean.remove('"');
-    return '"' + platform::ToCp1252(clean) + '"';
+// The writers build their file in one buffer, each item appended in place.
+void AppendNumber(QByteArray& out, int value) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr - digits);
+}
+
+void AppendNumberLine(QByteArray& out, int value) {
+    AppendNumber(out, value);
+    out += "\r\n";
+}
+
+// A text in double quotes, any quote of its own dropped.
+void AppendQuotedLine(QByteArray& out, const QString& text) {
+    out += '"';
+    if (text.contains(u'"')) {
+        QString clean = text;
+        clean.remove(u'"');
+        platform::AppendCp1252(out, clean);
+    } else {
+        platform::AppendCp1252(out, text);
+    }
+    out += "\"\r\n";
 }
 
 // The older sound layout as the program wrote it: eleven names of wave files (one more after the
@@ -219,17 +240,17 @@ std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
 
 QByteArray WriteSoundSettings(const SoundSettingsFile& s) {
     QByteArray out;
-    auto line = [&out](const QByteArray& item) { out += item + "\r\n"; };
-    line(QByteArray::number(kSoundSlots));
-    for (const QString& name : s.SoundFiles) line(Quoted(name));
-    line(QByteArray::number(s.VolumeLevel.value_or(7)));
-    line(QByteArray::number(s.AutoMute.value_or(0)));
-    line(Quoted(s.LptPort ? QString::number(*s.LptPort, 16).toUpper() : QStringLiteral("378")));
-    line(QByteArray::number(s.ReplayComPort.value_or(1)));
-    line(QByteArray::number(s.ReplayOn.value_or(0)));
-    line(Quoted(s.ReplayUseCommPort.value_or(true) ? QStringLiteral("True") : QStringLiteral("False")));
-    line(Quoted(s.ReplayUseUdp.value_or(false) ? QStringLiteral("True") : QStringLiteral("False")));
-    line(QByteArray::number(s.ReplayUdpPort.value_or(50101)));
+    out.reserve(512);
+    AppendNumberLine(out, kSoundSlots);
+    for (const QString& name : s.SoundFiles) AppendQuotedLine(out, name);
+    AppendNumberLine(out, s.VolumeLevel.value_or(7));
+    AppendNumberLine(out, s.AutoMute.value_or(0));
+    AppendQuotedLine(out, s.LptPort ? QString::number(*s.LptPort, 16).toUpper() : QStringLiteral("378"));
+    AppendNumberLine(out, s.ReplayComPort.value_or(1));
+    AppendNumberLine(out, s.ReplayOn.value_or(0));
+    AppendQuotedLine(out, s.ReplayUseCommPort.value_or(true) ? QStringLiteral("True") : QStringLiteral("False"));
+    AppendQuotedLine(out, s.ReplayUseUdp.value_or(false) ? QStringLiteral("True") : QStringLiteral("False"));
+    AppendNumberLine(out, s.ReplayUdpPort.value_or(50101));
     return out;
 }
 
@@ -269,11 +290,15 @@ FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
 
 QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings) {
     QByteArray bytes;
+    bytes.reserve(256);
     for (const auto& box :
-         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch})
-        bytes += Quoted(QString::number(box.value_or(0))) + "\r\n";
-    for (const auto& text : {settings.LocalLAN, settings.WebFTP, settings.FtpUser, settings.FtpPassword})
-        bytes += Quoted(text.value_or(QString())) + "\r\n";
+         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch}) {
+        bytes += '"';
+        AppendNumber(bytes, box.value_or(0));
+        bytes += "\"\r\n";
+    }
+    for (const auto* text : {&settings.LocalLAN, &settings.WebFTP, &settings.FtpUser, &settings.FtpPassword})
+        AppendQuotedLine(bytes, text->value_or(QString()));
     return bytes;
 }
 
