@@ -32,11 +32,13 @@ namespace {
     return p;
 }
 
-// How many items the text can hold at most: one more than its separators. The list is sized
-// once rather than grown item by item.
+// How many items the text can hold at most: one more than its separators, a CR LF counted
+// once (its LF never ends an item nor holds one). The list is sized once rather than grown item
+// by item.
 [[gnu::noinline]] KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
     qsizetype separators = 0;
-    for (qsizetype p = 0; p < n; ++p) separators += t[p] == u',' || t[p] == u'\r' || t[p] == u'\n';
+    for (qsizetype p = 0; p < n; ++p)
+        separators += t[p] == u',' || t[p] == u'\r' || (t[p] == u'\n' && (p == 0 || t[p - 1] != u'\r'));
     return separators + 1;
 }
 
