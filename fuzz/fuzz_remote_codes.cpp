@@ -3,7 +3,6 @@
 #include <array>
 
 #include "input/key_poll.h"
-
 #include "platform/untraced.h"
 
 // Back to an empty table, as `tables = {}` would, but each cell emptied by Qt itself: the
