@@ -26,7 +26,9 @@ void ForEachCsvLine(const QByteArray& bytes, Take&& take) {
         qsizetype length = end - start;
         if (length > 0 && all[end - 1] == u'\r') --length;
         ReadItems(all.sliced(start, length), fields);
-        for (QString& field : fields) field = std::move(field).trimmed();
+        // Through a plain pointer: the list's own access checks are traced where not inlined.
+        QString* const field = fields.data();
+        for (qsizetype i = 0, count = fields.size(); i < count; ++i) field[i] = std::move(field[i]).trimmed();
         if (!take(std::as_const(fields))) return;
         start = end + 1;
     }
@@ -38,7 +40,7 @@ std::size_t MostRows(const QByteArray& bytes, int room) {
 }
 
 QString Field(const QStringList& fields, int index) {
-    return index < fields.size() ? fields[index] : QString();
+    return index < fields.size() ? fields.constData()[index] : QString();
 }
 
 }  // namespace
