@@ -3,6 +3,18 @@
 #include <array>
 
 #include "input/key_poll.h"
+#include "platform/untraced.h"
+
+// Back to an empty table, as `tables = {}` would, but each cell emptied by Qt itself: the
+// assignment of the whole table traced a compare per cell.
+[[gnu::noinline]] KAQ_UNTRACED static void EmptyTables(kaq::input::RemoteCodeTables& tables) {
+    for (auto& row : tables.ScoringRemoteCodes) {
+        std::get<0>(row).clear();
+        std::get<1>(row).clear();
+    }
+    tables.ScoringRemoteCodesLoaded = false;
+    tables.ReplayRemoteCodesLoaded = false;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A table row may inject a key, which goes through the application's focus.
@@ -12,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QApplication app(argc, argv);
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     auto& tables = kaq::input::RemoteCodes();
-    tables = {};
+    EmptyTables(tables);
     kaq::input::ReadRemoteCodes(bytes);
     tables.ScoringRemoteCodesLoaded = true;
     // Whatever the table holds, a look-up answers a key code or nothing.

@@ -70,19 +70,21 @@ std::optional<CompetitorList> DecodeCompetitorList(const QByteArray& bytes, QStr
                        .arg(kListFields);
         return std::nullopt;
     }
+    // Through a plain pointer: the list's checked access is traced where not inlined.
+    const QString* const item = items.constData();
     for (qsizetype i = 0; i < kListFields; ++i) {
-        if (items[i].size() > kLongestField) {
-            if (why) *why = QStringLiteral("field %1 is %2 characters long").arg(i + 1).arg(items[i].size());
+        if (item[i].size() > kLongestField) {
+            if (why) *why = QStringLiteral("field %1 is %2 characters long").arg(i + 1).arg(item[i].size());
             return std::nullopt;
         }
     }
     CompetitorList list;
     qsizetype next = 0;
     for (ListSlot& slot : list.Slots)
-        for (QString* field : Fields(slot)) *field = items[next++];
-    if (next < items.size()) list.EventType = EventTypeOf(items[next++]);
+        for (QString* field : Fields(slot)) *field = item[next++];
+    if (next < items.size()) list.EventType = EventTypeOf(item[next++]);
     if (list.EventType == BoutType::TeamNineBouts && next < items.size())
-        list.FenceAll9 = items[next].trimmed() == QStringLiteral("1");
+        list.FenceAll9 = item[next].trimmed() == QStringLiteral("1");
     return list;
 }
 

@@ -1,33 +1,46 @@
 #include "competition/lookup_lists.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
+#include "platform/cp1252.h"
 
 namespace kaq::competition {
 namespace {
 
 // Hands the fields of each line, in order, to take() until it returns false: a list stops
 // reading where its table is full. A line is read on its own, so a line with fewer or more
-// fields than the header announces never moves the fields of the lines after it.
+// fields than the header announces never moves the fields of the lines after it. The file is
+// decoded once and one list of fields serves every line.
 template <class Take>
 void ForEachCsvLine(const QByteArray& bytes, Take&& take) {
-    for (qsizetype start = 0; start <= bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
+    const QString text = platform::FromCp1252(bytes);
+    const QStringView all(text);
+    QStringList fields;
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0) end = all.size();
         qsizetype length = end - start;
-        if (length > 0 && bytes[end - 1] == '\r') --length;
-        QStringList fields = ReadItems(QByteArray::fromRawData(bytes.constData() + start, length));
-        for (QString& field : fields) field = field.trimmed();
-        if (!take(std::move(fields))) return;
+        if (length > 0 && all[end - 1] == u'\r') --length;
+        ReadItems(all.sliced(start, length), fields);
+        // Through a plain pointer: the list's own access checks are traced where not inlined.
+        QString* const field = fields.data();
+        for (qsizetype i = 0, count = fields.size(); i < count; ++i) field[i] = std::move(field[i]).trimmed();
+        if (!take(std::as_const(fields))) return;
         start = end + 1;
     }
 }
 
+// How many rows a file of `bytes` can give at most: one a line, and no more than the table holds.
+std::size_t MostRows(const QByteArray& bytes, int room) {
+    return static_cast<std::size_t>(std::min<qsizetype>(bytes.count('\n') + 1, room));
+}
+
 QString Field(const QStringList& fields, int index) {
-    return index < fields.size() ? fields[index] : QString();
+    return index < fields.size() ? fields.constData()[index] : QString();
 }
 
 }  // namespace
@@ -35,8 +48,9 @@ QString Field(const QStringList& fields, int index) {
 // The first line of the names and clubs lists is their header; a blank line holds nobody.
 std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
     std::vector<NameRecord> names;
+    names.reserve(MostRows(bytes, kNameRoom));
     bool header = true;
-    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+    ForEachCsvLine(bytes, [&](const QStringList& fields) {
         if (std::exchange(header, false) || fields.isEmpty()) return true;
         NameRecord name{Field(fields, 0), Field(fields, 1), Field(fields, 2)};
         if (name.LastName.isEmpty()) return false;
@@ -48,8 +62,9 @@ std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
 
 std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
     std::vector<ClubRecord> clubs;
+    clubs.reserve(MostRows(bytes, kClubRoom));
     bool header = true;
-    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+    ForEachCsvLine(bytes, [&](const QStringList& fields) {
         if (std::exchange(header, false) || fields.isEmpty()) return true;
         clubs.push_back({Field(fields, 0), Field(fields, 1)});
         return clubs.size() < static_cast<std::size_t>(kClubRoom);
@@ -59,7 +74,8 @@ std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
 
 std::vector<CountryRecord> ParseCountries(const QByteArray& bytes) {
     std::vector<CountryRecord> countries;
-    ForEachCsvLine(bytes, [&](QStringList&& fields) {
+    countries.reserve(MostRows(bytes, kCountryRoom));
+    ForEachCsvLine(bytes, [&](const QStringList& fields) {
         if (fields.isEmpty()) return true;
         countries.push_back({Field(fields, 0), Field(fields, 1), Field(fields, 2)});
         return countries.size() < static_cast<std::size_t>(kCountryRoom);

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "core/tournament_link.h"
-
 namespace kaq::competition {
 namespace {
 
@@ -116,12 +114,6 @@ QString FormatFencerName(QString& name, FencerRecord* fencer, const NameOptions&
     CapitaliseAfterFirst(display, '-');
     CapitaliseAfterFirst(display, ' ');
     return display.left(kDisplayNameLength);
-}
-
-QString FormatFencerName(QString& name, int fencer) {
-    auto& fencers = Competition().Fencers;
-    FencerRecord* record = fencer >= 0 && fencer < static_cast<int>(fencers.size()) ? &fencers[fencer] : nullptr;
-    return FormatFencerName(name, record, Progress().Names, Link().ProtocolOn());
 }
 
 }  // namespace kaq::competition

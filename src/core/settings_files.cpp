@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
@@ -9,25 +11,34 @@
 namespace kaq {
 namespace {
 
-bool IsLineEnd(QChar c) {
-    return c == '\r' || c == '\n';
-}
-bool IsBlank(QChar c) {
-    return c == ' ' || c == '\t';
+// The scans below are kept out of line: inlined into a traced caller they would be traced.
+
+// The first character from `p` that is not a blank, or n. Untraced: a scan for two characters.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype BlanksEnd(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && (t[p] == u' ' || t[p] == u'\t')) ++p;
+    return p;
 }
 
 // The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
 // that only looks for three separators teaches the fuzzer nothing per character.
-KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
+[[gnu::noinline]] KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
     return p;
 }
 
-// How many items the text can hold at most: one more than its separators. The list is sized
-// once rather than grown item by item.
-KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
+// The next double quote from `p`, or n. Untraced for the same reason.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != u'"') ++p;
+    return p;
+}
+
+// How many items the text can hold at most: one more than its separators, a CR LF counted
+// once (its LF never ends an item nor holds one). The list is sized once rather than grown item
+// by item.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
     qsizetype separators = 0;
-    for (qsizetype p = 0; p < n; ++p) separators += t[p] == u',' || t[p] == u'\r' || t[p] == u'\n';
+    for (qsizetype p = 0; p < n; ++p)
+        separators += t[p] == u',' || t[p] == u'\r' || (t[p] == u'\n' && (p == 0 || t[p - 1] != u'\r'));
     return separators + 1;
 }
 
@@ -68,10 +79,29 @@ private:
     qsizetype next_ = 0;
 };
 
-QByteArray Quoted(const QString& text) {
-    QString clean = text;
-    clean.remove('"');
-    return '"' + platform::ToCp1252(clean) + '"';
+// The writers build their file in one buffer, each item appended in place.
+void AppendNumber(QByteArray& out, int value) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr - digits);
+}
+
+void AppendNumberLine(QByteArray& out, int value) {
+    AppendNumber(out, value);
+    out += "\r\n";
+}
+
+// A text in double quotes, any quote of its own dropped.
+void AppendQuotedLine(QByteArray& out, const QString& text) {
+    out += '"';
+    if (text.contains(u'"')) {
+        QString clean = text;
+        clean.remove(u'"');
+        platform::AppendCp1252(out, clean);
+    } else {
+        platform::AppendCp1252(out, text);
+    }
+    out += "\"\r\n";
 }
 
 // The older sound layout as the program wrote it: eleven names of wave files (one more after the
@@ -92,39 +122,49 @@ bool IsLegacySoundLayout(const QStringList& items) {
 }  // namespace
 
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
-    const QString text = platform::FromCp1252(bytes);
-    // The characters are walked through a plain pointer: every byte of the file passes here.
-    const char16_t* const t = reinterpret_cast<const char16_t*>(text.constData());
-    const QStringView all(text);
     QStringList items;
-    qsizetype p = 0;
+    ReadItems(platform::FromCp1252(bytes), items, limit);
+    return items;
+}
+
+void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
+    // The characters are walked through a plain pointer, and items are cut from it as views:
+    // every character of the file passes here.
+    const char16_t* const t = text.utf16();
     const qsizetype n = text.size();
-    items.reserve(limit >= 0 ? std::min(limit, MostItems(t, n)) : MostItems(t, n));
+    // The list is sized once to the most items the text can hold, filled through a plain
+    // pointer and cut to what was read: appending item by item ran the list's checks each time.
+    const qsizetype most = MostItems(t, n);
+    const qsizetype room = limit >= 0 ? std::min(limit, most) : most;
+    items.clear();
+    items.resize(room);
+    QString* const out = items.data();
+    qsizetype count = 0;
+    qsizetype p = 0;
     bool afterComma = false;
-    const auto full = [&] { return limit >= 0 && items.size() >= limit; };
-    while (p < n && !full()) {
-        while (p < n && IsBlank(t[p])) ++p;
+    while (p < n && count < room) {
+        p = BlanksEnd(t, p, n);
         if (p >= n) break;
-        if (IsLineEnd(t[p])) {
-            // "a," at the end of a line still holds an empty last item.
-            if (afterComma) items.append(QString());
+        switch (t[p]) {
+        case u'\r':
+        case u'\n':
+            // "a," at the end of a line still holds an empty last item (the slot is empty).
+            if (afterComma) ++count;
             afterComma = false;
             ++p;
             continue;
-        }
-        if (t[p] == u'"') {
+        case u'"': {
             // Inside the quotes a doubled quote stands for one quote of the text; the runs
             // between quotes are taken whole.
-            QString item;
+            QString& item = out[count++];
             ++p;
             while (p < n) {
-                const qsizetype quote = all.indexOf(u'"', p);
-                if (quote < 0) {
-                    item += all.mid(p);
+                const qsizetype quote = QuoteAt(t, p, n);
+                item.append(reinterpret_cast<const QChar*>(t + p), quote - p);
+                if (quote == n) {
                     p = n;
                     break;
                 }
-                item += all.mid(p, quote - p);
                 if (quote + 1 < n && t[quote + 1] == u'"') {
                     item += u'"';
                     p = quote + 2;
@@ -135,17 +175,20 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
             }
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
-            items.append(std::move(item));
-        } else {
+            break;
+        }
+        default: {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            items.append(all.mid(start, p - start).trimmed().toString());
+            out[count++] = QStringView(t + start, p - start).trimmed().toString();
+            break;
+        }
         }
         afterComma = p < n && t[p] == u',';
         if (afterComma) ++p;
     }
-    if (afterComma && !full()) items.append(QString());
-    return items;
+    if (afterComma && count < room) ++count;
+    items.resize(count);
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
@@ -199,26 +242,31 @@ std::optional<SoundSettingsFile> ParseSoundSettings(const QByteArray& bytes) {
 
 QByteArray WriteSoundSettings(const SoundSettingsFile& s) {
     QByteArray out;
-    auto line = [&out](const QByteArray& item) { out += item + "\r\n"; };
-    line(QByteArray::number(kSoundSlots));
-    for (const QString& name : s.SoundFiles) line(Quoted(name));
-    line(QByteArray::number(s.VolumeLevel.value_or(7)));
-    line(QByteArray::number(s.AutoMute.value_or(0)));
-    line(Quoted(s.LptPort ? QString::number(*s.LptPort, 16).toUpper() : QStringLiteral("378")));
-    line(QByteArray::number(s.ReplayComPort.value_or(1)));
-    line(QByteArray::number(s.ReplayOn.value_or(0)));
-    line(Quoted(s.ReplayUseCommPort.value_or(true) ? QStringLiteral("True") : QStringLiteral("False")));
-    line(Quoted(s.ReplayUseUdp.value_or(false) ? QStringLiteral("True") : QStringLiteral("False")));
-    line(QByteArray::number(s.ReplayUdpPort.value_or(50101)));
+    out.reserve(512);
+    AppendNumberLine(out, kSoundSlots);
+    for (const QString& name : s.SoundFiles) AppendQuotedLine(out, name);
+    AppendNumberLine(out, s.VolumeLevel.value_or(7));
+    AppendNumberLine(out, s.AutoMute.value_or(0));
+    AppendQuotedLine(out, s.LptPort ? QString::number(*s.LptPort, 16).toUpper() : QStringLiteral("378"));
+    AppendNumberLine(out, s.ReplayComPort.value_or(1));
+    AppendNumberLine(out, s.ReplayOn.value_or(0));
+    AppendQuotedLine(out, s.ReplayUseCommPort.value_or(true) ? QStringLiteral("True") : QStringLiteral("False"));
+    AppendQuotedLine(out, s.ReplayUseUdp.value_or(false) ? QStringLiteral("True") : QStringLiteral("False"));
+    AppendNumberLine(out, s.ReplayUdpPort.value_or(50101));
     return out;
 }
 
 QStringList ParseStripNames(const QByteArray& bytes) {
-    QStringList names;
-    for (const QString& item : ReadItems(bytes)) {
-        QString name = item.trimmed();
-        if (!name.isEmpty()) names.append(std::move(name));
+    // The items are trimmed and the empty ones closed up in the list that holds them.
+    QStringList names = ReadItems(bytes);
+    QString* const all = names.data();
+    const qsizetype count = names.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        QString name = std::move(all[i]).trimmed();
+        if (!name.isEmpty()) all[kept++] = std::move(name);
     }
+    names.resize(kept);
     return names;
 }
 
@@ -244,11 +292,15 @@ FtpDefaultsFile ParseFtpDefaults(const QByteArray& bytes) {
 
 QByteArray WriteFtpDefaults(const FtpDefaultsFile& settings) {
     QByteArray bytes;
+    bytes.reserve(256);
     for (const auto& box :
-         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch})
-        bytes += Quoted(QString::number(box.value_or(0))) + "\r\n";
-    for (const auto& text : {settings.LocalLAN, settings.WebFTP, settings.FtpUser, settings.FtpPassword})
-        bytes += Quoted(text.value_or(QString())) + "\r\n";
+         {settings.UseLAN, settings.UseFTP, settings.DeleteOldFile, settings.TightMatch, settings.LooseMatch}) {
+        bytes += '"';
+        AppendNumber(bytes, box.value_or(0));
+        bytes += "\"\r\n";
+    }
+    for (const auto* text : {&settings.LocalLAN, &settings.WebFTP, &settings.FtpUser, &settings.FtpPassword})
+        AppendQuotedLine(bytes, text->value_or(QString()));
     return bytes;
 }
 

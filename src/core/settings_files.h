@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,9 @@ namespace kaq {
 // around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
 // With `limit` (>= 0) at most that many items are read; the rest of the file is not looked at.
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit = -1);
+// The same over text already decoded, into `items` (emptied first, its room kept: a reader of
+// many lines makes its list once).
+void ReadItems(QStringView text, QStringList& items, qsizetype limit = -1);
 
 inline constexpr int kSoundSlots = 12;
 

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -155,16 +157,28 @@ std::optional<int> PodStripNumber(const QString& stripName) {
     return (letter.unicode() - 65) * 10 + (digit.unicode() - '0') + 127;
 }
 
+namespace {
+
+// The place of `name` among `names`, letter case not told apart; the count when absent.
+// Untraced (and out of line, where the tracing would come back): a scan of a list whose
+// names Qt compares whole teaches the fuzzer nothing.
+[[gnu::noinline]] KAQ_UNTRACED qsizetype PlaceOfStripName(const QString& name, const QStringList& names) {
+    const QString* const all = names.constData();
+    const qsizetype count = names.size();
+    for (qsizetype i = 0; i < count; ++i)
+        if (all[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return count;
+}
+
+}  // namespace
+
 QString StripNumberTextFor(const QString& stripName, const QStringList& stripNames) {
     if (const auto number = StripNameAsNumber(stripName)) return QString::number(*number);
     if (const auto pod = PodStripNumber(stripName)) return QString::number(*pod);
-    qsizetype index = stripNames.size();
-    for (qsizetype i = 0; i < stripNames.size(); ++i)
-        if (stripNames[i].compare(stripName, Qt::CaseInsensitive) == 0) {
-            index = i;
-            break;
-        }
-    return QStringLiteral("#") + QString::number(512 + index);
+    // "#" and the number written in place: one string made, not two joined.
+    char text[24] = {'#'};
+    const auto written = std::to_chars(text + 1, text + sizeof text, 512 + PlaceOfStripName(stripName, stripNames));
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 const QStringList& StandardRelayOrder() {

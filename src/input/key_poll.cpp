@@ -11,7 +11,6 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/settings_files.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/sounds.h"
@@ -19,7 +18,6 @@
 #include "input/key_dispatch.h"
 #include "input/remote_devices.h"
 #include "platform/key_state.h"
-#include "platform/untraced.h"
 
 // The code tables are compiled into this static library; their registration must be pulled in
 // by hand (and from the global namespace).
@@ -37,14 +35,6 @@ constexpr int kMiddleMouse = 4;
 constexpr int kBackspace = 8;
 constexpr int kKeyU = 85;
 constexpr int kStartSlider = 4;
-
-bool ValidCommand(const QString& text, int* code) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok || value < 0 || value > kLastCode) return false;
-    *code = value;
-    return true;
-}
 
 int ScanOneKey() {
     auto& keys = platform::Keys();
@@ -70,25 +60,6 @@ KeyPollState& KeyPoll() {
     return state;
 }
 
-RemoteCodeTables& RemoteCodes() {
-    static RemoteCodeTables tables;
-    return tables;
-}
-
-void ReadRemoteCodes(const QByteArray& text) {
-    auto& rows = RemoteCodes().ScoringRemoteCodes;
-    const QStringList items = ReadItems(text);
-    for (int row = 0; row < kRemoteCodeRows; ++row) {
-        const qsizetype at = 2 * static_cast<qsizetype>(row);
-        if (at + 1 >= items.size()) break;
-        int code = 0;
-        // A row whose command is not a key code would dispatch nonsense: leave it empty.
-        if (!ValidCommand(items[at + 1], &code)) continue;
-        rows[row][0] = items[at];
-        rows[row][1] = QString::number(code);
-    }
-}
-
 void LoadRemoteCodes(const QString& folder) {
     InitInstalledTables();
     auto& tables = RemoteCodes();
@@ -97,36 +68,6 @@ void LoadRemoteCodes(const QString& folder) {
     tables.ScoringRemoteCodesLoaded = scoring.exists();
     if (tables.ScoringRemoteCodesLoaded && scoring.open(QIODevice::ReadOnly)) ReadRemoteCodes(scoring.readAll());
     tables.ReplayRemoteCodesLoaded = QFile::exists(folder + "RRCodes.kaq");
-}
-
-QString KeyString(std::span<const std::int16_t> buffer, int count) {
-    QString text;
-    for (int i = 0; i < count && i < static_cast<int>(buffer.size()); ++i) text += QString::number(buffer[i]);
-    return text;
-}
-
-namespace {
-
-// The first row whose key string is `key`, -1 when none is. Untraced: the rows are compared
-// whole, so tracing the walk over them teaches the fuzzer nothing.
-KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
-    if (key.isEmpty()) return -1;
-    for (int row = 0; row < kRemoteCodeRows; ++row)
-        if (tables.ScoringRemoteCodes[row][0] == key) return row;
-    return -1;
-}
-
-}  // namespace
-
-int LookUpKeyCode(std::span<const std::int16_t> buffer, int count) {
-    if (count < 1 || buffer.empty()) return 0;
-    const auto& tables = RemoteCodes();
-    if (!tables.ScoringRemoteCodesLoaded) return buffer[0];
-    const int row = RowOf(tables, KeyString(buffer, count));
-    if (row < 0) return 0;
-    const int code = tables.ScoringRemoteCodes[row][1].toInt();
-    if (code == kBackspace) SendKey(kBackspace, true);
-    return code;
 }
 
 void SortKeyBuffer(std::span<std::int16_t> buffer, int count) {
