@@ -7,7 +7,7 @@
 
 // Back to an empty table, as `tables = {}` would, but each cell emptied by Qt itself: the
 // assignment of the whole table traced a compare per cell.
-[[gnu::noinline]] KAQ_UNTRACED static void EmptyTables(kaq::input::RemoteCodeTables& tables) {
+KAQ_UNTRACED static void EmptyTables(kaq::input::RemoteCodeTables& tables) {
     for (auto& row : tables.ScoringRemoteCodes) {
         std::get<0>(row).clear();
         std::get<1>(row).clear();

@@ -12,28 +12,28 @@ namespace {
 // The reader's loads, at positions it has checked. They decide nothing; traced, every field
 // would hand the fuzzer the sanitizer's pointer-overflow compares of the address arithmetic.
 // Not inlined: inlined into a traced caller, they would be traced with it.
-[[gnu::noinline]] KAQ_UNTRACED std::int16_t IntegerAt(const char* bytes, qsizetype pos) {
+KAQ_UNTRACED std::int16_t IntegerAt(const char* bytes, qsizetype pos) {
     return qFromLittleEndian<std::int16_t>(bytes + pos);
 }
 
-[[gnu::noinline]] KAQ_UNTRACED std::int32_t LongAt(const char* bytes, qsizetype pos) {
+KAQ_UNTRACED std::int32_t LongAt(const char* bytes, qsizetype pos) {
     return qFromLittleEndian<std::int32_t>(bytes + pos);
 }
 
 // A block of `count` values spread to to[0], to[stride], ... (a column of a table).
-[[gnu::noinline]] KAQ_UNTRACED void IntegersAt(const char* bytes, qsizetype pos, std::int16_t* to, qsizetype count,
+KAQ_UNTRACED void IntegersAt(const char* bytes, qsizetype pos, std::int16_t* to, qsizetype count,
                                                qsizetype stride) {
     const char* from = bytes + pos;
     for (qsizetype i = 0; i < count; ++i, from += 2, to += stride) *to = qFromLittleEndian<std::int16_t>(from);
 }
 
-[[gnu::noinline]] KAQ_UNTRACED void LongsAt(const char* bytes, qsizetype pos, std::int32_t* to, qsizetype count,
+KAQ_UNTRACED void LongsAt(const char* bytes, qsizetype pos, std::int32_t* to, qsizetype count,
                                             qsizetype stride) {
     const char* from = bytes + pos;
     for (qsizetype i = 0; i < count; ++i, from += 4, to += stride) *to = qFromLittleEndian<std::int32_t>(from);
 }
 
-[[gnu::noinline]] KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
+KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
     return platform::FromCp1252(QByteArrayView(bytes + pos, count));
 }
 

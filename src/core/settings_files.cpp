@@ -14,20 +14,20 @@ namespace {
 // The scans below are kept out of line: inlined into a traced caller they would be traced.
 
 // The first character from `p` that is not a blank, or n. Untraced: a scan for two characters.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype BlanksEnd(const char16_t* t, qsizetype p, qsizetype n) {
+KAQ_UNTRACED qsizetype BlanksEnd(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && (t[p] == u' ' || t[p] == u'\t')) ++p;
     return p;
 }
 
 // The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
 // that only looks for three separators teaches the fuzzer nothing per character.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
+KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
     return p;
 }
 
 // The next double quote from `p`, or n. Untraced for the same reason.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
+KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
     while (p < n && t[p] != u'"') ++p;
     return p;
 }
@@ -35,7 +35,7 @@ namespace {
 // How many items the text can hold at most: one more than its separators, a CR LF counted
 // once (its LF never ends an item nor holds one). The list is sized once rather than grown item
 // by item.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
+KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
     qsizetype separators = 0;
     for (qsizetype p = 0; p < n; ++p)
         separators += t[p] == u',' || t[p] == u'\r' || (t[p] == u'\n' && (p == 0 || t[p - 1] != u'\r'));

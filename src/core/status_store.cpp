@@ -162,7 +162,7 @@ namespace {
 // The place of `name` among `names`, letter case not told apart; the count when absent.
 // Untraced (and out of line, where the tracing would come back): a scan of a list whose
 // names Qt compares whole teaches the fuzzer nothing.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype PlaceOfStripName(const QString& name, const QStringList& names) {
+KAQ_UNTRACED qsizetype PlaceOfStripName(const QString& name, const QStringList& names) {
     const QString* const all = names.constData();
     const qsizetype count = names.size();
     for (qsizetype i = 0; i < count; ++i)

@@ -24,7 +24,7 @@ bool ValidCommand(const QString& text, int* code) {
 // whole, so tracing the walk over them teaches the fuzzer nothing. The rows are reached through
 // a plain pointer and compared in Qt's own code: the inline helpers would be traced where they
 // are not inlined; the look-up itself is kept out of line, as inlined it would be traced.
-[[gnu::noinline]] KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
+KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
     if (key.isEmpty()) return -1;
     const std::array<QString, 2>* const rows = tables.ScoringRemoteCodes.data();
     for (int row = 0; row < kRemoteCodeRows; ++row) {

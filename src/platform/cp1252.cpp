@@ -32,7 +32,7 @@ char ByteFor(char32_t c) {
 // Copies the leading units that are their own byte (ASCII and the Latin-1 upper half: most
 // texts whole) and says how many; the rest goes through the traced loop, character by character.
 // Not inlined, or it would be traced with its caller.
-[[gnu::noinline]] KAQ_UNTRACED qsizetype CopyOwnBytes(const char16_t* from, qsizetype n, char* to) {
+KAQ_UNTRACED qsizetype CopyOwnBytes(const char16_t* from, qsizetype n, char* to) {
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t unit = from[i];
