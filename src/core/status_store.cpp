@@ -1,6 +1,8 @@
 #include "core/status_store.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,18 @@ void KeepPreviousStatus(const QString& path) {
     }
     const auto bytes = ReadWholeFile(path);
     if (bytes && DecodeStatusFile(*bytes)) ReplaceFile(PreviousStatusPath(), *bytes);
+}
+
+// BoutStatus.kaq as this process last wrote it.
+struct WrittenFile {
+    QString Path;
+    QByteArray Bytes;
+    QDateTime Modified;
+};
+
+WrittenFile& LastBoutStatusWritten() {
+    static WrittenFile file;
+    return file;
 }
 
 }  // namespace
@@ -98,9 +112,22 @@ std::optional<StatusFileContent> RestorePreviousStatus() {
 bool SaveBoutStatus(QString* error) {
     // The folder is looked up once: each look-up reads the user's folder settings.
     const QString folder = DataFolderPath();
+    const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
+    QByteArray bytes = EncodeBoutStatus(BoutStatusSnapshot());
+    // Most touches leave the snapshot as it was: the same bytes onto the file this process last
+    // wrote, untouched since (there, same size, same time), are not written and synced again.
+    WrittenFile& last = LastBoutStatusWritten();
+    if (last.Path == path && last.Bytes == bytes) {
+        const QFileInfo now(path);
+        if (now.exists() && now.size() == bytes.size() && now.lastModified() == last.Modified) return true;
+    }
     QDir().mkpath(folder);
-    return ReplaceFile(folder + StateFileName(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()),
-                       error);
+    if (!ReplaceFile(path, bytes, error)) {
+        last = {};
+        return false;
+    }
+    last = {path, std::move(bytes), QFileInfo(path).lastModified()};
+    return true;
 }
 
 SnapshotTaken RestoreBoutStatus(QString* why) {
