@@ -1,14 +1,13 @@
 #include "core/status_store.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
+#include "platform/file_stamp.h"
 
 namespace kaq {
 namespace {
@@ -46,7 +45,7 @@ void KeepPreviousStatus(const QString& path) {
 struct WrittenFile {
     QString Path;
     QByteArray Bytes;
-    QDateTime Modified;
+    std::optional<platform::FileStamp> Stamp;
 };
 
 WrittenFile& LastBoutStatusWritten() {
@@ -115,18 +114,15 @@ bool SaveBoutStatus(QString* error) {
     const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
     QByteArray bytes = EncodeBoutStatus(BoutStatusSnapshot());
     // Most touches leave the snapshot as it was: the same bytes onto the file this process last
-    // wrote, untouched since (there, same size, same time), are not written and synced again.
+    // wrote, neither replaced nor written since, are not written and synced again.
     WrittenFile& last = LastBoutStatusWritten();
-    if (last.Path == path && last.Bytes == bytes) {
-        const QFileInfo now(path);
-        if (now.exists() && now.size() == bytes.size() && now.lastModified() == last.Modified) return true;
-    }
+    if (last.Path == path && last.Bytes == bytes && last.Stamp && platform::StampOf(path) == last.Stamp) return true;
     QDir().mkpath(folder);
     if (!ReplaceFile(path, bytes, error)) {
         last = {};
         return false;
     }
-    last = {path, std::move(bytes), QFileInfo(path).lastModified()};
+    last = {path, std::move(bytes), platform::StampOf(path)};
     return true;
 }
 

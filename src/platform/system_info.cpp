@@ -1,13 +1,13 @@
 #include "platform/system_info.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <optional>
+
+#include "platform/file_stamp.h"
 
 namespace kaq::platform {
 
@@ -18,20 +18,13 @@ struct DocumentsSource {
     QByteArray Home;
     QByteArray ConfigHome;
     QByteArray DocumentsDir;
-    bool UserDirsThere = false;
-    qint64 UserDirsSize = 0;
-    QDateTime UserDirsModified;
+    std::optional<FileStamp> UserDirs;
 
     static DocumentsSource Now() {
         DocumentsSource s{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DOCUMENTS_DIR")};
         const QString config = s.ConfigHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
                                                       : QFile::decodeName(s.ConfigHome);
-        const QFileInfo userDirs(config + QStringLiteral("/user-dirs.dirs"));
-        s.UserDirsThere = userDirs.exists();
-        if (s.UserDirsThere) {
-            s.UserDirsSize = userDirs.size();
-            s.UserDirsModified = userDirs.lastModified();
-        }
+        s.UserDirs = StampOf(config + QStringLiteral("/user-dirs.dirs"));
         return s;
     }
     bool operator==(const DocumentsSource&) const = default;
