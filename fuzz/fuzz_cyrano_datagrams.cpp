@@ -51,11 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList parts = text.split(QLatin1Char('%'));
         if (parts.size() != 4 || ParseCyranoMessage(parts[0], parts[1], parts[2]) != r) __builtin_trap();
     }
-    kaq::pool::ResetAll();
     static QuietSocket socket;
     static NoFencingTime fencingTime;
-    static CyranoLink* link = new CyranoLink(socket, fencingTime);
-    link->Reset();
+    // Each run starts from the program's reset state and a fresh link: made here once, and again
+    // by every run as it ends, so what a run takes it gives back and the fuzzer sees no leak to
+    // search for.
+    static CyranoLink* link = [] {
+        kaq::pool::ResetAll();
+        auto* made = new CyranoLink(socket, fencingTime);
+        made->Reset();
+        return made;
+    }();
     kaq::settings::TheConfigScreen().ClickModeBox(kaq::settings::ConfigScreen::ModeBox::Cyrano, true);
     // The screen tells the installed link; this one reads the boxes itself.
     link->ApplyModeBoxes();
@@ -63,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link->FencingTimeSettled();
     link->OnDatagram(datagram, QStringLiteral("127.0.0.1"));
     if (link->Data().Traffic.Taken + link->Data().Traffic.Dropped() != 2) __builtin_trap();
+    kaq::pool::ResetAll();
+    link->Reset();
     return 0;
 }

@@ -1,14 +1,15 @@
 #include "board/reset_all.h"
 
 #include "board/board_procedures.h"
+#include "core/reset_all.h"
 #include "engine/reset_all.h"
 
 namespace kaq::board {
 
 void ResetAll() {
     engine::ResetAll();
-    FencerDisplay() = {};
-    UpNext() = {};
+    MakeFresh(FencerDisplay());
+    MakeFresh(UpNext());
 }
 
 }  // namespace kaq::board

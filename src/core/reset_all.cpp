@@ -9,14 +9,14 @@
 namespace kaq {
 
 void ResetAll() {
-    Competition() = {};
-    MainModule() = {};
-    BoardFocus() = {};
-    SavedStatus() = {};
-    BoutStatusSnapshot() = {};
-    CompetitionData() = {};
+    MakeFresh(Competition());
+    MakeFresh(MainModule());
+    MakeFresh(BoardFocus());
+    MakeFresh(SavedStatus());
+    MakeFresh(BoutStatusSnapshot());
+    MakeFresh(CompetitionData());
     ResetLayoutChoice();
-    Confirm() = {};
+    MakeFresh(Confirm());
     ClearLoopStop();
 }
 

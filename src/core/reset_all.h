@@ -9,4 +9,12 @@ namespace kaq {
 // choice, the shutdown's confirmation and the loop's stop request.
 void ResetAll();
 
+// Puts `state` back as a fresh one is made, copied from one made once: a reset does not build
+// and drop a whole new state (its default texts and tables) every time.
+template <typename T>
+void MakeFresh(T& state) {
+    static const T fresh{};
+    state = fresh;
+}
+
 }  // namespace kaq

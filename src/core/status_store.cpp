@@ -8,6 +8,7 @@
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
+#include "platform/file_stamp.h"
 #include "platform/untraced.h"
 
 namespace kaq {
@@ -40,6 +41,18 @@ void KeepPreviousStatus(const QString& path) {
     }
     const auto bytes = ReadWholeFile(path);
     if (bytes && DecodeStatusFile(*bytes)) ReplaceFile(PreviousStatusPath(), *bytes);
+}
+
+// BoutStatus.kaq as this process last wrote it.
+struct WrittenFile {
+    QString Path;
+    QByteArray Bytes;
+    std::optional<platform::FileStamp> Stamp;
+};
+
+WrittenFile& LastBoutStatusWritten() {
+    static WrittenFile file;
+    return file;
 }
 
 }  // namespace
@@ -100,9 +113,19 @@ std::optional<StatusFileContent> RestorePreviousStatus() {
 bool SaveBoutStatus(QString* error) {
     // The folder is looked up once: each look-up reads the user's folder settings.
     const QString folder = DataFolderPath();
+    const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
+    QByteArray bytes = EncodeBoutStatus(BoutStatusSnapshot());
+    // Most touches leave the snapshot as it was: the same bytes onto the file this process last
+    // wrote, neither replaced nor written since, are not written and synced again.
+    WrittenFile& last = LastBoutStatusWritten();
+    if (last.Path == path && last.Bytes == bytes && last.Stamp && platform::StampOf(path) == last.Stamp) return true;
     QDir().mkpath(folder);
-    return ReplaceFile(folder + StateFileName(QStringLiteral("BoutStatus")), EncodeBoutStatus(BoutStatusSnapshot()),
-                       error);
+    if (!ReplaceFile(path, bytes, error)) {
+        last = {};
+        return false;
+    }
+    last = {path, std::move(bytes), platform::StampOf(path)};
+    return true;
 }
 
 SnapshotTaken RestoreBoutStatus(QString* why) {

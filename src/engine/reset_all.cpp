@@ -17,16 +17,16 @@ namespace kaq::engine {
 
 void ResetAll() {
     kaq::ResetAll();
-    TheBout() = {};
+    MakeFresh(TheBout());
     ResetBoxLink();
-    BoutView() = {};
-    Parameters() = {};
-    TimeDefaults() = {};
-    StartUpFiles() = {};
-    RestoredView() = {};
-    FileNotices() = {};
-    Repeaters() = {};
-    RepeaterPorts() = {};
+    MakeFresh(BoutView());
+    MakeFresh(Parameters());
+    MakeFresh(TimeDefaults());
+    MakeFresh(StartUpFiles());
+    MakeFresh(RestoredView());
+    MakeFresh(FileNotices());
+    MakeFresh(Repeaters());
+    MakeFresh(RepeaterPorts());
     ResetPriorityDraw();
     SetPriorityRandomSource({});
     ResetUndoScoresheet();

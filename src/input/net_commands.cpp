@@ -247,9 +247,11 @@ NetCommand ParseNetRemoteCommand(const QString& command) {
     if (command.startsWith(QLatin1String("Volume"))) return Volume(command.mid(6));
     if (command.startsWith(QLatin1String("Move"))) return Move(command);
     if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.mid(8));
-    // The words' lengths are known when compiled: a look-up measures none of them.
+    // The words' lengths are known when compiled: a look-up measures none of them, and only a
+    // word of the command's length is compared letter by letter.
     const auto is = [&command](std::string_view word) {
-        return command == QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
+        return command.size() == static_cast<qsizetype>(word.size()) &&
+               command == QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
     };
     for (const auto& [word, key] : kKeyCommands)
         if (is(word)) return {.kind = NetCommand::Kind::Key, .Key = key};

@@ -1,6 +1,7 @@
 #include "input/reset_all.h"
 
 #include "board/reset_all.h"
+#include "core/reset_all.h"
 #include "input/ftdi_remotes.h"
 #include "input/game_pads.h"
 #include "input/key_poll.h"
@@ -14,19 +15,19 @@ namespace kaq::input {
 
 void ResetAll() {
     board::ResetAll();
-    KeyPoll() = {};
-    RemoteCodes() = {};
-    NetRemote() = {};
+    MakeFresh(KeyPoll());
+    MakeFresh(RemoteCodes());
+    MakeFresh(NetRemote());
     CancelRemoteCommand();
     // A scan under way ends here, not in the next test's event loop.
     ForgetFtdiDevices();
     CloseSerialDevices();
     SerialRemotes() = {};
-    Captions() = {};
+    MakeFresh(Captions());
     ReleaseGamePads();
-    GamePadState() = {};
-    Replay() = {};
-    ReplaySent() = {};
+    MakeFresh(GamePadState());
+    MakeFresh(Replay());
+    MakeFresh(ReplaySent());
 }
 
 }  // namespace kaq::input

@@ -56,6 +56,11 @@ quint16 CyranoLink::ServerPort() {
     return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : kCyranoPort;
 }
 
+quint16 CyranoLink::SendPort() {
+    if (!serverPort_) serverPort_ = ServerPort();
+    return *serverPort_;
+}
+
 void CyranoLink::SetLamp(unsigned colour) {
     Screen().LinkLamp = colour;
     emit Screen().changed();
@@ -77,6 +82,7 @@ void CyranoLink::ApplyModeBoxes() {
     d_.Mode = mode;
     d_.ServerHost.clear();
     if (mode == LinkMode::Local) {
+        serverPort_.reset();
         d_.CyranoState = QStringLiteral("Off");
         d_.CyranoOn = d_.CyranoProtocolOn = false;
         s.LinkLamp = kBlack;
@@ -132,12 +138,12 @@ void CyranoLink::LostComm() {
 
 void CyranoLink::SendText(const QString& text) {
     if (d_.SendTo.isEmpty()) return;
-    socket_.Send(platform::ToCp1252(text), d_.SendTo, ServerPort());
+    socket_.Send(platform::ToCp1252(text), d_.SendTo, SendPort());
 }
 
 void CyranoLink::Resend(const std::string& bytes) {
     if (d_.SendTo.isEmpty()) return;
-    socket_.Send(QByteArray::fromStdString(bytes), d_.SendTo, ServerPort());
+    socket_.Send(QByteArray::fromStdString(bytes), d_.SendTo, SendPort());
 }
 
 void CyranoLink::ShowToFT(const QString& text) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/soft_timer.h"
@@ -183,6 +184,7 @@ private:
     void TakeUpRelayFencers(const CyranoRecord& rec);
     void SetBoardScores(const CyranoRecord& r);
     void SetLamp(unsigned colour);
+    quint16 SendPort();
 
     CyranoSocket& socket_;
     FencingTimeSocket& fencingTime_;
@@ -192,6 +194,9 @@ private:
     SoftTimer lostComm_;
     SoftTimer ftConnect_;
     QString weaponCaption_;  // the caption the last weapon change gave the assignment
+    // ServerPort() as read by the first send since the link was made or last switched off: the
+    // settings file is not read again for every datagram sent.
+    std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
     std::deque<std::pair<QByteArray, QString>> queued_;
 };

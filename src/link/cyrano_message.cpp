@@ -5,43 +5,58 @@
 namespace kaq::link {
 namespace {
 
+// The characters AppendPart adds for a part: every field, its "|", and the closing "%|".
+template <std::size_t N>
+qsizetype PartSize(const std::array<QString, N>& fields) {
+    qsizetype size = N + 2;
+    for (const QString& f : fields) size += f.size();
+    return size;
+}
+
+// A sent field never holds the separators: "|" and "%" become a blank. Each field goes in as it
+// is and is cleaned where it landed, with no copy on the way.
 template <std::size_t N>
 void AppendPart(QString& text, const std::array<QString, N>& fields) {
     for (const QString& f : fields) {
-        text += CleanField(f);
+        const qsizetype from = text.size();
+        text += f;
+        for (QChar *c = text.data() + from, *end = c + f.size(); c != end; ++c)
+            if (*c == QLatin1Char('|') || *c == QLatin1Char('%')) *c = QLatin1Char(' ');
         text += QLatin1Char('|');
     }
     text += QLatin1String("%|");
 }
 
+// Each field is cut from between its two "|" in one piece.
 template <std::size_t N>
-void ReadSection(const QString& section, std::array<QString, N>& fields) {
-    QString gathered;
-    std::size_t counter = 0;
-    for (const QChar c : section) {
-        if (c != QLatin1Char('|')) {
-            gathered += c;
-            continue;
-        }
-        if (counter >= 1 && counter <= N) fields[counter - 1] = gathered;
-        gathered.clear();
-        ++counter;
+void ReadSection(QStringView section, std::array<QString, N>& fields) {
+    qsizetype bar = section.indexOf(QLatin1Char('|'));
+    for (std::size_t i = 0; i < N && bar >= 0; ++i) {
+        const qsizetype next = section.indexOf(QLatin1Char('|'), bar + 1);
+        if (next < 0) return;
+        // An empty field reads as no text at all, as a field never filled.
+        fields[i] = next > bar + 1 ? section.sliced(bar + 1, next - bar - 1).toString() : QString();
+        bar = next;
     }
+}
+
+CyranoRecord ReadSections(QStringView headerText, QStringView rightText, QStringView leftText) {
+    CyranoRecord r;
+    ReadSection(headerText, r.Header);
+    ReadSection(rightText, r.RightFencer);
+    ReadSection(leftText, r.LeftFencer);
+    return r;
 }
 
 }  // namespace
 
-QString CleanField(const QString& text) {
-    QString clean = text;
-    for (QChar& c : clean)
-        if (c == QLatin1Char('|') || c == QLatin1Char('%')) c = QLatin1Char(' ');
-    return clean;
-}
-
 QString SerializeCyranoMessage(CyranoRecord& rec, char kind) {
-    QString text = QStringLiteral("|");
+    const bool fencers = kind == 'F' || kind == 'E';
+    QString text;
+    text.reserve(1 + PartSize(rec.Header) + (fencers ? PartSize(rec.RightFencer) + PartSize(rec.LeftFencer) : 0));
+    text += QLatin1Char('|');
     AppendPart(text, rec.Header);
-    if (kind == 'F' || kind == 'E') {
+    if (fencers) {
         AppendPart(text, rec.RightFencer);
         AppendPart(text, rec.LeftFencer);
     }
@@ -50,33 +65,37 @@ QString SerializeCyranoMessage(CyranoRecord& rec, char kind) {
 }
 
 CyranoRecord ParseCyranoMessage(const QString& headerText, const QString& rightText, const QString& leftText) {
-    CyranoRecord r;
-    ReadSection(headerText, r.Header);
-    ReadSection(rightText, r.RightFencer);
-    ReadSection(leftText, r.LeftFencer);
-    return r;
+    return ReadSections(headerText, rightText, leftText);
 }
 
 Accepted AcceptDatagram(const QByteArray& datagram) {
     Accepted a;
     a.Text = platform::FromCp1252(datagram);
-    if (a.Text.mid(1, 4) != QLatin1String("EFP1")) {
+    const QStringView text(a.Text);
+    if (text.mid(1, 4) != QLatin1String("EFP1")) {
         a.Why = Refusal::NotEfp1;
         return a;
     }
-    const QStringList parts = a.Text.split(QLatin1Char('%'));
-    if (parts.size() < 2) {
+    // Header, right and left, seen where they stand: the text after the third "%" is not read.
+    std::array<QStringView, 3> parts;
+    qsizetype count = 0;
+    for (qsizetype from = 0; count < 3;) {
+        const qsizetype cut = text.indexOf(QLatin1Char('%'), from);
+        parts[count++] = text.sliced(from, (cut < 0 ? text.size() : cut) - from);
+        if (cut < 0) break;
+        from = cut + 1;
+    }
+    if (count < 2) {
         a.Why = Refusal::NoSections;
         return a;
     }
-    // Header, right and left: the text after the third "%" is not read.
-    for (int i = 0; i < std::min<int>(3, parts.size()); ++i) {
-        if (parts[i].size() > kMaxSectionChars) {
+    for (const QStringView part : parts) {
+        if (part.size() > kMaxSectionChars) {
             a.Why = Refusal::TooLong;
             return a;
         }
     }
-    a.Record = ParseCyranoMessage(parts[0], parts.value(1), parts.value(2));
+    a.Record = ReadSections(parts[0], parts[1], parts[2]);
     return a;
 }
 

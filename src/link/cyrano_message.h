@@ -46,9 +46,6 @@ inline const QString& Field(const std::array<QString, 11>& part, F f) {
     return part[static_cast<int>(f)];
 }
 
-// A sent field never holds the separators: "|" and "%" become a blank.
-QString CleanField(const QString& text);
-
 // The message text of `rec`. "F" and "E" (upper case only) give both fencer parts, any other
 // kind the header alone. With "E" the record's State becomes "E" after the text is built.
 QString SerializeCyranoMessage(CyranoRecord& rec, char kind);

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -379,6 +380,35 @@ TEST_F(StatusFilesTest, AResetLeavesACrashCopyOfTheClearedBoard) {
     // The second reset brings the bout back, and so does its crash copy.
     ResetBout();
     EXPECT_EQ(Bout().ScoreLeft, 3);
+    EXPECT_EQ(Snapshot().ScoreLeftText, "3");
+}
+
+// The same snapshot twice is written once, but never trusted to a file that went or changed
+// since: removed, or replaced by other bytes of the same size.
+TEST_F(StatusFilesTest, AnUnchangedSnapshotStillReplacesACrashCopyThatWentOrChanged) {
+    Score(3, 2);
+    SnapshotBoutStatus();
+    const QByteArray written = ReadWholeFile(File("BoutStatus.kaq")).value_or("");
+    ASSERT_FALSE(written.isEmpty());
+    SnapshotBoutStatus();
+    EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), written);
+
+    QFile::remove(File("BoutStatus.kaq"));
+    SnapshotBoutStatus();
+    EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), written);
+
+    QByteArray other = written;
+    other[0] = static_cast<char>(other[0] ^ 1);
+    QFile file(File("BoutStatus.kaq"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(other), other.size());
+    file.close();
+    // Written within the same instant as the snapshot, the time alone could not tell.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    SnapshotBoutStatus();
+    EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), written);
     EXPECT_EQ(Snapshot().ScoreLeftText, "3");
 }
 

@@ -145,6 +145,26 @@ TEST_F(LinkTest, ServerPortComesFromTheSettings) {
     platform::AppSettings().Remove("Settings", "CyranoServerPort");
 }
 
+// The setting is read by the first send of a link switched on, and read afresh once the link
+// has been off.
+TEST_F(LinkTest, TheLinkSendsToTheServerPortSetWhenItWasSwitchedOn) {
+    struct ForgetPort {
+        ~ForgetPort() { platform::AppSettings().Remove("Settings", "CyranoServerPort"); }
+    } forget;
+    const auto portOfNext = [&] {
+        socket.sent.clear();
+        Receive(Msg("HELLO", {{H::Piste, "12"}, {H::Competition, "C7"}}));
+        return socket.sent.empty() ? 0 : socket.sent.back().Port;
+    };
+    platform::AppSettings().Set("Settings", "CyranoServerPort", "50222");
+    Cyrano();
+    EXPECT_EQ(portOfNext(), 50222);
+    platform::AppSettings().Set("Settings", "CyranoServerPort", "50333");
+    screen().ClickModeBox(Box::Cyrano, false);
+    Cyrano();
+    EXPECT_EQ(portOfNext(), 50333);
+}
+
 TEST_F(LinkTest, EmptyPisteOrNumberBelowOneNeverRenamesTheStrip) {
     screen().CommitStrip(QStringLiteral("5"));
     Cyrano();

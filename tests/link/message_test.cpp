@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"noPercent", "|EFP1|DISP|3|C1|", Refusal::NoSections},
                       AcceptCase{"longSection", "|EFP1|DISP|" + QByteArray(32767, 'x') + "|%|", Refusal::TooLong},
                       AcceptCase{"largestDatagram", "|EFP1|" + QByteArray(65507 - 6, '|'), Refusal::NoSections},
-                      AcceptCase{"largestWithPercent", "|EFP1|" + QByteArray(65500, 'x') + "%", Refusal::TooLong}),
+                      AcceptCase{"largestWithPercent", "|EFP1|" + QByteArray(65500, 'x') + "%", Refusal::TooLong},
+                      AcceptCase{"longLeftPart", "|EFP1|DISP|%|%|" + QByteArray(32767, 'x') + "%|", Refusal::TooLong},
+                      // Only header, right and left are read: a long text after them is no matter.
+                      AcceptCase{"longTextAfterTheParts", "|EFP1|DISP|%|%|%" + QByteArray(40000, 'x'), Refusal::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
