@@ -21,16 +21,15 @@ KAQ_UNTRACED std::int32_t LongAt(const char* bytes, qsizetype pos) {
 }
 
 // A block of `count` values spread to to[0], to[stride], ... (a column of a table).
-KAQ_UNTRACED void IntegersAt(const char* bytes, qsizetype pos, std::int16_t* to, qsizetype count,
-                                               qsizetype stride) {
-    const char* from = bytes + pos;
-    for (qsizetype i = 0; i < count; ++i, from += 2, to += stride) *to = qFromLittleEndian<std::int16_t>(from);
+template <typename T>
+KAQ_UNTRACED void ValuesAt(const char* from, T* to, qsizetype count, qsizetype stride) {
+    for (qsizetype i = 0; i < count; ++i, from += sizeof(T), to += stride) *to = qFromLittleEndian<T>(from);
 }
 
-KAQ_UNTRACED void LongsAt(const char* bytes, qsizetype pos, std::int32_t* to, qsizetype count,
-                                            qsizetype stride) {
-    const char* from = bytes + pos;
-    for (qsizetype i = 0; i < count; ++i, from += 4, to += stride) *to = qFromLittleEndian<std::int32_t>(from);
+// The other way: first[0], first[stride], ... written one after another.
+template <typename T>
+KAQ_UNTRACED void PutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
+    for (qsizetype i = 0; i < count; ++i, to += sizeof(T), first += stride) qToLittleEndian<T>(*first, to);
 }
 
 KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
@@ -55,18 +54,19 @@ void RecordWriter::Long(std::int32_t value) {
     data_.append(bytes, 4);
 }
 
-KAQ_UNTRACED void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
+template <typename T>
+void RecordWriter::Values(const T* first, qsizetype count, qsizetype stride) {
     const qsizetype start = data_.size();
-    data_.resize(start + 4 * count);
-    char* to = data_.data() + start;
-    for (qsizetype i = 0; i < count; ++i, to += 4, first += stride) qToLittleEndian<std::int32_t>(*first, to);
+    data_.resize(start + static_cast<qsizetype>(sizeof(T)) * count);
+    PutValues(first, data_.data() + start, count, stride);
 }
 
-KAQ_UNTRACED void RecordWriter::Integers(const std::int16_t* first, qsizetype count, qsizetype stride) {
-    const qsizetype start = data_.size();
-    data_.resize(start + 2 * count);
-    char* to = data_.data() + start;
-    for (qsizetype i = 0; i < count; ++i, to += 2, first += stride) qToLittleEndian<std::int16_t>(*first, to);
+void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
+    Values(first, count, stride);
+}
+
+void RecordWriter::Integers(const std::int16_t* first, qsizetype count, qsizetype stride) {
+    Values(first, count, stride);
 }
 
 void RecordWriter::Boolean(bool value) {
@@ -116,16 +116,20 @@ std::int32_t RecordReader::Long() {
     return LongAt(bytes_, at);
 }
 
+template <typename T>
+void RecordReader::Values(T* first, qsizetype count, qsizetype stride) {
+    const qsizetype bytes = static_cast<qsizetype>(sizeof(T)) * count;
+    if (!Take(bytes)) return;
+    ValuesAt(bytes_ + pos_, first, count, stride);
+    pos_ += bytes;
+}
+
 void RecordReader::Integers(std::int16_t* first, qsizetype count, qsizetype stride) {
-    if (!Take(2 * count)) return;
-    IntegersAt(bytes_, pos_, first, count, stride);
-    pos_ += 2 * count;
+    Values(first, count, stride);
 }
 
 void RecordReader::Longs(std::int32_t* first, qsizetype count, qsizetype stride) {
-    if (!Take(4 * count)) return;
-    LongsAt(bytes_, pos_, first, count, stride);
-    pos_ += 4 * count;
+    Values(first, count, stride);
 }
 
 bool RecordReader::Boolean() {

@@ -27,6 +27,9 @@ public:
     const QByteArray& data() const { return data_; }
 
 private:
+    template <typename T>
+    void Values(const T* first, qsizetype count, qsizetype stride);
+
     QByteArray data_;
 };
 
@@ -61,6 +64,8 @@ public:
 
 private:
     bool Take(qsizetype count);
+    template <typename T>
+    void Values(T* first, qsizetype count, qsizetype stride);
 
     const QByteArray& data_;
     const char* bytes_;
