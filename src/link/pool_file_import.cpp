@@ -60,7 +60,14 @@ std::optional<PoolFile> DecodePoolFile(const QByteArray& bytes, QString* why) {
     PoolFile file;
     std::vector<RawBout> bouts;
     std::vector<OpenElement> open;
-    QXmlStreamReader xml(bytes);
+    // One reader serves every file read on this thread: building one costs more than reading a
+    // pool file. It is cleared on the way out, so the next file starts from its initial state and
+    // the reader keeps no hold on this one's bytes.
+    thread_local QXmlStreamReader xml;
+    const struct ClearOnExit {
+        ~ClearOnExit() { xml.clear(); }
+    } clearOnExit;
+    xml.addData(bytes);
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {

@@ -91,6 +91,27 @@ TEST(PoolFile, ABadFileIsRefusedWithItsReason) {
     EXPECT_FALSE(why.isEmpty());
 }
 
+TEST(PoolFile, AFileReadsTheSameAfterABrokenOne) {
+    const QByteArray good = "<P><Fencer><LastName>A</LastName></Fencer><Fencer><LastName>B</LastName></Fencer>"
+                            "<Bout><FencerNum1>2</FencerNum1><FencerNum2>1</FencerNum2></Bout></P>";
+    const QByteArray broken = "<P>\n<Fencer>\n<LastName>Smi";
+    QString firstWhy, secondWhy;
+    ASSERT_FALSE(DecodePoolFile(broken, &firstWhy));
+    const auto first = DecodePoolFile(good);
+    ASSERT_FALSE(DecodePoolFile(broken, &secondWhy));
+    const auto second = DecodePoolFile(good);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(secondWhy, firstWhy);  // the same line: nothing of the last file is counted
+    EXPECT_TRUE(firstWhy.contains("line 3")) << firstWhy.toStdString();
+    for (const auto* f : {&*first, &*second}) {
+        ASSERT_EQ(f->Fencers.size(), 2u);
+        EXPECT_EQ(f->Fencers[1].LastName, "B");
+        EXPECT_EQ(PoolFileOrderLines(*f), QStringList{"2 - 1"});
+        EXPECT_TRUE(f->Notices.isEmpty());
+        EXPECT_EQ(f->Nodes.size(), second->Nodes.size());
+    }
+}
+
 TEST(PoolFile, OversizedFileIsNotRead) {
     QTemporaryDir dir;
     QFile big(dir.filePath("big.pfti"));
