@@ -2,7 +2,14 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "board/remote_endpoint.h"
+#include "board/remote_stream_reader.h"
+#include "platform/untraced.h"
+
+// The 0xFFs of the input, counted apart from the reader: its compares teach the fuzzer nothing.
+KAQ_UNTRACED static std::size_t CountCuts(const char* bytes, std::size_t length) {
+    const std::size_t cuts = CountCuts(bytes, length);
+    return cuts;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -11,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
     kaq::board::RemoteStreamReader reader;
-    std::size_t cuts = 0;
-    for (std::size_t i = 0; i < length; ++i) cuts += static_cast<unsigned char>(bytes[i]) == 0xFF;
+    const std::size_t cuts = CountCuts(bytes, length);
     std::size_t everything = 0;
     std::size_t textBytes = 0;
     for (std::size_t at = 0; at < length; at += piece) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/remote_endpoint.h"
+#include "board/remote_stream_reader.h"
 #include "board/strip_announcement.h"
 
 namespace kaq::board {
@@ -117,6 +117,22 @@ TEST(RemoteStream, AQuietRemoteStartsAfreshAtItsNext0x01) {
     reader.TakeText();
     EXPECT_EQ(Drain(reader), (std::vector<Request>{Command("Go"), Command("Reset")}));
     EXPECT_FALSE(reader.CollectingText());
+}
+
+TEST(RemoteStream, RequestsTakenBetweenDeliveriesComeInTheOrderSent) {
+    RemoteStreamReader reader;
+    std::vector<Request> taken;
+    reader.Feed(QByteArray("\xFF\x01" "A\xFF\x01" "B"));
+    taken.push_back(reader.NextRequest());
+    reader.Feed(QByteArray("\xFF\x01" "C\xFF"));
+    taken.push_back(reader.NextRequest());
+    taken.push_back(reader.NextRequest());
+    reader.Feed(QByteArray("\xFF"));  // the last one queued already asks for everything
+    for (const Request& r : Drain(reader)) taken.push_back(r);
+    reader.Feed(QByteArray("\xFF"));  // all were taken: this one asks again
+    for (const Request& r : Drain(reader)) taken.push_back(r);
+    EXPECT_EQ(taken, (std::vector<Request>{Everything(), Command("A"), Everything(), Command("B"), Everything(),
+                                           Command("C"), Everything(), Everything()}));
 }
 
 TEST(RemoteStream, ATextKeepsOnlyItsNewest64KiB) {
