@@ -2,12 +2,52 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define KAQ_CHECKED_BLOCKS 1
+#endif
+#endif
+
 namespace kaq {
 namespace {
+
+// Under the address sanitizer a block copy checks its whole source and destination once, as the
+// sanitizer's own memcpy does, and then copies without a check per value: checked value by value,
+// the halt history's 3,075 Longs cost three shadow look-ups and the overflow and alignment checks
+// each, every time a status file is read or written.
+#ifdef KAQ_CHECKED_BLOCKS
+#define KAQ_UNCHECKED __attribute__((no_sanitize("address", "undefined", "coverage")))
+#define KAQ_BLOCK_COPY KAQ_UNCHECKED __attribute__((noinline))
+
+KAQ_UNTRACED void CheckBlock(const void* first, qsizetype bytes, bool write) {
+    void* bad = __asan_region_is_poisoned(const_cast<void*>(first), static_cast<std::size_t>(bytes));
+    if (!bad) return;
+    int here = 0;
+    __asan_report_error(__builtin_return_address(0), __builtin_frame_address(0), &here, bad, write ? 1 : 0,
+                        static_cast<std::size_t>(bytes));
+    __builtin_trap();
+}
+
+// The record's bytes of a block, and its values: the span from the first value of a column to
+// its last, with the cells between.
+template <typename T>
+void CheckBlocks(const char* bytes, const T* values, qsizetype count, qsizetype stride, bool valuesWritten) {
+    if (count <= 0) return;
+    CheckBlock(bytes, static_cast<qsizetype>(sizeof(T)) * count, !valuesWritten);
+    CheckBlock(values, static_cast<qsizetype>(sizeof(T)) * ((count - 1) * stride + 1), valuesWritten);
+}
+#else
+#define KAQ_UNCHECKED
+#define KAQ_BLOCK_COPY KAQ_UNTRACED
+template <typename T>
+void CheckBlocks(const char*, const T*, qsizetype, qsizetype, bool) {}
+#endif
 
 // The reader's loads, at positions it has checked. They decide nothing; traced, every field
 // would hand the fuzzer the sanitizer's pointer-overflow compares of the address arithmetic.
@@ -20,16 +60,47 @@ KAQ_UNTRACED std::int32_t LongAt(const char* bytes, qsizetype pos) {
     return qFromLittleEndian<std::int32_t>(bytes + pos);
 }
 
+// A value as it lies in the record and back. Marked as the block copies are, or it would not be
+// inlined into them: a function built with the checks they leave out is called out of line.
+template <typename T>
+KAQ_UNCHECKED constexpr T LittleEndian(T value) {
+    if constexpr (std::endian::native == std::endian::little)
+        return value;
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(__builtin_bswap16(static_cast<std::uint16_t>(value)));
+    else
+        return static_cast<T>(__builtin_bswap32(static_cast<std::uint32_t>(value)));
+}
+
+template <typename T>
+KAQ_BLOCK_COPY void CopyValuesAt(const char* from, T* to, qsizetype count, qsizetype stride) {
+    for (qsizetype i = 0; i < count; ++i, from += sizeof(T), to += stride) {
+        T value;
+        __builtin_memcpy(&value, from, sizeof(T));
+        *to = LittleEndian(value);
+    }
+}
+
 // A block of `count` values spread to to[0], to[stride], ... (a column of a table).
 template <typename T>
-KAQ_UNTRACED void ValuesAt(const char* from, T* to, qsizetype count, qsizetype stride) {
-    for (qsizetype i = 0; i < count; ++i, from += sizeof(T), to += stride) *to = qFromLittleEndian<T>(from);
+void ValuesAt(const char* from, T* to, qsizetype count, qsizetype stride) {
+    CheckBlocks<T>(from, to, count, stride, true);
+    CopyValuesAt(from, to, count, stride);
+}
+
+template <typename T>
+KAQ_BLOCK_COPY void CopyPutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
+    for (qsizetype i = 0; i < count; ++i, to += sizeof(T), first += stride) {
+        const T value = LittleEndian(*first);
+        __builtin_memcpy(to, &value, sizeof(T));
+    }
 }
 
 // The other way: first[0], first[stride], ... written one after another.
 template <typename T>
-KAQ_UNTRACED void PutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
-    for (qsizetype i = 0; i < count; ++i, to += sizeof(T), first += stride) qToLittleEndian<T>(*first, to);
+void PutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
+    CheckBlocks<T>(to, first, count, stride, false);
+    CopyPutValues(first, to, count, stride);
 }
 
 KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
