@@ -103,8 +103,23 @@ void PutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
     CopyPutValues(first, to, count, stride);
 }
 
-KAQ_UNTRACED QString TextAt(const char* bytes, qsizetype pos, qsizetype count) {
-    return platform::FromCp1252(QByteArrayView(bytes + pos, count));
+// Gives `text` the decoded bytes unless it holds them already: a field that keeps its default,
+// as most texts of a record do, then costs no new string. Either way `text` ends up the same, so
+// the compares decide nothing about the file and are not traced.
+KAQ_UNTRACED void AssignTextAt(QString& text, const char* bytes, qsizetype pos, qsizetype count) {
+    if (count == 0) {
+        if (!text.isNull()) text = QString();
+        return;
+    }
+    if (text.size() == count) {
+        // Bytes below 0x80 are their own character: the defaults are plain ASCII.
+        const char16_t* have = reinterpret_cast<const char16_t*>(text.constData());
+        const auto* from = reinterpret_cast<const unsigned char*>(bytes + pos);
+        qsizetype i = 0;
+        while (i < count && have[i] < 0x80 && have[i] == from[i]) ++i;
+        if (i == count) return;
+    }
+    text = platform::FromCp1252(QByteArrayView(bytes + pos, count));
 }
 
 void PutLong(char* to, std::int32_t value) {
@@ -208,13 +223,18 @@ bool RecordReader::Boolean() {
 }
 
 QString RecordReader::String() {
+    QString text;
+    String(text);
+    return text;
+}
+
+void RecordReader::String(QString& text) {
     // A failed reader gives a count of 0 and so the empty text; most texts of a record are empty.
-    const std::int16_t count = Integer();
-    if (count == 0) return {};
-    if (!Take(count)) return {};
+    qsizetype count = Integer();
+    if (count != 0 && !Take(count)) count = 0;
     const qsizetype at = pos_;
     pos_ += count;
-    return TextAt(bytes_, at, count);
+    AssignTextAt(text, bytes_, at, count);
 }
 
 QByteArray RecordReader::Bytes(int count) {

@@ -50,6 +50,9 @@ public:
     // Any non-zero Integer reads as true.
     bool Boolean();
     QString String();
+    // The same into `text`, which is left as it is when it already holds the text read (a field
+    // still at its default costs no new string); a failed read leaves it empty.
+    void String(QString& text);
     QByteArray Bytes(int count);
 
     bool ok() const { return ok_; }

@@ -78,7 +78,7 @@ struct Get {
         if (raw != 0 && raw != -1) Reject(QStringLiteral("a true/false field holds %1").arg(raw));
         v = raw != 0;
     }
-    void S(QString& v) { v = r.String(); }
+    void S(QString& v) { r.String(v); }
     void Reject(const QString& why) {
         if (bad.isEmpty()) bad = why;
         r.Fail();

@@ -132,6 +132,37 @@ TEST(RecordCodec, ABlockOfIntegersReadsInOrderOrFailsWhole) {
     }
 }
 
+TEST(RecordCodec, ATextReadIntoAFieldReplacesItUnlessItIsTheSame) {
+    RecordWriter w;
+    for (const char* text : {"KAQ", "KAX", "", "Off", "x"}) w.String(QString::fromUtf8(text));
+    w.String(QString::fromUtf8("Zoë"));
+    w.Integer(9);  // a count of 9 with one byte after it
+    w.Integer(65);
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"same text kept", QStringLiteral("KAQ"), QStringLiteral("KAQ")},
+        {"same length, other text", QStringLiteral("KAQ"), QStringLiteral("KAX")},
+        {"nothing read empties it", QStringLiteral("0"), QString()},
+        {"a longer field", QStringLiteral("Offside"), QStringLiteral("Off")},
+        {"an empty field", QString(), QStringLiteral("x")},
+        {"beyond plain ASCII", QString::fromUtf8("Zoe"), QString::fromUtf8("Zoë")},
+        {"a count past the end empties it", QStringLiteral("A"), QString()},
+    };
+    RecordReader r(w.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString field = c.before;
+        r.String(field);
+        EXPECT_EQ(field, c.after);
+        EXPECT_EQ(field.isNull(), c.after.isNull());
+    }
+    EXPECT_FALSE(r.ok());
+}
+
 TEST(RecordCodec, OverlongTextIsCutToAValidCount) {
     RecordWriter w;
     w.String(QString(40000, 'x'));
