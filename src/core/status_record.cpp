@@ -52,7 +52,14 @@ struct Put {
 struct Get {
     explicit Get(const QByteArray& bytes) : r(bytes) {}
     RecordReader r;
-    QString bad;  // the first value out of range
+    // The first value out of range, kept as its parts: most files the fuzzer or a damaged disk
+    // brings are rejected, and only a caller that asks why gets the message made.
+    enum class Fault { None, Boolean, Range, Score };
+    Fault fault = Fault::None;
+    const char* faultName = nullptr;
+    long long faultValue = 0;
+    long long faultMin = 0;
+    long long faultMax = 0;
     void I(std::int16_t& v) { v = r.Integer(); }
     // The Integer is taken as it is; the record's check then rejects the whole file when it
     // names no enumerator, so no such value ever leaves the codec.
@@ -75,17 +82,37 @@ struct Get {
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {
         const std::int16_t raw = r.Integer();
-        if (raw != 0 && raw != -1) Reject(QStringLiteral("a true/false field holds %1").arg(raw));
+        if (raw != 0 && raw != -1) Reject(Fault::Boolean, nullptr, raw);
         v = raw != 0;
     }
     void S(QString& v) { r.String(v); }
-    void Reject(const QString& why) {
-        if (bad.isEmpty()) bad = why;
+    void Reject(Fault why, const char* name = nullptr, long long value = 0, long long min = 0, long long max = 0) {
+        if (fault == Fault::None) {
+            fault = why;
+            faultName = name;
+            faultValue = value;
+            faultMin = min;
+            faultMax = max;
+        }
         r.Fail();
     }
     void Range(const char* name, long long value, long long min, long long max) {
-        if (value < min || value > max)
-            Reject(QStringLiteral("%1 is %2, outside %3..%4").arg(QLatin1String(name)).arg(value).arg(min).arg(max));
+        if (value < min || value > max) Reject(Fault::Range, name, value, min, max);
+    }
+    // Why the read failed; `cutShort` when no value was out of range.
+    QString Why(const QString& cutShort) const {
+        switch (fault) {
+        case Fault::Boolean: return QStringLiteral("a true/false field holds %1").arg(faultValue);
+        case Fault::Range:
+            return QStringLiteral("%1 is %2, outside %3..%4")
+                .arg(QLatin1String(faultName))
+                .arg(faultValue)
+                .arg(faultMin)
+                .arg(faultMax);
+        case Fault::Score: return QStringLiteral("a score is not a number of touches");
+        case Fault::None: break;
+        }
+        return cutShort;
     }
     template <class E>
     requires std::is_enum_v<E>
@@ -304,8 +331,7 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("PCardLeft", s.PCardLeft, 0, 4);
     in.Range("PCardRight", s.PCardRight, 0, 4);
     if (s.DETableSize != 0 && s.DETableSize != 8 && s.DETableSize != 16) in.Range("DETableSize", s.DETableSize, 0, 0);
-    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText))
-        in.Reject(QStringLiteral("a score is not a number of touches"));
+    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText)) in.Reject(Get::Fault::Score);
 }
 
 void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
@@ -320,8 +346,7 @@ void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
     in.Range("PClockState", b.PClockState, 0, 2);
     in.Range("PCardLeft", b.PCardLeft, 0, 4);
     in.Range("PCardRight", b.PCardRight, 0, 4);
-    if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText))
-        in.Reject(QStringLiteral("a score is not a number of touches"));
+    if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText)) in.Reject(Get::Fault::Score);
 }
 
 void WriteModeBlock(Put& out, const StatusFileContent& c) {
@@ -383,7 +408,7 @@ void ReadHead(Get& in, StatusFileContent& c) {
 void Finish(Get& in, std::optional<StatusFileContent>& c, QString* why) {
     if (in.ok()) return;
     c.reset();
-    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before its content is complete") : in.bad;
+    if (why) *why = in.Why(QStringLiteral("the file ends before its content is complete"));
 }
 
 }  // namespace
@@ -454,7 +479,7 @@ std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QStrin
     BoutStatusFields(in, record);
     CheckBoutStatus(in, record);
     if (in.ok()) return record;
-    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before the record is complete") : in.bad;
+    if (why) *why = in.Why(QStringLiteral("the file ends before the record is complete"));
     return std::nullopt;
 }
 
