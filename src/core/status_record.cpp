@@ -357,9 +357,8 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
         // Always nine pairs, so the reader finds every one; then the closing empty String.
-        QStringList relay = c.Team.RelayOrder;
-        while (relay.size() < kRelayPairs) relay.append(QString());
-        for (const QString& pair : relay) out.S(pair);
+        for (const QString& pair : c.Team.RelayOrder) out.S(pair);
+        for (qsizetype k = c.Team.RelayOrder.size(); k < kRelayPairs; ++k) out.S(QString());
         out.S(QString());
         break;
     }
@@ -374,11 +373,8 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
         c.Team.RelayOrder.clear();
-        for (int k = 0; k < kRelayPairs; ++k) {
-            QString pair;
-            in.S(pair);
-            c.Team.RelayOrder.append(pair);
-        }
+        c.Team.RelayOrder.reserve(kRelayPairs);
+        for (int k = 0; k < kRelayPairs; ++k) in.S(c.Team.RelayOrder.emplaceBack());
         while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
         break;
     }
