@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/record_codec.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -408,6 +409,9 @@ void Finish(Get& in, std::optional<StatusFileContent>& c, QString* why) {
 }
 
 }  // namespace
+
+KAQ_UNTRACED StatusFileContent::StatusFileContent() = default;
+KAQ_UNTRACED StatusFileContent::~StatusFileContent() = default;
 
 QByteArray EncodeStatusRecord(const StatusRecord& record) {
     Put out(kRecordBytes);
