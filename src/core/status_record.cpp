@@ -1,6 +1,7 @@
 #include "core/status_record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "core/record_codec.h"
@@ -282,18 +283,26 @@ void CyranoFields(IO& io, CyranoRecord& c) {
     for (QString& field : c.LeftFencer) io.S(field);
 }
 
+// A pool bout's seven Integers lie in memory as in the file, and so do the DE bouts' 18: each
+// table of bouts is one block.
+constexpr qsizetype kPoolBoutFields = 7;
+static_assert(std::is_standard_layout_v<PoolBoutRecord> && offsetof(PoolBoutRecord, BoutNumber) == 0 &&
+              offsetof(PoolBoutRecord, RightWon) == sizeof(std::int16_t) * (kPoolBoutFields - 1) &&
+              sizeof(PoolBoutRecord) == sizeof(std::int16_t) * kPoolBoutFields);
+constexpr qsizetype kDEBoutFields = std::tuple_size_v<decltype(DEBoutRecord::Fields)>;
+static_assert(sizeof(DEBoutRecord) == sizeof(std::int16_t) * kDEBoutFields);
+
 template <class IO>
 void PoolFields(IO& io, PoolData& p) {
-    for (PoolBoutRecord& b : p.BoutResults)
-        io.IntegerRun(b.BoutNumber, b.LeftFencer, b.RightFencer, b.LeftScore, b.RightScore, b.LeftWon, b.RightWon);
+    io.Integers(&p.BoutResults[0].BoutNumber, std::ssize(p.BoutResults) * kPoolBoutFields);
     for (qsizetype column = 0; column < kOrderStride; ++column)
         io.Integers(p.PoolBoutOrder[0].data() + column, std::ssize(p.PoolBoutOrder), kOrderStride);
 }
 
 template <class IO>
 void DEFields(IO& io, DEData& d) {
-    for (DEBoutRecord& b : d.DE8Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
-    for (DEBoutRecord& b : d.DE16Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
+    io.Integers(d.DE8Bouts[0].Fields.data(), std::ssize(d.DE8Bouts) * kDEBoutFields);
+    io.Integers(d.DE16Bouts[0].Fields.data(), std::ssize(d.DE16Bouts) * kDEBoutFields);
     for (qsizetype column = 0; column < kScoreStride; ++column)
         io.Integers(d.BestOf3Scores[0].data() + column, std::ssize(d.BestOf3Scores), kScoreStride);
 }

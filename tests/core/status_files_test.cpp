@@ -223,6 +223,29 @@ TEST(StatusFileCodec, ModeBlocksHaveTheirFixedSizes) {
     EXPECT_EQ(size(CompetitionMode::Team) - single, 10 * 18 + 3 + 9 * 5 + 2);
 }
 
+TEST(StatusFileCodec, BoutTablesGoBoutByBoutEachInItsFieldOrder) {
+    const qsizetype blockAt = EncodeCompetitionDataFile(FullStatus(CompetitionMode::SingleBout)).size();
+    StatusFileContent pool = FullStatus(CompetitionMode::Pool);
+    pool.Pool.BoutResults[0] = {1, 2, 3, 4, 5, 6, 7};
+    pool.Pool.BoutResults[1].BoutNumber = 8;
+    pool.Pool.BoutResults[120].LeftScore = 9;
+    const QByteArray poolBytes = EncodeCompetitionDataFile(pool);
+    EXPECT_EQ(poolBytes.mid(blockAt, 16), Hex("0100 0200 0300 0400 0500 0600 0700 0800"));
+    EXPECT_EQ(poolBytes.mid(blockAt + 120 * 14, 14), Hex("0000 0000 0000 0900 0000 0000 ffff"));
+
+    StatusFileContent de = FullStatus(CompetitionMode::DirectElimination);
+    for (std::int16_t k = 0; k < 18; ++k) de.DE.DE8Bouts[8].Fields[k] = static_cast<std::int16_t>(k + 1);
+    de.DE.DE16Bouts[0].Fields[0] = 19;
+    const QByteArray deBytes = EncodeCompetitionDataFile(de);
+    EXPECT_EQ(deBytes.mid(blockAt + 8 * 36, 38),
+              Hex("0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0b00 0c00 0d00 0e00 0f00 1000 1100 1200 1300"));
+    for (const QByteArray& bytes : {poolBytes, deBytes}) {
+        const auto read = DecodeCompetitionDataFile(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(EncodeCompetitionDataFile(*read), bytes);
+    }
+}
+
 TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
     StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.clear();
