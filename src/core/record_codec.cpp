@@ -103,23 +103,23 @@ void PutValues(const T* first, char* to, qsizetype count, qsizetype stride) {
     CopyPutValues(first, to, count, stride);
 }
 
-// Gives `text` the decoded bytes unless it holds them already: a field that keeps its default,
-// as most texts of a record do, then costs no new string. Either way `text` ends up the same, so
-// the compares decide nothing about the file and are not traced.
-KAQ_UNTRACED void AssignTextAt(QString& text, const char* bytes, qsizetype pos, qsizetype count) {
-    if (count == 0) {
-        if (!text.isNull()) text = QString();
-        return;
-    }
-    if (text.size() == count) {
-        // Bytes below 0x80 are their own character: the defaults are plain ASCII.
-        const char16_t* have = reinterpret_cast<const char16_t*>(text.constData());
-        const auto* from = reinterpret_cast<const unsigned char*>(bytes + pos);
-        qsizetype i = 0;
-        while (i < count && have[i] < 0x80 && have[i] == from[i]) ++i;
-        if (i == count) return;
-    }
-    text = platform::FromCp1252(QByteArrayView(bytes + pos, count));
+// Whether `text` holds the `count` bytes at `bytes` already: a field that keeps its default, as
+// most texts of a record do, then costs no new string. Either way the field ends up the same, so
+// the compares decide nothing about the file and are not traced. No locals, so the sanitizer
+// has no stack to guard on this path taken for every text.
+KAQ_UNTRACED bool HoldsText(const QString& text, const char* bytes, qsizetype pos, qsizetype count) {
+    if (text.size() != count) return false;
+    if (count == 0) return text.isNull();
+    // Bytes below 0x80 are their own character: the defaults are plain ASCII.
+    const char16_t* have = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes + pos);
+    for (qsizetype i = 0; i < count; ++i)
+        if (have[i] >= 0x80 || have[i] != from[i]) return false;
+    return true;
+}
+
+KAQ_UNTRACED void DecodeText(QString& text, const char* bytes, qsizetype pos, qsizetype count) {
+    text = count == 0 ? QString() : platform::FromCp1252(QByteArrayView(bytes + pos, count));
 }
 
 void PutLong(char* to, std::int32_t value) {
@@ -234,7 +234,7 @@ void RecordReader::String(QString& text) {
     if (count != 0 && !Take(count)) count = 0;
     const qsizetype at = pos_;
     pos_ += count;
-    AssignTextAt(text, bytes_, at, count);
+    if (!HoldsText(text, bytes_, at, count)) DecodeText(text, bytes_, at, count);
 }
 
 QByteArray RecordReader::Bytes(int count) {
