@@ -128,23 +128,53 @@ void PutLong(char* to, std::int32_t value) {
 
 }  // namespace
 
+// The writer keeps room beyond what it has written and a pointer to it, so a field is stored
+// with no call into the byte array; data() gives the bytes written and no more.
+inline char* RecordWriter::Room(qsizetype count) {
+    if (count > room_) Grow(count);
+    char* at = base_ + size_;
+    size_ += count;
+    room_ -= count;
+    return at;
+}
+
+void RecordWriter::Grow(qsizetype count) {
+    data_.resize(std::max(size_ + count, 2 * data_.size()));
+    Resume();
+}
+
+void RecordWriter::Resume() {
+    base_ = data_.data();
+    room_ = data_.size() - size_;
+}
+
+void RecordWriter::Reserve(qsizetype bytes) {
+    if (bytes <= data_.size()) return;
+    data_.resize(bytes);
+    Resume();
+}
+
+const QByteArray& RecordWriter::data() const {
+    // The bytes may now be shared: the next field finds no room and takes its own copy first.
+    data_.truncate(size_);
+    room_ = 0;
+    return data_;
+}
+
 void RecordWriter::Integer(std::int16_t value) {
     const auto v = static_cast<std::uint16_t>(value);
-    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    data_.append(bytes, 2);
+    char* to = Room(2);
+    to[0] = static_cast<char>(v & 0xFF);
+    to[1] = static_cast<char>(v >> 8);
 }
 
 void RecordWriter::Long(std::int32_t value) {
-    char bytes[4];
-    PutLong(bytes, value);
-    data_.append(bytes, 4);
+    PutLong(Room(4), value);
 }
 
 template <typename T>
 void RecordWriter::Values(const T* first, qsizetype count, qsizetype stride) {
-    const qsizetype start = data_.size();
-    data_.resize(start + static_cast<qsizetype>(sizeof(T)) * count);
-    PutValues(first, data_.data() + start, count, stride);
+    PutValues(first, Room(static_cast<qsizetype>(sizeof(T)) * count), count, stride);
 }
 
 void RecordWriter::Longs(const std::int32_t* first, qsizetype count, qsizetype stride) {
@@ -166,16 +196,21 @@ void RecordWriter::String(const QString& text) {
         return;
     }
     // The text goes straight into the record behind its count, which is filled in after.
-    const qsizetype countAt = data_.size();
+    const qsizetype countAt = size_;
     Integer(0);
+    data_.truncate(size_);
     platform::AppendCp1252(data_, text);
     const qsizetype count = std::min<qsizetype>(data_.size() - countAt - 2, 32767);
-    data_.truncate(countAt + 2 + count);
-    qToLittleEndian<std::int16_t>(static_cast<std::int16_t>(count), data_.data() + countAt);
+    size_ = countAt + 2 + count;
+    Resume();
+    qToLittleEndian<std::int16_t>(static_cast<std::int16_t>(count), base_ + countAt);
 }
 
 void RecordWriter::Bytes(const QByteArray& raw) {
+    data_.truncate(size_);
     data_.append(raw);
+    size_ = data_.size();
+    Resume();
 }
 
 inline bool RecordReader::Take(qsizetype count) {

@@ -38,6 +38,33 @@ TEST(RecordCodec, WritesLittleEndianFieldsWithCountedWindowsText) {
                             "0000"));
 }
 
+TEST(RecordCodec, TheWriterGivesWhatWasWrittenWhateverRoomItKept) {
+    for (const qsizetype reserved : {0, 3, 64}) {
+        SCOPED_TRACE(reserved);
+        RecordWriter w;
+        w.Reserve(reserved);
+        w.Integer(1);
+        w.String("abc");
+        const QByteArray first = w.data();
+        EXPECT_EQ(first, Hex("0100"
+                             "0300"
+                             "616263"));
+        // Writing on after a look: the copy taken stays as it was.
+        const std::int32_t column[2] = {-1, 2};
+        w.Longs(column, 2);
+        w.Bytes("xy");
+        w.String(QString(70, 'z'));
+        w.Long(3);
+        EXPECT_EQ(first, Hex("0100"
+                             "0300"
+                             "616263"));
+        EXPECT_EQ(w.data(), first +
+                                Hex("ffffffff"
+                                    "02000000") +
+                                "xy" + Hex("4600") + QByteArray(70, 'z') + Hex("03000000"));
+    }
+}
+
 TEST(RecordCodec, ReadsBackWhatItWrote) {
     RecordWriter w;
     w.Integer(-32768);
