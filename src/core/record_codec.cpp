@@ -129,8 +129,10 @@ void PutLong(char* to, std::int32_t value) {
 }  // namespace
 
 // The writer keeps room beyond what it has written and a pointer to it, so a field is stored
-// with no call into the byte array; data() gives the bytes written and no more.
-inline char* RecordWriter::Room(qsizetype count) {
+// with no call into the byte array; data() gives the bytes written and no more. Whether the room
+// suffices says nothing about the record, so its compares, and the sanitizer's on the pointer
+// arithmetic, are not traced.
+KAQ_UNTRACED char* RecordWriter::Room(qsizetype count) {
     if (count > room_) Grow(count);
     char* at = base_ + size_;
     size_ += count;
