@@ -22,15 +22,24 @@ public:
     void String(const QString& text);
     void Bytes(const QByteArray& raw);
     // Room for a record of about this size, allocated once instead of growing field by field.
-    void Reserve(qsizetype bytes) { data_.reserve(bytes); }
+    void Reserve(qsizetype bytes);
 
-    const QByteArray& data() const { return data_; }
+    // The bytes written so far.
+    const QByteArray& data() const;
 
 private:
     template <typename T>
     void Values(const T* first, qsizetype count, qsizetype stride);
+    // Where the next `count` bytes go; the record grows by them.
+    char* Room(qsizetype count);
+    void Grow(qsizetype count);
+    // Takes up the byte array again after it was changed as a whole.
+    void Resume();
 
-    QByteArray data_;
+    mutable QByteArray data_;  // the record, then room for more until data() trims it
+    char* base_ = nullptr;     // data_'s bytes while room_ is not 0
+    qsizetype size_ = 0;       // what is written
+    mutable qsizetype room_ = 0;
 };
 
 // Reads fields in order. Reading past the end, or a String count that is negative or runs
@@ -50,6 +59,9 @@ public:
     // Any non-zero Integer reads as true.
     bool Boolean();
     QString String();
+    // The same into `text`, which is left as it is when it already holds the text read (a field
+    // still at its default costs no new string); a failed read leaves it empty.
+    void String(QString& text);
     QByteArray Bytes(int count);
 
     bool ok() const { return ok_; }

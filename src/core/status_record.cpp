@@ -1,9 +1,11 @@
 #include "core/status_record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "core/record_codec.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -52,7 +54,14 @@ struct Put {
 struct Get {
     explicit Get(const QByteArray& bytes) : r(bytes) {}
     RecordReader r;
-    QString bad;  // the first value out of range
+    // The first value out of range, kept as its parts: most files the fuzzer or a damaged disk
+    // brings are rejected, and only a caller that asks why gets the message made.
+    enum class Fault { None, Boolean, Range, Score };
+    Fault fault = Fault::None;
+    const char* faultName = nullptr;
+    long long faultValue = 0;
+    long long faultMin = 0;
+    long long faultMax = 0;
     void I(std::int16_t& v) { v = r.Integer(); }
     // The Integer is taken as it is; the record's check then rejects the whole file when it
     // names no enumerator, so no such value ever leaves the codec.
@@ -75,17 +84,37 @@ struct Get {
     // The program writes only -1 and 0: anything else is not one of its files.
     void B(bool& v) {
         const std::int16_t raw = r.Integer();
-        if (raw != 0 && raw != -1) Reject(QStringLiteral("a true/false field holds %1").arg(raw));
+        if (raw != 0 && raw != -1) Reject(Fault::Boolean, nullptr, raw);
         v = raw != 0;
     }
-    void S(QString& v) { v = r.String(); }
-    void Reject(const QString& why) {
-        if (bad.isEmpty()) bad = why;
+    void S(QString& v) { r.String(v); }
+    void Reject(Fault why, const char* name = nullptr, long long value = 0, long long min = 0, long long max = 0) {
+        if (fault == Fault::None) {
+            fault = why;
+            faultName = name;
+            faultValue = value;
+            faultMin = min;
+            faultMax = max;
+        }
         r.Fail();
     }
     void Range(const char* name, long long value, long long min, long long max) {
-        if (value < min || value > max)
-            Reject(QStringLiteral("%1 is %2, outside %3..%4").arg(QLatin1String(name)).arg(value).arg(min).arg(max));
+        if (value < min || value > max) Reject(Fault::Range, name, value, min, max);
+    }
+    // Why the read failed; `cutShort` when no value was out of range.
+    QString Why(const QString& cutShort) const {
+        switch (fault) {
+        case Fault::Boolean: return QStringLiteral("a true/false field holds %1").arg(faultValue);
+        case Fault::Range:
+            return QStringLiteral("%1 is %2, outside %3..%4")
+                .arg(QLatin1String(faultName))
+                .arg(faultValue)
+                .arg(faultMin)
+                .arg(faultMax);
+        case Fault::Score: return QStringLiteral("a score is not a number of touches");
+        case Fault::None: break;
+        }
+        return cutShort;
     }
     template <class E>
     requires std::is_enum_v<E>
@@ -254,18 +283,26 @@ void CyranoFields(IO& io, CyranoRecord& c) {
     for (QString& field : c.LeftFencer) io.S(field);
 }
 
+// A pool bout's seven Integers lie in memory as in the file, and so do the DE bouts' 18: each
+// table of bouts is one block.
+constexpr qsizetype kPoolBoutFields = 7;
+static_assert(std::is_standard_layout_v<PoolBoutRecord> && offsetof(PoolBoutRecord, BoutNumber) == 0 &&
+              offsetof(PoolBoutRecord, RightWon) == sizeof(std::int16_t) * (kPoolBoutFields - 1) &&
+              sizeof(PoolBoutRecord) == sizeof(std::int16_t) * kPoolBoutFields);
+constexpr qsizetype kDEBoutFields = std::tuple_size_v<decltype(DEBoutRecord::Fields)>;
+static_assert(sizeof(DEBoutRecord) == sizeof(std::int16_t) * kDEBoutFields);
+
 template <class IO>
 void PoolFields(IO& io, PoolData& p) {
-    for (PoolBoutRecord& b : p.BoutResults)
-        io.IntegerRun(b.BoutNumber, b.LeftFencer, b.RightFencer, b.LeftScore, b.RightScore, b.LeftWon, b.RightWon);
+    io.Integers(&p.BoutResults[0].BoutNumber, std::ssize(p.BoutResults) * kPoolBoutFields);
     for (qsizetype column = 0; column < kOrderStride; ++column)
         io.Integers(p.PoolBoutOrder[0].data() + column, std::ssize(p.PoolBoutOrder), kOrderStride);
 }
 
 template <class IO>
 void DEFields(IO& io, DEData& d) {
-    for (DEBoutRecord& b : d.DE8Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
-    for (DEBoutRecord& b : d.DE16Bouts) io.Integers(b.Fields.data(), std::ssize(b.Fields));
+    io.Integers(d.DE8Bouts[0].Fields.data(), std::ssize(d.DE8Bouts) * kDEBoutFields);
+    io.Integers(d.DE16Bouts[0].Fields.data(), std::ssize(d.DE16Bouts) * kDEBoutFields);
     for (qsizetype column = 0; column < kScoreStride; ++column)
         io.Integers(d.BestOf3Scores[0].data() + column, std::ssize(d.BestOf3Scores), kScoreStride);
 }
@@ -304,8 +341,7 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("PCardLeft", s.PCardLeft, 0, 4);
     in.Range("PCardRight", s.PCardRight, 0, 4);
     if (s.DETableSize != 0 && s.DETableSize != 8 && s.DETableSize != 16) in.Range("DETableSize", s.DETableSize, 0, 0);
-    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText))
-        in.Reject(QStringLiteral("a score is not a number of touches"));
+    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText)) in.Reject(Get::Fault::Score);
 }
 
 void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
@@ -320,8 +356,7 @@ void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
     in.Range("PClockState", b.PClockState, 0, 2);
     in.Range("PCardLeft", b.PCardLeft, 0, 4);
     in.Range("PCardRight", b.PCardRight, 0, 4);
-    if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText))
-        in.Reject(QStringLiteral("a score is not a number of touches"));
+    if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText)) in.Reject(Get::Fault::Score);
 }
 
 void WriteModeBlock(Put& out, const StatusFileContent& c) {
@@ -332,9 +367,8 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : content.Team.TeamBouts) TeamBoutFields(out, t);
         // Always nine pairs, so the reader finds every one; then the closing empty String.
-        QStringList relay = c.Team.RelayOrder;
-        while (relay.size() < kRelayPairs) relay.append(QString());
-        for (const QString& pair : relay) out.S(pair);
+        for (const QString& pair : c.Team.RelayOrder) out.S(pair);
+        for (qsizetype k = c.Team.RelayOrder.size(); k < kRelayPairs; ++k) out.S(QString());
         out.S(QString());
         break;
     }
@@ -349,11 +383,8 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
         c.Team.RelayOrder.clear();
-        for (int k = 0; k < kRelayPairs; ++k) {
-            QString pair;
-            in.S(pair);
-            c.Team.RelayOrder.append(pair);
-        }
+        c.Team.RelayOrder.reserve(kRelayPairs);
+        for (int k = 0; k < kRelayPairs; ++k) in.S(c.Team.RelayOrder.emplaceBack());
         while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
         break;
     }
@@ -383,10 +414,13 @@ void ReadHead(Get& in, StatusFileContent& c) {
 void Finish(Get& in, std::optional<StatusFileContent>& c, QString* why) {
     if (in.ok()) return;
     c.reset();
-    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before its content is complete") : in.bad;
+    if (why) *why = in.Why(QStringLiteral("the file ends before its content is complete"));
 }
 
 }  // namespace
+
+KAQ_UNTRACED StatusFileContent::StatusFileContent() = default;
+KAQ_UNTRACED StatusFileContent::~StatusFileContent() = default;
 
 QByteArray EncodeStatusRecord(const StatusRecord& record) {
     Put out(kRecordBytes);
@@ -454,7 +488,7 @@ std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QStrin
     BoutStatusFields(in, record);
     CheckBoutStatus(in, record);
     if (in.ok()) return record;
-    if (why) *why = in.bad.isEmpty() ? QStringLiteral("the file ends before the record is complete") : in.bad;
+    if (why) *why = in.Why(QStringLiteral("the file ends before the record is complete"));
     return std::nullopt;
 }
 

@@ -160,6 +160,15 @@ struct TeamData {
 
 // Everything one status file holds.
 struct StatusFileContent {
+    // Made and dropped out of line, untraced by the fuzzer: some 20 KB of fields and tables set up
+    // the same way for every file read.
+    StatusFileContent();
+    ~StatusFileContent();
+    StatusFileContent(const StatusFileContent&) = default;
+    StatusFileContent(StatusFileContent&&) = default;
+    StatusFileContent& operator=(const StatusFileContent&) = default;
+    StatusFileContent& operator=(StatusFileContent&&) = default;
+
     StatusRecord Record;
     HaltHistoryTable HaltHistory{};
     FencerTable Fencers{};

@@ -22,7 +22,8 @@ constexpr std::array<char16_t, 256> kCharOfByte = [] {
     return table;
 }();
 
-char ByteFor(char32_t c) {
+// A fixed table scan: the fuzzer learns nothing from its compares.
+KAQ_UNTRACED char ByteFor(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
@@ -69,12 +70,14 @@ void AppendCp1252(QByteArray& out, QStringView text) {
     out.resize(start + text.size());
     char* to = out.data() + start;
     const qsizetype n = text.size();
-    const qsizetype direct = CopyOwnBytes(text.utf16(), n, to);
+    // Raw units: the view's accessor is a function of its own that the fuzzer would trace.
+    const char16_t* units = text.utf16();
+    const qsizetype direct = CopyOwnBytes(units, n, to);
     to += direct;
     for (qsizetype i = direct; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
+        const char16_t unit = units[i];
         // A character beyond the 16-bit plane is one character with no byte.
-        if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
             *to++ = '?';
             ++i;
             continue;

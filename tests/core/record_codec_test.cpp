@@ -38,6 +38,33 @@ TEST(RecordCodec, WritesLittleEndianFieldsWithCountedWindowsText) {
                             "0000"));
 }
 
+TEST(RecordCodec, TheWriterGivesWhatWasWrittenWhateverRoomItKept) {
+    for (const qsizetype reserved : {0, 3, 64}) {
+        SCOPED_TRACE(reserved);
+        RecordWriter w;
+        w.Reserve(reserved);
+        w.Integer(1);
+        w.String("abc");
+        const QByteArray first = w.data();
+        EXPECT_EQ(first, Hex("0100"
+                             "0300"
+                             "616263"));
+        // Writing on after a look: the copy taken stays as it was.
+        const std::int32_t column[2] = {-1, 2};
+        w.Longs(column, 2);
+        w.Bytes("xy");
+        w.String(QString(70, 'z'));
+        w.Long(3);
+        EXPECT_EQ(first, Hex("0100"
+                             "0300"
+                             "616263"));
+        EXPECT_EQ(w.data(), first +
+                                Hex("ffffffff"
+                                    "02000000") +
+                                "xy" + Hex("4600") + QByteArray(70, 'z') + Hex("03000000"));
+    }
+}
+
 TEST(RecordCodec, ReadsBackWhatItWrote) {
     RecordWriter w;
     w.Integer(-32768);
@@ -130,6 +157,37 @@ TEST(RecordCodec, ABlockOfIntegersReadsInOrderOrFailsWhole) {
             EXPECT_FALSE(r.ok());
         }
     }
+}
+
+TEST(RecordCodec, ATextReadIntoAFieldReplacesItUnlessItIsTheSame) {
+    RecordWriter w;
+    for (const char* text : {"KAQ", "KAX", "", "Off", "x"}) w.String(QString::fromUtf8(text));
+    w.String(QString::fromUtf8("Zoë"));
+    w.Integer(9);  // a count of 9 with one byte after it
+    w.Integer(65);
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"same text kept", QStringLiteral("KAQ"), QStringLiteral("KAQ")},
+        {"same length, other text", QStringLiteral("KAQ"), QStringLiteral("KAX")},
+        {"nothing read empties it", QStringLiteral("0"), QString()},
+        {"a longer field", QStringLiteral("Offside"), QStringLiteral("Off")},
+        {"an empty field", QString(), QStringLiteral("x")},
+        {"beyond plain ASCII", QString::fromUtf8("Zoe"), QString::fromUtf8("Zoë")},
+        {"a count past the end empties it", QStringLiteral("A"), QString()},
+    };
+    RecordReader r(w.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString field = c.before;
+        r.String(field);
+        EXPECT_EQ(field, c.after);
+        EXPECT_EQ(field.isNull(), c.after.isNull());
+    }
+    EXPECT_FALSE(r.ok());
 }
 
 TEST(RecordCodec, OverlongTextIsCutToAValidCount) {

@@ -58,30 +58,32 @@ TEST(BoutStatusCodec, ReadsTheHandWrittenBytesAndIgnoresOldBytesAfterThem) {
 
 TEST(BoutStatusCodec, RejectsShortAndForeignRecords) {
     const QByteArray good = Hex(kSampleBoutBytes);
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-    };
     QByteArray badBoolean = good;
     badBoolean[4] = 5;  // BoutOver
     QByteArray badWeapon = good;
     badWeapon[31] = 7;  // Weapon after the two Longs
     QByteArray badScore = good;
     badScore[10] = 'x';  // "1x"
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    };
+    const char* cutShort = "the file ends before the record is complete";
     const Case cases[] = {
-        {"empty", {}},
-        {"cut in the middle of a score", good.left(11)},
-        {"one byte short", good.chopped(1)},
-        {"a Boolean of 5", badBoolean},
-        {"weapon 7", badWeapon},
-        {"a score that is no number", badScore},
-        {"a string count beyond the end", Hex("0100 0100 0000 0000 ff7f")},
+        {"empty", {}, cutShort},
+        {"cut in the middle of a score", good.left(11), cutShort},
+        {"one byte short", good.chopped(1), cutShort},
+        {"a Boolean of 5", badBoolean, "a true/false field holds 5"},
+        {"weapon 7", badWeapon, "Weapon is 7, outside 0..2"},
+        {"a score that is no number", badScore, "a score is not a number of touches"},
+        {"a string count beyond the end", Hex("0100 0100 0000 0000 ff7f"), cutShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString why;
         EXPECT_FALSE(DecodeBoutStatus(c.bytes, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(why, c.why);
     }
 }
 
@@ -221,6 +223,29 @@ TEST(StatusFileCodec, ModeBlocksHaveTheirFixedSizes) {
     EXPECT_EQ(size(CompetitionMode::Team) - single, 10 * 18 + 3 + 9 * 5 + 2);
 }
 
+TEST(StatusFileCodec, BoutTablesGoBoutByBoutEachInItsFieldOrder) {
+    const qsizetype blockAt = EncodeCompetitionDataFile(FullStatus(CompetitionMode::SingleBout)).size();
+    StatusFileContent pool = FullStatus(CompetitionMode::Pool);
+    pool.Pool.BoutResults[0] = {1, 2, 3, 4, 5, 6, 7};
+    pool.Pool.BoutResults[1].BoutNumber = 8;
+    pool.Pool.BoutResults[120].LeftScore = 9;
+    const QByteArray poolBytes = EncodeCompetitionDataFile(pool);
+    EXPECT_EQ(poolBytes.mid(blockAt, 16), Hex("0100 0200 0300 0400 0500 0600 0700 0800"));
+    EXPECT_EQ(poolBytes.mid(blockAt + 120 * 14, 14), Hex("0000 0000 0000 0900 0000 0000 ffff"));
+
+    StatusFileContent de = FullStatus(CompetitionMode::DirectElimination);
+    for (std::int16_t k = 0; k < 18; ++k) de.DE.DE8Bouts[8].Fields[k] = static_cast<std::int16_t>(k + 1);
+    de.DE.DE16Bouts[0].Fields[0] = 19;
+    const QByteArray deBytes = EncodeCompetitionDataFile(de);
+    EXPECT_EQ(deBytes.mid(blockAt + 8 * 36, 38),
+              Hex("0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0b00 0c00 0d00 0e00 0f00 1000 1100 1200 1300"));
+    for (const QByteArray& bytes : {poolBytes, deBytes}) {
+        const auto read = DecodeCompetitionDataFile(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(EncodeCompetitionDataFile(*read), bytes);
+    }
+}
+
 TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
     StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.clear();
@@ -246,25 +271,32 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
     StatusFileContent noMatches = FullStatus(CompetitionMode::SingleBout);
     noMatches.CyranoMatches.clear();
     const QByteArray countOf121 = EncodeStatusFile(noMatches).chopped(4) + Hex("79000000");
+    QByteArray badHalts = good;
+    badHalts[recordEnd] = 5;  // the halt count, 1029
+    badHalts[recordEnd + 1] = 4;
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* why;
     };
+    const char* cutShort = "the file ends before its content is complete";
     const Case cases[] = {
-        {"empty", {}},
-        {"only the record", good.left(recordEnd)},
-        {"cut inside the halt history", good.left(recordEnd + 5000)},
-        {"cut inside the pool table", good.chopped(100)},
-        {"last byte missing", good.chopped(1)},
-        {"competition mode 9", badMode},
-        {"a match count of 121", countOf121},
-        {"text instead of a status", QByteArray("hello, this is not a status file at all\r\n").repeated(400)},
+        {"empty", {}, cutShort},
+        {"only the record", good.left(recordEnd), cutShort},
+        {"cut inside the halt history", good.left(recordEnd + 5000), cutShort},
+        {"cut inside the pool table", good.chopped(100), cutShort},
+        {"last byte missing", good.chopped(1), cutShort},
+        {"competition mode 9", badMode, "CompetitionMode is 9, outside 0..3"},
+        {"a match count of 121", countOf121, "the match count is 121, outside -1..120"},
+        {"a halt count of 1029", badHalts, "the halt count is 1029, outside 0..1024"},
+        {"text instead of a status", QByteArray("hello, this is not a status file at all\r\n").repeated(400),
+         "a true/false field holds 11375"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString why;
         EXPECT_FALSE(DecodeStatusFile(c.bytes, &why));
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(why, c.why);
     }
 }
 
