@@ -1,7 +1,7 @@
 // A network remote's command text, read command by command and carried out for a remote in
 // control (not granted the program-wide commands): any bytes.
 #include <QApplication>
-#include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 
 #include "core/soft_timer.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)app;
     const QString text =
-        kaq::platform::FromCp1252(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        kaq::platform::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     // Every command of the text, read where it stands (the empty ones between separators too).
     const QStringView all(text);
     for (qsizetype at = 0, cut = 0; cut >= 0; at = cut + 1) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -80,6 +81,35 @@ constexpr std::array<std::pair<std::string_view, NetCommand::Kind>, 8> kDirectCo
     {"QuitKAQ", NetCommand::Kind::QuitKAQ},
     {"RemoteAuth", NetCommand::Kind::RemoteAuth},
 }};
+
+// Every word that is a whole command, shortest first, with the command it is.
+struct CommandWord {
+    std::string_view Text;
+    NetCommand Command;
+};
+constexpr std::size_t kWordCount = kKeyCommands.size() + kWeaponCommands.size() + kDirectCommands.size();
+constexpr std::array<CommandWord, kWordCount> kWordsByLength = [] {
+    std::array<CommandWord, kWordCount> words{};
+    std::size_t n = 0;
+    for (const auto& [word, key] : kKeyCommands) words[n++] = {word, {.kind = NetCommand::Kind::Key, .Key = key}};
+    for (const auto& [word, weapon] : kWeaponCommands)
+        words[n++] = {word, {.kind = NetCommand::Kind::Weapon, .Weapon = weapon}};
+    for (const auto& [word, kind] : kDirectCommands) words[n++] = {word, {.kind = kind}};
+    std::sort(words.begin(), words.end(),
+              [](const CommandWord& a, const CommandWord& b) { return a.Text.size() < b.Text.size(); });
+    return words;
+}();
+constexpr std::size_t kLongestWord = kWordsByLength.back().Text.size();
+// Where the words of each length begin in kWordsByLength; past the longest, the end.
+constexpr std::array<std::size_t, kLongestWord + 2> kFirstWordOfLength = [] {
+    std::array<std::size_t, kLongestWord + 2> first{};
+    std::size_t at = 0;
+    for (std::size_t length = 0; length < first.size(); ++length) {
+        while (at < kWordCount && kWordsByLength[at].Text.size() < length) ++at;
+        first[length] = at;
+    }
+    return first;
+}();
 
 constexpr int kTallBoardTwips = 12000;
 constexpr int kMoveFieldWidth = 5;
@@ -258,18 +288,11 @@ NetCommand ParseNetRemoteCommand(QStringView command) {
     if (command.startsWith(QLatin1String("Volume"))) return Volume(command.sliced(6));
     if (command.startsWith(QLatin1String("Move"))) return Move(command);
     if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.sliced(8));
-    // The words' lengths are known when compiled: a look-up measures none of them, and only a
-    // word of the command's length is compared letter by letter.
-    const auto is = [&command](std::string_view word) {
-        return command.size() == static_cast<qsizetype>(word.size()) &&
-               command == QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
-    };
-    for (const auto& [word, key] : kKeyCommands)
-        if (is(word)) return {.kind = NetCommand::Kind::Key, .Key = key};
-    for (const auto& [word, weapon] : kWeaponCommands)
-        if (is(word)) return {.kind = NetCommand::Kind::Weapon, .Weapon = weapon};
-    for (const auto& [word, kind] : kDirectCommands)
-        if (is(word)) return {.kind = kind};
+    // Only the words of the command's length are compared, letter by letter.
+    const qsizetype length = command.size();
+    if (length > static_cast<qsizetype>(kLongestWord)) return {};
+    for (std::size_t i = kFirstWordOfLength[length]; i < kFirstWordOfLength[length + 1]; ++i)
+        if (command == QLatin1String(kWordsByLength[i].Text.data(), length)) return kWordsByLength[i].Command;
     return {};
 }
 
