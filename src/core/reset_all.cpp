@@ -39,13 +39,39 @@ KAQ_UNTRACED __attribute__((no_sanitize("address", "undefined"))) bool SameBytes
     return true;
 }
 
+namespace {
+
+// The match list is a vector: apart from the fresh one's, so its records are compared and not
+// where it keeps them.
+void MakeCompetitionDataFresh() {
+    static const CompetitionFiles fresh;
+    CompetitionFiles& data = CompetitionData();
+    struct Parts {
+        std::vector<CyranoRecord> CyranoMatches;
+        PoolData Pool;
+        DEData DE;
+        TeamData Team;
+    };
+    static_assert(sizeof(Parts) == sizeof(CompetitionFiles),
+                  "a part added to the competition data is compared here too");
+    const std::size_t matches = data.CyranoMatches.size();
+    const bool asFresh =
+        matches == fresh.CyranoMatches.size() &&
+        SameBytes(data.CyranoMatches.data(), fresh.CyranoMatches.data(), matches * sizeof(CyranoRecord)) &&
+        SameBytes(&data.Pool, &fresh.Pool, sizeof data.Pool) && SameBytes(&data.DE, &fresh.DE, sizeof data.DE) &&
+        SameBytes(&data.Team, &fresh.Team, sizeof data.Team);
+    if (!asFresh) data = fresh;
+}
+
+}  // namespace
+
 void ResetAll() {
     MakeFresh(Competition());
     MakeFresh(MainModule());
     MakeFresh(BoardFocus());
     MakeFresh(SavedStatus());
     MakeFresh(BoutStatusSnapshot());
-    MakeFresh(CompetitionData());
+    MakeCompetitionDataFresh();
     ResetLayoutChoice();
     MakeFresh(Confirm());
     ClearLoopStop();

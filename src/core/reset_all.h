@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <type_traits>
 
 // Back to the state of a fresh start, for tests and for tools that run many bouts in one
 // process. Each library has one ResetAll(); it resets its own state and that of the libraries
@@ -18,10 +19,15 @@ bool SameBytes(const void* a, const void* b, std::size_t size);
 // fresh, byte for byte, is left as it is: its texts and lists share the fresh one's data and
 // every other value is the same, so the copy would change nothing (a state that only reads the
 // same, say a text made again, is copied as before).
+// A state that cannot be copied (it owns a device) is made anew instead.
 template <typename T>
 void MakeFresh(T& state) {
     static const T fresh{};
-    if (!SameBytes(&state, &fresh, sizeof(T))) state = fresh;
+    if (SameBytes(&state, &fresh, sizeof(T))) return;
+    if constexpr (std::is_copy_assignable_v<T>)
+        state = fresh;
+    else
+        state = T{};
 }
 
 }  // namespace kaq

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/sample_processing.h"
@@ -270,7 +271,7 @@ bool BoxWakesLoop() {
 
 void ResetBoxLink() {
     CloseScoringDevice();
-    gLink = BoxLinkState{};
+    MakeFresh(gLink);
 }
 
 bool NoBoxRequested(const QStringList& args) {

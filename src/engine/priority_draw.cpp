@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -186,7 +187,7 @@ void DecidePriority() {
 
 void ResetPriorityDraw() {
     const bool wasVisible = gDraw.Visible;
-    gDraw = {};
+    MakeFresh(gDraw);
     if (wasVisible) Windows().HidePriorityWindow();
 }
 

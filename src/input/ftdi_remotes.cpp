@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/reset_all.h"
 #include "engine/repeater_output.h"
 #include "input/device_thread.h"
 #include "input/remote_devices.h"
@@ -191,7 +192,7 @@ void ForgetFtdiDevices() {
         gResult.reset();
     }
     CloseFTDIDevices();
-    Ftdi() = {};
+    MakeFresh(Ftdi());
 }
 
 }  // namespace kaq::input

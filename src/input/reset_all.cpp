@@ -22,7 +22,7 @@ void ResetAll() {
     // A scan under way ends here, not in the next test's event loop.
     ForgetFtdiDevices();
     CloseSerialDevices();
-    SerialRemotes() = {};
+    MakeFresh(SerialRemotes());
     MakeFresh(Captions());
     ReleaseGamePads();
     MakeFresh(GamePadState());

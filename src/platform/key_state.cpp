@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <unordered_map>
 
+#include "platform/untraced.h"
+
 namespace kaq::platform {
 namespace {
 
@@ -99,7 +101,9 @@ void KeyState::Inject(int vk) {
     if (Valid(vk)) pressed_[vk] = true;
 }
 
-void KeyState::Clear() {
+// Untraced: the same two fills whatever came before (tests and the fuzzer clear the keys after
+// every case); traced, each key's step was a compare.
+KAQ_UNTRACED void KeyState::Clear() {
     down_.fill(false);
     pressed_.fill(false);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/reset_all.h"
+#include "core/status_store.h"
 
 namespace kaq {
 namespace {
@@ -58,6 +59,31 @@ TEST(MakeFresh, StateWithOtherPaddingIsStillPutBack) {
     MakeFresh(*s);
     EXPECT_EQ(*s, Sample{});
     s->~Sample();
+}
+
+TEST(ResetAll, PutsTheCompetitionDataBack) {
+    const struct {
+        const char* what;
+        void (*change)(CompetitionFiles&);
+    } cases[] = {
+        {"nothing", [](CompetitionFiles&) {}},
+        {"a match's text", [](CompetitionFiles& d) { d.CyranoMatches[0].Header[3] = QStringLiteral("12"); }},
+        {"a match added", [](CompetitionFiles& d) { d.CyranoMatches.emplace_back(); }},
+        {"the matches emptied", [](CompetitionFiles& d) { d.CyranoMatches.clear(); }},
+        {"a pool bout", [](CompetitionFiles& d) { d.Pool.BoutResults[120].LeftScore = 5; }},
+        {"a DE bout", [](CompetitionFiles& d) { d.DE.BestOf3Scores[2][2] = 1; }},
+        {"a team bout", [](CompetitionFiles& d) { d.Team.TeamBouts[9] = TeamBoutRecord{.BoutNumber = 9}; }},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        c.change(CompetitionData());
+        ResetAll();
+        const CompetitionFiles fresh;
+        EXPECT_EQ(CompetitionData().CyranoMatches, fresh.CyranoMatches) << c.what;
+        EXPECT_EQ(CompetitionData().Pool, fresh.Pool) << c.what;
+        EXPECT_EQ(CompetitionData().DE, fresh.DE) << c.what;
+        EXPECT_EQ(CompetitionData().Team, fresh.Team) << c.what;
+    }
 }
 
 TEST(SameBytes, TellsEveryByte) {
