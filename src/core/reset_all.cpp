@@ -43,7 +43,7 @@ namespace {
 
 // The match list is a vector: apart from the fresh one's, so its records are compared and not
 // where it keeps them.
-void MakeCompetitionDataFresh() {
+KAQ_UNTRACED void MakeCompetitionDataFresh() {
     static const CompetitionFiles fresh;
     CompetitionFiles& data = CompetitionData();
     struct Parts {
@@ -65,7 +65,7 @@ void MakeCompetitionDataFresh() {
 
 }  // namespace
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     MakeFresh(Competition());
     MakeFresh(MainModule());
     MakeFresh(BoardFocus());

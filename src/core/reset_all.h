@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "platform/untraced.h"
+
 // Back to the state of a fresh start, for tests and for tools that run many bouts in one
 // process. Each library has one ResetAll(); it resets its own state and that of the libraries
 // it builds on, so one call gives a known start.
@@ -19,9 +21,11 @@ bool SameBytes(const void* a, const void* b, std::size_t size);
 // fresh, byte for byte, is left as it is: its texts and lists share the fresh one's data and
 // every other value is the same, so the copy would change nothing (a state that only reads the
 // same, say a text made again, is copied as before).
-// A state that cannot be copied (it owns a device) is made anew instead.
+// A state that cannot be copied (it owns a device) is made anew instead. Untraced, as are the
+// ResetAll functions: a reset runs the same for every input, and the fuzzer would count each of
+// its steps after every case.
 template <typename T>
-void MakeFresh(T& state) {
+KAQ_UNTRACED void MakeFresh(T& state) {
     static const T fresh{};
     if (SameBytes(&state, &fresh, sizeof(T))) return;
     if constexpr (std::is_copy_assignable_v<T>)

@@ -269,7 +269,8 @@ bool BoxWakesLoop() {
     return gLink.ScoringBoxOpen && gReportWake != nullptr;
 }
 
-void ResetBoxLink() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetBoxLink() {
     CloseScoringDevice();
     MakeFresh(gLink);
 }

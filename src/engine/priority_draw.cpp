@@ -185,7 +185,8 @@ void DecidePriority() {
     FlushKeys();
 }
 
-void ResetPriorityDraw() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetPriorityDraw() {
     const bool wasVisible = gDraw.Visible;
     MakeFresh(gDraw);
     if (wasVisible) Windows().HidePriorityWindow();

@@ -50,7 +50,8 @@ void StartUndoScoresheetTimer() {
     if (SoftTimer* timer = UndoTimer()) timer->start(kUndoScoresheetMs);
 }
 
-void ResetUndoScoresheet() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetUndoScoresheet() {
     if (SoftTimer* timer = UndoTimer()) timer->stop();
     MakeFresh(gState);
 }

@@ -185,7 +185,8 @@ void CloseFTDIDevices() {
     WaitForDeviceThread();
 }
 
-void ForgetFtdiDevices() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ForgetFtdiDevices() {
     WaitForDeviceThread();
     {
         std::lock_guard lock(gResultMutex);

@@ -13,7 +13,7 @@
 
 namespace kaq::input {
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     board::ResetAll();
     MakeFresh(KeyPoll());
     MakeFresh(RemoteCodes());

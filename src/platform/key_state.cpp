@@ -101,11 +101,11 @@ void KeyState::Inject(int vk) {
     if (Valid(vk)) pressed_[vk] = true;
 }
 
-// Untraced: the same two fills whatever came before (tests and the fuzzer clear the keys after
-// every case); traced, each key's step was a compare.
+// Untraced, and assigned whole rather than filled key by key: the same two clears whatever came
+// before (tests and the fuzzer clear the keys after every case); traced, each key was a step.
 KAQ_UNTRACED void KeyState::Clear() {
-    down_.fill(false);
-    pressed_.fill(false);
+    down_ = {};
+    pressed_ = {};
 }
 
 KeyState& Keys() {
