@@ -1,7 +1,7 @@
 // A network remote's command text, read command by command and carried out for a remote in
 // control (not granted the program-wide commands): any bytes.
 #include <QApplication>
-#include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 
 #include "core/soft_timer.h"
@@ -34,9 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)app;
     const QString text =
-        kaq::platform::FromCp1252(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    for (const QString& command : text.split(QChar(1))) {
-        const kaq::input::NetCommand c = kaq::input::ParseNetRemoteCommand(command);
+        kaq::platform::FromCp1252(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    // Every command of the text, read where it stands (the empty ones between separators too).
+    const QStringView all(text);
+    for (qsizetype at = 0, cut = 0; cut >= 0; at = cut + 1) {
+        cut = all.indexOf(QChar(1), at);
+        const kaq::input::NetCommand c =
+            kaq::input::ParseNetRemoteCommand(cut < 0 ? all.sliced(at) : all.sliced(at, cut - at));
         using Kind = kaq::input::NetCommand::Kind;
         if (c.kind == Kind::Volume && (c.Level < 0 || c.Level > 10)) __builtin_trap();
         if (c.kind == Kind::SetClock && (c.ClockMs < 0 || c.ClockMs > 599990)) __builtin_trap();

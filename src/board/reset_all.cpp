@@ -6,7 +6,7 @@
 
 namespace kaq::board {
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     engine::ResetAll();
     MakeFresh(FencerDisplay());
     MakeFresh(UpNext());

@@ -11,7 +11,15 @@ namespace kaq {
 QString DataFolderPath() {
     QString documents = GetMyDocumentsPath();
     if (documents.isEmpty()) documents = QDir::homePath();
-    return QDir(documents).filePath("REZIRader") + "/";
+    // Every save asks for the folder: the path is made again only when the documents folder
+    // changed, not parsed anew each time.
+    thread_local QString from;
+    thread_local QString path;
+    if (path.isEmpty() || documents != from) {
+        path = QDir(documents).filePath("REZIRader") + "/";
+        from = documents;
+    }
+    return path;
 }
 
 QString SoundsFolderPath() {

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/untraced.h"
 
 // Back to the state of a fresh start, for tests and for tools that run many bouts in one
 // process. Each library has one ResetAll(); it resets its own state and that of the libraries
@@ -9,12 +13,25 @@ namespace kaq {
 // choice, the shutdown's confirmation and the loop's stop request.
 void ResetAll();
 
+// Whether the `size` bytes at `a` and at `b` are the same.
+bool SameBytes(const void* a, const void* b, std::size_t size);
+
 // Puts `state` back as a fresh one is made, copied from one made once: a reset does not build
-// and drop a whole new state (its default texts and tables) every time.
+// and drop a whole new state (its default texts and tables) every time. A state already as
+// fresh, byte for byte, is left as it is: its texts and lists share the fresh one's data and
+// every other value is the same, so the copy would change nothing (a state that only reads the
+// same, say a text made again, is copied as before).
+// A state that cannot be copied (it owns a device) is made anew instead. Untraced, as are the
+// ResetAll functions: a reset runs the same for every input, and the fuzzer would count each of
+// its steps after every case.
 template <typename T>
-void MakeFresh(T& state) {
+KAQ_UNTRACED void MakeFresh(T& state) {
     static const T fresh{};
-    state = fresh;
+    if (SameBytes(&state, &fresh, sizeof(T))) return;
+    if constexpr (std::is_copy_assignable_v<T>)
+        state = fresh;
+    else
+        state = T{};
 }
 
 }  // namespace kaq

@@ -53,6 +53,10 @@ void SoftTimer::WakeWhenDue() {
     // One wake-up at the due time: a timer checked every few milliseconds would keep an idle
     // program awake for as long as it is armed.
     const std::int64_t left = std::clamp<std::int64_t>(dueMs_ - GetMsTimer(), 0, std::numeric_limits<int>::max());
+    // A wake-up already set for no later stays: waking early only sets the next one (check), and
+    // a timer re-armed often (each command of a remote) is not taken from the machine and given
+    // back each time.
+    if (checker_.isActive() && checker_.remainingTime() <= left) return;
     checker_.start(static_cast<int>(left));
 }
 

@@ -45,7 +45,9 @@ void KeepPreviousStatus(const QString& path) {
 
 // BoutStatus.kaq as this process last wrote it.
 struct WrittenFile {
+    QString Folder;
     QString Path;
+    QByteArray LocalPath;  // Path as the file system names it
     QByteArray Bytes;
     std::optional<platform::FileStamp> Stamp;
 };
@@ -113,18 +115,21 @@ std::optional<StatusFileContent> RestorePreviousStatus() {
 bool SaveBoutStatus(QString* error) {
     // The folder is looked up once: each look-up reads the user's folder settings.
     const QString folder = DataFolderPath();
-    const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
     QByteArray bytes = EncodeBoutStatus(BoutStatusSnapshot());
     // Most touches leave the snapshot as it was: the same bytes onto the file this process last
     // wrote, neither replaced nor written since, are not written and synced again.
     WrittenFile& last = LastBoutStatusWritten();
-    if (last.Path == path && last.Bytes == bytes && last.Stamp && platform::StampOf(path) == last.Stamp) return true;
+    if (last.Folder == folder && last.Bytes == bytes && last.Stamp && platform::StampOf(last.LocalPath) == last.Stamp)
+        return true;
+    const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
     QDir().mkpath(folder);
     if (!ReplaceFile(path, bytes, error)) {
         last = {};
         return false;
     }
-    last = {path, std::move(bytes), platform::StampOf(path)};
+    QByteArray localPath = QFile::encodeName(path);
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(localPath);
+    last = {folder, path, std::move(localPath), std::move(bytes), stamp};
     return true;
 }
 

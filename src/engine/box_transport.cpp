@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/sample_processing.h"
@@ -268,9 +269,10 @@ bool BoxWakesLoop() {
     return gLink.ScoringBoxOpen && gReportWake != nullptr;
 }
 
-void ResetBoxLink() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetBoxLink() {
     CloseScoringDevice();
-    gLink = BoxLinkState{};
+    MakeFresh(gLink);
 }
 
 bool NoBoxRequested(const QStringList& args) {

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "core/reset_all.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -184,9 +185,10 @@ void DecidePriority() {
     FlushKeys();
 }
 
-void ResetPriorityDraw() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetPriorityDraw() {
     const bool wasVisible = gDraw.Visible;
-    gDraw = {};
+    MakeFresh(gDraw);
     if (wasVisible) Windows().HidePriorityWindow();
 }
 

@@ -15,7 +15,7 @@
 
 namespace kaq::engine {
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     kaq::ResetAll();
     MakeFresh(TheBout());
     ResetBoxLink();

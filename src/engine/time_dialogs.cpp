@@ -4,6 +4,7 @@
 
 #include "core/kaq_state.h"
 #include "engine/bout_data.h"
+#include "platform/untraced.h"
 
 namespace kaq::engine {
 namespace {
@@ -31,7 +32,8 @@ bool AnyTimeDialogOpen() {
     return gOpen.any();
 }
 
-void ResetTimeDialogs() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetTimeDialogs() {
     gOpen.reset();
     BoardFocus().Flags.TimeDialogOpen = false;
 }

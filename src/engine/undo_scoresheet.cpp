@@ -7,6 +7,7 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/reset_all.h"
 #include "core/shutdown.h"
 #include "core/soft_timer.h"
 #include "engine/time_dialogs.h"
@@ -49,9 +50,10 @@ void StartUndoScoresheetTimer() {
     if (SoftTimer* timer = UndoTimer()) timer->start(kUndoScoresheetMs);
 }
 
-void ResetUndoScoresheet() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ResetUndoScoresheet() {
     if (SoftTimer* timer = UndoTimer()) timer->stop();
-    gState = {};
+    MakeFresh(gState);
 }
 
 }  // namespace kaq::engine

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/reset_all.h"
 #include "engine/repeater_output.h"
 #include "input/device_thread.h"
 #include "input/remote_devices.h"
@@ -184,14 +185,15 @@ void CloseFTDIDevices() {
     WaitForDeviceThread();
 }
 
-void ForgetFtdiDevices() {
+// Untraced: a reset (see core/reset_all.h).
+KAQ_UNTRACED void ForgetFtdiDevices() {
     WaitForDeviceThread();
     {
         std::lock_guard lock(gResultMutex);
         gResult.reset();
     }
     CloseFTDIDevices();
-    Ftdi() = {};
+    MakeFresh(Ftdi());
 }
 
 }  // namespace kaq::input

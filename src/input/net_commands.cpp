@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -82,11 +82,40 @@ constexpr std::array<std::pair<std::string_view, NetCommand::Kind>, 8> kDirectCo
     {"RemoteAuth", NetCommand::Kind::RemoteAuth},
 }};
 
+// Every word that is a whole command, shortest first, with the command it is.
+struct CommandWord {
+    std::string_view Text;
+    NetCommand Command;
+};
+constexpr std::size_t kWordCount = kKeyCommands.size() + kWeaponCommands.size() + kDirectCommands.size();
+constexpr std::array<CommandWord, kWordCount> kWordsByLength = [] {
+    std::array<CommandWord, kWordCount> words{};
+    std::size_t n = 0;
+    for (const auto& [word, key] : kKeyCommands) words[n++] = {word, {.kind = NetCommand::Kind::Key, .Key = key}};
+    for (const auto& [word, weapon] : kWeaponCommands)
+        words[n++] = {word, {.kind = NetCommand::Kind::Weapon, .Weapon = weapon}};
+    for (const auto& [word, kind] : kDirectCommands) words[n++] = {word, {.kind = kind}};
+    std::sort(words.begin(), words.end(),
+              [](const CommandWord& a, const CommandWord& b) { return a.Text.size() < b.Text.size(); });
+    return words;
+}();
+constexpr std::size_t kLongestWord = kWordsByLength.back().Text.size();
+// Where the words of each length begin in kWordsByLength; past the longest, the end.
+constexpr std::array<std::size_t, kLongestWord + 2> kFirstWordOfLength = [] {
+    std::array<std::size_t, kLongestWord + 2> first{};
+    std::size_t at = 0;
+    for (std::size_t length = 0; length < first.size(); ++length) {
+        while (at < kWordCount && kWordsByLength[at].Text.size() < length) ++at;
+        first[length] = at;
+    }
+    return first;
+}();
+
 constexpr int kTallBoardTwips = 12000;
 constexpr int kMoveFieldWidth = 5;
 
 // A 16-bit whole number, spaces around it allowed.
-std::optional<int> Short(const QString& text) {
+std::optional<int> Short(QStringView text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < -32768 || value > 32767) return std::nullopt;
@@ -97,25 +126,37 @@ NetCommand Malformed() {
     return {.kind = NetCommand::Kind::Malformed};
 }
 
-NetCommand Volume(const QString& level) {
+NetCommand Volume(QStringView level) {
     const std::optional<int> value = Short(level);
     // The slider takes 0 to 10; anything else is no level.
     if (!value || *value < 0 || *value > 10) return Malformed();
     return {.kind = NetCommand::Kind::Volume, .Level = *value};
 }
 
-NetCommand Move(const QString& command) {
+NetCommand Move(QStringView command) {
     const int dx = Short(command.mid(4, kMoveFieldWidth)).value_or(0);
     const int dy = Short(command.mid(4 + kMoveFieldWidth, kMoveFieldWidth)).value_or(0);
     return {.kind = NetCommand::Kind::Move, .Dx = dx, .Dy = dy};
 }
 
-NetCommand SetClock(const QString& time) {
-    static const QRegularExpression form(QStringLiteral("^(\\d):([0-5]\\d)\\.(\\d\\d)$"));
-    const QRegularExpressionMatch m = form.match(time);
-    if (!m.hasMatch()) return Malformed();
-    const std::int64_t ms =
-        m.captured(1).toInt() * 60000LL + m.captured(2).toInt() * 1000LL + m.captured(3).toInt() * 10LL;
+// The value of the ASCII digit at `at`, or -1.
+int DigitAt(QStringView text, qsizetype at) {
+    const char16_t c = text[at].unicode();
+    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+// m:ss.ff, read in place. As a whole-text pattern with "$" it was also taken with one line end
+// after it, and so it still is.
+NetCommand SetClock(QStringView time) {
+    if (time.size() == 8 && time[7] == u'\n') time.chop(1);
+    if (time.size() != 7 || time[1] != u':' || time[4] != u'.') return Malformed();
+    const int m = DigitAt(time, 0);
+    const int s10 = DigitAt(time, 2);
+    const int s1 = DigitAt(time, 3);
+    const int f10 = DigitAt(time, 5);
+    const int f1 = DigitAt(time, 6);
+    if (m < 0 || s10 < 0 || s10 > 5 || s1 < 0 || f10 < 0 || f1 < 0) return Malformed();
+    const std::int64_t ms = m * 60000LL + (s10 * 10 + s1) * 1000LL + (f10 * 10 + f1) * 10LL;
     return {.kind = NetCommand::Kind::SetClock, .ClockMs = ms};
 }
 
@@ -243,22 +284,15 @@ void Act(const NetCommand& c, int socket) {
 
 }  // namespace
 
-NetCommand ParseNetRemoteCommand(const QString& command) {
-    if (command.startsWith(QLatin1String("Volume"))) return Volume(command.mid(6));
+NetCommand ParseNetRemoteCommand(QStringView command) {
+    if (command.startsWith(QLatin1String("Volume"))) return Volume(command.sliced(6));
     if (command.startsWith(QLatin1String("Move"))) return Move(command);
-    if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.mid(8));
-    // The words' lengths are known when compiled: a look-up measures none of them, and only a
-    // word of the command's length is compared letter by letter.
-    const auto is = [&command](std::string_view word) {
-        return command.size() == static_cast<qsizetype>(word.size()) &&
-               command == QLatin1String(word.data(), static_cast<qsizetype>(word.size()));
-    };
-    for (const auto& [word, key] : kKeyCommands)
-        if (is(word)) return {.kind = NetCommand::Kind::Key, .Key = key};
-    for (const auto& [word, weapon] : kWeaponCommands)
-        if (is(word)) return {.kind = NetCommand::Kind::Weapon, .Weapon = weapon};
-    for (const auto& [word, kind] : kDirectCommands)
-        if (is(word)) return {.kind = kind};
+    if (command.startsWith(QLatin1String("SetClock"))) return SetClock(command.sliced(8));
+    // Only the words of the command's length are compared, letter by letter.
+    const qsizetype length = command.size();
+    if (length > static_cast<qsizetype>(kLongestWord)) return {};
+    for (std::size_t i = kFirstWordOfLength[length]; i < kFirstWordOfLength[length + 1]; ++i)
+        if (command == QLatin1String(kWordsByLength[i].Text.data(), length)) return kWordsByLength[i].Command;
     return {};
 }
 
@@ -274,13 +308,14 @@ int ScaledPointerStep(int step, bool tallBoard) {
 void DoNetRemoteCommand(QString text, int socket) {
     static const QString kRemoteAuth = QStringLiteral("RemoteAuth");
     const QChar separator(1);
-    // The commands are cut from the text where they stand: the rest is never copied.
-    for (qsizetype at = 0; at < text.size();) {
+    // The commands are read where they stand in the text: none is copied out of it.
+    const QStringView all(text);
+    for (qsizetype at = 0; at < all.size();) {
         auto& net = NetRemote();
-        if (!net.NetRemoteOn && QStringView(text).sliced(at) != kRemoteAuth) return;
-        const qsizetype cut = text.indexOf(separator, at);
-        const QString command = cut < 0 ? text.mid(at) : text.mid(at, cut - at);
-        at = cut < 0 ? text.size() : cut + 1;
+        if (!net.NetRemoteOn && all.sliced(at) != kRemoteAuth) return;
+        const qsizetype cut = all.indexOf(separator, at);
+        const QStringView command = cut < 0 ? all.sliced(at) : all.sliced(at, cut - at);
+        at = cut < 0 ? all.size() : cut + 1;
         RestartNetRemoteTimer();
         if (socket != net.NetRemoteSocket && command != kRemoteAuth) return;
         const NetCommand c = ParseNetRemoteCommand(command);

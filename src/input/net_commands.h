@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 #include "core/vocabulary.h"
@@ -42,7 +43,7 @@ struct NetCommand {
 // "Volume" is followed by a level of the volume slider (0..10); "Move" by two fields of five
 // characters, each a whole number (right-aligned; one that is not a number counts as 0);
 // "SetClock" by m:ss.ff (one digit of minutes, seconds below 60, hundredths).
-NetCommand ParseNetRemoteCommand(const QString& command);
+NetCommand ParseNetRemoteCommand(QStringView command);
 
 // On a board taller than 12000 twips the pointer moves half as far again (rounded to the
 // nearest, halves to even), so a remote's steps cover the same part of the board.

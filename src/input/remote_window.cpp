@@ -345,9 +345,8 @@ void DestroyRemoteWindow() {
 }
 
 void RestartNetRemoteTimer() {
-    SoftTimer* timer = RemoteSettingsWindow()->tmrNetRemote();
-    timer->stop();
-    timer->start(kNetRemoteMs);
+    // Starting again restarts the count.
+    RemoteSettingsWindow()->tmrNetRemote()->start(kNetRemoteMs);
 }
 
 void ToggleNetRemoteAndShow() {

@@ -13,7 +13,7 @@
 
 namespace kaq::input {
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     board::ResetAll();
     MakeFresh(KeyPoll());
     MakeFresh(RemoteCodes());
@@ -22,7 +22,7 @@ void ResetAll() {
     // A scan under way ends here, not in the next test's event loop.
     ForgetFtdiDevices();
     CloseSerialDevices();
-    SerialRemotes() = {};
+    MakeFresh(SerialRemotes());
     MakeFresh(Captions());
     ReleaseGamePads();
     MakeFresh(GamePadState());

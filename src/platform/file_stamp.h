@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -15,5 +16,8 @@ struct FileStamp {
 
 // Nothing when no file can be seen at `path`.
 std::optional<FileStamp> StampOf(const QString& path);
+// The same for a path already in the file system's encoding (QFile::encodeName), for a file
+// looked at again and again.
+std::optional<FileStamp> StampOf(const QByteArray& localPath);
 
 }  // namespace kaq::platform

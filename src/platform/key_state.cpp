@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <unordered_map>
 
+#include "platform/untraced.h"
+
 namespace kaq::platform {
 namespace {
 
@@ -99,9 +101,11 @@ void KeyState::Inject(int vk) {
     if (Valid(vk)) pressed_[vk] = true;
 }
 
-void KeyState::Clear() {
-    down_.fill(false);
-    pressed_.fill(false);
+// Untraced, and assigned whole rather than filled key by key: the same two clears whatever came
+// before (tests and the fuzzer clear the keys after every case); traced, each key was a step.
+KAQ_UNTRACED void KeyState::Clear() {
+    down_ = {};
+    pressed_ = {};
 }
 
 KeyState& Keys() {

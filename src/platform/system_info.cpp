@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/file_stamp.h"
@@ -18,16 +19,26 @@ struct DocumentsSource {
     QByteArray Home;
     QByteArray ConfigHome;
     QByteArray DocumentsDir;
+    QByteArray UserDirsPath;  // the settings file, as the file system names it
     std::optional<FileStamp> UserDirs;
 
+    // Unset and empty read the same, as qgetenv has them.
+    static bool Reads(const QByteArray& kept, const char* name) {
+        const char* value = std::getenv(name);
+        return value ? kept == value : kept.isEmpty();
+    }
+    // Whether the environment reads as it did: compared where it stands, nothing copied.
+    bool SameEnvironment() const {
+        return Reads(Home, "HOME") && Reads(ConfigHome, "XDG_CONFIG_HOME") && Reads(DocumentsDir, "XDG_DOCUMENTS_DIR");
+    }
     static DocumentsSource Now() {
-        DocumentsSource s{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DOCUMENTS_DIR")};
+        DocumentsSource s{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DOCUMENTS_DIR"), {}, {}};
         const QString config = s.ConfigHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
                                                       : QFile::decodeName(s.ConfigHome);
-        s.UserDirs = StampOf(config + QStringLiteral("/user-dirs.dirs"));
+        s.UserDirsPath = QFile::encodeName(config + QStringLiteral("/user-dirs.dirs"));
+        s.UserDirs = StampOf(s.UserDirsPath);
         return s;
     }
-    bool operator==(const DocumentsSource&) const = default;
 };
 
 }  // namespace
@@ -35,15 +46,15 @@ struct DocumentsSource {
 QString DocumentsFolder() {
     // Every look-up reads and parses the user's folder settings: the answer is kept while the
     // environment and that file stay as they were (tests move HOME; a user may edit the file).
+    // Asked on every save: an unchanged environment is told by comparing it in place, and the
+    // file by one status call on its path made before.
     static QMutex guard;
     static std::optional<DocumentsSource> source;
     static QString folder;
-    DocumentsSource now = DocumentsSource::Now();
     const QMutexLocker lock(&guard);
-    if (source != now) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        source = std::move(now);
-    }
+    if (source && source->SameEnvironment() && StampOf(source->UserDirsPath) == source->UserDirs) return folder;
+    source = DocumentsSource::Now();
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return folder;
 }
 

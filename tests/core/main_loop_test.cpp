@@ -117,6 +117,24 @@ TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
     EXPECT_LE(passes, 3);  // its one wake-up and the end
 }
 
+TEST_F(LoopTest, ARearmedSoftTimerFiresOnceAtItsLastDueTime) {
+    engine.boxLinkOpen = false;
+    SoftTimer timer;
+    int fired = 0;
+    std::int64_t firedAt = -1;
+    QObject::connect(&timer, &SoftTimer::timeout, [&] {
+        ++fired;
+        firedAt = GetMsTimer();
+    });
+    const std::int64_t started = GetMsTimer();
+    timer.start(100);
+    timer.start(300);  // its count starts again: the earlier wake-up only sets the next
+    const int passes = test::PassesWithoutEvents(500);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(firedAt - started, 300);
+    EXPECT_LE(passes, 4);  // the early wake-up, the due one and the end
+}
+
 TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
     int polls = 0;
     engine.onPoll = [&] {

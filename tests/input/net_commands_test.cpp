@@ -101,8 +101,16 @@ TEST(NetCommandTable, EveryWordToItsCommand) {
         {"SetClock2:59", {.kind = Kind::Malformed}},
         {"SetClock2:59.0x", {.kind = Kind::Malformed}},
         {"SetClock", {.kind = Kind::Malformed}},
+        {"SetClock 2:59.00", {.kind = Kind::Malformed}},
+        {"SetClock2:59:00", {.kind = Kind::Malformed}},
+        // One line end may follow the time; nothing else may.
+        {"SetClock2:59.00\n", {.kind = Kind::SetClock, .ClockMs = 179000}},
+        {"SetClock2:59.00\r", {.kind = Kind::Malformed}},
+        {"SetClock2:59.00\n\n", {.kind = Kind::Malformed}},
+        {"SetClock2:59.00 ", {.kind = Kind::Malformed}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseNetRemoteCommand(c.command), c.parsed) << '"' << c.command << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseNetRemoteCommand(QString::fromLatin1(c.command)), c.parsed) << '"' << c.command << '"';
 }
 
 TEST(NetCommandTable, TallBoardsMoveThePointerHalfAsFarAgainHalvesToEven) {
