@@ -46,8 +46,7 @@ void KeepPreviousStatus(const QString& path) {
 // BoutStatus.kaq as this process last wrote it.
 struct WrittenFile {
     QString Folder;
-    QString Path;
-    QByteArray LocalPath;  // Path as the file system names it
+    QByteArray LocalPath;  // the file's path, as the file system names it
     QByteArray Bytes;
     std::optional<platform::FileStamp> Stamp;
 };
@@ -129,7 +128,7 @@ bool SaveBoutStatus(QString* error) {
     }
     QByteArray localPath = QFile::encodeName(path);
     const std::optional<platform::FileStamp> stamp = platform::StampOf(localPath);
-    last = {folder, path, std::move(localPath), std::move(bytes), stamp};
+    last = {folder, std::move(localPath), std::move(bytes), stamp};
     return true;
 }
 
