@@ -7,14 +7,18 @@
 
 #include "doublestrip/ds_messages.h"
 #include "doublestrip/ds_stream.h"
+#include "platform/untraced.h"
 
 namespace {
 
-QStringList ReadInPieces(const QByteArray& bytes, std::size_t piece) {
+// The compares here only cut the bytes into pieces and count them: they say nothing about the
+// bytes, so they are not traced (the reader's own are).
+KAQ_UNTRACED QStringList ReadInPieces(const QByteArray& bytes, std::size_t piece) {
     kaq::doublestrip::StreamReader reader;
     QStringList out;
-    for (qsizetype at = 0; at < bytes.size(); at += static_cast<qsizetype>(piece)) {
-        reader.Feed(QByteArrayView(bytes).sliced(at, std::min(static_cast<qsizetype>(piece), bytes.size() - at)));
+    const QByteArrayView all(bytes);
+    for (qsizetype at = 0; at < all.size(); at += static_cast<qsizetype>(piece)) {
+        reader.Feed(all.sliced(at, std::min(static_cast<qsizetype>(piece), all.size() - at)));
         while (reader.HasMessage()) out << reader.TakeMessage();
         if (reader.Pending() > kaq::doublestrip::StreamReader::kMaxMessage + static_cast<qsizetype>(piece)) __builtin_trap();
     }
