@@ -12,12 +12,6 @@ namespace {
 constexpr char kTag[] = "|KAQDS|";
 constexpr qsizetype kTagSize = sizeof(kTag) - 1;
 
-// Where the first tag of `data` starts, or -1.
-qsizetype FindTag(const char* data, qsizetype size) {
-    const void* at = memmem(data, static_cast<std::size_t>(size), kTag, kTagSize);
-    return at ? static_cast<const char*>(at) - data : -1;
-}
-
 // Where the first bar of `data` at `from` or later is, or -1.
 qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
     const void* at = std::memchr(data + from, '|', static_cast<std::size_t>(size - from));
@@ -26,6 +20,14 @@ qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
 
 bool TagAt(const char* data, qsizetype size, qsizetype at) {
     return size - at >= kTagSize && std::memcmp(data + at, kTag, kTagSize) == 0;
+}
+
+// Where the first tag of `data` starts, or -1. A tag starts at a bar, and bytes between
+// messages seldom hold one, so only the bars are looked at.
+qsizetype FindTag(const char* data, qsizetype size) {
+    for (qsizetype bar = FindBar(data, size, 0); bar >= 0; bar = FindBar(data, size, bar + 1))
+        if (TagAt(data, size, bar)) return bar;
+    return -1;
 }
 
 // A byte read alone is looked at as a byte: a block search costs more than the byte.
@@ -42,16 +44,29 @@ StreamReader::StreamReader() {
 }
 
 void StreamReader::Feed(QByteArrayView bytes) {
-    // A message waiting for its next bar takes bytes without one as they are: the walk would
-    // find nothing new in them, and they cannot start a new tag.
-    if (walking_ && pending_.size() + bytes.size() <= kMaxMessage && !HasBar(bytes)) {
-        Keep(bytes);
-        searchFrom_ = pending_.size();
-        return;
+    // Bytes without a bar end no field and no tag (a tag ends with one, and the bytes before
+    // them hold none): a message waiting for its next bar takes them as they are, and between
+    // messages they only move on the bytes that may start a tag.
+    if (!HasBar(bytes)) {
+        if (!walking_) {
+            Keep(bytes);
+            KeepTagStart();
+            return;
+        }
+        if (pending_.size() + bytes.size() <= kMaxMessage) {
+            Keep(bytes);
+            searchFrom_ = pending_.size();
+            return;
+        }
     }
     Keep(bytes);
     while (CutOne()) {
     }
+}
+
+void StreamReader::KeepTagStart() {
+    // Dropped in place: the buffer keeps its room for the next read.
+    if (pending_.size() >= kTagSize) pending_.remove(0, pending_.size() - (kTagSize - 1));
 }
 
 KAQ_UNTRACED void StreamReader::Keep(QByteArrayView bytes) {
@@ -84,9 +99,7 @@ bool StreamReader::CutOne() {
     if (!walking_) {
         const qsizetype tag = FindTag(data, size);
         if (tag < 0) {
-            // Keep what could be the start of a tag whose rest is still on its way.
-            // Dropped in place: the buffer keeps its room for the next read.
-            if (size >= kTagSize) pending_.remove(0, size - (kTagSize - 1));
+            KeepTagStart();
             return false;
         }
         pending_.remove(0, tag);

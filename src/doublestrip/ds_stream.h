@@ -32,6 +32,8 @@ private:
     void Drop(qsizetype count);
     // Appends to the pending bytes (a single byte without a block copy).
     void Keep(QByteArrayView bytes);
+    // Between messages: keeps only what could be the start of a tag whose rest is still on its way.
+    void KeepTagStart();
     // The first `size` pending bytes are a whole message: it is queued and its bytes dropped.
     void TakeWhole(qsizetype size);
 
