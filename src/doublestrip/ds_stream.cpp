@@ -18,8 +18,10 @@ qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
     return at ? static_cast<const char*>(at) - data : -1;
 }
 
+// Whether a tag starts at the bar at `at`; most bars are followed by anything but the tag's
+// first letter, so that is looked at before the whole tag.
 bool TagAt(const char* data, qsizetype size, qsizetype at) {
-    return size - at >= kTagSize && std::memcmp(data + at, kTag, kTagSize) == 0;
+    return size - at >= kTagSize && data[at + 1] == kTag[1] && std::memcmp(data + at, kTag, kTagSize) == 0;
 }
 
 // Where the first tag of `data` starts, or -1. A tag starts at a bar, and bytes between
