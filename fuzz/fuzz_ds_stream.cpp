@@ -7,29 +7,39 @@
 
 #include "doublestrip/ds_messages.h"
 #include "doublestrip/ds_stream.h"
+#include "platform/untraced.h"
 
 namespace {
 
-QStringList ReadInPieces(const QByteArray& bytes, std::size_t piece) {
+// Reads `bytes` in pieces of `piece` bytes, as a connection delivers them, and hands each message
+// to `take` as soon as it is whole. The compares here only cut the bytes into pieces: they say
+// nothing about the bytes, so they are not traced (the reader's own are).
+template <typename Take>
+KAQ_UNTRACED void ReadInPieces(QByteArrayView bytes, qsizetype piece, Take&& take) {
     kaq::doublestrip::StreamReader reader;
-    QStringList out;
-    for (qsizetype at = 0; at < bytes.size(); at += static_cast<qsizetype>(piece)) {
-        reader.Feed(QByteArrayView(bytes).sliced(at, std::min(static_cast<qsizetype>(piece), bytes.size() - at)));
-        while (reader.HasMessage()) out << reader.TakeMessage();
-        if (reader.Pending() > kaq::doublestrip::StreamReader::kMaxMessage + static_cast<qsizetype>(piece)) __builtin_trap();
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        reader.Feed(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+        while (reader.HasMessage()) take(reader.TakeMessage());
+        if (reader.Pending() > kaq::doublestrip::StreamReader::kMaxMessage + piece) __builtin_trap();
     }
-    return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::size_t piece = 1 + data[0] % 64;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    const QStringList whole = ReadInPieces(bytes, static_cast<std::size_t>(bytes.size()) + 1);
-    if (ReadInPieces(bytes, piece) != whole) __builtin_trap();
-    if (ReadInPieces(bytes, 1) != whole) __builtin_trap();
+    const QByteArrayView bytes(data + 1, static_cast<qsizetype>(size - 1));
+    QStringList whole;
+    ReadInPieces(bytes, bytes.size() + 1, [&whole](QString&& message) { whole << std::move(message); });
+    // Cut in pieces, and a byte at a time, the bytes give the same messages in the same order.
+    for (const qsizetype piece : {static_cast<qsizetype>(1 + data[0] % 64), qsizetype{1}}) {
+        qsizetype taken = 0;
+        ReadInPieces(bytes, piece, [&](QString&& message) {
+            if (taken == whole.size() || message != whole[taken]) __builtin_trap();
+            ++taken;
+        });
+        if (taken != whole.size()) __builtin_trap();
+    }
     for (const QString& text : whole) {
         if (!text.startsWith(QLatin1String("|KAQDS|")) || !text.endsWith(QLatin1Char('|'))) __builtin_trap();
         if (const auto message = kaq::doublestrip::ParseMessage(text)) {

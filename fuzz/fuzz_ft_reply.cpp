@@ -20,6 +20,15 @@ KAQ_UNTRACED bool OrderInRange(const kaq::link::NewCompetition& n) {
     return true;
 }
 
+// Hands `bytes` to the collector in pieces of `step` bytes while it waits for more. The compares
+// here only cut the pieces: they are not traced (the collector's own are).
+KAQ_UNTRACED kaq::link::ReplyState Collect(kaq::link::ReplyCollector& collector, QByteArrayView bytes, qsizetype step) {
+    kaq::link::ReplyState state = kaq::link::ReplyState::Waiting;
+    for (qsizetype at = 0; at < bytes.size() && state == kaq::link::ReplyState::Waiting; at += step)
+        state = collector.Take(bytes.sliced(at, std::min(step, bytes.size() - at)));
+    return state;
+}
+
 }  // namespace
 
 // The FencingTime reply as it arrives: the first byte cuts the rest into pieces of that many plus
@@ -27,12 +36,11 @@ KAQ_UNTRACED bool OrderInRange(const kaq::link::NewCompetition& n) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const qsizetype step = data[0] + 1;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    // The input itself, not a copy: it outlives every use here.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     kaq::link::ReplyCollector collector;
     collector.Begin();
-    kaq::link::ReplyState state = kaq::link::ReplyState::Waiting;
-    for (qsizetype at = 0; at < bytes.size() && state == kaq::link::ReplyState::Waiting; at += step)
-        state = collector.Take(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+    const kaq::link::ReplyState state = Collect(collector, bytes, step);
     if (collector.Reply().size() > kaq::link::kMaxReplyBytes + step) __builtin_trap();
     const QByteArray reply = state == kaq::link::ReplyState::Complete ? collector.Reply() : bytes;
     const auto parsed = kaq::link::ParseReply(reply);

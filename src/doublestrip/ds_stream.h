@@ -16,6 +16,7 @@ class StreamReader {
 public:
     static constexpr qsizetype kMaxMessage = 64 * 1024;
 
+    StreamReader();
     void Feed(QByteArrayView bytes);
     bool HasMessage() const { return !messages_.isEmpty(); }
     // The oldest complete message, as text ("|KAQDS|kind|...|").
@@ -29,6 +30,14 @@ private:
     bool CutOne();
     // Drops the first `count` pending bytes; the message being walked goes with them.
     void Drop(qsizetype count);
+    // Appends to the pending bytes (a single byte without a block copy).
+    void Keep(QByteArrayView bytes);
+    // Between messages: keeps only what could be the start of a tag whose rest is still on its way.
+    void KeepTagStart();
+    // The first `size` pending bytes are a whole message: it is queued and its bytes dropped.
+    void TakeWhole(qsizetype size);
+
+    static constexpr qsizetype kFirstRoom = 512;
 
     QByteArray pending_;
     // Taken from the front; a reader that never holds a message allocates nothing for them.

@@ -19,6 +19,7 @@
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
+#include "link/new_competition.h"
 #include "pool/pool_mode_sheet.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
@@ -136,11 +137,6 @@ void CyranoLink::ApplyWeapon(const QString& letter) {
     // One step onto the weapon, so it comes with all a weapon change does.
     engine::Bout().Weapon = engine::WeaponBefore(target);
     engine::NextWeapon();
-}
-
-QString RefereeText(const QString& name, const QString& nation) {
-    if (name.isEmpty() || nation.isEmpty()) return name;
-    return name + QStringLiteral(" (") + nation + QLatin1Char(')');
 }
 
 // The assignment on the configuration screen's caption and in the assignment values.

@@ -97,9 +97,7 @@ struct LinkData {
 };
 
 
-// The referee as the sheets show him: the name, the nation in brackets after it when both are given.
-QString RefereeText(const QString& name, const QString& nation);
-// The referee of a match: its name formatted, then as above.
+// The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
 // The assignment's referee, start time and pool or tableau on the sheet of `mode`.
 void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,

@@ -1,7 +1,6 @@
 #include "link/ft_import.h"
 
 #include "competition/name_format.h"
-#include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 
 namespace kaq::link {
@@ -218,8 +217,13 @@ NewCompetition FromDEBlock(const FtDEBlock& block, const FtImportContext& contex
 }
 
 std::vector<NewCompetition> ImportReply(const FtReply& reply, const FtImportContext& context) {
+    // Room for exactly the competitions made: one per Pool or DE block, one per run of Team
+    // blocks. A reply of many Team lines must not reserve a competition for each.
+    std::size_t made = 0;
+    for (std::size_t b = 0; b < reply.Blocks.size(); ++b)
+        if (reply.Blocks[b].Kind != BlockKind::Team || b == 0 || reply.Blocks[b - 1].Kind != BlockKind::Team) ++made;
     std::vector<NewCompetition> out;
-    out.reserve(reply.Blocks.size());
+    out.reserve(made);
     for (const FtBlock& block : reply.Blocks) {
         if (block.Kind == BlockKind::Pool) {
             out.push_back(FromPoolBlock(block.Pool, context));

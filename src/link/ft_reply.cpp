@@ -1,13 +1,15 @@
 #include "link/ft_reply.h"
 
+#include <cstring>
+
 #include "platform/cp1252.h"
 
 namespace kaq::link {
 namespace {
 
-const QByteArray kMessageEnd = QByteArrayLiteral("MessageEnd");
-const QByteArray kBadRequest = QByteArrayLiteral("HTTP/1.1 400 Bad Request");
-const QByteArray kNotFound = QByteArrayLiteral("HTTP/1.1 404 Bad Request");
+constexpr std::string_view kMessageEnd = "MessageEnd";
+constexpr std::string_view kBadRequest = "HTTP/1.1 400 Bad Request";
+constexpr std::string_view kNotFound = "HTTP/1.1 404 Bad Request";
 
 QByteArray HostLine(const QString& host) {
     return QByteArrayLiteral("Host: ") + platform::ToCp1252(host) + QByteArrayLiteral(":50712\r\n\r\n");
@@ -229,12 +231,14 @@ void ReplyCollector::Begin() {
     waiting_ = true;
 }
 
-bool ReplyCollector::Holds(const QByteArray& word, qsizetype from) const {
+bool ReplyCollector::Holds(std::string_view word, qsizetype from) const {
     // The search starts late enough that any word it finds ends at `from` or later: without the
-    // word's last byte there, there is nothing to search for.
-    const QByteArrayView all(buffer_);
-    if (!all.sliced(from).contains(word.back())) return false;
-    return all.indexOf(word, std::max<qsizetype>(0, from - word.size() + 1)) >= 0;
+    // word's last byte there, there is nothing to search for. The buffer is searched in place.
+    const char* data = buffer_.constData();
+    const auto size = static_cast<std::size_t>(buffer_.size());
+    if (!std::memchr(data + from, word.back(), size - static_cast<std::size_t>(from))) return false;
+    const auto start = static_cast<std::size_t>(std::max<qsizetype>(0, from - static_cast<qsizetype>(word.size()) + 1));
+    return memmem(data + start, size - start, word.data(), word.size()) != nullptr;
 }
 
 ReplyState ReplyCollector::Take(QByteArrayView piece) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The FencingTime link's requests and replies: the two requests byte for byte, the collection of
@@ -46,7 +47,8 @@ public:
     const QByteArray& Reply() const { return buffer_; }
 
 private:
-    bool Holds(const QByteArray& word, qsizetype from) const;
+    // Whether `word` lies in the buffer ending at `from` or later.
+    bool Holds(std::string_view word, qsizetype from) const;
     QByteArray buffer_;
     bool waiting_ = false;
 };

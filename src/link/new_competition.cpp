@@ -9,6 +9,11 @@ QString Capitalised(const QString& name) {
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
+QString RefereeText(const QString& name, const QString& nation) {
+    if (name.isEmpty() || nation.isEmpty()) return name;
+    return name + QStringLiteral(" (") + nation + QLatin1Char(')');
+}
+
 QString SideStatus(bool won, bool otherWon) {
     if (won) return QStringLiteral("V");
     return otherWon ? QStringLiteral("D") : QStringLiteral("U");

@@ -93,6 +93,8 @@ struct NewCompetition {
 
 // "SMITH" and "smith" give "Smith".
 QString Capitalised(const QString& name);
+// The referee as the sheets show him: the name, the nation in brackets after it when both are given.
+QString RefereeText(const QString& name, const QString& nation);
 // The Cyrano status of a side: "V" won, "D" the other side won, else "U".
 QString SideStatus(bool won, bool otherWon);
 // The fencer's country: its flag from the country list, rows from the second on, the last row
