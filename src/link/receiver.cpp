@@ -97,7 +97,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     }
     emit s.changed();
 
-    const Accepted a = AcceptDatagram(datagram);
+    Accepted a = AcceptDatagram(datagram);
     switch (a.Why) {
     case Refusal::None: break;
     case Refusal::NotEfp1: ++d_.Traffic.NotEfp1; break;
@@ -113,7 +113,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     ++d_.Traffic.Taken;
     d_.FromFT = QString::number(d_.Traffic.Taken) + QStringLiteral(": ") + a.Text;
     emit trafficChanged();
-    d_.CyranoReceived = *a.Record;
+    d_.CyranoReceived = std::move(*a.Record);
     d_.CyranoMatch = d_.CyranoReceived;
 
     const QString command = Field(d_.CyranoReceived, H::Command);
