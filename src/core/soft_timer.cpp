@@ -29,15 +29,9 @@ SoftTimer::~SoftTimer() {
 }
 
 void SoftTimer::start(std::int64_t intervalMs) {
-    const std::int64_t now = GetMsTimer();
-    dueMs_ = now + intervalMs;
+    dueMs_ = GetMsTimer() + intervalMs;
     active_ = true;
-    // A timer re-armed for later keeps the wake-up it has, when that comes no later: it finds the
-    // timer not yet due and sets the next. A watchdog restarted by every message then does not
-    // take down and set up a machine timer each time.
-    const int wake = checker_.remainingTime();
-    if (wake >= 0 && wake <= intervalMs) return;
-    WakeWhenDue(now);
+    WakeWhenDue();
 }
 
 void SoftTimer::stop() {
@@ -47,19 +41,18 @@ void SoftTimer::stop() {
 
 void SoftTimer::check() {
     if (!active_) return;
-    const std::int64_t now = GetMsTimer();
-    if (now < dueMs_) {
-        WakeWhenDue(now);  // re-armed for later, or the machine's timer and the millisecond clock round apart
+    if (GetMsTimer() < dueMs_) {
+        WakeWhenDue();  // the machine's timer and the millisecond clock round apart
         return;
     }
     stop();
     emit timeout();
 }
 
-void SoftTimer::WakeWhenDue(std::int64_t now) {
+void SoftTimer::WakeWhenDue() {
     // One wake-up at the due time: a timer checked every few milliseconds would keep an idle
     // program awake for as long as it is armed.
-    const std::int64_t left = std::clamp<std::int64_t>(dueMs_ - now, 0, std::numeric_limits<int>::max());
+    const std::int64_t left = std::clamp<std::int64_t>(dueMs_ - GetMsTimer(), 0, std::numeric_limits<int>::max());
     checker_.start(static_cast<int>(left));
 }
 

@@ -27,7 +27,7 @@ signals:
 
 private:
     void check();
-    void WakeWhenDue(std::int64_t now);
+    void WakeWhenDue();
 
     QTimer checker_;
     std::int64_t dueMs_ = 0;

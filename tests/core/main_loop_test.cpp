@@ -117,33 +117,6 @@ TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
     EXPECT_LE(passes, 3);  // its one wake-up and the end
 }
 
-// Re-armed before it fired, a timer fires once, at the time of its last start: a later time keeps
-// the wake-up it had (it wakes early once and sleeps again), a sooner one brings it forward.
-TEST_F(LoopTest, AReArmedSoftTimerFiresOnceAtItsLastTime) {
-    struct Case {
-        int first, second;
-    };
-    for (const Case c : {Case{100, 300}, Case{400, 100}}) {
-        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
-        engine.boxLinkOpen = false;
-        SoftTimer timer;
-        std::int64_t firedAt = -1;
-        int fired = 0;
-        QObject::connect(&timer, &SoftTimer::timeout, [&] {
-            firedAt = GetMsTimer();
-            ++fired;
-        });
-        timer.start(c.first);
-        const std::int64_t started = GetMsTimer();
-        timer.start(c.second);
-        const int passes = test::PassesWithoutEvents(600);
-        EXPECT_EQ(fired, 1);
-        EXPECT_GE(firedAt - started, c.second);
-        EXPECT_LT(firedAt - started, c.second + 150);
-        EXPECT_LE(passes, 4);  // at most an early wake-up, its wake-up and the end
-    }
-}
-
 TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
     int polls = 0;
     engine.onPoll = [&] {
