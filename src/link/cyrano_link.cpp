@@ -8,8 +8,8 @@
 #include "engine/bout_data.h"
 #include "link/cyrano_message.h"
 #include "platform/cp1252.h"
-#include "platform/untraced.h"
 #include "platform/settings_store.h"
+#include "platform/untraced.h"
 #include "settings/config_screen.h"
 
 namespace kaq::link {
@@ -31,7 +31,7 @@ const LinkData& FreshData() {
 
 }  // namespace
 
-KAQ_UNTRACED LinkData& LinkData::operator=(const LinkData&) = default;
+[[gnu::flatten]] KAQ_UNTRACED LinkData& LinkData::operator=(const LinkData&) = default;
 
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     : socket_(socket), fencingTime_(fencingTime), d_(FreshData()), wallClock_([] { return QDateTime::currentDateTime(); }) {
