@@ -1,5 +1,7 @@
 // Every datagram of the tournament software: the watchdogs, the FencingTime connection, the
 // acceptance, and the dispatch by link state and command.
+#include <QStringBuilder>
+
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
@@ -111,7 +113,8 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
     ++d_.Traffic.Taken;
-    d_.FromFT = QString::number(d_.Traffic.Taken) + QStringLiteral(": ") + a.Text;
+    // Made at its length at once: the datagram's text may run to many kilobytes.
+    d_.FromFT = QString::number(d_.Traffic.Taken) % QLatin1String(": ") % a.Text;
     emit trafficChanged();
     d_.CyranoReceived = std::move(*a.Record);
     d_.CyranoMatch = d_.CyranoReceived;
