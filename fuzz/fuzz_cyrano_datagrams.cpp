@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QApplication* app = new QApplication(argc, argv);
     (void)app;
     using namespace kaq::link;
-    const QByteArray datagram(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The input where it lies: the link holds the datagram no longer than the run (its queue is
+    // emptied by the settling and the reset below).
+    const QByteArray datagram =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     static QuietSocket socket;
     static NoFencingTime fencingTime;
     // Each run starts from the program's reset state and a fresh link: made here once, and again

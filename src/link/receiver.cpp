@@ -196,7 +196,7 @@ void CyranoLink::AssignmentCheck() {
     bool ready =
         !competition.isEmpty() && !poolTableau.isEmpty() && poolTableau != QLatin1String("X") && !a.Type.isEmpty();
     if (poolTableau == QLatin1String("X")) s.ShowKeyPadButton(connected);
-    const QString key = competition + phase + poolTableau;
+    const QString key = competition % phase % poolTableau;
     if (key != d_.LastAssignmentKey) d_.AssignedBoutComplete = false;
     if (poolTableau.isEmpty() && Field(m, H::Match).isEmpty() && !phase.isEmpty() && d_.CyranoProtocolOn)
         d_.AssignedBoutComplete = true;
