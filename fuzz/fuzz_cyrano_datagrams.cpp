@@ -2,6 +2,7 @@
 // sections, then the receiver with the link waiting for an assignment.
 #include <QApplication>
 #include <QByteArray>
+#include <QStringView>
 #include <cstdint>
 
 #include "link/cyrano_link.h"
@@ -41,16 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QApplication* app = new QApplication(argc, argv);
     (void)app;
     using namespace kaq::link;
-    const QByteArray datagram(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const Accepted a = AcceptDatagram(datagram);
-    if (a.Record.has_value() != (a.Why == Refusal::None)) __builtin_trap();
-    if (a.Record) {
-        // What was read writes back into text that reads into the same record.
-        kaq::CyranoRecord r = *a.Record;
-        const QString text = SerializeCyranoMessage(r, 'F');
-        const QStringList parts = text.split(QLatin1Char('%'));
-        if (parts.size() != 4 || ParseCyranoMessage(parts[0], parts[1], parts[2]) != r) __builtin_trap();
-    }
+    // The input where it lies: the link holds the datagram no longer than the run (its queue is
+    // emptied by the settling and the reset below).
+    const QByteArray datagram =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     static QuietSocket socket;
     static NoFencingTime fencingTime;
     // Each run starts from the program's reset state and a fresh link: made here once, and again
@@ -68,7 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link->OnDatagram(datagram, QStringLiteral("127.0.0.1"));
     link->FencingTimeSettled();
     link->OnDatagram(datagram, QStringLiteral("127.0.0.1"));
-    if (link->Data().Traffic.Taken + link->Data().Traffic.Dropped() != 2) __builtin_trap();
+    // Each datagram is counted once: taken when it read as a record, else as the one reason it
+    // was refused. A record without "no refusal", or none with it, counts twice or not at all.
+    const TrafficCounts& counts = link->Data().Traffic;
+    if (counts.Taken + counts.Dropped() != 2 || (counts.Taken != 0 && counts.Taken != 2)) __builtin_trap();
+    if (counts.Taken != 0) {
+        // What was read writes back into text that reads into the same record.
+        kaq::CyranoRecord r = link->Data().CyranoReceived;
+        const QString text = SerializeCyranoMessage(r, 'F');
+        const QStringView view(text);
+        const qsizetype right = view.indexOf(QLatin1Char('%')) + 1;
+        const qsizetype left = view.indexOf(QLatin1Char('%'), right) + 1;
+        const qsizetype end = view.indexOf(QLatin1Char('%'), left);
+        if (right == 0 || left == 0 || end < 0 || view.indexOf(QLatin1Char('%'), end + 1) >= 0 ||
+            ParseCyranoMessage(view.first(right - 1), view.sliced(right, left - 1 - right),
+                               view.sliced(left, end - left)) != r)
+            __builtin_trap();
+    }
     kaq::pool::ResetAll();
     link->Reset();
     return 0;

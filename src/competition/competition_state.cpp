@@ -3,6 +3,8 @@
 #include "competition/fencer_entry.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "core/reset_all.h"
+#include "platform/untraced.h"
 #include "settings/reset_all.h"
 
 namespace kaq::competition {
@@ -12,10 +14,10 @@ CompetitionProgress& Progress() {
     return progress;
 }
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     settings::ResetAll();
-    Progress() = {};
-    Lookups() = {};
+    MakeFresh(Progress());
+    MakeFresh(Lookups());
     Entry().Reset();
     DestroySelectors();
 }

@@ -23,6 +23,7 @@
 #include "engine/bout_reset.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "platform/untraced.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/picture_sync.h"
@@ -592,7 +593,7 @@ void FencerEntry::ListCleared() {
     SetInputEnabled(true);
 }
 
-void FencerEntry::Reset() {
+KAQ_UNTRACED void FencerEntry::Reset() {
     numbers_.clear();
     numberItem_ = -1;
     name_ = club_ = country_ = {};

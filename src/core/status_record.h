@@ -98,6 +98,15 @@ struct StatusRecord {
 // One message of the tournament-software link as its fields: the header, then the right
 // fencer's part, then the left fencer's.
 struct CyranoRecord {
+    // Made, copied and dropped out of line and untraced: thirty-nine texts one by one, a block
+    // copy the fuzzer learns nothing from, and the link copies records on every message it takes.
+    CyranoRecord();
+    CyranoRecord(const CyranoRecord&);
+    CyranoRecord(CyranoRecord&&) noexcept;
+    CyranoRecord& operator=(const CyranoRecord&);
+    CyranoRecord& operator=(CyranoRecord&&) noexcept;
+    ~CyranoRecord();
+
     std::array<QString, 17> Header;
     std::array<QString, 11> RightFencer;
     std::array<QString, 11> LeftFencer;

@@ -9,6 +9,7 @@
 #include "link/cyrano_message.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
+#include "platform/untraced.h"
 #include "settings/config_screen.h"
 
 namespace kaq::link {
@@ -18,17 +19,22 @@ settings::ConfigScreen& Screen() {
     return settings::TheConfigScreen();
 }
 
-CyranoRecord FreshMatch() {
-    CyranoRecord r;
-    Field(r, H::Protocol) = QStringLiteral("EFP1");
-    return r;
+// The link's state as a fresh link has it, made once.
+const LinkData& FreshData() {
+    static const LinkData fresh = [] {
+        LinkData d;
+        Field(d.CyranoMatch, H::Protocol) = QStringLiteral("EFP1");
+        return d;
+    }();
+    return fresh;
 }
 
 }  // namespace
 
+[[gnu::flatten]] KAQ_UNTRACED LinkData& LinkData::operator=(const LinkData&) = default;
+
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
-    : socket_(socket), fencingTime_(fencingTime), wallClock_([] { return QDateTime::currentDateTime(); }) {
-    d_.CyranoMatch = FreshMatch();
+    : socket_(socket), fencingTime_(fencingTime), d_(FreshData()), wallClock_([] { return QDateTime::currentDateTime(); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
@@ -37,8 +43,7 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 }
 
 void CyranoLink::Reset() {
-    d_ = LinkData{};
-    d_.CyranoMatch = FreshMatch();
+    d_ = FreshData();
     ftWaiting_ = false;
     queued_.clear();
     ftConnect_.stop();

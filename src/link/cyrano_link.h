@@ -59,6 +59,12 @@ struct AssignmentValues {
 };
 
 struct LinkData {
+    LinkData() = default;
+    LinkData(const LinkData&) = default;
+    // Out of line and untraced: a reset copies the whole state, some two hundred texts, from a
+    // fresh one; the fuzzer learns nothing from that copy's compares and counters.
+    LinkData& operator=(const LinkData&);
+
     bool CyranoOn = false;
     bool CyranoProtocolOn = false;
     QString CyranoState = QStringLiteral("Off");

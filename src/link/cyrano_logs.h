@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/reset_all.h"
+
 // The link's two logs in the data folder: the daily information log (one line per INFO message
 // sent) and the end log, a snapshot of the bouts ended by a message and of the server's answers.
 namespace kaq::link {
@@ -16,7 +18,8 @@ struct EndLists {
     int AckedCount() const { return static_cast<int>(Acked.size()) - 1; }
     int NakedCount() const { return static_cast<int>(Naked.size()) - 1; }
     QString LastEnded() const { return Ended.last(); }
-    void Clear() { *this = EndLists{}; }
+    // Back to three lists of one empty line each, shared with a fresh set made once until written.
+    void Clear() { MakeFresh(*this); }
 };
 
 QString InfoLogFileName(const QDate& day);

@@ -40,12 +40,10 @@ void ReadSection(QStringView section, std::array<QString, N>& fields) {
     }
 }
 
-CyranoRecord ReadSections(QStringView headerText, QStringView rightText, QStringView leftText) {
-    CyranoRecord r;
+void ReadSections(CyranoRecord& r, QStringView headerText, QStringView rightText, QStringView leftText) {
     ReadSection(headerText, r.Header);
     ReadSection(rightText, r.RightFencer);
     ReadSection(leftText, r.LeftFencer);
-    return r;
 }
 
 }  // namespace
@@ -64,8 +62,10 @@ QString SerializeCyranoMessage(CyranoRecord& rec, char kind) {
     return text;
 }
 
-CyranoRecord ParseCyranoMessage(const QString& headerText, const QString& rightText, const QString& leftText) {
-    return ReadSections(headerText, rightText, leftText);
+CyranoRecord ParseCyranoMessage(QStringView headerText, QStringView rightText, QStringView leftText) {
+    CyranoRecord r;
+    ReadSections(r, headerText, rightText, leftText);
+    return r;
 }
 
 Accepted AcceptDatagram(const QByteArray& datagram) {
@@ -95,7 +95,7 @@ Accepted AcceptDatagram(const QByteArray& datagram) {
             return a;
         }
     }
-    a.Record = ReadSections(parts[0], parts[1], parts[2]);
+    ReadSections(a.Record.emplace(), parts[0], parts[1], parts[2]);
     return a;
 }
 

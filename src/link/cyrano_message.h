@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 #include "core/status_record.h"
@@ -52,7 +53,7 @@ QString SerializeCyranoMessage(CyranoRecord& rec, char kind);
 
 // A record from the three sections of a received message. A "|" closes a field; the text before
 // the first "|", fields beyond the part's count and text after the last "|" are dropped.
-CyranoRecord ParseCyranoMessage(const QString& headerText, const QString& rightText, const QString& leftText);
+CyranoRecord ParseCyranoMessage(QStringView headerText, QStringView rightText, QStringView leftText);
 
 // Why a datagram was refused, for the traffic monitor's counts.
 enum class Refusal { None, NotEfp1, NoSections, TooLong };

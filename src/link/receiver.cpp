@@ -1,5 +1,7 @@
 // Every datagram of the tournament software: the watchdogs, the FencingTime connection, the
 // acceptance, and the dispatch by link state and command.
+#include <QStringBuilder>
+
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
@@ -97,7 +99,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     }
     emit s.changed();
 
-    const Accepted a = AcceptDatagram(datagram);
+    Accepted a = AcceptDatagram(datagram);
     switch (a.Why) {
     case Refusal::None: break;
     case Refusal::NotEfp1: ++d_.Traffic.NotEfp1; break;
@@ -111,9 +113,10 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
     ++d_.Traffic.Taken;
-    d_.FromFT = QString::number(d_.Traffic.Taken) + QStringLiteral(": ") + a.Text;
+    // Made at its length at once: the datagram's text may run to many kilobytes.
+    d_.FromFT = QString::number(d_.Traffic.Taken) % QLatin1String(": ") % a.Text;
     emit trafficChanged();
-    d_.CyranoReceived = *a.Record;
+    d_.CyranoReceived = std::move(*a.Record);
     d_.CyranoMatch = d_.CyranoReceived;
 
     const QString command = Field(d_.CyranoReceived, H::Command);
@@ -193,7 +196,7 @@ void CyranoLink::AssignmentCheck() {
     bool ready =
         !competition.isEmpty() && !poolTableau.isEmpty() && poolTableau != QLatin1String("X") && !a.Type.isEmpty();
     if (poolTableau == QLatin1String("X")) s.ShowKeyPadButton(connected);
-    const QString key = competition + phase + poolTableau;
+    const QString key = competition % phase % poolTableau;
     if (key != d_.LastAssignmentKey) d_.AssignedBoutComplete = false;
     if (poolTableau.isEmpty() && Field(m, H::Match).isEmpty() && !phase.isEmpty() && d_.CyranoProtocolOn)
         d_.AssignedBoutComplete = true;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/reset_all.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
+#include "platform/untraced.h"
 #include "pool/bout_order.h"
 
 namespace kaq::pool {
@@ -19,9 +21,9 @@ int PoolBoutsToGo() {
     return static_cast<int>(std::count_if(order.begin(), order.begin() + total, IsOpen));
 }
 
-void ResetAll() {
+KAQ_UNTRACED void ResetAll() {
     competition::ResetAll();
-    Progress() = PoolProgress{};
+    MakeFresh(Progress());
 }
 
 void CaptureProgress(StatusRecord& s) {

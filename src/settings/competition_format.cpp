@@ -6,6 +6,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "platform/untraced.h"
 
 namespace kaq::settings {
 namespace {
@@ -72,7 +73,7 @@ CompetitionFormat::CompetitionFormat() {
     Reset();
 }
 
-void CompetitionFormat::Reset() {
+KAQ_UNTRACED void CompetitionFormat::Reset() {
     kind_ = FormatKind::Pool;
     de_ = DeFormat::ThreePeriods;
     team_ = TeamFormat::Relay;

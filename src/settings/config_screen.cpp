@@ -30,6 +30,7 @@
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
+#include "platform/untraced.h"
 #include "settings/competition_format.h"
 #include "settings/picture_sources.h"
 #include "settings/picture_sync.h"
@@ -99,7 +100,7 @@ ConfigScreen::ConfigScreen() {
     connect(&tmrFTPInfo_, &SoftTimer::timeout, this, [this] { emit focusWindowRequested(); });
 }
 
-void ConfigScreen::Reset() {
+KAQ_UNTRACED void ConfigScreen::Reset() {
     for (SoftTimer* t :
          {&tmrMedCall_, &tmrTechCall_, &tmrCloseConfig_, &tmrCloseScoreSheets_, &tmrAutoEnd_, &tmrFTPInfo_})
         t->stop();

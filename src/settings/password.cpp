@@ -3,6 +3,7 @@
 #include "core/settings_files.h"
 #include "engine/time_defaults.h"
 #include "platform/settings_store.h"
+#include "platform/untraced.h"
 #include "settings/weapon_parameters.h"
 
 namespace kaq::settings {
@@ -92,7 +93,7 @@ void AccessPassword::SaveClicked() {
     emit changed();
 }
 
-void AccessPassword::Reset() {
+KAQ_UNTRACED void AccessPassword::Reset() {
     password_.clear();
     new_.clear();
     confirm_.clear();

@@ -5,6 +5,7 @@
 #include "core/data_folder.h"
 #include "core/message_box.h"
 #include "core/state_file.h"
+#include "platform/untraced.h"
 
 namespace kaq::settings {
 namespace {
@@ -226,7 +227,7 @@ void PictureSources::ApplySaved(const FtpDefaultsFile& file) {
     GetFTPStatus();
 }
 
-void PictureSources::Reset() {
+KAQ_UNTRACED void PictureSources::Reset() {
     PictureWork().Stop();
     Values = PictureSourceSettings{};
     found_ = FoundFlags{};

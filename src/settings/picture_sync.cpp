@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board_procedures.h"
+#include "platform/untraced.h"
 #include "settings/ftp_client.h"
 #include "settings/picture_sources.h"
 
@@ -352,7 +353,7 @@ void PictureSync::Run() {
     });
 }
 
-void PictureSync::Reset() {
+KAQ_UNTRACED void PictureSync::Reset() {
     PictureWork().Stop();
     tmrInetClose_.stop();
     ServerName.clear();

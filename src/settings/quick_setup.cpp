@@ -9,6 +9,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/status_files.h"
+#include "platform/untraced.h"
 
 namespace kaq::settings {
 
@@ -17,7 +18,7 @@ QString PlaceholderName(int k) {
     return k >= 1 && k <= kMostFencers ? QString::fromLatin1(kNames[k - 1]) : QString();
 }
 
-void QuickSetup::Reset() {
+KAQ_UNTRACED void QuickSetup::Reset() {
     visible_ = false;
     chosenCount_ = 0;
     typeChanged_ = false;

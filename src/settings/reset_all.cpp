@@ -1,6 +1,7 @@
 #include "settings/reset_all.h"
 
 #include "input/reset_all.h"
+#include "platform/untraced.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/password.h"
@@ -11,7 +12,8 @@
 
 namespace kaq::settings {
 
-void ResetAll() {
+// Untraced, as the resets it calls: it runs the same for every input of a fuzz target.
+KAQ_UNTRACED void ResetAll() {
     input::ResetAll();
     TheFormat().Reset();
     TheConfigScreen().Reset();

@@ -13,6 +13,7 @@
 #include "engine/time_dialogs.h"
 #include "input/game_pads.h"
 #include "input/remote_window.h"
+#include "platform/untraced.h"
 
 namespace kaq::settings {
 
@@ -227,7 +228,7 @@ void WeaponParameters::StartUpChosen(const QString& name, const QString& text) {
     emit changed();
 }
 
-void WeaponParameters::Reset() {
+KAQ_UNTRACED void WeaponParameters::Reset() {
     locked_ = true;
     poolMaxEnabled_ = true;
     emit changed();
