@@ -1,4 +1,6 @@
 #include <QStringList>
+#include <array>
+#include <charconv>
 
 #include "core/settings_files.h"
 #include "input/key_poll.h"
@@ -24,7 +26,7 @@ bool ValidCommand(const QString& text, int* code) {
 // whole, so tracing the walk over them teaches the fuzzer nothing. The rows are reached through
 // a plain pointer and compared in Qt's own code: the inline helpers would be traced where they
 // are not inlined; the look-up itself is kept out of line, as inlined it would be traced.
-KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
+KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, QLatin1StringView key) {
     if (key.isEmpty()) return -1;
     const std::array<QString, 2>* const rows = tables.ScoringRemoteCodes.data();
     for (int row = 0; row < kRemoteCodeRows; ++row) {
@@ -33,6 +35,24 @@ KAQ_UNTRACED int RowOf(const RemoteCodeTables& tables, const QString& key) {
     }
     return -1;
 }
+
+// A combination's codes in decimal, in a buffer of its own: a look-up at every key scan then
+// allocates nothing.
+class KeyText {
+public:
+    KeyText(std::span<const std::int16_t> buffer, int count) {
+        char* end = chars_.data();
+        for (int i = 0; i < count && i < static_cast<int>(buffer.size()); ++i)
+            end = std::to_chars(end, chars_.data() + chars_.size(), buffer[i]).ptr;
+        size_ = end - chars_.data();
+    }
+    QLatin1StringView View() const { return {chars_.data(), size_}; }
+
+private:
+    static constexpr int kWidestCode = 6;  // "-32768"
+    std::array<char, kKeyBufferSize * kWidestCode> chars_{};
+    qsizetype size_ = 0;
+};
 
 }  // namespace
 
@@ -59,16 +79,15 @@ void ReadRemoteCodes(const QByteArray& text) {
 }
 
 QString KeyString(std::span<const std::int16_t> buffer, int count) {
-    QString text;
-    for (int i = 0; i < count && i < static_cast<int>(buffer.size()); ++i) text += QString::number(buffer[i]);
-    return text;
+    return KeyText(buffer, count).View().toString();
 }
 
 int LookUpKeyCode(std::span<const std::int16_t> buffer, int count) {
     if (count < 1 || buffer.empty()) return 0;
     const auto& tables = RemoteCodes();
     if (!tables.ScoringRemoteCodesLoaded) return buffer[0];
-    const int row = RowOf(tables, KeyString(buffer, count));
+    const KeyText key(buffer, count);
+    const int row = RowOf(tables, key.View());
     if (row < 0) return 0;
     const int code = tables.ScoringRemoteCodes[row][1].toInt();
     if (code == kBackspace) SendKey(kBackspace, true);

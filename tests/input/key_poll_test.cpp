@@ -51,10 +51,14 @@ TEST(LookUpKeyCode, WithoutATableTheLowestCodeActs) {
 TEST(LookUpKeyCode, WithATableOnlyListedKeyStringsAct) {
     UseTable({{"1765", "81"}, {"37", "37"}, {"1765", "70"}});
     EXPECT_EQ(KeyString(std::vector<std::int16_t>{17, 65}, 2), "1765");
+    EXPECT_EQ(KeyString(std::vector<std::int16_t>{17, 65}, 5), "1765");  // no further than the buffer
+    EXPECT_EQ(KeyString(std::vector<std::int16_t>{-32768, 32767, 0, 255, -1, 9}, 6), "-32768327670255-19");
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17, 65}, 2), 81);  // the first equal row wins
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{37}, 1), 37);
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{39}, 1), 0);
     EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{17}, 1), 0);  // a prefix is no match
+    UseTable({{"-32768327670255-19", "66"}});
+    EXPECT_EQ(LookUpKeyCode(std::vector<std::int16_t>{-32768, 32767, 0, 255, -1, 9}, 6), 66);
 }
 
 TEST(LookUpKeyCode, CodeEightInjectsABackspace) {
