@@ -32,6 +32,24 @@ KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
     return p;
 }
 
+// The first character from `p` that starts a line's next item: blanks and line ends passed over.
+// Untraced: after an item that no comma follows, a line end only ends the line, and blank lines
+// hold no item, so the run is skipped whole instead of a character a turn of the reader.
+KAQ_UNTRACED qsizetype LineBreaksEnd(const char16_t* t, qsizetype p, qsizetype n) {
+    while (p < n && (t[p] == u'\r' || t[p] == u'\n' || t[p] == u' ' || t[p] == u'\t')) ++p;
+    return p;
+}
+
+// An unquoted item, its outer blanks dropped. Untraced: a copy, the trimming done by Qt.
+KAQ_UNTRACED void TakePlain(QString& item, const char16_t* t, qsizetype start, qsizetype end) {
+    item = QStringView(t + start, end - start).trimmed().toString();
+}
+
+// A run of a quoted item's text appended. Untraced: a copy.
+KAQ_UNTRACED void AppendRun(QString& item, const char16_t* t, qsizetype start, qsizetype end) {
+    item.append(reinterpret_cast<const QChar*>(t + start), end - start);
+}
+
 // How many items the text can hold at most: one more than its separators, a CR LF counted
 // once (its LF never ends an item nor holds one). The list is sized once rather than grown item
 // by item.
@@ -151,7 +169,7 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
             // "a," at the end of a line still holds an empty last item (the slot is empty).
             if (afterComma) ++count;
             afterComma = false;
-            ++p;
+            p = LineBreaksEnd(t, p, n);
             continue;
         case u'"': {
             // Inside the quotes a doubled quote stands for one quote of the text; the runs
@@ -160,7 +178,7 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
             ++p;
             while (p < n) {
                 const qsizetype quote = QuoteAt(t, p, n);
-                item.append(reinterpret_cast<const QChar*>(t + p), quote - p);
+                AppendRun(item, t, p, quote);
                 if (quote == n) {
                     p = n;
                     break;
@@ -180,12 +198,13 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         default: {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            out[count++] = QStringView(t + start, p - start).trimmed().toString();
+            TakePlain(out[count++], t, start, p);
             break;
         }
         }
+        // An item ends at a comma, a line end or the end of the text.
         afterComma = p < n && t[p] == u',';
-        if (afterComma) ++p;
+        p = afterComma ? p + 1 : LineBreaksEnd(t, p, n);
     }
     if (afterComma && count < room) ++count;
     items.resize(count);
