@@ -40,24 +40,49 @@ KAQ_UNTRACED qsizetype LineBreaksEnd(const char16_t* t, qsizetype p, qsizetype n
     return p;
 }
 
-// An unquoted item, its outer blanks dropped. Untraced: a copy, the trimming done by Qt.
-KAQ_UNTRACED void TakePlain(QString& item, const char16_t* t, qsizetype start, qsizetype end) {
-    item = QStringView(t + start, end - start).trimmed().toString();
+// What the reader decides on: the character at `p`, or kTextEnd past the end. Untraced: the
+// bounds check and the read are no decision of the reader; the caller's compares of the
+// character are, and stay traced.
+constexpr char32_t kTextEnd = 0x110000;
+KAQ_UNTRACED char32_t CharAt(const char16_t* t, qsizetype p, qsizetype n) {
+    return p < n ? t[p] : kTextEnd;
 }
 
-// A run of a quoted item's text appended. Untraced: a copy.
-KAQ_UNTRACED void AppendRun(QString& item, const char16_t* t, qsizetype start, qsizetype end) {
-    item.append(reinterpret_cast<const QChar*>(t + start), end - start);
+// Item k, emptied, ready for a quoted item's runs. The list is sized once to `room` items and cut
+// to what was read by the helpers below. Untraced: fixed work on the list, no decision of the reader.
+KAQ_UNTRACED QString* SizedItems(QStringList& items, qsizetype room) {
+    items.clear();
+    items.resize(room);
+    return items.data();
 }
 
-// How many items the text can hold at most: one more than its separators, a CR LF counted
-// once (its LF never ends an item nor holds one). The list is sized once rather than grown item
-// by item.
-KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
-    qsizetype separators = 0;
-    for (qsizetype p = 0; p < n; ++p)
-        separators += t[p] == u',' || t[p] == u'\r' || (t[p] == u'\n' && (p == 0 || t[p - 1] != u'\r'));
-    return separators + 1;
+KAQ_UNTRACED void CutItems(QStringList& items, qsizetype count) {
+    items.resize(count);
+}
+
+// Item k as an unquoted item: its outer blanks dropped. Untraced: a copy, the trimming done by Qt.
+KAQ_UNTRACED void TakePlain(QString* items, qsizetype k, const char16_t* t, qsizetype start, qsizetype end) {
+    items[k] = QStringView(t + start, end - start).trimmed().toString();
+}
+
+// A run of a quoted item's text appended to item k. Untraced: a copy.
+KAQ_UNTRACED void AppendRun(QString* items, qsizetype k, const char16_t* t, qsizetype start, qsizetype end) {
+    items[k].append(reinterpret_cast<const QChar*>(t + start), end - start);
+}
+
+// How many items the reader makes room for: one more than the text's separators, a CR LF counted
+// once (its LF never ends an item nor holds one), and no more than `limit` (>= 0) asks for: the
+// count stops there. The list is sized once rather than grown item by item.
+KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n, qsizetype limit) {
+    const qsizetype most = limit >= 0 ? limit : n + 1;
+    qsizetype items = 1;
+    char16_t before = 0;
+    for (const char16_t* end = t + n; t != end && items < most; ++t) {
+        const char16_t c = *t;
+        items += c == u',' || c == u'\r' || (c == u'\n' && before != u'\r');
+        before = c;
+    }
+    return std::min(items, most);
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -152,18 +177,19 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
     const qsizetype n = text.size();
     // The list is sized once to the most items the text can hold, filled through a plain
     // pointer and cut to what was read: appending item by item ran the list's checks each time.
-    const qsizetype most = MostItems(t, n);
-    const qsizetype room = limit >= 0 ? std::min(limit, most) : most;
-    items.clear();
-    items.resize(room);
-    QString* const out = items.data();
+    const qsizetype room = MostItems(t, n, limit);
+    QString* const out = SizedItems(items, room);
     qsizetype count = 0;
     qsizetype p = 0;
     bool afterComma = false;
-    while (p < n && count < room) {
+    while (count < room) {
         p = BlanksEnd(t, p, n);
-        if (p >= n) break;
-        switch (t[p]) {
+        switch (CharAt(t, p, n)) {
+        case kTextEnd:
+            // "a," at the end of the text still holds an empty last item.
+            if (afterComma) ++count;
+            CutItems(items, count);
+            return;
         case u'\r':
         case u'\n':
             // "a," at the end of a line still holds an empty last item (the slot is empty).
@@ -172,24 +198,21 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
             p = LineBreaksEnd(t, p, n);
             continue;
         case u'"': {
-            // Inside the quotes a doubled quote stands for one quote of the text; the runs
-            // between quotes are taken whole.
-            QString& item = out[count++];
+            // Inside the quotes a doubled quote stands for one quote of the text: the run up to
+            // and with its first quote is taken, the second passed over.
+            const qsizetype k = count++;
             ++p;
-            while (p < n) {
+            for (;;) {
                 const qsizetype quote = QuoteAt(t, p, n);
-                AppendRun(item, t, p, quote);
                 if (quote == n) {
+                    AppendRun(out, k, t, p, n);
                     p = n;
                     break;
                 }
-                if (quote + 1 < n && t[quote + 1] == u'"') {
-                    item += u'"';
-                    p = quote + 2;
-                } else {
-                    p = quote + 1;
-                    break;
-                }
+                const bool doubled = CharAt(t, quote + 1, n) == u'"';
+                AppendRun(out, k, t, p, doubled ? quote + 1 : quote);
+                p = doubled ? quote + 2 : quote + 1;
+                if (!doubled) break;
             }
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
@@ -198,16 +221,15 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         default: {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            TakePlain(out[count++], t, start, p);
+            TakePlain(out, count++, t, start, p);
             break;
         }
         }
         // An item ends at a comma, a line end or the end of the text.
-        afterComma = p < n && t[p] == u',';
+        afterComma = CharAt(t, p, n) == u',';
         p = afterComma ? p + 1 : LineBreaksEnd(t, p, n);
     }
-    if (afterComma && count < room) ++count;
-    items.resize(count);
+    CutItems(items, count);
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
