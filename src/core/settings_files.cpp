@@ -48,8 +48,8 @@ KAQ_UNTRACED char32_t CharAt(const char16_t* t, qsizetype p, qsizetype n) {
     return p < n ? t[p] : kTextEnd;
 }
 
-// Item k, emptied, ready for a quoted item's runs. The list is sized once to `room` items and cut
-// to what was read by the helpers below. Untraced: fixed work on the list, no decision of the reader.
+// The list emptied and sized to `room` items with no text, and cut to what was read. Untraced:
+// fixed work on the list, no decision of the reader.
 KAQ_UNTRACED QString* SizedItems(QStringList& items, qsizetype room) {
     items.clear();
     items.resize(room);
@@ -165,20 +165,23 @@ bool IsLegacySoundLayout(const QStringList& items) {
 }  // namespace
 
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
+    const QString decoded = platform::FromCp1252(bytes);
+    const QStringView text(decoded);
+    // The list is sized once to the most items the text can hold, filled through a plain
+    // pointer and cut to what was read: appending item by item ran the list's checks each time.
     QStringList items;
-    ReadItems(platform::FromCp1252(bytes), items, limit);
+    QString* const out = SizedItems(items, MostItems(text.utf16(), text.size(), limit));
+    CutItems(items, ReadItemsInto(text, std::span<QString>(out, items.size())));
     return items;
 }
 
-void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
+qsizetype ReadItemsInto(QStringView text, std::span<QString> items) {
     // The characters are walked through a plain pointer, and items are cut from it as views:
     // every character of the file passes here.
     const char16_t* const t = text.utf16();
     const qsizetype n = text.size();
-    // The list is sized once to the most items the text can hold, filled through a plain
-    // pointer and cut to what was read: appending item by item ran the list's checks each time.
-    const qsizetype room = MostItems(t, n, limit);
-    QString* const out = SizedItems(items, room);
+    QString* const out = items.data();
+    const auto room = static_cast<qsizetype>(items.size());
     qsizetype count = 0;
     qsizetype p = 0;
     bool afterComma = false;
@@ -187,9 +190,7 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         switch (CharAt(t, p, n)) {
         case kTextEnd:
             // "a," at the end of the text still holds an empty last item.
-            if (afterComma) ++count;
-            CutItems(items, count);
-            return;
+            return afterComma ? count + 1 : count;
         case u'\r':
         case u'\n':
             // "a," at the end of a line still holds an empty last item (the slot is empty).
@@ -229,7 +230,7 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         afterComma = CharAt(t, p, n) == u',';
         p = afterComma ? p + 1 : LineBreaksEnd(t, p, n);
     }
-    CutItems(items, count);
+    return count;
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {
