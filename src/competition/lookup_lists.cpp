@@ -28,14 +28,23 @@ KAQ_UNTRACED void ClearAll(std::span<QString> fields) {
     for (QString& field : fields) field = QString();
 }
 
+// Whether a file's first line names its columns rather than holding a row.
+enum class FirstLine { Header, Row };
+
 // Hands the first `columns` fields of each line, in order, to take() until it returns false: a
-// list stops reading where its table is full. A line is read on its own, so a line with fewer or
-// more fields than the header announces never moves the fields of the lines after it, and the
-// columns a table does not keep are not read at all. The file is decoded once and the same
-// strings serve every line; take() may move its fields away.
+// list stops reading where its table is full. A header line is passed over unread. A line is read
+// on its own, so a line with fewer or more fields than the header announces never moves the
+// fields of the lines after it, and the columns a table does not keep are not read at all. The
+// rows are decoded once and the same strings serve every line; take() may move its fields away.
 template <class Take>
-void ForEachCsvLine(const QByteArray& bytes, std::size_t columns, Take&& take) {
-    const QString text = platform::FromCp1252(bytes);
+void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t columns, Take&& take) {
+    qsizetype rows = 0;
+    if (first == FirstLine::Header) {
+        rows = bytes.indexOf('\n') + 1;
+        // A file of its header alone holds no row.
+        if (rows == 0) return;
+    }
+    const QString text = platform::FromCp1252(QByteArrayView(bytes).sliced(rows));
     const QStringView all(text);
     std::array<QString, kMostColumns> room;
     const std::span<QString> line(room.data(), std::min(columns, room.size()));
@@ -69,9 +78,8 @@ QString Field(std::span<QString> fields, std::size_t index) {
 std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
     std::vector<NameRecord> names;
     names.reserve(MostRows(bytes, kNameRoom));
-    bool header = true;
-    ForEachCsvLine(bytes, 3, [&](std::span<QString> fields) {
-        if (std::exchange(header, false) || fields.empty()) return true;
+    ForEachCsvLine(bytes, FirstLine::Header, 3, [&](std::span<QString> fields) {
+        if (fields.empty()) return true;
         NameRecord name{Field(fields, 0), Field(fields, 1), Field(fields, 2)};
         if (name.LastName.isEmpty()) return false;
         names.push_back(std::move(name));
@@ -83,9 +91,8 @@ std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
 std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
     std::vector<ClubRecord> clubs;
     clubs.reserve(MostRows(bytes, kClubRoom));
-    bool header = true;
-    ForEachCsvLine(bytes, 2, [&](std::span<QString> fields) {
-        if (std::exchange(header, false) || fields.empty()) return true;
+    ForEachCsvLine(bytes, FirstLine::Header, 2, [&](std::span<QString> fields) {
+        if (fields.empty()) return true;
         clubs.push_back({Field(fields, 0), Field(fields, 1)});
         return clubs.size() < static_cast<std::size_t>(kClubRoom);
     });
@@ -95,7 +102,7 @@ std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
 std::vector<CountryRecord> ParseCountries(const QByteArray& bytes) {
     std::vector<CountryRecord> countries;
     countries.reserve(MostRows(bytes, kCountryRoom));
-    ForEachCsvLine(bytes, 3, [&](std::span<QString> fields) {
+    ForEachCsvLine(bytes, FirstLine::Row, 3, [&](std::span<QString> fields) {
         if (fields.empty()) return true;
         countries.push_back({Field(fields, 0), Field(fields, 1), Field(fields, 2)});
         return countries.size() < static_cast<std::size_t>(kCountryRoom);
