@@ -80,7 +80,7 @@ QByteArray EncodeCompetitorList(const std::array<FencerRecord, kListSlots>& fenc
 std::optional<CompetitorList> DecodeCompetitorList(const QByteArray& bytes, QString* why) {
     // The slot fields and the trailer's two items: nothing after them is read.
     ListItems items;
-    const qsizetype count = ReadItemsInto(platform::FromCp1252(bytes), items.Item);
+    const qsizetype count = ReadItemsInto(bytes, items.Item);
     if (count < kListFields) {
         if (why)
             *why = QStringLiteral("it ends after %1 of the %2 fields of the 16 competitors").arg(count).arg(kListFields);

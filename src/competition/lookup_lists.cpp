@@ -8,7 +8,6 @@
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
-#include "platform/cp1252.h"
 #include "platform/untraced.h"
 
 namespace kaq::competition {
@@ -34,25 +33,24 @@ enum class FirstLine { Header, Row };
 // Hands the first `columns` fields of each line, in order, to take() until it returns false: a
 // list stops reading where its table is full. A header line is passed over unread. A line is read
 // on its own, so a line with fewer or more fields than the header announces never moves the
-// fields of the lines after it, and the columns a table does not keep are not read at all. The
-// rows are decoded once and the same strings serve every line; take() may move its fields away.
+// fields of the lines after it, and the columns a table does not keep are not read at all. Only
+// the fields read are decoded, and the same strings serve every line; take() may move them away.
 template <class Take>
 void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t columns, Take&& take) {
-    qsizetype rows = 0;
+    qsizetype start = 0;
     if (first == FirstLine::Header) {
-        rows = bytes.indexOf('\n') + 1;
+        start = bytes.indexOf('\n') + 1;
         // A file of its header alone holds no row.
-        if (rows == 0) return;
+        if (start == 0) return;
     }
-    const QString text = platform::FromCp1252(QByteArrayView(bytes).sliced(rows));
-    const QStringView all(text);
+    const QByteArrayView all(bytes);
     std::array<QString, kMostColumns> room;
     const std::span<QString> line(room.data(), std::min(columns, room.size()));
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf(u'\n', start);
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf('\n', start);
         if (end < 0) end = all.size();
         qsizetype length = end - start;
-        if (length > 0 && all[end - 1] == u'\r') --length;
+        if (length > 0 && all[end - 1] == '\r') --length;
         const auto fields = line.first(static_cast<std::size_t>(ReadItemsInto(all.sliced(start, length), line)));
         TrimAll(fields);
         const bool more = take(fields);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -18,9 +19,9 @@ namespace kaq {
 // around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
 // With `limit` (>= 0) at most that many items are read; the rest of the file is not looked at.
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit = -1);
-// The same over text already decoded, into `items`, which hold no text on entry (a reader of many
+// The same over any part of a file, into `items`, which hold no text on entry (a reader of many
 // lines keeps its strings): at most items.size() are read, and how many were is returned.
-qsizetype ReadItemsInto(QStringView text, std::span<QString> items);
+qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items);
 
 inline constexpr int kSoundSlots = 12;
 
