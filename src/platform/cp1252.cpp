@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 
 #include "platform/untraced.h"
@@ -63,9 +64,13 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
 
 KAQ_UNTRACED void AppendFromCp1252(QString& text, QByteArrayView bytes) {
     if (bytes.isEmpty()) return;
-    const qsizetype start = text.size();
-    text.resize(start + bytes.size());
-    Decode(bytes, reinterpret_cast<char16_t*>(text.data()) + start);
+    // Made whole at its new size rather than grown: a grown string is allocated deep in Qt,
+    // where the address checker's record of each allocation's callers costs several times more.
+    QString joined(text.size() + bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(joined.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), to);
+    Decode(bytes, to + text.size());
+    text = std::move(joined);
 }
 
 QByteArray ToCp1252(const QString& text) {
