@@ -16,16 +16,16 @@ constexpr int kListFields = kListSlots * kSlotFields;
 constexpr int kLongestField = 255;
 const QString kClubPlaceholder = QStringLiteral("- Club");
 
-// One quoted line appended in place: the list is written as one buffer.
-void AppendLine(QByteArray& out, const QString& text) {
+// One quoted line appended in place: the list is written as one buffer, a quote of the text
+// written doubled as it passes, without a doubled copy of the text.
+void AppendLine(QByteArray& out, QStringView text) {
     out += '"';
-    if (text.contains(QLatin1Char('"'))) {
-        QString quoted = text;
-        quoted.replace('"', QStringLiteral("\"\""));
-        platform::AppendCp1252(out, quoted);
-    } else {
-        platform::AppendCp1252(out, text);
+    for (qsizetype quote = text.indexOf(u'"'); quote >= 0; quote = text.indexOf(u'"')) {
+        platform::AppendCp1252(out, text.first(quote + 1));
+        out += '"';
+        text = text.sliced(quote + 1);
     }
+    platform::AppendCp1252(out, text);
     out += "\"\r\n";
 }
 
