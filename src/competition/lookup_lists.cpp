@@ -163,8 +163,10 @@ int AddName(LookupLists& lists, const NameRecord& name, const QString& item) {
 
 int FindCountry(const LookupLists& lists, const QString& code, Qt::CaseSensitivity cs) {
     if (code.trimmed().isEmpty()) return -1;
-    for (std::size_t i = 0; i < lists.Countries.size(); ++i)
-        if (lists.Countries[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
+    // Through plain pointers: the vector's checked access is a traced call of its own per row.
+    const CountryRecord* const rows = lists.Countries.data();
+    for (std::size_t i = 0, n = lists.Countries.size(); i < n; ++i)
+        if (rows[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
     return -1;
 }
 
