@@ -19,6 +19,11 @@ const QString kClubPlaceholder = QStringLiteral("- Club");
 // One quoted line appended in place: the list is written as one buffer, a quote of the text
 // written doubled as it passes, without a doubled copy of the text.
 void AppendLine(QByteArray& out, QStringView text) {
+    // Most fields of a list are empty: their line is written whole.
+    if (text.isEmpty()) {
+        out += "\"\"\r\n";
+        return;
+    }
     out += '"';
     for (qsizetype quote = text.indexOf(u'"'); quote >= 0; quote = text.indexOf(u'"')) {
         platform::AppendCp1252(out, text.first(quote + 1));
