@@ -5,7 +5,7 @@
 // Any bytes: the reader takes a list whole or not at all, what it took is written and read back
 // unchanged, and it goes into the fencer table.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto list = kaq::competition::DecodeCompetitorList(bytes);
     if (!list) return 0;
     std::array<kaq::FencerRecord, kaq::competition::kListSlots> fencers{};

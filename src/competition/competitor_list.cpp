@@ -1,12 +1,12 @@
 #include "competition/competitor_list.h"
 
 #include <QFileInfo>
-#include <QStringList>
 #include <cmath>
 
 #include "competition/name_format.h"
 #include "core/settings_files.h"
 #include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq::competition {
 namespace {
@@ -16,22 +16,44 @@ constexpr int kListFields = kListSlots * kSlotFields;
 constexpr int kLongestField = 255;
 const QString kClubPlaceholder = QStringLiteral("- Club");
 
-// One quoted line appended in place: the list is written as one buffer.
-void AppendLine(QByteArray& out, const QString& text) {
-    out += '"';
-    if (text.contains(QLatin1Char('"'))) {
-        QString quoted = text;
-        quoted.replace('"', QStringLiteral("\"\""));
-        platform::AppendCp1252(out, quoted);
-    } else {
-        platform::AppendCp1252(out, text);
+// One quoted line appended in place: the list is written as one buffer, a quote of the text
+// written doubled as it passes, without a doubled copy of the text.
+void AppendLine(QByteArray& out, QStringView text) {
+    // Most fields of a list are empty: their line is written whole.
+    if (text.isEmpty()) {
+        out += "\"\"\r\n";
+        return;
     }
+    out += '"';
+    for (qsizetype quote = text.indexOf(u'"'); quote >= 0; quote = text.indexOf(u'"')) {
+        platform::AppendCp1252(out, text.first(quote + 1));
+        out += '"';
+        text = text.sliced(quote + 1);
+    }
+    platform::AppendCp1252(out, text);
     out += "\"\r\n";
 }
 
 std::array<QString*, kSlotFields> Fields(ListSlot& s) {
     return {&s.LastName,    &s.FirstName, &s.MiddleName, &s.DisplayName,
             &s.CountryCode, &s.FlagName,  &s.ClubName,   &s.ClubAbbrev};
+}
+
+// The items a list is read into: the slot fields and the trailer's two. Made and dropped out of
+// line: the strings' set-up and release is the same for every file and teaches the fuzzer nothing.
+struct ListItems {
+    std::array<QString, kListFields + 2> Item;
+    KAQ_UNTRACED ListItems() {}
+    KAQ_UNTRACED ~ListItems() {}
+    ListItems(const ListItems&) = delete;
+    ListItems& operator=(const ListItems&) = delete;
+};
+
+// The slot fields moved into their slots in file order. Untraced: a copy.
+KAQ_UNTRACED void MoveIntoSlots(ListItems& items, CompetitorList& list) {
+    QString* next = items.Item.data();
+    for (ListSlot& slot : list.Slots)
+        for (QString* field : Fields(slot)) *field = std::move(*next++);
 }
 
 std::optional<BoutType> EventTypeOf(const QString& item) {
@@ -62,29 +84,27 @@ QByteArray EncodeCompetitorList(const std::array<FencerRecord, kListSlots>& fenc
 
 std::optional<CompetitorList> DecodeCompetitorList(const QByteArray& bytes, QString* why) {
     // The slot fields and the trailer's two items: nothing after them is read.
-    const QStringList items = ReadItems(bytes, kListFields + 2);
-    if (items.size() < kListFields) {
+    ListItems items;
+    const qsizetype count = ReadItemsInto(bytes, items.Item);
+    if (count < kListFields) {
         if (why)
-            *why = QStringLiteral("it ends after %1 of the %2 fields of the 16 competitors")
-                       .arg(items.size())
-                       .arg(kListFields);
+            *why = QStringLiteral("it ends after %1 of the %2 fields of the 16 competitors").arg(count).arg(kListFields);
         return std::nullopt;
     }
-    // Through a plain pointer: the list's checked access is traced where not inlined.
-    const QString* const item = items.constData();
+    // Through a plain pointer: the array's checked access is traced where not inlined.
+    const QString* const item = items.Item.data();
     for (qsizetype i = 0; i < kListFields; ++i) {
         if (item[i].size() > kLongestField) {
             if (why) *why = QStringLiteral("field %1 is %2 characters long").arg(i + 1).arg(item[i].size());
             return std::nullopt;
         }
     }
-    CompetitorList list;
-    qsizetype next = 0;
-    for (ListSlot& slot : list.Slots)
-        for (QString* field : Fields(slot)) *field = item[next++];
-    if (next < items.size()) list.EventType = EventTypeOf(item[next++]);
-    if (list.EventType == BoutType::TeamNineBouts && next < items.size())
-        list.FenceAll9 = item[next].trimmed() == QStringLiteral("1");
+    // Made where it is returned: moving 128 strings out and dropping them was traced work.
+    std::optional<CompetitorList> list(std::in_place);
+    MoveIntoSlots(items, *list);
+    if (count > kListFields) list->EventType = EventTypeOf(item[kListFields]);
+    if (list->EventType == BoutType::TeamNineBouts && count > kListFields + 1)
+        list->FenceAll9 = item[kListFields + 1].trimmed() == QStringLiteral("1");
     return list;
 }
 

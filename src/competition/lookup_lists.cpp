@@ -2,34 +2,60 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
-#include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq::competition {
 namespace {
 
-// Hands the fields of each line, in order, to take() until it returns false: a list stops
-// reading where its table is full. A line is read on its own, so a line with fewer or more
-// fields than the header announces never moves the fields of the lines after it. The file is
-// decoded once and one list of fields serves every line.
+// The most columns a table keeps: last, first and middle name; code, name and flag.
+constexpr std::size_t kMostColumns = 3;
+
+// Drops the blanks around every field, quoted ones too. Untraced: the trimming is Qt's, the loop
+// only walks the fields.
+KAQ_UNTRACED void TrimAll(std::span<QString> fields) {
+    for (QString& field : fields) field = std::move(field).trimmed();
+}
+
+// Leaves the fields without text for the next line. Untraced: fixed work.
+KAQ_UNTRACED void ClearAll(std::span<QString> fields) {
+    for (QString& field : fields) field = QString();
+}
+
+// Whether a file's first line names its columns rather than holding a row.
+enum class FirstLine { Header, Row };
+
+// Hands the first `columns` fields of each line, in order, to take() until it returns false: a
+// list stops reading where its table is full. A header line is passed over unread. A line is read
+// on its own, so a line with fewer or more fields than the header announces never moves the
+// fields of the lines after it, and the columns a table does not keep are not read at all. Only
+// the fields read are decoded, and the same strings serve every line; take() may move them away.
 template <class Take>
-void ForEachCsvLine(const QByteArray& bytes, Take&& take) {
-    const QString text = platform::FromCp1252(bytes);
-    const QStringView all(text);
-    QStringList fields;
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf(u'\n', start);
+void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t columns, Take&& take) {
+    qsizetype start = 0;
+    if (first == FirstLine::Header) {
+        start = bytes.indexOf('\n') + 1;
+        // A file of its header alone holds no row.
+        if (start == 0) return;
+    }
+    const QByteArrayView all(bytes);
+    std::array<QString, kMostColumns> room;
+    const std::span<QString> line(room.data(), std::min(columns, room.size()));
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf('\n', start);
         if (end < 0) end = all.size();
         qsizetype length = end - start;
-        if (length > 0 && all[end - 1] == u'\r') --length;
-        ReadItems(all.sliced(start, length), fields);
-        // Through a plain pointer: the list's own access checks are traced where not inlined.
-        QString* const field = fields.data();
-        for (qsizetype i = 0, count = fields.size(); i < count; ++i) field[i] = std::move(field[i]).trimmed();
-        if (!take(std::as_const(fields))) return;
+        if (length > 0 && all[end - 1] == '\r') --length;
+        const auto fields = line.first(static_cast<std::size_t>(ReadItemsInto(all.sliced(start, length), line)));
+        TrimAll(fields);
+        const bool more = take(fields);
+        ClearAll(fields);
+        if (!more) return;
         start = end + 1;
     }
 }
@@ -39,8 +65,9 @@ std::size_t MostRows(const QByteArray& bytes, int room) {
     return static_cast<std::size_t>(std::min<qsizetype>(bytes.count('\n') + 1, room));
 }
 
-QString Field(const QStringList& fields, int index) {
-    return index < fields.size() ? fields.constData()[index] : QString();
+// Field `index` of a line, taken from it; empty when the line is shorter.
+QString Field(std::span<QString> fields, std::size_t index) {
+    return index < fields.size() ? std::move(fields.data()[index]) : QString();
 }
 
 }  // namespace
@@ -49,9 +76,8 @@ QString Field(const QStringList& fields, int index) {
 std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
     std::vector<NameRecord> names;
     names.reserve(MostRows(bytes, kNameRoom));
-    bool header = true;
-    ForEachCsvLine(bytes, [&](const QStringList& fields) {
-        if (std::exchange(header, false) || fields.isEmpty()) return true;
+    ForEachCsvLine(bytes, FirstLine::Header, 3, [&](std::span<QString> fields) {
+        if (fields.empty()) return true;
         NameRecord name{Field(fields, 0), Field(fields, 1), Field(fields, 2)};
         if (name.LastName.isEmpty()) return false;
         names.push_back(std::move(name));
@@ -63,9 +89,8 @@ std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
 std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
     std::vector<ClubRecord> clubs;
     clubs.reserve(MostRows(bytes, kClubRoom));
-    bool header = true;
-    ForEachCsvLine(bytes, [&](const QStringList& fields) {
-        if (std::exchange(header, false) || fields.isEmpty()) return true;
+    ForEachCsvLine(bytes, FirstLine::Header, 2, [&](std::span<QString> fields) {
+        if (fields.empty()) return true;
         clubs.push_back({Field(fields, 0), Field(fields, 1)});
         return clubs.size() < static_cast<std::size_t>(kClubRoom);
     });
@@ -75,8 +100,8 @@ std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
 std::vector<CountryRecord> ParseCountries(const QByteArray& bytes) {
     std::vector<CountryRecord> countries;
     countries.reserve(MostRows(bytes, kCountryRoom));
-    ForEachCsvLine(bytes, [&](const QStringList& fields) {
-        if (fields.isEmpty()) return true;
+    ForEachCsvLine(bytes, FirstLine::Row, 3, [&](std::span<QString> fields) {
+        if (fields.empty()) return true;
         countries.push_back({Field(fields, 0), Field(fields, 1), Field(fields, 2)});
         return countries.size() < static_cast<std::size_t>(kCountryRoom);
     });
@@ -138,8 +163,10 @@ int AddName(LookupLists& lists, const NameRecord& name, const QString& item) {
 
 int FindCountry(const LookupLists& lists, const QString& code, Qt::CaseSensitivity cs) {
     if (code.trimmed().isEmpty()) return -1;
-    for (std::size_t i = 0; i < lists.Countries.size(); ++i)
-        if (lists.Countries[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
+    // Through plain pointers: the vector's checked access is a traced call of its own per row.
+    const CountryRecord* const rows = lists.Countries.data();
+    for (std::size_t i = 0, n = lists.Countries.size(); i < n; ++i)
+        if (rows[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
     return -1;
 }
 

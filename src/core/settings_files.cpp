@@ -13,33 +13,80 @@ namespace {
 
 // The scans below are kept out of line: inlined into a traced caller they would be traced.
 
-// The first character from `p` that is not a blank, or n. Untraced: a scan for two characters.
-KAQ_UNTRACED qsizetype BlanksEnd(const char16_t* t, qsizetype p, qsizetype n) {
-    while (p < n && (t[p] == u' ' || t[p] == u'\t')) ++p;
+// The reader walks the file's bytes: every separator is a byte of its own in the Windows code
+// page, and each item is decoded where it lies, so the file is never decoded whole.
+
+// The first byte from `p` that is not a blank, or n. Untraced: a scan for two characters.
+KAQ_UNTRACED qsizetype BlanksEnd(const char* t, qsizetype p, qsizetype n) {
+    while (p < n && (t[p] == ' ' || t[p] == '\t')) ++p;
     return p;
 }
 
 // The end of the item that runs from `p`: the next comma or line end, or n. Untraced: a scan
 // that only looks for three separators teaches the fuzzer nothing per character.
-KAQ_UNTRACED qsizetype ItemEnd(const char16_t* t, qsizetype p, qsizetype n) {
-    while (p < n && t[p] != u',' && t[p] != u'\r' && t[p] != u'\n') ++p;
+KAQ_UNTRACED qsizetype ItemEnd(const char* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != ',' && t[p] != '\r' && t[p] != '\n') ++p;
     return p;
 }
 
 // The next double quote from `p`, or n. Untraced for the same reason.
-KAQ_UNTRACED qsizetype QuoteAt(const char16_t* t, qsizetype p, qsizetype n) {
-    while (p < n && t[p] != u'"') ++p;
+KAQ_UNTRACED qsizetype QuoteAt(const char* t, qsizetype p, qsizetype n) {
+    while (p < n && t[p] != '"') ++p;
     return p;
 }
 
-// How many items the text can hold at most: one more than its separators, a CR LF counted
-// once (its LF never ends an item nor holds one). The list is sized once rather than grown item
-// by item.
-KAQ_UNTRACED qsizetype MostItems(const char16_t* t, qsizetype n) {
-    qsizetype separators = 0;
-    for (qsizetype p = 0; p < n; ++p)
-        separators += t[p] == u',' || t[p] == u'\r' || (t[p] == u'\n' && (p == 0 || t[p - 1] != u'\r'));
-    return separators + 1;
+// The first byte from `p` that starts a line's next item: blanks and line ends passed over.
+// Untraced: after an item that no comma follows, a line end only ends the line, and blank lines
+// hold no item, so the run is skipped whole instead of a character a turn of the reader.
+KAQ_UNTRACED qsizetype LineBreaksEnd(const char* t, qsizetype p, qsizetype n) {
+    while (p < n && (t[p] == '\r' || t[p] == '\n' || t[p] == ' ' || t[p] == '\t')) ++p;
+    return p;
+}
+
+// What the reader decides on: the byte at `p`, or kTextEnd past the end. Untraced: the bounds
+// check and the read are no decision of the reader; the caller's compares of the byte are, and
+// stay traced.
+constexpr char32_t kTextEnd = 0x100;
+KAQ_UNTRACED char32_t CharAt(const char* t, qsizetype p, qsizetype n) {
+    return p < n ? static_cast<unsigned char>(t[p]) : kTextEnd;
+}
+
+// The list emptied and sized to `room` items with no text, and cut to what was read. Untraced:
+// fixed work on the list, no decision of the reader.
+KAQ_UNTRACED QString* SizedItems(QStringList& items, qsizetype room) {
+    items.clear();
+    items.resize(room);
+    return items.data();
+}
+
+KAQ_UNTRACED void CutItems(QStringList& items, qsizetype count) {
+    items.resize(count);
+}
+
+// Item k as an unquoted item: decoded, its outer blanks dropped. An empty item is an empty text,
+// not a missing one. Untraced: a copy, the trimming done by Qt.
+KAQ_UNTRACED void TakePlain(QString* items, qsizetype k, const char* t, qsizetype start, qsizetype end) {
+    items[k] = start == end ? QStringLiteral("") : platform::FromCp1252(QByteArrayView(t + start, end - start)).trimmed();
+}
+
+// A run of a quoted item's text decoded onto item k. Untraced: a copy.
+KAQ_UNTRACED void AppendRun(QString* items, qsizetype k, const char* t, qsizetype start, qsizetype end) {
+    platform::AppendFromCp1252(items[k], QByteArrayView(t + start, end - start));
+}
+
+// How many items the reader makes room for: one more than the file's separators, a CR LF counted
+// once (its LF never ends an item nor holds one), and no more than `limit` (>= 0) asks for: the
+// count stops there. The list is sized once rather than grown item by item.
+KAQ_UNTRACED qsizetype MostItems(const char* t, qsizetype n, qsizetype limit) {
+    const qsizetype most = limit >= 0 ? limit : n + 1;
+    qsizetype items = 1;
+    char before = 0;
+    for (const char* end = t + n; t != end && items < most; ++t) {
+        const char c = *t;
+        items += c == ',' || c == '\r' || (c == '\n' && before != '\r');
+        before = c;
+    }
+    return std::min(items, most);
 }
 
 std::optional<int> WholeNumber(const QString& text) {
@@ -122,56 +169,52 @@ bool IsLegacySoundLayout(const QStringList& items) {
 }  // namespace
 
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
+    // The list is sized once to the most items the file can hold, filled through a plain
+    // pointer and cut to what was read: appending item by item ran the list's checks each time.
     QStringList items;
-    ReadItems(platform::FromCp1252(bytes), items, limit);
+    QString* const out = SizedItems(items, MostItems(bytes.constData(), bytes.size(), limit));
+    CutItems(items, ReadItemsInto(bytes, std::span<QString>(out, items.size())));
     return items;
 }
 
-void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
-    // The characters are walked through a plain pointer, and items are cut from it as views:
-    // every character of the file passes here.
-    const char16_t* const t = text.utf16();
-    const qsizetype n = text.size();
-    // The list is sized once to the most items the text can hold, filled through a plain
-    // pointer and cut to what was read: appending item by item ran the list's checks each time.
-    const qsizetype most = MostItems(t, n);
-    const qsizetype room = limit >= 0 ? std::min(limit, most) : most;
-    items.clear();
-    items.resize(room);
+qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items) {
+    // The bytes are walked through a plain pointer: every byte of the file passes here.
+    const char* const t = bytes.data();
+    const qsizetype n = bytes.size();
     QString* const out = items.data();
+    const auto room = static_cast<qsizetype>(items.size());
     qsizetype count = 0;
     qsizetype p = 0;
     bool afterComma = false;
-    while (p < n && count < room) {
+    while (count < room) {
         p = BlanksEnd(t, p, n);
-        if (p >= n) break;
-        switch (t[p]) {
-        case u'\r':
-        case u'\n':
+        switch (CharAt(t, p, n)) {
+        case kTextEnd:
+            // "a," at the end of the text still holds an empty last item.
+            return afterComma ? count + 1 : count;
+        case '\r':
+        case '\n':
             // "a," at the end of a line still holds an empty last item (the slot is empty).
             if (afterComma) ++count;
             afterComma = false;
-            ++p;
+            p = LineBreaksEnd(t, p, n);
             continue;
-        case u'"': {
-            // Inside the quotes a doubled quote stands for one quote of the text; the runs
-            // between quotes are taken whole.
-            QString& item = out[count++];
+        case '"': {
+            // Inside the quotes a doubled quote stands for one quote of the text: the run up to
+            // and with its first quote is taken, the second passed over.
+            const qsizetype k = count++;
             ++p;
-            while (p < n) {
+            for (;;) {
                 const qsizetype quote = QuoteAt(t, p, n);
-                item.append(reinterpret_cast<const QChar*>(t + p), quote - p);
                 if (quote == n) {
+                    AppendRun(out, k, t, p, n);
                     p = n;
                     break;
                 }
-                if (quote + 1 < n && t[quote + 1] == u'"') {
-                    item += u'"';
-                    p = quote + 2;
-                } else {
-                    p = quote + 1;
-                    break;
-                }
+                const bool doubled = CharAt(t, quote + 1, n) == '"';
+                AppendRun(out, k, t, p, doubled ? quote + 1 : quote);
+                p = doubled ? quote + 2 : quote + 1;
+                if (!doubled) break;
             }
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
@@ -180,15 +223,15 @@ void ReadItems(QStringView text, QStringList& items, qsizetype limit) {
         default: {
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            out[count++] = QStringView(t + start, p - start).trimmed().toString();
+            TakePlain(out, count++, t, start, p);
             break;
         }
         }
-        afterComma = p < n && t[p] == u',';
-        if (afterComma) ++p;
+        // An item ends at a comma, a line end or the end of the text.
+        afterComma = CharAt(t, p, n) == ',';
+        p = afterComma ? p + 1 : LineBreaksEnd(t, p, n);
     }
-    if (afterComma && count < room) ++count;
-    items.resize(count);
+    return count;
 }
 
 const std::array<QString, kSoundSlots>& DefaultSoundFileNames() {

@@ -1,11 +1,12 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // The text settings files read at start-up, as pure functions over their bytes: the items of
 // the comma-separated form, sounds.kaq, StripNames.kaq, FtpDefaults.kaq and defaults.kaq.
@@ -17,9 +18,9 @@ namespace kaq {
 // around an unquoted item are dropped; blank lines hold no item. Text in the Windows code page.
 // With `limit` (>= 0) at most that many items are read; the rest of the file is not looked at.
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit = -1);
-// The same over text already decoded, into `items` (emptied first, its room kept: a reader of
-// many lines makes its list once).
-void ReadItems(QStringView text, QStringList& items, qsizetype limit = -1);
+// The same over any part of a file, into `items`, which hold no text on entry (a reader of many
+// lines keeps its strings): at most items.size() are read, and how many were is returned.
+qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items);
 
 inline constexpr int kSoundSlots = 12;
 

@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 
 #include "platform/untraced.h"
@@ -43,6 +44,14 @@ KAQ_UNTRACED qsizetype CopyOwnBytes(const char16_t* from, qsizetype n, char* to)
     return i;
 }
 
+// Every byte's character written from `to` on. Raw pointers throughout: the array's and the
+// view's accessors are functions of their own that the fuzzer would still trace, once per byte.
+KAQ_UNTRACED void Decode(QByteArrayView bytes, char16_t* to) {
+    const char16_t* table = kCharOfByte.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (const auto* end = from + bytes.size(); from != end; ++from) *to++ = table[*from];
+}
+
 }  // namespace
 
 KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
@@ -50,13 +59,19 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     // An empty text stays the shared empty string: writing into it would allocate one.
     if (bytes.isEmpty()) return text;
-    // Raw pointers throughout: the array's and the view's accessors are functions of their own
-    // that the fuzzer would still trace, once per byte.
-    char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    const char16_t* table = kCharOfByte.data();
-    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (const auto* end = from + bytes.size(); from != end; ++from) *to++ = table[*from];
+    Decode(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+KAQ_UNTRACED void AppendFromCp1252(QString& text, QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    // Made whole at its new size rather than grown: a grown string is allocated deep in Qt,
+    // where the address checker's record of each allocation's callers costs several times more.
+    QString joined(text.size() + bytes.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(joined.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), to);
+    Decode(bytes, to + text.size());
+    text = std::move(joined);
 }
 
 QByteArray ToCp1252(const QString& text) {

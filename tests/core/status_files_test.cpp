@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <array>
 
 #include "core/data_folder.h"
 #include "core/settings_files.h"
@@ -377,6 +378,31 @@ TEST(SettingsItems, CommasQuotesAndLineEnds) {
     EXPECT_EQ(ReadItems("a,\r\nb", 1), QStringList{"a"});
     EXPECT_EQ(ReadItems("a,", 2), (QStringList{"a", ""}));
     EXPECT_EQ(ReadItems("a,b", 0), QStringList{});
+    // A blank line, blanks and line ends after an item hold nothing, after a comma one empty item.
+    EXPECT_EQ(ReadItems(" a \r\n \r\n\t\n b\n,\n\"c\" \r\n"), (QStringList{"a", "b", "", "", "c"}));
+}
+
+TEST(SettingsItems, IntoStringsKeptByTheCaller) {
+    std::array<QString, 3> room;
+    const QByteArray bytes = " x ,\"y\"\"z\",w,v";
+    // As many items as there is room for, the same as the list reader's.
+    EXPECT_EQ(ReadItemsInto(bytes, room), 3);
+    EXPECT_EQ(QStringList(room.begin(), room.end()), ReadItems(bytes, 3));
+    EXPECT_EQ(QStringList(room.begin(), room.end()), (QStringList{"x", "y\"z", "w"}));
+    // Fewer items than room: the rest of the strings are left as they were.
+    std::array<QString, 3> more;
+    EXPECT_EQ(ReadItemsInto("a,", more), 2);
+    EXPECT_EQ(more[0], "a");
+    EXPECT_TRUE(more[1].isEmpty());
+    EXPECT_TRUE(more[2].isNull());
+    EXPECT_EQ(ReadItemsInto("", more), 0);
+}
+
+TEST(SettingsItems, EachItemDecodedFromTheWindowsCodePage) {
+    // A no-break space is a blank around an unquoted item; the euro sign and the ellipsis are not.
+    EXPECT_EQ(ReadItems("\xA0\x80 5\xA0,\"\x85\xA0\"\"\x80\"\r\n\x85"),
+              (QStringList{QString::fromUtf8("\u20AC 5"), QString::fromUtf8("\u2026\u00A0\"\u20AC"),
+                           QString::fromUtf8("\u2026")}));
 }
 
 QByteArray Lines(const QStringList& items) {
