@@ -45,44 +45,38 @@ QString Build(const kaq::doublestrip::Message& message) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArrayView bytes(data + 1, static_cast<qsizetype>(size - 1));
-    // Read at once, the messages as the bytes they arrived in, one after another, and where each
-    // ends: the other reads are compared with these bytes, and each is decoded once.
+    // Read at once, as the program reads: the texts of the messages, each decoded once.
+    QStringList texts;
+    ReadInPieces(bytes, bytes.size() + 1, [&texts](StreamReader& reader, QByteArrayView piece) {
+        reader.Feed(piece);
+        while (reader.HasMessage()) texts << reader.TakeMessage();
+    });
+    // The same messages as the bytes they arrived in (every byte reads back to itself), one after
+    // another, and where each ends: the other reads take them as bytes and are compared with these.
     QByteArray whole;
+    qsizetype length = 0;
+    for (const QString& text : texts) length += text.size();
+    whole.reserve(length);
     QVarLengthArray<qsizetype, 64> ends;
     ends.append(0);
-    ReadInPieces(bytes, bytes.size() + 1, [&](StreamReader& reader, QByteArrayView piece) {
-        reader.Feed(piece, [&](QByteArrayView message) {
-            // The messages are never more than the bytes.
-            if (whole.isEmpty()) whole.reserve(bytes.size());
-            whole += message;
-            ends.append(whole.size());
-        });
-    });
-    const qsizetype count = ends.size() - 1;
+    for (const QString& text : texts) {
+        kaq::platform::AppendCp1252(whole, text);
+        ends.append(whole.size());
+    }
+    const qsizetype count = texts.size();
     const auto wholeMessage = [&](qsizetype i) { return QByteArrayView(whole).sliced(ends[i], ends[i + 1] - ends[i]); };
-    QStringList texts;
-    texts.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) texts << kaq::platform::FromCp1252(wholeMessage(i));
 
-    // Cut in pieces, and a byte at a time, the bytes give the same messages in the same order:
-    // the pieces as the texts the program takes from the reader, the bytes as they arrived.
-    qsizetype taken = 0;
-    ReadInPieces(bytes, 1 + data[0] % 64, [&](StreamReader& reader, QByteArrayView piece) {
-        reader.Feed(piece);
-        while (reader.HasMessage()) {
-            if (taken == count || reader.TakeMessage() != texts[taken]) __builtin_trap();
-            ++taken;
-        }
-    });
-    if (taken != count) __builtin_trap();
-    taken = 0;
-    ReadInPieces(bytes, 1, [&](StreamReader& reader, QByteArrayView piece) {
-        reader.Feed(piece, [&](QByteArrayView message) {
-            if (taken == count || message != wholeMessage(taken)) __builtin_trap();
-            ++taken;
+    // Cut in pieces, and a byte at a time, the bytes give the same messages in the same order.
+    for (const qsizetype piece : {static_cast<qsizetype>(1 + data[0] % 64), qsizetype{1}}) {
+        qsizetype taken = 0;
+        ReadInPieces(bytes, piece, [&](StreamReader& reader, QByteArrayView bytesRead) {
+            reader.Feed(bytesRead, [&](QByteArrayView message) {
+                if (taken == count || message != wholeMessage(taken)) __builtin_trap();
+                ++taken;
+            });
         });
-    });
-    if (taken != count) __builtin_trap();
+        if (taken != count) __builtin_trap();
+    }
 
     for (const QString& text : texts) {
         if (!text.startsWith(QLatin1String("|KAQDS|")) || !text.endsWith(QLatin1Char('|'))) __builtin_trap();
