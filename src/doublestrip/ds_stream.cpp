@@ -10,11 +10,13 @@
 namespace kaq::doublestrip {
 namespace {
 
-constexpr char kTag[] = "|KAQDS|";
-constexpr qsizetype kTagSize = sizeof(kTag) - 1;
+constexpr char kTagBytes[] = "|KAQDS|";
+constexpr qsizetype kTagSize = sizeof(kTagBytes) - 1;
 
 // Where the first bar of `data` at `from` or later is, or -1.
 qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
+    // Reads a byte at a time often have nothing left to search.
+    if (from >= size) return -1;
     const void* at = std::memchr(data + from, '|', static_cast<std::size_t>(size - from));
     return at ? static_cast<const char*>(at) - data : -1;
 }
@@ -22,7 +24,7 @@ qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
 // Whether a tag starts at the bar at `at`; most bars are followed by anything but the tag's
 // first letter, so that is looked at before the whole tag.
 bool TagAt(const char* data, qsizetype size, qsizetype at) {
-    return size - at >= kTagSize && data[at + 1] == kTag[1] && std::memcmp(data + at, kTag, kTagSize) == 0;
+    return size - at >= kTagSize && data[at + 1] == kTagBytes[1] && std::memcmp(data + at, kTagBytes, kTagSize) == 0;
 }
 
 // Where the first tag of `data` starts, or -1. A tag starts at a bar, and bytes between
@@ -42,15 +44,24 @@ KAQ_UNTRACED bool HasBar(QByteArrayView bytes) {
     return bytes.size() > 1 && std::memchr(bytes.data(), '|', static_cast<std::size_t>(bytes.size())) != nullptr;
 }
 
+// Whether `bytes` are the `expected` ones; a single byte is compared as a byte, which costs less
+// than a block compare.
+bool SameBytes(QByteArrayView bytes, const char* expected) {
+    if (bytes.size() == 1) return bytes.front() == *expected;
+    return std::memcmp(bytes.data(), expected, static_cast<std::size_t>(bytes.size())) == 0;
+}
+
 // Between messages: how many of the last bytes of `data` could be the start of a tag whose rest
 // is still on its way. Of a tag's bars only the first is among its first kTagSize - 1 bytes, so
 // only the last bar among the last bytes can begin one.
 qsizetype TagStart(const char* data, qsizetype size) {
     const qsizetype from = size < kTagSize ? 0 : size - (kTagSize - 1);
-    const void* bar = memrchr(data + from, '|', static_cast<std::size_t>(size - from));
-    if (bar == nullptr) return 0;
-    const auto length = static_cast<std::size_t>(data + size - static_cast<const char*>(bar));
-    return std::memcmp(bar, kTag, length) == 0 ? static_cast<qsizetype>(length) : 0;
+    for (qsizetype at = size - 1; at >= from; --at) {
+        if (data[at] != '|') continue;
+        const qsizetype length = size - at;
+        return SameBytes(QByteArrayView(data + at, length), kTagBytes) ? length : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -76,10 +87,15 @@ bool StreamReader::Add(QByteArrayView bytes) {
     // Between messages, with no beginning of a tag kept, they mean nothing; a read with a bar is
     // cut where it lies.
     if (keptSize_ == 0) return bar;
-    Keep(bytes);
-    if (bar) return true;
-    // The beginning of a tag grown by them is still one, or nothing.
-    DropKept(keptSize_ - TagStart(kept_, keptSize_));
+    if (bar) {
+        Keep(bytes);
+        return true;
+    }
+    // They go on with the beginning of a tag kept, or end it.
+    if (keptSize_ + bytes.size() < kTagSize && SameBytes(bytes, kTagBytes + keptSize_))
+        Keep(bytes);
+    else
+        DropKept(keptSize_);
     return false;
 }
 
