@@ -96,7 +96,8 @@ constexpr int kMaxFields = 25;
 struct Fields {
     QStringView At[kMaxFields];
     int Size = 0;
-    QStringView operator[](int i) const { return At[i]; }
+    // Always inline: asked for every field, and a call of its own under a checking build.
+    [[gnu::always_inline]] QStringView operator[](int i) const { return At[i]; }
 };
 
 // Fills `f` with the fields between the bars of `body`; false when there are more than any kind
@@ -104,14 +105,13 @@ struct Fields {
 bool SplitBody(QStringView body, Fields& f) {
     const QChar* data = body.data();
     qsizetype start = 0;
-    for (;;) {
-        if (f.Size == kMaxFields) return false;
-        const qsizetype bar = body.indexOf(QLatin1Char('|'), start);
-        const qsizetype end = bar < 0 ? body.size() : bar;
-        f.At[f.Size++] = QStringView(data + start, end - start);
-        if (bar < 0) return true;
-        start = bar + 1;
+    for (qsizetype bar; (bar = body.indexOf(QLatin1Char('|'), start)) >= 0; start = bar + 1) {
+        // Room is left for the field after the last bar.
+        if (f.Size == kMaxFields - 1) return false;
+        f.At[f.Size++] = QStringView(data + start, bar - start);
     }
+    f.At[f.Size++] = QStringView(data + start, body.size() - start);
+    return true;
 }
 
 // Fields from position `at` (0-based into the list) as one fencer block.
