@@ -1,6 +1,10 @@
 #include "doublestrip/ds_messages.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <charconv>
+
+#include "platform/untraced.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -17,20 +21,58 @@ struct KindFields {
 // Each kind's fields, "KAQDS" and the kind included.
 constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24}, {"DSStop", 4}, {"DSAck", 4}};
 
+// A message's text made in one piece: its fields are gathered first, so that the text is sized
+// once and written without growing. Numbers are written into the writer's own room.
 class Writer {
 public:
-    explicit Writer(const QString& kind) : text_(QLatin1Char('|') + kTag + QLatin1Char('|') + kind + QLatin1Char('|')) {}
-    Writer& operator<<(const QString& field) {
-        text_ += FieldText(field) + QLatin1Char('|');
+    explicit Writer(QStringView kind) { *this << kTag << kind; }
+    Writer& operator<<(QStringView field) {
+        fields_[count_++] = field;
         return *this;
     }
-    Writer& operator<<(int number) { return *this << QString::number(number); }
+    Writer& operator<<(int number) {
+        char16_t* units = numbers_[numberCount_++];
+        char digits[kNumberRoom];
+        const qsizetype length = std::to_chars(digits, digits + kNumberRoom, number).ptr - digits;
+        std::copy_n(digits, length, units);
+        return *this << QStringView(units, length);
+    }
     Writer& Flag(bool on) { return *this << (on ? kTrue : kFalse); }
-    QString Text() const { return text_; }
+    QString Text() const;
 
 private:
-    QString text_;
+    static constexpr int kMaxFields = 25;
+    // A result has three numbers (the bout type and two scores); an int is at most 11 characters.
+    static constexpr int kMaxNumbers = 3;
+    static constexpr int kNumberRoom = 11;
+
+    QStringView fields_[kMaxFields];
+    int count_ = 0;
+    char16_t numbers_[kMaxNumbers][kNumberRoom];
+    int numberCount_ = 0;
 };
+
+// A field as it travels, a bar in it as a blank (nothing is escaped): a copy, whose compares
+// say nothing about what is read.
+KAQ_UNTRACED char16_t* CopyField(QStringView field, char16_t* to) {
+    const char16_t* from = field.utf16();
+    for (qsizetype i = 0; i < field.size(); ++i) to[i] = from[i] == u'|' ? u' ' : from[i];
+    return to + field.size();
+}
+
+// The same steps for every message of a kind: a block copy of its fields.
+KAQ_UNTRACED QString Writer::Text() const {
+    qsizetype size = 1;
+    for (int i = 0; i < count_; ++i) size += fields_[i].size() + 1;
+    QString text(size, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    *to++ = u'|';
+    for (int i = 0; i < count_; ++i) {
+        to = CopyField(fields_[i], to);
+        *to++ = u'|';
+    }
+    return text;
+}
 
 std::optional<int> Number(QStringView text, int low, int high) {
     if (text.isEmpty()) return std::nullopt;
@@ -52,22 +94,24 @@ std::optional<bool> Flag(QStringView text) {
 // more than kMaxFields, so a text with more is refused before anything is kept.
 constexpr int kMaxFields = 25;
 struct Fields {
-    std::array<QStringView, kMaxFields> At;
+    QStringView At[kMaxFields];
     int Size = 0;
-    const QStringView& operator[](int i) const { return At[static_cast<std::size_t>(i)]; }
+    // Always inline: asked for every field, and a call of its own under a checking build.
+    [[gnu::always_inline]] QStringView operator[](int i) const { return At[i]; }
 };
 
-// The fields between the bars of `body`; nothing when there are more than any kind has.
-std::optional<Fields> SplitBody(QStringView body) {
-    Fields f;
+// Fills `f` with the fields between the bars of `body`; false when there are more than any kind
+// has.
+bool SplitBody(QStringView body, Fields& f) {
+    const QChar* data = body.data();
     qsizetype start = 0;
-    for (;;) {
-        if (f.Size == kMaxFields) return std::nullopt;
-        const qsizetype bar = body.indexOf(QLatin1Char('|'), start);
-        f.At[static_cast<std::size_t>(f.Size++)] = bar < 0 ? body.sliced(start) : body.sliced(start, bar - start);
-        if (bar < 0) return f;
-        start = bar + 1;
+    for (qsizetype bar; (bar = body.indexOf(QLatin1Char('|'), start)) >= 0; start = bar + 1) {
+        // Room is left for the field after the last bar.
+        if (f.Size == kMaxFields - 1) return false;
+        f.At[f.Size++] = QStringView(data + start, bar - start);
     }
+    f.At[f.Size++] = QStringView(data + start, body.size() - start);
+    return true;
 }
 
 // Fields from position `at` (0-based into the list) as one fencer block.
@@ -181,9 +225,8 @@ QString BuildDSAckMessage(const QString& kind, const QString& token) {
 std::optional<Message> ParseMessage(const QString& text) {
     // A lone bar holds no field at all.
     if (text.size() < 2 || !text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return std::nullopt;
-    const std::optional<Fields> split = SplitBody(QStringView(text).sliced(1, text.size() - 2));
-    if (!split) return std::nullopt;
-    const Fields& f = *split;
+    Fields f;
+    if (!SplitBody(QStringView(text).sliced(1, text.size() - 2), f)) return std::nullopt;
     if (f.Size < 2 || f[0] != kTag || f.Size != FieldCount(f[1])) return std::nullopt;
     const QStringView kind = f[1];
     // Every kind ends with the hand-out token, and the master never makes an empty one.

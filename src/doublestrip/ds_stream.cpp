@@ -1,5 +1,6 @@
 #include "doublestrip/ds_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "doublestrip/ds_messages.h"
@@ -9,11 +10,13 @@
 namespace kaq::doublestrip {
 namespace {
 
-constexpr char kTag[] = "|KAQDS|";
-constexpr qsizetype kTagSize = sizeof(kTag) - 1;
+constexpr char kTagBytes[] = "|KAQDS|";
+constexpr qsizetype kTagSize = sizeof(kTagBytes) - 1;
 
 // Where the first bar of `data` at `from` or later is, or -1.
 qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
+    // Reads a byte at a time often have nothing left to search.
+    if (from >= size) return -1;
     const void* at = std::memchr(data + from, '|', static_cast<std::size_t>(size - from));
     return at ? static_cast<const char*>(at) - data : -1;
 }
@@ -21,7 +24,7 @@ qsizetype FindBar(const char* data, qsizetype size, qsizetype from) {
 // Whether a tag starts at the bar at `at`; most bars are followed by anything but the tag's
 // first letter, so that is looked at before the whole tag.
 bool TagAt(const char* data, qsizetype size, qsizetype at) {
-    return size - at >= kTagSize && data[at + 1] == kTag[1] && std::memcmp(data + at, kTag, kTagSize) == 0;
+    return size - at >= kTagSize && data[at + 1] == kTagBytes[1] && std::memcmp(data + at, kTagBytes, kTagSize) == 0;
 }
 
 // Where the first tag of `data` starts, or -1. A tag starts at a bar, and bytes between
@@ -32,50 +35,98 @@ qsizetype FindTag(const char* data, qsizetype size) {
     return -1;
 }
 
-// A byte read alone is looked at as a byte: a block search costs more than the byte.
-bool HasBar(QByteArrayView bytes) {
-    return bytes.size() == 1 ? bytes.front() == '|' : bytes.contains('|');
+// Whether `bytes` hold a bar: only a shortcut past cutting them, which would find none either, so
+// its compares decide nothing about the messages (and the one run for every byte read would cost
+// the fuzzer more than the byte). A byte read alone is looked at as a byte: a block search costs
+// more than the byte.
+KAQ_UNTRACED bool HasBar(QByteArrayView bytes) {
+    if (bytes.size() == 1) return bytes.front() == '|';
+    return bytes.size() > 1 && std::memchr(bytes.data(), '|', static_cast<std::size_t>(bytes.size())) != nullptr;
+}
+
+// Whether `bytes` are the `expected` ones; a single byte is compared as a byte, which costs less
+// than a block compare.
+bool SameBytes(QByteArrayView bytes, const char* expected) {
+    if (bytes.size() == 1) return bytes.front() == *expected;
+    return std::memcmp(bytes.data(), expected, static_cast<std::size_t>(bytes.size())) == 0;
+}
+
+// Between messages: how many of the last bytes of `data` could be the start of a tag whose rest
+// is still on its way. Of a tag's bars only the first is among its first kTagSize - 1 bytes, so
+// only the last bar among the last bytes can begin one.
+qsizetype TagStart(const char* data, qsizetype size) {
+    const qsizetype from = size < kTagSize ? 0 : size - (kTagSize - 1);
+    for (qsizetype at = size - 1; at >= from; --at) {
+        if (data[at] != '|') continue;
+        const qsizetype length = size - at;
+        return SameBytes(QByteArrayView(data + at, length), kTagBytes) ? length : 0;
+    }
+    return 0;
 }
 
 }  // namespace
 
-StreamReader::StreamReader() {
-    // Room for a message or two, so that bytes arriving a few at a time are not stored by
-    // growing the buffer step by step.
-    pending_.reserve(kFirstRoom);
-}
-
 void StreamReader::Feed(QByteArrayView bytes) {
-    // Bytes without a bar end no field and no tag (a tag ends with one, and the bytes before
-    // them hold none): a message waiting for its next bar takes them as they are, and between
-    // messages they only move on the bytes that may start a tag.
-    if (!HasBar(bytes)) {
-        if (!walking_) {
-            Keep(bytes);
-            KeepTagStart();
-            return;
-        }
-        if (pending_.size() + bytes.size() <= kMaxMessage) {
-            Keep(bytes);
-            searchFrom_ = pending_.size();
-            return;
-        }
-    }
-    Keep(bytes);
-    while (CutOne()) {
-    }
+    Feed(bytes, [this](QByteArrayView message) { messages_.push_back(platform::FromCp1252(message)); });
 }
 
-void StreamReader::KeepTagStart() {
-    // Dropped in place: the buffer keeps its room for the next read.
-    if (pending_.size() >= kTagSize) pending_.remove(0, pending_.size() - (kTagSize - 1));
+bool StreamReader::Add(QByteArrayView bytes) {
+    // Bytes without a bar end no field and start no tag (a tag ends with one, and the bytes
+    // before them hold none).
+    const bool bar = HasBar(bytes);
+    if (walking_) {
+        // A message waiting for its next bar takes them as they are.
+        if (!bar && keptSize_ + bytes.size() <= kMaxMessage) {
+            Keep(bytes);
+            searchFrom_ = keptSize_;
+            return false;
+        }
+        Keep(bytes);
+        return true;
+    }
+    // Between messages, with no beginning of a tag kept, they mean nothing; a read with a bar is
+    // cut where it lies.
+    if (keptSize_ == 0) return bar;
+    if (bar) {
+        Keep(bytes);
+        return true;
+    }
+    // They go on with the beginning of a tag kept, or end it.
+    if (keptSize_ + bytes.size() < kTagSize && SameBytes(bytes, kTagBytes + keptSize_))
+        Keep(bytes);
+    else
+        DropKept(keptSize_);
+    return false;
 }
 
 KAQ_UNTRACED void StreamReader::Keep(QByteArrayView bytes) {
+    const qsizetype size = keptSize_ + bytes.size();
+    if (size > keptRoom_) {
+        const qsizetype room = std::max(2 * keptRoom_, size);
+        auto grown = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(room));
+        std::memcpy(grown.get(), kept_, static_cast<std::size_t>(keptSize_));
+        grown_ = std::move(grown);
+        kept_ = grown_.get();
+        keptRoom_ = room;
+    }
     if (bytes.size() == 1)
-        pending_.append(bytes.front());
+        kept_[keptSize_] = bytes.front();
+    else if (!bytes.isEmpty())
+        std::memcpy(kept_ + keptSize_, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    keptSize_ = size;
+}
+
+KAQ_UNTRACED void StreamReader::DropKept(qsizetype count) {
+    keptSize_ -= count;
+    if (keptSize_ > 0 && count > 0) std::memmove(kept_, kept_ + count, static_cast<std::size_t>(keptSize_));
+}
+
+KAQ_UNTRACED void StreamReader::KeepFrom(QByteArrayView cut, qsizetype done) {
+    // The bytes were cut in place when some were kept already, and where they arrived when not.
+    if (keptSize_ == 0)
+        Keep(cut.sliced(done));
     else
-        pending_ += bytes;
+        DropKept(done);
 }
 
 QString StreamReader::TakeMessage() {
@@ -84,47 +135,43 @@ QString StreamReader::TakeMessage() {
 }
 
 void StreamReader::Clear() {
-    pending_.clear();
+    grown_.reset();
+    kept_ = firstRoom_;
+    keptRoom_ = kFirstRoom;
+    keptSize_ = 0;
     messages_.clear();
     walking_ = false;
 }
 
-void StreamReader::Drop(qsizetype count) {
-    pending_.remove(0, count);
-    walking_ = false;
-}
-
-bool StreamReader::CutOne() {
-    // The pending bytes are searched in place: no view or copy of them is made for a step.
-    const char* data = pending_.constData();
-    const qsizetype size = pending_.size();
+StreamReader::Step StreamReader::CutOne(const char* data, qsizetype size, qsizetype& done) {
     if (!walking_) {
         const qsizetype tag = FindTag(data, size);
         if (tag < 0) {
-            KeepTagStart();
-            return false;
+            done = size - TagStart(data, size);
+            return Step::More;
         }
-        pending_.remove(0, tag);
+        done = tag;
         walking_ = true;
         kindEnd_ = -1;
         searchFrom_ = kTagSize;
-        return true;
+        return Step::Again;
     }
+    // A message that cannot be whole within kMaxMessage bytes, or of no kind, is dropped by its
+    // first byte, and the search for a tag goes on after it.
+    const auto dropFirst = [&] {
+        done = 1;
+        walking_ = false;
+        return Step::Again;
+    };
     if (kindEnd_ < 0) {
         const qsizetype kindEnd = FindBar(data, size, searchFrom_);
         if (kindEnd < 0) {
-            if (size > kMaxMessage) {
-                Drop(1);
-                return true;
-            }
+            if (size > kMaxMessage) return dropFirst();
             searchFrom_ = size;
-            return false;
+            return Step::More;
         }
         fields_ = FieldCountOfBytes(QByteArrayView(data + kTagSize, kindEnd - kTagSize));
-        if (fields_ == 0) {
-            Drop(1);
-            return true;
-        }
+        if (fields_ == 0) return dropFirst();
         kindEnd_ = kindEnd;
         // The bar closing field n (1-based) is bar number n after the opening one.
         bar_ = kindEnd;
@@ -134,28 +181,22 @@ bool StreamReader::CutOne() {
     for (; field_ < fields_; ++field_) {
         const qsizetype next = FindBar(data, size, searchFrom_);
         if (next < 0 || next > kMaxMessage) {
-            if (size > kMaxMessage) {
-                Drop(1);
-                return true;
-            }
+            if (size > kMaxMessage) return dropFirst();
             searchFrom_ = size;
-            return false;
+            return Step::More;
         }
         if (TagAt(data, size, bar_)) {
             // A new message begins inside this one: this one was cut short.
-            Drop(bar_);
-            return true;
+            done = bar_;
+            walking_ = false;
+            return Step::Again;
         }
         bar_ = next;
         searchFrom_ = bar_ + 1;
     }
-    TakeWhole(bar_ + 1);
-    return true;
-}
-
-void StreamReader::TakeWhole(qsizetype size) {
-    messages_.push_back(platform::FromCp1252(QByteArrayView(pending_).first(size)));
-    Drop(size);
+    done = bar_ + 1;
+    walking_ = false;
+    return Step::Whole;
 }
 
 }  // namespace kaq::doublestrip

@@ -83,5 +83,62 @@ TEST_F(DoubleStripStream, AFloodOfGarbageKeepsNothing) {
     EXPECT_LT(reader.Pending(), 8);
 }
 
+TEST_F(DoubleStripStream, MessagesTakenAsBytesAreTheTextsAsTheyArrived) {
+    // A message longer than the room a reader starts with, and bytes beyond Windows-1252's ASCII.
+    const QString longToDo = BuildDSToDoMessage({"A1", "A2", "foil", 2, {QString(700, 'x'), "X", "", "", "", "", "", ""},
+                                                 {"Y", "Y\u00e9", "", "", "", "", "", ""}, "0.125"});
+    const QByteArray bytes = "zz" + B(longToDo) + B(kStop.left(9)) + B(kAck) + "|KA" + B(kStop) + B(longToDo.left(300));
+    const QStringList texts = Read({bytes});
+    ASSERT_EQ(texts, QStringList({longToDo, kAck, kStop}));
+    for (const qsizetype piece : {qsizetype{1}, qsizetype{5}, qsizetype{64}, bytes.size()}) {
+        StreamReader reader;
+        QList<QByteArray> taken;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            reader.Feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)),
+                        [&taken](QByteArrayView message) { taken << message.toByteArray(); });
+        EXPECT_EQ(taken, QList<QByteArray>({B(longToDo), B(kAck), B(kStop)})) << piece;
+        EXPECT_FALSE(reader.HasMessage()) << piece;
+        EXPECT_EQ(reader.Pending(), 300) << piece;
+    }
+}
+
+TEST_F(DoubleStripStream, BetweenMessagesOnlyTheBeginningOfATagIsKept) {
+    struct Case {
+        const char* what;
+        QList<QByteArray> pieces;
+        qsizetype pending;
+    };
+    const Case cases[] = {
+        {"bytes without a bar", {"hello", "x"}, 0},
+        {"a bar", {"abc|"}, 1},
+        {"a tag's first letters", {"xx|KA"}, 3},
+        {"a tag's first letters over reads", {"x|", "K", "A", "QDS"}, 6},
+        {"a beginning that goes wrong", {"xx|KA", "x"}, 0},
+        {"a beginning that goes wrong in the same read", {"|KAx"}, 0},
+        {"only the last bar can begin a tag", {"|K|KAQ"}, 4},
+        {"a new beginning after a wrong one", {"|KAx", "|K"}, 2},
+        {"a whole message leaves nothing", {B(kStop)}, 0},
+        {"bars", {"||||||||"}, 1},
+    };
+    for (const Case& c : cases) {
+        StreamReader reader;
+        for (const QByteArray& piece : c.pieces) reader.Feed(piece);
+        EXPECT_EQ(reader.Pending(), c.pending) << c.what;
+    }
+}
+
+TEST_F(DoubleStripStream, AClearedReaderStartsAfresh) {
+    StreamReader reader;
+    reader.Feed("|KAQDS|DSToDo|" + QByteArray(2000, 'a') + "|");
+    EXPECT_GT(reader.Pending(), 2000);
+    reader.Clear();
+    EXPECT_EQ(reader.Pending(), 0);
+    reader.Feed(B(kAck.left(5)));
+    reader.Feed(B(kAck.mid(5)));
+    ASSERT_TRUE(reader.HasMessage());
+    EXPECT_EQ(reader.TakeMessage(), kAck);
+    EXPECT_EQ(reader.Pending(), 0);
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip
