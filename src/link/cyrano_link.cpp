@@ -46,6 +46,7 @@ void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
     queued_.clear();
+    lastRead_.reset();
     ftConnect_.stop();
     timer1_.start(kSilentOffMs);
     lostComm_.start(kLostCommFirstMs);

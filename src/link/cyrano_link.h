@@ -13,6 +13,7 @@
 #include "core/status_record.h"
 #include "core/tournament_link.h"
 #include "link/cyrano_logs.h"
+#include "link/cyrano_message.h"
 #include "link/link_ports.h"
 
 // The link to the tournament software, without a window: the link modes and their watchdogs,
@@ -203,6 +204,13 @@ private:
     std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
     std::deque<std::pair<QByteArray, QString>> queued_;
+    // The last datagram read, in a copy of its own, and what it read as: the server repeats a
+    // message until it is answered, and a repeat is not decoded and cut up again.
+    struct Reading {
+        QByteArray Datagram;
+        Accepted Read;
+    };
+    std::optional<Reading> lastRead_;
 };
 
 }  // namespace kaq::link
