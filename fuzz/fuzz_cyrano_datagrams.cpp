@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (counts.Taken + counts.Dropped() != 2 || (counts.Taken != 0 && counts.Taken != 2)) __builtin_trap();
     if (counts.Taken != 0) {
         // What was read writes back into text that reads into the same record.
-        kaq::CyranoRecord r = link->Data().CyranoReceived;
+        kaq::CyranoRecord& r = link->Data().CyranoReceived;
         const QString text = SerializeCyranoMessage(r, 'F');
         const QStringView view(text);
         const qsizetype right = view.indexOf(QLatin1Char('%')) + 1;
