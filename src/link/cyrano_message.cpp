@@ -75,32 +75,37 @@ CyranoRecord ParseCyranoMessage(QStringView headerText, QStringView rightText, Q
 
 Accepted AcceptDatagram(const QByteArray& datagram) {
     Accepted a;
-    a.Text = platform::FromCp1252(datagram);
-    const QStringView text(a.Text);
-    if (text.mid(1, 4) != QLatin1String("EFP1")) {
+    // Windows-1252 is one character a byte and the marks looked for are ASCII: the datagram is
+    // judged on its bytes, and only one taken is decoded.
+    const QByteArrayView bytes(datagram);
+    if (bytes.size() < 5 || bytes.sliced(1, 4) != "EFP1") {
         a.Why = Refusal::NotEfp1;
         return a;
     }
-    // Header, right and left, seen where they stand: the text after the third "%" is not read.
-    std::array<QStringView, 3> parts;
+    // Header, right and left, where they stand: the text after the third "%" is not read.
+    std::array<qsizetype, 3> from{}, size{};
     qsizetype count = 0;
-    for (qsizetype from = 0; count < 3;) {
-        const qsizetype cut = text.indexOf(QLatin1Char('%'), from);
-        parts[count++] = text.sliced(from, (cut < 0 ? text.size() : cut) - from);
+    for (qsizetype at = 0; count < 3;) {
+        const qsizetype cut = bytes.indexOf('%', at);
+        from[count] = at;
+        size[count++] = (cut < 0 ? bytes.size() : cut) - at;
         if (cut < 0) break;
-        from = cut + 1;
+        at = cut + 1;
     }
     if (count < 2) {
         a.Why = Refusal::NoSections;
         return a;
     }
-    for (const QStringView part : parts) {
-        if (part.size() > kMaxSectionChars) {
+    for (const qsizetype chars : size) {
+        if (chars > kMaxSectionChars) {
             a.Why = Refusal::TooLong;
             return a;
         }
     }
-    ReadSections(a.Record.emplace(), parts[0], parts[1], parts[2]);
+    a.Text = platform::FromCp1252(bytes);
+    const QStringView text(a.Text);
+    ReadSections(a.Record.emplace(), text.sliced(from[0], size[0]), text.sliced(from[1], size[1]),
+                 text.sliced(from[2], size[2]));
     return a;
 }
 
