@@ -100,8 +100,12 @@ struct LinkData {
 
     EndLists Lists;
     TrafficCounts Traffic;
-    QString ToFT, FromFT;  // the traffic monitor's two boxes
+    QString ToFT;       // the traffic monitor's box of the last message sent
+    QByteArray FromFT;  // the last message taken, as it came: the monitor shows it as FromFTText
 };
+
+// The traffic monitor's box of the last message taken: its number, then its text.
+QString FromFTText(const LinkData& d);
 
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).

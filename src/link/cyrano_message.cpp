@@ -76,7 +76,7 @@ CyranoRecord ParseCyranoMessage(QStringView headerText, QStringView rightText, Q
 Accepted AcceptDatagram(const QByteArray& datagram) {
     Accepted a;
     // Windows-1252 is one character a byte and the marks looked for are ASCII: the datagram is
-    // judged on its bytes, and only one taken is decoded.
+    // judged on its bytes, and only the parts read of one taken are decoded.
     const QByteArrayView bytes(datagram);
     if (bytes.size() < 5 || bytes.sliced(1, 4) != "EFP1") {
         a.Why = Refusal::NotEfp1;
@@ -102,8 +102,7 @@ Accepted AcceptDatagram(const QByteArray& datagram) {
             return a;
         }
     }
-    a.Text = platform::FromCp1252(bytes);
-    const QStringView text(a.Text);
+    const QString text = platform::FromCp1252(bytes.first(from[count - 1] + size[count - 1]));
     ReadSections(a.Record.emplace(), text.sliced(from[0], size[0]), text.sliced(from[1], size[1]),
                  text.sliced(from[2], size[2]));
     return a;

@@ -115,8 +115,9 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
     ++d_.Traffic.Taken;
-    // Made at its length at once: the datagram's text may run to many kilobytes.
-    d_.FromFT = QString::number(d_.Traffic.Taken) % QLatin1String(": ") % a.Text;
+    // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
+    // monitor decodes it only when it shows it.
+    d_.FromFT = lastRead_->Datagram;
     emit trafficChanged();
     d_.CyranoReceived = *a.Record;
     d_.CyranoMatch = d_.CyranoReceived;

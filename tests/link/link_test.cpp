@@ -244,7 +244,7 @@ TEST_F(LinkTest, ARepeatedDatagramReadsAsBeforeAndAReusedBufferAsItsNewBytes) {
     Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
     Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
     EXPECT_EQ(d().Traffic.Taken, 2);
-    EXPECT_EQ(d().FromFT, "2: " + QString::fromLatin1(first));
+    EXPECT_EQ(FromFTText(d()), "2: " + QString::fromLatin1(first));
     EXPECT_EQ(screen().Strip(), QStringLiteral("4"));
     buffer.replace(buffer.indexOf("|4|"), 3, "|7|");
     Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
@@ -256,6 +256,10 @@ TEST_F(LinkTest, ARepeatedDatagramReadsAsBeforeAndAReusedBufferAsItsNewBytes) {
     Receive(first);
     EXPECT_EQ(d().Traffic.Taken, 4);
     EXPECT_EQ(screen().Strip(), QStringLiteral("4"));
+    // The monitor shows the whole message decoded, the text after its parts too.
+    const QByteArray tail = first + "caf\xe9 " + QByteArray(40000, 'x');
+    Receive(tail);
+    EXPECT_EQ(FromFTText(d()), "5: " + platform::FromCp1252(tail));
     // A fresh link has read nothing: an empty datagram is refused, not taken as the last one.
     link().Reset();
     Cyrano();

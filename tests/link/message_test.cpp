@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "link/cyrano_message.h"
-#include "platform/cp1252.h"
 
 namespace kaq::link {
 namespace {
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bytes above 127 are characters of their own: each field and part ends where its mark
-// stands, and the taken text is the whole datagram decoded.
+// stands.
 TEST(CyranoMessage, HighBytesDecodeInTheirFields) {
     const QByteArray datagram("|EFP1|DISP|\x80\x9a|%|7|M\xdcLLER|%|8|\x81|%|\xff");
     const Accepted a = AcceptDatagram(datagram);
@@ -141,8 +140,6 @@ TEST(CyranoMessage, HighBytesDecodeInTheirFields) {
     EXPECT_EQ(Field(*a.Record, H::Piste), QStringView(u"\u20ac\u0161"));
     EXPECT_EQ(Field(a.Record->RightFencer, F::Name), QStringView(u"M\u00dcLLER"));
     EXPECT_EQ(Field(a.Record->LeftFencer, F::Name), QStringView(u"\u0081"));
-    EXPECT_EQ(a.Text, platform::FromCp1252(datagram));
-    EXPECT_EQ(a.Text.size(), datagram.size());
 }
 
 }  // namespace
