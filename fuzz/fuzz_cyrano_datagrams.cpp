@@ -37,13 +37,20 @@ bool TakePrefix(QStringView& rest, QStringView prefix) {
     return true;
 }
 
+// `rest` begins with the mark `c`: then it is taken off.
+bool TakeMark(QStringView& rest, char16_t c) {
+    if (rest.isEmpty() || rest.front() != c) return false;
+    rest = rest.sliced(1);
+    return true;
+}
+
 // `rest` begins with a part's fields, each closed by a "|", and the part's closing "%|": then
 // they are taken off. Read in place: the check allocates nothing.
 template <std::size_t N>
 bool TakeFields(QStringView& rest, const std::array<QString, N>& fields) {
     for (const QString& field : fields)
-        if (!TakePrefix(rest, field) || !TakePrefix(rest, u"|")) return false;
-    return TakePrefix(rest, u"%|");
+        if (!TakePrefix(rest, field) || !TakeMark(rest, u'|')) return false;
+    return TakeMark(rest, u'%') && TakeMark(rest, u'|');
 }
 
 }  // namespace
@@ -91,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kaq::CyranoRecord& r = link->Data().CyranoReceived;
         const QString text = SerializeCyranoMessage(r, 'F');
         QStringView rest(text);
-        if (!TakePrefix(rest, u"|") || !TakeFields(rest, r.Header) || !TakeFields(rest, r.RightFencer) ||
+        if (!TakeMark(rest, u'|') || !TakeFields(rest, r.Header) || !TakeFields(rest, r.RightFencer) ||
             !TakeFields(rest, r.LeftFencer) || !rest.isEmpty())
             __builtin_trap();
     }
