@@ -1,5 +1,6 @@
 #include "engine/time_defaults.h"
 
+#include <QDateTime>
 #include <cfenv>
 #include <cmath>
 
@@ -99,10 +100,35 @@ bool IsNumeric(const QString& text) {
     return ok;
 }
 
-QString Caption(const QString& timingTitle, const QString& strip, bool narrow) {
+// The board's title, made at its length at once: a named strip has its number after it in
+// brackets (`stripNumber`), a numbered one none.
+QString Caption(const QString& timingTitle, const QString& strip, bool narrow, const QString* stripNumber = nullptr) {
     const DefaultsState& d = Defaults();
-    return (narrow ? d.ShortProductMark : d.AboutText) + kFourBlanks + d.VersionText + kFourBlanks + timingTitle +
-           (narrow ? QStringLiteral("    Strip ") : QStringLiteral("      Strip ")) + strip;
+    const QString& mark = narrow ? d.ShortProductMark : d.AboutText;
+    const QLatin1String stripWord = narrow ? QLatin1String("    Strip ") : QLatin1String("      Strip ");
+    QString title;
+    title.reserve(mark.size() + 2 * kFourBlanks.size() + d.VersionText.size() + timingTitle.size() + stripWord.size() +
+                  strip.size() + (stripNumber ? stripNumber->size() + 3 : 0));
+    title.append(mark).append(kFourBlanks).append(d.VersionText).append(kFourBlanks).append(timingTitle);
+    title.append(stripWord).append(strip);
+    if (stripNumber) title.append(QLatin1String(" (")).append(*stripNumber).append(QLatin1Char(')'));
+    return title;
+}
+
+// Today's local date, looked up again only once the second the last look-up gave falls outside
+// that day (midnight passed, or the clock was set back): the title is made again with every
+// strip change, and the zone rules need not be read for each.
+QDate Today() {
+    static QDate day;
+    static qint64 dayFrom = 0;  // the day's first second since the epoch
+    static qint64 dayTill = 0;  // the next day's first second
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (!day.isValid() || now < dayFrom || now >= dayTill) {
+        day = QDate::currentDate();
+        dayFrom = day.startOfDay().toSecsSinceEpoch();
+        dayTill = day.addDays(1).startOfDay().toSecsSinceEpoch();
+    }
+    return day;
 }
 
 }  // namespace
@@ -337,13 +363,12 @@ bool TimingsAreFIE(const QDate& today) {
 
 QString TitleText(const QDate& today, bool narrow) {
     const DefaultsState& d = Defaults();
-    const QString timing = TimingsAreFIE(today) ? d.FIETimingTitle : d.NonStandardTimingTitle;
-    const QString suffix = IsNumeric(d.StripName) ? QString() : " (" + d.StripNumberText + ")";
-    return Caption(timing, d.StripName + suffix, narrow);
+    const QString& timing = TimingsAreFIE(today) ? d.FIETimingTitle : d.NonStandardTimingTitle;
+    return Caption(timing, d.StripName, narrow, IsNumeric(d.StripName) ? nullptr : &d.StripNumberText);
 }
 
 void UpdateTitle() {
-    View().ShowTitle(TitleText(QDate::currentDate(), View().ScoreboardNarrow()));
+    View().ShowTitle(TitleText(Today(), View().ScoreboardNarrow()));
 }
 
 void SetStripChoice(const QString& strip) {

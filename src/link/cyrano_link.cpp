@@ -33,6 +33,13 @@ const LinkData& FreshData() {
 
 [[gnu::flatten]] KAQ_UNTRACED LinkData& LinkData::operator=(const LinkData&) = default;
 
+QString FromFTText(const LinkData& d) {
+    if (d.Traffic.Taken == 0) return QString();
+    QString text = QString::number(d.Traffic.Taken) + QLatin1String(": ");
+    platform::AppendFromCp1252(text, d.FromFT);
+    return text;
+}
+
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     : socket_(socket), fencingTime_(fencingTime), d_(FreshData()), wallClock_([] { return QDateTime::currentDateTime(); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
@@ -46,6 +53,7 @@ void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
     queued_.clear();
+    lastRead_.reset();
     ftConnect_.stop();
     timer1_.start(kSilentOffMs);
     lostComm_.start(kLostCommFirstMs);

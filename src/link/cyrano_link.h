@@ -13,6 +13,7 @@
 #include "core/status_record.h"
 #include "core/tournament_link.h"
 #include "link/cyrano_logs.h"
+#include "link/cyrano_message.h"
 #include "link/link_ports.h"
 
 // The link to the tournament software, without a window: the link modes and their watchdogs,
@@ -99,8 +100,12 @@ struct LinkData {
 
     EndLists Lists;
     TrafficCounts Traffic;
-    QString ToFT, FromFT;  // the traffic monitor's two boxes
+    QString ToFT;       // the traffic monitor's box of the last message sent
+    QByteArray FromFT;  // the last message taken, as it came: the monitor shows it as FromFTText
 };
+
+// The traffic monitor's box of the last message taken: its number, then its text.
+QString FromFTText(const LinkData& d);
 
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
@@ -203,6 +208,13 @@ private:
     std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
     std::deque<std::pair<QByteArray, QString>> queued_;
+    // The last datagram read, in a copy of its own, and what it read as: the server repeats a
+    // message until it is answered, and a repeat is not decoded and cut up again.
+    struct Reading {
+        QByteArray Datagram;
+        Accepted Read;
+    };
+    std::optional<Reading> lastRead_;
 };
 
 }  // namespace kaq::link

@@ -1,11 +1,12 @@
 #include "link/cyrano_message.h"
 
 #include "platform/cp1252.h"
+#include "platform/untraced.h"
 
 namespace kaq::link {
 namespace {
 
-// The characters AppendPart adds for a part: every field, its "|", and the closing "%|".
+// The characters WritePart writes for a part: every field, its "|", and the closing "%|".
 template <std::size_t N>
 qsizetype PartSize(const std::array<QString, N>& fields) {
     qsizetype size = N + 2;
@@ -13,18 +14,20 @@ qsizetype PartSize(const std::array<QString, N>& fields) {
     return size;
 }
 
-// A sent field never holds the separators: "|" and "%" become a blank. Each field goes in as it
-// is and is cleaned where it landed, with no copy on the way.
+// Writes a part at `out` and returns where it ends. A sent field never holds the separators:
+// "|" and "%" become a blank. Untraced: a character map, the same for every text, that the
+// fuzzer learns nothing from.
 template <std::size_t N>
-void AppendPart(QString& text, const std::array<QString, N>& fields) {
+KAQ_UNTRACED char16_t* WritePart(char16_t* out, const std::array<QString, N>& fields) {
     for (const QString& f : fields) {
-        const qsizetype from = text.size();
-        text += f;
-        for (QChar *c = text.data() + from, *end = c + f.size(); c != end; ++c)
-            if (*c == QLatin1Char('|') || *c == QLatin1Char('%')) *c = QLatin1Char(' ');
-        text += QLatin1Char('|');
+        const QStringView field(f);
+        for (const char16_t *c = field.utf16(), *end = c + field.size(); c != end; ++c)
+            *out++ = *c == u'|' || *c == u'%' ? u' ' : *c;
+        *out++ = u'|';
     }
-    text += QLatin1String("%|");
+    *out++ = u'%';
+    *out++ = u'|';
+    return out;
 }
 
 // Each field is cut from between its two "|" in one piece.
@@ -50,13 +53,15 @@ void ReadSections(CyranoRecord& r, QStringView headerText, QStringView rightText
 
 QString SerializeCyranoMessage(CyranoRecord& rec, char kind) {
     const bool fencers = kind == 'F' || kind == 'E';
-    QString text;
-    text.reserve(1 + PartSize(rec.Header) + (fencers ? PartSize(rec.RightFencer) + PartSize(rec.LeftFencer) : 0));
-    text += QLatin1Char('|');
-    AppendPart(text, rec.Header);
+    // Made at its length at once and written in place.
+    QString text(1 + PartSize(rec.Header) + (fencers ? PartSize(rec.RightFencer) + PartSize(rec.LeftFencer) : 0),
+                 Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    *out++ = u'|';
+    out = WritePart(out, rec.Header);
     if (fencers) {
-        AppendPart(text, rec.RightFencer);
-        AppendPart(text, rec.LeftFencer);
+        out = WritePart(out, rec.RightFencer);
+        WritePart(out, rec.LeftFencer);
     }
     if (kind == 'E') Field(rec, H::State) = QStringLiteral("E");
     return text;
@@ -70,32 +75,36 @@ CyranoRecord ParseCyranoMessage(QStringView headerText, QStringView rightText, Q
 
 Accepted AcceptDatagram(const QByteArray& datagram) {
     Accepted a;
-    a.Text = platform::FromCp1252(datagram);
-    const QStringView text(a.Text);
-    if (text.mid(1, 4) != QLatin1String("EFP1")) {
+    // Windows-1252 is one character a byte and the marks looked for are ASCII: the datagram is
+    // judged on its bytes, and only the parts read of one taken are decoded.
+    const QByteArrayView bytes(datagram);
+    if (bytes.size() < 5 || bytes.sliced(1, 4) != "EFP1") {
         a.Why = Refusal::NotEfp1;
         return a;
     }
-    // Header, right and left, seen where they stand: the text after the third "%" is not read.
-    std::array<QStringView, 3> parts;
+    // Header, right and left, where they stand: the text after the third "%" is not read.
+    std::array<qsizetype, 3> from{}, size{};
     qsizetype count = 0;
-    for (qsizetype from = 0; count < 3;) {
-        const qsizetype cut = text.indexOf(QLatin1Char('%'), from);
-        parts[count++] = text.sliced(from, (cut < 0 ? text.size() : cut) - from);
+    for (qsizetype at = 0; count < 3;) {
+        const qsizetype cut = bytes.indexOf('%', at);
+        from[count] = at;
+        size[count++] = (cut < 0 ? bytes.size() : cut) - at;
         if (cut < 0) break;
-        from = cut + 1;
+        at = cut + 1;
     }
     if (count < 2) {
         a.Why = Refusal::NoSections;
         return a;
     }
-    for (const QStringView part : parts) {
-        if (part.size() > kMaxSectionChars) {
+    for (const qsizetype chars : size) {
+        if (chars > kMaxSectionChars) {
             a.Why = Refusal::TooLong;
             return a;
         }
     }
-    ReadSections(a.Record.emplace(), parts[0], parts[1], parts[2]);
+    const QString text = platform::FromCp1252(bytes.first(from[count - 1] + size[count - 1]));
+    ReadSections(a.Record.emplace(), text.sliced(from[0], size[0]), text.sliced(from[1], size[1]),
+                 text.sliced(from[2], size[2]));
     return a;
 }
 

@@ -63,7 +63,6 @@ enum class Refusal { None, NotEfp1, NoSections, TooLong };
 struct Accepted {
     std::optional<CyranoRecord> Record;
     Refusal Why = Refusal::None;
-    QString Text;  // the datagram as text
 };
 Accepted AcceptDatagram(const QByteArray& datagram);
 

@@ -63,7 +63,7 @@ CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
 void CyranoWindow::Refresh() {
     const LinkData& d = link_.Data();
     txtToFT_->setPlainText(d.ToFT);
-    txtFromFT_->setPlainText(d.FromFT);
+    txtFromFT_->setPlainText(FromFTText(d));
     const TrafficCounts& t = d.Traffic;
     lblDropped_->setText(QStringLiteral("Dropped: %1 (not EFP1 %2, no sections %3, too long %4, other sender %5)")
                              .arg(t.Dropped())

@@ -99,7 +99,9 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     }
     emit s.changed();
 
-    Accepted a = AcceptDatagram(datagram);
+    if (!lastRead_ || lastRead_->Datagram != datagram)
+        lastRead_ = Reading{QByteArray(datagram.constData(), datagram.size()), AcceptDatagram(datagram)};
+    const Accepted& a = lastRead_->Read;
     switch (a.Why) {
     case Refusal::None: break;
     case Refusal::NotEfp1: ++d_.Traffic.NotEfp1; break;
@@ -113,10 +115,11 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
     ++d_.Traffic.Taken;
-    // Made at its length at once: the datagram's text may run to many kilobytes.
-    d_.FromFT = QString::number(d_.Traffic.Taken) % QLatin1String(": ") % a.Text;
+    // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
+    // monitor decodes it only when it shows it.
+    d_.FromFT = lastRead_->Datagram;
     emit trafficChanged();
-    d_.CyranoReceived = std::move(*a.Record);
+    d_.CyranoReceived = *a.Record;
     d_.CyranoMatch = d_.CyranoReceived;
 
     const QString command = Field(d_.CyranoReceived, H::Command);

@@ -233,6 +233,42 @@ TEST_F(LinkTest, DatagramsWaitForTheFencingTimeAttemptInOrder) {
     EXPECT_EQ(screen().Strip(), QStringLiteral("6"));
 }
 
+// A message repeated reads as it did the first time; a receive buffer filled again with other
+// bytes reads as those, though it lies where the last one did.
+TEST_F(LinkTest, ARepeatedDatagramReadsAsBeforeAndAReusedBufferAsItsNewBytes) {
+    Cyrano();
+    screen().AutoBegin = false;
+    CyranoRecord hello = Msg("HELLO", {{H::Piste, "4"}});
+    QByteArray buffer = platform::ToCp1252(SerializeCyranoMessage(hello, 'F'));
+    const QByteArray first(buffer.constData(), buffer.size());  // a copy of its own: the buffer is changed in place
+    Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
+    Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
+    EXPECT_EQ(d().Traffic.Taken, 2);
+    EXPECT_EQ(FromFTText(d()), "2: " + QString::fromLatin1(first));
+    EXPECT_EQ(screen().Strip(), QStringLiteral("4"));
+    buffer.replace(buffer.indexOf("|4|"), 3, "|7|");
+    Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
+    EXPECT_EQ(Field(d().CyranoReceived, H::Piste), QStringLiteral("7"));
+    EXPECT_EQ(screen().Strip(), QStringLiteral("7"));
+    buffer.truncate(buffer.indexOf('%'));  // the same start, no sections any more
+    Receive(QByteArray::fromRawData(buffer.constData(), buffer.size()));
+    EXPECT_EQ(d().Traffic.NoSections, 1);
+    Receive(first);
+    EXPECT_EQ(d().Traffic.Taken, 4);
+    EXPECT_EQ(screen().Strip(), QStringLiteral("4"));
+    // The monitor shows the whole message decoded, the text after its parts too.
+    const QByteArray tail = first + "caf\xe9 " + QByteArray(40000, 'x');
+    Receive(tail);
+    EXPECT_EQ(FromFTText(d()), "5: " + platform::FromCp1252(tail));
+    // A fresh link has read nothing: an empty datagram is refused, not taken as the last one.
+    link().Reset();
+    Cyrano();
+    link().ApplyModeBoxes();
+    Receive(QByteArray());
+    EXPECT_EQ(d().Traffic.NotEfp1, 1);
+    EXPECT_EQ(d().Traffic.Taken, 0);
+}
+
 TEST_F(LinkTest, LinkOffReadsNothing) {
     Receive(Msg("HELLO", {{H::Piste, "9"}}));
     EXPECT_EQ(d().Traffic.LinkOff, 1);

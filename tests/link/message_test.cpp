@@ -131,5 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"longTextAfterTheParts", "|EFP1|DISP|%|%|%" + QByteArray(40000, 'x'), Refusal::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The bytes above 127 are characters of their own: each field and part ends where its mark
+// stands.
+TEST(CyranoMessage, HighBytesDecodeInTheirFields) {
+    const QByteArray datagram("|EFP1|DISP|\x80\x9a|%|7|M\xdcLLER|%|8|\x81|%|\xff");
+    const Accepted a = AcceptDatagram(datagram);
+    ASSERT_TRUE(a.Record);
+    EXPECT_EQ(Field(*a.Record, H::Piste), QStringView(u"\u20ac\u0161"));
+    EXPECT_EQ(Field(a.Record->RightFencer, F::Name), QStringView(u"M\u00dcLLER"));
+    EXPECT_EQ(Field(a.Record->LeftFencer, F::Name), QStringView(u"\u0081"));
+}
+
 }  // namespace
 }  // namespace kaq::link

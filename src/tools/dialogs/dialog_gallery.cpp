@@ -753,7 +753,8 @@ void ShowCyranoMonitor(const Look& look) {
     d.ToFT = QStringLiteral(
         "|EFP1|INFO|3|C1|1|P2|4|1|14:00|0:00|I|E|N|E||REF Ann|FRA|%|R1|RIGHT Rae|GER|5|V|0|0|0|0|"
         "|N|%|L1|LEFT Lee|ITA|3|D|1|0|0|0||N|%|");
-    d.FromFT = QStringLiteral("12: |EFP1|ACK|3|C1|||||||||||||||%|");
+    d.FromFT = QByteArrayLiteral("|EFP1|ACK|3|C1|||||||||||||||%|");
+    d.Traffic.Taken = 12;
     d.Traffic.NotEfp1 = 2;
     d.Traffic.Foreign = 1;
     link::CyranoWindow window(cyrano);
