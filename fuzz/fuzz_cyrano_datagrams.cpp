@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QStringView>
-#include <array>
 #include <cstdint>
 
 #include "link/cyrano_link.h"
@@ -29,29 +28,6 @@ public:
     void Close() override {}
     void Send(const QByteArray&) override {}
 };
-
-// `rest` begins with `prefix`: then it is taken off.
-bool TakePrefix(QStringView& rest, QStringView prefix) {
-    if (!rest.startsWith(prefix)) return false;
-    rest = rest.sliced(prefix.size());
-    return true;
-}
-
-// `rest` begins with the mark `c`: then it is taken off.
-bool TakeMark(QStringView& rest, char16_t c) {
-    if (rest.isEmpty() || rest.front() != c) return false;
-    rest = rest.sliced(1);
-    return true;
-}
-
-// `rest` begins with a part's fields, each closed by a "|", and the part's closing "%|": then
-// they are taken off. Read in place: the check allocates nothing.
-template <std::size_t N>
-bool TakeFields(QStringView& rest, const std::array<QString, N>& fields) {
-    for (const QString& field : fields)
-        if (!TakePrefix(rest, field) || !TakeMark(rest, u'|')) return false;
-    return TakeMark(rest, u'%') && TakeMark(rest, u'|');
-}
 
 }  // namespace
 
@@ -92,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TrafficCounts& counts = link->Data().Traffic;
     if (counts.Taken + counts.Dropped() != 2 || (counts.Taken != 0 && counts.Taken != 2)) __builtin_trap();
     if (counts.Taken != 0) {
-        // What was read writes back into text that reads into the same record: each part's
-        // fields as they stand, each closed by a "|", the part by "%|". A field holding a "|" or
-        // a "%" (the text has a blank there) would read back cut at it, so it fails here too.
+        // What was read writes back into text that reads into the same record.
         kaq::CyranoRecord& r = link->Data().CyranoReceived;
         const QString text = SerializeCyranoMessage(r, 'F');
-        QStringView rest(text);
-        if (!TakeMark(rest, u'|') || !TakeFields(rest, r.Header) || !TakeFields(rest, r.RightFencer) ||
-            !TakeFields(rest, r.LeftFencer) || !rest.isEmpty())
+        const QStringView view(text);
+        const qsizetype right = view.indexOf(QLatin1Char('%')) + 1;
+        const qsizetype left = view.indexOf(QLatin1Char('%'), right) + 1;
+        const qsizetype end = view.indexOf(QLatin1Char('%'), left);
+        if (right == 0 || left == 0 || end < 0 || view.indexOf(QLatin1Char('%'), end + 1) >= 0 ||
+            ParseCyranoMessage(view.first(right - 1), view.sliced(right, left - 1 - right),
+                               view.sliced(left, end - left)) != r)
             __builtin_trap();
     }
     kaq::pool::ResetAll();
