@@ -17,18 +17,18 @@ namespace kaq::engine {
 
 KAQ_UNTRACED void ResetAll() {
     kaq::ResetAll();
-    MakeFresh(TheBout());
+    MakeFresh<TheBout>();
     ResetBoxLink();
-    MakeFresh(BoutView());
-    MakeFresh(Parameters());
-    MakeFresh(TimeDefaults());
-    MakeFresh(StartUpFiles());
-    MakeFresh(RestoredView());
-    MakeFresh(FileNotices());
-    MakeFresh(Repeaters());
-    MakeFresh(RepeaterPorts());
+    MakeFresh<BoutView>();
+    MakeFresh<Parameters>();
+    MakeFresh<TimeDefaults>();
+    MakeFresh<StartUpFiles>();
+    MakeFresh<RestoredView>();
+    MakeFresh<FileNotices>();
+    MakeFresh<Repeaters>();
+    MakeFresh<RepeaterPorts>();
     ResetPriorityDraw();
-    SetPriorityRandomSource({});
+    ResetPriorityRandomSource();
     ResetUndoScoresheet();
     ResetTimeDialogs();
 }
