@@ -8,8 +8,8 @@ namespace kaq::board {
 
 KAQ_UNTRACED void ResetAll() {
     engine::ResetAll();
-    MakeFresh(FencerDisplay());
-    MakeFresh(UpNext());
+    MakeFresh<FencerDisplay>();
+    MakeFresh<UpNext>();
 }
 
 }  // namespace kaq::board

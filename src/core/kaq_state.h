@@ -42,8 +42,8 @@ struct BoutStatusRecord {
     std::int16_t CurrentPeriod = 1;
     bool BoutOver = false;
     bool PriorityMinute = false;
-    QString ScoreLeftText = "0";
-    QString ScoreRightText = "0";
+    QString ScoreLeftText = QStringLiteral("0");
+    QString ScoreRightText = QStringLiteral("0");
     std::int16_t CardLeft = 0;
     std::int16_t CardRight = 0;
     bool PriorityRight = false;

@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "platform/cp1252.h"
 #include "platform/untraced.h"
@@ -132,6 +133,12 @@ void PutLong(char* to, std::int32_t value) {
 // with no call into the byte array; data() gives the bytes written and no more. Whether the room
 // suffices says nothing about the record, so its compares, and the sanitizer's on the pointer
 // arithmetic, are not traced.
+RecordWriter::RecordWriter(QByteArray room) : data_(std::move(room)) {
+    // Within the allocation it has: no copy, nothing allocated, unless the bytes are shared.
+    data_.resize(data_.capacity());
+    Resume();
+}
+
 KAQ_UNTRACED char* RecordWriter::Room(qsizetype count) {
     if (count > room_) Grow(count);
     char* at = base_ + size_;

@@ -11,6 +11,11 @@ namespace kaq {
 // order with these two classes.
 class RecordWriter {
 public:
+    RecordWriter() = default;
+    // Writes over `room`'s bytes from the start: a caller that encodes again and again gives
+    // back the last record's bytes and the writer takes no new allocation while they suffice.
+    explicit RecordWriter(QByteArray room);
+
     void Integer(std::int16_t value);
     void Long(std::int32_t value);
     // `count` Longs taken from first[0], first[stride], ... in one append.

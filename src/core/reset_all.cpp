@@ -66,14 +66,14 @@ KAQ_UNTRACED void MakeCompetitionDataFresh() {
 }  // namespace
 
 KAQ_UNTRACED void ResetAll() {
-    MakeFresh(Competition());
-    MakeFresh(MainModule());
-    MakeFresh(BoardFocus());
-    MakeFresh(SavedStatus());
-    MakeFresh(BoutStatusSnapshot());
+    MakeFresh<Competition>();
+    MakeFresh<MainModule>();
+    MakeFresh<BoardFocus>();
+    MakeFresh<SavedStatus>();
+    MakeFresh<BoutStatusSnapshot>();
     MakeCompetitionDataFresh();
     ResetLayoutChoice();
-    MakeFresh(Confirm());
+    MakeFresh<Confirm>();
     ClearLoopStop();
 }
 

@@ -34,4 +34,13 @@ KAQ_UNTRACED void MakeFresh(T& state) {
         state = T{};
 }
 
+// The same for the state the function `Get` gives (one that returns the same object every time).
+// The state is looked up once, not at every reset: a reset runs after every fuzz case, and the
+// look-up, untraced only here, would count as coverage each time.
+template <auto& Get>
+KAQ_UNTRACED void MakeFresh() {
+    static auto& state = Get();
+    MakeFresh(state);
+}
+
 }  // namespace kaq

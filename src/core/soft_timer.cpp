@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ms_timer.h"
+#include "platform/untraced.h"
 
 namespace kaq {
 namespace {
@@ -28,13 +29,15 @@ SoftTimer::~SoftTimer() {
     std::erase(AllTimers(), this);
 }
 
-void SoftTimer::start(std::int64_t intervalMs) {
+// start, stop and WakeWhenDue are untraced: whether the machine's timer is set again depends on
+// the clock and not on any input, and every command of a network remote restarts a timer.
+KAQ_UNTRACED void SoftTimer::start(std::int64_t intervalMs) {
     dueMs_ = GetMsTimer() + intervalMs;
     active_ = true;
     WakeWhenDue();
 }
 
-void SoftTimer::stop() {
+KAQ_UNTRACED void SoftTimer::stop() {
     active_ = false;
     checker_.stop();
 }
@@ -49,7 +52,7 @@ void SoftTimer::check() {
     emit timeout();
 }
 
-void SoftTimer::WakeWhenDue() {
+KAQ_UNTRACED void SoftTimer::WakeWhenDue() {
     // One wake-up at the due time: a timer checked every few milliseconds would keep an idle
     // program awake for as long as it is armed.
     const std::int64_t left = std::clamp<std::int64_t>(dueMs_ - GetMsTimer(), 0, std::numeric_limits<int>::max());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "core/record_codec.h"
 #include "platform/untraced.h"
@@ -27,7 +28,7 @@ constexpr qsizetype kFileBytes = 16 * 1024;
 constexpr qsizetype kRecordBytes = 512;
 
 struct Put {
-    explicit Put(qsizetype expected) { w.Reserve(expected); }
+    explicit Put(qsizetype expected, QByteArray room = {}) : w(std::move(room)) { w.Reserve(expected); }
     RecordWriter w;
     void I(const std::int16_t& v) { w.Integer(v); }
     // An enumerator is stored as the Integer it stands for.
@@ -477,9 +478,15 @@ std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& byt
 }
 
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
-    Put out(kRecordBytes);
+    QByteArray bytes;
+    EncodeBoutStatus(record, bytes);
+    return bytes;
+}
+
+void EncodeBoutStatus(const BoutStatusRecord& record, QByteArray& into) {
+    Put out(kRecordBytes, std::move(into));
     BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
-    return out.w.data();
+    into = out.w.data();
 }
 
 std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why) {

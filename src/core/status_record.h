@@ -205,6 +205,9 @@ QByteArray EncodeStatusRecord(const StatusRecord& record);
 
 // The crash-recovery snapshot: the one record and nothing else.
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record);
+// The same into `into`, over the bytes it holds: a caller that saves the snapshot at every touch
+// gives the last record's bytes back and allocates nothing.
+void EncodeBoutStatus(const BoutStatusRecord& record, QByteArray& into);
 // Nothing for a short or out-of-range record; bytes after the record are ignored.
 std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why = nullptr);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/data_folder.h"
 #include "core/state_file.h"
@@ -49,6 +50,8 @@ struct WrittenFile {
     QByteArray LocalPath;  // the file's path, as the file system names it
     QByteArray Bytes;
     std::optional<platform::FileStamp> Stamp;
+    // Where the next snapshot is encoded: the bytes written before the last, their room kept.
+    QByteArray Next;
 };
 
 WrittenFile& LastBoutStatusWritten() {
@@ -114,10 +117,11 @@ std::optional<StatusFileContent> RestorePreviousStatus() {
 bool SaveBoutStatus(QString* error) {
     // The folder is looked up once: each look-up reads the user's folder settings.
     const QString folder = DataFolderPath();
-    QByteArray bytes = EncodeBoutStatus(BoutStatusSnapshot());
+    WrittenFile& last = LastBoutStatusWritten();
+    QByteArray& bytes = last.Next;
+    EncodeBoutStatus(BoutStatusSnapshot(), bytes);
     // Most touches leave the snapshot as it was: the same bytes onto the file this process last
     // wrote, neither replaced nor written since, are not written and synced again.
-    WrittenFile& last = LastBoutStatusWritten();
     if (last.Folder == folder && last.Bytes == bytes && last.Stamp && platform::StampOf(last.LocalPath) == last.Stamp)
         return true;
     const QString path = folder + StateFileName(QStringLiteral("BoutStatus"));
@@ -126,9 +130,10 @@ bool SaveBoutStatus(QString* error) {
         last = {};
         return false;
     }
-    QByteArray localPath = QFile::encodeName(path);
-    const std::optional<platform::FileStamp> stamp = platform::StampOf(localPath);
-    last = {folder, std::move(localPath), std::move(bytes), stamp};
+    last.LocalPath = QFile::encodeName(path);
+    last.Stamp = platform::StampOf(last.LocalPath);
+    last.Folder = folder;
+    std::swap(last.Bytes, last.Next);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/bout_end.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/board_window.h"
@@ -14,12 +15,25 @@
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
+#include "platform/untraced.h"
 
 namespace kaq::engine {
 namespace {
 
 QString TwoDigits(std::int64_t v) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+// A score as the snapshot stores it. The scores a bout reaches are made once and shared: the
+// snapshot is taken at every touch and would otherwise make both texts anew each time.
+KAQ_UNTRACED QString ScoreText(int score) {
+    static const std::array<QString, 100> texts = [] {
+        std::array<QString, 100> made;
+        for (int i = 0; i < 100; ++i) made[i] = QString::number(i);
+        return made;
+    }();
+    if (score >= 0 && score < 100) return texts[score];
+    return QString::number(score);
 }
 
 // A stored score text as a score: a whole number 0..99, anything else 0.
@@ -223,8 +237,8 @@ BoutStatusRecord CurrentBoutStatus() {
     r.CurrentPeriod = static_cast<std::int16_t>(clock.CurrentPeriod);
     r.BoutOver = clock.BoutOver;
     r.PriorityMinute = clock.PriorityMinute;
-    r.ScoreLeftText = QString::number(bout.ScoreLeft);
-    r.ScoreRightText = QString::number(bout.ScoreRight);
+    r.ScoreLeftText = ScoreText(bout.ScoreLeft);
+    r.ScoreRightText = ScoreText(bout.ScoreRight);
     r.CardLeft = static_cast<std::int16_t>(bout.CardLeft);
     r.CardRight = static_cast<std::int16_t>(bout.CardRight);
     r.PriorityRight = bout.Priority == Side::Right;

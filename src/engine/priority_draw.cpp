@@ -30,6 +30,7 @@ double SystemRandom() {
 }
 
 std::function<double()> gRandom = SystemRandom;
+bool gRandomIsSystem = true;  // gRandom is SystemRandom
 
 void BordersIdle() {
     gDraw.LeftBorder = kDrawBorderIdle;
@@ -75,7 +76,14 @@ PriorityDrawState& PriorityDraw() {
 }
 
 void SetPriorityRandomSource(std::function<double()> source) {
+    gRandomIsSystem = !source;
     gRandom = source ? std::move(source) : std::function<double()>(SystemRandom);
+}
+
+// Untraced: a reset (see core/reset_all.h). The source is set again only when a test changed it:
+// making and dropping the function objects would count as coverage after every fuzz case.
+KAQ_UNTRACED void ResetPriorityRandomSource() {
+    if (!gRandomIsSystem) SetPriorityRandomSource({});
 }
 
 void ActivatePriorityWindow() {

@@ -32,6 +32,8 @@ PriorityDrawState& PriorityDraw();
 
 // A uniform number in [0, 1) for the random draw; a fresh, clock-seeded generator by default.
 void SetPriorityRandomSource(std::function<double()> source);
+// Back to the default source.
+void ResetPriorityRandomSource();
 
 // Opens the draw and waits (polling input, the box and the clock) until Priority is set or the
 // draw was cancelled. Nothing once the bout is over, and in a team relay before the ninth bout.

@@ -31,7 +31,8 @@ void CloseSheets() {
     }
 }
 
-SoftTimer* UndoTimer() {
+// Untraced: every reset looks it up.
+KAQ_UNTRACED SoftTimer* UndoTimer() {
     static QPointer<SoftTimer> timer;
     if (!timer && QCoreApplication::instance()) {
         timer = new SoftTimer(QCoreApplication::instance());

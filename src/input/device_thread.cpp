@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/untraced.h"
+
 namespace kaq::input {
 namespace {
 
@@ -76,7 +78,8 @@ void RunOnDeviceThread(std::function<void()> work) {
     Thread().Run(std::move(work));
 }
 
-void WaitForDeviceThread() {
+// Untraced: every reset waits, and a fuzz case gives the thread no work.
+KAQ_UNTRACED void WaitForDeviceThread() {
     Thread().Wait();
 }
 

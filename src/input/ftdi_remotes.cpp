@@ -95,7 +95,10 @@ void TakeScanResult() {
 
 // Hands the open devices to the device thread, which closes them there after the writes queued
 // before them.
-void CloseOnDeviceThread(FtdiState& s) {
+// Untraced, as CloseFTDIDevices: every reset closes the devices, and a fuzz case opens none.
+KAQ_UNTRACED void CloseOnDeviceThread(FtdiState& s) {
+    // Nothing open, as at most resets: nothing to hand over.
+    if (s.RemoteReceiverHandles.empty() && s.UsbRepeaterHandles.empty() && s.UsbRepeaterKinds.empty()) return;
     auto receivers = std::move(s.RemoteReceiverHandles);
     auto repeaters = std::move(s.UsbRepeaterHandles);
     s.RemoteReceiverHandles.clear();
@@ -180,7 +183,7 @@ void PollFTDIRemotes() {
     ActOnRemoteBytes(buffer, s.Debounce, true);
 }
 
-void CloseFTDIDevices() {
+KAQ_UNTRACED void CloseFTDIDevices() {
     CloseOnDeviceThread(Ftdi());
     WaitForDeviceThread();
 }

@@ -11,6 +11,7 @@
 #include "input/game_controllers.h"
 #include "input/remote_devices.h"
 #include "platform/game_controllers.h"
+#include "platform/untraced.h"
 
 namespace kaq::input {
 namespace {
@@ -146,7 +147,8 @@ void PollGamePads() {
     for (const int id : events) DirectXEvent8_DXCallback(id);
 }
 
-void ReleaseGamePads() {
+// Untraced: every reset releases the controllers, and a fuzz case opens none.
+KAQ_UNTRACED void ReleaseGamePads() {
     GamePadHost& host = Host();
     if (host.List) {
         host.List->Terminate();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/soft_timer.h"
+#include "platform/untraced.h"
 
 namespace kaq::input {
 namespace {
@@ -130,7 +131,8 @@ bool RemoteCommandWaiting() {
     return Holder() && Holder()->Waiting();
 }
 
-void CancelRemoteCommand() {
+// Untraced: every reset cancels.
+KAQ_UNTRACED void CancelRemoteCommand() {
     if (Holder()) Holder()->Cancel();
 }
 

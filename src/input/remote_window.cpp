@@ -22,6 +22,7 @@
 #include "input/net_remote.h"
 #include "input/remote_devices.h"
 #include "platform/ftdi_devices.h"
+#include "platform/untraced.h"
 #include "platform/window_place.h"
 
 namespace kaq::input {
@@ -329,7 +330,9 @@ bool RemoteWindow::keyPreview(QKeyEvent* event) {
     return true;
 }
 
-RemoteWindow* RemoteSettingsWindow() {
+// Untraced, as RestartNetRemoteTimer: the window is looked up, and the time-out restarted, at
+// every command of a network remote whatever it says.
+KAQ_UNTRACED RemoteWindow* RemoteSettingsWindow() {
     auto& window = WindowHolder();
     if (!window) {
         window = new RemoteWindow;
@@ -344,7 +347,7 @@ void DestroyRemoteWindow() {
     window = nullptr;
 }
 
-void RestartNetRemoteTimer() {
+KAQ_UNTRACED void RestartNetRemoteTimer() {
     // Starting again restarts the count.
     RemoteSettingsWindow()->tmrNetRemote()->start(kNetRemoteMs);
 }

@@ -15,19 +15,19 @@ namespace kaq::input {
 
 KAQ_UNTRACED void ResetAll() {
     board::ResetAll();
-    MakeFresh(KeyPoll());
-    MakeFresh(RemoteCodes());
-    MakeFresh(NetRemote());
+    MakeFresh<KeyPoll>();
+    MakeFresh<RemoteCodes>();
+    MakeFresh<NetRemote>();
     CancelRemoteCommand();
     // A scan under way ends here, not in the next test's event loop.
     ForgetFtdiDevices();
     CloseSerialDevices();
-    MakeFresh(SerialRemotes());
-    MakeFresh(Captions());
+    MakeFresh<SerialRemotes>();
+    MakeFresh<Captions>();
     ReleaseGamePads();
-    MakeFresh(GamePadState());
-    MakeFresh(Replay());
-    MakeFresh(ReplaySent());
+    MakeFresh<GamePadState>();
+    MakeFresh<Replay>();
+    MakeFresh<ReplaySent>();
 }
 
 }  // namespace kaq::input

@@ -9,6 +9,7 @@
 #include "input/repeater_boards.h"
 #include "input/sound_settings.h"
 #include "platform/serial_ports.h"
+#include "platform/untraced.h"
 
 namespace kaq::input {
 namespace {
@@ -187,7 +188,8 @@ void WriteSerialRepeater(const std::string& lights) {
     s.RepeaterPort->Write(QByteArray::fromStdString(part));
 }
 
-void CloseSerialDevices() {
+// Untraced: every reset closes the ports, and a fuzz case opens none.
+KAQ_UNTRACED void CloseSerialDevices() {
     CommScan& scan = Scan();
     if (scan.Answer) scan.Answer->stop();
     scan.Running = false;

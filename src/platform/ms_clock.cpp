@@ -2,12 +2,16 @@
 
 #include <chrono>
 
+#include "platform/untraced.h"
+
 namespace kaq::platform {
 namespace {
 
+// Untraced, as the look-up below: a clock read teaches a fuzzer nothing, and the program reads
+// the clock at every command of a network remote.
 class SteadyClock final : public MsClock {
 public:
-    std::int64_t nowMs() const override {
+    KAQ_UNTRACED std::int64_t nowMs() const override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now() - start_).count();
     }
@@ -18,7 +22,7 @@ private:
 
 }  // namespace
 
-MsClock& SteadyMsClock() {
+KAQ_UNTRACED MsClock& SteadyMsClock() {
     static SteadyClock clock;
     return clock;
 }

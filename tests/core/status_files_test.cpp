@@ -46,6 +46,29 @@ TEST(BoutStatusCodec, WritesTheRecordByteForByte) {
     EXPECT_EQ(EncodeBoutStatus(SampleBout()).toHex(' '), Hex(kSampleBoutBytes).toHex(' '));
 }
 
+TEST(BoutStatusCodec, EncodedOverEarlierBytesGivesTheRecordAlone) {
+    BoutStatusRecord longer = SampleBout();
+    longer.ScoreLeftText = QString(300, '9');
+    const QByteArray longerBytes = EncodeBoutStatus(longer);
+    // The room of a longer record, a shorter one, one still shared with a copy, and none.
+    struct Case {
+        const char* name;
+        QByteArray room;
+    };
+    const QByteArray shortBytes = Hex("0100 0100 0000 0000 0100 30 0100 30");
+    for (Case c : {Case{"longer", longerBytes}, Case{"shorter", shortBytes}, Case{"none", {}}}) {
+        SCOPED_TRACE(c.name);
+        QByteArray room = c.room;
+        room.detach();
+        EncodeBoutStatus(SampleBout(), room);
+        EXPECT_EQ(room.toHex(' '), Hex(kSampleBoutBytes).toHex(' '));
+    }
+    QByteArray shared = longerBytes;
+    EncodeBoutStatus(SampleBout(), shared);
+    EXPECT_EQ(shared, Hex(kSampleBoutBytes));
+    EXPECT_EQ(longerBytes, EncodeBoutStatus(longer));
+}
+
 TEST(BoutStatusCodec, ReadsTheHandWrittenBytesAndIgnoresOldBytesAfterThem) {
     // A longer earlier snapshot may leave bytes past the end of this one.
     const auto read = DecodeBoutStatus(Hex(kSampleBoutBytes) + Hex("3939 3939"));

@@ -124,6 +124,21 @@ TEST_F(PriorityDrawTest, RandomDrawWinnerIsTheSideLastHighlighted) {
     }
 }
 
+TEST_F(PriorityDrawTest, AResetGivesTheDrawItsRandomSourceBack) {
+    SetPriorityRandomSource([] { return 0.2; });  // always the left side
+    bool left = false;
+    bool right = false;
+    for (int draw = 0; draw < 40 && !(left && right); ++draw) {
+        Restart();  // resets the engine
+        press = PriorityRandom;
+        RunPriority();
+        left = left || Bout().Priority == Side::Left;
+        right = right || Bout().Priority == Side::Right;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
 TEST_F(PriorityDrawTest, CancelByClickEndsThePriorityMinute) {
     press = PriorityCancelClick;
     Clock().TimeLeftMs = 0;
