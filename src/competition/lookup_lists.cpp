@@ -8,7 +8,6 @@
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
-#include "platform/untraced.h"
 
 namespace kaq::competition {
 namespace {
@@ -16,25 +15,15 @@ namespace {
 // The most columns a table keeps: last, first and middle name; code, name and flag.
 constexpr std::size_t kMostColumns = 3;
 
-// Drops the blanks around every field, quoted ones too. Untraced: the trimming is Qt's, the loop
-// only walks the fields.
-KAQ_UNTRACED void TrimAll(std::span<QString> fields) {
-    for (QString& field : fields) field = std::move(field).trimmed();
-}
-
-// Leaves the fields without text for the next line. Untraced: fixed work.
-KAQ_UNTRACED void ClearAll(std::span<QString> fields) {
-    for (QString& field : fields) field = QString();
-}
-
 // Whether a file's first line names its columns rather than holding a row.
 enum class FirstLine { Header, Row };
 
-// Hands the first `columns` fields of each line, in order, to take() until it returns false: a
-// list stops reading where its table is full. A header line is passed over unread. A line is read
-// on its own, so a line with fewer or more fields than the header announces never moves the
-// fields of the lines after it, and the columns a table does not keep are not read at all. Only
-// the fields read are decoded, and the same strings serve every line; take() may move them away.
+// Hands the first `columns` fields of each line, in order and without the blanks around them,
+// to take() until it returns false: a list stops reading where its table is full. A header line
+// is passed over unread. A line is read on its own, so a line with fewer or more fields than the
+// header announces never moves the fields of the lines after it, and the columns a table does not
+// keep are not read at all. Only the fields read are decoded, into one allocation for the whole
+// file, and the same strings serve every line: take() takes every field it is given away.
 template <class Take>
 void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t columns, Take&& take) {
     qsizetype start = 0;
@@ -44,6 +33,7 @@ void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t column
         if (start == 0) return;
     }
     const QByteArrayView all(bytes);
+    ItemReader reader(all.sliced(start), QuotedBlanks::Dropped);
     std::array<QString, kMostColumns> room;
     const std::span<QString> line(room.data(), std::min(columns, room.size()));
     while (start <= all.size()) {
@@ -51,11 +41,7 @@ void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t column
         if (end < 0) end = all.size();
         qsizetype length = end - start;
         if (length > 0 && all[end - 1] == '\r') --length;
-        const auto fields = line.first(static_cast<std::size_t>(ReadItemsInto(all.sliced(start, length), line)));
-        TrimAll(fields);
-        const bool more = take(fields);
-        ClearAll(fields);
-        if (!more) return;
+        if (!take(line.first(static_cast<std::size_t>(reader.ReadInto(all.sliced(start, length), line))))) return;
         start = end + 1;
     }
 }
@@ -65,9 +51,10 @@ std::size_t MostRows(const QByteArray& bytes, int room) {
     return static_cast<std::size_t>(std::min<qsizetype>(bytes.count('\n') + 1, room));
 }
 
-// Field `index` of a line, taken from it; empty when the line is shorter.
+// Field `index` of a line, taken from it and leaving it without text; empty when the line is
+// shorter.
 QString Field(std::span<QString> fields, std::size_t index) {
-    return index < fields.size() ? std::move(fields.data()[index]) : QString();
+    return index < fields.size() ? std::exchange(fields.data()[index], QString()) : QString();
 }
 
 }  // namespace
