@@ -143,11 +143,10 @@ QString SharedTexts::Take(Blanks blanks) {
     // Ended like every string, and the next text starts after the end.
     begin_ = cursor_ = const_cast<char16_t*>(to) + 1;
     *const_cast<char16_t*>(to) = u'\0';
-    // A copy of the allocation's pointer counts one more user of it; the text is its part.
-    QString::DataPointer text(room_.data_ptr());
-    text.ptr = const_cast<char16_t*>(from);
-    text.size = to - from;
-    return QString(std::move(text));
+    // The text is a part of the allocation, and one more user of it.
+    auto* const room = room_.data_ptr().d_ptr();
+    room->ref();
+    return QString(QString::DataPointer(room, const_cast<char16_t*>(from), to - from));
 }
 
 }  // namespace kaq::platform
