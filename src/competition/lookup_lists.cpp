@@ -8,6 +8,7 @@
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
+#include "platform/untraced.h"
 
 namespace kaq::competition {
 namespace {
@@ -61,6 +62,15 @@ std::size_t MostRows(const QByteArray& bytes, int room) {
 // for the next line; `to` stays without text when the line is shorter. No string is made or dropped.
 void TakeField(std::span<QString> fields, std::size_t index, QString& to) {
     if (index < fields.size()) to.swap(fields.data()[index]);
+}
+
+// The first of `n` rows whose code equals `code`, or n. Through plain pointers, and untraced: a
+// scan of the table whose compares are Qt's; what the caller does with the row found is traced.
+KAQ_UNTRACED std::size_t FirstRowWithCode(const CountryRecord* rows, std::size_t n, const QString& code,
+                                          Qt::CaseSensitivity cs) {
+    std::size_t i = 0;
+    while (i < n && rows[i].CountryCode.compare(code, cs) != 0) ++i;
+    return i;
 }
 
 }  // namespace
@@ -164,11 +174,9 @@ int AddName(LookupLists& lists, const NameRecord& name, const QString& item) {
 int FindCountry(const LookupLists& lists, const QString& code, Qt::CaseSensitivity cs) {
     // Looked at through a view: a trimmed copy of the string would be made and dropped.
     if (QStringView(code).trimmed().isEmpty()) return -1;
-    // Through plain pointers: the vector's checked access is a traced call of its own per row.
-    const CountryRecord* const rows = lists.Countries.data();
-    for (std::size_t i = 0, n = lists.Countries.size(); i < n; ++i)
-        if (rows[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
-    return -1;
+    const std::size_t n = lists.Countries.size();
+    const std::size_t row = FirstRowWithCode(lists.Countries.data(), n, code, cs);
+    return row < n ? static_cast<int>(row) : -1;
 }
 
 }  // namespace kaq::competition
