@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QStringView>
 
 #include "competition/lookup_lists.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (countries.size() > static_cast<std::size_t>(kCountryRoom)) __builtin_trap();
     for (std::size_t i = 0; i < countries.size(); ++i) {
         const int found = FindCountry(lists, countries[i].CountryCode, Qt::CaseSensitive);
-        if (!countries[i].CountryCode.trimmed().isEmpty() && (found < 0 || found > static_cast<int>(i)))
+        if (!QStringView(countries[i].CountryCode).trimmed().isEmpty() && (found < 0 || found > static_cast<int>(i)))
             __builtin_trap();
     }
     return 0;

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
-#include <utility>
 
 #include "core/settings_files.h"
 #include "core/state_file.h"
@@ -16,46 +16,39 @@ namespace {
 // The most columns a table keeps: last, first and middle name; code, name and flag.
 constexpr std::size_t kMostColumns = 3;
 
-// Drops the blanks around every field, quoted ones too. Untraced: the trimming is Qt's, the loop
-// only walks the fields.
-KAQ_UNTRACED void TrimAll(std::span<QString> fields) {
-    for (QString& field : fields) field = std::move(field).trimmed();
-}
-
-// Leaves the fields without text for the next line. Untraced: fixed work.
-KAQ_UNTRACED void ClearAll(std::span<QString> fields) {
-    for (QString& field : fields) field = QString();
-}
-
 // Whether a file's first line names its columns rather than holding a row.
 enum class FirstLine { Header, Row };
 
-// Hands the first `columns` fields of each line, in order, to take() until it returns false: a
-// list stops reading where its table is full. A header line is passed over unread. A line is read
-// on its own, so a line with fewer or more fields than the header announces never moves the
-// fields of the lines after it, and the columns a table does not keep are not read at all. Only
-// the fields read are decoded, and the same strings serve every line; take() may move them away.
+// Hands the first `columns` fields of each line, in order and without the blanks around them,
+// to take() until it returns false: a list stops reading where its table is full. A header line
+// is passed over unread. A line is read on its own, so a line with fewer or more fields than the
+// header announces never moves the fields of the lines after it, and the columns a table does not
+// keep are not read at all. Only the fields read are decoded, into one allocation for the whole
+// file, and the same strings serve every line: take() takes away every field it is given, unless
+// it ends the reading.
 template <class Take>
 void ForEachCsvLine(const QByteArray& bytes, FirstLine first, std::size_t columns, Take&& take) {
+    // Through a plain pointer: the view's accessors are calls of their own in a fuzzing build.
+    const char* const text = bytes.constData();
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
     if (first == FirstLine::Header) {
-        start = bytes.indexOf('\n') + 1;
+        const auto* lineEnd = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(size)));
         // A file of its header alone holds no row.
-        if (start == 0) return;
+        if (lineEnd == nullptr) return;
+        start = lineEnd - text + 1;
     }
-    const QByteArrayView all(bytes);
+    ItemReader reader(QByteArrayView(text + start, size - start), QuotedBlanks::Dropped);
     std::array<QString, kMostColumns> room;
     const std::span<QString> line(room.data(), std::min(columns, room.size()));
-    while (start <= all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0) end = all.size();
+    while (start <= size) {
+        const auto* lineEnd =
+            static_cast<const char*>(std::memchr(text + start, '\n', static_cast<std::size_t>(size - start)));
+        const qsizetype end = lineEnd != nullptr ? lineEnd - text : size;
         qsizetype length = end - start;
-        if (length > 0 && all[end - 1] == '\r') --length;
-        const auto fields = line.first(static_cast<std::size_t>(ReadItemsInto(all.sliced(start, length), line)));
-        TrimAll(fields);
-        const bool more = take(fields);
-        ClearAll(fields);
-        if (!more) return;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        if (!take(line.first(static_cast<std::size_t>(reader.ReadInto(QByteArrayView(text + start, length), line)))))
+            return;
         start = end + 1;
     }
 }
@@ -65,9 +58,19 @@ std::size_t MostRows(const QByteArray& bytes, int room) {
     return static_cast<std::size_t>(std::min<qsizetype>(bytes.count('\n') + 1, room));
 }
 
-// Field `index` of a line, taken from it; empty when the line is shorter.
-QString Field(std::span<QString> fields, std::size_t index) {
-    return index < fields.size() ? std::move(fields.data()[index]) : QString();
+// Swaps field `index` of a line into `to`, which holds no text, so the field is left without text
+// for the next line; `to` stays without text when the line is shorter. No string is made or dropped.
+void TakeField(std::span<QString> fields, std::size_t index, QString& to) {
+    if (index < fields.size()) to.swap(fields.data()[index]);
+}
+
+// The first of `n` rows whose code equals `code`, or n. Through plain pointers, and untraced: a
+// scan of the table whose compares are Qt's; what the caller does with the row found is traced.
+KAQ_UNTRACED std::size_t FirstRowWithCode(const CountryRecord* rows, std::size_t n, const QString& code,
+                                          Qt::CaseSensitivity cs) {
+    std::size_t i = 0;
+    while (i < n && rows[i].CountryCode.compare(code, cs) != 0) ++i;
+    return i;
 }
 
 }  // namespace
@@ -78,9 +81,11 @@ std::vector<NameRecord> ParseFencerNames(const QByteArray& bytes) {
     names.reserve(MostRows(bytes, kNameRoom));
     ForEachCsvLine(bytes, FirstLine::Header, 3, [&](std::span<QString> fields) {
         if (fields.empty()) return true;
-        NameRecord name{Field(fields, 0), Field(fields, 1), Field(fields, 2)};
-        if (name.LastName.isEmpty()) return false;
-        names.push_back(std::move(name));
+        if (fields.data()[0].isEmpty()) return false;
+        NameRecord& name = names.emplace_back();
+        TakeField(fields, 0, name.LastName);
+        TakeField(fields, 1, name.FirstName);
+        TakeField(fields, 2, name.MiddleName);
         return names.size() < static_cast<std::size_t>(kNameRoom);
     });
     return names;
@@ -91,7 +96,9 @@ std::vector<ClubRecord> ParseClubs(const QByteArray& bytes) {
     clubs.reserve(MostRows(bytes, kClubRoom));
     ForEachCsvLine(bytes, FirstLine::Header, 2, [&](std::span<QString> fields) {
         if (fields.empty()) return true;
-        clubs.push_back({Field(fields, 0), Field(fields, 1)});
+        ClubRecord& club = clubs.emplace_back();
+        TakeField(fields, 0, club.ClubName);
+        TakeField(fields, 1, club.ClubAbbrev);
         return clubs.size() < static_cast<std::size_t>(kClubRoom);
     });
     return clubs;
@@ -102,7 +109,10 @@ std::vector<CountryRecord> ParseCountries(const QByteArray& bytes) {
     countries.reserve(MostRows(bytes, kCountryRoom));
     ForEachCsvLine(bytes, FirstLine::Row, 3, [&](std::span<QString> fields) {
         if (fields.empty()) return true;
-        countries.push_back({Field(fields, 0), Field(fields, 1), Field(fields, 2)});
+        CountryRecord& country = countries.emplace_back();
+        TakeField(fields, 0, country.CountryCode);
+        TakeField(fields, 1, country.CountryName);
+        TakeField(fields, 2, country.FlagName);
         return countries.size() < static_cast<std::size_t>(kCountryRoom);
     });
     return countries;
@@ -162,12 +172,11 @@ int AddName(LookupLists& lists, const NameRecord& name, const QString& item) {
 }
 
 int FindCountry(const LookupLists& lists, const QString& code, Qt::CaseSensitivity cs) {
-    if (code.trimmed().isEmpty()) return -1;
-    // Through plain pointers: the vector's checked access is a traced call of its own per row.
-    const CountryRecord* const rows = lists.Countries.data();
-    for (std::size_t i = 0, n = lists.Countries.size(); i < n; ++i)
-        if (rows[i].CountryCode.compare(code, cs) == 0) return static_cast<int>(i);
-    return -1;
+    // Looked at through a view: a trimmed copy of the string would be made and dropped.
+    if (QStringView(code).trimmed().isEmpty()) return -1;
+    const std::size_t n = lists.Countries.size();
+    const std::size_t row = FirstRowWithCode(lists.Countries.data(), n, code, cs);
+    return row < n ? static_cast<int>(row) : -1;
 }
 
 }  // namespace kaq::competition

@@ -63,17 +63,6 @@ KAQ_UNTRACED void CutItems(QStringList& items, qsizetype count) {
     items.resize(count);
 }
 
-// Item k as an unquoted item: decoded, its outer blanks dropped. An empty item is an empty text,
-// not a missing one. Untraced: a copy, the trimming done by Qt.
-KAQ_UNTRACED void TakePlain(QString* items, qsizetype k, const char* t, qsizetype start, qsizetype end) {
-    items[k] = start == end ? QStringLiteral("") : platform::FromCp1252(QByteArrayView(t + start, end - start)).trimmed();
-}
-
-// A run of a quoted item's text decoded onto item k. Untraced: a copy.
-KAQ_UNTRACED void AppendRun(QString* items, qsizetype k, const char* t, qsizetype start, qsizetype end) {
-    platform::AppendFromCp1252(items[k], QByteArrayView(t + start, end - start));
-}
-
 // How many items the reader makes room for: one more than the file's separators, a CR LF counted
 // once (its LF never ends an item nor holds one), and no more than `limit` (>= 0) asks for: the
 // count stops there. The list is sized once rather than grown item by item.
@@ -178,6 +167,17 @@ QStringList ReadItems(const QByteArray& bytes, qsizetype limit) {
 }
 
 qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items) {
+    return ItemReader(bytes, QuotedBlanks::Kept).ReadInto(bytes, items);
+}
+
+ItemReader::ItemReader(QByteArrayView file, QuotedBlanks quoted)
+    // Every item's text is no longer than its bytes, and its end is paid for by the separator
+    // after it, or by the one character more at the end of the file.
+    : texts_(file.size() + 1),
+      quoted_(quoted == QuotedBlanks::Kept ? platform::SharedTexts::Blanks::Kept
+                                           : platform::SharedTexts::Blanks::Dropped) {}
+
+qsizetype ItemReader::ReadInto(QByteArrayView bytes, std::span<QString> items) {
     // The bytes are walked through a plain pointer: every byte of the file passes here.
     const char* const t = bytes.data();
     const qsizetype n = bytes.size();
@@ -201,29 +201,33 @@ qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items) {
             continue;
         case '"': {
             // Inside the quotes a doubled quote stands for one quote of the text: the run up to
-            // and with its first quote is taken, the second passed over.
+            // and with its first quote is taken, the second passed over. Quotes with nothing
+            // between them leave the item as it was.
             const qsizetype k = count++;
             ++p;
             for (;;) {
                 const qsizetype quote = QuoteAt(t, p, n);
                 if (quote == n) {
-                    AppendRun(out, k, t, p, n);
+                    texts_.Append(QByteArrayView(t + p, n - p));
                     p = n;
                     break;
                 }
                 const bool doubled = CharAt(t, quote + 1, n) == '"';
-                AppendRun(out, k, t, p, doubled ? quote + 1 : quote);
+                texts_.Append(QByteArrayView(t + p, (doubled ? quote + 1 : quote) - p));
                 p = doubled ? quote + 2 : quote + 1;
                 if (!doubled) break;
             }
+            if (texts_.Building()) out[k] = texts_.Take(quoted_);
             // Anything between the closing quote and the separator is not part of the item.
             p = ItemEnd(t, p, n);
             break;
         }
         default: {
+            // Its outer blanks dropped; an empty item is an empty text, not a missing one.
             const qsizetype start = p;
             p = ItemEnd(t, p, n);
-            TakePlain(out, count++, t, start, p);
+            texts_.Append(QByteArrayView(t + start, p - start));
+            out[count++] = texts_.Take(platform::SharedTexts::Blanks::Dropped);
             break;
         }
         }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "platform/cp1252.h"
+
 // The text settings files read at start-up, as pure functions over their bytes: the items of
 // the comma-separated form, sounds.kaq, StripNames.kaq, FtpDefaults.kaq and defaults.kaq.
 // A value that is missing or out of range is left out (nullopt), so the caller keeps its own.
@@ -19,8 +21,23 @@ namespace kaq {
 // With `limit` (>= 0) at most that many items are read; the rest of the file is not looked at.
 QStringList ReadItems(const QByteArray& bytes, qsizetype limit = -1);
 // The same over any part of a file, into `items`, which hold no text on entry (a reader of many
-// lines keeps its strings): at most items.size() are read, and how many were is returned.
+// lines keeps its strings): at most items.size() are read, and how many were is returned. An item
+// that an ending comma announces is counted and left as it was.
 qsizetype ReadItemsInto(QByteArrayView bytes, std::span<QString> items);
+
+// Reads the items of one file part by part (a line at a time, say), as ReadItemsInto does; the
+// texts of all its items share allocations. With QuotedBlanks::Dropped a quoted item loses the
+// blanks around its text too.
+enum class QuotedBlanks { Kept, Dropped };
+class ItemReader {
+public:
+    ItemReader(QByteArrayView file, QuotedBlanks quoted);
+    qsizetype ReadInto(QByteArrayView part, std::span<QString> items);
+
+private:
+    platform::SharedTexts texts_;
+    platform::SharedTexts::Blanks quoted_;
+};
 
 inline constexpr int kSoundSlots = 12;
 

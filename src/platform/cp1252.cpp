@@ -63,17 +63,6 @@ KAQ_UNTRACED QString FromCp1252(QByteArrayView bytes) {
     return text;
 }
 
-KAQ_UNTRACED void AppendFromCp1252(QString& text, QByteArrayView bytes) {
-    if (bytes.isEmpty()) return;
-    // Made whole at its new size rather than grown: a grown string is allocated deep in Qt,
-    // where the address checker's record of each allocation's callers costs several times more.
-    QString joined(text.size() + bytes.size(), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(joined.data());
-    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), to);
-    Decode(bytes, to + text.size());
-    text = std::move(joined);
-}
-
 QByteArray ToCp1252(const QString& text) {
     QByteArray bytes;
     AppendCp1252(bytes, text);
@@ -100,6 +89,64 @@ void AppendCp1252(QByteArray& out, QStringView text) {
         *to++ = ByteFor(unit);
     }
     out.truncate(to - out.constData());
+}
+
+// The most characters one allocation of shared texts holds unless a single text needs more: a
+// long file is taken in parts, so a text kept from it keeps no more than this alive.
+constexpr qsizetype kMostSharedUnits = 32768;
+
+SharedTexts::SharedTexts(qsizetype units) : units_(std::clamp<qsizetype>(units, 0, kMostSharedUnits)) {}
+
+void SharedTexts::Append(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    // Nothing to add allocates nothing.
+    if (n == 0) return;
+    // One character more for the null that ends the text.
+    if (end_ - cursor_ <= n) MakeRoom(n);
+    Decode(bytes, cursor_);
+    cursor_ += n;
+}
+
+// A new allocation for `units` more characters, the text being built moved into it. The texts
+// taken keep the old one alive as long as they need it.
+void SharedTexts::MakeRoom(qsizetype units) {
+    const qsizetype built = cursor_ - begin_;
+    const qsizetype size = std::max(units_, built + units + 1);
+    QString room(size, Qt::Uninitialized);
+    char16_t* const to = reinterpret_cast<char16_t*>(room.data());
+    std::copy_n(begin_, built, to);
+    room_ = std::move(room);
+    begin_ = to;
+    cursor_ = to + built;
+    end_ = to + size;
+}
+
+namespace {
+
+// The ends of a text without the characters of the page that QString::trimmed drops: tab to
+// carriage return, space and no-break space. Untraced: the same scan Qt's trimming made.
+KAQ_UNTRACED void DropBlanks(const char16_t*& from, const char16_t*& to) {
+    while (from != to && (*from == u' ' || *from == 0xA0 || (*from >= u'\t' && *from <= u'\r'))) ++from;
+    while (to != from && (to[-1] == u' ' || to[-1] == 0xA0 || (to[-1] >= u'\t' && to[-1] <= u'\r'))) --to;
+}
+
+}  // namespace
+
+QString SharedTexts::Take(Blanks blanks) {
+    const char16_t* from = begin_;
+    const char16_t* to = cursor_;
+    if (blanks == Blanks::Dropped) DropBlanks(from, to);
+    if (from == to) {
+        cursor_ = begin_;
+        return QStringLiteral("");
+    }
+    // Ended like every string, and the next text starts after the end.
+    begin_ = cursor_ = const_cast<char16_t*>(to) + 1;
+    *const_cast<char16_t*>(to) = u'\0';
+    // The text is a part of the allocation, and one more user of it.
+    auto* const room = room_.data_ptr().d_ptr();
+    room->ref();
+    return QString(QString::DataPointer(room, const_cast<char16_t*>(from), to - from));
 }
 
 }  // namespace kaq::platform
