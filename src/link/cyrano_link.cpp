@@ -35,9 +35,7 @@ const LinkData& FreshData() {
 
 QString FromFTText(const LinkData& d) {
     if (d.Traffic.Taken == 0) return QString();
-    QString text = QString::number(d.Traffic.Taken) + QLatin1String(": ");
-    platform::AppendFromCp1252(text, d.FromFT);
-    return text;
+    return QString::number(d.Traffic.Taken) + QLatin1String(": ") + platform::FromCp1252(d.FromFT);
 }
 
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
