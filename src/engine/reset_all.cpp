@@ -19,28 +19,18 @@ namespace {
 // The bout part by part: a case that changed the score or the weapon has only that part copied,
 // not the clock with its 12 KB halt history. A fresh bout is made of fresh parts.
 KAQ_UNTRACED void MakeBoutFresh() {
-    BoutData& bout = TheBout();
-    struct Parts {
-        ClockState Clock;
-        BoutState Score;
-        LampState Lamps;
-        SampleState Samples;
-        SoftTimers Timers;
-        CyranoResendState CyranoResend;
-        WeaponTimings Timings;
-        DoubleVerdict Double;
-        TieScoreAnswer TieAnswer;
-    };
-    static_assert(sizeof(Parts) == sizeof(BoutData), "a part added to the bout is made fresh here too");
-    MakeFresh(bout.Clock);
-    MakeFresh(bout.Score);
-    MakeFresh(bout.Lamps);
-    MakeFresh(bout.Samples);
-    MakeFresh(bout.Timers);
-    MakeFresh(bout.CyranoResend);
-    MakeFresh(bout.Timings);
-    MakeFresh(bout.Double);
-    bout.TieAnswer = TieScoreAnswer::None;
+    // Bound by name, one for each part: a part added to the bout stops this from compiling until
+    // it is made fresh here too.
+    auto& [clock, score, lamps, samples, timers, cyranoResend, timings, doubleVerdict, tieAnswer] = TheBout();
+    MakeFresh(clock);
+    MakeFresh(score);
+    MakeFresh(lamps);
+    MakeFresh(samples);
+    MakeFresh(timers);
+    MakeFresh(cyranoResend);
+    MakeFresh(timings);
+    MakeFresh(doubleVerdict);
+    tieAnswer = TieScoreAnswer::None;
 }
 
 }  // namespace
