@@ -7,7 +7,8 @@
 
 // The 0xFFs of the input, counted apart from the reader: its compares teach the fuzzer nothing.
 KAQ_UNTRACED static std::size_t CountCuts(const char* bytes, std::size_t length) {
-    const std::size_t cuts = CountCuts(bytes, length);
+    std::size_t cuts = 0;
+    for (std::size_t i = 0; i < length; ++i) cuts += static_cast<unsigned char>(bytes[i]) == 0xFF;
     return cuts;
 }
 

@@ -139,7 +139,7 @@ RemoteWindow::RemoteWindow(QWidget* parent) : KaqDialog("frmKAQRemote", parent) 
 
 void RemoteWindow::Build() {
     auto* layout = new QVBoxLayout(this);
-    auto named = [this](auto* widget, const char* name) {
+    auto named = [](auto* widget, const char* name) {
         widget->setObjectName(name);
         return widget;
     };
