@@ -44,9 +44,9 @@ KAQ_UNTRACED bool HasBar(QByteArrayView bytes) {
     return bytes.size() > 1 && std::memchr(bytes.data(), '|', static_cast<std::size_t>(bytes.size())) != nullptr;
 }
 
-// Whether `bytes` are the `expected` ones; a single byte is compared as a byte, which costs less
-// than a block compare.
-bool SameBytes(QByteArrayView bytes, const char* expected) {
+// Whether `bytes` are the tag's bytes from `expected` on; a single byte is compared as a byte,
+// which costs less than a block compare.
+bool BeginsTagFrom(QByteArrayView bytes, const char* expected) {
     if (bytes.size() == 1) return bytes.front() == *expected;
     return std::memcmp(bytes.data(), expected, static_cast<std::size_t>(bytes.size())) == 0;
 }
@@ -59,7 +59,7 @@ qsizetype TagStart(const char* data, qsizetype size) {
     for (qsizetype at = size - 1; at >= from; --at) {
         if (data[at] != '|') continue;
         const qsizetype length = size - at;
-        return SameBytes(QByteArrayView(data + at, length), kTagBytes) ? length : 0;
+        return BeginsTagFrom(QByteArrayView(data + at, length), kTagBytes) ? length : 0;
     }
     return 0;
 }
@@ -92,7 +92,7 @@ bool StreamReader::Add(QByteArrayView bytes) {
         return true;
     }
     // They go on with the beginning of a tag kept, or end it.
-    if (keptSize_ + bytes.size() < kTagSize && SameBytes(bytes, kTagBytes + keptSize_))
+    if (keptSize_ + bytes.size() < kTagSize && BeginsTagFrom(bytes, kTagBytes + keptSize_))
         Keep(bytes);
     else
         DropKept(keptSize_);
