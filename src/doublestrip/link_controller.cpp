@@ -25,6 +25,7 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
         Beacon();
     });
     connect(&disconnect_, &SoftTimer::timeout, this, &LinkController::DisconnectTimeout);
+    connect(&listenRetry_, &SoftTimer::timeout, this, &LinkController::StartListener);
 }
 
 LinkController::~LinkController() {
@@ -153,6 +154,7 @@ std::optional<quint16> LinkController::Port() const {
 // --- lifecycle ---
 
 void LinkController::StartListener() {
+    listenRetry_.stop();
     if (state_.Serving || side_.Mode() != CompetitionMode::SingleBout || choices_.MasterOnly ||
         side_.TournamentLinkOn())
         return;
@@ -161,12 +163,16 @@ void LinkController::StartListener() {
     reader_.Clear();
     const std::optional<quint16> port = Port();
     if (!port) return;
-    if (connection_.Listen(*port)) state_.Available = true;
+    if (connection_.Listen(*port))
+        state_.Available = true;
+    else
+        listenRetry_.start(kListenRetryMs);
     ShowConxState();
     Emit();
 }
 
 void LinkController::Withdraw() {
+    listenRetry_.stop();
     state_.Available = false;
     if (connection_.CurrentState() == Connection::State::Listening) {
         connection_.Close();
@@ -196,6 +202,7 @@ void LinkController::ClearAll() {
 void LinkController::Shutdown() {
     beacon_.stop();
     disconnect_.stop();
+    listenRetry_.stop();
     presence_.Close();
     connection_.Close();
 }

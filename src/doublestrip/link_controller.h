@@ -67,6 +67,9 @@ class LinkController final : public QObject, Connection::Events, PresenceSockets
 public:
     static constexpr std::int64_t kBeaconMs = 10000;
     static constexpr std::int64_t kDisconnectMs = 3000;
+    // A port held by another socket of the machine (any outgoing connection may borrow it for a
+    // while) is tried again this often until the strip listens.
+    static constexpr std::int64_t kListenRetryMs = 1000;
     static constexpr int kWeaponSound = 7;
     static constexpr int kMessageSound = 11;
 
@@ -103,7 +106,7 @@ public:
 
     // --- lifecycle ---
     // Offers the strip as a double strip when it may: available, no competition, no tournament
-    // link, not serving.
+    // link, not serving. A port that cannot be listened on is tried again every second.
     void StartListener();
     // The strip stops offering itself (a tournament link was turned on): a listening socket is
     // closed, so no master connects meanwhile; a bout being served stays.
@@ -176,6 +179,7 @@ private:
     std::set<QString> usedTokens_;  // master: hand-outs whose result was taken
     SoftTimer beacon_;
     SoftTimer disconnect_;
+    SoftTimer listenRetry_;
 };
 
 }  // namespace kaq::doublestrip

@@ -143,6 +143,9 @@ void CyranoLink::SilentTooLong() {
 
 void CyranoLink::LostComm() {
     lostComm_.start(kLostCommMs);
+    // A port another socket of the machine held when the link bound it (or after an error) is
+    // tried again while the server stays silent.
+    if (!socket_.IsOpen()) socket_.Open();
     Screen().CyranoActiveColour = kRed;
     emit Screen().changed();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "core/soft_timer.h"
 #include "doublestrip/link_controller.h"
 #include "link_fakes.h"
@@ -71,6 +73,49 @@ TEST_F(DoubleStripLink, SavedMasterChoicesNeitherListenNorOffer) {
     EXPECT_EQ(link.Defaults(), (DSDefaults{true, "50113", true, false}));
 }
 
+
+// The port is held by another socket of the machine at start-up: the strip is not offered while
+// it cannot listen, and tries again each second until it can; a strip that no longer may offer
+// itself stops trying.
+TEST_F(DoubleStripLink, APortHeldElsewhereIsTriedAgainUntilTheStripListens) {
+    connection.listenRefusals = 2;
+    link.Load({});
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
+    Advance(999);
+    EXPECT_EQ(connection.listenTries, 1);
+    Advance(1);
+    EXPECT_EQ(connection.listenTries, 2);
+    EXPECT_FALSE(link.State().Available);
+    Advance(1000);
+    EXPECT_EQ(connection.listenTries, 3);
+    EXPECT_TRUE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Listening);
+    EXPECT_EQ(link.CurrentLamp(), Lamp::Yellow);
+    Advance(7000);
+    EXPECT_EQ(connection.listenTries, 3) << "a listening strip tries nothing more";
+    Advance(1000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSAvail");
+
+    for (const char* how : {"master only", "tournament link", "shut down"}) {
+        FakeConnection held;
+        FakePresence quiet;
+        FakeSide strip;
+        LinkController other{strip, held, quiet, {}};
+        held.listenRefusals = 100;
+        other.Load({});
+        ASSERT_EQ(held.listenTries, 1) << how;
+        if (std::string_view(how) == "master only") other.SetMasterOnly(true);
+        if (std::string_view(how) == "tournament link") {
+            strip.linkOn = true;
+            other.Withdraw();
+        }
+        if (std::string_view(how) == "shut down") other.Shutdown();
+        Advance(5000);
+        EXPECT_EQ(held.listenTries, 1) << how;
+        EXPECT_FALSE(other.State().Available) << how;
+    }
+}
 TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
     side.mode = CompetitionMode::Pool;
     link.Load({});

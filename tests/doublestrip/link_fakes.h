@@ -13,12 +13,20 @@ public:
     Events* events = nullptr;
     State state = State::Closed;
     quint16 listenPort = 0;
+    int listenRefusals = 0;  // the port is held elsewhere for this many more tries
+    int listenTries = 0;
     QString connectedTo;
     QStringList sent;
     int closes = 0;
 
     void SetEvents(Events* e) override { events = e; }
     bool Listen(quint16 port) override {
+        ++listenTries;
+        if (listenRefusals > 0) {
+            --listenRefusals;
+            state = State::Closed;
+            return false;
+        }
         listenPort = port;
         state = State::Listening;
         return true;

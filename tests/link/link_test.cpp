@@ -284,6 +284,13 @@ TEST_F(LinkTest, SocketErrorBindsAgainAndShowsOnTheLamp) {
     link().OnSocketError();
     EXPECT_EQ(screen().LinkLamp, kBlack);
     EXPECT_EQ(d().Traffic.SocketErrors, 2);
+    // The port freed, the silent link binds again at its next lost-communication tick.
+    socket.bindWorks = true;
+    Advance(kLostCommFirstMs);
+    EXPECT_TRUE(socket.open);
+    const int opens = socket.opens;
+    Advance(kLostCommMs);
+    EXPECT_EQ(socket.opens, opens) << "a bound socket is left as it is";
 }
 
 // --- reporting ---

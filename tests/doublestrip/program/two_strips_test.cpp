@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -118,9 +119,15 @@ protected:
     }
 };
 
+// A2's port is held by another socket when it starts: it is not offered until the port is free,
+// then it listens and offers itself.
 TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
     Listener listener;
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, kPort)) << "the port is in use on this machine";
     Strip a2("A2");
+    ASSERT_TRUE(WaitFor([&] { return listener.Heard("%% A2 DSNotAvail"); }, 15000)) << "A2 is not heard";
+    holder.reset();
     ASSERT_TRUE(WaitFor([] {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, kPort);
