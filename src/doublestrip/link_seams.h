@@ -51,7 +51,8 @@ public:
     };
     virtual ~PresenceSockets() = default;
     virtual void SetEvents(Events* events) = 0;
-    // (Re)binds both sockets for port P; a socket that cannot bind stays closed.
+    // (Re)binds both sockets for port P; a socket that cannot bind (another socket holds its port)
+    // is tried again at each broadcast.
     virtual void Bind(quint16 port) = 0;
     virtual void Broadcast(const QByteArray& datagram) = 0;
     virtual void Close() = 0;

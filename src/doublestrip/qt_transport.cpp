@@ -109,18 +109,28 @@ QtPresenceSockets::QtPresenceSockets(QObject* parent) : QObject(parent) {
 void QtPresenceSockets::Bind(quint16 port) {
     Close();
     port_ = port;
+    BindUnbound();
+}
+
+void QtPresenceSockets::BindUnbound() {
     const auto mode = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
     // The any-address: a socket bound to 127.0.0.1 never hears 127.255.255.255.
-    send_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 1), mode);
-    receive_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port + 2), mode);
+    if (send_.state() != QAbstractSocket::BoundState)
+        send_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_ + 1), mode);
+    if (receive_.state() != QAbstractSocket::BoundState)
+        receive_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port_ + 2), mode);
 }
 
 void QtPresenceSockets::Broadcast(const QByteArray& datagram) {
-    if (port_ == 0 || send_.state() != QAbstractSocket::BoundState) return;
+    if (port_ == 0) return;
+    // A port another socket of the machine held at the last try is tried again at each beacon.
+    BindUnbound();
+    if (send_.state() != QAbstractSocket::BoundState) return;
     platform::SendBroadcast(send_, datagram, static_cast<quint16>(port_ + 2));
 }
 
 void QtPresenceSockets::Close() {
+    port_ = 0;
     send_.close();
     receive_.close();
 }

@@ -46,6 +46,7 @@ public:
     void Close() override;
 
 private:
+    void BindUnbound();
     void Read();
 
     Events* events_ = nullptr;
