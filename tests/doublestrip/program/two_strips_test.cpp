@@ -124,7 +124,8 @@ protected:
 TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
     Listener listener;
     auto holder = std::make_unique<QTcpServer>();
-    ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, kPort)) << "the port is in use on this machine";
+    ASSERT_TRUE(WaitFor([&] { return holder->listen(QHostAddress::LocalHost, kPort); }, 15000))
+        << "the port stays in use on this machine";
     Strip a2("A2");
     ASSERT_TRUE(WaitFor([&] { return listener.Heard("%% A2 DSNotAvail"); }, 15000)) << "A2 is not heard";
     holder.reset();
