@@ -138,8 +138,9 @@ TEST_F(TeamTest, BestOf9EndsAtFiveWins) {
     const std::pair<int, int> bouts[] = {{5, 2}, {1, 5}, {3, 5}, {5, 4}, {0, 5}, {2, 5}, {4, 5}};
     for (auto [left, right] : bouts) {
         Fence(left, right);
-        if (Bout() < 10)
+        if (Bout() < 10) {
             EXPECT_EQ(std::make_pair(engine::Bout().ScoreLeft, engine::Bout().ScoreRight), std::make_pair(0, 0));
+        }
     }
     EXPECT_EQ(Bout(), 10);
     EXPECT_EQ(M().TeamAScore, "5");
@@ -212,7 +213,9 @@ TEST_F(TeamTest, RefreshWhileRestoringOrUndoingRecordsNothing) {
         (undo ? engine::UndoScoresheet().UndoPending : MainModule().RestoringStatus) = true;
         match.State().TeamBoutFinished = true;
         match.ShowTeamRelayBout();
-        if (!undo) EXPECT_EQ(Bout(), 1);  // a restore does not move the match on
+        if (!undo) {
+            EXPECT_EQ(Bout(), 1);  // a restore does not move the match on
+        }
         EXPECT_EQ(Record(1).BoutNumber, 0);
         EXPECT_EQ(List()[0], "6-3");
     }

@@ -230,7 +230,9 @@ TEST_F(Subs, WithdrawalAnswersDecideReserveOrForfeit) {
             EXPECT_EQ(M().TeamBUp, "B5 Eli");
             EXPECT_EQ(Competition().FencerCount, count);
         }
-        if (c.link) EXPECT_EQ(link.calls, c.withdrawn ? std::vector<QString>{"Info E"} : std::vector<QString>{});
+        if (c.link) {
+            EXPECT_EQ(link.calls, c.withdrawn ? std::vector<QString>{"Info E"} : std::vector<QString>{});
+        }
     }
 }
 

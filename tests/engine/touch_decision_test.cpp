@@ -164,7 +164,9 @@ TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
         for (std::int64_t at : {T, T + 2000, T + 2001}) {
             clock.Set(at);
             CheckAutoReset();
-            if (at < T + 2001) EXPECT_EQ(Count("StopSound 1"), 0);
+            if (at < T + 2001) {
+                EXPECT_EQ(Count("StopSound 1"), 0);
+            }
         }
         EXPECT_EQ(Count("StopSound 1"), c.stops);
         EXPECT_TRUE(Lamps().LampLeftValid);

@@ -127,7 +127,9 @@ TEST_F(DispatchTest, EveryCommandOfTheTable) {
         if (c.marked >= 0) {
             EXPECT_EQ(board->Selector()->value(), c.marked + 1) << where;
             // The P-card key's pointer move is the view's, which moves it only onto a shown board.
-            if (c.code != 35) EXPECT_EQ(QCursor::pos(), board->CommandCentre(c.marked)) << where;
+            if (c.code != 35) {
+                EXPECT_EQ(QCursor::pos(), board->CommandCentre(c.marked)) << where;
+            }
         } else {
             EXPECT_EQ(board->Selector()->value(), 4) << where;
         }

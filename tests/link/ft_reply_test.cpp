@@ -151,7 +151,9 @@ TEST(ReplyGrammar, BlocksAndTheirLimits) {
     for (const Case& c : cases) {
         const auto reply = ParseReply(c.text);
         EXPECT_EQ(reply.has_value(), c.ok) << c.name;
-        if (reply) EXPECT_EQ(reply->Blocks.size(), c.blocks) << c.name;
+        if (reply) {
+            EXPECT_EQ(reply->Blocks.size(), c.blocks) << c.name;
+        }
     }
 }
 

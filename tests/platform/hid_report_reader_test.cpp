@@ -83,7 +83,9 @@ TEST_F(HidReportReaderTest, AFullQueueDropsTheNewestAndAFailureComesAfterTheQueu
         const int seq = buffer[0] << 8 | buffer[1];
         EXPECT_GT(seq, last) << "out of order after " << last;
         // Only what came after the queue first filled can be missing.
-        if (seq != last + 1) EXPECT_GE(last + 1, static_cast<int>(HidReportReader::kReports)) << "gap at " << last;
+        if (seq != last + 1) {
+            EXPECT_GE(last + 1, static_cast<int>(HidReportReader::kReports)) << "gap at " << last;
+        }
         last = seq;
         ++taken;
     }

@@ -85,17 +85,20 @@ TEST_F(LayoutTest, EveryLayoutCarriesTheSameNamesAndKeepsThemInsideItsWindow) {
             ASSERT_EQ(found.size(), 1) << name.toStdString();
             QWidget* w = found.front();
             const bool scrolled = layout.Scrolling && Control("Frame1")->isAncestorOf(w);
-            if (scrolled)
+            if (scrolled) {
                 EXPECT_TRUE(Control("Frame1")->rect().contains(QRect(w->mapTo(Control("Frame1"), QPoint()), w->size())))
                     << name.toStdString();
-            else if (name != "Frame1")
+            } else if (name != "Frame1") {
                 EXPECT_TRUE(client.contains(InWindow(w)))
                     << name.toStdString() << " at " << InWindow(w).x() << "," << InWindow(w).y() << " "
                     << InWindow(w).width() << "x" << InWindow(w).height();
+            }
         }
         for (const char* name : {"Picture1", "HScroll1", "VScroll1"}) {
             EXPECT_EQ(Control(name) != nullptr, layout.Scrolling) << name;
-            if (Control(name)) EXPECT_TRUE(client.contains(InWindow(Control(name)))) << name;
+            if (Control(name)) {
+                EXPECT_TRUE(client.contains(InWindow(Control(name)))) << name;
+            }
         }
         // No cell of a row past the layout.
         EXPECT_EQ(Control(QStringLiteral("bout%1(0)").arg(layout.Rows + 1)), nullptr);
