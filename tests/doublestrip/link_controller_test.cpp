@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <functional>
 
 #include "core/soft_timer.h"
 #include "doublestrip/link_controller.h"
@@ -73,7 +73,6 @@ TEST_F(DoubleStripLink, SavedMasterChoicesNeitherListenNorOffer) {
     EXPECT_EQ(link.Defaults(), (DSDefaults{true, "50113", true, false}));
 }
 
-
 // The port is held by another socket of the machine at start-up: the strip is not offered while
 // it cannot listen, and tries again each second until it can; a strip that no longer may offer
 // itself stops trying.
@@ -97,25 +96,35 @@ TEST_F(DoubleStripLink, APortHeldElsewhereIsTriedAgainUntilTheStripListens) {
     Advance(1000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSAvail");
 
-    for (const char* how : {"master only", "tournament link", "shut down"}) {
+    // A strip that may no longer offer itself tries nothing more.
+    struct StopsOffering {
+        const char* how;
+        std::function<void(LinkController&, FakeSide&)> act;
+    };
+    const StopsOffering cases[] = {
+        {"master only", [](LinkController& l, FakeSide&) { l.SetMasterOnly(true); }},
+        {"tournament link",
+         [](LinkController& l, FakeSide& s) {
+             s.linkOn = true;
+             l.Withdraw();
+         }},
+        {"shut down", [](LinkController& l, FakeSide&) { l.Shutdown(); }},
+    };
+    for (const StopsOffering& c : cases) {
         FakeConnection held;
         FakePresence quiet;
         FakeSide strip;
         LinkController other{strip, held, quiet, {}};
         held.listenRefusals = 100;
         other.Load({});
-        ASSERT_EQ(held.listenTries, 1) << how;
-        if (std::string_view(how) == "master only") other.SetMasterOnly(true);
-        if (std::string_view(how) == "tournament link") {
-            strip.linkOn = true;
-            other.Withdraw();
-        }
-        if (std::string_view(how) == "shut down") other.Shutdown();
+        ASSERT_EQ(held.listenTries, 1) << c.how;
+        c.act(other, strip);
         Advance(5000);
-        EXPECT_EQ(held.listenTries, 1) << how;
-        EXPECT_FALSE(other.State().Available) << how;
+        EXPECT_EQ(held.listenTries, 1) << c.how;
+        EXPECT_FALSE(other.State().Available) << c.how;
     }
 }
+
 TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
     side.mode = CompetitionMode::Pool;
     link.Load({});
