@@ -83,6 +83,13 @@ void PollWithin(int ms) {
     MainModule().AskedWithinMs = MainModule().AskedWithinMs ? std::min(*MainModule().AskedWithinMs, ms) : ms;
 }
 
+void LetWindowsCatchUp() {
+    if (!QCoreApplication::instance()) return;
+    // Only the windows' own layouts and paints: no input, timer or socket is served here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void RequestLoopStop() {
     MainModule().StopRequested = true;
 }

@@ -21,6 +21,11 @@ void PollSoon();
 // the asks since the last pass holds.
 void PollWithin(int ms);
 
+// Lays out and repaints the windows in the middle of a command, so they show how far it has got.
+// Nothing else runs: a click, key, timer or datagram served halfway through the command would
+// find (and leave) its state half made, so they wait for the next poll.
+void LetWindowsCatchUp();
+
 // One pass of the main loop: the housekeeping of a new period, polls until the clock runs out
 // (or a stop is requested), the time-out decision and one more poll.
 void RunLoopPass();

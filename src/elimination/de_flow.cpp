@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "board/board_procedures.h"
@@ -6,6 +5,7 @@
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/operator_input.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
@@ -258,7 +258,7 @@ void DeTableau::Replay(int tableSize) {
 
 void DeTableau::CompleteBout() {
     if (Counts().DETableSize != 8 && Counts().DETableSize != 16) return;
-    if (!replaying_) QCoreApplication::processEvents();
+    if (!replaying_) LetWindowsCatchUp();
     auto& bout = engine::Bout();
     int left = bout.ScoreLeft;
     int right = bout.ScoreRight;

@@ -1,10 +1,9 @@
 #include "engine/bout_reset.h"
 
-#include <QCoreApplication>
-
 #include "core/competition_sheets.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
@@ -117,7 +116,7 @@ void ResetBout() {
     SaveStatus("undo");
 
     if (View().CrawlRunning()) View().HideUpNextFrame();
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    LetWindowsCatchUp();
 
     if (singleBout) {
         if (bout.UnresetAvailable && !Link().On()) {

@@ -1,9 +1,9 @@
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "board/board_procedures.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
@@ -40,7 +40,7 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
 }  // namespace
 
 void PoolSheet::CompleteBout() {
-    QCoreApplication::processEvents();
+    LetWindowsCatchUp();
     auto& bout = engine::Bout();
     int leftScore = bout.ScoreLeft;
     int rightScore = bout.ScoreRight;

@@ -10,6 +10,7 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/main_loop.h"
 #include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/status_store.h"
@@ -142,7 +143,7 @@ void PoolSheet::Activate() {
     if (engine::Bout().NextFlasherOn && !engine::UndoScoresheet().UndoPending) engine::ResetBout();
 
     ShowListView();
-    QCoreApplication::processEvents();
+    LetWindowsCatchUp();
     if (!m.ToGo.Empty() && Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = Counts().BoutListIndex;
     m.SkippedEnabled = !m.Skipped.Empty();
     if (p.SkippedListIndex < m.Skipped.Count()) m.Skipped.Selected = p.SkippedListIndex;
@@ -315,7 +316,7 @@ void PoolSheet::ToggleSkipped() {
             SelectToGoFirst();
     }
     Mirror();
-    QCoreApplication::processEvents();
+    LetWindowsCatchUp();
 }
 
 void PoolSheet::FiveMinutes() {
