@@ -34,14 +34,28 @@ bool IsStatusName(const QString& name) {
 
 // The status file about to be replaced goes beside it first, when it reads whole: a damaged
 // one never replaces the last good copy. A status begun afresh (the file archived or deleted)
-// has no predecessor, so an older competition's copy is dropped.
-void KeepPreviousStatus(const QString& path) {
+// has no predecessor, so an older competition's copy is dropped. Tells the mode of the status
+// kept, nothing when none was kept.
+std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
     if (!QFile::exists(path)) {
         QFile::remove(PreviousStatusPath());
-        return;
+        return std::nullopt;
     }
     const auto bytes = ReadWholeFile(path);
-    if (bytes && DecodeStatusFile(*bytes)) ReplaceFile(PreviousStatusPath(), *bytes);
+    if (!bytes) return std::nullopt;
+    const auto content = DecodeStatusFile(*bytes);
+    if (!content) return std::nullopt;
+    ReplaceFile(PreviousStatusPath(), *bytes);
+    return content->Record.CompetitionMode;
+}
+
+// A competition's first save (or one whose copy went) has no earlier save of its own to fall
+// back on: it is kept as its own copy, so that one damaged status file never loses it. A
+// single bout keeps only what it replaced: a blank board must not bring a finished competition
+// back.
+void KeepCompetitionsOwnCopy(const QByteArray& bytes, CompetitionMode mode, std::optional<CompetitionMode> kept) {
+    if (mode == CompetitionMode::SingleBout || kept == mode) return;
+    ReplaceFile(PreviousStatusPath(), bytes);
 }
 
 // BoutStatus.kaq as this process last wrote it.
@@ -84,8 +98,12 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
     const StatusFileContent content = ContentToWrite(halts);
-    if (IsStatusName(name)) KeepPreviousStatus(StateFilePath(name));
-    if (!ReplaceFile(StateFilePath(name), EncodeStatusFile(content), error)) return false;
+    const bool isStatus = IsStatusName(name);
+    std::optional<CompetitionMode> kept;
+    if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
+    const QByteArray bytes = EncodeStatusFile(content);
+    if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
+    if (isStatus) KeepCompetitionsOwnCopy(bytes, content.Record.CompetitionMode, kept);
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
     return ReplaceFile(DataFolderPath() + dataFile, EncodeCompetitionDataFile(content), error);
@@ -103,7 +121,19 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
     auto content = DecodeStatusFile(*bytes, why);
     if (!content && KeepRejectedFile(path) && why)
         *why += QStringLiteral("; a copy was kept as %1.rejected").arg(StateFileName(name));
+    // A competition read whole but not saved since (restored at start-up, or put in place by an
+    // import) gets its copy now, not at its next save.
+    if (content && IsStatusName(name) && !QFile::exists(PreviousStatusPath()))
+        KeepCompetitionsOwnCopy(*bytes, content->Record.CompetitionMode, std::nullopt);
     return content;
+}
+
+void KeepStatusAsItsOwnCopy() {
+    const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
+    if (bytes && DecodeStatusFile(*bytes))
+        ReplaceFile(PreviousStatusPath(), *bytes);
+    else
+        QFile::remove(PreviousStatusPath());
 }
 
 std::optional<StatusFileContent> RestorePreviousStatus() {

@@ -34,8 +34,13 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
 // a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
-// Each time status.kaq is replaced, the file it replaces is kept here when it reads whole.
+// Each time status.kaq is replaced, the file it replaces is kept here when it reads whole; a
+// competition with no earlier save of its own (its first save, or read whole with no copy) is
+// kept here as it stands.
 QString PreviousStatusPath();
+// The copy becomes status.kaq as it stands (dropped when that does not read whole): for a
+// competition put in place of another, whose copy would bring the replaced one back.
+void KeepStatusAsItsOwnCopy();
 // The status kept by the last replacement of status.kaq; when it reads whole it also goes back
 // in place of status.kaq. Nothing when there is no such copy or it cannot be read either.
 std::optional<StatusFileContent> RestorePreviousStatus();

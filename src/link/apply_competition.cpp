@@ -150,7 +150,7 @@ void ApplyCompetition(const NewCompetition& n) {
     RemoveOldState();
     engine::SaveStatus(QStringLiteral("status"));
     // The status kept aside before this save is of the competition just replaced.
-    QFile::remove(PreviousStatusPath());
+    KeepStatusAsItsOwnCopy();
     ShowNotices(n.Notices, QStringLiteral("Assignment"));
 }
 

@@ -318,6 +318,68 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
 }
 
+TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
+    // Each way a competition's status may stand with no save of its own before it.
+    enum class Way { FirstSaveOverASingleBout, FirstSaveOfAFreshStrip, ReadWholeAtStartUpNotSavedSince };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"the first save over a single bout's status", Way::FirstSaveOverASingleBout},
+        {"the first save of a strip with no status", Way::FirstSaveOfAFreshStrip},
+        {"read whole at start-up and not saved since", Way::ReadWholeAtStartUpNotSavedSince},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(File("status.kaq"));
+        QFile::remove(PreviousStatusPath());
+        Defaults().StripName = "5";
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        Score(0, 0);
+        switch (c.way) {
+        case Way::FirstSaveOverASingleBout: ASSERT_TRUE(SaveStatus("status")); [[fallthrough]];
+        case Way::FirstSaveOfAFreshStrip:
+            Competition().CompetitionMode = CompetitionMode::DirectElimination;
+            Score(2, 1);
+            ASSERT_TRUE(SaveStatus("status"));
+            break;
+        case Way::ReadWholeAtStartUpNotSavedSince: {
+            StatusRecord de;
+            de.StripName = "5";
+            de.CompetitionMode = CompetitionMode::DirectElimination;
+            de.ScoreLeftText = "2";
+            de.ScoreRightText = "1";
+            WriteStatus("status", de);
+            LoadStatus("status", true);
+            MainModule().RestoringStatus = false;
+            break;
+        }
+        }
+        const QByteArray saved = ReadWholeFile(File("status.kaq")).value_or("");
+        Write(File("status.kaq"), saved.chopped(1));
+        QFile::remove(File("BoutStatus.kaq"));  // no crash copy: the status files alone decide
+        SavedStatus() = StatusRecord{};
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        Score(0, 0);
+        LoadStatus("status", true);
+        EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::DirectElimination);
+        EXPECT_EQ(SavedStatus().StripName, "5");
+        EXPECT_EQ(Bout().ScoreLeft, 2);
+        EXPECT_EQ(Bout().ScoreRight, 1);
+        EXPECT_TRUE(FileNotices().Last.contains("The status saved before it was restored"));
+        EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), saved);
+        MainModule().RestoringStatus = false;
+    }
+
+    // A single bout's first save keeps no copy of itself: a damaged blank board brings nothing
+    // back, as before.
+    QFile::remove(File("status.kaq"));
+    QFile::remove(PreviousStatusPath());
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
+    ASSERT_TRUE(SaveStatus("status"));
+    EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
+}
+
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
     BoutStatusRecord touched;
     touched.ScoreLeftText = "7";

@@ -5,6 +5,7 @@
 
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/state_file.h"
 #include "core/status_store.h"
 #include "elimination/de_bracket.h"
 #include "engine/bout_data.h"
@@ -64,6 +65,17 @@ TEST_F(ApplyCompetitionTest, APoolReplacesTheCompetitionInOneStep) {
     EXPECT_FALSE(QFile::exists(DataFolderPath() + "undo.kaq"));
     EXPECT_FALSE(QFile::exists(DataFolderPath() + "BoutStatus.kaq"));
     EXPECT_TRUE(QFile::exists(DataFolderPath() + "status.kaq"));
+}
+
+TEST_F(ApplyCompetitionTest, AnImportInPlaceOfAnotherCompetitionIsItsOwnCopy) {
+    ApplyCompetition(Pool());  // the competition about to be replaced
+    NewCompetition next = Pool();
+    next.Fencers[0].DisplayName = QStringLiteral("Next One");
+    ApplyCompetition(next);
+    // One damaged status.kaq brings back the import, not the pool it replaced.
+    const auto copy = ReadWholeFile(PreviousStatusPath());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, ReadWholeFile(StateFilePath(QStringLiteral("status"))).value_or(""));
 }
 
 TEST_F(ApplyCompetitionTest, ADEBoutGoesToTheFinalOfTheTableOfEight) {
