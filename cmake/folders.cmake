@@ -11,6 +11,7 @@ set(KAQ_FOLDERS
   input
   settings
   competition
+  sheets
   pool
   elimination
   link

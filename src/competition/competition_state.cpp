@@ -9,14 +9,14 @@
 
 namespace kaq::competition {
 
-CompetitionProgress& Progress() {
-    static CompetitionProgress progress;
-    return progress;
+CompetitionCounts& Counts() {
+    static CompetitionCounts counts;
+    return counts;
 }
 
 KAQ_UNTRACED void ResetAll() {
     settings::ResetAll();
-    MakeFresh(Progress());
+    MakeFresh(Counts());
     MakeFresh(Lookups());
     Entry().Reset();
     DestroySelectors();

@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-// The competition's progress on this strip beyond the shared Competition(): the counts the
-// competitor entry starts a competition with, the bout flow's place in the pool and the
+// The competition's counts on this strip beyond the shared Competition() (Counts()): the counts
+// the competitor entry starts a competition with, the bout flow's place in the pool and the
 // tableaux, where the competitor list came from, and how names are shown. The competitor
-// entry, the bout flow and the sheets write it; it is saved with the status.
+// entry, the bout flow and the sheets write them; they are saved with the status.
 namespace kaq::competition {
 
 // The entry window's name options: chkFullNames and chkReverseNames.
@@ -13,7 +13,7 @@ struct NameOptions {
     bool ReverseNames = false;  // with full names, the surname first
 };
 
-struct CompetitionProgress {
+struct CompetitionCounts {
     int PoolSize = 0;  // row number (1..16) of the last filled row
     int PoolBoutTotal = 0;
     int PoolBoutsToGo = 0;
@@ -27,10 +27,10 @@ struct CompetitionProgress {
     NameOptions Names;
 };
 
-CompetitionProgress& Progress();
+CompetitionCounts& Counts();
 
 // Back to a fresh start (see core/reset_all.h): the settings' state and before it, and the
-// progress, the look-up lists, the competitor entry and the file selectors.
+// counts, the look-up lists, the competitor entry and the file selectors.
 void ResetAll();
 
 // The minimum of competitors of each event type.

@@ -63,7 +63,7 @@ void BoardBackToSingleBouts() {
 // Every competition's tables and counters, whichever format the configuration shows: a stale
 // tableau or team match must not outlive the list it was made from.
 void ClearCompetitionData() {
-    CompetitionProgress& p = Progress();
+    CompetitionCounts& p = Counts();
     p.PoolSize = p.PoolBoutTotal = p.PoolBoutsToGo = p.CurrentPoolBout = p.BoutListIndex = 0;
     p.DETableSize = p.DEFencerCount = p.DE8BoutNumber = p.DE16BoutNumber = 0;
     CompetitionData().Pool.PoolBoutOrder = {};
@@ -121,7 +121,7 @@ bool CompetitionRunning() {
 }
 
 bool CompetitionBegun(CompetitionMode mode) {
-    const CompetitionProgress& p = Progress();
+    const CompetitionCounts& p = Counts();
     if (engine::Bout().ScoreLeft != 0 || engine::Bout().ScoreRight != 0) return true;
     if (engine::Clock().TimeLeftMs != static_cast<std::int64_t>(engine::Clock().ClockResetSecs) * 1000) return true;
     switch (mode) {
@@ -268,12 +268,12 @@ void FencerEntry::PlaceholderBoxes() {
 }
 
 void FencerEntry::SetFullNames(bool on) {
-    Progress().Names.FullNames = on;
+    Counts().Names.FullNames = on;
     Notify();
 }
 
 void FencerEntry::SetReverseNames(bool on) {
-    Progress().Names.ReverseNames = on;
+    Counts().Names.ReverseNames = on;
     Notify();
 }
 
@@ -285,7 +285,7 @@ bool FencerEntry::Add() {
     if (n < 1 || n > kRows) return false;
     selectedNumber_ = n;
     const TypedName typed = SplitTypedName(name_.Text);
-    const NameOptions& options = Progress().Names;
+    const NameOptions& options = Counts().Names;
     const QString display = EntryDisplayName(typed.Last, typed.First, options);
     // The empty-row placeholder is no name: stored, it would make the row look empty and end up
     // in the name list.
@@ -484,7 +484,7 @@ void FencerEntry::Done() {
     }
     // A running competition keeps its counts: its bouts still to fence are not the full pool.
     const bool begun = count > 0 && CompetitionBegun(mode);
-    CompetitionProgress& p = Progress();
+    CompetitionCounts& p = Counts();
     if (!begun) {
         Competition().FencerCount = count;
         if (count > 0) p.PoolSize = lastRow;
@@ -555,7 +555,7 @@ void FencerEntry::Open() {
     focusRequest_ = QStringLiteral("cmdDone");
     if ((!numbers_.isEmpty() && Competition().CompetitionMode != CompetitionMode::SingleBout) ||
         Competition().FencerCount > 0) {
-        const int empty = FirstEmptyRow(Progress().PoolSize);
+        const int empty = FirstEmptyRow(Counts().PoolSize);
         if (empty >= 0) ChooseFencerNumber(empty + 1);
     } else {
         ClearList();
@@ -662,8 +662,8 @@ void FencerEntry::LoadList() {
             return;
         }
         ClearList();
-        Progress().FencerListSource = kOwnSource;
-        ApplyCompetitorList(*list, Competition().Fencers, Progress().Names, Lookups());
+        Counts().FencerListSource = kOwnSource;
+        ApplyCompetitorList(*list, Competition().Fencers, Counts().Names, Lookups());
         if (list->FenceAll9) {
             FormatOptions format = Settings().Format();
             format.FenceAll9 = *list->FenceAll9;
@@ -677,7 +677,7 @@ void FencerEntry::LoadList() {
             tell(QStringLiteral("The FencingTime pool file %1 could not be loaded. The list is kept as it was."));
             return;
         }
-        Progress().FencerListSource = kFtSource;
+        Counts().FencerListSource = kFtSource;
         ApplyEventType(BoutType::Pool);
     }
 
@@ -688,7 +688,7 @@ void FencerEntry::LoadList() {
         currentTab_ = 2;
     UnlockFormatOptions();
     engine::SetPeriods();
-    if (Progress().FencerListSource == kFtSource) SetInputEnabled(false);
+    if (Counts().FencerListSource == kFtSource) SetInputEnabled(false);
     Notify();
 }
 

@@ -314,8 +314,8 @@ void FencerEntryWindow::Refresh() {
     }
     {
         const QSignalBlocker a(chkFullNames_), b(chkReverseNames_);
-        chkFullNames_->setChecked(Progress().Names.FullNames);
-        chkReverseNames_->setChecked(Progress().Names.ReverseNames);
+        chkFullNames_->setChecked(Counts().Names.FullNames);
+        chkReverseNames_->setChecked(Counts().Names.ReverseNames);
     }
     for (QPushButton* button : {cmdAdd_, cmdChangeType_, cmdCancel_}) button->setEnabled(model.InputEnabled());
     cmdLoadList_->setEnabled(model.LoadListEnabled());

@@ -131,7 +131,7 @@ bool SheetDispatcher::FileListFocused() {
 }
 
 void SheetDispatcher::CaptureStatus(StatusRecord& s) {
-    const CompetitionProgress& p = Progress();
+    const CompetitionCounts& p = Counts();
     s.PoolSize = Short(p.PoolSize);
     s.PoolBoutTotal = Short(p.PoolBoutTotal);
     s.PoolBoutsToGo = Short(p.PoolBoutsToGo);
@@ -148,7 +148,7 @@ void SheetDispatcher::CaptureStatus(StatusRecord& s) {
 }
 
 void SheetDispatcher::RestoreStatus(const StatusRecord& s) {
-    CompetitionProgress& p = Progress();
+    CompetitionCounts& p = Counts();
     // A count outside what the program writes is brought back within it, so no table is indexed
     // past its end.
     p.PoolSize = std::clamp<int>(s.PoolSize, 0, 16);
@@ -178,9 +178,9 @@ void SheetDispatcher::ClearAll() {
     // The slots are left empty as every clearing leaves them, and the entry offers no numbers
     // until it is next opened.
     ClearFencerList();
-    const NameOptions names = Progress().Names;
-    Progress() = {};
-    Progress().Names = names;
+    const NameOptions names = Counts().Names;
+    Counts() = {};
+    Counts().Names = names;
     Entry().ListCleared();
     Competition().TeamBout = 1;
 }
@@ -238,7 +238,7 @@ bool SheetDispatcher::TeamBSubstituted() {
 }
 
 int SheetDispatcher::DETableSize() {
-    return Progress().DETableSize;
+    return Counts().DETableSize;
 }
 
 UpNextTexts SheetDispatcher::UpNext() {

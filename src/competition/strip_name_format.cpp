@@ -8,7 +8,7 @@ namespace kaq::competition {
 QString FormatFencerName(QString& name, int fencer) {
     auto& fencers = Competition().Fencers;
     FencerRecord* record = fencer >= 0 && fencer < static_cast<int>(fencers.size()) ? &fencers[fencer] : nullptr;
-    return FormatFencerName(name, record, Progress().Names, Link().ProtocolOn());
+    return FormatFencerName(name, record, Counts().Names, Link().ProtocolOn());
 }
 
 }  // namespace kaq::competition

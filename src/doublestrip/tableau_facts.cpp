@@ -2,6 +2,7 @@
 
 #include "competition/competition_state.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "elimination/de_tableau.h"
 
 namespace kaq::doublestrip {
@@ -16,7 +17,7 @@ TableauBout BoutOf(const DEBoutRecord& r) {
 }  // namespace
 
 TableauFacts ReadTableau(const DeTableau& tableau) {
-    const auto& c = competition::Progress();
+    const auto& c = competition::Counts();
     const DEData& de = CompetitionData().DE;
     TableauFacts f;
     f.TableSize = c.DETableSize;

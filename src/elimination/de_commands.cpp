@@ -32,17 +32,15 @@
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/pool_results.h"
-#include "pool/scoreboard_calls.h"
+#include "sheets/results_file.h"
+#include "sheets/scoreboard_calls.h"
 
 // The DE sheets as windows: activation and refill, score corrections and their check, Done,
 // Make Final with the results file, Finish Round, Skip, Back and withdrawals.
 namespace kaq::elimination {
 namespace {
 
-competition::CompetitionProgress& Counts() {
-    return competition::Progress();
-}
+using competition::Counts;
 
 // A box's number: a whole number, a fraction rounded half to even; nothing for other text.
 std::optional<int> ScoreValue(const QString& text) {
@@ -475,12 +473,7 @@ QByteArray DeTableau::ResultsText() const {
 }
 
 void DeTableau::ArchiveStatus() {
-    const QString status = StateFilePath(QStringLiteral("status"));
-    if (DoubleStripLink().Serving() || !QFile::exists(status)) return;
-    const QString folder = DataFolderPath();
-    const QString archive =
-        pool::UnusedFileName(folder, QStringLiteral("DE8Data_") + pool::FileStamp(now_()) + QStringLiteral(".kaqs"));
-    if (!archive.isEmpty()) QFile::rename(status, folder + archive);
+    if (!DoubleStripLink().Serving()) sheets::ArchiveStatus(QStringLiteral("DE8Data"), now_());
 }
 
 bool DeTableau::MakeFinal() {
@@ -510,8 +503,8 @@ bool DeTableau::MakeFinal() {
 
     auto& competition = Competition();
     board::ShowFencers(0, 0);
-    pool::ShowResetCaption(QStringLiteral("Reset"));
-    pool::FreePeriodOptions();
+    sheets::ShowResetCaption(QStringLiteral("Reset"));
+    sheets::FreePeriodOptions();
     competition.CompetitionMode = CompetitionMode::SingleBout;
     competition.FencerCount = 0;
     FlushKeys();

@@ -17,16 +17,14 @@
 #include "engine/bout_reset.h"
 #include "engine/scoreboard_view.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/scoreboard_calls.h"
 #include "settings/competition_format.h"
+#include "sheets/scoreboard_calls.h"
 
 // Setting a tableau up, replaying a restored one, and the bout flow from one DE bout to the next.
 namespace kaq::elimination {
 namespace {
 
-competition::CompetitionProgress& Counts() {
-    return competition::Progress();
-}
+using competition::Counts;
 
 bool BestOf3() {
     return Competition().BoutType == BoutType::DeBestOf3;
@@ -45,10 +43,10 @@ DeSheetModel::DeSheetModel(const DeBracket& bracket) : Bracket(&bracket) {
     SeedCaptions = bracket.SeedCaptions;
 }
 
-DeTableau::DeTableau(pool::Prompter& prompter)
+DeTableau::DeTableau(sheets::Prompter& prompter)
     : prompter_(prompter), sheet8_(Table8()), sheet16_(Table16()), now_([] { return QDateTime::currentDateTime(); }) {}
 
-void DeTableau::AttachWindow(int tableSize, pool::SheetWindow* window) {
+void DeTableau::AttachWindow(int tableSize, sheets::SheetWindow* window) {
     (tableSize == 16 ? window16_ : window8_) = window;
     Mirror(tableSize);
 }
@@ -67,7 +65,7 @@ void DeTableau::ShowAssignment(const QString& referee, const QString& startTime,
 }
 
 void DeTableau::Mirror(int tableSize) {
-    if (pool::SheetWindow* w = tableSize == 16 ? window16_ : window8_) w->Mirror();
+    if (sheets::SheetWindow* w = tableSize == 16 ? window16_ : window8_) w->Mirror();
 }
 
 int& DeTableau::BoutNumberOf(int tableSize) {
@@ -178,7 +176,7 @@ void DeTableau::SetUpDETable() {
     if (AfterSixteen()) table = 8;
     roundFinished_ = table == 8 && AfterSixteen();
     c.DETableSize = table;
-    pool::ShowResetCaption(QStringLiteral("Next"));
+    sheets::ShowResetCaption(QStringLiteral("Next"));
 
     if (table == 16) {
         ClearDE16Table();

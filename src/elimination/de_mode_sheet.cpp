@@ -19,7 +19,7 @@ DeModeSheet::~DeModeSheet() {
 }
 
 int DeModeSheet::InUse() const {
-    return competition::Progress().DETableSize == 16 ? 16 : 8;
+    return competition::Counts().DETableSize == 16 ? 16 : 8;
 }
 
 void DeModeSheet::Preload() {
@@ -36,7 +36,7 @@ void DeModeSheet::Unload() {
 // earlier DE do not carry over.
 void DeModeSheet::SetUpNew(int) {
     Preload();
-    auto& p = competition::Progress();
+    auto& p = competition::Counts();
     p.DEFencerCount = Competition().FencerCount;
     p.DETableSize = p.DEFencerCount > 8 ? 16 : 8;
     p.DE8BoutNumber = p.DE16BoutNumber = 0;
@@ -52,7 +52,7 @@ void DeModeSheet::SetUpRestored() {
 }
 
 void DeModeSheet::Show() {
-    if (competition::Progress().DETableSize != 8 && competition::Progress().DETableSize != 16) return;
+    if (competition::Counts().DETableSize != 8 && competition::Counts().DETableSize != 16) return;
     Preload();
     tableau_.Show(InUse());
 }
@@ -83,7 +83,7 @@ void DeModeSheet::AnswerBoutReset() {
         }
         return;
     }
-    const auto& p = competition::Progress();
+    const auto& p = competition::Counts();
     const bool open = InUse() == 16 ? p.DE16BoutNumber < 9 : p.DE8BoutNumber < 8;
     if (open) CompleteBout();
 }
@@ -93,7 +93,7 @@ void DeModeSheet::SkipBout() {
 }
 
 int DeModeSheet::BoutsToGo() {
-    const auto& p = competition::Progress();
+    const auto& p = competition::Counts();
     return InUse() == 16 ? 24 - p.DE16BoutNumber : 8 - p.DE8BoutNumber;
 }
 

@@ -40,7 +40,7 @@ public:
 private:
     int InUse() const;
 
-    pool::MessagePrompter prompter_;
+    sheets::MessagePrompter prompter_;
     DeTableau tableau_;
     QPointer<DeSheetWindow> window8_;
     QPointer<DeSheetWindow> window16_;

@@ -8,7 +8,7 @@
 namespace kaq::elimination {
 
 bool DeTableau::RecordPartnerResult(const PartnerBoutResult& r) {
-    auto& c = competition::Progress();
+    auto& c = competition::Counts();
     if (r.TableSize != c.DETableSize || (r.TableSize != 8 && r.TableSize != 16)) return false;
     const DeBracket& t = BracketFor(r.TableSize);
     if (!t.IsBout(r.Bout) || r.RightWon == r.LeftWon) return false;
@@ -36,7 +36,7 @@ bool DeTableau::RecordPartnerResult(const PartnerBoutResult& r) {
 }
 
 void DeTableau::ResumeIfIdle() {
-    const int size = competition::Progress().DETableSize;
+    const int size = competition::Counts().DETableSize;
     if ((size == 8 || size == 16) && BoutNumberOf(size) == 0) CompleteBout();
 }
 

@@ -4,21 +4,15 @@
 
 #include "elimination/de_bracket.h"
 #include "platform/cp1252.h"
-#include "pool/pool_results.h"
+#include "sheets/results_file.h"
 
 namespace kaq::elimination {
 namespace {
 
-QString Quoted(const QString& text) {
-    QString inner = text;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
 // A line of quoted fields; an open line ends with a comma before its CR LF.
 QString Line(const QStringList& fields, bool open = false) {
     QStringList quoted;
-    for (const QString& field : fields) quoted << Quoted(field);
+    for (const QString& field : fields) quoted << sheets::CsvField(field);
     return quoted.join(QLatin1Char(',')) + (open ? QStringLiteral(",") : QString()) + QStringLiteral("\r\n");
 }
 
@@ -98,13 +92,7 @@ QByteArray DeResultsCsv(const DeResults& results) {
 }
 
 QString DeResultsFileName(const QString& stripName, const QDateTime& time) {
-    QString strip = stripName.trimmed();
-    for (QChar& ch : strip)
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 32 ||
-            QStringLiteral(":*?\"<>|").contains(ch))
-            ch = QLatin1Char('_');
-    return QStringLiteral("Strip_") + strip + QLatin1Char('_') + pool::FileStamp(time) +
-           QStringLiteral("_DE_Results.csv");
+    return sheets::ResultsFileName(stripName, time, QStringLiteral("DE_Results.csv"));
 }
 
 }  // namespace kaq::elimination

@@ -22,8 +22,7 @@ QByteArray DeResultsCsv(const DeResults& results);
 
 // "3 Periods", "2 Periods", "Y10 2 Periods" or "Best 2 of 3".
 QString DeFormatName(BoutType type);
-// "Strip_" + trimmed strip + "_" + stamp + "_DE_Results.csv"; characters a file name cannot hold
-// become "_".
+// "Strip_" + strip + "_" + "YYYY-MM-DD_HH-MM" + "_DE_Results.csv".
 QString DeResultsFileName(const QString& stripName, const QDateTime& time);
 
 }  // namespace kaq::elimination

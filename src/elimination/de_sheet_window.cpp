@@ -10,15 +10,15 @@
 #include <QTimer>
 
 #include "core/kaq_state.h"
-#include "pool/sheet_controls.h"
+#include "sheets/sheet_controls.h"
 
 namespace kaq::elimination {
 namespace {
 
-using pool::Box;
-using pool::Button;
-using pool::Label;
-using pool::SetText;
+using sheets::Box;
+using sheets::Button;
+using sheets::Label;
+using sheets::SetText;
 
 QString ArrayName(const QString& array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);

@@ -15,7 +15,7 @@ namespace kaq::elimination {
 // its sheet's model whose controls carry the sheet's names (Name1(3), Score2(1), Seed1(0),
 // Match5, cmdDone ...) and hand the operator's edits, double-clicks, clicks and keys to the
 // tableau.
-class DeSheetWindow final : public KaqDialog, public pool::SheetWindow {
+class DeSheetWindow final : public KaqDialog, public sheets::SheetWindow {
     Q_OBJECT
 public:
     DeSheetWindow(DeTableau& tableau, int tableSize, QWidget* parent = nullptr);

@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "elimination/de_sheet_model.h"
-#include "pool/pool_sheet.h"
+#include "sheets/prompter.h"
+#include "sheets/sheet_window.h"
 
 namespace kaq {
 struct StatusRecord;
@@ -16,7 +17,7 @@ struct StatusRecord;
 // (recording, byes passed at once, the next bout), score corrections, withdrawals, skipping,
 // Back, the hand-over from 16 to 8, Make Final with the results file, and the replay that rebuilds
 // a restored tableau. It works on the shared tables (CompetitionData().DE, Competition().Fencers)
-// and the competition's counts (competition::Progress()); each window mirrors its sheet's model.
+// and the competition's counts (competition::Counts()); each window mirrors its sheet's model.
 namespace kaq::elimination {
 
 // A bout of the tableau fenced on the partner strip, as its result came back: the fencers and
@@ -38,11 +39,11 @@ public:
     // "CancelAndExit".
     using FileChooser = std::function<QString(const QString& proposedName)>;
 
-    explicit DeTableau(pool::Prompter& prompter);
+    explicit DeTableau(sheets::Prompter& prompter);
 
     DeSheetModel& Sheet(int tableSize) { return tableSize == 16 ? sheet16_ : sheet8_; }
     const DeSheetModel& Sheet(int tableSize) const { return tableSize == 16 ? sheet16_ : sheet8_; }
-    void AttachWindow(int tableSize, pool::SheetWindow* window);
+    void AttachWindow(int tableSize, sheets::SheetWindow* window);
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -143,11 +144,11 @@ private:
     bool WriteResults(QString* file, QString* error);
     void ArchiveStatus();
 
-    pool::Prompter& prompter_;
+    sheets::Prompter& prompter_;
     DeSheetModel sheet8_;
     DeSheetModel sheet16_;
-    pool::SheetWindow* window8_ = nullptr;
-    pool::SheetWindow* window16_ = nullptr;
+    sheets::SheetWindow* window8_ = nullptr;
+    sheets::SheetWindow* window16_ = nullptr;
     FileChooser chooseFile_;
     std::function<QDateTime()> now_;
 

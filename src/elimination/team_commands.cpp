@@ -8,7 +8,6 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/state_file.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "elimination/team_match.h"
@@ -22,9 +21,9 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/pool_results.h"
-#include "pool/scoreboard_calls.h"
 #include "settings/competition_format.h"
+#include "sheets/results_file.h"
+#include "sheets/scoreboard_calls.h"
 
 // The team sheet's activation, its score boxes and commands, and what the match saves.
 namespace kaq::elimination {
@@ -243,15 +242,7 @@ QByteArray TeamMatch::ResultsText() const {
 }
 
 bool TeamMatch::WriteResults(const QDateTime& now, QString* file, QString* error) const {
-    const QString folder = DataFolderPath();
-    const QString wanted = TeamResultsFileName(engine::Defaults().StripName, now);
-    *file = pool::UnusedFileName(folder, wanted);
-    if (file->isEmpty()) {
-        *file = wanted;
-        *error = QStringLiteral("every name for it is taken");
-        return false;
-    }
-    return ReplaceFile(folder + *file, ResultsText(), error);
+    return sheets::WriteResultsFile(TeamResultsFileName(engine::Defaults().StripName, now), ResultsText(), file, error);
 }
 
 bool TeamMatch::MakeFinal(const QDateTime& now) {
@@ -264,13 +255,7 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
             QString(), QStringLiteral(" "), QStringLiteral("Make Final"));
         return false;
     }
-    const QString status = StateFilePath(QStringLiteral("status"));
-    if (QFile::exists(status)) {
-        const QString folder = DataFolderPath();
-        const QString archive =
-            pool::UnusedFileName(folder, QStringLiteral("TeamData_") + pool::FileStamp(now) + QStringLiteral(".kaqs"));
-        if (!archive.isEmpty()) QFile::rename(status, folder + archive);
-    }
+    sheets::ArchiveStatus(QStringLiteral("TeamData"), now);
     settings::TheFormat().SetEnabled(settings::FormatOption::Relay, true);
     settings::TheFormat().SetEnabled(settings::FormatOption::NineBouts, true);
 
@@ -291,14 +276,14 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     state_.TeamBoutFinished = false;
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
-    pool::FreePeriodOptions();
+    sheets::FreePeriodOptions();
     engine::SetPeriods();
     board::UpdatePeriodDisplay();
     DeleteFileAnyCase(DataFolderPath(), kUndoFile);
     DeleteFileAnyCase(DataFolderPath(), kBoutStatusFile);
     Hide();
     Board().SetCommandSlider(4);
-    pool::ShowResetCaption(QStringLiteral("Reset"));
+    sheets::ShowResetCaption(QStringLiteral("Reset"));
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
     if (Link().On()) {
         // The last full report goes out before the link waits for its next assignment.

@@ -18,8 +18,8 @@
 #include "engine/scoreboard_view.h"
 #include "engine/status_files.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/scoreboard_calls.h"
 #include "settings/competition_format.h"
+#include "sheets/scoreboard_calls.h"
 
 // Set-up, the relay order, the two switches and the progression of a team match.
 namespace kaq::elimination {
@@ -149,7 +149,7 @@ void TeamMatch::NewMatch() {
 }
 
 void TeamMatch::SetUpTeamMatch() {
-    pool::ShowResetCaption(QStringLiteral("Next"));
+    sheets::ShowResetCaption(QStringLiteral("Next"));
     engine::BoutView().PeriodOptionEnabled = {false, false, false};
     engine::View().ShowPeriodOptions();
     const auto& fencers = Competition().Fencers;

@@ -6,7 +6,7 @@
 
 #include "core/competition_sheets.h"
 #include "elimination/team_relay.h"
-#include "pool/pool_sheet.h"
+#include "sheets/prompter.h"
 
 // A team match without its window: the members and reserves in their boxes, the relay order,
 // the records of the nine relay bouts, the team scores, sides and numbering, substitutions,
@@ -16,7 +16,7 @@
 // the engine; the window mirrors its model and forwards the operator's clicks, edits and keys.
 namespace kaq::elimination {
 
-using pool::Prompter;
+using sheets::Prompter;
 
 // The sheet's controls that the logic hands the focus to.
 enum class TeamControl { None, Done, Finalize, ScoreA, ScoreB };

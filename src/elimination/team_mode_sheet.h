@@ -43,7 +43,7 @@ public:
     bool TeamBSubstituted() override;
 
 private:
-    pool::MessagePrompter prompter_;
+    sheets::MessagePrompter prompter_;
     TeamMatch match_;
     QPointer<TeamSheetWindow> window_;
 };

@@ -2,16 +2,13 @@
 
 #include <QStringList>
 
-#include "platform/cp1252.h"
-#include "pool/pool_results.h"
+#include "sheets/results_file.h"
 
 namespace kaq::elimination {
 namespace {
 
 QString Text(const QString& text) {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
+    return sheets::CsvField(text);
 }
 
 QString Flag(std::int16_t value) {
@@ -57,14 +54,11 @@ QByteArray TeamResultsCsv(const TeamResults& match) {
     }
     if (match.TeamAForfeited) lines << QString() << Text("Right Team (Team A) has forfeited the match");
     if (match.TeamBForfeited) lines << QString() << Text("Left Team (Team B) has forfeited the match");
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return platform::ToCp1252(text);
+    return sheets::ResultsBytes(lines);
 }
 
 QString TeamResultsFileName(const QString& stripName, const QDateTime& time) {
-    return QStringLiteral("Strip_") + pool::FileNameSafe(stripName.trimmed()) + QLatin1Char('_') +
-           pool::FileStamp(time) + QStringLiteral("_Team_Results.csv");
+    return sheets::ResultsFileName(stripName, time, QStringLiteral("Team_Results.csv"));
 }
 
 }  // namespace kaq::elimination

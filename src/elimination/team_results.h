@@ -21,8 +21,7 @@ struct TeamResults {
 
 QByteArray TeamResultsCsv(const TeamResults& match);
 
-// "Strip_" + strip without surrounding blanks + "_" + "YYYY-MM-DD_HH-MM" + "_Team_Results.csv";
-// characters a file name cannot hold become "_".
+// "Strip_" + strip + "_" + "YYYY-MM-DD_HH-MM" + "_Team_Results.csv".
 QString TeamResultsFileName(const QString& stripName, const QDateTime& time);
 
 }  // namespace kaq::elimination

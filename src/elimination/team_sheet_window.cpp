@@ -12,16 +12,17 @@
 #include <QTimer>
 
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "platform/window_place.h"
-#include "pool/sheet_controls.h"
+#include "sheets/sheet_controls.h"
 
 namespace kaq::elimination {
 namespace {
 
-using pool::Box;
-using pool::Button;
-using pool::Label;
-using pool::SetText;
+using sheets::Box;
+using sheets::Button;
+using sheets::Label;
+using sheets::SetText;
 
 constexpr int kFrameTop = 40;
 constexpr int kFrameWidth = 173;

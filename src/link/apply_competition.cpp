@@ -103,7 +103,7 @@ void ApplyCompetition(const NewCompetition& n) {
         return;
     }
 
-    competition::CompetitionProgress& p = competition::Progress();
+    competition::CompetitionCounts& p = competition::Counts();
     c.Fencers = n.Fencers;
     c.FencerCount = n.FencerCount;
     c.CompetitionMode = n.Mode;

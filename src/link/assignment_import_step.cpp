@@ -41,7 +41,7 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     in.Protocol = request.Protocol;
     in.CollectState = request.CollectState;
     in.CurrentFencers = Competition().Fencers;
-    in.Names = competition::Progress().Names;
+    in.Names = competition::Counts().Names;
     in.OrderFolder = QCoreApplication::applicationDirPath();
     if (link) {
         in.Current = link->Data().CyranoMatch;

@@ -55,7 +55,7 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
     LinkData& d = link_.Data();
     FtImportContext context;
     context.Current = Competition().Fencers;
-    context.Names = competition::Progress().Names;
+    context.Names = competition::Counts().Names;
     context.LastReceived = d.CyranoMatch;
     context.LastDisp = d.CyranoDisp;
     context.PoolNumber = d.Assignment.PoolNumber;

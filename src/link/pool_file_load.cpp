@@ -21,7 +21,7 @@ std::optional<PoolFile> LoadPoolFile(const QString& path, QString* why) {
     Sheets().ClearFencerList();
     FencerTable& fencers = Competition().Fencers;
     const std::vector<FencerRecord> competitors =
-        PoolFileCompetitors(*file, fencers, competition::Progress().Names, competition::Lookups());
+        PoolFileCompetitors(*file, fencers, competition::Counts().Names, competition::Lookups());
     for (std::size_t i = 0; i < competitors.size(); ++i) fencers[i] = competitors[i];
     pool::Progress().ImportedOrder = PoolFileOrderLines(*file);
     return file;

@@ -221,7 +221,7 @@ void CyranoLink::AssignmentCheck() {
     if (d_.AssignmentLoaded) {
         if (a.Type != QLatin1String("I")) return;
         if (a.PoolTableau == QLatin1String("P")) {
-            const int bout = competition::Progress().CurrentPoolBout;
+            const int bout = competition::Counts().CurrentPoolBout;
             const auto& matches = CompetitionData().CyranoMatches;
             if (bout > 0 && bout - 1 < static_cast<int>(matches.size()) - 1)
                 SyncCyranoMatch(d_.CyranoMatch, Field(matches[bout - 1], H::Match));
@@ -277,7 +277,7 @@ void CyranoLink::SyncAnswer(const QString& command) {
     const CompetitionMode mode = Competition().CompetitionMode;
     if (mode == CompetitionMode::Pool) {
         if (Is(command, "DISP")) {
-            const int bout = d_.DSCyranoPending ? d_.DSCyranoBout : competition::Progress().CurrentPoolBout;
+            const int bout = d_.DSCyranoPending ? d_.DSCyranoBout : competition::Counts().CurrentPoolBout;
             if (bout > 0 && bout <= size) SyncCyranoMatch(d_.CyranoReceived, Field(matches[bout - 1], H::Match));
         } else if (Is(command, "ACK")) {
             d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral("  Ack'd"));

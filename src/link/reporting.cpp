@@ -109,7 +109,7 @@ void Mark(Part& shown, Part& other, const QString& mark) {
 // records 1 and 2.
 std::pair<int, int> BoutFencers() {
     if (Competition().CompetitionMode == CompetitionMode::Pool) {
-        const int row = competition::Progress().CurrentPoolBout - 1;
+        const int row = competition::Counts().CurrentPoolBout - 1;
         if (row >= 0 && row < 121) {
             const auto& order = CompetitionData().Pool.PoolBoutOrder[row];
             if (order[0] >= 1 && order[1] >= 1) return {order[0], order[1]};
@@ -156,7 +156,7 @@ void CyranoLink::FillCyranoRecord() {
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
-        const int bout = competition::Progress().CurrentPoolBout;
+        const int bout = competition::Counts().CurrentPoolBout;
         if (bout < 1 || bout > static_cast<int>(matches.size())) return;
         r = matches[bout - 1];
         if (Sheets().BoutsToGo() <= 0) return;
@@ -294,7 +294,7 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
             AppendEnded(text, QStringLiteral(": on double strip"));
             d_.DSCyranoPending = false;
             d_.DSCyranoMessage.clear();
-            const int bout = competition::Progress().CurrentPoolBout;
+            const int bout = competition::Counts().CurrentPoolBout;
             const auto& matches = CompetitionData().CyranoMatches;
             if (bout >= 1 && bout <= static_cast<int>(matches.size()))
                 SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));

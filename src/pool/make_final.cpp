@@ -1,4 +1,3 @@
-#include <QFile>
 #include <algorithm>
 
 #include "board/board_procedures.h"
@@ -10,7 +9,6 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
-#include "core/state_file.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
@@ -19,8 +17,9 @@
 #include "engine/undo_scoresheet.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
-#include "pool/scoreboard_calls.h"
 #include "settings/competition_format.h"
+#include "sheets/results_file.h"
+#include "sheets/scoreboard_calls.h"
 
 // The end of a pool (its results file, the archive of its status, the DE seeded from its
 // places), Back to the bout before the last, and clearing the pool away.
@@ -28,13 +27,6 @@ namespace kaq::pool {
 
 bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* error) const {
     const bool fencingTime = Counts().FencerListSource == QLatin1String("FT");
-    const QString folder = DataFolderPath();
-    *file = UnusedFileName(folder, PoolResultsFileName(engine::Defaults().StripName, now, fencingTime));
-    if (file->isEmpty()) {
-        *file = PoolResultsFileName(engine::Defaults().StripName, now, fencingTime);
-        *error = QStringLiteral("every name for it is taken");
-        return false;
-    }
     PoolResults pool;
     pool.BoutResults = &CompetitionData().Pool.BoutResults;
     pool.Fencers = &Competition().Fencers;
@@ -45,7 +37,8 @@ bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* e
         pool.EventId = Link().EventId();
         pool.PoolId = Link().MatchId();
     }
-    return ReplaceFile(folder + *file, fencingTime ? PoolResultsXml(pool) : PoolResultsCsv(pool), error);
+    return sheets::WriteResultsFile(PoolResultsFileName(engine::Defaults().StripName, now, fencingTime),
+                                    fencingTime ? PoolResultsXml(pool) : PoolResultsCsv(pool), file, error);
 }
 
 bool PoolSheet::MakeFinal(const QDateTime& now) {
@@ -64,31 +57,23 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
                 QString(), QStringLiteral(" "), QStringLiteral("Make Final"));
             return false;
         }
-        const QString status = StateFilePath(QStringLiteral("status"));
-        if (QFile::exists(status)) {
-            const QString folder = DataFolderPath();
-            const QString archive =
-                UnusedFileName(folder, QStringLiteral("PoolData_") + FileStamp(now) + QStringLiteral(".kaqs"));
-            if (!archive.isEmpty()) QFile::rename(status, folder + archive);
-        }
+        sheets::ArchiveStatus(QStringLiteral("PoolData"), now);
     }
 
     auto& competition = Competition();
     board::ShowFencers(0, 0);
-    ShowResetCaption(QStringLiteral("Reset"));
+    sheets::ShowResetCaption(QStringLiteral("Reset"));
     competition.CompetitionMode = CompetitionMode::SingleBout;
     const int fencerCount = competition.FencerCount;
     competition.FencerCount = 0;
     Hide();
     FlushKeys();
-    FreePeriodOptions();
+    sheets::FreePeriodOptions();
     model_.DoneEnabled = true;
     model_.FinalizeEnabled = false;
     DeleteFileAnyCase(DataFolderPath(), kUndoFile);
     DeleteFileAnyCase(DataFolderPath(), kBoutStatusFile);
     ClearBoutResults();
-    CompetitionData().DE.DE8Bouts = {};
-    CompetitionData().DE.DE16Bouts = {};
 
     const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
     if (seeding) SeedDirectElimination(fencerCount);
@@ -170,8 +155,8 @@ void PoolSheet::ClearPool() {
     model_.PrevBout.clear();
     model_.PrevScore.clear();
     board::ShowFencers(0, 0);
-    ShowResetCaption(QStringLiteral("Reset"));
-    FreePeriodOptions();
+    sheets::ShowResetCaption(QStringLiteral("Reset"));
+    sheets::FreePeriodOptions();
     ClearBoutResults();
     Counts().PoolSize = 0;
     Counts().PoolBoutTotal = 0;

@@ -40,7 +40,7 @@ private:
     // layout changes), then the pool's set-up.
     void SetUpPoolSheet();
 
-    MessagePrompter prompter_;
+    sheets::MessagePrompter prompter_;
     PoolSheet sheet_;
     QPointer<PoolSheetWindow> window_;
 };

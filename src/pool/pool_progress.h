@@ -23,9 +23,7 @@ namespace kaq::pool {
 // PoolBoutTotal - 1 of the order; CurrentPoolBout: the current bout's 1-based row (0 none,
 // PoolBoutTotal + 1 past the end); BoutListIndex: the selected position of the bouts to go;
 // FencerListSource: "KAQ" our own list, "FT" the tournament software's.
-inline competition::CompetitionProgress& Counts() {
-    return competition::Progress();
-}
+using competition::Counts;
 
 // The bout order of the pool, and how many of its rows and of the sheet's rows are in use,
 // kept within the tables whatever a restored status says.

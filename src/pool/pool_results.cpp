@@ -1,20 +1,15 @@
 #include "pool/pool_results.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
-#include "platform/cp1252.h"
+#include "sheets/results_file.h"
 
 namespace kaq::pool {
 namespace {
 
-const QString kNamespace = QStringLiteral("urn:kaq:PDAToFencingTime");
+using sheets::CsvField;
 
-QString CsvField(const QString& text) {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
+const QString kNamespace = QStringLiteral("urn:kaq:PDAToFencingTime");
 
 QString XmlText(const QString& text) {
     QString out;
@@ -29,12 +24,6 @@ QString XmlText(const QString& text) {
         }
     }
     return out;
-}
-
-QByteArray Encoded(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return platform::ToCp1252(text);
 }
 
 const FencerRecord* FencerOf(const PoolResults& pool, int number) {
@@ -97,7 +86,7 @@ QByteArray PoolResultsCsv(const PoolResults& pool) {
         const FencerRecord& f = *FencerOf(pool, n);
         if (f.BlackCard == -1 && !f.DisplayName.isEmpty()) lines << CsvField(f.DisplayName);
     }
-    return Encoded(lines);
+    return sheets::ResultsBytes(lines);
 }
 
 QByteArray PoolResultsXml(const PoolResults& pool) {
@@ -147,38 +136,12 @@ QByteArray PoolResultsXml(const PoolResults& pool) {
           << indent(4, count(QStringLiteral("BlackCards"), blackCards.size())) << blackCards
           << indent(4, QStringLiteral("</BlackCards>")) << indent(2, QStringLiteral("</Pool>"))
           << QStringLiteral("</PDAToFencingTime>");
-    return Encoded(lines);
-}
-
-QString FileStamp(const QDateTime& time) {
-    return time.toString(QStringLiteral("yyyy-MM-dd_HH-mm"));
-}
-
-QString FileNameSafe(const QString& text) {
-    QString safe = text;
-    for (QChar& ch : safe)
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 32 ||
-            QStringLiteral(":*?\"<>|").contains(ch))
-            ch = QLatin1Char('_');
-    return safe;
+    return sheets::ResultsBytes(lines);
 }
 
 QString PoolResultsFileName(const QString& stripName, const QDateTime& time, bool fencingTime) {
-    return QStringLiteral("Strip_") + FileNameSafe(stripName.trimmed()) + QLatin1Char('_') + FileStamp(time) +
-           QStringLiteral("_Pool_Results") + (fencingTime ? QStringLiteral(".pfte") : QStringLiteral(".csv"));
-}
-
-QString UnusedFileName(const QString& folder, const QString& name) {
-    const QString dir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    if (!QFileInfo::exists(dir + name)) return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? name : name.left(dot);
-    const QString extension = dot < 0 ? QString() : name.mid(dot);
-    for (int n = 2; n < 10000; ++n) {
-        const QString candidate = base + QStringLiteral("_%1").arg(n) + extension;
-        if (!QFileInfo::exists(dir + candidate)) return candidate;
-    }
-    return QString();
+    return sheets::ResultsFileName(
+        stripName, time, fencingTime ? QStringLiteral("Pool_Results.pfte") : QStringLiteral("Pool_Results.csv"));
 }
 
 }  // namespace kaq::pool

@@ -22,15 +22,7 @@ struct PoolResults {
 QByteArray PoolResultsCsv(const PoolResults& pool);
 QByteArray PoolResultsXml(const PoolResults& pool);
 
-// "YYYY-MM-DD_HH-MM" of a local time.
-QString FileStamp(const QDateTime& time);
-// `text` with every character a file name cannot hold turned into "_".
-QString FileNameSafe(const QString& text);
-// "Strip_" + strip + "_" + stamp + "_Pool_Results" + ".pfte" or ".csv". Characters a file name
-// cannot hold become "_".
+// "Strip_" + strip + "_" + "YYYY-MM-DD_HH-MM" + "_Pool_Results" + ".pfte" or ".csv".
 QString PoolResultsFileName(const QString& stripName, const QDateTime& time, bool fencingTime);
-// `name` when no file of the folder has it, else the name with "_2", "_3", ... before its
-// extension: nothing written earlier is ever replaced. Empty when every such name is taken.
-QString UnusedFileName(const QString& folder, const QString& name);
 
 }  // namespace kaq::pool

@@ -7,7 +7,7 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "pool/pool_sheet.h"
-#include "pool/scoreboard_calls.h"
+#include "sheets/scoreboard_calls.h"
 
 // Setting a pool up: its bout order, the bouts of missing fencers dropped, the lists, the names
 // and the first bout on the board.
@@ -60,14 +60,14 @@ void PoolSheet::SetUpPoolBouts() {
     }
     if (first >= 0) {
         board::ShowFencers(order[first][kRight], order[first][kLeft]);
-        ShowResetCaption(QStringLiteral("Next"));
+        sheets::ShowResetCaption(QStringLiteral("Next"));
         Competition().CompetitionMode = CompetitionMode::Pool;
     } else {
         board::ShowFencers(0, 0);
-        ShowResetCaption(QStringLiteral("Reset"));
+        sheets::ShowResetCaption(QStringLiteral("Reset"));
         Competition().CompetitionMode = CompetitionMode::SingleBout;
     }
-    LockToPool();
+    sheets::LockToPool();
     Mirror();
     if (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()) Show();
 }

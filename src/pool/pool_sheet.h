@@ -7,6 +7,8 @@
 #include "core/double_strip.h"
 #include "pool/pool_progress.h"
 #include "pool/sheet_model.h"
+#include "sheets/prompter.h"
+#include "sheets/sheet_window.h"
 
 // The pool sheet without its window: set-up from the bout order, the score grid, recount and
 // places, the two bout lists and the next-bout panel, completing a bout, withdrawals, Make Final
@@ -15,43 +17,17 @@
 // clicks, keys and edits.
 namespace kaq::pool {
 
-// What the sheet asks the operator, and the notices it gives; tests answer for the operator.
-class Prompter {
-public:
-    virtual ~Prompter() = default;
-    // A question with one or two buttons (a caption of one blank hides its button): 1 for the
-    // first button, 2 for the second. Scoring goes on while it waits.
-    virtual int Ask(const QString& text, const QString& okCaption, const QString& cancelCaption,
-                    const QString& title) = 0;
-    // A notice that does not wait.
-    virtual void Tell(const QString& text, const QString& caption) = 0;
-};
-
-// The program's message box and toast.
-class MessagePrompter final : public Prompter {
-public:
-    int Ask(const QString& text, const QString& okCaption, const QString& cancelCaption, const QString& title) override;
-    void Tell(const QString& text, const QString& caption) override;
-};
-
-// The window of the sheet: shows the model as it now stands.
-class SheetWindow {
-public:
-    virtual ~SheetWindow() = default;
-    virtual void Mirror() = 0;
-};
-
 class PoolSheet {
 public:
     // `rows`: the rows of the sheet's layout (8 or 16).
-    PoolSheet(Prompter& prompter, int rows);
+    PoolSheet(sheets::Prompter& prompter, int rows);
 
     PoolSheetModel& Model() { return model_; }
     const PoolSheetModel& Model() const { return model_; }
     int Rows() const { return rows_; }
     // Another layout is in use: its rows from the next set-up on.
     void SetRows(int rows);
-    void AttachWindow(SheetWindow* window);
+    void AttachWindow(sheets::SheetWindow* window);
     // Where the installed bout-order files are (the program's folder).
     void SetOrderFolder(const QString& folder) { orderFolder_ = folder; }
 
@@ -157,9 +133,9 @@ private:
     bool WritePoolResults(const QDateTime& now, QString* file, QString* error) const;
     void SeedDirectElimination(int fencerCount);
 
-    Prompter& prompter_;
+    sheets::Prompter& prompter_;
     int rows_;
-    SheetWindow* window_ = nullptr;
+    sheets::SheetWindow* window_ = nullptr;
     QString orderFolder_;
     PoolSheetModel model_;
     bool activating_ = false;

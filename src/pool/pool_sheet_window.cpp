@@ -16,10 +16,15 @@
 
 #include "core/kaq_state.h"
 #include "platform/window_place.h"
-#include "pool/sheet_controls.h"
+#include "sheets/sheet_controls.h"
 
 namespace kaq::pool {
 namespace {
+
+using sheets::Box;
+using sheets::Button;
+using sheets::Label;
+using sheets::SetText;
 
 const QColor kGrey = FromWindowsColour(0xC0C0C0);
 const QColor kGreen = FromWindowsColour(0x008000);

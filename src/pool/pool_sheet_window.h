@@ -19,7 +19,7 @@ namespace kaq::pool {
 // The pool sheet window ("Pool Score Sheet"): a mirror of PoolSheet's model whose controls
 // carry the sheet's names (bout3(4), FName(2), lstBoutList, cmdDone ...) and hand the
 // operator's clicks, edits, double-clicks and keys to the logic.
-class PoolSheetWindow final : public KaqDialog, public SheetWindow {
+class PoolSheetWindow final : public KaqDialog, public sheets::SheetWindow {
     Q_OBJECT
 public:
     PoolSheetWindow(PoolSheet& sheet, const SheetLayout& layout, QWidget* parent = nullptr);

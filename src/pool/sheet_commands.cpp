@@ -39,16 +39,7 @@ bool BoutBegun() {
 
 }  // namespace
 
-int MessagePrompter::Ask(const QString& text, const QString& okCaption, const QString& cancelCaption,
-                         const QString& title) {
-    return ShowMessage(text, okCaption, cancelCaption, title);
-}
-
-void MessagePrompter::Tell(const QString& text, const QString& caption) {
-    ShowToast(text, true, 0, caption);
-}
-
-PoolSheet::PoolSheet(Prompter& prompter, int rows)
+PoolSheet::PoolSheet(sheets::Prompter& prompter, int rows)
     : prompter_(prompter),
       rows_(std::clamp(rows, 2, kMaxPoolSize)),
       orderFolder_(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()) {}
@@ -57,7 +48,7 @@ void PoolSheet::SetRows(int rows) {
     rows_ = std::clamp(rows, 2, kMaxPoolSize);
 }
 
-void PoolSheet::AttachWindow(SheetWindow* window) {
+void PoolSheet::AttachWindow(sheets::SheetWindow* window) {
     window_ = window;
     Mirror();
 }

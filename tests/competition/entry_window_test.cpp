@@ -125,7 +125,7 @@ TEST_F(EntryWindowTest, EnterTogglesTheFocusedNameOptionAndAddsOnAdd) {
     full->setFocus(Qt::TabFocusReason);
     Key(full, Qt::Key_Return);
     EXPECT_TRUE(full->isChecked());
-    EXPECT_TRUE(Progress().Names.FullNames);
+    EXPECT_TRUE(Counts().Names.FullNames);
     EXPECT_FALSE(Entry().RowFilled(0)) << "nothing added";
     Key(full, Qt::Key_A, "a");
     EXPECT_TRUE(full->isChecked()) << "only Enter toggles";

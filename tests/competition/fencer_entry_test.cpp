@@ -41,7 +41,7 @@ TEST_P(AddFencer, TheEntryHoldsWhatWasTypedOrPicked) {
     const AddCase& c = GetParam();
     SomeLookups();
     Entry().ClearList();
-    Progress().Names = c.options;
+    Counts().Names = c.options;
     // What the slot held before must not leak into the new entry.
     FencerRecord& f = Competition().Fencers[2];
     f.FlagName = "old.gif";
@@ -230,7 +230,7 @@ TEST_F(CompetitionTest, ClearListEndsEveryCompetitionAndRemovesTheStateFiles) {
     Competition().CompetitionMode = CompetitionMode::Pool;
     Competition().FencerCount = 4;
     Competition().TeamBout = 3;
-    Progress() = {4, 6, 3, 2, 1, 16, 12, 5, 4};
+    Counts() = {4, 6, 3, 2, 1, 16, 12, 5, 4};
     CompetitionData().Pool.PoolBoutOrder[0] = {1, 2, -1, 0};
     CompetitionData().Pool.BoutResults[1] = {1, 2, 1, 5, 3, -1, 0};
     CompetitionData().DE.DE16Bouts[2].Fields[0] = 2;
@@ -256,7 +256,7 @@ TEST_F(CompetitionTest, ClearListEndsEveryCompetitionAndRemovesTheStateFiles) {
         EXPECT_EQ(Competition().Fencers[row].Withdrawn, -1);
     }
     EXPECT_EQ(Competition().Fencers[1].FTFencerID, "ft-2");
-    const CompetitionProgress& p = Progress();
+    const CompetitionCounts& p = Counts();
     for (int count : {p.PoolSize, p.PoolBoutTotal, p.PoolBoutsToGo, p.CurrentPoolBout, p.BoutListIndex, p.DETableSize,
                       p.DEFencerCount, p.DE8BoutNumber, p.DE16BoutNumber})
         EXPECT_EQ(count, 0);
@@ -356,9 +356,9 @@ TEST_P(StartCompetition, DoneCountsTheRowsAndStartsOrRefuses) {
         EXPECT_EQ(Competition().CompetitionMode, ModeOf(c.kind));
     }
     EXPECT_EQ(Competition().FencerCount, c.fencerCount);
-    EXPECT_EQ(Progress().PoolSize, c.poolSize);
-    EXPECT_EQ(Progress().PoolBoutTotal, c.poolBouts);
-    EXPECT_EQ(Progress().PoolBoutsToGo, c.poolBouts);
+    EXPECT_EQ(Counts().PoolSize, c.poolSize);
+    EXPECT_EQ(Counts().PoolBoutTotal, c.poolBouts);
+    EXPECT_EQ(Counts().PoolBoutsToGo, c.poolBouts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,13 +415,13 @@ TEST_F(CompetitionTest, ARefusedDEStartWorksTheTableOutAgainOnTheNextTry) {
     ASSERT_TRUE(Type(1, "Able, Ann"));
     Select(FormatKind::DirectElimination);
     Entry().Done();
-    EXPECT_EQ(Progress().DETableSize, 8);
-    EXPECT_EQ(Progress().DEFencerCount, 1);
+    EXPECT_EQ(Counts().DETableSize, 8);
+    EXPECT_EQ(Counts().DEFencerCount, 1);
     for (int n = 2; n <= 10; ++n) ASSERT_TRUE(Type(n, QString("F%1, X").arg(n)));
     calls.clear();
     Entry().Done();
     EXPECT_EQ(CountOf(calls, "SetUpDETable 16"), 1);
-    EXPECT_EQ(Progress().DEFencerCount, 10);
+    EXPECT_EQ(Counts().DEFencerCount, 10);
 }
 
 TEST_F(CompetitionTest, DoneOnARunningCompetitionLeavesItsCountsAndSetsNothingUp) {
@@ -431,15 +431,15 @@ TEST_F(CompetitionTest, DoneOnARunningCompetitionLeavesItsCountsAndSetsNothingUp
     Select(FormatKind::Pool);
     Entry().Done();
     // The pool is under way: three bouts fenced, one on the board.
-    Progress().PoolBoutsToGo = 7;
-    Progress().CurrentPoolBout = 4;
+    Counts().PoolBoutsToGo = 7;
+    Counts().CurrentPoolBout = 4;
     engine::Bout().ScoreLeft = 2;
     Entry().Open();
     Entry().EnableEditing();
     calls.clear();
     Entry().Done();
-    EXPECT_EQ(Progress().PoolBoutsToGo, 7);
-    EXPECT_EQ(Progress().PoolBoutTotal, 10);
+    EXPECT_EQ(Counts().PoolBoutsToGo, 7);
+    EXPECT_EQ(Counts().PoolBoutTotal, 10);
     EXPECT_EQ(Competition().FencerCount, 5);
     EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 0);
     EXPECT_FALSE(Entry().Shown());

@@ -75,12 +75,12 @@ TEST_F(ListFiles, FiveFencersSavedClearedAndLoadedComeBackUnchangedAndStartAPool
     EXPECT_EQ(Competition().Fencers[1].LastName, "O\"Brien");
     EXPECT_EQ(Competition().Fencers[1].ClubName, "Club \"A, B\"");
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
-    EXPECT_EQ(Progress().FencerListSource, "KAQ");
+    EXPECT_EQ(Counts().FencerListSource, "KAQ");
 
     Entry().Done();
     EXPECT_EQ(CountOf(calls, "SetUpPool 5"), 1);
     EXPECT_EQ(Competition().FencerCount, 5);
-    EXPECT_EQ(Progress().PoolBoutsToGo, 10);
+    EXPECT_EQ(Counts().PoolBoutsToGo, 10);
 }
 
 TEST_F(ListFiles, AnExistingFileIsOverwrittenOnlyWhenTheOperatorSaysSo) {
@@ -167,7 +167,7 @@ TEST_F(ListFiles, AListInCapitalsIsListedAndRead) {
     fencers[0].FlagName = "saved.gif";
     WriteFile(DataFile("LIST.TVL"), EncodeCompetitorList(fencers, BoutType::DeBestOf3, false));
     ChooseFile(DataFile("LIST.TVL"));
-    Progress().Names.FullNames = true;
+    Counts().Names.FullNames = true;
     Entry().LoadList();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Competition().Fencers[0].DisplayName, "Ann Able");

@@ -63,7 +63,7 @@ TEST(FencerRecords, AClearedSlotIsEmptyAndWithdrawnANeverUsedOneIsNot) {
 // --- the competition's own fields of the saved status ---
 
 TEST_F(CompetitionTest, TheNameOptionsAndCountsGoThroughTheStatusFile) {
-    Progress() = {7, 21, 12, 5, 2, 16, 11, 3, 4, "FT", {true, false}};
+    Counts() = {7, 21, 12, 5, 2, 16, 11, 3, 4, "FT", {true, false}};
     ASSERT_TRUE(engine::SaveStatus("status"));
     const auto read = ReadStatusFile("status");
     ASSERT_TRUE(read);
@@ -73,9 +73,9 @@ TEST_F(CompetitionTest, TheNameOptionsAndCountsGoThroughTheStatusFile) {
     EXPECT_EQ(read->Record.PoolBoutsToGo, 12);
     EXPECT_EQ(read->Record.DETableSize, 16);
 
-    Progress() = {};
+    Counts() = {};
     Sheets().RestoreStatus(read->Record);
-    const CompetitionProgress& p = Progress();
+    const CompetitionCounts& p = Counts();
     EXPECT_EQ(p.PoolSize, 7);
     EXPECT_EQ(p.PoolBoutTotal, 21);
     EXPECT_EQ(p.PoolBoutsToGo, 12);
@@ -99,11 +99,11 @@ TEST_F(CompetitionTest, RestoredCountsStayWithinTheTables) {
     s.DETableSize = 12;
     s.DE8BoutNumber = 99;
     Sheets().RestoreStatus(s);
-    EXPECT_EQ(Progress().PoolSize, 16);
-    EXPECT_EQ(Progress().PoolBoutsToGo, 0);
-    EXPECT_EQ(Progress().CurrentPoolBout, 120);
-    EXPECT_EQ(Progress().DETableSize, 0);
-    EXPECT_EQ(Progress().DE8BoutNumber, 8);
+    EXPECT_EQ(Counts().PoolSize, 16);
+    EXPECT_EQ(Counts().PoolBoutsToGo, 0);
+    EXPECT_EQ(Counts().CurrentPoolBout, 120);
+    EXPECT_EQ(Counts().DETableSize, 0);
+    EXPECT_EQ(Counts().DE8BoutNumber, 8);
 }
 
 TEST_F(CompetitionTest, ClearAllEndsTheCompetitionButKeepsTheNameOptions) {
@@ -111,17 +111,17 @@ TEST_F(CompetitionTest, ClearAllEndsTheCompetitionButKeepsTheNameOptions) {
     ASSERT_TRUE(Type(1, "Able, Ann"));
     Competition().FencerCount = 1;
     Competition().CompetitionMode = CompetitionMode::Pool;
-    Progress().PoolSize = 1;
-    Progress().FencerListSource = "FT";
-    Progress().Names = {true, true};
+    Counts().PoolSize = 1;
+    Counts().FencerListSource = "FT";
+    Counts().Names = {true, true};
     Entry().SetInputEnabled(false);
     Sheets().ClearAll();
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_FALSE(Entry().RowFilled(0));
     EXPECT_EQ(Competition().Fencers[0].Withdrawn, -1);
-    EXPECT_EQ(Progress().PoolSize, 0);
-    EXPECT_EQ(Progress().FencerListSource, "KAQ");
-    EXPECT_TRUE(Progress().Names.FullNames);
+    EXPECT_EQ(Counts().PoolSize, 0);
+    EXPECT_EQ(Counts().FencerListSource, "KAQ");
+    EXPECT_TRUE(Counts().Names.FullNames);
     EXPECT_TRUE(Entry().Numbers().isEmpty());
     EXPECT_TRUE(Entry().InputEnabled());
 }

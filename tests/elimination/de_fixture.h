@@ -19,11 +19,13 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/pool_progress.h"
-#include "scripted_prompter.h"
 #include "settings/competition_format.h"
+#include "sheets/scripted_prompter.h"
 
 namespace kaq::elimination::test {
+
+using competition::Counts;
+using sheets::test::ScriptedPrompter;
 
 inline const QStringList kNames{"ADAMS Anna", "BROWN Beth", "CLARK Cleo", "DAVIS Dana", "EVANS Edie", "FOX Fay",
                                 "GRANT Gia",  "HILL Hope",  "IVES Ida",   "JONES Joy",  "KING Kay",   "LEWIS Liv",
@@ -45,7 +47,7 @@ public:
     DeTableau* de = nullptr;  // the tableau under test: the fixture's own unless a test says
 
     void SetUp() override {
-        pool::ResetAll();
+        competition::ResetAll();
         engine::ResetUndoScoresheet();
         Settings().SetFormat(FormatOptions{});
         prompter.answers.clear();
@@ -55,9 +57,8 @@ public:
         owned = std::make_unique<DeTableau>(prompter);
         de = owned.get();
     }
-    void TearDown() override { pool::ResetAll(); }
+    void TearDown() override { competition::ResetAll(); }
 
-    static competition::CompetitionProgress& Counts() { return competition::Progress(); }
     static DEData& Data() { return CompetitionData().DE; }
 
     // The format of the DE chosen on the configuration screen.

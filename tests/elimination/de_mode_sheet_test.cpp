@@ -64,6 +64,28 @@ TEST_F(DeModeSheetTest, TheDEIsSetUpShownAndFencedThroughTheSheetsInterface) {
     EXPECT_TRUE(Sheet(8).Visible);
 }
 
+// A DE seeded from a pool, or entered anew, never reads the bouts of a tableau left unfinished
+// before it: whoever starts it, the DE's own set-up empties both tables.
+TEST_F(DeModeSheetTest, ANewDEStartsOnEmptyTablesWhateverAnEarlierOneLeft) {
+    Enter(6);
+    Sheets().SetUpDETable(8);
+    const DEData fresh = Data();
+
+    Enter(12);
+    Sheets().SetUpDETable(16);
+    FenceAll(true);
+    de->FinishRound();
+    Fence(15, 10);
+    ASSERT_NE(Data().DE16Bouts, fresh.DE16Bouts);
+
+    Enter(6);
+    Sheets().SetUpDETable(8);
+    EXPECT_EQ(Data().DE16Bouts, fresh.DE16Bouts);
+    EXPECT_EQ(Data().DE8Bouts, fresh.DE8Bouts);
+    EXPECT_EQ(Counts().DE8BoutNumber, 2);
+    EXPECT_EQ(Shown(), std::make_pair(5, 4));
+}
+
 TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
     Sheets().SetUpDETable(16);

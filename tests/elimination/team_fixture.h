@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board_procedures.h"
+#include "competition/competition_state.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
@@ -16,11 +17,12 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/undo_scoresheet.h"
-#include "pool/pool_progress.h"
-#include "scripted_prompter.h"
 #include "settings/competition_format.h"
+#include "sheets/scripted_prompter.h"
 
 namespace kaq::elimination::test {
+
+using sheets::test::ScriptedPrompter;
 
 // Team A: fencers 1..3 and reserve 7; team B: fencers 4..6 and reserve 8.
 inline const QStringList kTeamNames{"A1 Ada", "A2 Bea", "A3 Cy", "B4 Dov", "B5 Eli", "B6 Fay", "A7 Gus", "B8 Hal"};
@@ -33,13 +35,13 @@ public:
     TeamMatch match{prompter};
 
     void SetUp() override {
-        pool::ResetAll();
+        competition::ResetAll();
         QDir(DataFolderPath()).removeRecursively();
         QDir().mkpath(DataFolderPath());
         prompter = ScriptedPrompter{};
         match.Clear();
     }
-    void TearDown() override { pool::ResetAll(); }
+    void TearDown() override { competition::ResetAll(); }
 
     // The eight competitors entered, the format chosen, the match set up: bout 1 is up.
     void Start(Format format = Format::Relay, const QStringList& names = kTeamNames) {

@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<TeamModeSheet> sheet;
 
     void SetUp() override {
-        pool::ResetAll();
+        competition::ResetAll();
         QDir(DataFolderPath()).removeRecursively();
         QDir().mkpath(DataFolderPath());
         sheet = std::make_unique<TeamModeSheet>();
@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         competition::RegisterTeamSheet(nullptr);
         sheet.reset();
-        pool::ResetAll();
+        competition::ResetAll();
     }
     const TeamSheetModel& M() { return sheet->Match().Model(); }
     static void Settle() {
@@ -119,7 +119,7 @@ TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {
         // A fresh program: nothing of the match is left but the file.
         competition::RegisterTeamSheet(nullptr);
         sheet.reset();
-        pool::ResetAll();
+        competition::ResetAll();
         sheet = std::make_unique<TeamModeSheet>();
         competition::RegisterTeamSheet(sheet.get());
         engine::LoadStatus("status");

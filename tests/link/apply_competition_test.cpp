@@ -58,7 +58,7 @@ TEST_F(ApplyCompetitionTest, APoolReplacesTheCompetitionInOneStep) {
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(Competition().Fencers[0].DisplayName, "New 1");
     EXPECT_EQ(pool::Progress().ImportedOrder, (QStringList{"1-2", "3-1"}));
-    EXPECT_EQ(competition::Progress().FencerListSource, "FT");
+    EXPECT_EQ(competition::Counts().FencerListSource, "FT");
     EXPECT_EQ(CompetitionData().CyranoMatches.size(), 3u);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Sabre);
     // The old competition's undo and snapshot are gone; the new one is saved.
@@ -96,7 +96,7 @@ TEST_F(ApplyCompetitionTest, ADEBoutGoesToTheFinalOfTheTableOfEight) {
     EXPECT_EQ(Settings().Format().De, DeFormat::Youth10);
     EXPECT_EQ(engine::Bout().Priority, Side::Left);
     EXPECT_EQ(engine::Clock().PClockMarkMs, 3000);
-    EXPECT_EQ(competition::Progress().DETableSize, 8);
+    EXPECT_EQ(competition::Counts().DETableSize, 8);
 }
 
 TEST_F(ApplyCompetitionTest, EachEffectTouchesOnlyWhatItSays) {

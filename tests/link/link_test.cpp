@@ -372,7 +372,7 @@ public:
         Field(matches[1].RightFencer, F::Name) = "CLARK Cleo";
         Field(matches[1].LeftFencer, F::Id) = "ID1";
         Field(matches[1].LeftFencer, F::Name) = "ADAMS Anna";
-        competition::Progress().CurrentPoolBout = 2;
+        competition::Counts().CurrentPoolBout = 2;
         CompetitionData().Pool.PoolBoutOrder[1] = {3, 1, 0, 0};
         poolProvider = std::make_unique<PoolInProgress>();
         sheets = std::make_unique<ScopedProvider<CompetitionSheets>>(poolProvider.get());

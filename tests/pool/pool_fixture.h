@@ -19,30 +19,11 @@
 #include "pool/bout_order.h"
 #include "pool/pool_progress.h"
 #include "pool/pool_sheet.h"
+#include "sheets/scripted_prompter.h"
 
 namespace kaq::pool::test {
 
-// The operator as the test plays him: each question takes the next answer (1 when none is
-// left) and is kept as "title: text"; each notice is kept as "caption: text".
-class ScriptedPrompter final : public Prompter {
-public:
-    std::deque<int> answers;
-    std::vector<QString> asked;
-    std::vector<QString> told;
-    std::function<void()> meanwhile;  // what the operator does while the next question is up
-
-    int Ask(const QString& text, const QString&, const QString&, const QString& title) override {
-        asked.push_back(title + QStringLiteral(": ") + text);
-        if (auto act = std::exchange(meanwhile, nullptr)) act();
-        if (answers.empty()) return 1;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Tell(const QString& text, const QString& caption) override {
-        told.push_back(caption + QStringLiteral(": ") + text);
-    }
-};
+using sheets::test::ScriptedPrompter;
 
 inline const QStringList kNames{"ADAMS Anna", "BROWN Beth", "CLARK Cleo", "DAVIS Dana", "EVANS Edie", "FOX Fay",
                                 "GRANT Gia",  "HILL Hope",  "IVES Ida",   "JONES Joy",  "KING Kay",   "LEWIS Liv",

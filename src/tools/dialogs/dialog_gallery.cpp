@@ -303,7 +303,7 @@ DialogShot BreakShot(const char* name, engine::BreakKind kind) {
 }
 
 // The operator of the pool sheet in the gallery: every question answered "Yes".
-class YesPrompter final : public pool::Prompter {
+class YesPrompter final : public sheets::Prompter {
 public:
     int Ask(const QString&, const QString&, const QString&, const QString&) override { return 1; }
     void Tell(const QString&, const QString&) override {}
@@ -331,8 +331,8 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
     }
     competition.FencerCount = 8;
     engine::Defaults().StripNumberText = QStringLiteral("# 3");
-    pool::Counts().PoolSize = 8;
-    pool::Counts().PoolBoutTotal = 28;
+    competition::Counts().PoolSize = 8;
+    competition::Counts().PoolBoutTotal = 28;
     YesPrompter prompter;
     pool::PoolSheet sheet(prompter, layout.Rows);
     sheet.SetOrderFolder(orders.path());
@@ -375,8 +375,8 @@ void ShowDESheet(const Look& look, int tableSize) {
     competition.FencerCount = fencers;
     competition.CompetitionMode = CompetitionMode::DirectElimination;
     competition.BoutType = BoutType::DeThreePeriods;
-    pool::Counts().DEFencerCount = fencers;
-    pool::Counts().DETableSize = tableSize;
+    competition::Counts().DEFencerCount = fencers;
+    competition::Counts().DETableSize = tableSize;
     YesPrompter prompter;
     elimination::DeTableau tableau(prompter);
     elimination::DeSheetWindow window(tableau, tableSize);

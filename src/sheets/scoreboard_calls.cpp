@@ -1,11 +1,11 @@
-#include "pool/scoreboard_calls.h"
+#include "sheets/scoreboard_calls.h"
 
 #include "engine/bout_actions.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "settings/competition_format.h"
 
-namespace kaq::pool {
+namespace kaq::sheets {
 
 void ShowResetCaption(const QString& caption) {
     engine::BoutView().ResetCaption = caption;
@@ -27,4 +27,4 @@ void FreePeriodOptions() {
     engine::View().ShowPeriodOptions();
 }
 
-}  // namespace kaq::pool
+}  // namespace kaq::sheets

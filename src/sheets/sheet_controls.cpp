@@ -1,4 +1,4 @@
-#include "pool/sheet_controls.h"
+#include "sheets/sheet_controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 
 #include "core/dialog.h"
 
-namespace kaq::pool {
+namespace kaq::sheets {
 
 QLabel* Label(const QString& name, const QString& text, QWidget* parent, const QRect& where, Qt::Alignment align) {
     QLabel* label = NamedLabel(name, text, parent);
@@ -39,4 +39,4 @@ void SetText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
-}  // namespace kaq::pool
+}  // namespace kaq::sheets

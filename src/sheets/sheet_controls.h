@@ -11,7 +11,7 @@ class QWidget;
 // The controls every competition sheet is built from, each carrying its control name, and the
 // writes that leave a control alone when its text is already right (no flicker, no change
 // signal for nothing).
-namespace kaq::pool {
+namespace kaq::sheets {
 
 QLabel* Label(const QString& name, const QString& text, QWidget* parent, const QRect& where,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
@@ -22,4 +22,4 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
 void SetText(QLineEdit* box, const QString& text);
 void SetText(QLabel* label, const QString& text);
 
-}  // namespace kaq::pool
+}  // namespace kaq::sheets
