@@ -4,24 +4,14 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
-#include "engine/bout_reset.h"
 
 namespace kaq::competition {
 namespace {
 
-// Until the team's sheet registers, a team match still steps to its next relay bout on a reset
-// and counts its relay bouts for the network remotes.
-class RelayOnly final : public TeamSheet {
-public:
-    void AnswerBoutReset() override { engine::NextRelayBout(); }
-    int BoutsToGo() override { return kRelayBouts - Competition().TeamBout; }
-
-private:
-    static constexpr int kRelayBouts = 10;
-};
-
 struct Registry {
     std::array<ModeSheet*, 4> Sheets{};
+    // The class each was registered as.
+    std::array<const void*, 4> Tags{};
     TeamSheet* Team = nullptr;
 };
 
@@ -44,20 +34,31 @@ void ModeSheet::SkipBout() {
     FlushKeys();
 }
 
-void RegisterModeSheet(CompetitionMode mode, ModeSheet* sheet) {
-    if (Slot(mode) < TheRegistry().Sheets.size()) TheRegistry().Sheets[Slot(mode)] = sheet;
+namespace registry {
+
+void Register(CompetitionMode mode, ModeSheet* sheet, const void* tag) {
+    Registry& r = TheRegistry();
+    if (Slot(mode) >= r.Sheets.size()) return;
+    r.Sheets[Slot(mode)] = sheet;
+    r.Tags[Slot(mode)] = sheet ? tag : nullptr;
 }
 
-void RegisterTeamSheet(TeamSheet* sheet) {
+void RegisterTeam(TeamSheet* sheet, const void* tag) {
+    Register(CompetitionMode::Team, sheet, tag);
     TheRegistry().Team = sheet;
-    RegisterModeSheet(CompetitionMode::Team, sheet);
 }
+
+ModeSheet* Find(const void* tag) {
+    const Registry& r = TheRegistry();
+    for (std::size_t i = 0; i < r.Sheets.size(); ++i)
+        if (r.Sheets[i] && r.Tags[i] == tag) return r.Sheets[i];
+    return nullptr;
+}
+
+}  // namespace registry
 
 ModeSheet* SheetFor(CompetitionMode mode) {
-    if (Slot(mode) >= TheRegistry().Sheets.size()) return nullptr;
-    if (ModeSheet* sheet = TheRegistry().Sheets[Slot(mode)]) return sheet;
-    static RelayOnly relay;
-    return mode == CompetitionMode::Team ? &relay : nullptr;
+    return Slot(mode) < TheRegistry().Sheets.size() ? TheRegistry().Sheets[Slot(mode)] : nullptr;
 }
 
 TeamSheet* RegisteredTeamSheet() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <type_traits>
+
 #include "core/competition_sheets.h"
 #include "core/vocabulary.h"
 
@@ -12,6 +15,10 @@ struct StatusRecord;
 }
 
 namespace kaq::competition {
+
+// Where the tournament link stood when a finished bout was reset: off, waiting for its next
+// assignment (it hears nothing), or told that the bout ended.
+enum class LinkAtReset { Off, Waiting, Told };
 
 class ModeSheet {
 public:
@@ -33,8 +40,9 @@ public:
     virtual QWidget* Form() { return nullptr; }
     // Records the finished bout, shows the next one and clears the board for it.
     virtual void CompleteBout() {}
-    // What a reset of a finished bout completes in this mode (the board is un-flipped then).
-    virtual void AnswerBoutReset() {}
+    // What a reset of a finished bout completes in this mode (the board is un-flipped then, and
+    // the tournament link has had its part as `link` tells).
+    virtual void AnswerBoutReset(LinkAtReset /*link*/) {}
     // The skip key; the default only lets go of the keys.
     virtual void SkipBout();
     virtual UpNextTexts UpNext() { return {}; }
@@ -50,24 +58,52 @@ public:
     virtual void ClearResults() {}
 };
 
-// The team match's sheet adds the relay order and the substitutions.
+// The team match's sheet adds the relay order, which clearing loads afresh.
 class TeamSheet : public ModeSheet {
 public:
     // The relay order, from CustomTeamOrder.kaq or the usual order.
     virtual void LoadTeamOrder() {}
-    virtual void SubstituteTeamA() {}
-    virtual void SubstituteTeamB() {}
-    virtual bool TeamASubstituted() { return false; }
-    virtual bool TeamBSubstituted() { return false; }
 };
 
-// `sheet` answers for `mode` from now on (nullptr: none does). It must outlive its use. The order
-// of registration and of the dispatcher's installation does not matter.
-void RegisterModeSheet(CompetitionMode mode, ModeSheet* sheet);
-// Registers the team's sheet for the team mode and for the team-only operations.
-void RegisterTeamSheet(TeamSheet* sheet);
+namespace registry {
+// One tag per sheet class: a sheet is registered with its class's tag, and handed out as that
+// class only to who asks for it by the same tag.
+template <typename Sheet>
+inline constexpr char kClassTag = 0;
+void Register(CompetitionMode mode, ModeSheet* sheet, const void* tag);
+void RegisterTeam(TeamSheet* sheet, const void* tag);
+ModeSheet* Find(const void* tag);
+}  // namespace registry
+
+// `sheet` answers for `mode` from now on. It must outlive its use. The order of registration and
+// of the dispatcher's installation does not matter.
+template <typename Sheet>
+void RegisterModeSheet(CompetitionMode mode, Sheet* sheet) {
+    static_assert(std::is_base_of_v<ModeSheet, Sheet>);
+    registry::Register(mode, sheet, &registry::kClassTag<Sheet>);
+}
+// No sheet answers for `mode` from now on.
+inline void RegisterModeSheet(CompetitionMode mode, std::nullptr_t) {
+    registry::Register(mode, nullptr, nullptr);
+}
+// Registers the team's sheet for the team mode and for loading the relay order.
+template <typename Sheet>
+void RegisterTeamSheet(Sheet* sheet) {
+    static_assert(std::is_base_of_v<TeamSheet, Sheet>);
+    registry::RegisterTeam(sheet, &registry::kClassTag<Sheet>);
+}
+inline void RegisterTeamSheet(std::nullptr_t) {
+    registry::RegisterTeam(nullptr, nullptr);
+}
+
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
 TeamSheet* RegisteredTeamSheet();
+// The sheet registered as a `Sheet` (a later folder's own class, with all its operations), null
+// while none is.
+template <typename Sheet>
+Sheet* Registered() {
+    return static_cast<Sheet*>(registry::Find(&registry::kClassTag<Sheet>));
+}
 
 }  // namespace kaq::competition

@@ -9,7 +9,9 @@
 #include "competition/mode_sheet.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "core/status_record.h"
+#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
@@ -209,7 +211,17 @@ void SheetDispatcher::SetUpTeamMatch() {
 }
 
 void SheetDispatcher::AnswerBoutReset() {
-    if (ModeSheet* sheet = InUse()) sheet->AnswerBoutReset();
+    ModeSheet* sheet = InUse();
+    if (!sheet) return;
+    // A link waiting for its next assignment has no bout to hear the end of.
+    const LinkAtReset link = !Link().On()                           ? LinkAtReset::Off
+                             : Link().State() == QLatin1String("W") ? LinkAtReset::Waiting
+                                                                    : LinkAtReset::Told;
+    if (link == LinkAtReset::Told) {
+        Settings().StopAutoEndTimer();
+        Link().SendInfo('E');
+    }
+    sheet->AnswerBoutReset(link);
 }
 
 void SheetDispatcher::SkipBout() {
@@ -217,24 +229,6 @@ void SheetDispatcher::SkipBout() {
         sheet->SkipBout();
     else
         FlushKeys();
-}
-
-void SheetDispatcher::SubstituteTeamA() {
-    if (TeamSheet* team = RegisteredTeamSheet()) team->SubstituteTeamA();
-}
-
-void SheetDispatcher::SubstituteTeamB() {
-    if (TeamSheet* team = RegisteredTeamSheet()) team->SubstituteTeamB();
-}
-
-bool SheetDispatcher::TeamASubstituted() {
-    TeamSheet* team = RegisteredTeamSheet();
-    return team && team->TeamASubstituted();
-}
-
-bool SheetDispatcher::TeamBSubstituted() {
-    TeamSheet* team = RegisteredTeamSheet();
-    return team && team->TeamBSubstituted();
 }
 
 int SheetDispatcher::DETableSize() {

@@ -40,10 +40,6 @@ public:
 
     void AnswerBoutReset() override;
     void SkipBout() override;
-    void SubstituteTeamA() override;
-    void SubstituteTeamB() override;
-    bool TeamASubstituted() override;
-    bool TeamBSubstituted() override;
     int DETableSize() override;
     UpNextTexts UpNext() override;
     int BoutsToGo() override;

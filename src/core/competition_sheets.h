@@ -87,14 +87,11 @@ public:
     virtual void ClearResults();
 
     // --- the bout flow ---
-    // A reset of the finished bout (the board un-flipped): the sheet in use records what its
-    // mode completes then, shows the next bout and clears the board for it.
+    // A reset of the finished bout (the board un-flipped): the tournament link hears that the
+    // bout ended, and the sheet in use records what its mode completes then, shows the next bout
+    // and clears the board for it.
     virtual void AnswerBoutReset() {}
     virtual void SkipBout() {}
-    virtual void SubstituteTeamA() {}
-    virtual void SubstituteTeamB() {}
-    virtual bool TeamASubstituted() { return false; }
-    virtual bool TeamBSubstituted() { return false; }
     // 8, 16, or 0 when no DE table is set up.
     virtual int DETableSize() { return 0; }
     virtual UpNextTexts UpNext() { return {}; }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <vector>
-
 #include "core/provider.h"
 
 // What the rest of the program asks of the double strip (two strips sharing one pool or
-// tableau), which is built after it. The sheets raise a few coarse events carrying their facts
-// and show what the double strip answers. The defaults are a strip on its own.
+// tableau), which is built after it. The sheets raise a few bare events; the double strip reads
+// what it needs of the sheets itself, and answers what the sheet in use must do. The defaults
+// are a strip on its own.
 namespace kaq {
 
 // A bout of a sheet: its 1-based row of the sheet's order and its fencers, the right one first
@@ -19,21 +16,10 @@ struct SheetBout {
     int Left = 0;
 };
 
-// A bout this strip recorded, and the next one the sheet chose for it.
-struct BoutDone {
-    // The sheet's bouts still to fence, in its order.
-    std::vector<SheetBout> OpenBouts;
-    // The bout chosen for this strip; none (0) when every bout left shares a fencer with the
-    // partner strip's.
-    SheetBout Next;
-};
-
-// What the double strip answers: notices for the operator (each shown with `Caption`), whether
-// this strip has no bout until the partner's result comes back, and whether the hand-out has
-// just ended (the sheet then goes on from its second bout).
+// What the double strip answers a pool's completed bout: whether this strip has no bout until the
+// partner's result comes back, and whether the hand-out has just ended (the sheet then goes on
+// from its second bout).
 struct HandOutAnswer {
-    QStringList Notices;
-    QString Caption;
     bool Wait = false;
     bool HandOutEnded = false;
 };
@@ -60,11 +46,11 @@ public:
     // --- the events the sheets raise ---
     // The bout out on the partner strip (none without one): its fencers are not free here.
     virtual SheetBout PartnerBout() { return {}; }
-    // This strip recorded a bout and its sheet chose the next one.
-    virtual HandOutAnswer BoutCompleted(const BoutDone& /*done*/) { return {}; }
+    // This strip recorded a bout and its sheet put up the next one (or none).
+    virtual HandOutAnswer BoutCompleted() { return {}; }
     // The sheet's competition on this strip is over; `tableauFollows`: a DE tableau was just set
     // up from it.
-    virtual HandOutAnswer CompetitionFinished(bool /*tableauFollows*/) { return {}; }
+    virtual void CompetitionFinished(bool /*tableauFollows*/) {}
     // A strip serving a master reports the result of its bout to it.
     virtual void ReportResult() {}
 };

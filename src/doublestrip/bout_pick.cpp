@@ -32,6 +32,15 @@ bool EightSlotsFilled(const TableauFacts& f, int k) {
 
 }  // namespace
 
+std::optional<Pick> MasterPoolBout(const PoolOrder& order, int total, int currentBout) {
+    const int rows = std::clamp(total, 0, static_cast<int>(order.size()));
+    if (currentBout < 1 || currentBout > rows) return std::nullopt;
+    const int right = order[currentBout - 1][0];
+    const int left = order[currentBout - 1][1];
+    if (!RealFencer(right) || !RealFencer(left)) return std::nullopt;
+    return Pick{right, left, currentBout};
+}
+
 std::optional<Pick> PickPoolBout(const PoolOrder& order, int total, int currentBout) {
     const int rows = std::clamp(total, 0, static_cast<int>(order.size()));
     int mr = 0;

@@ -22,6 +22,9 @@ struct Pick {
 // The pool's order, column 0 the right fencer and 1 the left; -1 fenced, 0 not fenced here.
 using PoolOrder = std::array<std::array<std::int16_t, 4>, 121>;
 
+// The master's own bout: row `currentBout` (counted from 1) of rows 1..`total` when both its
+// fencers are real; none otherwise (every bout left is out or shares a fencer with the partner's).
+std::optional<Pick> MasterPoolBout(const PoolOrder& order, int total, int currentBout);
 // The first of rows 1..`total` with both fencers real and neither in the master's current bout
 // (row `currentBout`, counted from 1; none when out of range).
 std::optional<Pick> PickPoolBout(const PoolOrder& order, int total, int currentBout);
@@ -41,9 +44,9 @@ struct TableauBout {
 
 // What a tableau shows the hand-out.
 struct TableauFacts {
-    int TableSize = 8;  // 8 or 16
-    int MasterBout = 0;  // the bout on the master strip
-    bool FedFromSixteen = false;  // the tableau of 8 takes the winners of the tableau of 16
+    int TableSize = 8;                     // 8 or 16
+    int MasterBout = 0;                    // the bout on the master strip
+    bool FedFromSixteen = false;           // the tableau of 8 takes the winners of the tableau of 16
     std::array<TableauBout, 8> Eight{};    // bouts 1..7 at index 1..7
     std::array<TableauBout, 9> Sixteen{};  // bouts 1..8 at index 1..8
     // The tableau of 8's name slots: quarter-finals (8) and semi-finals (4); a slot is filled when

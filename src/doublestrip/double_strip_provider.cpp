@@ -1,7 +1,7 @@
 #include "doublestrip/double_strip_provider.h"
 
 #include <QCoreApplication>
-#include <algorithm>
+#include <optional>
 
 #include "core/shutdown.h"
 #include "engine/start_up.h"
@@ -76,32 +76,23 @@ SheetBout DoubleStripProvider::PartnerBout() {
     return {tableau ? s.DEBoutNumber : s.BoutNumber, s.RightPosition, s.LeftPosition};
 }
 
-HandOutAnswer DoubleStripProvider::BoutCompleted(const BoutDone& done) {
+HandOutAnswer DoubleStripProvider::BoutCompleted() {
     if (!link_) return {};
     if (side_.Mode() == CompetitionMode::DirectElimination) {
         // A tableau hands out while the link lasts; the master's Make Final ends it.
         link_->MasterTableauBoutCompleted();
         return {};
     }
-    const SheetBout& next = done.Next;
-    const bool masterHasBout = next.Row > 0 && next.Right > 0 && next.Left > 0;
-    const auto freeOfNext = [&](const SheetBout& b) {
-        for (int n : {b.Right, b.Left})
-            if (n == next.Right || n == next.Left) return false;
-        return b.Right > 0 && b.Left > 0;
-    };
-    const bool leftBeside = std::any_of(done.OpenBouts.begin(), done.OpenBouts.end(), freeOfNext);
-    const BoutCompletedAnswer a = link_->MasterBoutCompleted(masterHasBout, leftBeside);
-    // The double strip's notices are its own and stay silent: the sheet shows none.
-    HandOutAnswer answer;
-    answer.Wait = a.Wait;
-    answer.HandOutEnded = a.HandOutEnded;
-    return answer;
+    // The pool as its sheet left it: the bout it put up for this strip, and the bouts still open.
+    const PoolFacts pool = side_.Pool();
+    const std::optional<Pick> own = MasterPoolBout(pool.Order, pool.BoutTotal, pool.CurrentBout);
+    const bool leftBeside = own && PoolBoutLeftBeside(pool.Order, pool.BoutTotal, own->Right, own->Left);
+    const BoutCompletedAnswer a = link_->MasterBoutCompleted(own.has_value(), leftBeside);
+    return {a.Wait, a.HandOutEnded};
 }
 
-HandOutAnswer DoubleStripProvider::CompetitionFinished(bool tableauFollows) {
+void DoubleStripProvider::CompetitionFinished(bool tableauFollows) {
     if (link_) link_->MasterCompetitionFinished(tableauFollows);
-    return {};
 }
 
 void DoubleStripProvider::ReportResult() {

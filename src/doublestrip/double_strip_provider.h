@@ -26,8 +26,8 @@ public:
     bool FocusWindowIfVisible() override;
 
     SheetBout PartnerBout() override;
-    HandOutAnswer BoutCompleted(const BoutDone& done) override;
-    HandOutAnswer CompetitionFinished(bool tableauFollows) override;
+    HandOutAnswer BoutCompleted() override;
+    void CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;
 
     LinkController* Link() { return link_.get(); }

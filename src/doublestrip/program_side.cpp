@@ -1,6 +1,7 @@
 #include "doublestrip/program_side.h"
 
 #include "board/board_procedures.h"
+#include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -13,15 +14,14 @@
 #include "engine/bout_data.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
-#include "pool/pool_progress.h"
-#include "competition/mode_sheet.h"
 #include "pool/pool_mode_sheet.h"
+#include "pool/pool_progress.h"
 #include "settings/competition_format.h"
 
 namespace kaq::doublestrip {
 
 pool::PoolSheet* ProgramSide::Sheet() {
-    auto* sheet = dynamic_cast<pool::PoolModeSheet*>(competition::SheetFor(CompetitionMode::Pool));
+    auto* sheet = competition::Registered<pool::PoolModeSheet>();
     return sheet ? &sheet->Sheet() : nullptr;
 }
 
@@ -56,7 +56,7 @@ PoolFacts ProgramSide::Pool() const {
 }
 
 elimination::DeTableau* ProgramSide::Tableaux() {
-    auto* sheet = dynamic_cast<elimination::DeModeSheet*>(competition::SheetFor(CompetitionMode::DirectElimination));
+    auto* sheet = competition::Registered<elimination::DeModeSheet>();
     return sheet ? &sheet->Tableau() : nullptr;
 }
 
@@ -84,7 +84,8 @@ bool ProgramSide::RecordResult(const PartnerResult& result) {
     const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, result.MasterWaiting);
     if (outcome.Recorded && Link().On()) {
         const DoneMessage& d = result.Done;
-        Link().ReportPartnerResult(result.Bout, {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
+        Link().ReportPartnerResult(result.Bout,
+                                   {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
     }
     return outcome.MasterResumed;
 }
@@ -164,8 +165,13 @@ std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() con
     const bool oneRight = rightFencer != 2;
     const auto side = [&](int n, bool right) {
         const FencerRecord f = Fencer(n);
-        return ResultSide{f.DisplayName,   f.LastName,         f.FirstName,      f.MiddleName,
-                          right ? rightScore : leftScore, f.BlackCard != 0, f.Withdrawn != 0,
+        return ResultSide{f.DisplayName,
+                          f.LastName,
+                          f.FirstName,
+                          f.MiddleName,
+                          right ? rightScore : leftScore,
+                          f.BlackCard != 0,
+                          f.Withdrawn != 0,
                           right ? rightWon : leftWon};
     };
     return std::pair{side(1, oneRight), side(2, !oneRight)};

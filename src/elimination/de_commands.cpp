@@ -226,7 +226,8 @@ void DeTableau::Activate(int tableSize) {
     const int number = BoutNumberOf(tableSize);
     m.BoutNumber = t.IsBout(number) ? QString::number(number) : QString();
     // A bout the tournament software assigned goes by its own number there.
-    if (tableSize == 8 && Link().On() && !Link().FencingTimeDEBout().isEmpty()) m.BoutNumber = Link().FencingTimeDEBout();
+    if (tableSize == 8 && Link().On() && !Link().FencingTimeDEBout().isEmpty())
+        m.BoutNumber = Link().FencingTimeDEBout();
     if (number >= t.Finished()) {
         m.FinalizeEnabled = true;
         if (tableSize == 16) m.DoneEnabled = false;
@@ -526,10 +527,7 @@ bool DeTableau::MakeFinal() {
         Link().EndAssignment();
         Link().WriteEndLog();
     }
-    if (ds.LinkActive() && !serving) {
-        const HandOutAnswer answer = ds.CompetitionFinished(false);
-        for (const QString& notice : answer.Notices) prompter_.Tell(notice, answer.Caption);
-    }
+    if (ds.LinkActive() && !serving) ds.CompetitionFinished(false);
     Mirror(8);
     return true;
 }

@@ -433,15 +433,9 @@ void DeTableau::LoadBout(int tableSize, int winner, bool recorded) {
     if (!MainModule().RestoringStatus) engine::Bout().BestOf3Match = 1;
     board::UpdatePeriodDisplay();
     if (Competition().FencerCount >= 1 && !MainModule().RestoringStatus && !replaying_) Show(tableSize);
-    DoubleStrip& ds = DoubleStripLink();
-    if (ds.LinkActive()) {
-        // The partner strip hears of the bout now on this strip; the tableau's open bouts are
-        // its own to hand out.
-        BoutDone done;
-        if (boutRight_ > 0 || boutLeft_ > 0) done.Next = {BoutNumberOf(tableSize), boutRight_, boutLeft_};
-        const HandOutAnswer answer = ds.BoutCompleted(done);
-        for (const QString& notice : answer.Notices) prompter_.Tell(notice, answer.Caption);
-    }
+    // The double strip hears of the bout now on this strip and reads the tableau itself; the
+    // tableau goes on whatever it answers, as the master's Make Final ends the hand-out.
+    if (DoubleStripLink().LinkActive()) DoubleStripLink().BoutCompleted();
     Mirror(tableSize);
 }
 

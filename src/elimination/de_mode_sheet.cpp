@@ -6,8 +6,6 @@
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
-#include "core/settings_windows.h"
-#include "core/tournament_link.h"
 
 namespace kaq::elimination {
 
@@ -74,13 +72,12 @@ void DeModeSheet::CompleteBout() {
     tableau_.CompleteBout();
 }
 
-void DeModeSheet::AnswerBoutReset() {
-    if (Link().On()) {
-        if (Link().State() != QLatin1String("W")) {
-            Link().SendInfo('E');
-            Settings().StopAutoEndTimer();
-            CompleteBout();
-        }
+void DeModeSheet::AnswerBoutReset(competition::LinkAtReset link) {
+    // The tournament software decides when the tableau goes on: a link waiting to assign the next
+    // bout keeps this one.
+    if (link == competition::LinkAtReset::Waiting) return;
+    if (link == competition::LinkAtReset::Told) {
+        CompleteBout();
         return;
     }
     const auto& p = competition::Counts();

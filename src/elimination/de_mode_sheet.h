@@ -28,7 +28,7 @@ public:
     bool Visible() override;
     QWidget* Form() override;
     void CompleteBout() override;
-    void AnswerBoutReset() override;
+    void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     int BoutsToGo() override;
     void ShowCorrectedName(int fencer) override;

@@ -4,7 +4,8 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
-#include "engine/bout_reset.h"
+#include "core/tournament_link.h"
+#include "engine/scoreboard_view.h"
 
 namespace kaq::elimination {
 
@@ -55,8 +56,19 @@ void TeamModeSheet::CompleteBout() {
     Show();
 }
 
-void TeamModeSheet::AnswerBoutReset() {
-    engine::NextRelayBout();
+// The board is already on the next relay bout.
+void TeamModeSheet::AnswerBoutReset(competition::LinkAtReset link) {
+    using competition::LinkAtReset;
+    if (link == LinkAtReset::Told) {
+        if (Link().ProtocolOn()) engine::View().ShowFencers(0, 0);
+        if (Competition().TeamBout < 10) Show();
+    } else if (link == LinkAtReset::Off && Competition().FencerCount > 0) {
+        Show();
+    }
+    // The tournament software's protocol keeps its own substitutions.
+    if (Link().ProtocolOn()) return;
+    if (TeamASubstituted()) match_.ReverseSubstitution(Team::A);
+    if (TeamBSubstituted()) match_.ReverseSubstitution(Team::B);
 }
 
 void TeamModeSheet::SkipBout() {
@@ -94,19 +106,11 @@ void TeamModeSheet::LoadTeamOrder() {
     match_.LoadTeamOrder();
 }
 
-void TeamModeSheet::SubstituteTeamA() {
-    match_.ReverseSubstitution(Team::A);
-}
-
-void TeamModeSheet::SubstituteTeamB() {
-    match_.ReverseSubstitution(Team::B);
-}
-
-bool TeamModeSheet::TeamASubstituted() {
+bool TeamModeSheet::TeamASubstituted() const {
     return match_.State().TeamASubstituted;
 }
 
-bool TeamModeSheet::TeamBSubstituted() {
+bool TeamModeSheet::TeamBSubstituted() const {
     return match_.State().TeamBSubstituted;
 }
 

@@ -8,8 +8,8 @@
 namespace kaq::elimination {
 
 // The team match's sheet as the competition sheets' dispatcher reaches it: the match (its logic
-// and its window) set up, shown, moved on by the bout reset, skipped, saved, restored and
-// cleared here, with the relay order and the substitutions the bout reset asks for.
+// and its window) set up, shown, moved on by the bout reset (which takes back a one-bout
+// substitution), skipped, saved, restored and cleared here, with the relay order.
 class TeamModeSheet : public competition::TeamSheet {
 public:
     TeamModeSheet();
@@ -27,7 +27,7 @@ public:
     bool Visible() override;
     QWidget* Form() override;
     void CompleteBout() override;
-    void AnswerBoutReset() override;
+    void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     UpNextTexts UpNext() override;
     int BoutsToGo() override;
@@ -37,10 +37,9 @@ public:
     void Clear() override;
 
     void LoadTeamOrder() override;
-    void SubstituteTeamA() override;
-    void SubstituteTeamB() override;
-    bool TeamASubstituted() override;
-    bool TeamBSubstituted() override;
+    // A reserve is in for one bout on that team's side.
+    bool TeamASubstituted() const;
+    bool TeamBSubstituted() const;
 
 private:
     sheets::MessagePrompter prompter_;

@@ -61,9 +61,8 @@ void StoreCardsNone() {
     View().ShowCards();
 }
 
-}  // namespace
-
-void NextRelayBout() {
+// A team match's next relay bout: the scores run on, everything else starts afresh.
+void StartRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
 
@@ -85,20 +84,9 @@ void NextRelayBout() {
     lampReset.Armed = false;
     lampReset.On = false;
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
-
-    if (Link().On()) {
-        if (Link().State() != "W") {
-            Settings().StopAutoEndTimer();
-            if (Link().ProtocolOn()) View().ShowFencers(0, 0);
-            Link().SendInfo('E');
-            if (Competition().TeamBout < 10) Sheets().ShowTeamSheet();
-        }
-    } else if (Competition().FencerCount > 0) {
-        Sheets().ShowTeamSheet();
-    }
-    if (Sheets().TeamASubstituted() && !Link().ProtocolOn()) Sheets().SubstituteTeamA();
-    if (Sheets().TeamBSubstituted() && !Link().ProtocolOn()) Sheets().SubstituteTeamB();
 }
+
+}  // namespace
 
 void ResetBout() {
     const auto& focus = BoardFocus();
@@ -135,6 +123,7 @@ void ResetBout() {
         SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                  NetRemoteMessage::Names});
     } else {
+        if (Competition().CompetitionMode == CompetitionMode::Team) StartRelayBout();
         Sheets().AnswerBoutReset();
     }
 

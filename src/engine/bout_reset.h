@@ -5,12 +5,10 @@ namespace kaq::engine {
 
 // Single bout: clears the board for a new bout, and a second reset straight after restores the
 // first. Competition: once the bout is over, has the competition flow record it and load the
-// next. Only while the clock is halted and the board, a sheet, the best-of-3 pause or a time
-// dialog has the operator's input.
+// next; a team match's board goes on to its next relay bout first (the scores run on, the rest
+// starts afresh). Only while the clock is halted and the board, a sheet, the best-of-3 pause or
+// a time dialog has the operator's input.
 void ResetBout();
-// A team match's next relay bout (the team sheet's answer to a reset): the scores run on,
-// everything else starts afresh; the link is told and the team sheet comes up.
-void NextRelayBout();
 // The new-bout reset of the board: clock, flags, cards, priority, P-cards, scores, match counts
 // and periods. The weapon and the sides are kept.
 void ClearBoutState();

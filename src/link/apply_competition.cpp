@@ -53,7 +53,7 @@ void ApplyBout(const NewCompetition& n) {
 // already fenced, the relay the tournament software assigned (which the sheet's activation shows)
 // and the team scores in their boxes. A relay bout added to a match running keeps its records.
 void ApplyTeamMatch(const NewCompetition& n) {
-    auto* sheet = dynamic_cast<elimination::TeamModeSheet*>(competition::RegisteredTeamSheet());
+    auto* sheet = competition::Registered<elimination::TeamModeSheet>();
     elimination::TeamMatch* match = sheet ? &sheet->Match() : nullptr;
     if (match && n.TeamSidesSwapped && match->Model().FrameALeft != *n.TeamSidesSwapped) match->SwitchTeamSides();
     if (n.ClearFirst)
@@ -124,7 +124,7 @@ void ApplyCompetition(const NewCompetition& n) {
         if (n.SetUpSheet) {
             Sheets().SetUpPool(n.FencerCount);
             // The bouts fenced before the import go onto the sheet's grid and into its counts.
-            auto* sheet = dynamic_cast<pool::PoolModeSheet*>(competition::SheetFor(CompetitionMode::Pool));
+            auto* sheet = competition::Registered<pool::PoolModeSheet>();
             if (sheet && n.PoolBoutsDone > 0) sheet->Sheet().FillPoolSheetFromBouts();
         }
     } else if (n.Mode == CompetitionMode::DirectElimination) {
@@ -132,7 +132,8 @@ void ApplyCompetition(const NewCompetition& n) {
         if (n.DEFormat) format.De = *n.DEFormat;
         Settings().SetFormat(format);
         DEBoutRecord& final = CompetitionData().DE.DE8Bouts[kDEFinal];
-        if (n.DEBout.RightScore) final.Fields[elimination::RightScore] = static_cast<std::int16_t>(*n.DEBout.RightScore);
+        if (n.DEBout.RightScore)
+            final.Fields[elimination::RightScore] = static_cast<std::int16_t>(*n.DEBout.RightScore);
         if (n.DEBout.LeftScore) final.Fields[elimination::LeftScore] = static_cast<std::int16_t>(*n.DEBout.LeftScore);
         final.Fields[elimination::RightWon] = n.DEBout.RightWon ? -1 : 0;
         final.Fields[elimination::LeftWon] = n.DEBout.LeftWon ? -1 : 0;

@@ -17,7 +17,7 @@ namespace {
 
 // The team sheet's sides, numbering and relay order, and the order its file writes.
 void TakeTeamSheet(AssignmentInput& in) {
-    auto* sheet = dynamic_cast<elimination::TeamModeSheet*>(competition::RegisteredTeamSheet());
+    auto* sheet = competition::Registered<elimination::TeamModeSheet>();
     if (sheet) {
         const elimination::TeamState& state = sheet->Match().State();
         in.TeamSidesSwapped = state.TeamSidesSwapped;

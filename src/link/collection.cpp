@@ -147,16 +147,18 @@ QString RefereeText(const CyranoRecord& match) {
 
 void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
                            const QString& tableau) {
-    competition::ModeSheet* sheet = competition::SheetFor(mode);
     switch (mode) {
     case CompetitionMode::Pool:
-        if (auto* pool = dynamic_cast<pool::PoolModeSheet*>(sheet)) pool->Sheet().ShowAssignment(referee, startTime, tableau);
+        if (auto* pool = competition::Registered<pool::PoolModeSheet>())
+            pool->Sheet().ShowAssignment(referee, startTime, tableau);
         break;
     case CompetitionMode::DirectElimination:
-        if (auto* de = dynamic_cast<elimination::DeModeSheet*>(sheet)) de->Tableau().ShowAssignment(referee, startTime, tableau);
+        if (auto* de = competition::Registered<elimination::DeModeSheet>())
+            de->Tableau().ShowAssignment(referee, startTime, tableau);
         break;
     case CompetitionMode::Team:
-        if (auto* team = dynamic_cast<elimination::TeamModeSheet*>(sheet)) team->Match().ShowAssignment(referee, startTime);
+        if (auto* team = competition::Registered<elimination::TeamModeSheet>())
+            team->Match().ShowAssignment(referee, startTime);
         break;
     case CompetitionMode::SingleBout: break;
     }

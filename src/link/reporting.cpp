@@ -4,12 +4,14 @@
 
 #include "board/board_procedures.h"
 #include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
 #include "competition/name_format.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/status_store.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "link/cyrano_link.h"
@@ -204,8 +206,10 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
         // Team A fences on the right unless the team sides are swapped.
         Part& teamA = Shown(r, swapped ? Side::Left : Side::Right);
         Part& teamB = Shown(r, swapped ? Side::Right : Side::Left);
-        if (Sheets().TeamASubstituted()) Field(teamA, F::Reserve) = QStringLiteral("R");
-        if (Sheets().TeamBSubstituted()) Field(teamB, F::Reserve) = QStringLiteral("R");
+        if (const auto* sheet = competition::Registered<elimination::TeamModeSheet>()) {
+            if (sheet->TeamASubstituted()) Field(teamA, F::Reserve) = QStringLiteral("R");
+            if (sheet->TeamBSubstituted()) Field(teamB, F::Reserve) = QStringLiteral("R");
+        }
     }
 }
 

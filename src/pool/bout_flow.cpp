@@ -36,7 +36,6 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
     for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
-
 }  // namespace
 
 void PoolSheet::CompleteBout() {
@@ -103,15 +102,11 @@ void PoolSheet::CompleteBout() {
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;
     model_.BoutNumber = next >= 0 ? QString::number(Counts().CurrentPoolBout) : QString();
 
-    BoutDone done;
-    for (int r = 0; r < BoutTotal(); ++r)
-        if (IsOpen(Order()[r])) done.OpenBouts.push_back({r + 1, Order()[r][kRight], Order()[r][kLeft]});
-    if (next >= 0) done.Next = {next + 1, p.BoutRightFencer, p.BoutLeftFencer};
-    const HandOutAnswer answer = DoubleStripLink().BoutCompleted(done);
+    // The double strip reads the order and the bout chosen for this strip from the pool itself.
+    const HandOutAnswer answer = DoubleStripLink().BoutCompleted();
     if (answer.Wait) {
         // Nothing to fence here until the partner strip's result comes back.
         board::ShowFencers(0, 0);
-        Tell(answer);
         Mirror();
         return;
     }
@@ -119,7 +114,6 @@ void PoolSheet::CompleteBout() {
     const auto chosen =
         std::find(m.ToGo.Entries.begin(), m.ToGo.Entries.end(), EntryText(p.BoutRightFencer, p.BoutLeftFencer));
     if (chosen != m.ToGo.Entries.end()) Counts().BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
-    Tell(answer);
     if (answer.HandOutEnded) Counts().BoutListIndex = 1;
     if (!m.ToGo.Empty()) {
         if (Counts().BoutListIndex < m.ToGo.Selected + 1) ChooseBout(false, Counts().BoutListIndex);
@@ -127,10 +121,6 @@ void PoolSheet::CompleteBout() {
         ReloadSkipped();
     }
     Mirror();
-}
-
-void PoolSheet::Tell(const HandOutAnswer& answer) {
-    for (const QString& notice : answer.Notices) prompter_.Tell(notice, answer.Caption);
 }
 
 void PoolSheet::RemoveFencer(int fencer) {

@@ -85,7 +85,7 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     if (Link().On()) Link().EndAssignment();
     Board().SetCommandSlider(4);
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
-    if (!model_.PoolToDEChecked) Tell(ds.CompetitionFinished(false));
+    if (!model_.PoolToDEChecked) ds.CompetitionFinished(false);
     // The archived status leaves none behind: a restart now must find this board and its strip.
     engine::SaveStatus(QStringLiteral("status"));
     Mirror();
@@ -114,7 +114,7 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
     Counts().DEFencerCount = seeded;
     Counts().DETableSize = seeded > 8 ? 16 : 8;
     Sheets().SetUpDETable(Counts().DETableSize);
-    Tell(DoubleStripLink().CompetitionFinished(true));
+    DoubleStripLink().CompetitionFinished(true);
 }
 
 void PoolSheet::ClearBoutResults() {

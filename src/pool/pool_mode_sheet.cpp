@@ -5,8 +5,6 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/layout_choice.h"
-#include "core/settings_windows.h"
-#include "core/tournament_link.h"
 #include "pool/bout_order.h"
 #include "pool/pool_progress.h"
 #include "pool/pool_sheet_window.h"
@@ -70,11 +68,7 @@ void PoolModeSheet::CompleteBout() {
     sheet_.CompleteBout();
 }
 
-void PoolModeSheet::AnswerBoutReset() {
-    if (Link().On()) {
-        if (Link().State() != "W") Link().SendInfo('E');
-        Settings().StopAutoEndTimer();
-    }
+void PoolModeSheet::AnswerBoutReset(competition::LinkAtReset) {
     if (BoutsToGo() > 0) CompleteBout();
 }
 

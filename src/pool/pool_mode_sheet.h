@@ -25,7 +25,7 @@ public:
     bool Visible() override;
     QWidget* Form() override;
     void CompleteBout() override;
-    void AnswerBoutReset() override;
+    void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     UpNextTexts UpNext() override;
     int BoutsToGo() override;

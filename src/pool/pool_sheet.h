@@ -112,8 +112,6 @@ public:
     void ClearBoutResults();
 
 private:
-    // The double strip's notices, each told to the operator.
-    void Tell(const HandOutAnswer& answer);
     ScoreCell& Cell(int row, int column) { return model_.Cells[row - 1][column - 1]; }
     const ScoreCell& Cell(int row, int column) const { return model_.Cells[row - 1][column - 1]; }
     void Focus(SheetControl control, int row = 0, int column = 0);

@@ -9,6 +9,8 @@
 #include "competition/sheet_dispatcher.h"
 #include "core/kaq_state.h"
 #include "support/call_log.h"
+#include "support/fake_settings_windows.h"
+#include "support/fake_tournament_link.h"
 
 namespace kaq::competition::test {
 namespace {
@@ -22,11 +24,15 @@ public:
     void SetUpNew(int size) override { Log("SetUpNew " + std::to_string(size)); }
     void SetUpRestored() override { Log("SetUpRestored"); }
     void Show() override { Log("Show"); }
-    void AnswerBoutReset() override { Log("AnswerBoutReset"); }
+    void AnswerBoutReset(LinkAtReset link) override {
+        Log("AnswerBoutReset");
+        linkAtReset = link;
+    }
     void SkipBout() override { Log("SkipBout"); }
     int BoutsToGo() override { return toGo_; }
     UpNextTexts UpNext() override { return {QString::fromStdString(name_), {}, {}, {}, {}, {}, false}; }
     void LoadTeamOrder() override { Log("LoadTeamOrder"); }
+    LinkAtReset linkAtReset = LinkAtReset::Off;
 
 private:
     void Log(const std::string& what) { log_.push_back(name_ + "." + what); }
@@ -96,11 +102,42 @@ TEST_F(SheetDispatcherTest, EachModesOwnOperationsReachItsSheetWhateverTheModeIn
     EXPECT_EQ(calls, (CallLog{"pool.SetUpNew 5", "pool.Show", "team.SetUpNew 0", "team.Show", "team.LoadTeamOrder"}));
 }
 
-TEST_F(SheetDispatcherTest, UntilTheTeamSheetRegistersATeamMatchStillCountsItsRelayBouts) {
-    RegisterTeamSheet(nullptr);
-    Competition().CompetitionMode = CompetitionMode::Team;
-    Competition().TeamBout = 4;
-    EXPECT_EQ(dispatcher.BoutsToGo(), 6);
+TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnswersTheReset) {
+    kaq::test::FakeTournamentLink link(calls);
+    kaq::test::FakeSettingsWindows settings(calls);
+    ScopedProvider<TournamentLink> linkInstalled(&link);
+    ScopedProvider<SettingsWindows> settingsInstalled(&settings);
+    struct Case {
+        bool on;
+        const char* state;
+        LinkAtReset told;
+    };
+    const Case cases[] = {
+        {false, "F", LinkAtReset::Off},
+        {true, "W", LinkAtReset::Waiting},
+        {true, "F", LinkAtReset::Told},
+        {true, "", LinkAtReset::Told},
+    };
+    for (const Case& c : cases) {
+        for (LoggingSheet* sheet : {&pool, &team}) {
+            calls.clear();
+            link.on = c.on;
+            link.state = QString::fromLatin1(c.state);
+            sheet->linkAtReset = LinkAtReset::Off;
+            Competition().CompetitionMode = sheet == &pool ? CompetitionMode::Pool : CompetitionMode::Team;
+            dispatcher.AnswerBoutReset();
+            const std::string answered = (sheet == &pool ? "pool" : "team") + std::string(".AnswerBoutReset");
+            const CallLog expected =
+                c.told == LinkAtReset::Told ? CallLog{"StopAutoEndTimer", "Cyrano E", answered} : CallLog{answered};
+            EXPECT_EQ(calls, expected) << c.on << c.state;
+            EXPECT_EQ(sheet->linkAtReset, c.told) << c.on << c.state;
+        }
+    }
+    // A mode without a sheet resets nothing, and the link hears nothing of it.
+    calls.clear();
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    dispatcher.AnswerBoutReset();
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -36,6 +36,26 @@ TEST(DoubleStripHandOut, PoolPicksTheFirstBoutFreeOfTheMastersFencers) {
     for (const Case& c : cases) EXPECT_EQ(PickPoolBout(c.order, c.total, c.current), c.expected) << c.what;
 }
 
+TEST(DoubleStripHandOut, TheMastersPoolBoutIsTheRowItsSheetPutUp) {
+    struct Case {
+        const char* what;
+        PoolOrder order;
+        int total;
+        int current;
+        std::optional<Pick> expected;
+    };
+    const Case cases[] = {
+        {"row 2", Order({{1, 2}, {3, 4}, {5, 1}}), 3, 2, Pick{3, 4, 2}},
+        {"past the last row: none chosen", Order({{1, 2}, {3, 4}}), 2, 3, std::nullopt},
+        {"no row", Order({{1, 2}}), 1, 0, std::nullopt},
+        {"row fenced", Order({{1, 2}, {-1, -1}}), 2, 2, std::nullopt},
+        {"row not fenced here", Order({{1, 2}, {0, 0}}), 2, 2, std::nullopt},
+        {"beyond the total", Order({{1, 2}, {3, 4}}), 1, 2, std::nullopt},
+        {"beyond the table", Order({{1, 2}}), 500, 122, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MasterPoolBout(c.order, c.total, c.current), c.expected) << c.what;
+}
+
 TEST(DoubleStripHandOut, PoolBoutLeftBesideTheMasters) {
     const PoolOrder order = Order({{1, 2}, {2, 3}, {-1, -1}, {3, 4}});
     EXPECT_TRUE(PoolBoutLeftBeside(order, 4, 1, 2));

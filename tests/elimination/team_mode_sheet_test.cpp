@@ -10,6 +10,8 @@
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "support/call_log.h"
+#include "support/fake_tournament_link.h"
 #include "team_fixture.h"
 
 namespace kaq::elimination::test {
@@ -96,6 +98,44 @@ TEST_F(ModeSheet, OneBoutSubstitutionIsRecordedThenTakenBack) {
     EXPECT_EQ(M().NameA[3], "A7 Gus");
     EXPECT_EQ(Competition().Fencers[0].DisplayName, "A1 Ada");
     EXPECT_EQ(M().TeamAUp, "A2 Bea");
+}
+
+TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) {
+    struct Case {
+        const char* name;
+        bool on;
+        const char* state;
+        bool protocol;
+        bool shown;
+        bool reserveOut;
+    };
+    const Case cases[] = {
+        {"no link", false, "Off", false, true, true},
+        {"link told of the end", true, "F", false, true, true},
+        {"link waiting for an assignment", true, "W", false, false, true},
+        {"link's protocol", true, "F", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        kaq::test::CallLog calls;
+        kaq::test::FakeTournamentLink link(calls);
+        ScopedProvider<TournamentLink> linked(&link);
+        Start();
+        FenceAndNext(5, 3);
+        sheet->Match().Substitute(Team::A);
+        ASSERT_TRUE(sheet->TeamASubstituted());
+        sheet->Hide();
+        link.on = c.on;
+        link.state = QString::fromLatin1(c.state);
+        link.protocolOn = c.protocol;
+        calls.clear();
+        FenceAndNext(8, 10);
+        EXPECT_EQ(sheet->Visible(), c.shown);
+        EXPECT_EQ(!sheet->TeamASubstituted(), c.reserveOut);
+        EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != std::string("W") ? 1 : 0);
+        TearDown();
+    }
 }
 
 TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {

@@ -344,8 +344,9 @@ TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     SetTime(42000);
     CheckBoutComplete();
     ASSERT_TRUE(Bout().NextFlasherOn);
-    // The team's sheet answers a reset with the next relay bout.
-    sheets.onAnswerBoutReset = [] { NextRelayBout(); };
+    // The team's sheet hears of the reset with the board already on the next relay bout.
+    int periodWhenAnswered = -1;
+    sheets.onAnswerBoutReset = [&] { periodWhenAnswered = Clock().CurrentPeriod; };
     ResetBout();
     EXPECT_EQ(Bout().ScoreLeft, 10);
     EXPECT_EQ(Bout().ScoreRight, 7);
@@ -353,7 +354,8 @@ TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     EXPECT_EQ(Clock().TimeLeftMs, 180000);
     EXPECT_EQ(Clock().CurrentPeriod, 0);
     EXPECT_FALSE(Bout().NextFlasherOn);
-    EXPECT_EQ(Count("Sheets.ShowTeamSheet"), 1);
+    EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1);
+    EXPECT_EQ(periodWhenAnswered, 0);
 }
 
 TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {

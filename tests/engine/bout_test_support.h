@@ -64,7 +64,6 @@ protected:
         link.state = QStringLiteral("Off");
         settings.autoEnd = false;
         settings.SetFormat(FormatOptions{});
-        sheets.teamASubstituted = sheets.teamBSubstituted = false;
         sheets.boutsToGo = 0;
         doubleStrip.linkActive = doubleStrip.serving = false;
         view.crawlRunning = view.upNextOpening = false;

@@ -196,17 +196,15 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     EXPECT_EQ(M().OnCaption, "This Strip:");
     EXPECT_EQ(M().NextRt, "DAVIS Dana");
     // Recording 3-2: every bout left shares a fencer with the partner's, so none is chosen; the
-    // double strip is told the bouts still open and has this strip wait, with its notice.
-    partner.answer = {{"Wait here"}, "Alert", true, false};
+    // double strip reads the bouts still open and has this strip wait.
+    partner.answer = {true, false};
     ChooseAt(3);
     Fence(5, 2);
     ASSERT_EQ(partner.completed.size(), 1U);
-    const BoutDone& done = partner.completed.back();
-    EXPECT_EQ(done.Next.Row, 0);
-    EXPECT_EQ(done.OpenBouts.size(), 5U);
+    const PoolAtCompletion& done = partner.completed.back();
+    EXPECT_EQ(done.CurrentBout, BoutTotal() + 1);
+    EXPECT_EQ(done.OpenBouts, 5);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
-    ASSERT_FALSE(prompter.told.empty());
-    EXPECT_EQ(prompter.told.back(), "Alert: Wait here");
 }
 
 TEST_F(FlowTest, AWithdrawalTakesTheFencerOutAndAnnulsHisVictories) {

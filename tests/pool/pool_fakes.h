@@ -4,6 +4,7 @@
 
 #include "core/double_strip.h"
 #include "core/tournament_link.h"
+#include "pool/pool_progress.h"
 
 namespace kaq::pool::test {
 
@@ -31,18 +32,25 @@ public:
     QString MatchId() override { return QStringLiteral("P&2"); }
 };
 
-// A partner strip fencing the bout the test names; a completed bout is kept and answered with
-// `answer`.
+// What the double strip reads of the pool when a bout is completed: the row put up for this
+// strip (counted from 1; past the last row when none) and the bouts still open.
+struct PoolAtCompletion {
+    int CurrentBout = 0;
+    int OpenBouts = 0;
+};
+
+// A partner strip fencing the bout the test names; a completed bout is answered with `answer`,
+// and what the pool then shows is kept.
 class PartnerStrip final : public DoubleStrip {
 public:
     SheetBout partner;
     HandOutAnswer answer;
-    std::vector<BoutDone> completed;
+    std::vector<PoolAtCompletion> completed;
 
     bool LinkActive() override { return true; }
     SheetBout PartnerBout() override { return partner; }
-    HandOutAnswer BoutCompleted(const BoutDone& done) override {
-        completed.push_back(done);
+    HandOutAnswer BoutCompleted() override {
+        completed.push_back({Counts().CurrentPoolBout, PoolBoutsToGo()});
         return answer;
     }
 };

@@ -54,10 +54,6 @@ public:
         if (onAnswerBoutReset) onAnswerBoutReset();
     }
     void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
-    void SubstituteTeamA() override { log_.push_back("Sheets.SubstituteTeamA"); }
-    void SubstituteTeamB() override { log_.push_back("Sheets.SubstituteTeamB"); }
-    bool TeamASubstituted() override { return teamASubstituted; }
-    bool TeamBSubstituted() override { return teamBSubstituted; }
     int DETableSize() override { return deTableSize; }
     UpNextTexts UpNext() override { return upNext; }
     int BoutsToGo() override { return boutsToGo; }
@@ -65,8 +61,6 @@ public:
     bool sheetVisible = false;
     bool fileListFocused = false;
     bool teamSheetVisible = false;
-    bool teamASubstituted = false;
-    bool teamBSubstituted = false;
     int deTableSize = 0;
     UpNextTexts upNext;
     int boutsToGo = 0;
