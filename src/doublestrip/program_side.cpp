@@ -1,6 +1,7 @@
 #include "doublestrip/program_side.h"
 
 #include "board/board_procedures.h"
+#include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -11,11 +12,11 @@
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
-#include "pool/pool_progress.h"
-#include "competition/mode_sheet.h"
 #include "pool/pool_mode_sheet.h"
+#include "pool/pool_progress.h"
 #include "settings/competition_format.h"
 
 namespace kaq::doublestrip {
@@ -84,7 +85,8 @@ bool ProgramSide::RecordResult(const PartnerResult& result) {
     const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, result.MasterWaiting);
     if (outcome.Recorded && Link().On()) {
         const DoneMessage& d = result.Done;
-        Link().ReportPartnerResult(result.Bout, {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
+        Link().ReportPartnerResult(result.Bout,
+                                   {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
     }
     return outcome.MasterResumed;
 }
@@ -119,7 +121,7 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
     Sheets().ClearFencerList();
     Competition().Fencers[0] = bout.Right;
     Competition().Fencers[1] = bout.Left;
-    engine::SetWeapon(bout.BoutWeapon);
+    engine::SetWeapon(bout.BoutWeapon, engine::WeaponChange::LoadingBout);
     for (settings::FormatOption option : bout.Format.Options) settings::TheFormat().Select(option);
     if (bout.Format.Mode) Competition().CompetitionMode = *bout.Format.Mode;
     if (bout.Format.Periods) engine::SelectPeriodOption(*bout.Format.Periods);
@@ -164,8 +166,13 @@ std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() con
     const bool oneRight = rightFencer != 2;
     const auto side = [&](int n, bool right) {
         const FencerRecord f = Fencer(n);
-        return ResultSide{f.DisplayName,   f.LastName,         f.FirstName,      f.MiddleName,
-                          right ? rightScore : leftScore, f.BlackCard != 0, f.Withdrawn != 0,
+        return ResultSide{f.DisplayName,
+                          f.LastName,
+                          f.FirstName,
+                          f.MiddleName,
+                          right ? rightScore : leftScore,
+                          f.BlackCard != 0,
+                          f.Withdrawn != 0,
                           right ? rightWon : leftWon};
     };
     return std::pair{side(1, oneRight), side(2, !oneRight)};
