@@ -36,12 +36,11 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
     for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
-
 }  // namespace
 
 void PoolSheet::CompleteBout() {
     LetWindowsCatchUp();
-    auto& bout = engine::Bout();
+    const auto& bout = engine::Bout();
     int leftScore = bout.ScoreLeft;
     int rightScore = bout.ScoreRight;
     if (bout.SidesFlipped) {
