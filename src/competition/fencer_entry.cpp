@@ -21,6 +21,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "platform/untraced.h"
@@ -54,10 +55,8 @@ void UnlockLinkModes() {
 // The board's Reset/Next button reads "Reset" and the three period options can be chosen: no
 // competition bout waits.
 void BoardBackToSingleBouts() {
-    engine::BoutView().PeriodOptionEnabled = {true, true, true};
-    engine::View().ShowPeriodOptions();
-    engine::BoutView().ResetCaption = QStringLiteral("Reset");
-    engine::View().ShowNextFlasher();
+    engine::EnablePeriodOptions(true, true, true);
+    engine::SetResetCaption(QStringLiteral("Reset"));
 }
 
 // Every competition's tables and counters, whichever format the configuration shows: a stale
@@ -405,7 +404,7 @@ void FencerEntry::ClearList() {
     engine::ResetBout();
     for (const QString& name : {kUndoFile, kStatusFile, kBoutStatusFile}) DeleteFileAnyCase(DataFolderPath(), name);
     Competition().CompetitionMode = CompetitionMode::SingleBout;
-    engine::Bout().UnresetAvailable = false;
+    engine::ForgetUnreset();
     focusRequest_ = QStringLiteral("frmFencerDataInput");
     Notify();
 }

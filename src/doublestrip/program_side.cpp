@@ -12,6 +12,7 @@
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "pool/pool_mode_sheet.h"
@@ -120,7 +121,7 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
     Sheets().ClearFencerList();
     Competition().Fencers[0] = bout.Right;
     Competition().Fencers[1] = bout.Left;
-    engine::SetWeapon(bout.BoutWeapon);
+    engine::SetWeapon(bout.BoutWeapon, engine::WeaponChange::LoadingBout);
     for (settings::FormatOption option : bout.Format.Options) settings::TheFormat().Select(option);
     if (bout.Format.Mode) Competition().CompetitionMode = *bout.Format.Mode;
     if (bout.Format.Periods) engine::SelectPeriodOption(*bout.Format.Periods);

@@ -15,6 +15,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/scoreboard_view.h"
 #include "engine/undo_scoresheet.h"
 #include "settings/competition_format.h"
@@ -210,16 +211,9 @@ void DeTableau::SetUpDETable() {
 // texts and locks; the live bout is kept aside and put back.
 void DeTableau::Replay(int tableSize) {
     auto& main = MainModule();
-    auto& bout = engine::Bout();
     main.RestoringStatus = false;
     replaying_ = true;
-    const BoutStatusRecord kept = engine::CurrentBoutStatus();
-    const int pCardLeft = bout.PCardLeft;
-    const int pCardRight = bout.PCardRight;
-    const int match = bout.BestOf3Match;
-    const int winsLeft = bout.BestOf3WinsLeft;
-    const int winsRight = bout.BestOf3WinsRight;
-    const MatchTable scores = bout.BestOf3Scores;
+    const engine::BoutAside kept = engine::SetBoutAside();
 
     int& number = BoutNumberOf(tableSize);
     const int n = std::clamp(number, 0, BracketFor(tableSize).Finished());
@@ -227,29 +221,18 @@ void DeTableau::Replay(int tableSize) {
     for (int k = 1; k <= n; ++k) {
         number = k;
         const DEBoutRecord& r = records[k];
-        bout.ScoreLeft = Get(r, LeftScore);
-        bout.ScoreRight = Get(r, RightScore);
-        if (BestOf3()) bout.BestOf3Scores = UnpackMatches(r);
-        if (bout.ScoreLeft == bout.ScoreRight)
-            bout.Priority = Get(r, LeftWon) ? std::optional(Side::Left)
-                                            : (Get(r, RightWon) ? std::optional(Side::Right) : std::nullopt);
+        engine::LoadRecordedBout({.Left = Get(r, LeftScore),
+                                  .Right = Get(r, RightScore),
+                                  .BestOf3 = BestOf3() ? std::optional(UnpackMatches(r)) : std::nullopt,
+                                  .Winner = Get(r, LeftWon)
+                                                ? std::optional(Side::Left)
+                                                : (Get(r, RightWon) ? std::optional(Side::Right) : std::nullopt)});
         CompleteBout();
     }
     number = n;
     main.RestoringStatus = true;
 
-    engine::ApplyBoutState(kept);
-    bout.PCardLeft = pCardLeft;
-    bout.PCardRight = pCardRight;
-    bout.BestOf3Scores = scores;
-    bout.BestOf3Match = match;
-    bout.BestOf3WinsLeft = winsLeft;
-    bout.BestOf3WinsRight = winsRight;
-    if (BestOf3()) {
-        bout.MatchLeft = winsLeft;
-        bout.MatchRight = winsRight;
-    }
-    engine::View().ShowScores();
+    engine::PutBoutBack(kept, BestOf3());
     replaying_ = false;
     engine::CheckBoutComplete();
 }
@@ -257,7 +240,7 @@ void DeTableau::Replay(int tableSize) {
 void DeTableau::CompleteBout() {
     if (Counts().DETableSize != 8 && Counts().DETableSize != 16) return;
     if (!replaying_) LetWindowsCatchUp();
-    auto& bout = engine::Bout();
+    const auto& bout = engine::Bout();
     int left = bout.ScoreLeft;
     int right = bout.ScoreRight;
     if (bout.SidesFlipped) {
@@ -270,7 +253,7 @@ void DeTableau::CompleteBout() {
 void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
     const DeBracket& t = BracketFor(tableSize);
     DeSheetModel& m = Sheet(tableSize);
-    auto& bout = engine::Bout();
+    const auto& bout = engine::Bout();
     const auto& clock = engine::Clock();
     int& number = BoutNumberOf(tableSize);
     number = std::clamp(number, 0, t.Finished());
@@ -320,7 +303,7 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
             Set(r, RightFencer, boutRight_);
             if (BestOf3()) {
                 PackMatches(r, bout.BestOf3Scores);
-                bout.BestOf3Scores = {};
+                engine::ClearBestOf3Scores();
             }
             const DeBout& b = t.Bout(n);
             if (winner > 0) {
@@ -360,7 +343,7 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
         } else if (number >= 7) {
             m.SkipEnabled = false;
         }
-        bout.Priority.reset();
+        engine::SetPriority(std::nullopt);
     }
     LoadBout(tableSize, winner, recorded);
 }
@@ -430,7 +413,7 @@ void DeTableau::LoadBout(int tableSize, int winner, bool recorded) {
         Mirror(tableSize);
         return;
     }
-    if (!MainModule().RestoringStatus) engine::Bout().BestOf3Match = 1;
+    if (!MainModule().RestoringStatus) engine::StartAtFirstMatch();
     board::UpdatePeriodDisplay();
     if (Competition().FencerCount >= 1 && !MainModule().RestoringStatus && !replaying_) Show(tableSize);
     // The double strip hears of the bout now on this strip and reads the tableau itself; the

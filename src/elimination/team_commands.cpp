@@ -16,6 +16,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "engine/status_files.h"
@@ -182,18 +183,18 @@ void TeamMatch::ScoreTextChanged(Team team, const QString& typed) {
     }
     box = QString::number(*number);
     score = *number;
-    auto& b = engine::Bout();
     if (nine) {
         otherScore = state_.TeamBoutsDecided - *number;
         other = QString::number(otherScore);
-        b.MatchLeft = (state_.TeamSidesSwapped ? model_.TeamAScore : model_.TeamBScore).toInt();
-        b.MatchRight = (state_.TeamSidesSwapped ? model_.TeamBScore : model_.TeamAScore).toInt();
-        engine::View().ShowScores();
+        engine::SetMatchScores((state_.TeamSidesSwapped ? model_.TeamAScore : model_.TeamBScore).toInt(),
+                               (state_.TeamSidesSwapped ? model_.TeamBScore : model_.TeamAScore).toInt());
     } else if (*number <= state_.TeamMaxScore) {
         // Team B fences on the left while the sides are not swapped.
         const bool left = (team == Team::B) != state_.TeamSidesSwapped;
-        (left ? b.ScoreLeft : b.ScoreRight) = *number;
-        engine::View().ShowScores();
+        if (left)
+            engine::SetScores(*number, std::nullopt);
+        else
+            engine::SetScores(std::nullopt, *number);
     }
     if (*number > state_.TeamMaxScore) Focus(team == Team::A ? TeamControl::ScoreA : TeamControl::ScoreB, true);
     Mirror();
@@ -262,9 +263,7 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     model_.TeamBScore = model_.TeamAScore = QStringLiteral("0");
     model_.TeamAUp.clear();
     model_.TeamBUp.clear();
-    auto& b = engine::Bout();
-    b.ScoreLeft = b.ScoreRight = 0;
-    engine::View().ShowScores();
+    engine::SetScores(0, 0);
     model_.FinalizeEnabled = false;
     state_.TeamAForfeited = state_.TeamBForfeited = false;
     Input().SendNetRemote(NetRemoteMessage::Scores);

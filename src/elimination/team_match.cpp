@@ -14,6 +14,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "engine/status_files.h"
@@ -42,8 +43,7 @@ bool Decided(const TeamBoutRecord& r) {
 }
 
 void ClearPriority() {
-    engine::Bout().Priority.reset();
-    engine::ShowPriorityMarksFor(std::nullopt);
+    engine::SetPriority(std::nullopt);
 }
 
 // The custom order file of the data folder, whatever the letter case of its name.
@@ -150,8 +150,7 @@ void TeamMatch::NewMatch() {
 
 void TeamMatch::SetUpTeamMatch() {
     sheets::ShowResetCaption(QStringLiteral("Next"));
-    engine::BoutView().PeriodOptionEnabled = {false, false, false};
-    engine::View().ShowPeriodOptions();
+    engine::EnablePeriodOptions(false, false, false);
     const auto& fencers = Competition().Fencers;
     for (int k = 0; k < 4; ++k) {
         model_.NameA[k] = fencers[FencerOfBox(Team::A, k) - 1].DisplayName;
@@ -183,17 +182,7 @@ void TeamMatch::SwitchTeamSides() {
     std::swap(model_.ScoreColourA, model_.ScoreColourB);
     ShowTeamRelayBout(true);
     if (!model_.RoundPair.isEmpty() && Competition().FencerCount > 0) ShowPairOnBoard();
-    if (!restoring) {
-        auto& bout = engine::Bout();
-        auto& view = engine::BoutView();
-        std::swap(bout.ScoreLeft, bout.ScoreRight);
-        std::swap(bout.CardLeft, bout.CardRight);
-        std::swap(view.CardLeftColour, view.CardRightColour);
-        if (bout.Priority) bout.Priority = Opposite(*bout.Priority);
-        engine::ShowPriorityMarksFor(bout.Priority);
-        engine::View().ShowScores();
-        engine::View().ShowCards();
-    }
+    if (!restoring) engine::ExchangeSideValues();
     state_.TeamSidesSwapped = model_.FrameALeft;
     if (!restoring) {
         engine::SaveStatus(QStringLiteral("status"));
@@ -270,7 +259,7 @@ void TeamMatch::Recount() {
 
 void TeamMatch::RecordFinishedBout() {
     const int bout = Competition().TeamBout;
-    auto& b = engine::Bout();
+    const auto& b = engine::Bout();
     if (b.SidesFlipped) engine::FlipSides(true);
     const bool swapped = state_.TeamSidesSwapped;
     const int scoreB = swapped ? b.ScoreRight : b.ScoreLeft;
@@ -294,8 +283,7 @@ void TeamMatch::RecordFinishedBout() {
     Recount();
     state_.ChosenBout = 0;
     state_.TeamBoutFinished = false;
-    auto& clock = engine::Clock();
-    clock.TimeExpired = clock.BoutOver = clock.TimeUpDecided = false;
+    engine::ForgetTimeUp();
     if (NineBouts()) ClearPriority();
 }
 
@@ -389,16 +377,13 @@ void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
         }
         model_.TeamBScore = QString::number(state_.TeamBScore);
         model_.TeamAScore = QString::number(state_.TeamAScore);
-        auto& b = engine::Bout();
-        b.MatchLeft = state_.TeamSidesSwapped ? state_.TeamAScore : state_.TeamBScore;
-        b.MatchRight = state_.TeamSidesSwapped ? state_.TeamBScore : state_.TeamAScore;
-        engine::View().ShowScores();
+        engine::SetMatchScores(state_.TeamSidesSwapped ? state_.TeamAScore : state_.TeamBScore,
+                               state_.TeamSidesSwapped ? state_.TeamBScore : state_.TeamAScore);
     }
 
     if (state_.TeamBoutsDecided < kRelayBouts && bout < 10) {
         if (NineBouts() && bout != state_.ShownTeamBout) {
-            engine::Bout().ScoreLeft = engine::Bout().ScoreRight = 0;
-            engine::View().ShowScores();
+            engine::SetScores(0, 0);
             Input().SendNetRemote(NetRemoteMessage::Scores);
         }
         model_.Round = QString::number(bout);

@@ -13,6 +13,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_end.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/p_clock.h"
@@ -215,18 +216,8 @@ Weapon WeaponAfter(Weapon weapon) {
     return Weapon::Foil;
 }
 
-Weapon WeaponBefore(Weapon weapon) {
-    return WeaponAfter(WeaponAfter(weapon));
-}
-
 void NextWeapon() {
-    if (!BoardOrSheet()) return;
-    HideContactIndicators();
-    auto& bout = Bout();
-    bout.Weapon = WeaponAfter(bout.Weapon);
-    Lamps().AutoMuted = false;
-    WeaponOutputs();
-    Board().FocusCommandSlider();
+    SetWeapon(WeaponAfter(Bout().Weapon), WeaponChange::Asked);
 }
 
 void SetPeriods() {
@@ -391,11 +382,21 @@ void SetCardRight(int card) {
     CardOutputs();
 }
 
-void SetWeapon(Weapon weapon) {
+bool SetWeapon(Weapon weapon, WeaponChange how) {
+    if (how == WeaponChange::Asked && !BoardOrSheet()) return false;
     HideContactIndicators();
     Bout().Weapon = weapon;
     Lamps().AutoMuted = false;
     WeaponOutputs();
+    Board().FocusCommandSlider();
+    return true;
+}
+
+void SetCards(std::optional<int> left, std::optional<int> right) {
+    const auto card = [](int c) { return c >= 0 && c <= 2 ? c : 0; };
+    if (left) StoreCard(Side::Left, card(*left));
+    if (right) StoreCard(Side::Right, card(*right));
+    View().ShowCards();
 }
 
 }  // namespace kaq::engine

@@ -30,9 +30,8 @@ void NextCardLeft();
 void NextCardRight();
 // Weapon foil -> épée -> sabre -> foil; while the board or a set-up sheet has control.
 void NextWeapon();
-// The weapon the weapon key goes to from this one, and the one it comes from.
+// The weapon the weapon key goes to from this one.
 Weapon WeaponAfter(Weapon weapon);
-Weapon WeaponBefore(Weapon weapon);
 // The number of periods from the scoreboard's period option (BoutView().PeriodOption), mirrored
 // into the configuration window; a best of 3 has one period whatever is shown.
 void SetPeriods();
@@ -63,10 +62,9 @@ void CyclePeriods();
 // those conditions, so a restored status goes back to the sides it was shown on.
 void FlipSides(bool restoring = false);
 
-// Sets a card or the weapon directly and redraws it with the outputs of the cycling actions,
-// whoever has control (restore paths).
+// Sets a card directly and redraws it with the outputs of the card keys, whoever has control
+// (restore paths). The weapon's and the other setters are in bout_setters.h.
 void SetCardLeft(int card);
 void SetCardRight(int card);
-void SetWeapon(Weapon weapon);
 
 }  // namespace kaq::engine

@@ -10,6 +10,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/scoreboard_view.h"
@@ -226,7 +227,7 @@ void ApplyBoutState(const BoutStatusRecord& state) {
 
     UpdateClock();
     clock.PClockElapsedMs = clock.PClockMarkMs - clock.TimeLeftMs;
-    SetWeapon(state.Weapon);
+    SetWeapon(state.Weapon, WeaponChange::LoadingBout);
 }
 
 BoutStatusRecord CurrentBoutStatus() {

@@ -9,6 +9,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
 #include "engine/line_state.h"
@@ -42,14 +43,11 @@ std::optional<Weapon> WeaponOfCode(std::int32_t code) {
     return std::nullopt;
 }
 
-// Selection goes through NextWeapon from the weapon before the one wanted, so the scoreboard
-// redraws as for the operator's key. When NextWeapon does not act (a dialog holds the board),
-// the box's choice is still taken rather than leaving the preset weapon in place.
+// The box's weapon is asked for as the operator's key asks, so the scoreboard redraws as for
+// the key. When the change is refused (a dialog holds the board) the box's weapon still rules
+// the touches: it is taken without a redraw.
 void SelectWeapon(Weapon wanted) {
-    Weapon& weapon = Bout().Weapon;
-    weapon = WeaponBefore(wanted);
-    NextWeapon();
-    if (weapon != wanted) weapon = wanted;
+    if (!SetWeapon(wanted, WeaponChange::Asked)) Bout().Weapon = wanted;
 }
 
 void ShiftWeaponCode(std::int32_t& reg, bool bit) {

@@ -19,6 +19,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/clock_steps.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
@@ -165,16 +166,6 @@ void HaltClock() {
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
 }
 
-// The weapon steps to the one wanted from the one before it, so the weapon key's outputs go.
-// When the step is refused (a dialog has the board) the weapon stays as it was.
-void SelectWeapon(Weapon wanted) {
-    auto& bout = engine::Bout();
-    const Weapon was = bout.Weapon;
-    bout.Weapon = engine::WeaponBefore(wanted);
-    engine::NextWeapon();
-    if (bout.Weapon != wanted) bout.Weapon = was;
-}
-
 void SkipBout() {
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Pool: Sheets().ShowPoolSheet(); break;
@@ -239,7 +230,7 @@ void Act(const NetCommand& c, int socket) {
     const bool granted = NetRemote().ControlGranted && NetRemote().NetRemoteSocket == socket;
     switch (c.kind) {
     case NetCommand::Kind::Key: SendKey(c.Key, true); break;
-    case NetCommand::Kind::Weapon: SelectWeapon(c.Weapon); break;
+    case NetCommand::Kind::Weapon: engine::SetWeapon(c.Weapon, engine::WeaponChange::Asked); break;
     case NetCommand::Kind::SkipBout: SkipBout(); break;
     case NetCommand::Kind::AutoScoreEpee: ToggleAutoEpeeScoring(); break;
     case NetCommand::Kind::Volume: SetVolume(c.Level); break;

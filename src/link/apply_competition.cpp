@@ -13,7 +13,7 @@
 #include "elimination/de_bracket.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
-#include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "pool/pool_mode_sheet.h"
@@ -35,18 +35,15 @@ void ApplyStrip(const QString& strip) {
 
 void ApplyBout(const NewCompetition& n) {
     if (n.BoutWeapon) {
-        // One step onto the weapon, so it comes with all a weapon change does.
         BoardFocus().Flags.SheetOpen = true;
-        engine::Bout().Weapon = engine::WeaponBefore(*n.BoutWeapon);
-        engine::NextWeapon();
+        engine::SetWeapon(*n.BoutWeapon, engine::WeaponChange::LoadingBout);
     }
-    if (n.Priority) {
-        std::optional<Side>& p = engine::Bout().Priority;
-        p = *n.Priority > 0 ? std::optional(Side::Right) : *n.Priority < 0 ? std::optional(Side::Left) : std::nullopt;
-    }
-    if (n.PClockMarkMs) engine::Clock().PClockMarkMs = *n.PClockMarkMs;
-    if (n.ScoreLeft) engine::Bout().ScoreLeft = *n.ScoreLeft;
-    if (n.ScoreRight) engine::Bout().ScoreRight = *n.ScoreRight;
+    if (n.Priority)
+        engine::SetPriority(*n.Priority > 0   ? std::optional(Side::Right)
+                            : *n.Priority < 0 ? std::optional(Side::Left)
+                                              : std::nullopt);
+    if (n.PClockMarkMs) engine::SetPClockMark(*n.PClockMarkMs);
+    if (n.ScoreLeft || n.ScoreRight) engine::SetScores(n.ScoreLeft, n.ScoreRight);
 }
 
 // The team match goes onto its sheet: the sides team A fences on, the relay order and the relays

@@ -13,6 +13,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "link/assignment_import.h"
@@ -99,23 +100,7 @@ bool CyranoLink::TooManyMatches() {
 
 // The server's clock on the board: its stopwatch "m:ss" as the time left, halted there.
 void CyranoLink::ApplyServerClock() {
-    const QString sw = Field(d_.CyranoMatch, H::Stopwatch);
-    const int colon = static_cast<int>(sw.indexOf(QLatin1Char(':')));
-    if (colon < 0) return;
-    const std::optional<long long> m = WholeNumber(sw.left(colon));
-    const std::optional<long long> s = WholeNumber(sw.mid(colon + 1));
-    if (!m || !s || *m < 0 || *m > 99 || *s < 0 || *s > 59) return;
-    engine::ClockState& clock = engine::Clock();
-    clock.TimeLeftMs = *m * 60000 + *s * 1000;
-    clock.PClockMarkMs = clock.TimeLeftMs;
-    engine::ShowClockCaptions({QString::number(*m), QStringLiteral(":"), QString::number(*s).rightJustified(2, '0')});
-    clock.TimeLeftAtStartMs = clock.TimeLeftMs;
-    auto& history = clock.HaltHistory;
-    const int n = std::min(history[0][0] + 1, static_cast<int>(history.size()) - 2);
-    history[0][0] = n;
-    history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
-    history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
-    if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
+    engine::SetClockFromText(Field(d_.CyranoMatch, H::Stopwatch));
 }
 
 void CyranoLink::ApplyWeapon(const QString& letter) {
@@ -134,9 +119,7 @@ void CyranoLink::ApplyWeapon(const QString& letter) {
         return;
     }
     weaponCaption_ = caption;
-    // One step onto the weapon, so it comes with all a weapon change does.
-    engine::Bout().Weapon = engine::WeaponBefore(target);
-    engine::NextWeapon();
+    engine::SetWeapon(target, engine::WeaponChange::LoadingBout);
 }
 
 // The assignment on the configuration screen's caption and in the assignment values.
@@ -405,12 +388,12 @@ void CyranoLink::GetAllCyranoData() {
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.
 void CyranoLink::SetBoardScores(const CyranoRecord& r) {
-    engine::BoutState& b = engine::Bout();
-    if (const auto left = WholeNumber(Field(r.LeftFencer, F::Score)); left && *left >= 0 && *left <= 99)
-        b.ScoreLeft = static_cast<int>(*left);
-    if (const auto right = WholeNumber(Field(r.RightFencer, F::Score)); right && *right >= 0 && *right <= 99)
-        b.ScoreRight = static_cast<int>(*right);
-    engine::View().ShowScores();
+    const auto score = [](const QString& text) -> std::optional<int> {
+        const std::optional<long long> n = WholeNumber(text);
+        if (!n || *n < 0 || *n > 99) return std::nullopt;
+        return static_cast<int>(*n);
+    };
+    engine::SetScores(score(Field(r.LeftFencer, F::Score)), score(Field(r.RightFencer, F::Score)));
 }
 
 void CyranoLink::GetSingleCyrano() {
@@ -470,23 +453,22 @@ void CyranoLink::GetSingleCyrano() {
     ApplyServerClock();
     SetBoardScores(m);
 
-    engine::BoutState& b = engine::Bout();
     const QString priority = Field(m, H::Priority);
-    if (priority == QLatin1String("R")) b.Priority = Side::Right;
-    if (priority == QLatin1String("L")) b.Priority = Side::Left;
-    if (priority == QLatin1String("N")) b.Priority.reset();
-    if (!priority.isEmpty()) engine::ShowPriorityMarksFor(b.Priority);
+    if (priority == QLatin1String("R"))
+        engine::SetPriority(Side::Right);
+    else if (priority == QLatin1String("L"))
+        engine::SetPriority(Side::Left);
+    else if (priority == QLatin1String("N"))
+        engine::SetPriority(std::nullopt);
+    else if (!priority.isEmpty())
+        engine::ShowPriorityMarksFor(engine::Bout().Priority);
 
     auto card = [](std::array<QString, 11>& part) {
         const QString red = CardMark(Field(part, F::RedCard));
         const QString yellow = CardMark(Field(part, F::YellowCard));
         return red != QLatin1String("0") ? 2 : (yellow != QLatin1String("0") ? 1 : 0);
     };
-    b.CardRight = card(m.RightFencer);
-    b.CardLeft = card(m.LeftFencer);
-    engine::BoutView().CardRightColour = engine::CardColour(b.CardRight);
-    engine::BoutView().CardLeftColour = engine::CardColour(b.CardLeft);
-    engine::View().ShowCards();
+    engine::SetCards(card(m.LeftFencer), card(m.RightFencer));
 
     if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
         AssignmentComplete(m);

@@ -40,7 +40,7 @@ void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
 
 void PoolSheet::CompleteBout() {
     LetWindowsCatchUp();
-    auto& bout = engine::Bout();
+    const auto& bout = engine::Bout();
     int leftScore = bout.ScoreLeft;
     int rightScore = bout.ScoreRight;
     if (bout.SidesFlipped) {

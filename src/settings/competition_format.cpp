@@ -4,6 +4,7 @@
 #include "core/operator_input.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "platform/untraced.h"
@@ -22,8 +23,7 @@ void SelectBoardPeriod(int option) {
 }
 
 void EnableBoardPeriods(bool one, bool two, bool three) {
-    engine::BoutView().PeriodOptionEnabled = {one, two, three};
-    engine::View().ShowPeriodOptions();
+    engine::EnablePeriodOptions(one, two, three);
 }
 
 // The scoreboard's period option of a DE format.

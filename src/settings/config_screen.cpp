@@ -23,6 +23,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
 #include "engine/box_transport.h"
@@ -389,9 +390,8 @@ void ConfigScreen::Done() {
             b->FormatLabel()->setText(QString());
             b->CommandButton(4)->setText(QStringLiteral("Reset"));
         }
-        engine::BoutView().PeriodOptionEnabled = {true, true, true};
-        engine::View().ShowPeriodOptions();
-        engine::Clock().CurrentPeriod = 1;
+        engine::EnablePeriodOptions(true, true, true);
+        engine::SetCurrentPeriod(1);
     } else {
         if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
         if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;

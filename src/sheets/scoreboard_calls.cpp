@@ -1,6 +1,7 @@
 #include "sheets/scoreboard_calls.h"
 
 #include "engine/bout_actions.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "settings/competition_format.h"
@@ -8,8 +9,7 @@
 namespace kaq::sheets {
 
 void ShowResetCaption(const QString& caption) {
-    engine::BoutView().ResetCaption = caption;
-    engine::View().ShowNextFlasher();
+    engine::SetResetCaption(caption);
 }
 
 void LockToPool() {
@@ -17,14 +17,13 @@ void LockToPool() {
     format.SetEnabled(settings::FormatOption::Pool, true);
     format.SetEnabled(settings::FormatOption::DE, false);
     format.SetEnabled(settings::FormatOption::Team, false);
-    engine::BoutView().PeriodOptionEnabled = {true, false, false};
+    engine::EnablePeriodOptions(true, false, false);
     engine::SelectPeriodOption(1);
     engine::SetPeriods();
 }
 
 void FreePeriodOptions() {
-    engine::BoutView().PeriodOptionEnabled = {true, true, true};
-    engine::View().ShowPeriodOptions();
+    engine::EnablePeriodOptions(true, true, true);
 }
 
 }  // namespace kaq::sheets

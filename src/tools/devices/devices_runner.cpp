@@ -14,6 +14,7 @@
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/box_transport.h"
 #include "engine/repeater_output.h"
 #include "engine/sounds.h"
@@ -160,7 +161,7 @@ public:
         window->SetRemoteFilter(false, input::kDefaultRemoteCode);
         for (QComboBox* box : window->findChildren<QComboBox*>()) box->setCurrentIndex(0);
         BoardFocus().BoardActive = true;
-        engine::Clock().ClockHalted = true;
+        engine::SetClockHalted(true);
         engine::SoundModule().SoundOn = true;
 
         engine::OpenScoringDevice();
@@ -194,7 +195,7 @@ public:
         } else if (command == "keypad") {
             link_.keyPadVisible = link_.keyPadButtonEnabled = OnOff(w);
         } else if (command == "halted") {
-            engine::Clock().ClockHalted = OnOff(w);
+            engine::SetClockHalted(OnOff(w));
         } else if (command == "sound") {
             engine::SoundModule().SoundOn = OnOff(w);
         } else if (command == "only") {

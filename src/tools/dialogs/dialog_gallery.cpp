@@ -30,9 +30,6 @@
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
 #include "core/about.h"
-#include "link/key_pad_window.h"
-#include "link/pool_file_import.h"
-#include "link/pool_file_window.h"
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/diagnostics.h"
@@ -57,6 +54,7 @@
 #include "engine/best_of3_pause.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/bout_setters.h"
 #include "engine/priority_draw.h"
 #include "engine/sounds.h"
 #include "engine/start_up.h"
@@ -67,6 +65,9 @@
 #include "input/sound_window.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_window.h"
+#include "link/key_pad_window.h"
+#include "link/pool_file_import.h"
+#include "link/pool_file_window.h"
 #include "platform/key_state.h"
 #include "platform/ms_clock.h"
 #include "platform/settings_store.h"
@@ -247,10 +248,8 @@ void ShowPriority(const Look& look) {
 }
 
 void ShowTimeEditor(const Look& look) {
-    auto& clock = engine::Clock();
-    clock.ClockHalted = true;
-    clock.TimeLeftMs = 83'000;
-    clock.PClockElapsedMs = 27'000;
+    engine::SetClockHalted(true);
+    engine::StageClock(83'000, 27'000);
     engine::OpenTimeEditor();
     Settle();
     look(board::TheTimeEditorWindow());
@@ -265,8 +264,7 @@ void ShowTimeInput(const Look& look) {
 void ShowPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
-    engine::Bout().ScoreLeft = 5;
-    engine::Bout().ScoreRight = 3;
+    engine::SetScores(5, 3);
     engine::EndBestOf3Match();
     Settle();
     look(board::ThePause2of3Window());
@@ -277,8 +275,7 @@ void ShowDecidedPause(const Look& look) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     Competition().BoutType = BoutType::DeBestOf3;
     for (int bout = 0; bout < 2; ++bout) {
-        engine::Bout().ScoreLeft = 5;
-        engine::Bout().ScoreRight = 3 - bout;
+        engine::SetScores(5, 3 - bout);
         engine::EndBestOf3Match();
         Settle();
         if (bout == 0) engine::ThePause().CancelRest();
@@ -340,8 +337,7 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
     sheet.SetUpPoolBouts();
     const int scores[][2] = {{5, 3}, {2, 5}, {5, 4}, {1, 5}, {5, 0}, {3, 5}, {5, 2}, {4, 5}, {5, 1}, {5, 3}};
     for (const auto& score : scores) {
-        engine::Bout().ScoreLeft = score[0];
-        engine::Bout().ScoreRight = score[1];
+        engine::SetScores(score[0], score[1]);
         sheet.CompleteBout();
     }
     sheet.SkipThisBout();
@@ -383,16 +379,14 @@ void ShowDESheet(const Look& look, int tableSize) {
     tableau.SetUpDETable();
     const int scores[][2] = {{15, 11}, {9, 15}};
     for (const auto& score : scores) {
-        engine::Bout().ScoreLeft = score[0];
-        engine::Bout().ScoreRight = score[1];
+        engine::SetScores(score[0], score[1]);
         tableau.CompleteBout();
     }
     if (tableSize == 8) {
         tableau.Activate(8);
         tableau.Withdraw(8, {1, 1});
     }
-    engine::Bout().ScoreLeft = 3;
-    engine::Bout().ScoreRight = 2;
+    engine::SetScores(3, 2);
     tableau.Show(tableSize);
     Settle();
     look(&window);
@@ -418,8 +412,7 @@ void ShowTeamSheet(const Look& look) {
     match.LoadTeamOrder();
     match.SetUpTeamMatch();
     for (auto [left, right] : {std::pair{5, 3}, std::pair{8, 10}, std::pair{15, 12}}) {
-        engine::Bout().ScoreLeft = left;
-        engine::Bout().ScoreRight = right;
+        engine::SetScores(left, right);
         match.Activate();
     }
     Settle();

@@ -19,6 +19,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/box_transport.h"
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
@@ -104,10 +105,9 @@ private:
     std::function<void(std::uint8_t)> onByte_;
 };
 
-// The operator's weapon choice: the weapon key steps through foil, épée and sabre.
+// The recorded session's weapon, whoever has the board.
 void SelectWeapon(Weapon weapon) {
-    for (int step = 0; step < 3 && engine::Bout().Weapon != weapon; ++step) NextWeapon();
-    if (engine::Bout().Weapon != weapon) engine::Bout().Weapon = weapon;  // the key refused: a dialog has the board
+    if (engine::Bout().Weapon != weapon) engine::SetWeapon(weapon, engine::WeaponChange::LoadingBout);
 }
 
 // One replay: a fresh engine on a scripted box and clock, put back to rest when done.
@@ -122,10 +122,8 @@ public:
         ApplyTimeDefaults();
         SoundModule().SoundOn = true;
         Parameters().AutoEpeeScoringOn = true;  // as the program starts
-        engine::Clock().ClockHalted = true;
+        engine::SetClockHalted(true);
         Lamps().ScoringDisarmed = false;
-
-        engine::Bout().Weapon = Weapon::Foil;  // the engine starts in foil
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);
         viewInstalled_.emplace(&view_);

@@ -17,6 +17,7 @@
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/touch_decision.h"
 #include "tools/screens/layout_derive.h"
 
@@ -61,14 +62,10 @@ void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     comp.Fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
     WriteFlag(flagsFolder + "FRA.png", QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
     WriteFlag(flagsFolder + "ITA.png", QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
-    auto& bout = kaq::engine::Bout();
-    bout.ScoreLeft = 4;
-    bout.ScoreRight = 3;
-    bout.CardLeft = 1;
-    auto& clock = kaq::engine::Clock();
-    clock.TimeLeftMs = 83000;
-    clock.PeriodCount = 3;
-    clock.CurrentPeriod = 2;
+    kaq::engine::SetScores(4, 3);
+    kaq::engine::SetCards(1, std::nullopt);
+    kaq::engine::StageClock(83000, kaq::engine::Clock().PClockElapsedMs);
+    kaq::engine::StagePeriods(2, 3);
     engine::Lamps().LampLeftValid = true;
 }
 
@@ -117,9 +114,7 @@ int main(int argc, char** argv) {
         ShowFencers(2, 1);
         engine::SetBoutFormat();
         UpdatePeriodDisplay();
-        kaq::engine::Bout().PCardLeft = 1;
-        kaq::engine::Bout().PCardRight = 2;
-        ShowPCardIndicators();
+        kaq::engine::SetPCards(1, 2);
         board->show();
         QCoreApplication::processEvents();
         const QString path = outDir + "/" + name + ".png";

@@ -1,0 +1,199 @@
+#include "engine/bout_setters.h"
+
+#include "engine/bout_end.h"
+#include "engine/bout_test_support.h"
+
+namespace kaq::engine::test {
+namespace {
+
+class BoutSettersTest : public BoutEngineTest {
+protected:
+    int WeaponsDrawn() const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [](const std::string& s) { return s.starts_with("ShowWeapon"); }));
+    }
+};
+
+// Who has the input when the change is asked for.
+enum class Holder { Board, Sheet, Dialog };
+
+void GiveInputTo(Holder holder) {
+    BoardFocus().BoardActive = holder == Holder::Board;
+    BoardFocus().Flags.SheetOpen = holder == Holder::Sheet;
+}
+
+// Every way a weapon reaches the board, with the one rule: an asked change is refused while a
+// dialog has the input and leaves the weapon as it was; a whole bout's weapon is always taken.
+TEST_F(BoutSettersTest, WeaponChangeTakenOrRefused) {
+    struct Case {
+        const char* what;
+        Holder holder;
+        bool clockRunning;
+        bool scored;
+        WeaponChange how;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"weapon key on an idle board", Holder::Board, false, false, WeaponChange::Asked, true},
+        {"remote's command while the clock runs", Holder::Board, true, false, WeaponChange::Asked, true},
+        {"weapon key in a scored bout", Holder::Board, false, true, WeaponChange::Asked, true},
+        {"set-up sheet open", Holder::Sheet, false, false, WeaponChange::Asked, true},
+        {"remote's command under a dialog", Holder::Dialog, false, true, WeaponChange::Asked, false},
+        {"bout from the tournament link under a dialog", Holder::Dialog, false, true, WeaponChange::LoadingBout, true},
+        {"partner strip's bout while the clock runs", Holder::Dialog, true, false, WeaponChange::LoadingBout, true},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        GiveInputTo(c.holder);
+        Clock().ClockHalted = !c.clockRunning;
+        if (c.scored) SetScores(3, 2);
+        Bout().Weapon = Weapon::Foil;
+        calls.clear();
+
+        EXPECT_EQ(SetWeapon(Weapon::Sabre, c.how), c.taken) << c.what;
+        EXPECT_EQ(Bout().Weapon, c.taken ? Weapon::Sabre : Weapon::Foil) << c.what;
+        EXPECT_EQ(Count("ShowWeapon 2"), c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ(WeaponsDrawn(), c.taken ? 1 : 0) << c.what << ": a refused change draws nothing";
+        EXPECT_EQ(Count("PlaySound 7"), c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ(Count("NetRemote 2 8"), c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ(Clock().ClockHalted, !c.clockRunning) << c.what;
+        EXPECT_EQ(Bout().ScoreLeft, c.scored ? 3 : 0) << c.what;
+        EXPECT_EQ(Bout().ScoreRight, c.scored ? 2 : 0) << c.what;
+    }
+}
+
+// A recorded DE bout's weapon comes back with the bout put back, whoever has the input.
+TEST_F(BoutSettersTest, RecordedBoutPutBackBringsItsWeaponUnderADialog) {
+    Bout().Weapon = Weapon::Epee;
+    const BoutAside kept = SetBoutAside();
+    Bout().Weapon = Weapon::Foil;
+    GiveInputTo(Holder::Dialog);
+    calls.clear();
+    PutBoutBack(kept, false);
+    EXPECT_EQ(Bout().Weapon, Weapon::Epee);
+    EXPECT_EQ(Count("ShowWeapon 1"), 1);
+}
+
+TEST_F(BoutSettersTest, ClockFromAStopwatchText) {
+    struct Case {
+        const char* text;
+        std::int64_t ms;  // 0: refused
+        const char* mins;
+        const char* secs;
+    };
+    const Case cases[] = {
+        {"2:05", 125000, "2", "05"},    {"0:00", 0, "0", "00"},          {" 12: 7", 727000, "12", "07"},
+        {"99:59", 5999000, "99", "59"}, {"2", 0, nullptr, nullptr},      {"x:05", 0, nullptr, nullptr},
+        {"1:60", 0, nullptr, nullptr},  {"100:00", 0, nullptr, nullptr}, {"-1:00", 0, nullptr, nullptr},
+        {"", 0, nullptr, nullptr},      {"1:-5", 0, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        Fresh();
+        SetTime(50000);
+        Clock().TimeExpired = true;
+        Clock().HaltHistory[0][0] = 3;
+        const bool accepted = c.mins != nullptr;
+        EXPECT_EQ(SetClockFromText(QString::fromLatin1(c.text)), accepted) << c.text;
+        const std::int64_t left = accepted ? c.ms : 50000;
+        EXPECT_EQ(Clock().TimeLeftMs, left) << c.text;
+        EXPECT_EQ(Clock().TimeLeftAtStartMs, left) << c.text;
+        EXPECT_EQ(Clock().TimeExpired, !accepted || c.ms == 0) << c.text;
+        EXPECT_EQ(Clock().HaltHistory[0][0], accepted ? 4 : 3) << c.text;
+        if (!accepted) continue;
+        EXPECT_EQ(Clock().PClockMarkMs, c.ms) << c.text;
+        EXPECT_EQ(Clock().HaltHistory[4][0], c.ms) << c.text;
+        EXPECT_EQ(BoutView().MinsText, QString::fromLatin1(c.mins)) << c.text;
+        EXPECT_EQ(BoutView().SecsText, QString::fromLatin1(c.secs)) << c.text;
+    }
+}
+
+TEST_F(BoutSettersTest, ScoresTakeOnlyTheSidesGivenWithinTwoDigits) {
+    SetScores(4, 7);
+    SetScores(std::nullopt, 9);
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(Bout().ScoreRight, 9);
+    SetScores(100, -1);
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(Bout().ScoreRight, 9);
+    EXPECT_EQ(Count("ShowScores"), 3);
+}
+
+// A whole bout's cards arrive with their colours and without the card keys' reports.
+TEST_F(BoutSettersTest, CardsArriveWithTheirColours) {
+    struct Case {
+        std::optional<int> left, right;
+        int cardLeft, cardRight;
+        unsigned colourLeft, colourRight;
+    };
+    const Case cases[] = {{1, 2, 1, 2, kCardYellow, kCardRed},
+                          {0, std::nullopt, 0, 1, kCardNone, kCardYellow},
+                          {3, -1, 0, 0, kCardNone, kCardNone}};
+    for (const Case& c : cases) {
+        Fresh();
+        Bout().CardRight = 1;
+        BoutView().CardRightColour = kCardYellow;
+        SetCards(c.left, c.right);
+        EXPECT_EQ(Bout().CardLeft, c.cardLeft);
+        EXPECT_EQ(Bout().CardRight, c.cardRight);
+        EXPECT_EQ(BoutView().CardLeftColour, c.colourLeft);
+        EXPECT_EQ(BoutView().CardRightColour, c.colourRight);
+        EXPECT_EQ(Count("ShowCards"), 1);
+        EXPECT_EQ(Count("Replay 3"), 0);
+    }
+}
+
+TEST_F(BoutSettersTest, PriorityAndItsMarks) {
+    SetPriority(Side::Left);
+    EXPECT_EQ(Bout().Priority, Side::Left);
+    EXPECT_EQ(BoutView().PriorityLeftColour, kPriorityHolder);
+    EXPECT_EQ(BoutView().PriorityRightColour, kPriorityOther);
+    SetPriority(std::nullopt);
+    EXPECT_FALSE(Bout().Priority);
+    EXPECT_EQ(BoutView().PriorityLeftColour, kDarkGrey);
+    EXPECT_EQ(Count("ShowPriorityMarks"), 2);
+}
+
+TEST_F(BoutSettersTest, SidesExchangeScoresCardsAndPriority) {
+    SetScores(5, 2);
+    SetCards(2, 0);
+    SetPriority(Side::Right);
+    ExchangeSideValues();
+    EXPECT_EQ(Bout().ScoreLeft, 2);
+    EXPECT_EQ(Bout().ScoreRight, 5);
+    EXPECT_EQ(Bout().CardRight, 2);
+    EXPECT_EQ(BoutView().CardRightColour, kCardRed);
+    EXPECT_EQ(BoutView().CardLeftColour, kCardNone);
+    EXPECT_EQ(Bout().Priority, Side::Left);
+    EXPECT_EQ(BoutView().PriorityLeftColour, kPriorityHolder);
+}
+
+// Recorded bouts pass through the board and the live bout comes back as it was.
+TEST_F(BoutSettersTest, RecordedBoutsPassThroughAndTheLiveBoutComesBack) {
+    SetScores(4, 2);
+    SetPCards(1, 3);
+    Bout().BestOf3Match = 2;
+    Bout().BestOf3WinsLeft = 1;
+    Bout().BestOf3Scores[0] = {5, 3, 0};
+    const BoutAside kept = SetBoutAside();
+
+    const BestOf3Table matches{{{5, 1, 0}, {2, 5, 0}, {5, 4, 0}}};
+    LoadRecordedBout({.Left = 7, .Right = 7, .BestOf3 = matches, .Winner = Side::Right});
+    EXPECT_EQ(Bout().ScoreLeft, 7);
+    EXPECT_EQ(Bout().Priority, Side::Right) << "a level score is decided by its winner";
+    EXPECT_EQ(Bout().BestOf3Scores, matches);
+    SetPriority(std::nullopt);
+    LoadRecordedBout({.Left = 9, .Right = 3, .BestOf3 = std::nullopt, .Winner = Side::Right});
+    EXPECT_FALSE(Bout().Priority) << "a decided score needs no priority";
+
+    PutBoutBack(kept, true);
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_EQ(Bout().ScoreRight, 2);
+    EXPECT_EQ(Bout().PCardLeft, 1);
+    EXPECT_EQ(Bout().PCardRight, 3);
+    EXPECT_EQ(Bout().BestOf3Match, 2);
+    EXPECT_EQ(Bout().MatchLeft, 1);
+    EXPECT_EQ(Bout().BestOf3Scores[0][0], 5);
+    EXPECT_EQ(Bout().BestOf3Scores[1][0], 0);
+}
+
+}  // namespace
+}  // namespace kaq::engine::test

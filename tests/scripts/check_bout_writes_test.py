@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""scripts/check-bout-writes on a copy of src/: the tree as it is passes, and each planted write
+to the bout outside the engine fails it, while reads and the engine's own writes do not."""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+root = pathlib.Path(__file__).resolve().parents[2]
+check = root / "scripts" / "check-bout-writes"
+
+# (file to plant in, planted code, whether the check must fail)
+CASES = [
+    ("src/link/planted.cpp", "void F() { engine::Bout().Weapon = Weapon::Epee; }", True),
+    ("src/elimination/planted.cpp", "void F() { auto& b = engine::Bout(); b.ScoreLeft += 1; }", True),
+    ("src/doublestrip/planted.cpp", "void F() { engine::BoutView().CardLeftColour = 0; }", True),
+    ("src/pool/planted.cpp", "void F() { ++kaq::engine::Clock().CurrentPeriod; }", True),
+    ("src/tools/replay/planted.cpp", "void F() { engine::Bout().Priority.reset(); }", True),
+    ("src/competition/planted.cpp", "void F() { std::optional<Side>& p = engine::Bout().Priority; }", True),
+    ("src/input/planted.cpp", "void F(bool l) { (l ? engine::Bout().ScoreLeft : engine::Bout().ScoreRight) = 1; }",
+     True),
+    ("src/settings/planted.cpp", "void F() { auto& v = engine::BoutView(); std::swap(v.MinsText, v.SecsText); }",
+     True),
+    ("src/link/planted.cpp", "bool F() { return engine::Bout().ScoreLeft == 3 || engine::Clock().TimeLeftMs <= 0; }",
+     False),
+    ("src/link/planted.cpp", "void F() { const auto& b = engine::Bout(); int s = b.ScoreLeft; s = 2; }", False),
+    ("src/link/planted.cpp", "// engine::Bout().ScoreLeft = 1;\nconst char* t = \"engine::Bout().ScoreLeft = 1\";",
+     False),
+    ("src/engine/planted.cpp", "void F() { Bout().ScoreLeft = 1; }", False),
+]
+
+
+def run(tree):
+    return subprocess.run([sys.executable, str(check), str(tree)], capture_output=True, text=True)
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        tree = pathlib.Path(tmp)
+        shutil.copytree(root / "src", tree / "src")
+        clean = run(tree)
+        if clean.returncode != 0:
+            failures.append("the tree as it is fails:\n" + clean.stderr)
+        for path, code, breach in CASES:
+            planted = tree / path
+            planted.write_text(code + "\n", encoding="utf-8")
+            result = run(tree)
+            planted.unlink()
+            if (result.returncode != 0) != breach:
+                failures.append(f"{path}: {code!r} should {'fail' if breach else 'pass'}: {result.stderr}")
+            elif breach and path not in result.stderr:
+                failures.append(f"{path}: the breach is not named: {result.stderr}")
+    for f in failures:
+        print(f, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
