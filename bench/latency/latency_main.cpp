@@ -1,14 +1,29 @@
 // kaq-latency: how soon a touch leaves the program, measured on the program's own loop.
 //
-// A feeder thread delivers a two-sample report every millisecond to a scripted scoring box; an
-// épée touch is held for 20 ms every 150 ms. Stamped: each report's arrival and the moment the
-// loop takes it, the lamp byte written to the repeater's port, the video-replay datagram
-// received on the loopback, and the lamp message received by the last of N connected network
-// remotes. Every port is a free one the system hands out, so a running strip is no obstacle.
+// A feeder thread writes a two-sample report every millisecond into a packet socket that stands
+// for the box's device node; the program's own report reader thread takes the reports off it as
+// it takes them off the real node. An épée touch is held for 20 ms every 150 ms. Stamped: each
+// report's arrival on the device (by its sequence number), the moment the loop takes it, the
+// lamp byte written to the repeater's port, the video-replay datagram received on the loopback,
+// and the lamp message received by the first and the last of N connected network remotes; and
+// the loop's CPU time per touch: the passes that decide a touch and send what it tells, less as
+// many passes of a quiet millisecond. Every port is a free one the system hands out, so a
+// running strip is no obstacle.
 //
-//   kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]]
+// With --flood, one more remote that reads nothing floods the strip (ff: 10 MB of requests for
+// everything; noise: 10 deliveries of 80 KB of random bytes, then 10 MB of text) while another
+// asks for everything every 50 ms: printed are how long its answers took and the longest wait
+// between two passes of the loop, beside the same without a flood.
+//
+// With --first-sound N, the sound output is left to close N times (after a short idle time) and
+// a sound asked for each time: printed is how long from the ask until the output is open again
+// with the sound started.
+//
+//   kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise]
+//               [--first-sound N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -17,12 +32,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,51 +59,116 @@
 #include "engine/parallel_port.h"
 #include "engine/repeater_output.h"
 #include "engine/reset_all.h"
+#include "engine/sounds.h"
 #include "input/input_provider.h"
 #include "input/net_remote.h"
 #include "input/replay_feed.h"
 #include "input/reset_all.h"
+#include "platform/hid.h"
+#include "platform/hid_report_reader.h"
 #include "platform/lamp_port.h"
 #include "platform/process_priority.h"
-#include "support/scripted_box.h"
+#include "platform/sound_player.h"
 
 namespace {
 
 using namespace kaq;
-using test::SteadyNowNs;
 
 constexpr int kPeriodMs = 150;  // one touch in every period
 constexpr int kHitMs = 20;
+// The pass that decides a touch and the ones after it that may still send what it tells.
+constexpr int kTouchPasses = 3;
+
+std::int64_t NowNs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+std::int64_t ThreadCpuNs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
 
 // Every figure of one measurement, in microseconds.
 struct Figures {
-    std::vector<double> pickup, lamp, replay, remotes;
+    std::vector<double> pickup, lamp, replay, firstRemote, lastRemote, cpu, answer, passGap, passCpu;
     void Append(const Figures& o) {
-        pickup.insert(pickup.end(), o.pickup.begin(), o.pickup.end());
-        lamp.insert(lamp.end(), o.lamp.begin(), o.lamp.end());
-        replay.insert(replay.end(), o.replay.begin(), o.replay.end());
-        remotes.insert(remotes.end(), o.remotes.begin(), o.remotes.end());
+        for (auto [to, from] :
+             {std::pair{&pickup, &o.pickup}, std::pair{&lamp, &o.lamp}, std::pair{&replay, &o.replay},
+              std::pair{&firstRemote, &o.firstRemote}, std::pair{&lastRemote, &o.lastRemote}, std::pair{&cpu, &o.cpu},
+              std::pair{&answer, &o.answer}, std::pair{&passGap, &o.passGap}, std::pair{&passCpu, &o.passCpu}})
+            to->insert(to->end(), from->begin(), from->end());
     }
 };
+
+// When each report reached the device, by its sequence number (a report is taken long before
+// its number comes round again).
+using ArrivalStamps = std::array<std::atomic<std::int64_t>, 256>;
 
 // Shared between the loop and the receiving threads.
 struct Touches {
     std::atomic<std::int64_t> arrivalNs{0};  // arrival of the report that lit the lamp
     std::atomic<int> id{0};                  // touches lit so far
-    std::atomic<std::int64_t> lastTakenArrivalNs{0};
+    bool litThisPass = false;                // the loop's own
 };
 
-// The repeater's parallel port: the first lit byte of a touch is stamped.
+// The box's device node: a packet socket gives one report per read, as the node does, and the
+// program's reader thread takes them off it.
+class SocketBoxDevice final : public platform::HidDevice {
+public:
+    SocketBoxDevice(int fd, ArrivalStamps& stamps, Figures& figures) : fd_(fd), stamps_(stamps), figures_(figures) {}
+    int ReadReport(std::uint8_t* buffer, std::size_t size, int) override {
+        const int n = Reader().Take(buffer, size);
+        if (n >= 2) figures_.pickup.push_back((NowNs() - stamps_[buffer[1]].load()) / 1000.0);
+        return n;
+    }
+    bool SetFeature(const std::uint8_t*, std::size_t) override { return true; }
+    void Flush() override { Reader().Clear(); }
+    int ReadyFd() const override { return Reader().ReadyFd(); }
+
+private:
+    platform::HidReportReader& Reader() const {
+        if (!reader_) reader_ = std::make_unique<platform::HidReportReader>(fd_);
+        return *reader_;
+    }
+    int fd_;
+    ArrivalStamps& stamps_;
+    Figures& figures_;
+    mutable std::unique_ptr<platform::HidReportReader> reader_;
+};
+
+class SocketBoxBus final : public platform::HidBus {
+public:
+    SocketBoxBus(int fd, ArrivalStamps& stamps, Figures& figures) : fd_(fd), stamps_(stamps), figures_(figures) {}
+    std::vector<platform::HidDeviceInfo> Enumerate(std::uint16_t, std::uint16_t) override {
+        return {{"/dev/hidraw-latency", engine::kBoxVendorId, engine::kBoxProductId}};
+    }
+    std::unique_ptr<platform::HidDevice> Open(const std::string&) override {
+        return std::make_unique<SocketBoxDevice>(fd_, stamps_, figures_);
+    }
+
+private:
+    int fd_;
+    ArrivalStamps& stamps_;
+    Figures& figures_;
+};
+
+// The repeater's parallel port: the first lit byte of a touch is stamped against the arrival of
+// the report the loop is deciding.
 class StampingLampPort final : public platform::LampPort {
 public:
-    StampingLampPort(Touches& touches, Figures& figures) : touches_(touches), figures_(figures) {}
+    StampingLampPort(Touches& touches, Figures& figures, ArrivalStamps& stamps)
+        : touches_(touches), figures_(figures), stamps_(stamps) {}
     void Write(std::uint16_t, std::uint8_t value) override {
         const bool lit = (value & 0xF0) != 0;
         if (lit && !lit_) {
-            const std::int64_t arrival = touches_.lastTakenArrivalNs.load(std::memory_order_relaxed);
-            figures_.lamp.push_back((SteadyNowNs() - arrival) / 1000.0);
+            const std::int64_t arrival = stamps_[engine::BoxLink().ReportSeq & 0xFF].load();
+            figures_.lamp.push_back((NowNs() - arrival) / 1000.0);
             touches_.arrivalNs.store(arrival);
             touches_.id.fetch_add(1);
+            touches_.litThisPass = true;
         }
         lit_ = lit;
     }
@@ -90,6 +177,7 @@ public:
 private:
     Touches& touches_;
     Figures& figures_;
+    ArrivalStamps& stamps_;
     bool lit_ = false;
 };
 
@@ -169,7 +257,7 @@ private:
         int seen = 0;
         while (!stop_) {
             const ssize_t n = ::recv(replayFd_, d, sizeof d, 0);
-            const std::int64_t now = SteadyNowNs();
+            const std::int64_t now = NowNs();
             if (n <= 0 || !LitReplayLamps(d, n)) continue;
             const int id = touches_.id.load();
             if (id == seen) continue;
@@ -190,7 +278,7 @@ private:
         int countedTouch = 0, reached = 0;
         while (!stop_) {
             const int k = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 100);
-            const std::int64_t now = SteadyNowNs();
+            const std::int64_t now = NowNs();
             for (int j = 0; j < k; ++j) {
                 RemoteStream& r = remotes_[events[j].data.u64];
                 const ssize_t n = ::recv(r.fd, d, sizeof d, MSG_DONTWAIT);
@@ -202,8 +290,9 @@ private:
                     countedTouch = id;
                     reached = 0;
                 }
-                if (++reached == static_cast<int>(remotes_.size()))
-                    figures_.remotes.push_back((now - touches_.arrivalNs.load()) / 1000.0);
+                const double us = (now - touches_.arrivalNs.load()) / 1000.0;
+                if (++reached == 1) figures_.firstRemote.push_back(us);
+                if (reached == static_cast<int>(remotes_.size())) figures_.lastRemote.push_back(us);
             }
         }
         ::close(ep);
@@ -217,10 +306,10 @@ private:
     Figures figures_;
 };
 
-// Two samples a millisecond, on the millisecond, from its own thread.
+// Two samples a millisecond, on the millisecond, from its own thread, written to the device.
 class Feeder {
 public:
-    explicit Feeder(test::ScriptedBoxState& box) : box_(box), thread_([this] { Run(); }) {}
+    Feeder(int deviceFd, ArrivalStamps& stamps) : fd_(deviceFd), stamps_(stamps), thread_([this] { Run(); }) {}
     ~Feeder() {
         stop_ = true;
         thread_.join();
@@ -239,11 +328,14 @@ private:
             }
             clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
             const std::uint8_t a = ms % kPeriodMs < kHitMs ? 0x02 : 0x00;  // épée: left point on target
-            const std::uint8_t report[] = {0, static_cast<std::uint8_t>(ms & 0xFF), 0, a, 0, a, 0};
-            box_.Deliver(report, sizeof report);
+            const auto seq = static_cast<std::uint8_t>(ms & 0xFF);
+            const std::uint8_t report[] = {0, seq, 0, a, 0, a, 0};
+            stamps_[seq].store(NowNs());
+            (void)!::send(fd_, report, sizeof report, MSG_NOSIGNAL);
         }
     }
-    test::ScriptedBoxState& box_;
+    int fd_;
+    ArrivalStamps& stamps_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -262,20 +354,123 @@ std::vector<int> ConnectRemotes(int count, quint16 port) {
     return fds;
 }
 
+// Off: no asker either; Quiet: the asker alone.
+enum class Flood { Off, Quiet, Everything, Noise };
+
+int ConnectRemote(quint16 port) {
+    return ConnectRemotes(1, port).front();
+}
+
+// A remote that reads nothing and sends its flood as fast as the strip takes it.
+class Flooder {
+public:
+    Flooder(Flood kind, quint16 port) : fd_(ConnectRemote(port)), thread_([this, kind] { Run(kind); }) {}
+    ~Flooder() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+
+private:
+    void Send(const std::string& bytes) {
+        for (std::size_t at = 0; at < bytes.size() && !stop_;) {
+            const ssize_t n = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                at += static_cast<std::size_t>(n);
+            else if (errno == EAGAIN || errno == EWOULDBLOCK)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            else
+                return;  // cut off
+        }
+    }
+    void Run(Flood kind) {
+        const int small = 4096;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        constexpr std::size_t kTenMegabytes = 10u << 20;
+        if (kind == Flood::Everything) {
+            Send(std::string(kTenMegabytes, '\xFF'));
+            return;
+        }
+        std::string noise(80 * 1024, '\0');
+        unsigned seed = 7;
+        for (int i = 0; i < 10; ++i) {
+            for (char& c : noise) c = static_cast<char>(rand_r(&seed));
+            Send(noise);
+        }
+        std::string text;
+        while (text.size() < kTenMegabytes) text += "\x01Left+\x01Right-\x01Go\x01Halt";
+        Send(text);
+    }
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A remote that asks for everything every 50 ms and times the first byte of each answer.
+class Asker {
+public:
+    explicit Asker(quint16 port) : fd_(ConnectRemote(port)), thread_([this] { Run(); }) {}
+    std::vector<double> Stop() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+        return answers_;
+    }
+
+private:
+    void Run() {
+        AsUrgentAsTheLoop();
+        char d[65536];
+        while (!stop_) {
+            while (::recv(fd_, d, sizeof d, MSG_DONTWAIT) > 0) {}
+            const std::int64_t asked = NowNs();
+            (void)!::send(fd_, "\xFF", 1, MSG_NOSIGNAL);
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) == 1) answers_.push_back((NowNs() - asked) / 1000.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<double> answers_;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(at, v.size() - 1)];
+}
+
+// The CPU of the passes that decide each touch and send what it tells, less as many quiet passes.
+std::vector<double> CpuPerTouch(const std::vector<double>& passCpu, const std::vector<std::size_t>& touchPasses) {
+    const double quiet = Percentile(passCpu, 0.5);
+    std::vector<double> out;
+    for (std::size_t at : touchPasses) {
+        if (at + kTouchPasses > passCpu.size()) break;
+        double sum = 0;
+        for (int i = 0; i < kTouchPasses; ++i) sum += passCpu[at + i] - quiet;
+        out.push_back(sum);
+    }
+    return out;
+}
+
 // One run of `seconds` with `remotes` connected.
-Figures Run(int remotes, int seconds) {
+Figures Run(int remotes, int seconds, Flood flood) {
     engine::ResetAll();
     input::ResetAll();
     Touches touches;
     Figures figures;
-    test::ScriptedBoxBus bus;
-    bus.box->onTaken = [&](std::int64_t arrivedNs) {
-        const std::int64_t now = SteadyNowNs();
-        touches.lastTakenArrivalNs.store(arrivedNs, std::memory_order_relaxed);
-        figures.pickup.push_back((now - arrivedNs) / 1000.0);
-    };
+    ArrivalStamps stamps{};
+    int device[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, device) != 0) {
+        std::perror("kaq-latency: socketpair");
+        std::exit(1);
+    }
+    SocketBoxBus bus(device[1], stamps, figures);
     engine::SetHidBus(&bus);
-    StampingLampPort port(touches, figures);
+    StampingLampPort port(touches, figures, stamps);
     engine::SetLampPort(&port);
     engine::RepeaterPorts().UseLptRepeater = true;
     engine::Bout().Weapon = Weapon::Epee;
@@ -313,22 +508,45 @@ Figures Run(int remotes, int seconds) {
 
     figures.pickup.reserve(static_cast<std::size_t>(seconds) * 1100);
     figures.lamp.reserve(1000);
+    std::vector<double> passCpu;
+    std::vector<std::size_t> touchPasses;
+    passCpu.reserve(static_cast<std::size_t>(seconds) * 4000);
     {
         Receivers receivers(touches, replayFd, remoteFds);
+        std::optional<Asker> asker;
+        std::optional<Flooder> flooder;
+        if (flood != Flood::Off && endpoint.Listen()) {
+            asker.emplace(endpoint.Port());
+            if (flood != Flood::Quiet) flooder.emplace(flood, endpoint.Port());
+        }
         {
-            Feeder feeder(*bus.box);
+            Feeder feeder(device[0], stamps);
             QElapsedTimer ran;
             ran.start();
-            while (ran.elapsed() < seconds * 1000LL) PollOnce();
+            std::int64_t lastPass = NowNs();
+            while (ran.elapsed() < seconds * 1000LL) {
+                const std::int64_t before = ThreadCpuNs();
+                PollOnce();
+                passCpu.push_back((ThreadCpuNs() - before) / 1000.0);
+                if (std::exchange(touches.litThisPass, false)) touchPasses.push_back(passCpu.size() - 1);
+                const std::int64_t now = NowNs();
+                figures.passGap.push_back((now - lastPass) / 1000.0);
+                lastPass = now;
+            }
         }
+        if (asker) figures.answer = asker->Stop();
+        flooder.reset();
         // What is still on its way arrives.
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 200) PollOnce();
         const Figures received = receivers.Stop();
         figures.replay = received.replay;
-        figures.remotes = received.remotes;
+        figures.firstRemote = received.firstRemote;
+        figures.lastRemote = received.lastRemote;
     }
+    figures.cpu = CpuPerTouch(passCpu, touchPasses);
+    figures.passCpu = std::move(passCpu);
 
     input::CloseNetRemotes();
     for (int fd : remoteFds) ::close(fd);
@@ -337,14 +555,36 @@ Figures Run(int remotes, int seconds) {
     engine::SetLampPort(nullptr);
     engine::SetHidBus(nullptr);
     engine::ResetBoxLink();
+    ::close(device[0]);
+    ::close(device[1]);
     return figures;
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
+// How long a sound asked for after an idle spell takes to start, `times` over.
+std::vector<double> FirstSoundAfterIdle(int times) {
+    platform::SoundPlayer& player = platform::SystemSoundPlayer();
+    platform::SetSoundIdleClose(std::chrono::milliseconds(200));
+    QTemporaryDir dir;
+    engine::WriteDefaultSounds(dir.path());
+    QFile wave(dir.filePath("Blip.wav"));
+    const int sound = player.Open() && wave.open(QIODevice::ReadOnly) ? player.Load(wave.readAll()) : -1;
+    std::vector<double> starts;
+    if (sound < 0) {
+        std::fprintf(stderr, "kaq-latency: no sound output\n");
+        return starts;
+    }
+    for (int i = 0; i < times; ++i) {
+        while (platform::SoundOutputRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The close itself takes up to a buffer's time: the ask comes once the output is long shut.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::int64_t asked = NowNs();
+        player.Play(sound, false);
+        // Looked at now and then, not in a spin that would keep the output's lock from its keeper.
+        while (!platform::SoundOutputRunning()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        starts.push_back((NowNs() - asked) / 1000.0);
+    }
+    player.Close();
+    return starts;
 }
 
 void Print(const char* what, const std::vector<double>& v) {
@@ -372,16 +612,25 @@ std::vector<int> ParseList(const char* text) {
 int main(int argc, char** argv) {
     int seconds = 15, runs = 1;
     std::vector<int> remoteCounts = {0, 51};
+    Flood flood = Flood::Off;
+    int firstSounds = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--seconds")
+        const std::string value = argv[i + 1];
+        if (opt == "--flood" && (value == "none" || value == "ff" || value == "noise")) {
+            flood = value == "ff" ? Flood::Everything : value == "noise" ? Flood::Noise : Flood::Quiet;
+        } else if (opt == "--first-sound")
+            firstSounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (opt == "--seconds")
             seconds = std::max(1, std::atoi(argv[i + 1]));
         else if (opt == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (opt == "--remotes")
             remoteCounts = ParseList(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]]\n");
+            std::fprintf(stderr,
+                         "usage: kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise] "
+                         "[--first-sound N]\n");
             return 2;
         }
     }
@@ -392,16 +641,31 @@ int main(int argc, char** argv) {
     engine::InstallEngineProvider();
     input::InstallInputProvider();
 
+    if (firstSounds > 0) {
+        std::printf("sound asked for after an idle spell, %d times     median      p99      max\n", firstSounds);
+        Print("ask -> output open, sound started", FirstSoundAfterIdle(firstSounds));
+        return 0;
+    }
+
     for (int remotes : remoteCounts) {
         if (remotes < 0 || remotes > board::RemoteEndpoint::kSlots) continue;
         Figures all;
-        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds));
+        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood));
         std::printf("%d remote(s), %d run(s) of %d s                median      p99      max\n", remotes, runs,
                     seconds);
-        Print("report arrival -> taken by the loop", all.pickup);
+        Print("arrival -> taken by the loop", all.pickup);
         Print("arrival -> lamp byte", all.lamp);
         Print("arrival -> replay datagram", all.replay);
-        if (remotes > 0) Print("arrival -> last remote's lamps", all.remotes);
+        if (remotes > 0) {
+            Print("arrival -> first remote's lamps", all.firstRemote);
+            Print("arrival -> last remote's lamps", all.lastRemote);
+        }
+        Print("loop CPU per touch", all.cpu);
+        if (flood != Flood::Off) {
+            Print("asker's request -> answer", all.answer);
+            Print("between two passes of the loop", all.passGap);
+            Print("CPU of one pass of the loop", all.passCpu);
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -1,11 +1,25 @@
 #include "board/remote_endpoint.h"
 
+#include <sys/socket.h>
+
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "core/soft_timer.h"
 
 namespace kaq::board {
+namespace {
+
+// Writes what the system takes of `size` bytes without waiting; how many it took.
+qsizetype WriteNow(qintptr descriptor, const char* data, qsizetype size) {
+    if (descriptor < 0) return 0;
+    const ssize_t n =
+        ::send(static_cast<int>(descriptor), data, static_cast<size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL);
+    // A full buffer or a failure leaves it all to the queue; the socket finds a failure itself.
+    return n > 0 ? static_cast<qsizetype>(n) : 0;
+}
+
+}  // namespace
 
 RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent) : QObject(parent), listener_(listener) {
     connect(&server_, &QTcpServer::newConnection, this, [this] { Accept(); });
@@ -61,9 +75,11 @@ void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
         listener_.ConnectionLost(slot);
         return;
     }
-    // It leaves when the loop next lets events run: the messages of one pass (a touch sends
-    // four) go to the remote together, one write each, with no delay for small segments.
-    socket->write(bytes);
+    // Straight to the system, in this pass, unless earlier bytes still wait: they go first. What
+    // the system does not take waits in the socket's queue and leaves as the remote reads.
+    qsizetype sent = 0;
+    if (socket->bytesToWrite() == 0) sent = WriteNow(socket->socketDescriptor(), bytes.constData(), bytes.size());
+    if (sent < bytes.size()) socket->write(bytes.constData() + sent, bytes.size() - sent);
 }
 
 void RemoteEndpoint::Close(int slot) {
@@ -115,6 +131,8 @@ void RemoteEndpoint::Take(int slot, QTcpSocket* socket) {
 void RemoteEndpoint::Arrived(int slot, QTcpSocket* socket) {
     Slot& s = slots_[slot];
     if (s.Socket != socket) return;
+    // Requests still waiting go first; the bytes wait in the socket until they are handed on.
+    if (s.RestDue) return;
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty()) return;
     s.Reader.Feed(bytes);
@@ -136,11 +154,19 @@ void RemoteEndpoint::WentQuiet(int slot) {
     Dispatch(slot, socket);
 }
 
-void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket) {
+void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket, bool all) {
     // A request may end this connection, or wait for an answer while further bytes arrive: each
     // request is taken off before it is handed on, and none after the connection went.
     const QPointer<QTcpSocket> guard(socket);
-    while (guard && slots_[slot].Socket == guard && slots_[slot].Reader.HasRequest()) {
+    for (int handed = 0; guard && slots_[slot].Socket == guard && slots_[slot].Reader.HasRequest(); ++handed) {
+        if (handed == kRequestsPerPass && !all) {
+            // A remote that sends requests without end costs each pass a share, not the pass.
+            if (!slots_[slot].RestDue) {
+                slots_[slot].RestDue = true;
+                QTimer::singleShot(0, this, [this, slot, guard] { DispatchRest(slot, guard); });
+            }
+            return;
+        }
         const RemoteStreamReader::Request request = slots_[slot].Reader.NextRequest();
         if (!request.Everything) {
             listener_.CommandReceived(slot, request.Text);
@@ -149,6 +175,16 @@ void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket) {
             QTimer::singleShot(0, this, [this, slot, guard] { AnswerEverything(slot, guard); });
         }
     }
+}
+
+void RemoteEndpoint::DispatchRest(int slot, QTcpSocket* socket) {
+    if (!socket || slots_[slot].Socket != socket) return;
+    slots_[slot].RestDue = false;
+    const QPointer<QTcpSocket> guard(socket);
+    Dispatch(slot, socket);
+    // Once every request is handed on, what waited in the socket is read.
+    if (guard && slots_[slot].Socket == guard && !slots_[slot].RestDue && guard->bytesAvailable() > 0)
+        Arrived(slot, guard);
 }
 
 void RemoteEndpoint::AnswerEverything(int slot, QTcpSocket* socket) {
@@ -161,7 +197,8 @@ void RemoteEndpoint::Lost(int slot, QTcpSocket* socket) {
     if (slots_[slot].Socket != socket) return;
     // What the remote sent before it went is still its message.
     slots_[slot].Reader.TakeText();
-    Dispatch(slot, socket);
+    slots_[slot].RestDue = false;
+    Dispatch(slot, socket, true);
     if (slots_[slot].Socket != socket) return;
     Release(slot, false);
     listener_.ConnectionLost(slot);
@@ -172,6 +209,7 @@ void RemoteEndpoint::Release(int slot, bool graceful) {
     s.Quiet->stop();
     s.Reader = RemoteStreamReader{};
     s.EverythingDue = false;
+    s.RestDue = false;
     QTcpSocket* socket = s.Socket;
     s.Socket = nullptr;
     if (!socket) return;

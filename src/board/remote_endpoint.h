@@ -26,6 +26,9 @@ public:
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
     // What one connection's input may cost one pass of the loop: the rest waits for the next.
     static constexpr qint64 kReadPerPass = 64 * 1024;
+    // Requests of one connection handed on in one pass of the loop: the rest wait for the next
+    // pass, and nothing more is read from that connection until they are handed on.
+    static constexpr int kRequestsPerPass = 64;
     // A connection the program closes gets this long to take what was sent to it.
     static constexpr int kClosingMs = 5000;
 
@@ -55,8 +58,9 @@ public:
     bool Connected(int slot) const;
     // The remote's IPv4 (or IPv6) address as text; empty without a connection.
     QString PeerAddress(int slot) const;
-    // One message; it goes out with the connection's other messages of this pass of the loop.
-    // A remote that has left more than kMaxUnsent unread is cut off (ConnectionLost).
+    // One message, written to the connection at once; what the system does not take waits,
+    // in order, and goes as the remote reads. A remote that has left more than kMaxUnsent unread
+    // is cut off (ConnectionLost).
     void Send(int slot, const QByteArray& bytes);
     // The program ends a connection: what was sent still goes out, then it closes. No
     // ConnectionLost.
@@ -70,13 +74,16 @@ private:
         RemoteStreamReader Reader;
         SoftTimer* Quiet = nullptr;
         bool EverythingDue = false;  // answered at the loop's next turn
+        bool RestDue = false;        // requests beyond one pass's share are handed on next turn
     };
 
     void Accept();
     void Take(int slot, QTcpSocket* socket);
     void Arrived(int slot, QTcpSocket* socket);
     void WentQuiet(int slot);
-    void Dispatch(int slot, QTcpSocket* socket);
+    // Hands on the requests read, at most kRequestsPerPass of them unless `all`.
+    void Dispatch(int slot, QTcpSocket* socket, bool all = false);
+    void DispatchRest(int slot, QTcpSocket* socket);
     void Lost(int slot, QTcpSocket* socket);
     void AnswerEverything(int slot, QTcpSocket* socket);
     // Empties the slot; the socket is let go of with `graceful` close or cut at once.

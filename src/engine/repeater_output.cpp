@@ -1,5 +1,5 @@
-#include "engine/bout_data.h"
 #include "engine/repeater_output.h"
+#include "engine/bout_data.h"
 
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
@@ -76,10 +76,14 @@ std::string BuildRepeaterLightString(std::uint8_t b) {
 }
 
 void UpdateRepeaterLights() {
+    UpdateRepeaterLights([] {});
+}
+
+void UpdateRepeaterLights(const std::function<void()>& afterLampByte) {
     const LampState& lamps = Lamps();
 
     const std::uint8_t lights = LightsPart(lamps);
-    if (lights != gRepeaters.LastLightsByte && Link().On()) Link().SendInfo('F');
+    const bool lightsChanged = lights != gRepeaters.LastLightsByte;
     gRepeaters.LastLightsByte = lights;
 
     gRepeaters.LptLightByte = AddBlockingAndHorn(lights, lamps, SoundModule().SoundOn);
@@ -88,7 +92,9 @@ void UpdateRepeaterLights() {
     // The parallel port cannot be read back, so it is written on every call, four times over.
     if (gPorts.UseLptRepeater)
         for (int i = 0; i < 4; ++i) Out32(gPorts.LptPort, gRepeaters.LptLightByte);
+    afterLampByte();
 
+    if (lightsChanged && Link().On()) Link().SendInfo('F');
     if (gRepeaters.RepeaterLightString != gRepeaters.LastRepeaterString)
         Input().WriteRelayRepeaters(gRepeaters.RepeaterLightString);
     gRepeaters.LastRepeaterString = gRepeaters.RepeaterLightString;

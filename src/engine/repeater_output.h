@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The lamp outputs for external repeaters: the parallel-port byte and the 11-character command
@@ -39,5 +40,8 @@ std::string BuildRepeaterLightString(std::uint8_t lptLightByte);
 // when enabled), the USB repeaters only when the text changed, and the tournament link when the
 // touch or SBC lamps changed. The horn sounds only while SoundOn.
 void UpdateRepeaterLights();
+// The same, with `afterLampByte` run as soon as the parallel port's byte is out, before the
+// slower outputs.
+void UpdateRepeaterLights(const std::function<void()>& afterLampByte);
 
 }  // namespace kaq::engine

@@ -197,12 +197,17 @@ void ProcessOneSample(std::uint8_t a, std::uint8_t b) {
 void FinishReport() {
     LampState& lamps = Lamps();
     const int mask = LampMaskOf(lamps);
-    if (mask != lamps.LampMask) UpdateRepeaterLights();
-    lamps.LampMask = mask;
-
     const int lights = mask & 15;
     const bool lightsChanged = lights != Samples().LastLightsMask;
-    if (lightsChanged) Input().SendReplayData(ReplayMessage::Lamps);
+    // The replay record leaves right after the lamp byte, before the other outputs of the pass.
+    const auto replay = [lightsChanged] {
+        if (lightsChanged) Input().SendReplayData(ReplayMessage::Lamps);
+    };
+    if (mask != lamps.LampMask)
+        UpdateRepeaterLights(replay);
+    else
+        replay();
+    lamps.LampMask = mask;
     SendHeldLampMessages();
     if (lightsChanged && !Clock().ClockHalted) HaltClockForTouch();
     Samples().LastLightsMask = lights;

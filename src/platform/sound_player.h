@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <chrono>
 #include <functional>
 
 namespace kaq::platform {
@@ -37,5 +38,12 @@ int MillibelsToMixerVolume(int millibels);
 
 // The machine's sound output through SDL2_mixer.
 SoundPlayer& SystemSoundPlayer();
+
+// An open output wakes the machine at every buffer, silent or not: after this long without a
+// sound it is closed, and a sound asked for opens it again off the caller's thread.
+inline constexpr int kSoundIdleCloseMs = 30000;
+void SetSoundIdleClose(std::chrono::milliseconds idle);
+// The machine's output is open (a sound plays, or one played within the idle time).
+bool SoundOutputRunning();
 
 }  // namespace kaq::platform

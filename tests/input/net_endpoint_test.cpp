@@ -1,11 +1,13 @@
 // The network remotes' endpoint with real sockets on the loopback: the announcement, the
 // listener from the second tick on, requests for everything, the handshake and control, the
-// time-out, closes and failures, the 51 slots, how deliveries are framed, and garbage.
+// time-out, closes and failures, the 51 slots, how deliveries are framed, garbage, and messages
+// that leave at once or wait, in order, for a remote that reads slowly.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -502,6 +505,151 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
     EXPECT_TRUE(Endpoint().Connected(0));
     EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
     EXPECT_TRUE(Endpoint().Listening());
+}
+
+// A remote on a plain socket, read only when the test says so; its receive buffer is small, so
+// the program's writes to it soon find the system's buffers full.
+struct SlowRemote {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QByteArray received;
+
+    SlowRemote() {
+        const int small = 4096;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
+    ~SlowRemote() { ::close(fd); }
+    bool Connect() {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kStripPort);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    }
+    // Reads what has arrived, at most `limit` bytes; the loop does not run meanwhile.
+    qsizetype ReadArrived(qsizetype limit = 1 << 30) {
+        char buffer[4096];
+        qsizetype taken = 0;
+        while (taken < limit) {
+            const ssize_t n = ::recv(fd, buffer, std::min<qsizetype>(sizeof buffer, limit - taken), MSG_DONTWAIT);
+            if (n <= 0) break;
+            received.append(buffer, n);
+            taken += n;
+        }
+        return taken;
+    }
+};
+
+// The lamp message of a touch is on every remote's wire before the loop serves another event.
+TEST_F(NetEndpointTest, AMessageLeavesForEveryRemoteWithoutWaitingForTheLoop) {
+    NetworkStarted();
+    std::vector<std::unique_ptr<SlowRemote>> remotes;
+    for (int i = 0; i < board::RemoteEndpoint::kSlots; ++i) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect()) << "remote " << i;
+        ASSERT_TRUE(WaitUntil([&] { return Endpoint().Connected(i); })) << "remote " << i << " not taken";
+    }
+    WaitUntil([] { return false; }, 20);
+    engine::Lamps().LampLeftValid = true;
+    SendNetRemote(NetRemoteMessage::Lamps, net_event::HitSoundLeft);
+    for (int i = 0; i < board::RemoteEndpoint::kSlots; ++i) {
+        pollfd p{remotes[i]->fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 60000), 1) << "remote " << i << " got nothing while the loop stood still";
+        remotes[i]->ReadArrived();
+        EXPECT_EQ(Types(remotes[i]->received), std::vector<int>{3}) << "remote " << i;
+    }
+}
+
+// The countdown's seconds in each break message of a stream, in the order they came.
+std::vector<int> CountdownSeconds(const QByteArray& stream) {
+    std::vector<int> seconds;
+    for (const QByteArray& m : kaq::test::FrameNetRemoteStream(stream).messages)
+        if (m[0] == 7) seconds.push_back(m.mid(1, 2).toInt() * 60 + m.mid(4, 2).toInt());
+    return seconds;
+}
+
+// Messages to a remote whose buffers are full wait, and those sent while some wait go after
+// them: the remote, reading slowly now and then, gets every message once, in the order sent.
+TEST_F(NetEndpointTest, ARemoteThatReadsSlowlyGetsEveryMessageInOrder) {
+    NetworkStarted();
+    auto quick = Connect(1);
+    SlowRemote slow;
+    ASSERT_TRUE(slow.Connect());
+    ASSERT_TRUE(WaitUntil([] { return Endpoint().Connected(1); }));
+    // A long logo path makes each names message about 2 kB: a few hundred fill every buffer
+    // between the program and the slow remote, and stay well below the megabyte of the cut.
+    NetRemote().NetRemoteLogoPath = QString(2000, 'p');
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round) {
+        SendNetRemote(NetRemoteMessage::BreakCountdown, round);
+        SendNetRemote(NetRemoteMessage::Names);
+        // Now and then the slow remote takes a little: room opens while earlier bytes wait.
+        if (round % 50 == 25) {
+            slow.ReadArrived(8192);
+            QCoreApplication::processEvents();
+        }
+    }
+    const qsizetype expected = kRounds * (NetRemoteMessageBytes(NetRemoteMessage::Names, 0).size() + 7);
+    slow.ReadArrived();
+    EXPECT_LT(slow.received.size(), expected) << "every byte went at once: nothing had to wait";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            slow.ReadArrived();
+            quick[0]->received += quick[0]->socket.readAll();
+            return slow.received.size() >= expected && quick[0]->received.size() >= expected;
+        },
+        120000))
+        << "the slow remote got " << slow.received.size() << " of " << expected << " bytes";
+    std::vector<int> sent(kRounds);
+    std::iota(sent.begin(), sent.end(), 0);
+    for (const QByteArray* stream : {&slow.received, &quick[0]->received}) {
+        EXPECT_EQ(stream->size(), expected);
+        EXPECT_EQ(CountdownSeconds(*stream), sent);
+        const std::vector<int> types = Types(*stream);
+        EXPECT_EQ(std::count(types.begin(), types.end(), 1), kRounds);
+        EXPECT_EQ(std::count(types.begin(), types.end(), -1), 0);
+    }
+    EXPECT_TRUE(Endpoint().Connected(1));
+}
+
+// What an endpoint reports, written down.
+struct RecordingListener final : board::RemoteEndpoint::Listener {
+    std::vector<QByteArray> commands;
+    int everything = 0;
+    void EverythingRequested(int) override { ++everything; }
+    void CommandReceived(int, const QByteArray& text) override { commands.push_back(text); }
+    void ConnectionLost(int) override {}
+};
+
+// A delivery of many more requests than one pass hands on: they go over several passes, none
+// lost or reordered, and what the remote sent after them is still read.
+TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
+    RecordingListener heard;
+    board::RemoteEndpoint endpoint(heard);
+    constexpr quint16 kPort = kStripPort - 20;
+    endpoint.SetPort(kPort);
+    ASSERT_TRUE(endpoint.Listen());
+    Remote remote;
+    ASSERT_TRUE(remote.Connect(kPort));
+    ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(0); }));
+    constexpr int kCount = 20 * board::RemoteEndpoint::kRequestsPerPass;
+    QByteArray burst;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < kCount; ++i) {
+        expected.push_back("c" + QByteArray::number(i));
+        burst += "\x01" + expected.back() + "\xFF";
+    }
+    remote.Send(burst + "\x01tail");
+    expected.push_back("tail");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+            SoftTimer::ServeDue();
+            return heard.commands.size() >= expected.size();
+        },
+        120000))
+        << heard.commands.size() << " of " << expected.size() << " handed on";
+    EXPECT_EQ(heard.commands, expected);
+    EXPECT_GE(heard.everything, 1) << "the requests for everything among them went unanswered";
 }
 
 }  // namespace
