@@ -128,9 +128,7 @@ void KaqDialog::openDialog() {
     if (takesBoard_) BoardFocus().BoardActive = false;
     placeTopMost();
     if (default_ && !default_->isHidden()) {
-        default_->setFocus(Qt::OtherFocusReason);
-        // The window may not be active yet (no focus event comes then): mark it now.
-        mark(default_);
+        giveFocus(default_);
         if (pointerOnDefault_) platform::PointerOnto(default_);
     }
     update();
@@ -142,6 +140,15 @@ void KaqDialog::closeDialog() {
     markOpen(false);
     StartMainAppTimer();
     if (focusNothingOnClose_) Board().FocusNothing();
+}
+
+void KaqDialog::giveFocus(QWidget* target) {
+    target->setFocus(Qt::OtherFocusReason);
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (button && !unmarked_.contains(button))
+        mark(button);
+    else
+        unmark();
 }
 
 bool KaqDialog::pressFocusedOrDefault() {

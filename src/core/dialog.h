@@ -94,6 +94,10 @@ protected:
     // Any key on a marked check box toggles it; on a marked option, flips the pair.
     bool toggleMarked();
 
+    // Gives `target` the focus and moves the mark with it, whether or not the window is active
+    // (an inactive window gets no focus event to move the mark by).
+    void giveFocus(QWidget* target);
+
     // Parts of opening and closing, for dialogs whose own rules differ.
     // Keeps it above the scoreboard where it stands (centred the first time); `activate`
     // gives it the keyboard, otherwise the keys stay where they are.

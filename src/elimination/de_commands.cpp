@@ -429,6 +429,8 @@ void DeTableau::Withdraw(int tableSize, PlaceRef place) {
                 QStringLiteral(" from the DE tableau?"),
             QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Remove")) == 2)
         return;
+    // The removal records the bout as a finished bout does, so Back takes back this removal only.
+    engine::SaveStatus(QStringLiteral("undo"));
     record.Withdrawn = -1;
     m.Place(place).Text = kDefaulted;
     const bool final = tableSize == 8 && n == 7;

@@ -13,21 +13,22 @@ int Middle(const QRect& r) {
     return r.top() + r.height() / 2;
 }
 
-// The lines from the two places of a pair (past their score boxes) to the place their winner
-// takes: one across from each place, one down between them, one across to the winner.
-void Join(DeSheetLayout& l, const QRect& upperEnd, const QRect& lowerEnd, const QRect& winner, const QString& across,
-          const QString& down, int acrossIndex, int downIndex) {
+// The lines from the two places of a pair of round `round` (past their score boxes) to the place
+// their winner takes: one across from each place, one down between them, one across to the
+// winner.
+void Join(DeSheetLayout& l, int round, const QRect& upperEnd, const QRect& lowerEnd, const QRect& winner,
+          const QString& across, const QString& down, int acrossIndex, int downIndex) {
     const int x = upperEnd.right() + 1 + (winner.left() - upperEnd.right()) / 2;
     const auto name = [](const QString& array, int index) {
         return array.isEmpty() ? QString() : QStringLiteral("%1(%2)").arg(array).arg(index);
     };
     l.Lines.push_back(
-        {name(across, acrossIndex), QRect(upperEnd.right() + 1, Middle(upperEnd), x - upperEnd.right(), kLine)});
+        {name(across, acrossIndex), QRect(upperEnd.right() + 1, Middle(upperEnd), x - upperEnd.right(), kLine), round});
+    l.Lines.push_back({name(across, acrossIndex + 1),
+                       QRect(lowerEnd.right() + 1, Middle(lowerEnd), x - lowerEnd.right(), kLine), round});
     l.Lines.push_back(
-        {name(across, acrossIndex + 1), QRect(lowerEnd.right() + 1, Middle(lowerEnd), x - lowerEnd.right(), kLine)});
-    l.Lines.push_back(
-        {name(down, downIndex), QRect(x, Middle(upperEnd), kLine, Middle(lowerEnd) - Middle(upperEnd) + kLine)});
-    l.Lines.push_back({QString(), QRect(x, Middle(winner), winner.left() - x, kLine)});
+        {name(down, downIndex), QRect(x, Middle(upperEnd), kLine, Middle(lowerEnd) - Middle(upperEnd) + kLine), round});
+    l.Lines.push_back({QString(), QRect(x, Middle(winner), winner.left() - x, kLine), round});
 }
 
 DeSheetLayout MakeDe8() {
@@ -65,12 +66,12 @@ DeSheetLayout MakeDe8() {
     }
     l.WinnerCaption = QRect(l.Names[3][0].left(), l.Names[3][0].top() - 26, 148, 22);
     for (int k = 0; k < 4; ++k)
-        Join(l, l.Scores[0][2 * k], l.Scores[0][2 * k + 1], l.Names[1][k], QStringLiteral("Line1"),
+        Join(l, 0, l.Scores[0][2 * k], l.Scores[0][2 * k + 1], l.Names[1][k], QStringLiteral("Line1"),
              QStringLiteral("Line2"), 2 * k, k);
     for (int k = 0; k < 2; ++k)
-        Join(l, l.Scores[1][2 * k], l.Scores[1][2 * k + 1], l.Names[2][k], QStringLiteral("Line3"),
+        Join(l, 1, l.Scores[1][2 * k], l.Scores[1][2 * k + 1], l.Names[2][k], QStringLiteral("Line3"),
              QStringLiteral("Line4"), 2 * k, k);
-    Join(l, l.Scores[2][0], l.Scores[2][1], l.Names[3][0], QString(), QString(), 0, 0);
+    Join(l, 2, l.Scores[2][0], l.Scores[2][1], l.Names[3][0], QString(), QString(), 0, 0);
     l.Hints = QRect(12, 548, 400, 40);
     l.Buttons = QRect(420, 560, 528, 64);
     return l;
@@ -101,7 +102,7 @@ DeSheetLayout MakeDe16() {
         const int y = (Middle(upper) + Middle(lower)) / 2 - kBoxHeight / 2;
         l.Names[1].push_back(QRect(upper.left() + 270, y, nameWidth, kBoxHeight));
         l.Matches.push_back(QRect(upper.left() + 270, y + kBoxHeight + 3, nameWidth, 20));
-        Join(l, l.Scores[0][2 * k], l.Scores[0][2 * k + 1], l.Names[1][k], QString(), QString(), 0, 0);
+        Join(l, 0, l.Scores[0][2 * k], l.Scores[0][2 * k + 1], l.Names[1][k], QString(), QString(), 0, 0);
     }
     l.Hints = QRect(12, 488, 420, 40);
     l.Buttons = QRect(440, 480, 548, 64);

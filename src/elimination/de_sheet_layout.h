@@ -10,10 +10,12 @@
 // lines between the rounds, the header and the buttons.
 namespace kaq::elimination {
 
-// A bracket line; `Name` is empty for the lines nothing ever shows or hides.
+// A bracket line; `Name` is empty for the lines the program never names. `Round`: the column of
+// the pairs it joins to their winners' places (0 the first round), shown with that round.
 struct DeLine {
     QString Name;
     QRect Where;
+    int Round = 0;
 };
 
 struct DeSheetLayout {

@@ -90,10 +90,8 @@ void DeSheetWindow::BuildBracket() {
         QPalette palette = frame->palette();
         palette.setColor(QPalette::Window, Qt::black);
         frame->setPalette(palette);
-        if (line.Name.startsWith(QLatin1String("Line1")) || line.Name.startsWith(QLatin1String("Line2")))
-            firstRoundLines_.push_back(frame);
-        if (line.Name.startsWith(QLatin1String("Line3")) || line.Name.startsWith(QLatin1String("Line4")))
-            semiFinalLines_.push_back(frame);
+        if (line.Round == 0) firstRoundLines_.push_back(frame);
+        if (line.Round == 1) semiFinalLines_.push_back(frame);
     }
     const QFont bold = PixelFont(QStringLiteral("Arial"), layout_.FontPx + 3, true);
     names_.resize(t.ColumnSizes.size());
@@ -255,7 +253,7 @@ void DeSheetWindow::ApplyFocus() {
         break;
     case DeControl::None: break;
     }
-    if (target && target->isEnabled()) target->setFocus(Qt::OtherFocusReason);
+    if (target && target->isEnabled()) giveFocus(target);
 }
 
 PlaceRef DeSheetWindow::PlaceOf(const QObject* object) const {

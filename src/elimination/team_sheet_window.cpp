@@ -57,7 +57,6 @@ TeamSheetWindow::TeamSheetWindow(TeamMatch& match, QWidget* parent) : KaqDialog(
     BuildMiddle();
     BuildButtons();
     setDefaultButton(done_);
-    setUnmarked(finalize_);
     match_.AttachView(this);
 }
 
@@ -221,7 +220,7 @@ void TeamSheetWindow::ApplyFocus() {
     case TeamControl::None: break;
     }
     if (!target || !target->isEnabled()) return;
-    target->setFocus(Qt::OtherFocusReason);
+    giveFocus(target);
     if (auto* box = qobject_cast<QLineEdit*>(target); box && m.SelectFocusText) box->selectAll();
 }
 

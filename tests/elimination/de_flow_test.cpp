@@ -1,8 +1,10 @@
 // The tableau's bout flow: seeding and byes for every field size, the pairing of both tables,
 // withdrawals through later rounds, the unfinished-bout test, the hand-over from 16 to 8 and the
 // replay that rebuilds a restored tableau.
+#include "competition/sheet_dispatcher.h"
 #include "de_fixture.h"
 #include "engine/bout_end.h"
+#include "engine/status_files.h"
 
 namespace kaq::elimination::test {
 namespace {
@@ -190,6 +192,36 @@ TEST_F(DeFlowTest, AWithdrawalDefaultsTheFencerAndHisOpponentGoesOn) {
     EXPECT_EQ(Field(Data().DE8Bouts[5], RightWon), -1);
     EXPECT_EQ(Name(8, 2, 0), kNames[0]);
     EXPECT_EQ(Counts().DE8BoutNumber, 6);
+}
+
+TEST_F(DeFlowTest, BackAfterARemovalTakesBackTheRemovalOnly) {
+    // The dispatcher brings the competition's counts back from a status file.
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
+    Start(8);
+    for (int k = 0; k < 4; ++k) {
+        engine::SaveStatus("undo");  // as Next keeps it before the bout is recorded
+        Fence(10, 15);
+    }
+    ASSERT_EQ(Counts().DE8BoutNumber, 5);
+    de->ChangeDEScore(8, 2, "15", "12");  // bout 2 corrected, its winner kept
+    engine::Bout().ScoreLeft = 4;
+    engine::Bout().ScoreRight = 7;
+    de->Activate(8);
+    prompter.answers = {1, 2};
+    de->Withdraw(8, {1, 1});  // seed 5, the winner of bout 2, out of bout 5
+    ASSERT_EQ(Counts().DE8BoutNumber, 6);
+    ASSERT_TRUE(Sheet(8).UndoEnabled);
+    de->Back(8);
+    EXPECT_EQ(Counts().DE8BoutNumber, 5);
+    EXPECT_FALSE(Decided(Data().DE8Bouts[5]));
+    EXPECT_EQ(Competition().Fencers[4].Withdrawn, 0);
+    EXPECT_EQ(Competition().FencerCount, 8);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+    EXPECT_EQ(engine::Bout().ScoreRight, 7);
+    EXPECT_EQ(Field(Data().DE8Bouts[2], LeftScore), 12);
+    EXPECT_EQ(Field(Data().DE8Bouts[2], RightScore), 15);
+    EXPECT_TRUE(Decided(Data().DE8Bouts[4]));
 }
 
 TEST_F(DeFlowTest, RemovalQuestionsLeaveEverythingWhenAnsweredNo) {

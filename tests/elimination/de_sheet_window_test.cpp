@@ -3,6 +3,7 @@
 // correction, removals by double-click, Finish Round, Skip and the keys.
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,36 @@ TEST_F(DeSheetWindowTest, ActivationMarksTheBoutOnTheStripAndSetsTheButtons) {
     }
 }
 
+TEST_F(DeSheetWindowTest, OnlyTheRoundsInPlayAreDrawnAndNoLineCrossesASeed) {
+    struct Case {
+        int fencers;
+        int lines;  // the bracket lines drawn: four for each pair in play
+        const char* firstName;
+    };
+    const Case cases[] = {{2, 4, "Name3(0)"}, {3, 12, "Name2(0)"}, {4, 12, "Name2(0)"}, {8, 28, "Name1(0)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fencers << " fencers");
+        SetUp();
+        Start(c.fencers);
+        de->Show(8);
+        Settle();
+        QWidget* sheet = &Window(8);
+        const int firstColumn = Box(8, c.firstName)->geometry().left();
+        std::vector<QRect> lines;
+        // The bracket lines are the plain frames; the header's rule is drawn as a line shape.
+        for (QFrame* frame : sheet->findChildren<QFrame*>())
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame &&
+                frame->isVisibleTo(sheet))
+                lines.push_back(frame->geometry());
+        EXPECT_EQ(static_cast<int>(lines.size()), c.lines);
+        for (const QRect& line : lines) EXPECT_GE(line.left(), firstColumn);
+        for (QLabel* seed : sheet->findChildren<QLabel*>(QRegularExpression("^Seed\\d\\(")))
+            if (seed->isVisibleTo(sheet))
+                for (const QRect& line : lines)
+                    EXPECT_FALSE(line.intersects(seed->geometry())) << seed->objectName().toStdString();
+    }
+}
+
 TEST_F(DeSheetWindowTest, ARefillOrABackIsEndedByTheNextActivation) {
     Start(8);
     Fence(10, 15);
@@ -266,6 +297,39 @@ TEST_F(DeSheetWindowTest, DoubleClickRemovesTheFencerWithOrWithoutABlackCard) {
                   "Remove: Do you really want to remove " + kNames[c.fencer - 1] + " from the DE tableau?");
         EXPECT_EQ(prompter.asked[1], "Issue Black Card?: Is this removal a Black Card? ");
         EXPECT_EQ(Box(c.size, c.place)->text(), kDefaulted);
+    }
+}
+
+TEST_F(DeSheetWindowTest, MakeFinalWearsTheFocusMarkOnceTheFinalIsDecidedHoweverItWas) {
+    for (const bool removal : {true, false}) {
+        SCOPED_TRACE(removal ? "a removal" : "a result");
+        SetUp();
+        Start(2);  // the final is the only bout
+        de->Show(8);
+        QApplication::setActiveWindow(&Window(8));
+        Settle();
+        ASSERT_EQ(Window(8).MarkedControl(), Button(8, "cmdDone"));
+        // The questions or the board hold the keys while the final is decided.
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        Settle();
+        if (removal) {
+            prompter.answers = {1, 2};
+            DoubleClick(Box(8, "Name3(0)"));
+        } else {
+            engine::Bout().ScoreLeft = 9;
+            engine::Bout().ScoreRight = 15;
+            de->CompleteBout();
+        }
+        Settle();
+        ASSERT_TRUE(Button(8, "cmdFinalize")->isEnabled());
+        EXPECT_EQ(Window(8).focusWidget(), Button(8, "cmdFinalize"));
+        EXPECT_EQ(Window(8).MarkedControl(), Button(8, "cmdFinalize"));
+        // ... and keeps it when the sheet has the keys again.
+        QApplication::setActiveWindow(&Window(8));
+        Settle();
+        EXPECT_EQ(Window(8).MarkedControl(), Button(8, "cmdFinalize"));
     }
 }
 

@@ -222,6 +222,34 @@ TEST_F(SheetWindow, MakeFinalAfterTheLastBoutByClickOnly) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(SheetWindow, MakeFinalWearsTheFocusMarkAtTheEndOfTheMatch) {
+    enum class End { NineRelays, FiveWins, Forfeit };
+    for (const End end : {End::NineRelays, End::FiveWins, End::Forfeit}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        TearDown();
+        SetUp();
+        Start(end == End::FiveWins ? Format::BestOf9 : Format::Relay);
+        Settle();
+        ASSERT_EQ(window->MarkedControl(), Button("cmdDone"));
+        switch (end) {
+        case End::NineRelays:
+            for (int k = 1; k <= 9; ++k) Fence(5 * k, 5 * k - 1);
+            break;
+        case End::FiveWins:
+            for (int k = 1; k <= 5; ++k) Fence(5, 2);
+            break;
+        case End::Forfeit:
+            prompter.answers = {1, 1};  // removed with a black card: the team forfeits
+            match.Withdraw(Team::B);
+            break;
+        }
+        Settle();
+        ASSERT_GE(Bout(), 10);
+        EXPECT_EQ(window->focusWidget(), Button("cmdFinalize"));
+        EXPECT_EQ(window->MarkedControl(), Button("cmdFinalize"));
+    }
+}
+
 TEST_F(SheetWindow, SwitchSidesMovesTheFrames) {
     Start();
     Settle();

@@ -250,6 +250,33 @@ TEST_F(Subs, WithdrawalWithSwitchedNumbersUsesTheTeamsOwnReserve) {
     EXPECT_EQ(Competition().Fencers[6].Withdrawn, -1);
 }
 
+TEST_F(Subs, WithTheLinkOnTheSubstitutionIsMarkedInItsTeamsReserveFieldOnly) {
+    constexpr int kReserve = 10;  // the last field of a fencer's part
+    for (const Team team : {Team::A, Team::B}) {
+        SCOPED_TRACE(team == Team::A ? "A" : "B");
+        SetUp();
+        AtBoutTwo();
+        LinkOn link;
+        link.protocol = true;
+        ScopedProvider<TournamentLink> installed(&link);
+        auto& matches = CompetitionData().CyranoMatches;
+        matches.resize(9);
+        // Every field of the relay's record holds a text of its own, so a write to any other
+        // field shows.
+        for (std::size_t i = 0; i < matches[1].RightFencer.size(); ++i) {
+            matches[1].RightFencer[i] = QStringLiteral("r%1").arg(i);
+            matches[1].LeftFencer[i] = QStringLiteral("l%1").arg(i);
+        }
+        CyranoRecord expected = matches[1];
+        (team == Team::A ? expected.RightFencer : expected.LeftFencer)[kReserve] = QStringLiteral("R");
+        const std::vector<CyranoRecord> others{matches[0], matches[2]};
+        match.Substitute(team);
+        EXPECT_EQ(matches[1], expected);
+        EXPECT_EQ(others, (std::vector<CyranoRecord>{matches[0], matches[2]}));
+        EXPECT_EQ(link.calls, std::vector<QString>{"Info F"});
+    }
+}
+
 TEST_F(Subs, NothingToSubstituteOrWithdrawOutsideABout) {
     Start();
     Competition().TeamBout = 10;

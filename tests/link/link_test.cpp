@@ -103,7 +103,9 @@ TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     Advance(11000);
     EXPECT_EQ(screen().CyranoActiveColour, kRed);
     EXPECT_EQ(provider->State(), QStringLiteral("W"));
-    Advance(30000);
+    Advance(29999);  // 40.999 s after the last datagram
+    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    Advance(1);
     EXPECT_EQ(provider->State(), QStringLiteral("Off"));
     EXPECT_EQ(screen().LinkLamp, kBlack);
     // The next datagram brings the link back to waiting.
@@ -496,6 +498,39 @@ INSTANTIATE_TEST_SUITE_P(Matches, Sync,
                          ::testing::Values(SyncCase{"3", "5", "NEXT", "W"}, SyncCase{"7", "5", "PREV", "W"},
                                            SyncCase{"5", "5", "", "Active"}, SyncCase{"07", "7", "", "Active"},
                                            SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"}));
+
+// A team match synced with the server: the fencers the server names for a relay take the places
+// of the members who fence it, team A's on the right and team B's on the left.
+TEST_F(Reporting, ASyncedRelayTakesUpTheServersFencersInTheMembersWhoFenceIt) {
+    const int teamA[9] = {3, 1, 2, 1, 3, 2, 1, 2, 3};
+    const int teamB[9] = {6, 5, 4, 6, 4, 5, 4, 6, 5};
+    Competition().CompetitionMode = CompetitionMode::Team;
+    QStringList expected;
+    for (int n = 1; n <= 8; ++n) expected << QStringLiteral("id%1").arg(n);
+    const auto ids = [] {
+        QStringList out;
+        for (int n = 1; n <= 8; ++n) out << Competition().Fencers[n - 1].FTFencerID;
+        return out;
+    };
+    for (int n = 1; n <= 8; ++n) Competition().Fencers[n - 1].FTFencerID = expected[n - 1];
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        Competition().TeamBout = k;
+        CyranoRecord server = Msg("DISP", {{H::Round, QString::number(k)}});
+        Field(server.RightFencer, F::Id) = QStringLiteral("right%1").arg(k);
+        Field(server.RightFencer, F::Name) = QStringLiteral("RIGHT Rae");
+        // The left fencer is the one the sheet has there already: his place changes nothing.
+        Field(server.LeftFencer, F::Id) = expected[teamB[k - 1] - 1];
+        link().SyncCyranoMatch(server, QString::number(k));
+        expected[teamA[k - 1] - 1] = QStringLiteral("right%1").arg(k);
+        EXPECT_EQ(ids(), expected);
+        // ... and a new left fencer takes team B's member's place.
+        Field(server.LeftFencer, F::Id) = QStringLiteral("left%1").arg(k);
+        link().SyncCyranoMatch(server, QString::number(k));
+        expected[teamB[k - 1] - 1] = QStringLiteral("left%1").arg(k);
+        EXPECT_EQ(ids(), expected);
+    }
+}
 
 // --- the receiver's answers by link state ---
 

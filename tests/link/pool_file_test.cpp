@@ -55,6 +55,26 @@ TEST(PoolFile, SeventeenFencersKeepTheFirstSixteenAndDropTheirBouts) {
     EXPECT_TRUE(f.Notices[1].contains("Bout 2")) << f.Notices[1].toStdString();
 }
 
+TEST(PoolFile, OnlyTheFencersOwnIDIsHisId) {
+    struct Case {
+        const char* fencer;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"<ID>F-1</ID><Club><Name>abc</Name><ID>C-9</ID></Club>", "F-1"},
+        {"<Club><ID>C-9</ID><Name>abc</Name></Club><ID>F-1</ID><Nation><ID>N-3</ID></Nation>", "F-1"},
+        {"<LastName>A</LastName><Club><Name>abc</Name><ID>C-9</ID></Club>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fencer);
+        const auto f = DecodePoolFile(QByteArray("<P><Fencer>") + c.fencer + "</Fencer></P>");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->Fencers.size(), 1u);
+        EXPECT_EQ(f->Fencers[0].Id, c.id);
+        EXPECT_EQ(f->Fencers[0].Club, "abc");
+    }
+}
+
 TEST(PoolFile, BoutsThatNameNoFencerOfThePoolAreLeftOutWithAMessage) {
     const QByteArray xml =
         "<P><Fencer><LastName>A</LastName></Fencer><Fencer><LastName>B</LastName></Fencer>"

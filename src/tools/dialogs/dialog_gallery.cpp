@@ -354,12 +354,13 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
 }
 
 // A DE under way: the table of 8 of six fencers after two bouts and a semi-finalist defaulted,
-// the other semi-final on the strip; or the round of 16 of twelve fencers after two bouts.
-void ShowDESheet(const Look& look, int tableSize) {
+// the other semi-final on the strip; or the round of 16 of twelve fencers after two bouts. A
+// field of two to four (`smallField`) is shown as it starts, with only its rounds in play.
+void ShowDESheet(const Look& look, int tableSize, int smallField = 0) {
     const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
                             "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana",
                             "MEYER Lena",   "NOVAK Petra",  "BRUN Chloe",   "HOLM Sara"};
-    const int fencers = tableSize == 16 ? 12 : 6;
+    const int fencers = smallField > 0 ? smallField : (tableSize == 16 ? 12 : 6);
     auto& competition = Competition();
     for (int i = 0; i < 16; ++i) {
         competition.Fencers[i] = FencerRecord{};
@@ -377,14 +378,16 @@ void ShowDESheet(const Look& look, int tableSize) {
     elimination::DeTableau tableau(prompter);
     elimination::DeSheetWindow window(tableau, tableSize);
     tableau.SetUpDETable();
-    const int scores[][2] = {{15, 11}, {9, 15}};
-    for (const auto& score : scores) {
-        engine::SetScores(score[0], score[1]);
-        tableau.CompleteBout();
-    }
-    if (tableSize == 8) {
-        tableau.Activate(8);
-        tableau.Withdraw(8, {1, 1});
+    if (smallField == 0) {
+        const int scores[][2] = {{15, 11}, {9, 15}};
+        for (const auto& score : scores) {
+            engine::SetScores(score[0], score[1]);
+            tableau.CompleteBout();
+        }
+        if (tableSize == 8) {
+            tableau.Activate(8);
+            tableau.Withdraw(8, {1, 1});
+        }
     }
     engine::SetScores(3, 2);
     tableau.Show(tableSize);
@@ -785,6 +788,9 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmPool16scroll"),
          [](const Look& look) { ShowPoolSheet(look, pool::Pool16ScrollLayout(), true); }},
         {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8); }},
+        {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8, 2); }},
+        {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8, 3); }},
+        {QStringLiteral("frmDE8"), [](const Look& look) { ShowDESheet(look, 8, 4); }},
         {QStringLiteral("frmDE16"), [](const Look& look) { ShowDESheet(look, 16); }},
         {QStringLiteral("frmTeam"), ShowTeamSheet},
         {QStringLiteral("frmConfig"), [](const Look& look) { ShowConfigWindow(look, false); }},
