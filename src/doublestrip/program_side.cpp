@@ -70,6 +70,10 @@ TableauFacts ProgramSide::Tableau() const {
     return ReadTableau(*tableau);
 }
 
+int ProgramSide::TouchLimit() const {
+    return engine::TouchLimit();
+}
+
 bool ProgramSide::RecordResult(const PartnerResult& result) {
     if (result.TableSize != 0) {
         elimination::DeTableau* tableau = Tableaux();
