@@ -349,9 +349,10 @@ void LinkController::ReportResult() {
     if (!connection_.Send(platform::ToCp1252(text))) {
         side_.Notice(QStringLiteral("Double Strip: the result could not be sent to Strip ") + state_.MasterStrip +
                      QStringLiteral("; it stays on this strip."));
-        // Nothing more comes from that master: the strip is free again.
+        // Nothing more comes from that master: the strip is free again. Its sheet ends the held
+        // competition once the result is out, and the strip offers itself when it has.
         state_.Serving = false;
-        StartListener();
+        listenRetry_.start(0);
     }
     Emit();
 }

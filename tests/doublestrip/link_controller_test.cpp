@@ -497,9 +497,19 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Serving);
     ASSERT_EQ(side.notices.size(), 1);
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
+    side.mode = CompetitionMode::Pool;  // the served pool of two, until its Make Final ends
     link.ReportResult();                // the result cannot go: said so, and the strip is free again
     EXPECT_EQ(side.notices.size(), 2);
     EXPECT_FALSE(link.State().Serving);
+    side.mode = CompetitionMode::SingleBout;
+    Advance(0);
+    EXPECT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself again";
+    EXPECT_TRUE(link.State().Available);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
+    EXPECT_TRUE(connection.Request()) << "a new master is taken";
+    connection.Arrive(ToDo("0.875"));
+    EXPECT_EQ(side.setUps.size(), 2U);
 }
 
 TEST_F(DoubleStripPartner, OnlyOneMasterAndNoneWhileServing) {

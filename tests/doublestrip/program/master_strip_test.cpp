@@ -21,6 +21,8 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "doublestrip/ds_messages.h"
+#include "scripted_master.h"
 #include "support/wait_for.h"
 
 namespace kaq::doublestrip {
@@ -204,6 +206,37 @@ protected:
         ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
     }
 
+    // The master's pool comes back on its start, and the pointer links it to A2: the sheet's Done
+    // (clicked) hands the keys to the board, C opens the configuration, its button the double-strip
+    // window, "Do it!" connects. The partner then sets up the bout handed to it.
+    void LinkMaster() {
+        const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
+        ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
+        ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
+            << "Done did not close the sheet";
+        const QString board = Board(master_);
+        ASSERT_FALSE(board.isEmpty());
+        // The board takes the keys back half a second after a sheet goes.
+        ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
+            << "no configuration screen; the keyboard is with \""
+            << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
+            << "\"; the master shows: " << Shown(master_).toStdString();
+        const QString config = Window(master_, "Configuration and Settings");
+        ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
+            << "no double-strip window";
+        const QString window = Window(master_, "^Double Strip$");
+
+        // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
+        // sets the bout up: its board's snapshot is written afresh.
+        QFile::remove(partner_.data + "BoutStatus.kaq");
+        ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
+            << "Do it! did not act";
+        ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
+        // The master's board takes the keyboard back once its window is gone.
+        const QString masterBoard = Board(master_);
+        Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+    }
+
     QString xvfb_, xdotool_, display_;
     QProcess server_;
     QUdpSocket presence_;
@@ -217,34 +250,7 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     partner_.Start(display_);
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
     master_.Start(display_);
-
-    // The master's pool comes back; its Done (clicked) hands the keys to the board, C opens the
-    // configuration.
-    const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
-    ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
-    ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
-        << "Done did not close the sheet";
-    const QString board = Board(master_);
-    ASSERT_FALSE(board.isEmpty());
-    // The board takes the keys back half a second after a sheet goes.
-    ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
-        << "no configuration screen; the keyboard is with \""
-        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
-        << "\"; the master shows: " << Shown(master_).toStdString();
-    const QString config = Window(master_, "Configuration and Settings");
-    ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
-        << "no double-strip window";
-    const QString window = Window(master_, "^Double Strip$");
-
-    // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
-    // sets the bout up: its board's snapshot is written afresh.
-    QFile::remove(partner_.data + "BoutStatus.kaq");
-    ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
-        << "Do it! did not act";
-    ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
-    // The master's board takes the keyboard back once its window is gone.
-    const QString masterBoard = Board(master_);
-    Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
 
     // The partner fences row 2 (3 against 4, fencer 3 on its right) and makes it final.
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
@@ -285,6 +291,39 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
     EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], 5);  // row 5 is still to fence
     EXPECT_EQ(master_.process.state(), QProcess::Running);
+}
+
+// The master vanishes while its bout is fenced on the partner: the partner keeps the bout, makes it
+// final (the result has nowhere to go) and offers itself again, so a master started anew links to
+// it and hands it a bout.
+TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIsFinal) {
+    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+
+    master_.Kill();
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$", 15000).isEmpty()) << "the partner did not see the link go";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet", 10000);
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    Heard("");
+    heard_.clear();
+    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
+        << "Make Final did not act";
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000))
+        << "A2 does not offer itself again; it says " << heard_.join(' ').toStdString();
+
+    heard_.clear();
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); }, 30000)) << "A2 does not serve the new master";
+    std::optional<StatusFileContent> partnerSaved;
+    EXPECT_TRUE(Until(
+        [&] { return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy"; },
+        10000))
+        << "the bout left out (3 against 4) did not go to the partner again";
 }
 
 }  // namespace
