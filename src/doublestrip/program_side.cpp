@@ -2,6 +2,7 @@
 
 #include "board/board_procedures.h"
 #include "core/competition_sheets.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
@@ -176,7 +177,13 @@ std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() con
 }
 
 void ProgramSide::ClearCompetition() {
+    // A sheet that held the input goes with the competition: the board takes the keys back.
+    const bool sheetUp = Sheets().AnySheetVisible();
     Sheets().ClearAll();
+    if (sheetUp) {
+        BoardFocus().Flags.SheetOpen = false;
+        StartMainAppTimer();
+    }
 }
 
 void ProgramSide::HideSheets() {

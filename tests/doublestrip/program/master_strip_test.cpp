@@ -326,5 +326,28 @@ TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIs
         << "the bout left out (3 against 4) did not go to the partner again";
 }
 
+// A master hands the partner a DE bout and stops it while the partner's DE sheet is up: the partner
+// acknowledges, clears itself three seconds later, and its board counts a touch again.
+TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    test::ScriptedMaster master;
+    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 3, right, left, "0.5"}).toLatin1());
+    ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet", 20000).isEmpty()) << "no DE sheet on the partner";
+
+    master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
+    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }, 10000))
+        << master.Received().toStdString();
+    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }, 15000))
+        << "the sheet stayed up";
+    const QString board = Board(partner_);
+    ASSERT_FALSE(board.isEmpty());
+    EXPECT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); }))
+        << "the board takes no touch; the partner shows: " << Shown(partner_).toStdString();
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip
