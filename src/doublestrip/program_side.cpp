@@ -13,6 +13,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "pool/pool_progress.h"
 #include "competition/mode_sheet.h"
@@ -140,6 +141,9 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
         Sheets().SetUpDETable(8);
     }
     engine::SetBoutFormat();
+    // A restart after a crash finds the served bout with its fencers, not its score alone on a
+    // strip that offers itself.
+    engine::SaveStatus(QStringLiteral("status"));
 }
 
 std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() const {
@@ -180,6 +184,7 @@ void ProgramSide::ClearCompetition() {
     // A sheet that held the input goes with the competition: the board takes the keys back.
     const bool sheetUp = Sheets().AnySheetVisible();
     Sheets().ClearAll();
+    engine::SaveStatus(QStringLiteral("status"));
     if (sheetUp) {
         BoardFocus().Flags.SheetOpen = false;
         StartMainAppTimer();

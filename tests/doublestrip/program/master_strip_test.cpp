@@ -349,5 +349,36 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
         << "the board takes no touch; the partner shows: " << Shown(partner_).toStdString();
 }
 
+// The partner dies with a touch scored in the bout a master handed it, and starts again: it keeps
+// the bout with both fencers and its score, and does not offer itself while it holds it.
+TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    test::ScriptedMaster master;
+    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 2, right, left, "0.5"}).toLatin1());
+    ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); }, 30000)) << "A2 does not serve M1";
+    const QString board = Board(partner_);
+    ASSERT_FALSE(board.isEmpty());
+    ASSERT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); })) << "the touch did not score";
+
+    partner_.Kill();
+    master.Close();
+    Heard("");
+    heard_.clear();
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail") || Heard("%% A2 DSNotAvail"); }, 30000))
+        << "A2 is not heard after its restart";
+    EXPECT_FALSE(Heard("%% A2 DSAvail")) << "A2 offers itself while it holds a bout";
+    const std::optional<StatusFileContent> saved = partner_.Status();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Record.CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(saved->Fencers[0].DisplayName, "ANN A.");
+    EXPECT_EQ(saved->Fencers[1].DisplayName, "BEA B.");
+    EXPECT_TRUE(partner_.BoardShows("0", "1")) << "the restarted board lost the bout's score";
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip
