@@ -1,6 +1,7 @@
 #include "doublestrip/link_controller.h"
 
 #include "core/ms_timer.h"
+#include "doublestrip/result_check.h"
 #include "platform/cp1252.h"
 
 namespace kaq::doublestrip {
@@ -68,7 +69,7 @@ void LinkController::SetMasterOnly(bool master) {
             SendStop();
             state_.LinkActive = false;
         }
-        StartListener();
+        listenRetry_.start(0);
     }
     ShowConxState();
     Emit();
@@ -244,9 +245,16 @@ void LinkController::SendDoubleStripBout() {
     const FencerRecord right = side_.Fencer(pick->Right);
     const FencerRecord left = side_.Fencer(pick->Left);
     state_.BoutText = right.DisplayName + QStringLiteral(" VS ") + left.DisplayName;
-    SendText(BuildDSToDoMessage({side_.StripName(), state_.TargetStrip, WeaponWord(side_.CurrentWeapon()),
-                                 static_cast<int>(side_.CurrentBoutType()), FencerBlock::Of(right),
-                                 FencerBlock::Of(left), state_.Token}));
+    const QByteArray todo = platform::ToCp1252(BuildDSToDoMessage(
+        {side_.StripName(), state_.TargetStrip, WeaponWord(side_.CurrentWeapon()),
+         static_cast<int>(side_.CurrentBoutType()), FencerBlock::Of(right), FencerBlock::Of(left), state_.Token}));
+    // The names come back in the result as the partner read them from these bytes.
+    if (const auto sent = ParseMessage(platform::FromCp1252(todo));
+        sent && std::holds_alternative<ToDoMessage>(*sent)) {
+        outRight_ = std::get<ToDoMessage>(*sent).Right;
+        outLeft_ = std::get<ToDoMessage>(*sent).Left;
+    }
+    connection_.Send(todo);
     side_.BoutHandedOut();
     Emit();
 }
@@ -341,9 +349,10 @@ void LinkController::ReportResult() {
     if (!connection_.Send(platform::ToCp1252(text))) {
         side_.Notice(QStringLiteral("Double Strip: the result could not be sent to Strip ") + state_.MasterStrip +
                      QStringLiteral("; it stays on this strip."));
-        // Nothing more comes from that master: the strip is free again.
+        // Nothing more comes from that master: the strip is free again. Its sheet ends the held
+        // competition once the result is out, and the strip offers itself when it has.
         state_.Serving = false;
-        StartListener();
+        listenRetry_.start(0);
     }
     Emit();
 }
@@ -434,6 +443,14 @@ void LinkController::HandleDone(const DoneMessage& done) {
     if (done.Token != state_.Token || done.Master != side_.StripName() || usedTokens_.contains(done.Token) ||
         state_.RightPosition <= 0 || state_.LeftPosition <= 0)
         return;
+    // A result no bout of this format could end with, or for other fencers, is not written into
+    // the competition: the bout stays out.
+    if (const QString fault = ResultFault(done, outRight_, outLeft_, side_.TouchLimit()); !fault.isEmpty()) {
+        side_.Notice(QStringLiteral("Double Strip: the result from Strip ") + done.Partner +
+                     QStringLiteral(" was refused: ") + fault + QStringLiteral(". ") + state_.BoutText +
+                     QStringLiteral(" is still out."));
+        return;
+    }
     usedTokens_.insert(done.Token);
     const bool pool = side_.Mode() == CompetitionMode::Pool;
     const int tableSize = pool ? 0 : side_.Tableau().TableSize;

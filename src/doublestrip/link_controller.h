@@ -177,6 +177,9 @@ private:
     LinkState state_;
     Lamp lamp_ = Lamp::Black;
     std::set<QString> usedTokens_;  // master: hand-outs whose result was taken
+    // master: the two fencers of the bout out, as the partner read them
+    FencerBlock outRight_;
+    FencerBlock outLeft_;
     SoftTimer beacon_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;

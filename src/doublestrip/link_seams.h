@@ -91,6 +91,8 @@ public:
     // --- master ---
     virtual PoolFacts Pool() const = 0;
     virtual TableauFacts Tableau() const = 0;
+    // The most touches a bout of the format in use can end with.
+    virtual int TouchLimit() const = 0;
     // Writes the partner's result into the pool sheet or the tableau and reports it onward; true
     // when a waiting master has a bout of its own again.
     virtual bool RecordResult(const PartnerResult& result) = 0;

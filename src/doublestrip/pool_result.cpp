@@ -26,6 +26,9 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
         const int at = static_cast<int>(it - m.ToGo.Entries.begin());
         m.ToGo.Entries.erase(it);
         if (m.ToGo.Selected > at) --m.ToGo.Selected;
+        // The list position of this strip's bout moves up with it, or the sheet would next choose
+        // the entry after it: perhaps the partner's new bout.
+        if (pool::Counts().BoutListIndex > at) --pool::Counts().BoutListIndex;
         m.ToGo.Selected = std::min(m.ToGo.Selected, m.ToGo.Count() - 1);
     }
 
@@ -47,6 +50,7 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
     }
     sheet.ChangePoolScore(0, 0);
     order[row][0] = order[row][1] = -1;
+    m.NumBouts = QString::number(pool::PoolBoutsToGo());
 
     if (masterWaiting) {
         int next = pool::BoutTotal();

@@ -3,6 +3,7 @@
 #include "board/board_procedures.h"
 #include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
@@ -14,6 +15,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
 #include "engine/sounds.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "pool/pool_mode_sheet.h"
 #include "pool/pool_progress.h"
@@ -69,6 +71,10 @@ TableauFacts ProgramSide::Tableau() const {
         return none;
     }
     return ReadTableau(*tableau);
+}
+
+int ProgramSide::TouchLimit() const {
+    return engine::TouchLimit();
 }
 
 bool ProgramSide::RecordResult(const PartnerResult& result) {
@@ -137,6 +143,9 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
         Sheets().SetUpDETable(8);
     }
     engine::SetBoutFormat();
+    // A restart after a crash finds the served bout with its fencers, not its score alone on a
+    // strip that offers itself.
+    engine::SaveStatus(QStringLiteral("status"));
 }
 
 std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() const {
@@ -179,7 +188,14 @@ std::optional<std::pair<ResultSide, ResultSide>> ProgramSide::ServedResult() con
 }
 
 void ProgramSide::ClearCompetition() {
+    // A sheet that held the input goes with the competition: the board takes the keys back.
+    const bool sheetUp = Sheets().AnySheetVisible();
     Sheets().ClearAll();
+    engine::SaveStatus(QStringLiteral("status"));
+    if (sheetUp) {
+        BoardFocus().Flags.SheetOpen = false;
+        StartMainAppTimer();
+    }
 }
 
 void ProgramSide::HideSheets() {

@@ -22,6 +22,7 @@ public:
     FencerRecord Fencer(int number) const override;
     PoolFacts Pool() const override;
     TableauFacts Tableau() const override;
+    int TouchLimit() const override;
     bool RecordResult(const PartnerResult& result) override;
     void BoutHandedOut() override;
     void BoutReturned(bool masterWaiting) override;

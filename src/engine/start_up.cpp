@@ -326,6 +326,9 @@ void StartUp() {
     CyranoResend().EndAwaitingAck = false;
 
     LoadStatus(QStringLiteral("status"), true);
+    // The strip offered itself before its status came back: a competition brought back (a bout
+    // kept from a lost master among them) is this strip's to finish first.
+    if (Competition().CompetitionMode != CompetitionMode::SingleBout) DoubleStripLink().Withdraw();
     Input().OpenReplayPort();
 }
 

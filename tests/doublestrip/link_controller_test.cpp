@@ -50,9 +50,13 @@ protected:
         connection.Connect();
     }
     QStringList LastSentFields() const { return SplitFields(connection.sent.last()); }
+    // The partner's result of the bout out, its fencers named as they went.
     QString Done(const QString& token, int rightScore = 5, int leftScore = 2, const QString& master = "A1") {
-        return BuildDSDoneMessage({"A2", master, 2, {"F3", "LAST3", "", "", rightScore, false, false, rightScore > leftScore},
-                                   {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore}, token});
+        const FencerRecord right = side.Fencer(link.State().RightPosition);
+        const FencerRecord left = side.Fencer(link.State().LeftPosition);
+        return BuildDSDoneMessage(
+            {"A2", master, 2, {right.DisplayName, right.LastName, "", "", rightScore, false, false, rightScore > leftScore},
+             {left.DisplayName, left.LastName, "", "", leftScore, false, false, leftScore > rightScore}, token});
     }
 };
 
@@ -265,6 +269,76 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     EXPECT_EQ(connection.sent.size(), 3);
 }
 
+// A result with the right token is taken only when a bout of 5 touches between the two fencers
+// handed out (3 against 4) could end so; anything else is refused with a notice and the bout stays
+// out, its token still good for the real result.
+TEST_F(DoubleStripLink, AnImpossibleResultIsRefusedAndTheBoutStaysOut) {
+    struct Case {
+        const char* what;
+        ResultSide right;
+        ResultSide left;
+        bool taken;
+    };
+    const ResultSide f3{"F3", "LAST3", "", "", 5, false, false, true};
+    const ResultSide f4{"F4", "LAST4", "", "", 2, false, false, false};
+    const auto with = [](ResultSide s, int score, bool won) {
+        s.Score = score;
+        s.Won = won;
+        return s;
+    };
+    const auto named = [](ResultSide s, const QString& display, const QString& last) {
+        s.DisplayName = display;
+        s.LastName = last;
+        return s;
+    };
+    ResultSide f4Withdrawn = with(f4, 4, false);
+    f4Withdrawn.Withdrawn = true;
+    const Case cases[] = {
+        {"5-2", f3, f4, true},
+        {"a win at the limit by one", with(f3, 5, true), with(f4, 4, false), true},
+        {"level, won on priority", with(f3, 3, true), with(f4, 3, false), true},
+        {"behind, the other withdrew", with(f3, 2, true), f4Withdrawn, true},
+        {"99 to -5", with(f3, 99, true), with(f4, -5, false), false},
+        {"over the limit", with(f3, 6, true), with(f4, 2, false), false},
+        {"below nothing", with(f3, 5, true), with(f4, -1, false), false},
+        {"no winner", with(f3, 5, false), with(f4, 2, false), false},
+        {"the winner behind", with(f3, 2, true), with(f4, 5, false), false},
+        {"other fencers", named(f3, "F1", "LAST1"), named(f4, "F2", "LAST2"), false},
+        {"the fencers the other way round", named(f3, "F4", "LAST4"), named(f4, "F3", "LAST3"), false},
+        {"another last name", named(f3, "F3", "OTHER"), f4, false},
+    };
+    for (const Case& c : cases) {
+        FakeConnection conn;
+        FakePresence pres;
+        FakeSide s;
+        LinkController l{s, conn, pres, {}};
+        s.mode = CompetitionMode::Pool;
+        s.type = BoutType::Pool;
+        s.limit = 5;
+        s.pool.Order[0] = {1, 2, 0, 0};
+        s.pool.Order[1] = {3, 4, 0, 0};
+        s.pool.BoutTotal = 2;
+        s.pool.CurrentBout = 1;
+        s.pool.BoutsToGo = 2;
+        l.Load({true, "50110", true, true});
+        pres.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        l.DoIt();
+        conn.Connect();
+        ASSERT_EQ(l.State().RightPosition, 3) << c.what;
+        const QString token = l.State().Token;
+        conn.Arrive(BuildDSDoneMessage({"A2", "A1", 2, c.right, c.left, token}));
+        EXPECT_EQ(s.recorded.size(), c.taken ? 1U : 0U) << c.what;
+        ASSERT_EQ(s.notices.size(), c.taken ? 0 : 1) << c.what;
+        if (c.taken) continue;
+        EXPECT_TRUE(s.notices[0].contains("A2") && s.notices[0].contains("F3 VS F4")) << s.notices[0].toStdString();
+        EXPECT_EQ(l.State().RightPosition, 3) << c.what;
+        EXPECT_EQ(l.State().LeftPosition, 4) << c.what;
+        EXPECT_EQ(conn.sent.size(), 1) << c.what << ": nothing more went out";
+        conn.Arrive(BuildDSDoneMessage({"A2", "A1", 2, f3, f4, token}));
+        EXPECT_EQ(s.recorded.size(), 1U) << c.what << ": the real result is still taken";
+    }
+}
+
 TEST_F(DoubleStripLink, ResultsArriveHoweverTheBytesAreCut) {
     LinkedMaster();
     const QString done = Done(link.State().Token);
@@ -423,9 +497,19 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Serving);
     ASSERT_EQ(side.notices.size(), 1);
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
-    link.ReportResult();  // the result cannot go: said so, and the strip is free again
+    side.mode = CompetitionMode::Pool;  // the served pool of two, until its Make Final ends
+    link.ReportResult();                // the result cannot go: said so, and the strip is free again
     EXPECT_EQ(side.notices.size(), 2);
     EXPECT_FALSE(link.State().Serving);
+    side.mode = CompetitionMode::SingleBout;
+    Advance(0);
+    EXPECT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself again";
+    EXPECT_TRUE(link.State().Available);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
+    EXPECT_TRUE(connection.Request()) << "a new master is taken";
+    connection.Arrive(ToDo("0.875"));
+    EXPECT_EQ(side.setUps.size(), 2U);
 }
 
 TEST_F(DoubleStripPartner, OnlyOneMasterAndNoneWhileServing) {

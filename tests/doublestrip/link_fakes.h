@@ -104,6 +104,8 @@ public:
     }
     PoolFacts Pool() const override { return pool; }
     TableauFacts Tableau() const override { return tableau; }
+    int limit = 5;
+    int TouchLimit() const override { return limit; }
     bool resumes = false;  // a waiting master's bout comes back with the result
     bool RecordResult(const PartnerResult& r) override {
         recorded.push_back(r);

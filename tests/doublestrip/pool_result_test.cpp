@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/state_file.h"
+#include "core/status_record.h"
 #include "doublestrip/pool_result.h"
+#include "pool/pool_fakes.h"
 #include "pool/pool_fixture.h"
 
 namespace kaq::doublestrip {
@@ -45,6 +48,60 @@ TEST_F(PartnerPoolResult, GoesIntoTheListsTheResultsTheGridAndTheOrder) {
     EXPECT_EQ(pool::PoolBoutsToGo(), toGo - 1);
     EXPECT_EQ(M().Rows[2].Vs, "1");  // the victory counted for fencer 3
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+// Each side's score lands in its own place, in the sheet and in the status a restart reads: a
+// 5-3 kept as 5-5 or 3-3, or not saved, is a wrong pool after a crash.
+TEST_F(PartnerPoolResult, EachScoreIsKeptOnItsSideAndSaved) {
+    StartPool(5);
+    RecordPoolResult(*sheet, Result(5, 3, 2, 5, 3), false);
+    const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[5];
+    EXPECT_EQ(b.RightScore, 5);
+    EXPECT_EQ(b.LeftScore, 3);
+    EXPECT_EQ(Cell(M(), 3, 2), "5");
+    EXPECT_EQ(Cell(M(), 2, 3), "3");
+    const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
+    ASSERT_TRUE(bytes.has_value()) << "the result was not saved";
+    const auto saved = DecodeStatusFile(*bytes);
+    ASSERT_TRUE(saved.has_value());
+    const PoolBoutRecord& kept = saved->Pool.BoutResults[5];
+    EXPECT_EQ(kept.RightFencer, 3);
+    EXPECT_EQ(kept.LeftFencer, 2);
+    EXPECT_EQ(kept.RightScore, 5);
+    EXPECT_EQ(kept.LeftScore, 3);
+    EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], -1);
+}
+
+// The master's sheet is up while a partner's result comes back and the next bout goes out: its
+// figures follow the result, and the bout now out on the partner is not made this strip's when the
+// sheet comes to the front again.
+TEST_F(PartnerPoolResult, TheOpenSheetFollowsTheResultAndKeepsThisStripsBout) {
+    // Rows 1-2, 3-4, 5-6, 1-3, then the other pairs of six.
+    QByteArray order = "1,2\r\n3,4\r\n5,6\r\n1,3\r\n";
+    for (int a = 1; a <= 6; ++a)
+        for (int b = a + 1; b <= 6; ++b)
+            if (!(a == 1 && b == 2) && !(a == 3 && b == 4) && !(a == 5 && b == 6) && !(a == 1 && b == 3))
+                order += QByteArray::number(a) + ',' + QByteArray::number(b) + "\r\n";
+    WriteOrderFile(6, order);
+    pool::test::PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    StartPool(6);
+    partner.partner = {2, 3, 4};  // 3-4 is out on the partner
+    ChooseAt(2);                  // this strip fences 5-6
+    ASSERT_EQ(CurrentBout(), std::make_pair(5, 6));
+    sheet->Show();
+    sheet->Activate();
+    const int remaining = M().NumBouts.toInt();
+    ASSERT_EQ(remaining, 15);
+
+    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), false);
+    EXPECT_EQ(M().NumBouts.toInt(), remaining - 1);
+    partner.partner = {4, 1, 3};  // the next hand-out: 1-3
+    sheet->Activate();
+    EXPECT_EQ(CurrentBout(), std::make_pair(5, 6));
+    EXPECT_EQ(M().NumBouts.toInt(), remaining - 1);
+    EXPECT_EQ(std::make_pair(M().NowRt, M().NowLt), std::make_pair(pool::test::kNames[4], pool::test::kNames[5]));
+    EXPECT_EQ(std::make_pair(M().NextRt, M().NextLt), std::make_pair(pool::test::kNames[0], pool::test::kNames[2]));
 }
 
 TEST_F(PartnerPoolResult, AResultForARowNoLongerOpenChangesNothing) {

@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         side.mode = CompetitionMode::DirectElimination;
         side.type = BoutType::DeTwoPeriods;
+        side.limit = 10;
         side.tableau.TableSize = 8;
         side.tableau.MasterBout = 1;
         const QStringList seeds{"", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
@@ -94,7 +95,7 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     const QString token = link.State().Token;
     side.tableau.Eight[2] = {5, 4, true, false};
     side.tableau.SemiSlots[1] = "S5";
-    connection.Arrive(Done(15, 9));
+    connection.Arrive(Done(10, 9));
     ASSERT_EQ(side.recorded.size(), 1U);
     const PartnerResult& r = side.recorded[0];
     EXPECT_EQ(r.TableSize, 8);
@@ -110,7 +111,7 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_NE(link.State().Token, token);
 
     // The same result again is never recorded twice.
-    connection.Arrive(BuildDSDoneMessage({"A2", "A1", 4, {"F5", "", "", "", 15, false, false, true},
+    connection.Arrive(BuildDSDoneMessage({"A2", "A1", 4, {"F5", "", "", "", 10, false, false, true},
                                           {"F4", "", "", "", 9, false, false, false}, token}));
     EXPECT_EQ(side.recorded.size(), 1U);
 }

@@ -661,6 +661,7 @@ public:
     FencerRecord Fencer(int) const override { return {}; }
     doublestrip::PoolFacts Pool() const override { return {}; }
     doublestrip::TableauFacts Tableau() const override { return {}; }
+    int TouchLimit() const override { return 5; }
     bool RecordResult(const doublestrip::PartnerResult&) override { return false; }
     void BoutHandedOut() override {}
     void BoutReturned(bool) override {}

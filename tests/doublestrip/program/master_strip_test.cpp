@@ -21,6 +21,8 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "doublestrip/ds_messages.h"
+#include "scripted_master.h"
 #include "support/wait_for.h"
 
 namespace kaq::doublestrip {
@@ -204,6 +206,37 @@ protected:
         ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
     }
 
+    // The master's pool comes back on its start, and the pointer links it to A2: the sheet's Done
+    // (clicked) hands the keys to the board, C opens the configuration, its button the double-strip
+    // window, "Do it!" connects. The partner then sets up the bout handed to it.
+    void LinkMaster() {
+        const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
+        ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
+        ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
+            << "Done did not close the sheet";
+        const QString board = Board(master_);
+        ASSERT_FALSE(board.isEmpty());
+        // The board takes the keys back half a second after a sheet goes.
+        ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
+            << "no configuration screen; the keyboard is with \""
+            << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
+            << "\"; the master shows: " << Shown(master_).toStdString();
+        const QString config = Window(master_, "Configuration and Settings");
+        ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
+            << "no double-strip window";
+        const QString window = Window(master_, "^Double Strip$");
+
+        // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
+        // sets the bout up: its board's snapshot is written afresh.
+        QFile::remove(partner_.data + "BoutStatus.kaq");
+        ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
+            << "Do it! did not act";
+        ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
+        // The master's board takes the keyboard back once its window is gone.
+        const QString masterBoard = Board(master_);
+        Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+    }
+
     QString xvfb_, xdotool_, display_;
     QProcess server_;
     QUdpSocket presence_;
@@ -217,34 +250,7 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     partner_.Start(display_);
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
     master_.Start(display_);
-
-    // The master's pool comes back; its Done (clicked) hands the keys to the board, C opens the
-    // configuration.
-    const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
-    ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
-    ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
-        << "Done did not close the sheet";
-    const QString board = Board(master_);
-    ASSERT_FALSE(board.isEmpty());
-    // The board takes the keys back half a second after a sheet goes.
-    ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
-        << "no configuration screen; the keyboard is with \""
-        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
-        << "\"; the master shows: " << Shown(master_).toStdString();
-    const QString config = Window(master_, "Configuration and Settings");
-    ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
-        << "no double-strip window";
-    const QString window = Window(master_, "^Double Strip$");
-
-    // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
-    // sets the bout up: its board's snapshot is written afresh.
-    QFile::remove(partner_.data + "BoutStatus.kaq");
-    ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
-        << "Do it! did not act";
-    ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
-    // The master's board takes the keyboard back once its window is gone.
-    const QString masterBoard = Board(master_);
-    Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
 
     // The partner fences row 2 (3 against 4, fencer 3 on its right) and makes it final.
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
@@ -285,6 +291,93 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
     EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], 5);  // row 5 is still to fence
     EXPECT_EQ(master_.process.state(), QProcess::Running);
+}
+
+// The master vanishes while its bout is fenced on the partner: the partner keeps the bout, makes it
+// final (the result has nowhere to go) and offers itself again, so a master started anew links to
+// it and hands it a bout.
+TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIsFinal) {
+    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+
+    master_.Kill();
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$", 15000).isEmpty()) << "the partner did not see the link go";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet", 10000);
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    Heard("");
+    heard_.clear();
+    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
+        << "Make Final did not act";
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000))
+        << "A2 does not offer itself again; it says " << heard_.join(' ').toStdString();
+
+    heard_.clear();
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); }, 30000)) << "A2 does not serve the new master";
+    std::optional<StatusFileContent> partnerSaved;
+    EXPECT_TRUE(Until(
+        [&] { return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy"; },
+        10000))
+        << "the bout left out (3 against 4) did not go to the partner again";
+}
+
+// A master hands the partner a DE bout and stops it while the partner's DE sheet is up: the partner
+// acknowledges, clears itself three seconds later, and its board counts a touch again.
+TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    test::ScriptedMaster master;
+    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 3, right, left, "0.5"}).toLatin1());
+    ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet", 20000).isEmpty()) << "no DE sheet on the partner";
+
+    master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
+    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }, 10000))
+        << master.Received().toStdString();
+    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }, 15000))
+        << "the sheet stayed up";
+    const QString board = Board(partner_);
+    ASSERT_FALSE(board.isEmpty());
+    EXPECT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); }))
+        << "the board takes no touch; the partner shows: " << Shown(partner_).toStdString();
+}
+
+// The partner dies with a touch scored in the bout a master handed it, and starts again: it keeps
+// the bout with both fencers and its score, and does not offer itself while it holds it.
+TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    test::ScriptedMaster master;
+    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 2, right, left, "0.5"}).toLatin1());
+    ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); }, 30000)) << "A2 does not serve M1";
+    const QString board = Board(partner_);
+    ASSERT_FALSE(board.isEmpty());
+    ASSERT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); })) << "the touch did not score";
+
+    partner_.Kill();
+    master.Close();
+    Heard("");
+    heard_.clear();
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail") || Heard("%% A2 DSNotAvail"); }, 30000))
+        << "A2 is not heard after its restart";
+    EXPECT_FALSE(Heard("%% A2 DSAvail")) << "A2 offers itself while it holds a bout";
+    const std::optional<StatusFileContent> saved = partner_.Status();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Record.CompetitionMode, CompetitionMode::Pool);
+    EXPECT_EQ(saved->Fencers[0].DisplayName, "ANN A.");
+    EXPECT_EQ(saved->Fencers[1].DisplayName, "BEA B.");
+    EXPECT_TRUE(partner_.BoardShows("0", "1")) << "the restarted board lost the bout's score";
 }
 
 }  // namespace

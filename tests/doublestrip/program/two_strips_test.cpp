@@ -19,6 +19,7 @@
 
 #include "core/state_file.h"
 #include "doublestrip/ds_messages.h"
+#include "scripted_master.h"
 #include "support/wait_for.h"
 
 namespace kaq::doublestrip {
@@ -83,28 +84,7 @@ private:
     QUdpSocket socket_;
 };
 
-// The scripted master: what it sends and what comes back.
-class Master {
-public:
-    bool Connect() {
-        socket_.connectToHost(QHostAddress::LocalHost, kPort);
-        return WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000);
-    }
-    void Send(const QByteArray& bytes) {
-        socket_.write(bytes);
-        socket_.flush();
-    }
-    QByteArray Received() {
-        received_ += socket_.readAll();
-        return received_;
-    }
-    bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
-    void Close() { socket_.abort(); }
-
-private:
-    QTcpSocket socket_;
-    QByteArray received_;
-};
+using Master = test::ScriptedMaster;
 
 QByteArray ToDo(const QString& token) {
     const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
