@@ -33,6 +33,8 @@ public:
     virtual QString State() { return QStringLiteral("Off"); }
     // The configuration screen's mode boxes changed: the link takes the mode they show.
     virtual void ApplyMode() {}
+    // "Begin": asks the server for the assignment it named, when there is one to ask for.
+    virtual void Begin() {}
     // One report of the given kind to the tournament software.
     virtual void SendInfo(char /*kind*/) {}
     // The unanswered message, again.

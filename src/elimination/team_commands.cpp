@@ -25,6 +25,7 @@
 #include "pool/pool_results.h"
 #include "pool/scoreboard_calls.h"
 #include "settings/competition_format.h"
+#include "settings/config_screen.h"
 
 // The team sheet's activation, its score boxes and commands, and what the match saves.
 namespace kaq::elimination {
@@ -299,6 +300,7 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     Hide();
     Board().SetCommandSlider(4);
     pool::ShowResetCaption(QStringLiteral("Reset"));
+    settings::TheConfigScreen().FreeModeBoxes();
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
     if (Link().On()) {
         // The last full report goes out before the link waits for its next assignment.

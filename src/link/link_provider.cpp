@@ -47,6 +47,10 @@ void LinkProvider::ApplyMode() {
     link_.ApplyModeBoxes();
 }
 
+void LinkProvider::Begin() {
+    link_.Begin();
+}
+
 void LinkProvider::SendInfo(char kind) {
     link_.SendCyranoInfo(kind);
 }

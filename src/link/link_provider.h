@@ -20,6 +20,7 @@ public:
     bool ProtocolOn() override;
     QString State() override;
     void ApplyMode() override;
+    void Begin() override;
     void SendInfo(char kind) override;
     void Resend(const std::string& text) override;
     AssignedMatch Match() override;

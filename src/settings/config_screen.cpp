@@ -367,7 +367,7 @@ void ConfigScreen::ClearAllOrUndo() {
     engine::SaveStatus(QStringLiteral("status"));
     undoOffered_ = true;
     if (visible_) emit focusWindowRequested();
-    UseCyranoEnabled = EnCyranoEnabled = LocalControlEnabled = true;
+    FreeModeBoxes();
     Link().ForgetCompletedAssignment();
     Focus(QStringLiteral("cmdDone"));
     emit changed();
@@ -457,6 +457,15 @@ void ConfigScreen::ScoreSheetClicked() {
 void ConfigScreen::KeyPadClicked() {
     if (Link().KeyPadVisible() && engine::Clock().ClockHalted) return;
     Link().ShowKeyPad();
+}
+
+void ConfigScreen::FreeModeBoxes() {
+    UseCyranoEnabled = EnCyranoEnabled = LocalControlEnabled = true;
+    emit changed();
+}
+
+void ConfigScreen::BeginClicked() {
+    Link().Begin();
 }
 
 void ConfigScreen::MonitorClicked() {

@@ -10,6 +10,7 @@
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "settings/config_screen.h"
 #include "team_fixture.h"
 
 namespace kaq::elimination::test {
@@ -148,8 +149,12 @@ TEST_F(ModeSheet, MakeFinalClearsTheMatchAway) {
     Start();
     for (int k = 1; k <= 9; ++k) FenceAndNext(5 * k, 5 * k - 1);
     ASSERT_TRUE(M().FinalizeEnabled);
+    // The configuration screen opened during the match greyed the link's mode boxes.
+    settings::ConfigScreen& config = settings::TheConfigScreen();
+    config.LocalControlEnabled = config.UseCyranoEnabled = config.EnCyranoEnabled = false;
     ASSERT_TRUE(sheet->Match().MakeFinal(QDateTime(QDate(2024, 3, 2), QTime(14, 5))));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_TRUE(config.LocalControlEnabled && config.UseCyranoEnabled && config.EnCyranoEnabled);
     EXPECT_FALSE(M().Visible);
     EXPECT_EQ(M().RoundPair, "  vs  ");
     // The next match starts at its first bout.
