@@ -76,7 +76,7 @@ void DeModeSheet::CompleteBout() {
 
 void DeModeSheet::AnswerBoutReset() {
     if (Link().On()) {
-        if (Link().State() != QLatin1String("W")) {
+        if (!Link().WaitingForAssignment()) {
             Link().SendInfo('E');
             Settings().StopAutoEndTimer();
             CompleteBout();

@@ -87,7 +87,7 @@ void NextRelayBout() {
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
 
     if (Link().On()) {
-        if (Link().State() != "W") {
+        if (!Link().WaitingForAssignment()) {
             Settings().StopAutoEndTimer();
             if (Link().ProtocolOn()) View().ShowFencers(0, 0);
             Link().SendInfo('E');

@@ -18,7 +18,7 @@ public:
 
     bool On() override;
     bool ProtocolOn() override;
-    QString State() override;
+    LinkState State() override;
     void ApplyMode() override;
     void Begin() override;
     void SendInfo(char kind) override;

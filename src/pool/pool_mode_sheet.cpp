@@ -72,7 +72,7 @@ void PoolModeSheet::CompleteBout() {
 
 void PoolModeSheet::AnswerBoutReset() {
     if (Link().On()) {
-        if (Link().State() != "W") Link().SendInfo('E');
+        if (!Link().WaitingForAssignment()) Link().SendInfo('E');
         Settings().StopAutoEndTimer();
     }
     if (BoutsToGo() > 0) CompleteBout();

@@ -166,14 +166,17 @@ void ConfigScreen::Activate() {
 
 void ConfigScreen::ShowLinkLamp() {
     if (!Link().On()) return;
-    const QString state = Link().State();
-    if (state == QLatin1String("W")) {
-        LinkLamp = kLampYellow;
-    } else if (state == QLatin1String("F") || state == QLatin1String("H") || state == QLatin1String("P")) {
+    switch (Link().State()) {
+    case LinkState::Waiting: LinkLamp = kLampYellow; break;
+    case LinkState::Fencing:
+    case LinkState::Halted:
+    case LinkState::Paused:
         LinkLamp = kLampRed;
         CyranoBeginEnabled = false;
-    } else if (state == QLatin1String("Off")) {
-        LinkLamp = kLampBlack;
+        break;
+    case LinkState::Off: LinkLamp = kLampBlack; break;
+    case LinkState::Sync:
+    case LinkState::Active: break;
     }
 }
 
