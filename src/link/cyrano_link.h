@@ -47,7 +47,7 @@ struct TrafficCounts {
     int NotEfp1 = 0;     // no "EFP1" at characters 2 to 5
     int NoSections = 0;  // no "%" at all
     int TooLong = 0;     // a section beyond 32,767 characters
-    int Foreign = 0;     // from another host than the server
+    int Foreign = 0;     // from another host than the server, or this link's own come back
     int LinkOff = 0;     // arrived while no link mode was on
     int SocketErrors = 0;
     int Dropped() const { return NotEfp1 + NoSections + TooLong + Foreign; }
@@ -147,6 +147,8 @@ public:
 
     // --- receiving ---
     void OnDatagram(const QByteArray& datagram, const QString& sender);
+    // A datagram of this link's own came back to its socket: dropped, counted as foreign.
+    void OnOwnEcho();
     // The socket failed: it is closed and bound again, and the lamp shows it.
     void OnSocketError();
     // The FencingTime connection came up or failed.

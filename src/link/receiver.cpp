@@ -56,6 +56,11 @@ void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
     Process(datagram, sender);
 }
 
+void CyranoLink::OnOwnEcho() {
+    ++d_.Traffic.Foreign;
+    emit trafficChanged();
+}
+
 void CyranoLink::FencingTimeConnectionChanged() {
     settings::ConfigScreen& s = Screen();
     const bool was = s.KeyPadEnabled;
