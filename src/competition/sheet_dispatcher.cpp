@@ -214,9 +214,9 @@ void SheetDispatcher::AnswerBoutReset() {
     ModeSheet* sheet = InUse();
     if (!sheet) return;
     // A link waiting for its next assignment has no bout to hear the end of.
-    const LinkAtReset link = !Link().On()                           ? LinkAtReset::Off
-                             : Link().State() == QLatin1String("W") ? LinkAtReset::Waiting
-                                                                    : LinkAtReset::Told;
+    const LinkAtReset link = !Link().On()                   ? LinkAtReset::Off
+                             : Link().WaitingForAssignment() ? LinkAtReset::Waiting
+                                                             : LinkAtReset::Told;
     if (link == LinkAtReset::Told) {
         Settings().StopAutoEndTimer();
         Link().SendInfo('E');

@@ -95,6 +95,11 @@ struct StatusRecord {
     bool AssignmentLoaded = false;
 };
 
+// The fields of a message of the tournament-software link: its header, and a part for each fencer.
+inline constexpr int kCyranoHeaderFields = 17;
+inline constexpr int kCyranoFencerFields = 11;
+using CyranoPart = std::array<QString, kCyranoFencerFields>;
+
 // One message of the tournament-software link as its fields: the header, then the right
 // fencer's part, then the left fencer's.
 struct CyranoRecord {
@@ -107,9 +112,9 @@ struct CyranoRecord {
     CyranoRecord& operator=(CyranoRecord&&) noexcept;
     ~CyranoRecord();
 
-    std::array<QString, 17> Header;
-    std::array<QString, 11> RightFencer;
-    std::array<QString, 11> LeftFencer;
+    std::array<QString, kCyranoHeaderFields> Header;
+    CyranoPart RightFencer;
+    CyranoPart LeftFencer;
     bool operator==(const CyranoRecord&) const = default;
 };
 

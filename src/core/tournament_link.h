@@ -19,6 +19,11 @@ struct AssignedMatch {
     QString Match;
 };
 
+// Where the link to the tournament software stands: off, waiting for an assignment, stepping the
+// server to the match on the strip, or with the assignment on the strip (its match fenced, halted
+// or paused while the assignment was being taken up).
+enum class LinkState { Off, Waiting, Sync, Active, Fencing, Halted, Paused };
+
 // The partner strip's marks on the two fencers of a bout it fenced for this strip.
 struct PartnerResultMarks {
     bool RightWithdrawn = false, RightBlackCard = false, LeftWithdrawn = false, LeftBlackCard = false;
@@ -30,9 +35,15 @@ public:
 
     virtual bool On() { return false; }
     virtual bool ProtocolOn() { return false; }
-    virtual QString State() { return QStringLiteral("Off"); }
+    virtual LinkState State() { return LinkState::Off; }
+    // No assignment is on the strip: the reports of the bout are held back.
+    bool WaitingForAssignment() { return State() == LinkState::Waiting; }
+    // The server is being stepped to the match on the strip.
+    bool SteppingTheServer() { return State() == LinkState::Sync; }
     // The configuration screen's mode boxes changed: the link takes the mode they show.
     virtual void ApplyMode() {}
+    // "Begin": asks the server for the assignment it named, when there is one to ask for.
+    virtual void Begin() {}
     // One report of the given kind to the tournament software.
     virtual void SendInfo(char /*kind*/) {}
     // The unanswered message, again.

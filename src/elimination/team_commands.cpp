@@ -23,6 +23,7 @@
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
 #include "settings/competition_format.h"
+#include "settings/config_screen.h"
 #include "sheets/results_file.h"
 #include "sheets/scoreboard_calls.h"
 
@@ -283,6 +284,7 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     Hide();
     Board().SetCommandSlider(4);
     sheets::ShowResetCaption(QStringLiteral("Reset"));
+    settings::TheConfigScreen().FreeModeBoxes();
     Input().SendNetRemote(NetRemoteMessage::StatusPath);
     if (Link().On()) {
         // The last full report goes out before the link waits for its next assignment.

@@ -305,8 +305,8 @@ void TeamMatch::ChooseCurrentBout(bool restoring) {
         if ((!Link().ProtocolOn() || bout == 9) && state_.AssignedTeamBout < bout) ++bout;
         engine::StopNextFlasher();
     }
-    if (Link().On() && !Link().ProtocolOn() && Link().State() != QLatin1String("Sync") && bout < 10 && !restoring &&
-        bout >= 1 && bout <= static_cast<int>(CompetitionData().CyranoMatches.size()))
+    if (Link().On() && !Link().ProtocolOn() && !Link().SteppingTheServer() && bout < 10 && !restoring && bout >= 1 &&
+        bout <= static_cast<int>(CompetitionData().CyranoMatches.size()))
         Link().SyncToMatch(bout - 1);
 }
 

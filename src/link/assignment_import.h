@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "core/provider.h"
+#include "link/link_state.h"
 
 // Where a collected assignment becomes the strip's competition: the fencers, the pool, DE or
 // team tables and their sheets. It reads the link's match list (CompetitionData().CyranoMatches)
@@ -11,9 +12,9 @@
 namespace kaq::link {
 
 struct ImportRequest {
-    QString CollectState;   // "DONE" on the first import of an assignment, "ACTIVE" after
-    int MatchCount = 0;     // the last index of the list the walk stored
-    bool Protocol = false;  // the matches came under the Cyrano protocol, one bout at a time
+    CollectStep CollectState = CollectStep::Done;  // Done on the first import of an assignment, Active after
+    int MatchCount = 0;                            // the last index of the list the walk stored
+    bool Protocol = false;                         // the matches came under the Cyrano protocol, one bout at a time
 };
 
 class AssignmentImport {

@@ -16,7 +16,7 @@ std::int16_t Short(const QString& text) {
     return ok && value >= 0 && value <= 99 ? static_cast<std::int16_t>(value) : 0;
 }
 
-void FillFromPart(FencerRecord& f, const std::array<QString, 11>& part, const AssignmentInput& in) {
+void FillFromPart(FencerRecord& f, const CyranoPart& part, const AssignmentInput& in) {
     QString name = Field(part, F::Name);
     f.DisplayName = competition::FormatFencerName(name, &f, in.Names, in.Protocol);
     f.CountryCode = Field(part, F::Nation);
@@ -96,7 +96,7 @@ NewCompetition PoolFromAssignment(const AssignmentInput& in) {
     n.Mode = CompetitionMode::Pool;
     n.FencerCount = size;
     n.PoolBoutTotal = static_cast<int>(pairs.size());
-    n.SetUpSheet = in.CollectState == QLatin1String("DONE");
+    n.SetUpSheet = in.CollectState == CollectStep::Done;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     for (const auto& [id, number] : numberOf) {
@@ -143,7 +143,7 @@ NewCompetition PoolFromAssignment(const AssignmentInput& in) {
         done.Effect = ImportEffect::ClearOnly;
         done.Fencers = n.Fencers;
         for (FencerRecord& f : done.Fencers) EmptyFencerSlot(f);
-        done.CyranoState = QStringLiteral("W");
+        done.CyranoState = LinkState::Waiting;
         CyranoRecord waiting = in.Current;
         Field(waiting, H::State) = QStringLiteral("W");
         done.CyranoMatch = waiting;
@@ -163,7 +163,7 @@ NewCompetition DEFromAssignment(const AssignmentInput& in) {
     n.FencerCount = 2;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
-    const std::array<const std::array<QString, 11>*, 2> parts{&in.Current.RightFencer, &in.Current.LeftFencer};
+    const std::array<const CyranoPart*, 2> parts{&in.Current.RightFencer, &in.Current.LeftFencer};
     for (int i = 0; i < 2; ++i) {
         FencerRecord& f = n.Fencers[i];
         FillFromPart(f, *parts[i], in);

@@ -15,8 +15,8 @@ struct AssignmentInput {
     std::vector<CyranoRecord> Matches;  // entries 0..u, in fencing order
     CyranoRecord Current;               // the match on the strip (the DE path reads it)
     CompetitionMode Mode = CompetitionMode::Pool;
-    bool Protocol = false;       // Cyrano protocol: a pool assignment is one bout of two fencers
-    QString CollectState;        // the pool sheet is set up when it is "DONE"
+    bool Protocol = false;                         // Cyrano protocol: a pool assignment is one bout of two fencers
+    CollectStep CollectState = CollectStep::Done;  // the pool sheet is set up when it is Done
     FencerTable CurrentFencers{};
     competition::NameOptions Names;
     QString OrderFolder;  // where poolorder<N>0<k>.kaq lie

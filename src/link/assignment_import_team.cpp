@@ -37,8 +37,8 @@ std::optional<int> Score(const QString& text) {
     return value;
 }
 
-void FillMember(FencerRecord& f, const std::array<QString, 11>& part, const competition::NameOptions& names,
-                bool protocol, bool lastWins) {
+void FillMember(FencerRecord& f, const CyranoPart& part, const competition::NameOptions& names, bool protocol,
+                bool lastWins) {
     QString name = Field(part, F::Name);
     f.DisplayName = competition::FormatFencerName(name, &f, names, protocol);
     f.CountryCode = Field(part, F::Nation);
@@ -65,7 +65,8 @@ QStringList RelayOrderFor(const QStringList& written, bool teamSidesSwapped) {
 NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
     const std::optional<int> round = Score(Field(in.Current, H::Round));
     if (!round || *round < 1 || *round > 9)
-        return Refused(QStringLiteral("The relay bout \"%1\" is not a relay bout of 1 to 9.").arg(Field(in.Current, H::Round)));
+        return Refused(
+            QStringLiteral("The relay bout \"%1\" is not a relay bout of 1 to 9.").arg(Field(in.Current, H::Round)));
     const bool first = *round < 2;
     const QStringList order = first ? RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped) : in.RelayOrder;
     if (!ValidOrder(order)) return Refused(QStringLiteral("The relay order is not nine pairs of team members."));
@@ -115,7 +116,8 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
     const bool swapped = Field(m[8].LeftFencer, F::Id) == Field(m[0].LeftFencer, F::Id);
     n.TeamSidesSwapped = swapped;
     // Members by the first three relays: left parts, then right parts.
-    const std::array<int, 6> layout = swapped ? std::array<int, 6>{3, 1, 2, 6, 5, 4} : std::array<int, 6>{6, 5, 4, 3, 1, 2};
+    const std::array<int, 6> layout =
+        swapped ? std::array<int, 6>{3, 1, 2, 6, 5, 4} : std::array<int, 6>{6, 5, 4, 3, 1, 2};
     for (int j = 0; j < 3; ++j) {
         n.ImportFencerIds[layout[j]] = Field(m[j].LeftFencer, F::Id);
         n.ImportFencerIds[layout[j + 3]] = Field(m[j].RightFencer, F::Id);
@@ -126,8 +128,7 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
         FencerRecord& f = n.Fencers[member - 1];
         f.FTFencerID = n.ImportFencerIds[member];
         for (const CyranoRecord& match : m) {
-            if (f.FTFencerID == Field(match.LeftFencer, F::Id))
-                FillMember(f, match.LeftFencer, in.Names, false, true);
+            if (f.FTFencerID == Field(match.LeftFencer, F::Id)) FillMember(f, match.LeftFencer, in.Names, false, true);
             if (f.FTFencerID == Field(match.RightFencer, F::Id))
                 FillMember(f, match.RightFencer, in.Names, false, true);
         }

@@ -17,6 +17,7 @@
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "link/assignment_import.h"
+#include "link/competition_kind.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
@@ -49,10 +50,6 @@ std::optional<int> Relay(const QString& round) {
     const std::optional<long long> n = WholeNumber(round);
     if (!n || *n < 1 || *n > 9) return std::nullopt;
     return static_cast<int>(*n);
-}
-
-bool IsTeam(const CyranoRecord& r) {
-    return Field(r, H::Type) == QLatin1String("T");
 }
 
 bool BothOpen(const CyranoRecord& r) {
@@ -194,191 +191,226 @@ bool CyranoLink::StartCollection() {
     return true;
 }
 
+// Each step of the walk either waits for the server's next answer (false) or hands on at once to
+// the step it moved to, with the same answer (true).
 void CyranoLink::GetAllCyranoData() {
-    QString& step = d_.CyranoCollectState;
     const CyranoRecord answer = d_.CyranoReceived;
+    for (bool goOn = true; goOn;) {
+        switch (d_.CyranoCollectState) {
+        case CollectStep::Init: goOn = CollectInit(); break;
+        case CollectStep::Rewind: goOn = CollectRewind(answer); break;
+        case CollectStep::FastForward: goOn = CollectFastForward(answer); break;
+        case CollectStep::Start: goOn = CollectStart(answer); break;
+        case CollectStep::Sync: goOn = CollectSync(answer); break;
+        case CollectStep::Done:
+            CollectDone();
+            goOn = false;
+            break;
+        case CollectStep::None:
+        case CollectStep::Single:
+        case CollectStep::Active: goOn = false; break;
+        }
+    }
+}
+
+// The DISP that names the assignment: its kind, the board reset for it, and the first PREV of a
+// pool or team match; a DE bout is the whole assignment.
+bool CyranoLink::CollectInit() {
     auto& competition = Competition();
     settings::CompetitionFormat& format = settings::TheFormat();
-
-    if (step == QLatin1String("INIT")) {
-        d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? QStringLiteral("P")
-                         : engine::Clock().ClockHalted     ? QStringLiteral("H")
-                                                           : QStringLiteral("F");
-        Field(d_.CyranoMatch, H::State) = d_.CyranoState;
-        if (!StartCollection()) return;
-        const CyranoRecord& m = d_.CyranoMatch;
-        std::optional<int> relay;
-        if (IsTeam(m)) {
-            relay = Relay(Field(m, H::Round));
-            if (!relay) {
-                ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
-                              .arg(Field(m, H::Round)),
-                          true, 0, QStringLiteral("Assignment Refused"));
-                WaitAgain();
-                return;
-            }
-        }
-        engine::SetBoutFormat();
-        engine::ResetBout();
-        const QString pt = Field(m, H::PoolTableau);
-        if (relay) {
-            competition.CompetitionMode = CompetitionMode::Team;
-            SetAssigned(QStringLiteral("Getting Team Match"));
-            d_.AssignedTeamBout = *relay == 1 ? 1 : *relay - 1;
-            format.Select(FormatOption::Team);
-            format.Select(FormatOption::Relay);
-        } else if (Field(m, H::Phase).startsWith(QLatin1Char('1')) || !pt.startsWith(QLatin1Char('T'))) {
-            competition.CompetitionMode = CompetitionMode::Pool;
-            format.Select(FormatOption::Pool);
-            SetAssigned(QStringLiteral("Getting Pool Data"));
-            engine::SetBoutFormat();
-        } else {
-            competition.CompetitionMode = CompetitionMode::DirectElimination;
-            format.Select(FormatOption::DE);
-            SetAssigned(QStringLiteral("Getting DE data"));
-            if (Field(m, H::Round) == QLatin1String("2")) format.Select(FormatOption::TwoPeriods);
-            if (Field(m, H::Round) == QLatin1String("3")) format.Select(FormatOption::ThreePeriods);
-            engine::SetBoutFormat();
-        }
-        d_.CyranoStepMatch = d_.CyranoMatch;
-        if (competition.CompetitionMode == CompetitionMode::DirectElimination) {
-            step = QStringLiteral("DONE");
-            d_.CyranoMatchCount = 1;
-            Matches().assign(2, CyranoRecord{});
-            Matches()[0] = d_.CyranoReceived;
-        } else {
-            step = QStringLiteral("REWIND");
-            SendCyranoPrev(d_.CyranoStepMatch);
-            return;
-        }
-    }
-
-    const bool team = competition.CompetitionMode == CompetitionMode::Team;
-    const bool pool = competition.CompetitionMode == CompetitionMode::Pool;
-    if (step == QLatin1String("REWIND")) {
-        if (!pool && !team) return;
-        const bool moved = pool ? Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)
-                                : Field(answer, H::Round) != QLatin1String("1");
-        if (moved && !(team && !Relay(Field(answer, H::Round)))) {
-            d_.CyranoStepMatch = answer;
-            SendCyranoPrev(d_.CyranoStepMatch);
-            return;
-        }
-        if (team && !Relay(Field(answer, H::Round))) {
-            ShowToast(QStringLiteral("The server named relay \"%1\"; the team match is not taken.")
-                          .arg(Field(answer, H::Round)),
+    d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? LinkState::Paused
+                     : engine::Clock().ClockHalted     ? LinkState::Halted
+                                                       : LinkState::Fencing;
+    Field(d_.CyranoMatch, H::State) = LinkStateText(d_.CyranoState);
+    if (!StartCollection()) return false;
+    const CyranoRecord& m = d_.CyranoMatch;
+    const CompetitionMode kind = CompetitionKindOf(m, TakeUp::Walk);
+    std::optional<int> relay;
+    if (kind == CompetitionMode::Team) {
+        relay = Relay(Field(m, H::Round));
+        if (!relay) {
+            ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
+                          .arg(Field(m, H::Round)),
                       true, 0, QStringLiteral("Assignment Refused"));
             WaitAgain();
-            return;
-        }
-        d_.CyranoMatchCount = 0;
-        Matches().assign(1, answer);
-        step = QStringLiteral("FFWD");
-        SendCyranoNext(d_.CyranoStepMatch);
-        return;
-    }
-
-    if (step == QLatin1String("FFWD")) {
-        if (pool) {
-            const std::optional<long long> now = WholeNumber(Field(answer, H::Match));
-            const std::optional<long long> before = WholeNumber(Field(d_.CyranoStepMatch, H::Match));
-            if (now && before && *now == *before + 1) {
-                ++d_.CyranoMatchCount;
-                Store(d_.CyranoMatchCount, answer);
-                d_.CyranoStepMatch = answer;
-                if (d_.CyranoMatchCount > kMaxMatchIndex) {
-                    step = QStringLiteral("DONE");
-                } else {
-                    SendCyranoNext(d_.CyranoStepMatch);
-                    return;
-                }
-            } else {
-                step = QStringLiteral("START");
-                SendCyranoPrev(d_.CyranoStepMatch);
-                return;
-            }
-        } else if (team) {
-            const bool last = Field(answer, H::Round) == QLatin1String("9");
-            if (!last && Field(answer, H::Round) == QLatin1String("1")) {
-                d_.CyranoMatchCount = 0;
-                step = QStringLiteral("DONE");
-                d_.CyranoCompletedAssignment = answer;
-                competition.FencerCount = 0;
-            }
-            ++d_.CyranoMatchCount;
-            Store(d_.CyranoMatchCount, answer);
-            d_.CyranoStepMatch = answer;
-            if (d_.CyranoMatchCount > kMaxMatchIndex) {
-                step = QStringLiteral("DONE");
-            } else if (last) {
-                step = QStringLiteral("START");
-            } else {
-                SendCyranoNext(d_.CyranoStepMatch);
-                return;
-            }
-        } else {
-            return;
+            return false;
         }
     }
+    engine::SetBoutFormat();
+    engine::ResetBout();
+    if (relay) {
+        competition.CompetitionMode = CompetitionMode::Team;
+        SetAssigned(QStringLiteral("Getting Team Match"));
+        d_.AssignedTeamBout = *relay == 1 ? 1 : *relay - 1;
+        format.Select(FormatOption::Team);
+        format.Select(FormatOption::Relay);
+    } else if (kind == CompetitionMode::Pool) {
+        competition.CompetitionMode = CompetitionMode::Pool;
+        format.Select(FormatOption::Pool);
+        SetAssigned(QStringLiteral("Getting Pool Data"));
+        engine::SetBoutFormat();
+    } else {
+        competition.CompetitionMode = CompetitionMode::DirectElimination;
+        format.Select(FormatOption::DE);
+        SetAssigned(QStringLiteral("Getting DE data"));
+        if (Field(m, H::Round) == QLatin1String("2")) format.Select(FormatOption::TwoPeriods);
+        if (Field(m, H::Round) == QLatin1String("3")) format.Select(FormatOption::ThreePeriods);
+        engine::SetBoutFormat();
+    }
+    d_.CyranoStepMatch = d_.CyranoMatch;
+    if (competition.CompetitionMode == CompetitionMode::DirectElimination) {
+        d_.CyranoCollectState = CollectStep::Done;
+        d_.CyranoMatchCount = 1;
+        Matches().assign(2, CyranoRecord{});
+        Matches()[0] = d_.CyranoReceived;
+        return true;
+    }
+    d_.CyranoCollectState = CollectStep::Rewind;
+    SendCyranoPrev(d_.CyranoStepMatch);
+    return false;
+}
 
-    if (step == QLatin1String("START")) {
-        if (Field(answer, H::Round) != Field(d_.CyranoStepMatch, H::Round) ||
-            Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)) {
-            d_.CyranoStepMatch = answer;
+// PREV until the server stays on the first match (a team match: relay 1); then the list starts
+// there and the walk goes forward.
+bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
+    const bool team = Competition().CompetitionMode == CompetitionMode::Team;
+    const bool pool = Competition().CompetitionMode == CompetitionMode::Pool;
+    if (!pool && !team) return false;
+    const bool moved = pool ? Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)
+                            : Field(answer, H::Round) != QLatin1String("1");
+    if (moved && !(team && !Relay(Field(answer, H::Round)))) {
+        d_.CyranoStepMatch = answer;
+        SendCyranoPrev(d_.CyranoStepMatch);
+        return false;
+    }
+    if (team && !Relay(Field(answer, H::Round))) {
+        ShowToast(
+            QStringLiteral("The server named relay \"%1\"; the team match is not taken.").arg(Field(answer, H::Round)),
+            true, 0, QStringLiteral("Assignment Refused"));
+        WaitAgain();
+        return false;
+    }
+    d_.CyranoMatchCount = 0;
+    Matches().assign(1, answer);
+    d_.CyranoCollectState = CollectStep::FastForward;
+    SendCyranoNext(d_.CyranoStepMatch);
+    return false;
+}
+
+// NEXT while the server moves one match on (a team match: to relay 9), each match kept.
+bool CyranoLink::CollectFastForward(const CyranoRecord& answer) {
+    auto& competition = Competition();
+    CollectStep& step = d_.CyranoCollectState;
+    if (competition.CompetitionMode == CompetitionMode::Pool) {
+        const std::optional<long long> now = WholeNumber(Field(answer, H::Match));
+        const std::optional<long long> before = WholeNumber(Field(d_.CyranoStepMatch, H::Match));
+        if (!now || !before || *now != *before + 1) {
+            step = CollectStep::Start;
             SendCyranoPrev(d_.CyranoStepMatch);
-            return;
+            return false;
         }
-        step = pool || team ? QStringLiteral("SYNC") : QStringLiteral("DONE");
-    }
-
-    if (step == QLatin1String("SYNC")) {
-        const auto& list = Matches();
-        if (pool) {
-            if (Field(answer.RightFencer, F::Status) != QLatin1String("U") &&
-                Field(answer.LeftFencer, F::Status) != QLatin1String("U")) {
-                if (std::any_of(list.begin(), list.end(), BothOpen)) {
-                    d_.CyranoStepMatch = answer;
-                    CyranoRecord next = answer;
-                    SendCyranoNext(next);
-                    return;
-                }
-                d_.CyranoMatchCount = 0;
-                AssignmentComplete(answer);
-                competition.CompetitionMode = CompetitionMode::SingleBout;
-                return;
-            }
-        } else if (team) {
-            for (int i = 0; i + 1 < static_cast<int>(list.size()) && i <= 7; ++i) {
-                if (Field(list[i].RightFencer, F::Score) == Field(list[i + 1].RightFencer, F::Score) &&
-                    Field(list[i].LeftFencer, F::Score) == Field(list[i + 1].LeftFencer, F::Score)) {
-                    competition.TeamBout = i + 1;
-                    break;
-                }
-            }
-            if (CompareMatchNumbers(QString::number(d_.AssignedTeamBout), Field(answer, H::Round)) != 0) {
-                CyranoRecord back = answer;
-                SendCyranoPrev(back);
-                return;
-            }
-            SetBoardScores(answer);
+        ++d_.CyranoMatchCount;
+        Store(d_.CyranoMatchCount, answer);
+        d_.CyranoStepMatch = answer;
+        if (d_.CyranoMatchCount > kMaxMatchIndex) {
+            step = CollectStep::Done;
+            return true;
         }
-        step = QStringLiteral("DONE");
+        SendCyranoNext(d_.CyranoStepMatch);
+        return false;
     }
+    if (competition.CompetitionMode != CompetitionMode::Team) return false;
+    const bool last = Field(answer, H::Round) == QLatin1String("9");
+    if (!last && Field(answer, H::Round) == QLatin1String("1")) {
+        d_.CyranoMatchCount = 0;
+        step = CollectStep::Done;
+        d_.CyranoCompletedAssignment = answer;
+        competition.FencerCount = 0;
+    }
+    ++d_.CyranoMatchCount;
+    Store(d_.CyranoMatchCount, answer);
+    d_.CyranoStepMatch = answer;
+    if (d_.CyranoMatchCount > kMaxMatchIndex) {
+        step = CollectStep::Done;
+        return true;
+    }
+    if (last) {
+        step = CollectStep::Start;
+        return true;
+    }
+    SendCyranoNext(d_.CyranoStepMatch);
+    return false;
+}
 
-    if (step != QLatin1String("DONE")) return;
+// PREV back to the first match of the list.
+bool CyranoLink::CollectStart(const CyranoRecord& answer) {
+    if (Field(answer, H::Round) != Field(d_.CyranoStepMatch, H::Round) ||
+        Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)) {
+        d_.CyranoStepMatch = answer;
+        SendCyranoPrev(d_.CyranoStepMatch);
+        return false;
+    }
+    const CompetitionMode mode = Competition().CompetitionMode;
+    const bool poolOrTeam = mode == CompetitionMode::Pool || mode == CompetitionMode::Team;
+    d_.CyranoCollectState = poolOrTeam ? CollectStep::Sync : CollectStep::Done;
+    return true;
+}
+
+// A pool: NEXT to the first match not fenced (none: the assignment is complete). A team match:
+// PREV to the relay to fence, whose scores the board takes.
+bool CyranoLink::CollectSync(const CyranoRecord& answer) {
+    auto& competition = Competition();
+    const auto& list = Matches();
+    if (competition.CompetitionMode == CompetitionMode::Pool) {
+        if (Field(answer.RightFencer, F::Status) != QLatin1String("U") &&
+            Field(answer.LeftFencer, F::Status) != QLatin1String("U")) {
+            if (std::any_of(list.begin(), list.end(), BothOpen)) {
+                d_.CyranoStepMatch = answer;
+                CyranoRecord next = answer;
+                SendCyranoNext(next);
+                return false;
+            }
+            d_.CyranoMatchCount = 0;
+            AssignmentComplete(answer);
+            competition.CompetitionMode = CompetitionMode::SingleBout;
+            return false;
+        }
+    } else if (competition.CompetitionMode == CompetitionMode::Team) {
+        for (int i = 0; i + 1 < static_cast<int>(list.size()) && i <= 7; ++i) {
+            if (Field(list[i].RightFencer, F::Score) == Field(list[i + 1].RightFencer, F::Score) &&
+                Field(list[i].LeftFencer, F::Score) == Field(list[i + 1].LeftFencer, F::Score)) {
+                competition.TeamBout = i + 1;
+                break;
+            }
+        }
+        if (CompareMatchNumbers(QString::number(d_.AssignedTeamBout), Field(answer, H::Round)) != 0) {
+            CyranoRecord back = answer;
+            SendCyranoPrev(back);
+            return false;
+        }
+        SetBoardScores(answer);
+    }
+    d_.CyranoCollectState = CollectStep::Done;
+    return true;
+}
+
+// The collected assignment imported and put on the strip.
+void CyranoLink::CollectDone() {
+    auto& competition = Competition();
+    const bool team = competition.CompetitionMode == CompetitionMode::Team;
     if (TooManyMatches()) return;
     // The reports sent on the way filled the match from the board; the assignment's clock and
     // weapon are the server's, in the DISP that ended the walk.
     d_.CyranoMatch = d_.CyranoReceived;
-    d_.CyranoState = QStringLiteral("Active");
-    Importer().CyranoToKAQ({QStringLiteral("DONE"), d_.CyranoMatchCount, false});
+    d_.CyranoState = LinkState::Active;
+    Importer().CyranoToKAQ({CollectStep::Done, d_.CyranoMatchCount, false});
     ApplyServerClock();
     engine::CheckBoutComplete();
     if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
         AssignmentComplete(d_.CyranoMatch);
         return;
     }
-    step = QStringLiteral("ACTIVE");
+    d_.CyranoCollectState = CollectStep::Active;
     BoardFocus().Flags.SheetOpen = true;
     ApplyWeapon(Field(d_.CyranoMatch, H::Weapon));
     if (team && !Matches().empty()) d_.CyranoMatch = Matches()[0];
@@ -397,18 +429,18 @@ void CyranoLink::SetBoardScores(const CyranoRecord& r) {
 }
 
 void CyranoLink::GetSingleCyrano() {
-    QString& step = d_.CyranoCollectState;
+    CollectStep& step = d_.CyranoCollectState;
     auto& competition = Competition();
     settings::CompetitionFormat& format = settings::TheFormat();
     CyranoRecord& m = d_.CyranoMatch;
 
-    if (step == QLatin1String("1x1")) {
+    if (step == CollectStep::Single) {
         d_.CyranoMatchCount = 1;
-        if (BoardFocus().Flags.TimeDialogOpen) d_.CyranoState = QStringLiteral("P");
-        Field(m, H::State) = d_.CyranoState;
+        if (BoardFocus().Flags.TimeDialogOpen) d_.CyranoState = LinkState::Paused;
+        Field(m, H::State) = LinkStateText(d_.CyranoState);
         if (!StartCollection()) return;
-        const QString pt = Field(m, H::PoolTableau);
-        if (IsTeam(m)) {
+        const CompetitionMode kind = CompetitionKindOf(m, TakeUp::SingleBout);
+        if (kind == CompetitionMode::Team) {
             const std::optional<int> relay = Relay(Field(m, H::Round));
             if (!relay) {
                 ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
@@ -425,7 +457,7 @@ void CyranoLink::GetSingleCyrano() {
             Matches()[*relay] = Matches()[0];
             format.Select(FormatOption::Team);
             format.Select(FormatOption::Relay);
-        } else if (Field(m, H::Phase).startsWith(QLatin1Char('1')) || (!pt.isEmpty() && pt[0].isDigit())) {
+        } else if (kind == CompetitionMode::Pool) {
             competition.CompetitionMode = CompetitionMode::Pool;
             format.Select(FormatOption::Pool);
             SetAssigned(QStringLiteral("Getting Pool Data"));
@@ -438,15 +470,15 @@ void CyranoLink::GetSingleCyrano() {
         }
         engine::ResetBout();
         SetLamp(kRed);
-        step = QStringLiteral("DONE");
+        step = CollectStep::Done;
     }
-    if (step != QLatin1String("DONE") && step != QLatin1String("ACTIVE")) return;
+    if (step != CollectStep::Done && step != CollectStep::Active) return;
 
     if (TooManyMatches()) return;
     // Every value shown is the server's, from the DISP just received (the reset's report filled
     // the match from the board meanwhile).
     m = d_.CyranoReceived;
-    d_.CyranoState = QStringLiteral("Active");
+    d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
     Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
@@ -463,7 +495,7 @@ void CyranoLink::GetSingleCyrano() {
     else if (!priority.isEmpty())
         engine::ShowPriorityMarksFor(engine::Bout().Priority);
 
-    auto card = [](std::array<QString, 11>& part) {
+    auto card = [](CyranoPart& part) {
         const QString red = CardMark(Field(part, F::RedCard));
         const QString yellow = CardMark(Field(part, F::YellowCard));
         return red != QLatin1String("0") ? 2 : (yellow != QLatin1String("0") ? 1 : 0);
@@ -474,7 +506,7 @@ void CyranoLink::GetSingleCyrano() {
         AssignmentComplete(m);
         return;
     }
-    step = QStringLiteral("ACTIVE");
+    step = CollectStep::Active;
     BoardFocus().Flags.SheetOpen = true;
     const QString weapon = Field(m, H::Weapon);
     if (weapon != d_.LastCyranoWeapon) {

@@ -39,7 +39,10 @@ QString FromFTText(const LinkData& d) {
 }
 
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
-    : socket_(socket), fencingTime_(fencingTime), d_(FreshData()), wallClock_([] { return QDateTime::currentDateTime(); }) {
+    : socket_(socket),
+      fencingTime_(fencingTime),
+      d_(FreshData()),
+      wallClock_([] { return QDateTime::currentDateTime(); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
@@ -94,7 +97,7 @@ void CyranoLink::ApplyModeBoxes() {
     d_.ServerHost.clear();
     if (mode == LinkMode::Local) {
         serverPort_.reset();
-        d_.CyranoState = QStringLiteral("Off");
+        d_.CyranoState = LinkState::Off;
         d_.CyranoOn = d_.CyranoProtocolOn = false;
         s.LinkLamp = kBlack;
         s.AssignedVisible = false;
@@ -110,7 +113,7 @@ void CyranoLink::ApplyModeBoxes() {
     } else {
         d_.CyranoOn = true;
         d_.CyranoProtocolOn = mode == LinkMode::Cyrano;
-        d_.CyranoState = QStringLiteral("W");
+        d_.CyranoState = LinkState::Waiting;
         s.LinkLamp = kYellow;
         s.CyranoFrameEnabled = s.CyranoBeginEnabled = true;
         s.SetupFencersEnabled = s.SettingFrameEnabled = s.QuickSetupEnabled = s.ClearAllEnabled = false;
@@ -135,7 +138,7 @@ void CyranoLink::Begin() {
 void CyranoLink::SilentTooLong() {
     timer1_.start(kSilentOffMs);
     SetLamp(kBlack);
-    d_.CyranoState = QStringLiteral("Off");
+    d_.CyranoState = LinkState::Off;
     d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
     emit Screen().changed();

@@ -15,6 +15,7 @@
 #include "link/cyrano_logs.h"
 #include "link/cyrano_message.h"
 #include "link/link_ports.h"
+#include "link/link_state.h"
 
 // The link to the tournament software, without a window: the link modes and their watchdogs,
 // the reports of the bout (INFO, the end message, NEXT and PREV), the receiver and its dispatch
@@ -46,7 +47,7 @@ struct TrafficCounts {
     int NotEfp1 = 0;     // no "EFP1" at characters 2 to 5
     int NoSections = 0;  // no "%" at all
     int TooLong = 0;     // a section beyond 32,767 characters
-    int Foreign = 0;     // from another host than the server
+    int Foreign = 0;     // from another host than the server, or this link's own come back
     int LinkOff = 0;     // arrived while no link mode was on
     int SocketErrors = 0;
     int Dropped() const { return NotEfp1 + NoSections + TooLong + Foreign; }
@@ -68,7 +69,7 @@ struct LinkData {
 
     bool CyranoOn = false;
     bool CyranoProtocolOn = false;
-    QString CyranoState = QStringLiteral("Off");
+    LinkState CyranoState = LinkState::Off;
     LinkMode Mode = LinkMode::Local;
 
     CyranoRecord CyranoMatch;  // the match on this strip as reported
@@ -77,7 +78,7 @@ struct LinkData {
     CyranoRecord CyranoStepMatch;  // the match the walk last stepped from
     CyranoRecord CyranoCompletedAssignment;
     std::array<QString, 2> CyranoFencerIds;  // 0 the left fencer's Id, 1 the right's
-    QString CyranoCollectState;
+    CollectStep CyranoCollectState = CollectStep::None;
     int CyranoMatchCount = 0;
     QString LastCyranoWeapon;
 
@@ -106,7 +107,6 @@ struct LinkData {
 
 // The traffic monitor's box of the last message taken: its number, then its text.
 QString FromFTText(const LinkData& d);
-
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
@@ -147,6 +147,8 @@ public:
 
     // --- receiving ---
     void OnDatagram(const QByteArray& datagram, const QString& sender);
+    // A datagram of this link's own came back to its socket: dropped, counted as foreign.
+    void OnOwnEcho();
     // The socket failed: it is closed and bound again, and the lamp shows it.
     void OnSocketError();
     // The FencingTime connection came up or failed.
@@ -189,6 +191,13 @@ private:
     void ShowAssignmentOnSheets(bool single);
     void ApplyWeapon(const QString& letter);
     bool StartCollection();
+    // The steps of GetAllCyranoData: true when the next step follows at once.
+    bool CollectInit();
+    bool CollectRewind(const CyranoRecord& answer);
+    bool CollectFastForward(const CyranoRecord& answer);
+    bool CollectStart(const CyranoRecord& answer);
+    bool CollectSync(const CyranoRecord& answer);
+    void CollectDone();
     void EndMarks(CyranoRecord& r);
     void TakeUpRelayFencers(const CyranoRecord& rec);
     void SetBoardScores(const CyranoRecord& r);

@@ -40,10 +40,10 @@ inline QString& Field(CyranoRecord& r, H h) {
 inline const QString& Field(const CyranoRecord& r, H h) {
     return r.Header[static_cast<int>(h)];
 }
-inline QString& Field(std::array<QString, 11>& part, F f) {
+inline QString& Field(CyranoPart& part, F f) {
     return part[static_cast<int>(f)];
 }
-inline const QString& Field(const std::array<QString, 11>& part, F f) {
+inline const QString& Field(const CyranoPart& part, F f) {
     return part[static_cast<int>(f)];
 }
 

@@ -39,7 +39,7 @@ void FillFencer(const FtCompetitor& in, FencerRecord& f, const competition::Name
 }
 
 // A side of a match from fencer `f`.
-void FillPart(std::array<QString, 11>& part, const FencerRecord& f, const QString& score, const QString& status) {
+void FillPart(CyranoPart& part, const FencerRecord& f, const QString& score, const QString& status) {
     Field(part, F::Name) = f.LastName.toUpper() + QLatin1Char(' ') + f.FirstName;
     Field(part, F::Id) = f.FTFencerID;
     Field(part, F::Nation) = f.CountryCode;
@@ -119,7 +119,7 @@ NewCompetition FromPoolBlock(const FtPoolBlock& block, const FtImportContext& co
         n.Effect = ImportEffect::ClearOnly;
         n.Mode = CompetitionMode::SingleBout;
         n.FencerCount = 0;
-        n.CyranoState = QStringLiteral("W");
+        n.CyranoState = LinkState::Waiting;
         n.AssignedText = QStringLiteral("All Bouts Complete");
         CyranoRecord waiting = context.LastReceived;
         Field(waiting, H::State) = QStringLiteral("W");
@@ -141,14 +141,15 @@ NewCompetition FromPoolBlock(const FtPoolBlock& block, const FtImportContext& co
         const auto fencer = [&](int number) -> const FencerRecord& {
             return number >= 1 && number <= 16 ? n.Fencers[number - 1] : kNobody;
         };
-        FillPart(match.LeftFencer, fencer(r.LeftFencer), QString::number(r.LeftScore), SideStatus(r.LeftWon, r.RightWon));
+        FillPart(match.LeftFencer, fencer(r.LeftFencer), QString::number(r.LeftScore),
+                 SideStatus(r.LeftWon, r.RightWon));
         FillPart(match.RightFencer, fencer(r.RightFencer), QString::number(r.RightScore),
                  SideStatus(r.RightWon, r.LeftWon));
         matches[m - 1] = match;
     }
     n.CyranoMatches = std::move(matches);
     n.CyranoMatch = match;
-    n.CyranoState = QStringLiteral("Active");
+    n.CyranoState = LinkState::Active;
     n.Effect = ImportEffect::Replace;
     return n;
 }
@@ -212,7 +213,7 @@ NewCompetition FromDEBlock(const FtDEBlock& block, const FtImportContext& contex
     FillPart(match.RightFencer, n.Fencers[0], score(block.RightScore), SideStatus(block.RightWon, block.LeftWon));
     n.CyranoMatch = match;
     n.CyranoMatches = std::vector<CyranoRecord>{match, CyranoRecord{}};
-    n.CyranoState = QStringLiteral("Active");
+    n.CyranoState = LinkState::Active;
     return n;
 }
 

@@ -39,12 +39,16 @@ bool LinkProvider::ProtocolOn() {
     return link_.Data().CyranoProtocolOn;
 }
 
-QString LinkProvider::State() {
+LinkState LinkProvider::State() {
     return link_.Data().CyranoState;
 }
 
 void LinkProvider::ApplyMode() {
     link_.ApplyModeBoxes();
+}
+
+void LinkProvider::Begin() {
+    link_.Begin();
 }
 
 void LinkProvider::SendInfo(char kind) {
@@ -94,8 +98,8 @@ void LinkProvider::StepBack() {
 
 void LinkProvider::AwaitAssignment(bool forgetPair) {
     LinkData& d = link_.Data();
-    d.CyranoState = QStringLiteral("W");
-    Field(d.CyranoMatch, H::State) = QStringLiteral("W");
+    d.CyranoState = LinkState::Waiting;
+    Field(d.CyranoMatch, H::State) = LinkStateText(LinkState::Waiting);
     if (forgetPair) d.CyranoFencerIds = {};
     settings::TheConfigScreen().LinkLamp = kYellow;
     emit settings::TheConfigScreen().changed();
@@ -137,7 +141,7 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     const LinkData& d = link_.Data();
     s.CyranoOn = d.CyranoOn;
     s.CyranoProtocolOn = d.CyranoProtocolOn;
-    s.CyranoStateText = d.CyranoState;
+    s.CyranoStateText = LinkStateText(d.CyranoState);
     s.TournamentID = d.Assignment.TournamentID;
     s.AssignmentEventIDText = d.Assignment.EventID;
     s.PoolID = d.Assignment.PoolID;

@@ -18,8 +18,9 @@ public:
 
     bool On() override;
     bool ProtocolOn() override;
-    QString State() override;
+    LinkState State() override;
     void ApplyMode() override;
+    void Begin() override;
     void SendInfo(char kind) override;
     void Resend(const std::string& text) override;
     AssignedMatch Match() override;

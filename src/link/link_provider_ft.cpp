@@ -62,7 +62,7 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
     // What the saved status carries of the link is in place before the block saves it.
     const auto takeLinkState = [&d](const NewCompetition& n) {
         if (n.CyranoMatch) d.CyranoMatch = *n.CyranoMatch;
-        if (!n.CyranoState.isEmpty()) d.CyranoState = n.CyranoState;
+        if (n.CyranoState) d.CyranoState = *n.CyranoState;
         if (n.Assignment) {
             AssignmentValues& a = d.Assignment;
             a.EventID = n.Assignment->EventID;

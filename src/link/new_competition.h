@@ -9,6 +9,7 @@
 #include "core/settings_windows.h"
 #include "core/status_record.h"
 #include "core/vocabulary.h"
+#include "link/link_state.h"
 #include "pool/bout_order.h"
 
 // A competition as an import describes it, whole, before anything on the strip changes: the
@@ -68,8 +69,8 @@ struct NewCompetition {
 
     // The bout on the board.
     std::optional<Weapon> BoutWeapon;
-    QString Strip;                          // empty: the strip stays
-    std::optional<int> Priority;            // 1 right, -1 left, 0 none
+    QString Strip;                // empty: the strip stays
+    std::optional<int> Priority;  // 1 right, -1 left, 0 none
     std::optional<std::int64_t> PClockMarkMs;
     std::optional<int> ScoreRight, ScoreLeft;
 
@@ -79,10 +80,10 @@ struct NewCompetition {
     std::optional<AssignmentText> Assignment;
     QString FTDEBout;
     QString StartTime;
-    QString RefereeText;   // "Name (NAT)" as the sheets show it
-    QString SheetTableau;  // the pool or tableau the sheet shows beside them
-    QString AssignedText;  // the configuration screen's assignment caption
-    QString CyranoState;   // empty: unchanged
+    QString RefereeText;                   // "Name (NAT)" as the sheets show it
+    QString SheetTableau;                  // the pool or tableau the sheet shows beside them
+    QString AssignedText;                  // the configuration screen's assignment caption
+    std::optional<LinkState> CyranoState;  // none: unchanged
     bool AssignedBoutComplete = false;
     bool AssignmentReady = false;
 

@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <algorithm>
 
 #include "link/cyrano_link.h"
 #include "link/ft_client.h"
@@ -10,6 +12,8 @@ namespace kaq::link {
 
 // The largest datagram read whole; a longer one arrives cut and is refused by its sections.
 constexpr qint64 kMaxDatagram = 65507;
+// How many of the datagrams sent to the link's own port are kept to know them if they come back.
+constexpr std::size_t kRecentlySent = 32;
 
 UdpCyranoSocket::UdpCyranoSocket(quint16 port) : port_(port) {
     connect(&socket_, &QUdpSocket::readyRead, this, [this] { ReadAll(); });
@@ -37,13 +41,33 @@ void UdpCyranoSocket::Close() {
 bool UdpCyranoSocket::Send(const QByteArray& datagram, const QString& host, quint16 port) {
     const QHostAddress to(host);
     if (to.isNull()) return false;
+    if (port == socket_.localPort()) {
+        recentlySent_.push_back(datagram);
+        if (recentlySent_.size() > kRecentlySent) recentlySent_.pop_front();
+    }
     return socket_.writeDatagram(datagram, to, port) == datagram.size();
+}
+
+bool UdpCyranoSocket::OwnEcho(const QNetworkDatagram& d) const {
+    if (d.senderPort() != socket_.localPort() || recentlySent_.empty()) return false;
+    const QByteArray data = d.data();
+    if (std::find(recentlySent_.begin(), recentlySent_.end(), data) == recentlySent_.end()) return false;
+    bool ok = false;
+    const QHostAddress from(d.senderAddress().toIPv4Address(&ok));
+    if (!ok) return false;
+    if (from.isLoopback()) return true;
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return own.contains(from);
 }
 
 void UdpCyranoSocket::ReadAll() {
     while (socket_.hasPendingDatagrams()) {
         const QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
         if (!link_) continue;
+        if (OwnEcho(d)) {
+            link_->OnOwnEcho();
+            continue;
+        }
         // Senders are dotted IPv4 text, also when the socket reports them mapped into IPv6.
         bool ok = false;
         const quint32 v4 = d.senderAddress().toIPv4Address(&ok);

@@ -1,7 +1,9 @@
 #pragma once
+#include <QNetworkDatagram>
 #include <QObject>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <deque>
 
 #include "link/link_ports.h"
 
@@ -27,10 +29,14 @@ public:
 
 private:
     void ReadAll();
+    // One of this socket's own recent datagrams come back to it: sent to the link's port on this
+    // machine after the server there went away.
+    bool OwnEcho(const QNetworkDatagram& d) const;
 
     quint16 port_;
     QUdpSocket socket_;
     CyranoLink* link_ = nullptr;
+    std::deque<QByteArray> recentlySent_;
 };
 
 class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {

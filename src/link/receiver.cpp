@@ -56,6 +56,11 @@ void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
     Process(datagram, sender);
 }
 
+void CyranoLink::OnOwnEcho() {
+    ++d_.Traffic.Foreign;
+    emit trafficChanged();
+}
+
 void CyranoLink::FencingTimeConnectionChanged() {
     settings::ConfigScreen& s = Screen();
     const bool was = s.KeyPadEnabled;
@@ -93,9 +98,9 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     lostComm_.start(kLostCommMs);
     s.CyranoActiveColour = kGreen;
     timer1_.start(kSilentOffMs);
-    if (d_.CyranoState == QLatin1String("Off")) {
+    if (d_.CyranoState == LinkState::Off) {
         s.LinkLamp = kYellow;
-        d_.CyranoState = QStringLiteral("W");
+        d_.CyranoState = LinkState::Waiting;
     }
     emit s.changed();
 
@@ -131,14 +136,14 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
 }
 
 void CyranoLink::Dispatch(const QString& command) {
-    const QString& state = d_.CyranoState;
-    if (state == QLatin1String("Off")) return;
-    if (state == QLatin1String("W")) {
+    const LinkState state = d_.CyranoState;
+    if (state == LinkState::Off) return;
+    if (state == LinkState::Waiting) {
         if (Is(command, "HELLO")) WaitingHello();
         if (Is(command, "DISP")) AssignmentCheck();
         return;
     }
-    if (state == QLatin1String("Sync")) {
+    if (state == LinkState::Sync) {
         SyncAnswer(command);
         return;
     }
@@ -234,7 +239,7 @@ void CyranoLink::AssignmentCheck() {
         }
     }
     if (a.PoolTableau == QLatin1String("T")) {
-        d_.CyranoState = QStringLiteral("Active");
+        d_.CyranoState = LinkState::Active;
         Field(d_.CyranoMatch, H::State) = engine::Clock().ClockHalted ? QStringLiteral("H") : QStringLiteral("F");
         s.ShowKeyPadButton(connected);
         if (s.KeyPadEnabled) {
@@ -254,18 +259,18 @@ void CyranoLink::AssignmentCheck() {
     const CompetitionMode mode = Competition().CompetitionMode;
     if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
     if (d_.CyranoProtocolOn) {
-        d_.CyranoCollectState = QStringLiteral("1x1");
+        d_.CyranoCollectState = CollectStep::Single;
         GetSingleCyrano();
     } else {
-        d_.CyranoCollectState = QStringLiteral("INIT");
+        d_.CyranoCollectState = CollectStep::Init;
         GetAllCyranoData();
     }
 }
 
 // Back to waiting for an assignment, the lamp yellow.
 void CyranoLink::WaitAgain() {
-    d_.CyranoState = QStringLiteral("W");
-    Field(d_.CyranoMatch, H::State) = QStringLiteral("W");
+    d_.CyranoState = LinkState::Waiting;
+    Field(d_.CyranoMatch, H::State) = LinkStateText(LinkState::Waiting);
     SetLamp(kYellow);
 }
 

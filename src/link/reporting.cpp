@@ -23,7 +23,7 @@
 namespace kaq::link {
 namespace {
 
-using Part = std::array<QString, 11>;
+using Part = CyranoPart;
 
 const QString kU = QStringLiteral("U");
 const QString kV = QStringLiteral("V");
@@ -31,10 +31,6 @@ const QString kD = QStringLiteral("D");
 
 settings::ConfigScreen& Screen() {
     return settings::TheConfigScreen();
-}
-
-bool Active(const QString& state) {
-    return state == QLatin1String("Active");
 }
 
 int ScoreOf(const QString& caption) {
@@ -129,7 +125,7 @@ void CyranoLink::FillCyranoRecord() {
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
         const int bout = Competition().TeamBout;
-        if (d_.CyranoCollectState == QLatin1String("ACTIVE") && bout >= 1 && bout <= 9 &&
+        if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= 9 &&
             bout <= static_cast<int>(matches.size()))
             r = matches[bout - 1];
         ScoresAndIds(r, d_.CyranoFencerIds);
@@ -184,10 +180,10 @@ void CyranoLink::FillCyranoRecord() {
     Field(r, H::Priority) = !b.Priority                 ? QStringLiteral("N")
                             : *b.Priority == Side::Left ? QStringLiteral("L")
                                                         : QStringLiteral("R");
-    if (Active(d_.CyranoState))
+    if (d_.CyranoState == LinkState::Active)
         Field(r, H::State) = HaltState();
-    else if (d_.CyranoState == QLatin1String("W"))
-        Field(r, H::State) = QStringLiteral("W");
+    else if (d_.CyranoState == LinkState::Waiting)
+        Field(r, H::State) = LinkStateText(LinkState::Waiting);
 }
 
 // The marks of an end message, on the fencer they belong to whatever the sides shown.
@@ -214,11 +210,11 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
 }
 
 void CyranoLink::SendCyranoInfo(char kind) {
-    if (d_.CyranoState == QLatin1String("W")) return;
+    if (d_.CyranoState == LinkState::Waiting) return;
     FillCyranoRecord();
     CyranoRecord r = d_.CyranoMatch;
     Field(r, H::Command) = QStringLiteral("INFO");
-    if (Active(d_.CyranoState)) Field(r, H::State) = HaltState();
+    if (d_.CyranoState == LinkState::Active) Field(r, H::State) = HaltState();
     if (kind == 'E') EndMarks(r);
     if (engine::Bout().SidesFlipped)
         for (const F f : {F::Id, F::Name, F::Nation, F::Medical})
@@ -250,8 +246,8 @@ namespace {
 void Step(LinkData& d, CyranoRecord& rec, const QString& command) {
     Field(rec, H::Command) = command;
     if (d.CyranoProtocolOn) {
-        Field(rec, H::State) = QStringLiteral("W");
-        d.CyranoState = QStringLiteral("W");
+        Field(rec, H::State) = LinkStateText(LinkState::Waiting);
+        d.CyranoState = LinkState::Waiting;
     }
 }
 
@@ -279,7 +275,7 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
 }
 
 void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo) {
-    d_.CyranoState = QStringLiteral("Sync");
+    d_.CyranoState = LinkState::Sync;
     CyranoRecord step = rec;
     const CompetitionMode mode = Competition().CompetitionMode;
     if (mode == CompetitionMode::Pool) {
@@ -303,7 +299,7 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
             if (bout >= 1 && bout <= static_cast<int>(matches.size()))
                 SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));
         } else {
-            d_.CyranoState = QStringLiteral("Active");
+            d_.CyranoState = LinkState::Active;
         }
         return;
     }
@@ -318,7 +314,7 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
         SendCyranoPrev(step);
         return;
     }
-    d_.CyranoState = QStringLiteral("Active");
+    d_.CyranoState = LinkState::Active;
     const int bout = Competition().TeamBout;
     if (bout < 1 || bout > 9) return;
     auto& matches = CompetitionData().CyranoMatches;

@@ -151,7 +151,7 @@ void PoolSheet::ChooseBout(bool skippedList, int index) {
     model_.BoutNumber = QString::number(Counts().CurrentPoolBout);
     ShowNextBouts();
     engine::SaveStatus(QStringLiteral("status"));
-    if (Link().On() && Link().State() != QLatin1String("Sync") && row >= 0) Link().SyncToMatch(row);
+    if (Link().On() && !Link().SteppingTheServer() && row >= 0) Link().SyncToMatch(row);
 }
 
 bool PoolSheet::SkipBout() {

@@ -167,14 +167,17 @@ void ConfigScreen::Activate() {
 
 void ConfigScreen::ShowLinkLamp() {
     if (!Link().On()) return;
-    const QString state = Link().State();
-    if (state == QLatin1String("W")) {
-        LinkLamp = kLampYellow;
-    } else if (state == QLatin1String("F") || state == QLatin1String("H") || state == QLatin1String("P")) {
+    switch (Link().State()) {
+    case LinkState::Waiting: LinkLamp = kLampYellow; break;
+    case LinkState::Fencing:
+    case LinkState::Halted:
+    case LinkState::Paused:
         LinkLamp = kLampRed;
         CyranoBeginEnabled = false;
-    } else if (state == QLatin1String("Off")) {
-        LinkLamp = kLampBlack;
+        break;
+    case LinkState::Off: LinkLamp = kLampBlack; break;
+    case LinkState::Sync:
+    case LinkState::Active: break;
     }
 }
 
@@ -368,7 +371,7 @@ void ConfigScreen::ClearAllOrUndo() {
     engine::SaveStatus(QStringLiteral("status"));
     undoOffered_ = true;
     if (visible_) emit focusWindowRequested();
-    UseCyranoEnabled = EnCyranoEnabled = LocalControlEnabled = true;
+    FreeModeBoxes();
     Link().ForgetCompletedAssignment();
     Focus(QStringLiteral("cmdDone"));
     emit changed();
@@ -457,6 +460,15 @@ void ConfigScreen::ScoreSheetClicked() {
 void ConfigScreen::KeyPadClicked() {
     if (Link().KeyPadVisible() && engine::Clock().ClockHalted) return;
     Link().ShowKeyPad();
+}
+
+void ConfigScreen::FreeModeBoxes() {
+    UseCyranoEnabled = EnCyranoEnabled = LocalControlEnabled = true;
+    emit changed();
+}
+
+void ConfigScreen::BeginClicked() {
+    Link().Begin();
 }
 
 void ConfigScreen::MonitorClicked() {

@@ -100,6 +100,8 @@ public:
     // none ticked and the mode as it was. The link then takes the mode.
     enum class ModeBox { Local, FencingTime, Cyrano };
     void ClickModeBox(ModeBox box, bool ticked);
+    // The competition that held the mode boxes is over: any mode may be chosen again.
+    void FreeModeBoxes();
     // The Clear All button reads "Undo" (an undo of Clear All is offered) or not.
     void OfferUndo(bool offered);
     // The strip box's text was committed (an item chosen, Enter, leaving it, or set by code):
@@ -124,6 +126,8 @@ public:
     void SetupFencersClicked();
     void ScoreSheetClicked();
     void KeyPadClicked();
+    // "Begin": the link asks the server for its assignment.
+    void BeginClicked();
     // "Monitor": the link's traffic monitor.
     void MonitorClicked();
     void SoundConfigClicked();

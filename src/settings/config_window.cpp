@@ -235,6 +235,7 @@ void ConfigWindow::Connect() {
     button("cmdSetupFencers", &ConfigScreen::SetupFencersClicked);
     button("cmdScoreSheet", &ConfigScreen::ScoreSheetClicked);
     button("cmdShowKeyPad", &ConfigScreen::KeyPadClicked);
+    button("cmdCyranoBegin", &ConfigScreen::BeginClicked);
     button("cmdCyranoMonitor", &ConfigScreen::MonitorClicked);
     button("cmdSound_Config", &ConfigScreen::SoundConfigClicked);
     button("cmdTiming_Config", &ConfigScreen::TimingConfigClicked);

@@ -109,28 +109,28 @@ TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnsw
     ScopedProvider<SettingsWindows> settingsInstalled(&settings);
     struct Case {
         bool on;
-        const char* state;
+        LinkState state;
         LinkAtReset told;
     };
     const Case cases[] = {
-        {false, "F", LinkAtReset::Off},
-        {true, "W", LinkAtReset::Waiting},
-        {true, "F", LinkAtReset::Told},
-        {true, "", LinkAtReset::Told},
+        {false, LinkState::Fencing, LinkAtReset::Off},
+        {true, LinkState::Waiting, LinkAtReset::Waiting},
+        {true, LinkState::Fencing, LinkAtReset::Told},
+        {true, LinkState::Off, LinkAtReset::Told},
     };
     for (const Case& c : cases) {
         for (LoggingSheet* sheet : {&pool, &team}) {
             calls.clear();
             link.on = c.on;
-            link.state = QString::fromLatin1(c.state);
+            link.state = c.state;
             sheet->linkAtReset = LinkAtReset::Off;
             Competition().CompetitionMode = sheet == &pool ? CompetitionMode::Pool : CompetitionMode::Team;
             dispatcher.AnswerBoutReset();
             const std::string answered = (sheet == &pool ? "pool" : "team") + std::string(".AnswerBoutReset");
             const CallLog expected =
                 c.told == LinkAtReset::Told ? CallLog{"StopAutoEndTimer", "Cyrano E", answered} : CallLog{answered};
-            EXPECT_EQ(calls, expected) << c.on << c.state;
-            EXPECT_EQ(sheet->linkAtReset, c.told) << c.on << c.state;
+            EXPECT_EQ(calls, expected) << c.on << static_cast<int>(c.state);
+            EXPECT_EQ(sheet->linkAtReset, c.told) << c.on << static_cast<int>(c.state);
         }
     }
     // A mode without a sheet resets nothing, and the link hears nothing of it.

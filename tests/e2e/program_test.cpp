@@ -20,8 +20,8 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -166,6 +166,14 @@ protected:
     void Press(const QString& key) {
         ASSERT_TRUE(Xdotool({"key", key}).has_value());
         QThread::msleep(250);  // one press, then a quiet gap: two presses never form a combination
+    }
+
+    // A left click at `at` in `window`, then a quiet gap.
+    void Click(const QString& window, QPoint at) {
+        ASSERT_TRUE(
+            Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"})
+                .has_value());
+        QThread::msleep(250);
     }
 
     std::optional<BoutStatusRecord> Snapshot() const {
@@ -659,18 +667,12 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(saved)));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
 
-    auto click = [&](const QString& window, QPoint at) {
-        ASSERT_TRUE(
-            Xdotool({"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"})
-                .has_value());
-        QThread::msleep(250);
-    };
     Press("c");
     const QString config = Shown("Configuration and Settings");
     ASSERT_FALSE(config.isEmpty()) << "the configuration screen did not come up";
-    ASSERT_NO_FATAL_FAILURE(click(config, {214, 37}));   // Team
-    ASSERT_NO_FATAL_FAILURE(click(config, {203, 87}));   // Relay
-    ASSERT_NO_FATAL_FAILURE(click(config, {206, 291}));  // Setup Competitors
+    ASSERT_NO_FATAL_FAILURE(Click(config, {214, 37}));   // Team
+    ASSERT_NO_FATAL_FAILURE(Click(config, {203, 87}));   // Relay
+    ASSERT_NO_FATAL_FAILURE(Click(config, {206, 291}));  // Setup Competitors
     const QString entry = Shown("Enter the Competitors Information");
     ASSERT_FALSE(entry.isEmpty()) << "the competitor entry did not come up";
     QThread::msleep(500);
@@ -685,12 +687,12 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     const QPoint changeType = EntryControl("cmdChangeType", size);
     ASSERT_FALSE(done.isNull() || changeType.isNull());
 
-    ASSERT_NO_FATAL_FAILURE(click(entry, done));
+    ASSERT_NO_FATAL_FAILURE(Click(entry, done));
     ASSERT_FALSE(Shown("Not Enough Fencers").isEmpty()) << "Done was not refused";
     // Relay, then nine bouts, then Pool.
-    ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
-    ASSERT_NO_FATAL_FAILURE(click(entry, changeType));
-    ASSERT_NO_FATAL_FAILURE(click(entry, done));
+    ASSERT_NO_FATAL_FAILURE(Click(entry, changeType));
+    ASSERT_NO_FATAL_FAILURE(Click(entry, changeType));
+    ASSERT_NO_FATAL_FAILURE(Click(entry, done));
     EXPECT_FALSE(Shown("Not Enough Fencers", 200).isEmpty()) << "the refusal went before the pool was started";
     EXPECT_FALSE(Shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
 
@@ -774,6 +776,43 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
 }
 
+// The Cyrano link on and "Auto Begin" unticked: a HELLO naming a competition is answered but asks
+// for nothing; a click on "Begin" asks for it with the full NEXT, once.
+TEST_F(ProgramTest, BeginAsksForTheAssignmentTheHelloNamed) {
+    link::test::FakeCyranoServer server;
+    ASSERT_TRUE(server.Bound());
+    {
+        QSettings settings(home_.path() + "/.config/KAQ/kaq2 - tv.ini", QSettings::IniFormat);
+        settings.setValue("Settings/CyranoServerPort", QString::number(server.Port()));
+    }
+    StatusFileContent linked;
+    linked.Record.CyranoOn = linked.Record.CyranoProtocolOn = true;  // "Cyrano<>KAQ"
+    linked.CyranoMatches.resize(1);
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", EncodeStatusFile(linked)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    Press("c");
+    const QString config = Shown("Configuration and Settings");
+    ASSERT_FALSE(config.isEmpty()) << "the configuration screen did not come up";
+    const QPoint autoBegin{406, 171}, begin{324, 200};
+    ASSERT_NO_FATAL_FAILURE(Click(config, autoBegin));
+
+    server.Send(link::test::Efp1({"HELLO", "1", "C1"}));
+    server.Listen(2000);
+    ASSERT_EQ(server.Count("NEXT"), 0) << "asked for the assignment with Auto Begin unticked";
+    ASSERT_NO_FATAL_FAILURE(Click(config, begin));
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT") == 1; }, 10000)) << "Begin asked for nothing";
+    QByteArray next;
+    for (const QByteArray& d : server.received)
+        if (d.startsWith("|EFP1|NEXT|")) next = d;
+    EXPECT_TRUE(next.startsWith("|EFP1|NEXT|1|C1|")) << next.toStdString();
+    EXPECT_EQ(next.count('|'), 43);
+    // Asked once: the button waits for the next assignment.
+    ASSERT_NO_FATAL_FAILURE(Click(config, begin));
+    server.Listen(1500);
+    EXPECT_EQ(server.Count("NEXT"), 1);
+}
+
 // The link to FencingTime on: a tournament server on the loopback (its address is the FencingTime
 // host) and a scripted FencingTime service on 127.0.0.1:50712. A DE assignment not yet named
 // pops the key pad up; closed without a number it stays down until K brings it back. The number
@@ -801,7 +840,9 @@ TEST_F(ProgramTest, TheKeyPadsNumberGoesToFencingTimeAndTheReplyIsTheBout) {
     };
     const auto keyPadUp = [&] { return !keyPad().isEmpty(); };
     // The virtual display has no window manager: the keys go to the window the test focuses.
-    const auto focusKeyPad = [&] { return Xdotool({"windowfocus", "--sync", keyPad().split('\n').last()}).has_value(); };
+    const auto focusKeyPad = [&] {
+        return Xdotool({"windowfocus", "--sync", keyPad().split('\n').last()}).has_value();
+    };
     // The connection the strip opens for FencingTime, and what arrives on it.
     QTcpSocket* peer = nullptr;
     const auto nextPeer = [&](int ms) {

@@ -10,6 +10,7 @@
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "settings/config_screen.h"
 #include "support/call_log.h"
 #include "support/fake_tournament_link.h"
 #include "team_fixture.h"
@@ -104,16 +105,16 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
     struct Case {
         const char* name;
         bool on;
-        const char* state;
+        LinkState state;
         bool protocol;
         bool shown;
         bool reserveOut;
     };
     const Case cases[] = {
-        {"no link", false, "Off", false, true, true},
-        {"link told of the end", true, "F", false, true, true},
-        {"link waiting for an assignment", true, "W", false, false, true},
-        {"link's protocol", true, "F", true, true, false},
+        {"no link", false, LinkState::Off, false, true, true},
+        {"link told of the end", true, LinkState::Fencing, false, true, true},
+        {"link waiting for an assignment", true, LinkState::Waiting, false, false, true},
+        {"link's protocol", true, LinkState::Fencing, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +128,13 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         ASSERT_TRUE(sheet->TeamASubstituted());
         sheet->Hide();
         link.on = c.on;
-        link.state = QString::fromLatin1(c.state);
+        link.state = c.state;
         link.protocolOn = c.protocol;
         calls.clear();
         FenceAndNext(8, 10);
         EXPECT_EQ(sheet->Visible(), c.shown);
         EXPECT_EQ(!sheet->TeamASubstituted(), c.reserveOut);
-        EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != std::string("W") ? 1 : 0);
+        EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != LinkState::Waiting ? 1 : 0);
         TearDown();
     }
 }
@@ -188,8 +189,12 @@ TEST_F(ModeSheet, MakeFinalClearsTheMatchAway) {
     Start();
     for (int k = 1; k <= 9; ++k) FenceAndNext(5 * k, 5 * k - 1);
     ASSERT_TRUE(M().FinalizeEnabled);
+    // The configuration screen opened during the match greyed the link's mode boxes.
+    settings::ConfigScreen& config = settings::TheConfigScreen();
+    config.LocalControlEnabled = config.UseCyranoEnabled = config.EnCyranoEnabled = false;
     ASSERT_TRUE(sheet->Match().MakeFinal(QDateTime(QDate(2024, 3, 2), QTime(14, 5))));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_TRUE(config.LocalControlEnabled && config.UseCyranoEnabled && config.EnCyranoEnabled);
     EXPECT_FALSE(M().Visible);
     EXPECT_EQ(M().RoundPair, "  vs  ");
     // The next match starts at its first bout.

@@ -14,7 +14,7 @@ public:
     std::vector<QString> calls;
     bool On() override { return true; }
     bool ProtocolOn() override { return protocol; }
-    QString State() override { return QStringLiteral("F"); }
+    LinkState State() override { return LinkState::Fencing; }
     void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
     void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
 };

@@ -301,7 +301,7 @@ TEST_F(BoutResetTest, AFinishedCompetitionBoutIsAnsweredByTheSheetOnTheNormalSid
     for (const Case& c : cases) {
         Fresh();
         cyranoOn = c.link;
-        link.state = QStringLiteral("F");
+        link.state = LinkState::Fencing;
         Competition().CompetitionMode = c.mode;
         Bout().NextFlasherOn = true;
         Bout().SidesFlipped = true;

@@ -61,7 +61,7 @@ protected:
     // Also called inside table loops to start each case afresh.
     void Fresh() {
         link.on = link.protocolOn = false;
-        link.state = QStringLiteral("Off");
+        link.state = LinkState::Off;
         settings.autoEnd = false;
         settings.SetFormat(FormatOptions{});
         sheets.boutsToGo = 0;

@@ -34,7 +34,7 @@ protected:
     AssignmentInput Input(std::vector<CyranoRecord> matches) {
         AssignmentInput in;
         in.Matches = std::move(matches);
-        in.CollectState = "DONE";
+        in.CollectState = CollectStep::Done;
         in.OrderFolder = dir_.path();
         return in;
     }
@@ -76,8 +76,8 @@ TEST_F(AssignmentImportTest, WithoutAFittingOrderIdsAreNumberedAsFirstMet) {
 }
 
 TEST_F(AssignmentImportTest, OnlyAVictoryMarksABoutFenced) {
-    const NewCompetition n = PoolFromAssignment(Input({Match("A", "B", "V", "D", "5", "3"), Match("C", "A", "D", "U"),
-                                                      Match("B", "C", "D", "D", "4", "4")}));
+    const NewCompetition n = PoolFromAssignment(
+        Input({Match("A", "B", "V", "D", "5", "3"), Match("C", "A", "D", "U"), Match("B", "C", "D", "D", "4", "4")}));
     EXPECT_EQ(n.PoolBoutsDone, 1);
     EXPECT_EQ(n.OrderLines, (QStringList{"3-1", "2-3"}));
     EXPECT_EQ(n.Order[0][0], -1);
@@ -88,7 +88,7 @@ TEST_F(AssignmentImportTest, OnlyAVictoryMarksABoutFenced) {
     const NewCompetition done = PoolFromAssignment(Input({Match("A", "B", "V", "D"), Match("C", "A", "D", "V")}));
     EXPECT_EQ(done.Effect, ImportEffect::ClearOnly);
     EXPECT_EQ(done.AssignedText, "All Bouts Complete");
-    EXPECT_EQ(done.CyranoState, "W");
+    EXPECT_EQ(done.CyranoState, LinkState::Waiting);
 }
 
 TEST_F(AssignmentImportTest, AWithdrawalOrExclusionInAnyMatchCountsOnEitherSide) {

@@ -28,8 +28,10 @@ FtImportContext Context() {
 class FtImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        competition::Lookups().Countries = {{"USA", "first row", "no"}, {"USA", "United States", "us"},
-                                            {"ESP", "Spain", "es"}, {"USA", "United States", "us2"}};
+        competition::Lookups().Countries = {{"USA", "first row", "no"},
+                                            {"USA", "United States", "us"},
+                                            {"ESP", "Spain", "es"},
+                                            {"USA", "United States", "us2"}};
     }
     void TearDown() override { competition::Lookups() = {}; }
 };
@@ -97,7 +99,7 @@ TEST_F(FtImport, APoolTakesFencersBoutsAndMatches) {
     EXPECT_EQ(Field(m.RightFencer, F::Status), "V");
     EXPECT_EQ(Field(m.LeftFencer, F::Status), "D");
     EXPECT_EQ(Field((*n.CyranoMatches)[2].LeftFencer, F::Status), "U");
-    EXPECT_EQ(n.CyranoState, "Active");
+    EXPECT_EQ(n.CyranoState, LinkState::Active);
 }
 
 TEST_F(FtImport, APoolWithNothingLeftOnlyClears) {
@@ -112,7 +114,7 @@ TEST_F(FtImport, APoolWithNothingLeftOnlyClears) {
     NewCompetition n = FromPoolBlock(p, Context());
     EXPECT_EQ(n.Effect, ImportEffect::ClearOnly);
     EXPECT_EQ(n.AssignedText, "All Bouts Complete");
-    EXPECT_EQ(n.CyranoState, "W");
+    EXPECT_EQ(n.CyranoState, LinkState::Waiting);
     EXPECT_EQ(n.FencerCount, 0);
     // A pool the software reports as over is cleared too, keeping its number of fencers.
     p.Complete = true;

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "competition/mode_sheet.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
-#include "competition/mode_sheet.h"
 #include "elimination/de_mode_sheet.h"
+#include "engine/bout_data.h"
 #include "link/assignment_import_step.h"
 #include "link/ft_reply.h"
-#include "engine/bout_data.h"
 #include "link/key_pad_window.h"
 #include "link/qt_sockets.h"
 #include "link_fixture.h"
@@ -84,7 +84,7 @@ TEST_F(FencingTimeLinkTest, ADispSendsTheEventRequestAndTheReplyBecomesThePool) 
     EXPECT_EQ(Competition().FencerCount, 3);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(Competition().Fencers[1].LastName, "De");
-    EXPECT_EQ(d().CyranoState, "Active");
+    EXPECT_EQ(d().CyranoState, LinkState::Active);
     EXPECT_TRUE(d().AssignmentLoaded);
     EXPECT_EQ(screen().AssignedText, "Pool 3");
     EXPECT_EQ(CompetitionData().CyranoMatches.size(), 3u);
@@ -280,18 +280,18 @@ TEST_F(FencingTimeLinkTest, TheKeyPadPopsUpByItselfUntilClosedWithoutANumber) {
     };
     for (const auto& c : cases) {
         KeyPad() = {};
-        d().CyranoState = "W";
+        d().CyranoState = LinkState::Waiting;
         Receive(c.message);
         EXPECT_TRUE(provider->KeyPadVisible()) << c.name;
         provider->DismissKeyPad();
-        d().CyranoState = "W";
+        d().CyranoState = LinkState::Waiting;
         Receive(c.message);
         EXPECT_FALSE(provider->KeyPadVisible()) << c.name << ", after closing without a number";
     }
     // Clear All lets it come up again; a running clock keeps it down.
     provider->ForgetCompletedAssignment();
     EXPECT_FALSE(KeyPad().Cancelled);
-    d().CyranoState = "W";
+    d().CyranoState = LinkState::Waiting;
     engine::Clock().ClockHalted = false;
     Receive(cases[0].message);
     EXPECT_FALSE(provider->KeyPadVisible());
@@ -324,7 +324,7 @@ TEST_F(FencingTimeLinkTest, AWalkedPoolIsImportedAsAPoolOfThree) {
         at = command == "NEXT" ? std::min(at + 1, 2) : std::max(at - 1, 0);
         Receive(matches[at]);
     }
-    EXPECT_EQ(d().CyranoCollectState, "ACTIVE");
+    EXPECT_EQ(d().CyranoCollectState, CollectStep::Active);
     EXPECT_EQ(Competition().FencerCount, 3);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(pool::Progress().ImportedOrder.size(), 2);

@@ -40,7 +40,7 @@ TEST_P(LinkModes, TheBoxesActAsOneChoice) {
     EXPECT_EQ(screen().EnCyrano, c.cyrano);
     EXPECT_EQ(provider->On(), c.on);
     EXPECT_EQ(provider->ProtocolOn(), c.protocol);
-    EXPECT_EQ(provider->State(), QString::fromLatin1(c.state));
+    EXPECT_EQ(LinkStateText(provider->State()), QString::fromLatin1(c.state));
     EXPECT_EQ(screen().LinkLamp, c.lamp);
     // A competition comes from the tournament software alone while a link mode is on.
     EXPECT_EQ(screen().SetupFencersEnabled, !c.on);
@@ -102,15 +102,15 @@ TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     EXPECT_EQ(screen().CyranoActiveColour, kGreen);
     Advance(11000);
     EXPECT_EQ(screen().CyranoActiveColour, kRed);
-    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    EXPECT_EQ(LinkStateText(provider->State()), QStringLiteral("W"));
     Advance(29999);  // 40.999 s after the last datagram
-    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    EXPECT_EQ(LinkStateText(provider->State()), QStringLiteral("W"));
     Advance(1);
-    EXPECT_EQ(provider->State(), QStringLiteral("Off"));
+    EXPECT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
     EXPECT_EQ(screen().LinkLamp, kBlack);
     // The next datagram brings the link back to waiting.
     Receive(Msg("HELLO"));
-    EXPECT_EQ(provider->State(), QStringLiteral("W"));
+    EXPECT_EQ(LinkStateText(provider->State()), QStringLiteral("W"));
     EXPECT_EQ(screen().LinkLamp, kYellow);
 }
 
@@ -303,13 +303,13 @@ public:
         LinkTest::SetUp();
         Cyrano();
         d().SendTo = kServer;
-        d().CyranoState = QStringLiteral("Active");
+        d().CyranoState = LinkState::Active;
     }
     CyranoRecord LastSent() { return SentRecords().back(); }
 };
 
 TEST_F(Reporting, WaitingStateSendsNoInfo) {
-    d().CyranoState = QStringLiteral("W");
+    d().CyranoState = LinkState::Waiting;
     link().SendCyranoInfo('F');
     link().SendCyranoInfo('E');
     EXPECT_TRUE(socket.sent.empty());
@@ -490,7 +490,7 @@ TEST_P(Sync, StepsTheServerTowardsTheBoutOnTheStrip) {
     CyranoRecord server = Msg("DISP", {{H::Match, GetParam().server}});
     link().SyncCyranoMatch(server, GetParam().strip);
     EXPECT_EQ(SentCommands().join(','), QString::fromLatin1(GetParam().sent));
-    EXPECT_EQ(provider->State(), QString::fromLatin1(GetParam().state));
+    EXPECT_EQ(LinkStateText(provider->State()), QString::fromLatin1(GetParam().state));
 }
 
 // Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent.
@@ -536,13 +536,13 @@ TEST_F(Reporting, ASyncedRelayTakesUpTheServersFencersInTheMembersWhoFenceIt) {
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
     link().SendCyranoInfo('E');
-    d().CyranoState = QStringLiteral("W");
+    d().CyranoState = LinkState::Waiting;
     Receive(Msg("ACK"));
     Receive(Msg("NAK"));
     EXPECT_EQ(d().Lists.AckedCount(), 0);
     EXPECT_EQ(d().Lists.NakedCount(), 0);
 
-    d().CyranoState = QStringLiteral("Sync");
+    d().CyranoState = LinkState::Sync;
     Receive(Msg("ACK"));
     EXPECT_TRUE(d().Lists.Acked.last().endsWith("  Ack'd"));
     screen().StartAutoEndTimer();
@@ -550,7 +550,7 @@ TEST_F(PoolReporting, AnswersAreListedByLinkState) {
     EXPECT_TRUE(d().Lists.Naked.last().endsWith(" NAK'd!"));
     EXPECT_FALSE(screen().AutoEndWaiting());
 
-    d().CyranoState = QStringLiteral("Active");
+    d().CyranoState = LinkState::Active;
     screen().StartAutoEndTimer();
     Receive(Msg("NAK"));
     EXPECT_TRUE(d().Lists.Naked.last().endsWith(" NAK'd!!!"));

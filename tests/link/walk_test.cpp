@@ -81,11 +81,11 @@ TEST_F(WalkTest, PoolWalkCollectsEveryMatchAndStopsAtTheFirstOpenOne) {
     StartWalk(1);
     EXPECT_EQ(Steps().join(','), "PREV,PREV,NEXT,NEXT,NEXT,PREV,PREV,PREV,NEXT");
     ASSERT_EQ(import.calls.size(), 1U);
-    EXPECT_EQ(import.calls[0].CollectState, "DONE");
+    EXPECT_EQ(import.calls[0].CollectState, CollectStep::Done);
     EXPECT_EQ(import.calls[0].MatchCount, 2);
     ASSERT_EQ(CompetitionData().CyranoMatches.size(), 3U);
     EXPECT_EQ(Field(CompetitionData().CyranoMatches[2], H::Match), "3");
-    EXPECT_EQ(d().CyranoCollectState, "ACTIVE");
+    EXPECT_EQ(d().CyranoCollectState, CollectStep::Active);
     EXPECT_EQ(server.at, 1);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Epee);
@@ -122,7 +122,7 @@ TEST_F(WalkTest, AllFencedEndsWithAssignmentComplete) {
     StartWalk(1);
     EXPECT_TRUE(import.calls.empty());
     EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
-    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(LinkStateText(provider->State()), "W");
     // The same assignment again is known complete: nothing is asked of the server.
     const std::size_t before = socket.sent.size();
     d().CyranoFencerIds = {};
@@ -140,7 +140,7 @@ TEST_F(WalkTest, TooManyMatchesAreRefusedWithANotice) {
     EXPECT_TRUE(import.calls.empty());
     ASSERT_EQ(answerer.questions.size(), 1U);
     EXPECT_EQ(answerer.questions[0].toStdString(), "Too Many Fencers!: Too many fencers! 16 is the maximum.");
-    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(LinkStateText(provider->State()), "W");
     EXPECT_TRUE(screen().UndoOffered());
 }
 
@@ -182,7 +182,7 @@ TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
     server.matches = {Relay(12, 0, 0)};
     StartWalk(0);
     EXPECT_TRUE(Steps().isEmpty());
-    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(LinkStateText(provider->State()), "W");
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
 }
 
@@ -240,7 +240,7 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     EXPECT_EQ(engine::BoutView().PriorityRightColour, 16776960U);
     ASSERT_EQ(import.calls.size(), 1U);
     EXPECT_TRUE(import.calls[0].Protocol);
-    EXPECT_EQ(provider->State(), "Active");
+    EXPECT_EQ(LinkStateText(provider->State()), "Active");
 
     // A priority the board does not know keeps the holder; the weapon changes only once.
     Field(r, H::Priority) = "X";
@@ -251,7 +251,7 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     engine::Bout().Weapon = Weapon::Foil;
     Disp(r);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
-    EXPECT_EQ(import.calls.back().CollectState, "ACTIVE");
+    EXPECT_EQ(import.calls.back().CollectState, CollectStep::Active);
 }
 
 // A DE bout: the reset on the first DISP reports the board, yet the server's values are shown.
@@ -271,7 +271,7 @@ TEST_F(SingleBout, DeBoutShowsTheServersValues) {
 TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
     import.fencers = 0;
     Disp(PoolMatch(1));
-    EXPECT_EQ(provider->State(), "W");
+    EXPECT_EQ(LinkStateText(provider->State()), "W");
     EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
 }
 

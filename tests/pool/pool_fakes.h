@@ -13,11 +13,11 @@ class RecordingLink final : public TournamentLink {
 public:
     bool on = true;
     bool protocolOn = false;
-    QString state = QStringLiteral("F");
+    LinkState state = LinkState::Fencing;
     std::vector<QString> calls;
 
     bool On() override { return on; }
-    QString State() override { return state; }
+    LinkState State() override { return state; }
     bool ProtocolOn() override { return protocolOn; }
     void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
     void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }

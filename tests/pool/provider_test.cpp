@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 
+#include "competition/sheet_dispatcher.h"
 #include "core/board_active.h"
 #include "core/layout_choice.h"
 #include "core/soft_timer.h"
@@ -11,7 +12,6 @@
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "engine/undo_scoresheet.h"
-#include "competition/sheet_dispatcher.h"
 #include "pool/pool_mode_sheet.h"
 #include "pool_fakes.h"
 #include "pool_fixture.h"
@@ -156,13 +156,13 @@ TEST_F(ProviderTest, AResetRecordsTheFinishedBoutAndTellsAFencingLinkItEnded) {
     struct Case {
         const char* name;
         bool link;
-        const char* linkState;
+        LinkState linkState;
         int infoE;
     };
     const Case cases[] = {
-        {"no link", false, "Off", 0},
-        {"link waiting", true, "W", 0},
-        {"link fencing", true, "F", 1},
+        {"no link", false, LinkState::Off, 0},
+        {"link waiting", true, LinkState::Waiting, 0},
+        {"link fencing", true, LinkState::Fencing, 1},
     };
     for (const Case& c : cases) {
         ResetAll();

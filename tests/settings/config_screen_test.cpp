@@ -113,22 +113,21 @@ TEST_F(ConfigScreenTest, ActivationShowsKeyPadCallsAndLinkLamp) {
     }
     const struct {
         bool on;
-        const char* state;
+        LinkState state;
         unsigned lamp;
         bool beginEnabled;
-    } lamps[] = {{true, "W", kLampYellow, true},
-                 {true, "H", kLampRed, false},
-                 {true, "F", kLampRed, false},
-                 {true, "Off", kLampBlack, true},
-                 {false, "H", 0x123456, true}};
+    } lamps[] = {{true, LinkState::Waiting, kLampYellow, true}, {true, LinkState::Halted, kLampRed, false},
+                 {true, LinkState::Fencing, kLampRed, false},   {true, LinkState::Paused, kLampRed, false},
+                 {true, LinkState::Off, kLampBlack, true},      {true, LinkState::Active, 0x123456, true},
+                 {false, LinkState::Halted, 0x123456, true}};
     for (const auto& l : lamps) {
         Fresh();
         screen.LinkLamp = 0x123456;
         link.on = l.on;
         link.state = l.state;
         screen.Show();
-        EXPECT_EQ(screen.LinkLamp, l.lamp) << l.state;
-        EXPECT_EQ(screen.CyranoBeginEnabled, l.beginEnabled) << l.state;
+        EXPECT_EQ(screen.LinkLamp, l.lamp) << static_cast<int>(l.state);
+        EXPECT_EQ(screen.CyranoBeginEnabled, l.beginEnabled) << static_cast<int>(l.state);
     }
     Fresh();
     screen.CallMed();

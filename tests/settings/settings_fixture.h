@@ -104,7 +104,7 @@ protected:
         TheConfigScreen().Reset();
         TheQuickSetup().Reset();
         link.on = link.keyPadVisible = link.fencingTimeConnected = false;
-        link.state = QStringLiteral("Off");
+        link.state = LinkState::Off;
         sheets.deTableSize = 0;
         sheets.teamSheetVisible = false;
         doubleStrip.windowVisible = false;

@@ -15,7 +15,7 @@ public:
 
     bool on = false;
     bool protocolOn = false;
-    QString state = QStringLiteral("Off");
+    LinkState state = LinkState::Off;
     bool keyPadVisible = false;
     bool keyPadButtonEnabled = false;
     bool fencingTimeConnected = false;
@@ -23,7 +23,7 @@ public:
 
     bool On() override { return on; }
     bool ProtocolOn() override { return protocolOn; }
-    QString State() override { return state; }
+    LinkState State() override { return state; }
     void SendInfo(char kind) override { Log(std::string("Cyrano ") + kind); }
     void Resend(const std::string& text) override { Log("Resend " + text); }
     AssignedMatch Match() override { return match; }

@@ -27,7 +27,8 @@ protected:
     QTemporaryDir home;
     FakeCyranoServer server;
     QProcess program;
-    bool allowRemotes = false;  // network remotes may control the strip
+    bool allowRemotes = false;      // network remotes may control the strip
+    bool serverOnLinkPort = false;  // the server's port is not set: the strip sends to its own port
 
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
@@ -41,7 +42,7 @@ protected:
     void Start(bool protocol) {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(server.Bound());
-        {
+        if (!serverOnLinkPort) {
             QSettings settings(home.path() + "/.config/KAQ/kaq2 - tv.ini", QSettings::IniFormat);
             settings.setValue("Settings/CyranoServerPort", QString::number(server.Port()));
         }
@@ -313,11 +314,13 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     ASSERT_TRUE(imported) << http.readAllStandardError().toStdString();
     EXPECT_EQ(saved->Fencers[2].CountryCode, "IRL");
     // The file stays whole after the import's last save too.
-    Pump([&] {
-        const auto now = Saved();
-        everMissing = everMissing || !now;
-        return false;
-    }, 1500);
+    Pump(
+        [&] {
+            const auto now = Saved();
+            everMissing = everMissing || !now;
+            return false;
+        },
+        1500);
     EXPECT_FALSE(everMissing);
     const auto last = Saved();
     ASSERT_TRUE(last);
@@ -504,6 +507,47 @@ TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
     EXPECT_EQ(FieldOf(server, "INFO", kState, answered).count("E"), 0);
     EXPECT_EQ(server.Count("NEXT", answered) + server.Count("PREV", answered), 0)
         << server.Commands(answered).join(',').toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A server on this machine at the link's own port 50100. Once it has gone and the strip has
+// fallen silent ("Off"), what the strip reports comes back to its own socket: the strip must not
+// take its own report as the server's, which would put it back to waiting and hold every
+// further report back from a server that comes back.
+TEST_F(FencingTimeProgramTest, TheStripsOwnReportsComingBackAreNotTheServer) {
+    allowRemotes = true;
+    serverOnLinkPort = true;
+    Start(false);
+    const auto onLinkPort = [](QUdpSocket& socket) {
+        return socket.bind(QHostAddress::LocalHost, 50100, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    };
+    {
+        QUdpSocket local;
+        ASSERT_TRUE(onLinkPort(local));
+        const QByteArray hello = Efp1({"HELLO", "1"});
+        ASSERT_EQ(local.writeDatagram(hello, QHostAddress("127.0.0.2"), 50100), hello.size());
+        server.Listen(1000);
+    }
+    // Silent past the 41 s watchdog: the link is off; a touch reports to where the server was.
+    server.Listen(43000);
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    ASSERT_TRUE(remote.TouchLeft());
+    server.Listen(1000);
+
+    QUdpSocket back;
+    ASSERT_TRUE(onLinkPort(back));
+    ASSERT_TRUE(remote.TouchLeft());
+    QStringList commands;
+    server.WaitFor(
+        [&] {
+            while (back.hasPendingDatagrams())
+                commands << QString::fromLatin1(back.receiveDatagram().data()).section('|', 2, 2);
+            return !commands.isEmpty();
+        },
+        10000);
+    EXPECT_TRUE(commands.contains("INFO"))
+        << "the report of the second touch was held back: " << commands.join(',').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
