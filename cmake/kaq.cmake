@@ -1,3 +1,15 @@
+# The Qt headers most files include, and GoogleTest's for the tests: each target compiles them
+# once instead of in every file. Not with a compiler launcher: ccache caches no file built on a
+# precompiled header unless told to be sloppy about it, and cache hits are worth more.
+set(KAQ_PCH_QT <QString> <QByteArray> <QStringList> <QObject> <QFile> <QDir> <QTimer> <QPointer>
+  <QCoreApplication> <QApplication> <QWidget> <QLabel> <QPushButton> <QLineEdit> <QCheckBox> <QKeyEvent>)
+set(KAQ_PCH_TESTS ${KAQ_PCH_QT} <gtest/gtest.h> <gmock/gmock.h>)
+function(kaq_precompile target)
+  if(KAQ_PRECOMPILE_HEADERS AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # kaq_add_library(<folder-name> [DEPENDS targets...])
 # Builds every .cpp of the calling folder into the static library kaq_<folder-name>.
 function(kaq_add_library name)
@@ -8,6 +20,7 @@ function(kaq_add_library name)
     add_library(kaq_${name} STATIC ${sources} ${headers})
     target_include_directories(kaq_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(kaq_${name} PUBLIC ${ARG_DEPENDS})
+    kaq_precompile(kaq_${name} ${KAQ_PCH_QT})
   else()
     add_library(kaq_${name} INTERFACE)
     target_include_directories(kaq_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -15,40 +28,97 @@ function(kaq_add_library name)
   endif()
 endfunction()
 
-# kaq_add_tests(<suite-name> [SOURCES files...] [DEPENDS targets...])
-# One test program per folder of tests, from every .cpp of the calling folder unless SOURCES
-# names them; run by CTest. Every datagram the program means for the whole network stays on the
-# machine in a test.
-function(kaq_add_tests name)
+# Whether each test can run in a network namespace of its own (as root, or where unprivileged
+# user namespaces are allowed): then fixed ports need no lock between tests nor checkouts.
+# -DKAQ_TEST_PRIVATE_NETWORK=OFF keeps every port-binding suite behind the lock instead.
+if(NOT DEFINED KAQ_TEST_PRIVATE_NETWORK)
+  execute_process(
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/private_network true
+    RESULT_VARIABLE private_network_result OUTPUT_QUIET ERROR_QUIET)
+  if(private_network_result EQUAL 0)
+    set(KAQ_TEST_PRIVATE_NETWORK ON)
+  else()
+    set(KAQ_TEST_PRIVATE_NETWORK OFF)
+  endif()
+  message(STATUS "Tests in a private network namespace: ${KAQ_TEST_PRIVATE_NETWORK}")
+endif()
+
+# The command that runs a test program: inside its own network namespace where there is one.
+function(kaq_test_launcher out)
+  if(KAQ_TEST_PRIVATE_NETWORK)
+    set(${out} ${PROJECT_SOURCE_DIR}/tests/support/private_network PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# kaq_test_binds_fixed_ports(<test>...)
+# Tests that bind the program's fixed ports: without private namespaces they never run at once.
+function(kaq_test_binds_fixed_ports)
+  if(NOT KAQ_TEST_PRIVATE_NETWORK)
+    set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK kaq_program)
+  endif()
+endfunction()
+
+# _kaq_test_program(<suite-name> [SOURCES files...] [DEPENDS targets...])
+# The test program <suite-name>_tests, from every .cpp of the calling folder unless SOURCES names
+# them; sets <suite-name>_built in the caller when there was anything to build.
+function(_kaq_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  set(${name}_built OFF PARENT_SCOPE)
   if(NOT sources)
     return()
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE kaq_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name}_tests)
+  kaq_precompile(${name}_tests ${KAQ_PCH_TESTS})
+  set(${name}_built ON PARENT_SCOPE)
+endfunction()
+
+# kaq_add_tests(<suite-name> [SOURCES files...] [DEPENDS targets...])
+# One test program per folder of tests, run by CTest as one entry. Every datagram the program
+# means for the whole network stays on the machine in a test.
+function(kaq_add_tests name)
+  _kaq_test_program(${name} ${ARGN})
+  if(NOT ${name}_built)
+    return()
+  endif()
+  kaq_test_launcher(launcher)
+  add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}_tests>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TIMEOUT 300)
 endfunction()
 
 # kaq_add_program_tests(<suite-name> [TIMEOUT seconds] [SOURCES files...] [DEPENDS targets...])
-# Tests that start the real program: built after it, and never run beside another test that
-# starts it, since the program binds its fixed network ports.
+# Tests that start the real program, built after it. Each test is a CTest entry of its own
+# (<suite-name>/<group>.<test>), with its own HOME and network namespace, so that the slow starts
+# of the program run side by side; TIMEOUT bounds each. The test program's main supplies the
+# environment (tests/support/test_main.cpp).
 function(kaq_add_program_tests name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
-  kaq_add_tests(${name} ${ARG_UNPARSED_ARGUMENTS})
-  if(NOT TARGET ${name}_tests)
+  _kaq_test_program(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(NOT ${name}_built)
     return()
   endif()
   add_dependencies(${name}_tests kaq)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK kaq_program TIMEOUT ${ARG_TIMEOUT})
+  kaq_test_launcher(launcher)
+  set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  set(lock "")
+  if(NOT KAQ_TEST_PRIVATE_NETWORK)
+    set(lock RESOURCE_LOCK kaq_program)
+  endif()
+  gtest_discover_tests(${name}_tests
+    TEST_PREFIX ${name}/
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
 endfunction()

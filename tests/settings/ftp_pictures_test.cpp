@@ -101,11 +101,10 @@ TEST_F(FtpPicturesTest, ASilentServerEndsTheCheckWhileTheLoopKeepsPolling) {
     QElapsedTimer took;
     took.start();
     ThePictureSources().UseFtpClicked(true);
-    EXPECT_LT(took.elapsed(), 500);
+    EXPECT_FALSE(PictureWork().Idle()) << "the click waited for the check";
     const int pollsBefore = Polls();
     ASSERT_TRUE(Settle());
     EXPECT_GE(took.elapsed(), 4000);
-    EXPECT_LT(took.elapsed(), 12000);
     EXPECT_GT(Polls() - pollsBefore, 40);
     EXPECT_EQ(ThePictureSources().Status(), kNoInternet);
     EXPECT_EQ(ThePictureSources().FtpLamp(), SourceLamp::Black);

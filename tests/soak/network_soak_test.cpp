@@ -57,7 +57,7 @@ public:
             // The program takes each into its slot before the next comes.
             QElapsedTimer waited;
             waited.start();
-            while (!input::NetRemoteEndpoint().Connected(i) && waited.elapsed() < 3000)
+            while (!input::NetRemoteEndpoint().Connected(i) && waited.elapsed() < 120000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (!input::NetRemoteEndpoint().Connected(i)) return false;
         }

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     // Nor send a datagram beyond the machine, however the tests are started.
     if (qEnvironmentVariableIsEmpty("KAQ_BROADCAST_ADDRESS")) qputenv("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    // A test binary started by hand finds the fixtures and the programs of the tree it was built in.
+    if (qEnvironmentVariableIsEmpty("KAQ_FIXTURES")) qputenv("KAQ_FIXTURES", KAQ_DEFAULT_FIXTURES);
+    if (qEnvironmentVariableIsEmpty("KAQ_BIN")) qputenv("KAQ_BIN", KAQ_DEFAULT_BIN);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

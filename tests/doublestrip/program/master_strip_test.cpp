@@ -23,6 +23,7 @@
 #include "core/status_record.h"
 #include "doublestrip/ds_messages.h"
 #include "scripted_master.h"
+#include "support/virtual_display.h"
 #include "support/wait_for.h"
 
 namespace kaq::doublestrip {
@@ -87,10 +88,9 @@ protected:
         xvfb_ = QStandardPaths::findExecutable("Xvfb");
         xdotool_ = QStandardPaths::findExecutable("xdotool");
         if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
-        display_ = QString(":%1").arg(700 + getpid() % 200);
-        server_.start(xvfb_, {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(server_.waitForStarted(5000));
-        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 10000));
+        display_ = test::StartVirtualDisplay(server_, xvfb_, {"-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_FALSE(display_.isEmpty()) << "the virtual display did not start";
+        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 120000));
         presence_.bind(QHostAddress::AnyIPv4, 50112, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     }
     void TearDown() override {
