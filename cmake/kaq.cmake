@@ -116,9 +116,12 @@ function(kaq_add_program_tests name)
   if(NOT KAQ_TEST_PRIVATE_NETWORK)
     set(lock RESOURCE_LOCK kaq_program)
   endif()
+  # Each such test keeps about two cores busy (the program, its X server and the test's own
+  # peers): counted so, ctest -j N runs no more of them at once than the machine can serve, and
+  # the waits inside them stay well within their bounds.
   gtest_discover_tests(${name}_tests
     TEST_PREFIX ${name}/
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 300
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2 ${lock})
 endfunction()
