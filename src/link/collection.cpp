@@ -58,9 +58,9 @@ bool BothOpen(const CyranoRecord& r) {
            Field(r.LeftFencer, F::Status) == QLatin1String("U");
 }
 
-QString CardMark(QString& field) {
+// An empty card field from the server counts as no card.
+void CardMark(QString& field) {
     if (field.isEmpty()) field = QStringLiteral("0");
-    return field;
 }
 
 void SetAssigned(const QString& text) {
@@ -480,6 +480,8 @@ void CyranoLink::GetSingleCyrano() {
     // Every value shown is the server's, read from this copy of the DISP: the import and each
     // value set below report the bout, and each report refills the match from the board.
     CyranoRecord disp = d_.CyranoReceived;
+    for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
+        for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
     m = disp;
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
@@ -498,10 +500,9 @@ void CyranoLink::GetSingleCyrano() {
     else if (!priority.isEmpty())
         engine::ShowPriorityMarksFor(engine::Bout().Priority);
 
-    auto card = [](CyranoPart& part) {
-        const QString red = CardMark(Field(part, F::RedCard));
-        const QString yellow = CardMark(Field(part, F::YellowCard));
-        return red != QLatin1String("0") ? 2 : (yellow != QLatin1String("0") ? 1 : 0);
+    auto card = [](const CyranoPart& part) {
+        if (Field(part, F::RedCard) != QLatin1String("0")) return 2;
+        return Field(part, F::YellowCard) != QLatin1String("0") ? 1 : 0;
     };
     engine::SetCards(card(disp.LeftFencer), card(disp.RightFencer));
 
