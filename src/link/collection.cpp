@@ -16,6 +16,7 @@
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 #include "link/assignment_import.h"
 #include "link/competition_kind.h"
 #include "link/cyrano_link.h"
@@ -57,9 +58,9 @@ bool BothOpen(const CyranoRecord& r) {
            Field(r.LeftFencer, F::Status) == QLatin1String("U");
 }
 
-QString CardMark(QString& field) {
+// An empty card field from the server counts as no card.
+void CardMark(QString& field) {
     if (field.isEmpty()) field = QStringLiteral("0");
-    return field;
 }
 
 void SetAssigned(const QString& text) {
@@ -96,8 +97,8 @@ bool CyranoLink::TooManyMatches() {
 }
 
 // The server's clock on the board: its stopwatch "m:ss" as the time left, halted there.
-void CyranoLink::ApplyServerClock() {
-    engine::SetClockFromText(Field(d_.CyranoMatch, H::Stopwatch));
+void CyranoLink::ApplyServerClock(const CyranoRecord& match) {
+    engine::SetClockFromText(Field(match, H::Stopwatch));
 }
 
 void CyranoLink::ApplyWeapon(const QString& letter) {
@@ -401,10 +402,11 @@ void CyranoLink::CollectDone() {
     if (TooManyMatches()) return;
     // The reports sent on the way filled the match from the board; the assignment's clock and
     // weapon are the server's, in the DISP that ended the walk.
-    d_.CyranoMatch = d_.CyranoReceived;
+    const CyranoRecord answer = d_.CyranoReceived;
+    d_.CyranoMatch = answer;
     d_.CyranoState = LinkState::Active;
     Importer().CyranoToKAQ({CollectStep::Done, d_.CyranoMatchCount, false});
-    ApplyServerClock();
+    ApplyServerClock(answer);
     engine::CheckBoutComplete();
     if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
         AssignmentComplete(d_.CyranoMatch);
@@ -412,7 +414,7 @@ void CyranoLink::CollectDone() {
     }
     d_.CyranoCollectState = CollectStep::Active;
     BoardFocus().Flags.SheetOpen = true;
-    ApplyWeapon(Field(d_.CyranoMatch, H::Weapon));
+    ApplyWeapon(Field(answer, H::Weapon));
     if (team && !Matches().empty()) d_.CyranoMatch = Matches()[0];
     ShowAssignmentOnSheets(false);
     d_.AssignmentLoaded = true;
@@ -475,17 +477,20 @@ void CyranoLink::GetSingleCyrano() {
     if (step != CollectStep::Done && step != CollectStep::Active) return;
 
     if (TooManyMatches()) return;
-    // Every value shown is the server's, from the DISP just received (the reset's report filled
-    // the match from the board meanwhile).
-    m = d_.CyranoReceived;
+    // Every value shown is the server's, read from this copy of the DISP: the import and each
+    // value set below report the bout, and each report refills the match from the board.
+    CyranoRecord disp = d_.CyranoReceived;
+    for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
+        for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
+    m = disp;
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
     Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
-    ApplyServerClock();
-    SetBoardScores(m);
+    ApplyServerClock(disp);
+    SetBoardScores(disp);
 
-    const QString priority = Field(m, H::Priority);
+    const QString priority = Field(disp, H::Priority);
     if (priority == QLatin1String("R"))
         engine::SetPriority(Side::Right);
     else if (priority == QLatin1String("L"))
@@ -495,20 +500,19 @@ void CyranoLink::GetSingleCyrano() {
     else if (!priority.isEmpty())
         engine::ShowPriorityMarksFor(engine::Bout().Priority);
 
-    auto card = [](CyranoPart& part) {
-        const QString red = CardMark(Field(part, F::RedCard));
-        const QString yellow = CardMark(Field(part, F::YellowCard));
-        return red != QLatin1String("0") ? 2 : (yellow != QLatin1String("0") ? 1 : 0);
+    auto card = [](const CyranoPart& part) {
+        if (Field(part, F::RedCard) != QLatin1String("0")) return 2;
+        return Field(part, F::YellowCard) != QLatin1String("0") ? 1 : 0;
     };
-    engine::SetCards(card(m.LeftFencer), card(m.RightFencer));
+    engine::SetCards(card(disp.LeftFencer), card(disp.RightFencer));
 
     if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
-        AssignmentComplete(m);
+        AssignmentComplete(disp);
         return;
     }
     step = CollectStep::Active;
     BoardFocus().Flags.SheetOpen = true;
-    const QString weapon = Field(m, H::Weapon);
+    const QString weapon = Field(disp, H::Weapon);
     if (weapon != d_.LastCyranoWeapon) {
         ApplyWeapon(weapon);
         d_.LastCyranoWeapon = weapon;
@@ -520,6 +524,8 @@ void CyranoLink::GetSingleCyrano() {
     ShowAssignmentOnSheets(true);
     if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowTeamSheet();
     engine::CheckBoutComplete();
+    // A restart goes on from the server's bout, not from the one the import saved.
+    engine::SaveStatus(QStringLiteral("status"));
     Screen().CloseSheetsSoon();
 }
 

@@ -187,7 +187,7 @@ private:
     void WaitAgain();
     void AssignmentComplete(const CyranoRecord& header);
     bool TooManyMatches();
-    void ApplyServerClock();
+    void ApplyServerClock(const CyranoRecord& match);
     void ShowAssignmentOnSheets(bool single);
     void ApplyWeapon(const QString& letter);
     bool StartCollection();

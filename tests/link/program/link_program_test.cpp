@@ -510,6 +510,49 @@ TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// A single bout taken straight from the server's DISPs: after each, the bout on the board and
+// saved has the server's clock, scores, weapon, priority and cards.
+TEST_F(FencingTimeProgramTest, ASingleBoutTakesTheServersValuesFromEachDisp) {
+    struct Case {
+        QByteArray disp;
+        int timeLeftMs;
+        QString clock, right, left;
+        bool priorityLeft, priorityRight;
+        int cardLeft, cardRight;
+    };
+    const Case cases[] = {
+        {"|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
+         "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|",
+         125000, "2:05", "4", "3", true, false, 0, 2},
+        // A later DISP: the right fencer scored and holds priority now, the left got a yellow card.
+        {"|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|1:10|I|S|R|H|R17|SMITH John|USA|%|"
+         "201|DOE Jane|FRA|5|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|1|0|0|0|0|N|%|",
+         70000, "1:10", "5", "3", false, true, 1, 2},
+    };
+    Start(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock.toStdString());
+        server.Send(c.disp);
+        const auto taken = [&] {
+            const auto s = Saved();
+            return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination &&
+                   s->Record.TimeLeftMs == c.timeLeftMs;
+        };
+        ASSERT_TRUE(server.WaitFor(taken, 120000))
+            << "saved: " << (Saved() ? Saved()->Record.TimeLeftMs : -1) << " ms; last sent "
+            << (server.received.empty() ? std::string() : server.received.back().toStdString());
+        const StatusRecord saved = Saved()->Record;
+        EXPECT_EQ(saved.ScoreRightText, c.right);
+        EXPECT_EQ(saved.ScoreLeftText, c.left);
+        EXPECT_EQ(saved.Weapon, Weapon::Sabre);
+        EXPECT_EQ(saved.PriorityLeft, c.priorityLeft);
+        EXPECT_EQ(saved.PriorityRight, c.priorityRight);
+        EXPECT_EQ(saved.CardLeft, c.cardLeft);
+        EXPECT_EQ(saved.CardRight, c.cardRight);
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 // A server on this machine at the link's own port 50100. Once it has gone and the strip has
 // fallen silent ("Off"), what the strip reports comes back to its own socket: the strip must not
 // take its own report as the server's, which would put it back to waiting and hold every
