@@ -93,6 +93,10 @@ void KeyState::Press(int vk) {
     pressed_[vk] = true;
 }
 
+void KeyState::Hold(int vk) {
+    if (Valid(vk)) down_[vk] = true;
+}
+
 void KeyState::Release(int vk) {
     if (Valid(vk)) down_[vk] = false;
 }
@@ -133,18 +137,9 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     const bool atWindow = watched && watched->isWindowType();
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        if (!atWindow) break;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int vk = VirtualKeyFromQt(key->key(), key->modifiers() & Qt::KeypadModifier);
-        if (event->type() == QEvent::KeyRelease) {
-            if (!key->isAutoRepeat()) keys_.Release(vk);
-        } else if (!key->isAutoRepeat()) {
-            // A held key is one press: a repeating touch key must not score twice.
-            keys_.Press(vk);
-        }
+    case QEvent::KeyRelease:
+        if (atWindow) TakeKey(*static_cast<QKeyEvent*>(event));
         break;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
@@ -163,6 +158,25 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return false;
+}
+
+void KeyEventFilter::TakeKey(const QKeyEvent& key) {
+    const int vk = VirtualKeyFromQt(key.key(), key.modifiers() & Qt::KeypadModifier);
+    if (vk <= 0 || vk >= KeyState::kCodes) return;
+    // The window system repeats a held key as a release and a press at the same instant, and
+    // does not always mark them: most repeats of a key held over a closing dialog reach the
+    // board unmarked. A press at the very time of the key's own release is such a repeat.
+    const quint64 at = key.timestamp();
+    const bool repeat = key.isAutoRepeat() || (at != 0 && releasedAt_[vk] == at);
+    if (key.type() == QEvent::KeyRelease) {
+        releasedAt_[vk] = at;
+        if (!key.isAutoRepeat()) keys_.Release(vk);
+    } else if (repeat) {
+        keys_.Hold(vk);
+    } else {
+        // A held key is one press: a repeating touch key must not score twice.
+        keys_.Press(vk);
+    }
 }
 
 }  // namespace kaq::platform

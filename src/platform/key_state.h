@@ -21,6 +21,8 @@ public:
     bool IsDown(int vk) const;
 
     void Press(int vk);
+    // A key still held that the window system repeats: down again, no new press.
+    void Hold(int vk);
     void Release(int vk);
     // A synthetic key: pressed and released at once, seen by the next query.
     void Inject(int vk);
@@ -39,7 +41,8 @@ KeyState& Keys();
 int VirtualKeyFromQt(int qtKey, bool keypad);
 
 // Application-wide filter: records each key press and release once, whichever widget it is
-// delivered to, plus the three mouse buttons (1 left, 2 right, 4 middle).
+// delivered to, plus the three mouse buttons (1 left, 2 right, 4 middle). A held key is one
+// press: its repeats are not presses, whether or not the window system marks them.
 class KeyEventFilter : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +50,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TakeKey(const QKeyEvent& key);
+
     KeyState& keys_;
+    // When each key was last let go, by the window system's clock (0: never, or no time).
+    std::array<quint64, KeyState::kCodes> releasedAt_{};
 };
 
 }  // namespace kaq::platform

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include "core/kaq_state.h"
 #include "link/key_pad_window.h"
+#include "platform/key_state.h"
 
 namespace kaq::link {
 namespace {
@@ -68,6 +70,60 @@ TEST_F(KeyPadWindowTest, OkWithNothingCancels) {
     // Opening again starts empty.
     window->Open();
     EXPECT_EQ(Shown(), "");
+}
+
+// Keys as the window system brings them: to the window first, where the key states the board
+// polls are kept, then to the pad. Enter held a moment closes the pad at its press; its repeats
+// then reach the board's window as a release and a press at the same instant, mostly unmarked.
+// The board's poll must find no Enter press (Enter starts the clock there), and with no number
+// the first Enter closes the pad.
+TEST_F(KeyPadWindowTest, TheEnterThatClosesThePadNeverReachesTheBoard) {
+    struct Case {
+        const char* name;
+        std::vector<int> digits;
+        QStringList sent;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"a number", {Qt::Key_4, Qt::Key_2}, {"42"}, false},
+        {"no number", {}, {}, true},
+    };
+    platform::KeyEventFilter filter(platform::Keys());
+    qApp->installEventFilter(&filter);
+    QWidget board;
+    board.show();
+    for (const Case& c : cases) {
+        sent.clear();
+        KeyPad() = {};
+        platform::Keys().Clear();
+        window->Open();
+        ASSERT_NE(window->windowHandle(), nullptr);
+        quint64 at = 1000;
+        const auto send = [&](QWindow* to, QEvent::Type type, int qtKey, const QString& text) {
+            QKeyEvent key(type, qtKey, Qt::NoModifier, text);
+            key.setTimestamp(at);
+            QApplication::sendEvent(to, &key);
+        };
+        for (int digit : c.digits) {
+            send(window->windowHandle(), QEvent::KeyPress, digit, QString(QChar(digit)));
+            at += 10;
+            send(window->windowHandle(), QEvent::KeyRelease, digit, QString(QChar(digit)));
+            at += 200;
+        }
+        send(window->windowHandle(), QEvent::KeyPress, Qt::Key_Return, "\r");
+        EXPECT_FALSE(window->isVisible()) << c.name << ": the first Enter closes the pad";
+        EXPECT_EQ(sent, c.sent) << c.name;
+        EXPECT_EQ(KeyPad().Cancelled, c.cancelled) << c.name;
+        at += 660;
+        for (int repeat = 0; repeat < 10; ++repeat, at += 40) {
+            send(board.windowHandle(), QEvent::KeyRelease, Qt::Key_Return, "\r");
+            send(board.windowHandle(), QEvent::KeyPress, Qt::Key_Return, "\r");
+        }
+        send(board.windowHandle(), QEvent::KeyRelease, Qt::Key_Return, "\r");
+        EXPECT_EQ(platform::Keys().Query(13), 0) << c.name << ": the board's poll sees an Enter";
+    }
+    qApp->removeEventFilter(&filter);
+    platform::Keys().Clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 #include "platform/key_state.h"
 
@@ -105,6 +106,54 @@ TEST(KeyEventFilter, RecordsEachPressOnceWhereverItIsDelivered) {
     EXPECT_EQ(keys.Query(2), KeyState::kDown | KeyState::kPressedSinceQuery);
 
     qApp->removeEventFilter(&filter);
+}
+
+// The window system repeats a held key as a release and a press at the same instant, marked as
+// a repeat or not: neither is a new press. A press at another time is one, and events with no
+// time (sent by the program itself) are taken as they come.
+TEST(KeyEventFilter, AHeldKeysRepeatsAreNoPressesMarkedOrNot) {
+    struct Event {
+        QEvent::Type type;
+        quint64 at;
+        bool marked;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        std::int16_t afterwards;  // the query once the first press has been read
+    };
+    const auto press = QEvent::KeyPress;
+    const auto release = QEvent::KeyRelease;
+    const Case cases[] = {
+        {"unmarked repeats",
+         {{release, 700, false}, {press, 700, false}, {release, 740, false}, {press, 740, false}},
+         KeyState::kDown},
+        {"marked repeats", {{release, 700, true}, {press, 700, true}}, KeyState::kDown},
+        {"held, then let go", {{release, 700, false}, {press, 700, false}, {release, 900, false}}, 0},
+        {"let go and pressed again",
+         {{release, 200, false}, {press, 300, false}},
+         KeyState::kDown | KeyState::kPressedSinceQuery},
+        {"no time: pressed again",
+         {{release, 0, false}, {press, 0, false}},
+         KeyState::kDown | KeyState::kPressedSinceQuery},
+    };
+    for (const Case& c : cases) {
+        KeyState keys;
+        KeyEventFilter filter(keys);
+        QWidget window;
+        window.show();
+        ASSERT_NE(window.windowHandle(), nullptr);
+        window.windowHandle()->installEventFilter(&filter);
+        const auto send = [&](const Event& e) {
+            QKeyEvent key(e.type, Qt::Key_Return, Qt::NoModifier, "\r", e.marked);
+            key.setTimestamp(e.at);
+            QApplication::sendEvent(window.windowHandle(), &key);
+        };
+        send({press, 100, false});
+        EXPECT_EQ(keys.Query(13), KeyState::kDown | KeyState::kPressedSinceQuery) << c.name;
+        for (const Event& e : c.events) send(e);
+        EXPECT_EQ(keys.Query(13), c.afterwards) << c.name;
+    }
 }
 
 }  // namespace
