@@ -237,6 +237,17 @@ protected:
         Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
     }
 
+    // The partner started and offering itself, `master` connected to it as a scripted master, and a
+    // bout of `boutType` between ANN and BEA handed to it.
+    void HandThePartnerABout(test::ScriptedMaster& master, int boutType) {
+        partner_.Start(display_);
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+        ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+        const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+        const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+        master.Send(BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}).toLatin1());
+    }
+
     QString xvfb_, xdotool_, display_;
     QProcess server_;
     QUdpSocket presence_;
@@ -329,13 +340,8 @@ TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIs
 // A master hands the partner a DE bout and stops it while the partner's DE sheet is up: the partner
 // acknowledges, clears itself three seconds later, and its board counts a touch again.
 TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
-    partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
     test::ScriptedMaster master;
-    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
-    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
-    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
-    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 3, right, left, "0.5"}).toLatin1());
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 3));
     ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet", 20000).isEmpty()) << "no DE sheet on the partner";
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
@@ -352,13 +358,8 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
 // The partner dies with a touch scored in the bout a master handed it, and starts again: it keeps
 // the bout with both fencers and its score, and does not offer itself while it holds it.
 TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
-    partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
     test::ScriptedMaster master;
-    ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
-    const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
-    const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
-    master.Send(BuildDSToDoMessage({"M1", "A2", "epee", 2, right, left, "0.5"}).toLatin1());
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 2));
     ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); }, 30000)) << "A2 does not serve M1";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());
