@@ -179,10 +179,12 @@ TEST_F(DeSheetWindowTest, OnlyTheRoundsInPlayAreDrawnAndNoLineCrossesASeed) {
                 lines.push_back(frame->geometry());
         EXPECT_EQ(static_cast<int>(lines.size()), c.lines);
         for (const QRect& line : lines) EXPECT_GE(line.left(), firstColumn);
-        for (QLabel* seed : sheet->findChildren<QLabel*>(QRegularExpression("^Seed\\d\\(")))
-            if (seed->isVisibleTo(sheet))
-                for (const QRect& line : lines)
-                    EXPECT_FALSE(line.intersects(seed->geometry())) << seed->objectName().toStdString();
+        for (QLabel* seed : sheet->findChildren<QLabel*>(QRegularExpression("^Seed\\d\\("))) {
+            if (!seed->isVisibleTo(sheet)) continue;
+            for (const QRect& line : lines) {
+                EXPECT_FALSE(line.intersects(seed->geometry())) << seed->objectName().toStdString();
+            }
+        }
     }
 }
 
