@@ -135,7 +135,22 @@ public:
 
     // --- reporting ---
     void FillCyranoRecord();
+    // An INFO "F" asked for while a hold is on waits for the hold's end; "E" goes at once.
     void SendCyranoInfo(char kind);
+    // Holds the INFO "F" reports while one datagram, reply or import puts its bout on the strip
+    // in several steps: the server is told the bout once, when it is whole. The report asked for
+    // goes when the outermost hold ends, filled from the board as it then stands, unless the
+    // same text already went while the hold was on (a PREV sends its INFO at once).
+    class InfoHold {
+    public:
+        explicit InfoHold(CyranoLink& link);
+        ~InfoHold();
+        InfoHold(const InfoHold&) = delete;
+        InfoHold& operator=(const InfoHold&) = delete;
+
+    private:
+        CyranoLink& link_;
+    };
     void SendCyranoNext(CyranoRecord& rec);
     void SendCyranoPrev(CyranoRecord& rec);
     void SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo);
@@ -182,6 +197,11 @@ private:
     void SyncAnswer(const QString& command);
     void ActiveAnswer(const QString& command);
     void SendText(const QString& text);
+    // The INFO of `kind` filled from the board, and its sending.
+    QString InfoText(char kind);
+    void SendInfoText(char kind, const QString& text);
+    void SendInfoNow(char kind);
+    void ReleaseInfo();
     void ShowToFT(const QString& text);
     void AppendEnded(const QString& text, const QString& where);
     void WaitAgain();
@@ -216,6 +236,9 @@ private:
     // settings file is not read again for every datagram sent.
     std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
+    int infoHolds_ = 0;        // InfoHold scopes open
+    bool infoWanted_ = false;  // an INFO "F" was asked for while held
+    QString infoSentHeld_;     // the last INFO sent while held
     std::deque<std::pair<QByteArray, QString>> queued_;
     // The last datagram read, in a copy of its own, and what it read as: the server repeats a
     // message until it is answered, and a repeat is not decoded and cut up again.

@@ -52,6 +52,8 @@ void LinkProvider::DismissKeyPad() {
 }
 
 void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
+    // The reply's blocks set the strip up in many steps; the server hears the bout once, whole.
+    const CyranoLink::InfoHold hold(link_);
     LinkData& d = link_.Data();
     FtImportContext context;
     context.Current = Competition().Fencers;

@@ -4,6 +4,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <algorithm>
+#include <optional>
 
 #include "link/cyrano_link.h"
 #include "link/ft_client.h"
@@ -61,6 +62,9 @@ bool UdpCyranoSocket::OwnEcho(const QNetworkDatagram& d) const {
 }
 
 void UdpCyranoSocket::ReadAll() {
+    // The datagrams read in one go are one pass: the bout's state goes once for all of them.
+    std::optional<CyranoLink::InfoHold> hold;
+    if (link_) hold.emplace(*link_);
     while (socket_.hasPendingDatagrams()) {
         const QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
         if (!link_) continue;

@@ -29,6 +29,7 @@ bool Is(const QString& command, const char* name) {
 }  // namespace
 
 void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
+    const InfoHold hold(*this);
     if (!d_.CyranoOn) {
         ++d_.Traffic.LinkOff;
         return;
@@ -77,6 +78,7 @@ void CyranoLink::FencingTimeSettled() {
         fencingTime_.Close();
         d_.FTLinkEnabled = false;
     }
+    const InfoHold hold(*this);
     while (!queued_.empty() && !ftWaiting_) {
         const auto [datagram, sender] = queued_.front();
         queued_.pop_front();

@@ -211,6 +211,41 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
 
 void CyranoLink::SendCyranoInfo(char kind) {
     if (d_.CyranoState == LinkState::Waiting) return;
+    if (kind == 'F' && infoHolds_ > 0) {
+        infoWanted_ = true;
+        return;
+    }
+    SendInfoNow(kind);
+}
+
+CyranoLink::InfoHold::InfoHold(CyranoLink& link) : link_(link) {
+    ++link_.infoHolds_;
+}
+
+CyranoLink::InfoHold::~InfoHold() {
+    if (--link_.infoHolds_ == 0) link_.ReleaseInfo();
+}
+
+void CyranoLink::ReleaseInfo() {
+    const bool wanted = infoWanted_;
+    const QString sentWhileHeld = infoSentHeld_;
+    infoWanted_ = false;
+    infoSentHeld_.clear();
+    if (!wanted || d_.CyranoState == LinkState::Waiting) return;
+    const QString text = InfoText('F');
+    if (text != sentWhileHeld) SendInfoText('F', text);
+}
+
+void CyranoLink::SendInfoNow(char kind) {
+    const QString text = InfoText(kind);
+    SendInfoText(kind, text);
+    if (kind == 'F' && infoHolds_ > 0) {
+        infoSentHeld_ = text;
+        infoWanted_ = false;
+    }
+}
+
+QString CyranoLink::InfoText(char kind) {
     FillCyranoRecord();
     CyranoRecord r = d_.CyranoMatch;
     Field(r, H::Command) = QStringLiteral("INFO");
@@ -228,7 +263,10 @@ void CyranoLink::SendCyranoInfo(char kind) {
                     Field(*p, F::Status) = QStringLiteral("E");
             }
     }
-    const QString text = SerializeCyranoMessage(r, kind);
+    return SerializeCyranoMessage(r, kind);
+}
+
+void CyranoLink::SendInfoText(char kind, const QString& text) {
     if (kind == 'E') {
         engine::CyranoResendState& slot = engine::CyranoResend();
         slot.EndLastSent = platform::ToCp1252(text).toStdString();
@@ -266,7 +304,8 @@ void CyranoLink::SendCyranoNext(CyranoRecord& rec) {
 void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
     Step(d_, rec, QStringLiteral("PREV"));
     const QString text = SerializeCyranoMessage(rec, 'F');
-    SendCyranoInfo('F');
+    // The server reads the PREV after the bout's state: its INFO goes now, also while held.
+    if (d_.CyranoState != LinkState::Waiting) SendInfoNow('F');
     engine::CyranoResendState& slot = engine::CyranoResend();
     slot.CyranoAwaitingAck = true;
     slot.CyranoSentMs = GetMsTimer();

@@ -477,6 +477,63 @@ TEST_F(Reporting, InfoFIsNeverSentAgain) {
     EXPECT_EQ(socket.sent.size(), 1U);
 }
 
+// While held, the INFO asked for goes once, at the end of the outermost hold, filled from the
+// board as it then stands; an end message goes at once.
+TEST_F(Reporting, AHeldInfoGoesOnceWhenTheHoldEnds) {
+    {
+        const CyranoLink::InfoHold pass(link());
+        link().SendCyranoInfo('F');
+        {
+            const CyranoLink::InfoHold import(link());
+            engine::Bout().CardLeft = 1;
+            link().SendCyranoInfo('F');
+        }
+        EXPECT_TRUE(socket.sent.empty());
+        link().SendCyranoInfo('E');
+        EXPECT_EQ(SentCommands(), QStringList{"INFO"});
+        EXPECT_EQ(Field(LastSent(), H::State), "E");
+    }
+    ASSERT_EQ(SentCommands(), (QStringList{"INFO", "INFO"}));
+    EXPECT_EQ(Field(LastSent(), H::State), "H");
+    EXPECT_EQ(Field(LastSent().LeftFencer, F::YellowCard), "1");
+}
+
+// A PREV carries the bout's state just before it, also while held; the same INFO is not sent
+// again when the hold ends, a changed one is.
+TEST_F(Reporting, APrevSendsItsInfoAtOnceWhileHeld) {
+    FencingTimeMode();
+    d().CyranoState = LinkState::Active;
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        socket.sent.clear();
+        {
+            const CyranoLink::InfoHold pass(link());
+            link().SendCyranoInfo('F');
+            CyranoRecord step = Msg("DISP", {{H::Match, "2"}});
+            link().SendCyranoPrev(step);
+            EXPECT_EQ(SentCommands(), (QStringList{"INFO", "PREV"}));
+            if (changed) engine::Bout().CardRight = 1;
+            link().SendCyranoInfo('F');
+        }
+        EXPECT_EQ(SentCommands(), (changed ? QStringList{"INFO", "PREV", "INFO"} : QStringList{"INFO", "PREV"}));
+    }
+}
+
+// Two copies of a single bout's DISP read in one pass of the socket get one INFO.
+TEST_F(LinkTest, IdenticalDispsReadInOnePassAreAnsweredByOneInfo) {
+    Cyrano();
+    const QByteArray disp =
+        "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
+        "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|";
+    {
+        const CyranoLink::InfoHold pass(link());
+        Receive(disp);
+        Receive(disp);
+    }
+    ASSERT_EQ(SentCommands().count("INFO"), 1) << SentCommands().join(',').toStdString();
+    EXPECT_EQ(Field(SentRecords().back(), H::Stopwatch), "2:05");
+}
+
 struct SyncCase {
     const char* server;
     const char* strip;

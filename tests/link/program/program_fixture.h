@@ -1,0 +1,236 @@
+#pragma once
+// The program started offscreen with the link on from its saved status, against a fake
+// tournament server on the loopback, and what the program tests drive it with: a network remote
+// on the strip, a pool of three on show at the server, and readers of what the server received.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <optional>
+
+#include "core/state_file.h"
+#include "core/status_record.h"
+#include "link/fake_cyrano_server.h"
+#include "support/net_remote_stream.h"
+
+namespace kaq::link::test {
+
+class LinkProgramTest : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    FakeCyranoServer server;
+    QProcess program;
+    bool allowRemotes = false;      // network remotes may control the strip
+    bool serverOnLinkPort = false;  // the server's port is not set: the strip sends to its own port
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    // The server's port in the settings file, the link mode in the saved status, then the
+    // program, waited for until its strip announces itself.
+    void Start(bool protocol) {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(server.Bound());
+        if (!serverOnLinkPort) {
+            QSettings settings(home.path() + "/.config/KAQ/kaq2 - tv.ini", QSettings::IniFormat);
+            settings.setValue("Settings/CyranoServerPort", QString::number(server.Port()));
+        }
+        StatusFileContent saved;
+        saved.Record.CyranoOn = true;
+        saved.Record.CyranoProtocolOn = protocol;
+        saved.Record.NetRemoteOn = allowRemotes;
+        saved.CyranoMatches.resize(1);
+        const QString data = home.path() + "/Documents/REZIRader/";
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(ReplaceFile(data + "status.kaq", EncodeStatusFile(saved)));
+        if (allowRemotes) {
+            ASSERT_TRUE(ReplaceFile(data + "remote.kaq",
+                                    "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
+        }
+
+        QUdpSocket announcements;
+        ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
+                                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        QElapsedTimer t;
+        t.start();
+        bool up = false;
+        while (!up && t.elapsed() < 20000 && program.state() == QProcess::Running)
+            up = announcements.waitForReadyRead(200);
+        ASSERT_TRUE(up) << "the program did not come up";
+    }
+};
+
+// A pool assignment on show at the server: match `n` of a pool of three fencers A, B and C.
+inline QByteArray PoolOfThree(int n) {
+    const QStringList pairs[] = {{"A", "B"}, {"C", "A"}, {"B", "C"}};
+    const QStringList& p = pairs[n - 1];
+    return Efp1({"DISP", "1", "C1", "1", "P3", QString::number(n), "", "", "3:00", "I", "E"},
+                {p[0], p[0] + " ANN", "GER", n == 1 ? "5" : "0", n == 1 ? "V" : "U"},
+                {p[1], p[1] + " BOB", "ITA", n == 1 ? "2" : "0", n == 1 ? "D" : "U"});
+}
+
+inline QByteArray FixtureBytes(const char* name) {
+    QFile f(qEnvironmentVariable("KAQ_FIXTURES") + QStringLiteral("/link/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FencingTimeProgramTest : public LinkProgramTest {
+protected:
+    QString Data() const { return home.path() + "/Documents/REZIRader/"; }
+    // The competition the program saved last.
+    std::optional<StatusFileContent> Saved() const {
+        const auto bytes = ReadWholeFile(Data() + "status.kaq");
+        return bytes ? DecodeStatusFile(*bytes) : std::nullopt;
+    }
+    bool PoolOfThreeSaved() const {
+        const auto s = Saved();
+        return s && s->Record.FencerCount == 3 && s->Record.CompetitionMode == CompetitionMode::Pool;
+    }
+    // The server shows match 2 of the pool of three and answers each step with the match it
+    // moves to, until the strip has the pool (at match 1, the first not fenced).
+    void TakeUpThePoolOfThree() {
+        int at = 2;
+        std::size_t seen = 0;
+        server.Send(PoolOfThree(at));
+        const bool imported = server.WaitFor(
+            [&] {
+                for (; seen < server.received.size(); ++seen) {
+                    const QString command = server.Commands(seen).front();
+                    if (command != "PREV" && command != "NEXT") continue;
+                    at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
+                    server.Send(PoolOfThree(at));
+                }
+                return PoolOfThreeSaved();
+            },
+            20000);
+        ASSERT_TRUE(imported) << program.readAllStandardError().toStdString();
+    }
+    // Lets this process's sockets work while the server listens for `ms` or until `done`.
+    bool Pump(const std::function<bool()>& done, int ms) {
+        return server.WaitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            ms);
+    }
+};
+
+// A network remote that holds control of strip 1: it sends commands and keeps what the strip
+// tells it of the clock and the scores.
+class StripRemote {
+public:
+    bool Connect() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            socket_.abort();
+            socket_.connectToHost(QHostAddress::LocalHost, 65535);
+            if (socket_.waitForConnected(500)) {
+                Send("RemoteAuth");
+                return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000);
+            }
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    void Send(const QByteArray& command) {
+        socket_.write("\x01" + command);
+        socket_.waitForBytesWritten(2000);
+    }
+    // Reads for up to `ms`, or until `wanted` takes a message.
+    bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms) {
+        QElapsedTimer t;
+        t.start();
+        do {
+            if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(5)) stream_ += socket_.readAll();
+            const kaq::test::NetRemoteStream framed = kaq::test::FrameNetRemoteStream(stream_);
+            stream_ = framed.rest;
+            bool found = false;
+            for (const QByteArray& m : framed.messages) {
+                if (m[0] == 4) clocks << QString("%1:%2").arg(int(m[2])).arg(int(m[3]), 2, 10, QChar('0'));
+                if (m[0] == 2) leftScore = static_cast<unsigned char>(m[4]);
+                if (wanted && wanted(m)) found = true;
+            }
+            if (found) return true;
+        } while (t.elapsed() < ms);
+        return false;
+    }
+    // Enter (the remote's Go) on the pool sheet the import brought up is its Done: the sheet
+    // hands the input back to the board.
+    void CloseTheSheet() {
+        Send("Go");
+        Read({}, 1000);
+    }
+    // The clock runs; a Go that a sheet over the board took is given again.
+    bool StartClock() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Send("Go");
+            if (Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; }, 2000)) return true;
+        }
+        return false;
+    }
+    // One touch for the left fencer, waited for.
+    bool TouchLeft() {
+        const int expected = leftScore + 1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Send("Left+");
+            if (Read([&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; },
+                     2000))
+                return true;
+        }
+        return false;
+    }
+
+    QStringList clocks;  // the time of each clock message, "m:ss"
+    int leftScore = 0;
+
+private:
+    QTcpSocket socket_;
+    QByteArray stream_;
+};
+
+// A field of each message received from `from` on whose command is `command`.
+inline QStringList FieldOf(const FakeCyranoServer& server, const QString& command, int field, std::size_t from = 0) {
+    QStringList out;
+    for (std::size_t i = from; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (text.section('|', 2, 2) == command) out << text.section('|', field, field);
+    }
+    return out;
+}
+
+inline QStringList WithoutRepeats(const QStringList& list) {
+    QStringList out;
+    for (const QString& s : list)
+        if (out.isEmpty() || out.last() != s) out << s;
+    return out;
+}
+
+inline constexpr int kStopwatch = 10;
+inline constexpr int kMatch = 7;
+inline constexpr int kState = 14;
+
+}  // namespace kaq::link::test
