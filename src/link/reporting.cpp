@@ -180,7 +180,9 @@ void CyranoLink::FillCyranoRecord() {
     Field(r, H::Priority) = !b.Priority                 ? QStringLiteral("N")
                             : *b.Priority == Side::Left ? QStringLiteral("L")
                                                         : QStringLiteral("R");
-    if (d_.CyranoState == LinkState::Active)
+    // While the server is stepped to it, the bout is on the board all the same: its own state,
+    // not what the server last said of that match (a "W" would tell it the strip is idle).
+    if (d_.CyranoState == LinkState::Active || d_.CyranoState == LinkState::Sync)
         Field(r, H::State) = HaltState();
     else if (d_.CyranoState == LinkState::Waiting)
         Field(r, H::State) = LinkStateText(LinkState::Waiting);

@@ -445,6 +445,21 @@ TEST_F(PoolReporting, FlippedSidesSendTheFencerShownOnTheRightInTheRightPart) {
     EXPECT_EQ(Field(r.RightFencer, F::Score), "4");
 }
 
+// The bout on the strip reports its own state while the link is active and while the server
+// is being stepped to it, whatever the server's record of that match says; with the link off
+// the record's state stays.
+TEST_F(PoolReporting, TheInfoCarriesTheBoutsStateWhileTheServerIsStepped) {
+    Field(CompetitionData().CyranoMatches[1], H::State) = "W";
+    engine::Clock().ClockHalted = true;
+    const std::pair<LinkState, const char*> cases[] = {
+        {LinkState::Active, "H"}, {LinkState::Sync, "H"}, {LinkState::Off, "W"}};
+    for (const auto& [state, sent] : cases) {
+        d().CyranoState = state;
+        link().SendCyranoInfo('F');
+        EXPECT_EQ(Field(LastSent(), H::State), sent) << LinkStateText(state).toStdString();
+    }
+}
+
 // --- the waiting messages ---
 
 TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {

@@ -131,5 +131,29 @@ TEST_F(ImportProgramTest, TheFirstInfoAfterAPoolImportNamesTheBoutOnTheStrip) {
     EXPECT_EQ(Field(first, H::Weapon), "S");
 }
 
+// A walked pool whose server marks its matches "W". After a bout's end the strip steps the
+// server to its next bout (here the server is slow to answer): the next bout on the board and
+// its touches are reported with the bout's own state, never the server's "W".
+TEST_F(FencingTimeProgramTest, ABoutFencedWhileTheServerIsSteppedReportsItsOwnState) {
+    allowRemotes = true;
+    Start(false);
+    ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree("W"));
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    server.Listen(300);
+    const std::size_t before = server.received.size();
+    remote.Send("Reset");
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; }, 5000)) << Texts(server, before);
+    remote.CloseTheSheet();
+    ASSERT_TRUE(remote.TouchLeft());
+    server.Listen(500);
+    QStringList states = FieldOf(server, "INFO", kState, before);
+    states.removeAll("E");
+    ASSERT_GE(states.size(), 2) << Texts(server, before);
+    EXPECT_EQ(states.count("H"), states.size()) << Texts(server, before);
+}
+
 }  // namespace
 }  // namespace kaq::link::test

@@ -82,11 +82,12 @@ protected:
     }
 };
 
-// A pool assignment on show at the server: match `n` of a pool of three fencers A, B and C.
-inline QByteArray PoolOfThree(int n) {
+// A pool assignment on show at the server: match `n` of a pool of three fencers A, B and C, the
+// match's state as the server gives it.
+inline QByteArray PoolOfThree(int n, const QString& state = {}) {
     const QStringList pairs[] = {{"A", "B"}, {"C", "A"}, {"B", "C"}};
     const QStringList& p = pairs[n - 1];
-    return Efp1({"DISP", "1", "C1", "1", "P3", QString::number(n), "", "", "3:00", "I", "E"},
+    return Efp1({"DISP", "1", "C1", "1", "P3", QString::number(n), "", "", "3:00", "I", "E", "", state},
                 {p[0], p[0] + " ANN", "GER", n == 1 ? "5" : "0", n == 1 ? "V" : "U"},
                 {p[1], p[1] + " BOB", "ITA", n == 1 ? "2" : "0", n == 1 ? "D" : "U"});
 }
@@ -110,17 +111,17 @@ protected:
     }
     // The server shows match 2 of the pool of three and answers each step with the match it
     // moves to, until the strip has the pool (at match 1, the first not fenced).
-    void TakeUpThePoolOfThree() {
+    void TakeUpThePoolOfThree(const QString& state = {}) {
         int at = 2;
         std::size_t seen = 0;
-        server.Send(PoolOfThree(at));
+        server.Send(PoolOfThree(at, state));
         const bool imported = server.WaitFor(
             [&] {
                 for (; seen < server.received.size(); ++seen) {
                     const QString command = server.Commands(seen).front();
                     if (command != "PREV" && command != "NEXT") continue;
                     at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
-                    server.Send(PoolOfThree(at));
+                    server.Send(PoolOfThree(at, state));
                 }
                 return PoolOfThreeSaved();
             },
