@@ -141,6 +141,8 @@ public:
     // in several steps: the server is told the bout once, when it is whole. The report asked for
     // goes when the outermost hold ends, filled from the board as it then stands, unless the
     // same text already went while the hold was on (a PREV sends its INFO at once).
+    // The link goes back to waiting, where no INFO goes: a report held for the bout goes now.
+    void SendHeldInfo();
     class InfoHold {
     public:
         explicit InfoHold(CyranoLink& link);

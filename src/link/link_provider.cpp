@@ -97,6 +97,7 @@ void LinkProvider::StepBack() {
 }
 
 void LinkProvider::AwaitAssignment(bool forgetPair) {
+    link_.SendHeldInfo();
     LinkData& d = link_.Data();
     d.CyranoState = LinkState::Waiting;
     Field(d.CyranoMatch, H::State) = LinkStateText(LinkState::Waiting);

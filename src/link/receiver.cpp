@@ -271,6 +271,7 @@ void CyranoLink::AssignmentCheck() {
 
 // Back to waiting for an assignment, the lamp yellow.
 void CyranoLink::WaitAgain() {
+    SendHeldInfo();
     d_.CyranoState = LinkState::Waiting;
     Field(d_.CyranoMatch, H::State) = LinkStateText(LinkState::Waiting);
     SetLamp(kYellow);

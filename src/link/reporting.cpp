@@ -238,6 +238,10 @@ void CyranoLink::ReleaseInfo() {
     if (text != sentWhileHeld) SendInfoText('F', text);
 }
 
+void CyranoLink::SendHeldInfo() {
+    if (infoHolds_ > 0 && infoWanted_ && d_.CyranoState != LinkState::Waiting) SendInfoNow('F');
+}
+
 void CyranoLink::SendInfoNow(char kind) {
     const QString text = InfoText(kind);
     SendInfoText(kind, text);
@@ -294,6 +298,7 @@ void Step(LinkData& d, CyranoRecord& rec, const QString& command) {
 }  // namespace
 
 void CyranoLink::SendCyranoNext(CyranoRecord& rec) {
+    if (d_.CyranoProtocolOn) SendHeldInfo();
     Step(d_, rec, QStringLiteral("NEXT"));
     const QString text = SerializeCyranoMessage(rec, 'I');
     engine::CyranoResendState& slot = engine::CyranoResend();
@@ -304,6 +309,7 @@ void CyranoLink::SendCyranoNext(CyranoRecord& rec) {
 }
 
 void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
+    if (d_.CyranoProtocolOn) SendHeldInfo();
     Step(d_, rec, QStringLiteral("PREV"));
     const QString text = SerializeCyranoMessage(rec, 'F');
     // The server reads the PREV after the bout's state: its INFO goes now, also while held.

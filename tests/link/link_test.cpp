@@ -534,6 +534,37 @@ TEST_F(Reporting, APrevSendsItsInfoAtOnceWhileHeld) {
     }
 }
 
+// A HELLO while the assignment is on the strip is answered by one INFO of the bout, also when it
+// names no competition and the strip goes back to waiting; so is a report held when the sheet
+// sends the strip back to waiting.
+TEST_F(Reporting, AReportHeldWhenTheStripGoesBackToWaitingGoesFirst) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"hello with a competition",
+         [&] {
+             Receive(Msg("HELLO", {{H::Piste, "1"}, {H::Competition, "C1"}}));
+         }},
+        {"hello without one",
+         [&] {
+             Receive(Msg("HELLO", {{H::Piste, "1"}}));
+         }},
+        {"the sheet's wait",
+         [&] {
+             const CyranoLink::InfoHold pass(link());
+             link().SendCyranoInfo('F');
+             Link().AwaitAssignment(false);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        d().CyranoState = LinkState::Active;
+        const std::size_t before = socket.sent.size();
+        run();
+        ASSERT_EQ(SentCommands(before), QStringList{"INFO"});
+        EXPECT_EQ(Field(LastSent(), H::State), "H");
+    }
+    EXPECT_EQ(d().CyranoState, LinkState::Waiting);
+}
+
 // Two copies of a single bout's DISP read in one pass of the socket get one INFO.
 TEST_F(LinkTest, IdenticalDispsReadInOnePassAreAnsweredByOneInfo) {
     Cyrano();
