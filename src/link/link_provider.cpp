@@ -88,11 +88,15 @@ void LinkProvider::SyncToMatch(int index) {
     link_.SyncCyranoMatch(link_.Data().CyranoDisp, Field(Matches()[index], H::Match));
 }
 
+// With the link off the server is no one's to step: a bout fenced in Local after a link session
+// must not move the match pointer of the server last heard.
 void LinkProvider::SendNext() {
+    if (!On()) return;
     link_.SendCyranoNext(link_.Data().CyranoMatch);
 }
 
 void LinkProvider::StepBack() {
+    if (!On()) return;
     link_.SendCyranoPrev(link_.Data().CyranoMatch);
 }
 

@@ -708,6 +708,17 @@ TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {
     EXPECT_FALSE(d().DSCyranoPending);
 }
 
+// A bout fenced in Local after a link session steps no server: the one last heard is not ours.
+TEST_F(PoolReporting, NoStepGoesOutWithTheLinkOff) {
+    d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    ASSERT_FALSE(Link().On());
+    socket.sent.clear();
+    Link().SendNext();
+    Link().StepBack();
+    EXPECT_TRUE(socket.sent.empty());
+}
+
 TEST_F(PoolReporting, EndLogIsWrittenOnlyWithLogging) {
     link().SendCyranoInfo('E');
     const QString path = Paths().DataPath + QStringLiteral("/CyranoEndLog_2026-03-07_10-30.kaq");
