@@ -1,8 +1,8 @@
 #include "competition_fixture.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -159,8 +159,6 @@ TEST_F(FileSelectors, TheFolderListOpensAtTheFolderShown) {
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_NE(model, nullptr);
     // The folders are read in the background.
-    QElapsedTimer waited;
-    waited.start();
     auto opened = [&] {
         const QModelIndex current = tree->currentIndex();
         if (model->filePath(current) != QDir::cleanPath(folder)) return false;
@@ -168,8 +166,7 @@ TEST_F(FileSelectors, TheFolderListOpensAtTheFolderShown) {
             if (!tree->isExpanded(up)) return false;
         return true;
     };
-    while (!opened() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(opened()) << model->filePath(tree->currentIndex()).toStdString();
+    EXPECT_TRUE(kaq::test::WaitFor(opened)) << model->filePath(tree->currentIndex()).toStdString();
 }
 
 TEST_F(FileSelectors, WhileTheFileListHasTheFocusTheRemoteMovesInIt) {

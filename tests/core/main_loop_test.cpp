@@ -76,7 +76,7 @@ TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
         const char* name;
         bool boxOpen, boxWakes, clockRunning, askedEachPass;
         int askedWithinMs;  // 0: no such ask
-        int fewest, most;   // passes in 300 ms
+        int fewest, most;   // passes in 300 ms (the fewest waited for on a busy machine)
     };
     const Case cases[] = {
         {"idle: sleeps until the event", false, false, false, false, 0, 1, 3},
@@ -99,7 +99,7 @@ TEST_F(LoopTest, PassesComeWithoutEventsOnlyWhileSomethingIsPolled) {
         };
         engine.onPoll = ask;
         ask();
-        const int passes = test::PassesWithoutEvents(300);
+        const int passes = test::PassesWithoutEvents(300, {}, [&c](int before) { return before + 1 >= c.fewest; });
         EXPECT_GE(passes, c.fewest);
         EXPECT_LE(passes, c.most);
     }
@@ -112,7 +112,7 @@ TEST_F(LoopTest, AnArmedSoftTimerWakesTheIdleLoopOnceWhenDue) {
     QObject::connect(&timer, &SoftTimer::timeout, [&firedAt] { firedAt = GetMsTimer(); });
     const std::int64_t started = GetMsTimer();
     timer.start(200);
-    const int passes = test::PassesWithoutEvents(400);
+    const int passes = test::PassesWithoutEvents(400, {}, [&firedAt](int) { return firedAt >= 0; });
     EXPECT_GE(firedAt - started, 200);
     EXPECT_LE(passes, 3);  // its one wake-up and the end
 }
@@ -129,7 +129,7 @@ TEST_F(LoopTest, ARearmedSoftTimerFiresOnceAtItsLastDueTime) {
     const std::int64_t started = GetMsTimer();
     timer.start(100);
     timer.start(300);  // its count starts again: the earlier wake-up only sets the next
-    const int passes = test::PassesWithoutEvents(500);
+    const int passes = test::PassesWithoutEvents(500, {}, [&fired](int) { return fired > 0; });
     EXPECT_EQ(fired, 1);
     EXPECT_GE(firedAt - started, 300);
     EXPECT_LE(passes, 4);  // the early wake-up, the due one and the end

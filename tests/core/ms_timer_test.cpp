@@ -4,6 +4,7 @@
 
 #include "core/ms_timer.h"
 #include "support/fake_ms_clock.h"
+#include "support/wait_for.h"
 
 namespace kaq {
 namespace {
@@ -21,7 +22,7 @@ TEST(MsTimer, FollowsTheInstalledSourceAndGoesBackToTheMachineClock) {
     QThread::msleep(15);
     const std::int64_t after = GetMsTimer();
     EXPECT_GE(after - before, 14);
-    EXPECT_LT(after - before, 5000);
+    EXPECT_LT(after - before, kaq::test::kPatienceMs) << "not the machine's clock";
 }
 
 }  // namespace

@@ -48,13 +48,12 @@ TEST(QtPresenceSocketsTest, APortHeldWhenBindingIsTakenAtALaterBroadcast) {
         presence.SetEvents(&heard);
         presence.Bind(port);
         presence.Broadcast("%% A1 DSAvail");
-        test::WaitFor([] { return false; }, 200);
-        EXPECT_TRUE(heard.datagrams.isEmpty()) << "port P+" << held;
 
         holder.reset();
         presence.Broadcast("%% A1 DSNotAvail");
-        EXPECT_TRUE(test::WaitFor([&] { return heard.datagrams.contains("%% A1 DSNotAvail"); }, 3000))
-            << "port P+" << held;
+        EXPECT_TRUE(test::WaitFor([&] { return heard.datagrams.contains("%% A1 DSNotAvail"); })) << "port P+" << held;
+        // The beacon sent while the port was held would have come first.
+        EXPECT_EQ(heard.datagrams, QList<QByteArray>{"%% A1 DSNotAvail"}) << "port P+" << held;
         presence.Close();
     }
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,7 @@
 #include "support/net_remote_stream.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
+#include "stack_history.h"
 
 namespace kaq {
 namespace {
@@ -70,7 +72,7 @@ protected:
         display_ =
             test::StartVirtualDisplay(server_, xvfb_, {"-screen", "0", Screen() + "x24", "-nolisten", "tcp", "-wr"});
         ASSERT_FALSE(display_.isEmpty()) << "the virtual display did not start";
-        ASSERT_TRUE(WaitFor([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 120000))
+        ASSERT_TRUE(WaitFor([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }))
             << "the virtual display did not come up";
         dataFolder_ = home_.path() + "/Documents/REZIRader/";
     }
@@ -107,7 +109,7 @@ protected:
         env.insert("DISPLAY", display_);
         p.setProcessEnvironment(env);
         p.start(program, args);
-        if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        if (!p.waitForFinished(test::kPatienceMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return std::nullopt;
         return p.readAllStandardOutput();
     }
@@ -119,14 +121,12 @@ protected:
     }
 
     // The visible window named `name`, once it is up (empty when it never comes).
-    QString Shown(const QString& name, int ms = 5000) const {
+    QString Shown(const QString& name) const {
         QString window;
-        WaitFor(
-            [&] {
-                window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
-                return !window.isEmpty();
-            },
-            ms);
+        WaitFor([&] {
+            window = Xdotool({"search", "--onlyvisible", "--name", name}).value_or("");
+            return !window.isEmpty();
+        });
         return window.split('\n').last();
     }
 
@@ -142,18 +142,16 @@ protected:
         for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
             process.setProcessEnvironment(Environment());
             process.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-            ASSERT_TRUE(process.waitForStarted(5000));
-            WaitFor(
-                [&] {
-                    if (process.waitForFinished(0)) return true;
-                    if (whileStarting) whileStarting();
-                    const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
-                                                QString::number(process.processId()), "--name", "Strip"});
-                    if (!found || found->isEmpty()) return false;
-                    window = found->split('\n').last();
-                    return true;
-                },
-                180000);
+            ASSERT_TRUE(process.waitForStarted(test::kPatienceMs));
+            WaitFor([&] {
+                if (process.waitForFinished(0)) return true;
+                if (whileStarting) whileStarting();
+                const auto found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                            QString::number(process.processId()), "--name", "Strip"});
+                if (!found || found->isEmpty()) return false;
+                window = found->split('\n').last();
+                return true;
+            });
             if (!window.isEmpty() || process.state() != QProcess::NotRunning) break;
             ended = process.readAllStandardError().toStdString();
             if (ended.find("could not connect to display") == std::string::npos) break;
@@ -162,12 +160,36 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "no scoreboard appeared; " << ended;
         board_ = window.toULongLong();
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
-        QThread::msleep(500);
     }
 
     void Press(const QString& key) {
         ASSERT_TRUE(Xdotool({"key", key}).has_value());
         QThread::msleep(250);  // one press, then a quiet gap: two presses never form a combination
+    }
+
+    // Presses `key` until `done`: for a key the window may not take yet (the board takes the
+    // keys a moment after a sheet goes), and whose repeat does no harm once `done` holds.
+    bool PressUntil(const QString& key, const std::function<bool()>& done) {
+        return test::RepeatUntil([&] { Xdotool({"key", key}); }, done);
+    }
+
+    // Presses `key` on the board until its snapshot shows `left`-`right`, each press waited for
+    // before the next: two presses the program sees in one pass would count as one touch.
+    bool ScoreTo(const QString& key, int left, int right) {
+        for (;;) {
+            const auto s = Snapshot();
+            const int nowLeft = s ? s->ScoreLeftText.toInt() : 0, nowRight = s ? s->ScoreRightText.toInt() : 0;
+            if (nowLeft == left && nowRight == right) return true;
+            if (nowLeft > left || nowRight > right) {
+                ADD_FAILURE() << "the board went past " << left << "-" << right << " to " << nowLeft << "-" << nowRight;
+                return false;
+            }
+            const bool counted = PressUntil(key, [&] {
+                const auto after = Snapshot();
+                return after && (after->ScoreLeftText.toInt() != nowLeft || after->ScoreRightText.toInt() != nowRight);
+            });
+            if (!counted) return false;
+        }
     }
 
     // A left click at `at` in `window`, then a quiet gap.
@@ -207,30 +229,24 @@ protected:
 
 TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
-    Press("Right");
-    Press("Right");
-    Press("Left");
-    Press("comma");  // yellow card to the left
-    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("1", "2"); }, 5000)) << "the touches did not score";
-    EXPECT_EQ(Snapshot()->CardLeft, 1);
+    ASSERT_TRUE(ScoreTo("Right", 0, 2) && ScoreTo("Left", 1, 2)) << "the touches did not score";
+    ASSERT_TRUE(PressUntil("comma", [&] { return Snapshot()->CardLeft == 1; })) << "no yellow card to the left";
 
     // A second start while the first runs only brings the first forward.
     QProcess second;
     second.setProcessEnvironment(Environment());
     second.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(test::kPatienceMs));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(program_.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(program_.processId()), SIGKILL);
-    ASSERT_TRUE(program_.waitForFinished(5000));
+    ASSERT_TRUE(program_.waitForFinished(test::kPatienceMs));
 
     QProcess again;
     ASSERT_NO_FATAL_FAILURE(StartProgram(again));
     // One more touch: only a board that came back at 1-2 makes it 1-3.
-    Press("Right");
-    EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "3"); }, 5000))
-        << "the restarted program did not resume the bout";
+    EXPECT_TRUE(ScoreTo("Right", 1, 3)) << "the restarted program did not resume the bout";
     EXPECT_EQ(Snapshot()->CardLeft, 1);
     again.kill();
     again.waitForFinished(5000);
@@ -259,8 +275,7 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
                     if (wanted(datagram)) return true;
                 }
                 return false;
-            },
-            15000);
+            });
     };
     EXPECT_TRUE(heard(announcement, [&](const QByteArray& d) { return d == "++" + dataFolder_.toLatin1(); }));
     EXPECT_TRUE(heard(replay, [](const QByteArray& d) { return d.startsWith('\x01') && d.endsWith('\x04'); }));
@@ -272,8 +287,7 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
             remote.abort();
             remote.connectToHost(QHostAddress::LocalHost, 65535);
             return remote.waitForConnected(500);
-        },
-        20000));
+        }));
     QByteArray stream;
     // The messages up to and including the first that `wanted` takes; none when it never comes.
     auto upTo = [&](const std::function<bool(const QByteArray&)>& wanted) {
@@ -294,8 +308,7 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
                     return true;
                 }
                 return false;
-            },
-            10000);
+            });
         return got;
     };
 
@@ -315,7 +328,7 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
     ASSERT_FALSE(scores.empty()) << "no scores message with the left fencer's touch";
     EXPECT_EQ(scores.back()[5], 0);
     EXPECT_EQ(scores.back()[9], 5) << "a touch given to the left fencer";
-    EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "0"); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SnapshotShows("1", "0"); }));
 }
 
 // The start on a 1280 x 720 screen, where the board (the 1024 x 600 layout) leaves the screen's
@@ -368,9 +381,19 @@ protected:
     }
 };
 
-TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlackBackdropIsSeen) {
+TEST_F(SmallScreenProgramTest, TheSplashIsInFrontThenOnlyTheBoardOrTheBlackBackdropIsSeen) {
     ASSERT_TRUE(QStandardPaths::findExecutable("import").size() && QStandardPaths::findExecutable("xwininfo").size());
     const QPoint corners[] = {{0, 0}, {1279, 0}, {0, 719}, {1279, 719}};
+    // The display may refuse a new client for a moment, as it does after one was killed.
+    std::unique_ptr<test::StackHistory> stack;
+    ASSERT_TRUE(WaitFor([&] {
+        stack = std::make_unique<test::StackHistory>(display_);
+        return stack->Connected();
+    })) << "no history of the display's windows";
+    // A window's caption as the window system has it, spaces and all.
+    const auto caption = [&](quint64 window) {
+        return QString::fromUtf8(Tool(xdotool_, {"getwindowname", QString::number(window)}).value_or("?\n")).chopped(1);
+    };
     for (const bool black : {false, true}) {
         SCOPED_TRACE(black ? "Black Background ticked" : "Black Background unticked");
         if (black) {
@@ -382,8 +405,9 @@ TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlack
                 defaults.write('"' + QByteArray(line) + "\"\r\n");
         }
 
-        // While the program starts: each time the backdrop is the top-most window, the size of
-        // the picture on it.
+        const std::size_t before = stack->Fronts().size();
+        // While the program starts: each time a look finds the backdrop the top-most window, the
+        // size of the picture on it.
         std::vector<QRect> splash;
         ASSERT_NO_FATAL_FAILURE(StartProgram(program_, [&] {
             auto top = ShownWindows();
@@ -395,10 +419,29 @@ TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlack
             const QRect lit = Lit(*shot);
             if (!lit.isEmpty()) splash.push_back(lit);
         }));
-        // Each look takes a screenshot: a busy machine may allow only one within the splash's
-        // wait, so the shrinking is checked only between two looks (the splash's own tests
-        // check every step).
-        ASSERT_GE(splash.size(), 1u) << "the splash was not seen in front during start-up";
+        // The windows in front in turn during this start: first the backdrop over the whole
+        // screen, the board in front last.
+        const std::vector<test::StackHistory::Front> fronts(stack->Fronts().begin() + static_cast<std::ptrdiff_t>(before),
+                                                            stack->Fronts().end());
+        const auto inFront = [&] {
+            QStringList names;
+            for (const auto& f : fronts)
+                names << QString("%1 \"%2\" %3x%4+%5+%6")
+                             .arg(f.Window)
+                             .arg(caption(f.Window))
+                             .arg(f.Geometry.width())
+                             .arg(f.Geometry.height())
+                             .arg(f.Geometry.x())
+                             .arg(f.Geometry.y());
+            return names.join(", ").toStdString();
+        };
+        ASSERT_GE(fronts.size(), 2u) << "not the backdrop, then the board: " << inFront();
+        EXPECT_EQ(caption(fronts.front().Window), " ") << "the backdrop was not the first in front: " << inFront();
+        EXPECT_EQ(fronts.front().Geometry, QRect(0, 0, 1280, 720)) << "the backdrop covers the screen";
+        EXPECT_EQ(fronts.back().Window, board_) << "the board is not in front: " << inFront();
+        // The looks take screenshots: a busy machine may allow none or only one within the
+        // splash's wait, so the picture is checked only as far as the looks saw it (the splash's
+        // own tests check every step).
         if (splash.size() >= 2) {
             EXPECT_LT(splash.back().width(), splash.front().width()) << "the splash did not shrink";
             EXPECT_LT(splash.back().width(), 1200);
@@ -434,6 +477,7 @@ TEST_F(SmallScreenProgramTest, TheSplashShrinksInFrontThenOnlyTheBoardOrTheBlack
         if (black) {
             // The backdrop sends itself back every 5 s and never takes the keyboard.
             QThread::msleep(5500);
+            EXPECT_EQ(stack->Fronts().size(), before + fronts.size()) << "the backdrop came in front of the board";
             shown = ShownWindows();
             ASSERT_EQ(shown.size(), 2u);
             EXPECT_EQ(shown.front().id, board_);
@@ -468,7 +512,7 @@ TEST_F(ProgramTest, TheStripComesFromTheDefaultsOrTheSavedStatus) {
         }
         QProcess program;
         ASSERT_NO_FATAL_FAILURE(StartProgram(program));
-        EXPECT_TRUE(WaitFor([&] { return Title().endsWith(c.title); }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return Title().endsWith(c.title); }))
             << c.defaultStrip << ": the title reads \"" << Title().toStdString() << "\"";
         program.kill();
         program.waitForFinished(5000);
@@ -535,11 +579,7 @@ protected:
     }
 
     bool Gone(const QString& name) const {
-        return WaitFor(
-            [&] {
-                return Xdotool({"search", "--onlyvisible", "--name", name}).value_or("").isEmpty();
-            },
-            5000);
+        return WaitFor([&] { return Xdotool({"search", "--onlyvisible", "--name", name}).value_or("").isEmpty(); });
     }
     // A click into a score cell of the compact sheet: `fencer`'s score against `opponent`.
     void ClickCell(const QString& sheet, int fencer, int opponent) {
@@ -560,27 +600,24 @@ protected:
             Press("Return");
             ASSERT_TRUE(Gone("Pool Score Sheet")) << "Done did not close the sheet";
             ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
-            QThread::msleep(800);
-            for (int touch = 0; touch < 5; ++touch) Press("Right");
-            ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "5"); }, 5000)) << "the touches did not score";
+            ASSERT_TRUE(ScoreTo("Right", 0, 5)) << "the touches did not score";
             Press("n");
             again = Shown("Pool Score Sheet");
             ASSERT_FALSE(again.isEmpty()) << "the sheet did not come back after the last bout";
         }();
         return again;
     }
-    // Make Final, which answers a click only: the results file's text, empty when none came.
+    // Make Final, which answers a click only: the results file's text, empty when none came. The
+    // click is given again while the sheet just shown does not take it yet.
     QString MakeFinal(const QString& sheet) {
-        QThread::msleep(500);
-        // The compact sheet's Make Final stands in its right-hand column.
-        if (!Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"})) return {};
         QStringList written;
-        WaitFor(
-            [&] {
-                written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
-                return !written.isEmpty();
-            },
-            5000);
+        // The compact sheet's Make Final stands in its right-hand column.
+        test::RepeatUntil([&] { Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"}); },
+                          [&] {
+                              written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
+                              return !written.isEmpty();
+                          },
+                          10000);
         if (written.size() != 1) return {};
         return QString::fromLatin1(ReadWholeFile(dataFolder_ + written.front()).value_or(QByteArray()));
     }
@@ -590,7 +627,7 @@ protected:
 // the results file.
 TEST_F(PoolOfThreeProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
-    const QString sheet = Shown("Pool Score Sheet", 10000);
+    const QString sheet = Shown("Pool Score Sheet");
     ASSERT_FALSE(sheet.isEmpty()) << "the pool sheet did not come back";
     const QString last = FenceTheLastBout(sheet);
     ASSERT_FALSE(HasFatalFailure());
@@ -605,7 +642,7 @@ TEST_F(PoolOfThreeProgramTest, ASavedPoolIsFencedToItsEndAndItsResultsWritten) {
 // status file and the results file hold.
 TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
-    const QString sheet = Shown("Pool Score Sheet", 10000);
+    const QString sheet = Shown("Pool Score Sheet");
     ASSERT_FALSE(sheet.isEmpty()) << "the pool sheet did not come back";
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
     // BRAVO Bea's 3 against ALPHA Ann becomes 5.
@@ -624,7 +661,7 @@ TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
         Press("BackSpace");
         Press("1");
     }
-    EXPECT_FALSE(Shown("Who Won?", 500).isEmpty()) << "the question went without an answer";
+    EXPECT_FALSE(Shown("Who Won?").isEmpty()) << "the question went without an answer";
 
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", question}).has_value());
     Press("Return");  // Yes
@@ -637,8 +674,7 @@ TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
         [&] {
             status = Status();
             return status && status->Pool.BoutResults[3].BoutNumber == 3;
-        },
-        5000))
+        }))
         << "the last bout was not saved";
     EXPECT_EQ(status->Pool.BoutResults[1], (PoolBoutRecord{1, 1, 2, 5, 5, -1, 0}));
     EXPECT_EQ(status->Pool.BoutResults[2], (PoolBoutRecord{2, 1, 3, 2, 5, 0, -1}));
@@ -700,7 +736,8 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     ASSERT_NO_FATAL_FAILURE(Click(entry, changeType));
     ASSERT_NO_FATAL_FAILURE(Click(entry, changeType));
     ASSERT_NO_FATAL_FAILURE(Click(entry, done));
-    EXPECT_FALSE(Shown("Not Enough Fencers", 200).isEmpty()) << "the refusal went before the pool was started";
+    EXPECT_FALSE(Xdotool({"search", "--onlyvisible", "--name", "Not Enough Fencers"}).value_or("").isEmpty())
+        << "the refusal went before the pool was started";
     EXPECT_FALSE(Shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
 
     std::optional<StatusFileContent> status;
@@ -708,8 +745,7 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
         [&] {
             status = Status();
             return status && status->Record.CompetitionMode == CompetitionMode::Pool;
-        },
-        10000))
+        }))
         << "no status file of the pool";
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->Record.PoolSize, 4);
@@ -739,48 +775,76 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     QUdpSocket announcements;
     ASSERT_TRUE(
         announcements.bind(QHostAddress::LocalHost, 65256, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-    // Waits up to `ms` for a datagram holding `text`; true when one came.
-    auto announced = [&](const QByteArray& text, int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            if (!announcements.waitForReadyRead(100)) continue;
-            while (announcements.hasPendingDatagrams())
-                if (announcements.receiveDatagram().data().contains(text)) return true;
-        }
-        return false;
+    // The announcement's datagrams as they come, each with the time it was read.
+    struct Heard {
+        qint64 atMs;
+        QByteArray text;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<Heard> heard;
+    // Reads until `wanted` takes a datagram read from now on (at most `windowMs`); true when one did.
+    auto hear = [&](const std::function<bool(const QByteArray&)>& wanted, int windowMs = test::kPatienceMs) {
+        return WaitFor(
+            [&] {
+                bool found = false;
+                while (announcements.hasPendingDatagrams()) {
+                    heard.push_back({clock.elapsed(), announcements.receiveDatagram().data()});
+                    found = found || wanted(heard.back().text);
+                }
+                return found;
+            },
+            windowMs, 10);
     };
 
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
-    ASSERT_TRUE(announced("", 12000)) << "nothing announced to the strip's port";
+    ASSERT_TRUE(hear([](const QByteArray&) { return true; })) << "nothing announced to the strip's port";
 
     QTcpSocket remote;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (remote.state() == QAbstractSocket::ConnectedState) return true;
-            remote.abort();
-            remote.connectToHost(QHostAddress::LocalHost, 65257);
-            return remote.waitForConnected(500);
-        },
-        20000))
-        << "no listener on the strip's port";
+    ASSERT_TRUE(WaitFor([&] {
+        if (remote.state() == QAbstractSocket::ConnectedState) return true;
+        remote.abort();
+        remote.connectToHost(QHostAddress::LocalHost, 65257);
+        return remote.waitForConnected(500);
+    })) << "no listener on the strip's port";
     const QByteArray command("\x01");
     remote.write(command + "RemoteAuth");
-    ASSERT_TRUE(remote.waitForBytesWritten(2000));
-    QThread::msleep(500);
-    QElapsedTimer sinceCall;
+    // Control granted first: sent with the handshake's text, the call would spoil the handshake.
+    QByteArray answers;
+    ASSERT_TRUE(WaitFor([&] {
+        remote.waitForReadyRead(100);
+        answers += remote.readAll();
+        return answers.contains(QByteArray("\x05Okay", 5));
+    })) << "the remote was not granted control";
+    // Taken before the call is sent: the program's minute cannot begin before it.
+    const qint64 called = clock.elapsed();
     remote.write(command + "Call Med");
-    ASSERT_TRUE(remote.waitForBytesWritten(2000));
-    sinceCall.start();
-    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call was not announced";
+    ASSERT_TRUE(remote.waitForBytesWritten(test::kPatienceMs));
+    const auto isCall = [](const QByteArray& d) { return d.contains("Med to Strip"); };
+    ASSERT_TRUE(hear(isCall)) << "the call was not announced";
+    EXPECT_EQ(heard.back().text, "!!Med to Strip B3");
 
-    // Still announced near the end of its minute, no more after it.
-    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 50000 - sinceCall.elapsed())));
-    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
-    EXPECT_TRUE(announced("!!Med to Strip B3", 7000)) << "the call ended before its 60 s";
-    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 62000 - sinceCall.elapsed())));
-    while (announcements.hasPendingDatagrams()) announcements.receiveDatagram();
-    EXPECT_FALSE(announced("Med to Strip", 11000)) << "the call was still announced after 60 s";
+    // Each tick sends "##DERIZ" and then the calls. The first tick after "##DERIZ" without a call
+    // after it shows that the call has ended: read no sooner than the minute after the call was
+    // sent, however slow the machine, and only a busy machine can make it later.
+    std::size_t next = heard.size();
+    std::optional<qint64> ended;
+    ASSERT_TRUE(hear([&](const QByteArray&) {
+        for (; next < heard.size() && !ended; ++next)
+            if (heard[next - 1].text == "##DERIZ" && !isCall(heard[next].text)) ended = heard[next - 1].atMs;
+        return ended.has_value();
+    })) << "the call was still announced minutes after it";
+    EXPECT_GT(*ended - called, 59990) << "the call ended before its 60 s";
+    std::printf("the call was announced for %lld ms\n", static_cast<long long>(*ended - called));
+    // No call after that; two more ticks would bring one.
+    EXPECT_FALSE(test::HappensWithin(
+        [&] {
+            hear([](const QByteArray&) { return false; }, 0);
+            return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(next), heard.end(),
+                               [&](const Heard& h) { return isCall(h.text); });
+        },
+        11000))
+        << "the call was announced again after it ended";
 }
 
 // The Cyrano link on and "Auto Begin" unticked: a HELLO naming a competition is answered but asks
@@ -808,7 +872,7 @@ TEST_F(ProgramTest, BeginAsksForTheAssignmentTheHelloNamed) {
     server.Listen(2000);
     ASSERT_EQ(server.Count("NEXT"), 0) << "asked for the assignment with Auto Begin unticked";
     ASSERT_NO_FATAL_FAILURE(Click(config, begin));
-    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT") == 1; }, 10000)) << "Begin asked for nothing";
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT") == 1; })) << "Begin asked for nothing";
     QByteArray next;
     for (const QByteArray& d : server.received)
         if (d.startsWith("|EFP1|NEXT|")) next = d;
@@ -852,43 +916,41 @@ TEST_F(ProgramTest, TheKeyPadsNumberGoesToFencingTimeAndTheReplyIsTheBout) {
     };
     // The connection the strip opens for FencingTime, and what arrives on it.
     QTcpSocket* peer = nullptr;
-    const auto nextPeer = [&](int ms) {
-        peer = service.waitForNewConnection(ms) ? service.nextPendingConnection() : nullptr;
+    const auto nextPeer = [&] {
+        peer = service.waitForNewConnection(test::kPatienceMs) ? service.nextPendingConnection() : nullptr;
         return peer != nullptr;
     };
 
     server.Send(link::test::Efp1({"DISP", "1", "EV7", "2", "X"}));
-    ASSERT_TRUE(nextPeer(10000)) << "the strip did not connect to FencingTime";
-    ASSERT_TRUE(WaitFor(keyPadUp, 10000)) << "the key pad did not pop up";
+    ASSERT_TRUE(nextPeer()) << "the strip did not connect to FencingTime";
+    ASSERT_TRUE(WaitFor(keyPadUp)) << "the key pad did not pop up";
     ASSERT_TRUE(focusKeyPad());
     Press("Return");  // no number: closed as cancelled
-    ASSERT_TRUE(WaitFor([&] { return !keyPadUp(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !keyPadUp(); }));
     server.Send(link::test::Efp1({"DISP", "1", "EV7", "2", "X"}));
     QThread::msleep(1500);
     EXPECT_FALSE(keyPadUp()) << "a cancelled key pad popped up by itself";
 
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window_}).has_value());
     Press("k");
-    ASSERT_TRUE(WaitFor(keyPadUp, 5000)) << "K did not bring the key pad";
+    ASSERT_TRUE(WaitFor(keyPadUp)) << "K did not bring the key pad";
     ASSERT_TRUE(focusKeyPad());
     for (const char* key : {"0", "0", "7", "KP_8", "Return"}) Press(key);  // the number pad's 8 is no digit here
 
-    ASSERT_TRUE(nextPeer(5000)) << "no fresh connection for the DE bout request";
+    ASSERT_TRUE(nextPeer()) << "no fresh connection for the DE bout request";
     QByteArray request;
-    WaitFor(
-        [&] {
-            peer->waitForReadyRead(100);
-            request += peer->readAll();
-            return request.contains("\r\n\r\n");
-        },
-        5000);
+    WaitFor([&] {
+        peer->waitForReadyRead(100);
+        request += peer->readAll();
+        return request.contains("\r\n\r\n");
+    });
     EXPECT_EQ(request, "GET /kaq/debout/007/ HTTP/1.0\r\nHost: 127.0.0.1:50712\r\n\r\n");
 
     QFile fixture(qEnvironmentVariable("KAQ_FIXTURES") + "/link/reply_pool_de.txt");
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray all = fixture.readAll();
     peer->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + all.mid(all.indexOf("DE\r\nAssignment")));
-    ASSERT_TRUE(peer->waitForBytesWritten(2000));
+    ASSERT_TRUE(peer->waitForBytesWritten(test::kPatienceMs));
     const auto saved = [&]() -> std::optional<StatusFileContent> {
         const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
         return bytes ? DecodeStatusFile(*bytes) : std::nullopt;
@@ -897,8 +959,7 @@ TEST_F(ProgramTest, TheKeyPadsNumberGoesToFencingTimeAndTheReplyIsTheBout) {
         [&] {
             const auto s = saved();
             return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
-        },
-        10000))
+        }))
         << "the reply was not imported";
     const auto s = saved();
     EXPECT_EQ(s->Record.FencerCount, 2);
@@ -953,19 +1014,16 @@ protected:
             [&] {
                 sheet = Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("");
                 return !sheet.isEmpty();
-            },
-            10000))
+            }))
             << "the DE sheet did not come back";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
         Press("Return");
         ASSERT_TRUE(WaitFor(
             [&] {
                 return Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("").isEmpty();
-            },
-            5000))
+            }))
             << "Done did not close the sheet";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
-        QThread::msleep(800);
     }
 };
 
@@ -992,16 +1050,14 @@ TEST_F(DEProgramTest, ATableOf8FedByATableOf16ComesBackAsThatTable) {
     ASSERT_NO_FATAL_FAILURE(Save());
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     ASSERT_NO_FATAL_FAILURE(BackToTheBoard());
-    for (int touch = 0; touch < 15; ++touch) Press("Right");
-    ASSERT_TRUE(WaitFor([&] { return SnapshotShows("0", "15"); }, 5000)) << "the touches did not score";
+    ASSERT_TRUE(ScoreTo("Right", 0, 15)) << "the touches did not score";
     Press("n");
     std::optional<StatusFileContent> now;
     ASSERT_TRUE(WaitFor(
         [&] {
             now = Status();
             return now && now->Record.DE8BoutNumber == 3;
-        },
-        5000))
+        }))
         << "the bout was not recorded";
     const DEBoutRecord& bout2 = now->DE.DE8Bouts[2];
     EXPECT_EQ(bout2.Fields[2], 12);  // the right fencer: the winner of bout 3 of the round of 16
@@ -1031,8 +1087,7 @@ TEST_F(DEProgramTest, ABoutAtItsLimitIsRecordedWhenTheSheetComesUp) {
         [&] {
             now = Status();
             return now && now->Record.DE8BoutNumber == 5;
-        },
-        10000))
+        }))
         << "the bout on the board was not recorded";
     const DEBoutRecord& bout3 = now->DE.DE8Bouts[3];
     EXPECT_EQ(bout3.Fields[2], 3);
@@ -1096,15 +1151,14 @@ public:
                 socket_.abort();
                 socket_.connectToHost(QHostAddress::LocalHost, 65535);
                 return socket_.waitForConnected(500);
-            },
-            20000);
+            });
     }
     void Send(const QByteArray& text) {
         socket_.write("\x01" + text);
         socket_.waitForBytesWritten(2000);
     }
     // Reads for up to `ms` (or until `wanted` takes a message); every message read is kept.
-    bool ReadUntil(const std::function<bool(const QByteArray&)>& wanted, int ms) {
+    bool ReadUntil(const std::function<bool(const QByteArray&)>& wanted, int ms = test::kPatienceMs) {
         QElapsedTimer timer;
         timer.start();
         do {
@@ -1157,9 +1211,9 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     ControllingRemote controller;
     ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
     controller.Send("RemoteAuth");
-    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 120000));
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
     controller.Send("Go");  // the clock runs
-    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m[0] == 4; }, 120000)) << "no clock message";
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m[0] == 4; })) << "no clock message";
     // Every Left+ comes back scored, flood or not. How long it takes (the remote's quiet time and
     // the key combination's gap are in it) is printed, not checked: a busy machine sets it.
     int left = 0;
@@ -1169,7 +1223,7 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
         controller.Send("Left+");
         const int expected = ++left;
         EXPECT_TRUE(controller.ReadUntil(
-            [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; }, 120000))
+            [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; }))
             << "Left+ number " << expected << " was not taken";
         return answer.elapsed();
     };
@@ -1259,14 +1313,14 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ControllingRemote controller;
     ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
     controller.Send("RemoteAuth");
-    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000));
+    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
     auto notice = [&] { return Xdotool({"search", "--onlyvisible", "--name", "Network Remote Command"}).value_or(""); };
 
     controller.Send("Shut-Off PC");
-    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); }, 5000)) << "no notice came up";
+    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); })) << "no notice came up";
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
     Press("Escape");
-    EXPECT_TRUE(WaitFor([&] { return notice().isEmpty(); }, 3000)) << "Esc did not take the notice down";
+    EXPECT_TRUE(WaitFor([&] { return notice().isEmpty(); })) << "Esc did not take the notice down";
     // The remote keeps its control (10 s without a command end it) while the 10 s pass.
     auto keepControl = [&](int ms) {
         for (int waited = 0; waited < ms; waited += 2000) {
@@ -1278,11 +1332,22 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     EXPECT_FALSE(QFile::exists(mark)) << "the cancelled power-off ran";
     EXPECT_EQ(program_.state(), QProcess::Running);
 
+    // Taken before the command is sent: the program's 10 s cannot begin before it.
+    QElapsedTimer sinceCommand;
+    sinceCommand.start();
     controller.Send("Shut-Off PC");
-    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); }, 5000)) << "no notice came up the second time";
-    keepControl(6000);
-    EXPECT_FALSE(QFile::exists(mark)) << "the power-off ran before its 10 s";
-    EXPECT_TRUE(WaitFor([&] { return QFile::exists(mark); }, 10000)) << "the power-off never ran";
+    ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); })) << "no notice came up the second time";
+    QElapsedTimer sinceNull;
+    sinceNull.start();
+    EXPECT_TRUE(WaitFor([&] {
+        if (sinceNull.elapsed() >= 2000) {
+            controller.Send("Null");
+            sinceNull.restart();
+        }
+        return QFile::exists(mark);
+    })) << "the power-off never ran";
+    // Seen no sooner than it ran; only a busy machine can make it later.
+    EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
     program_.kill();
     program_.waitForFinished(5000);
@@ -1352,23 +1417,18 @@ TEST_F(ProgramTest, ASavedRelayMatchGoesOnAtTheSameBout) {
             [&] {
                 sheet = Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("");
                 return !sheet.isEmpty();
-            },
-            10000))
+            }))
             << "the team sheet did not come back";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
         Press("Return");
         ASSERT_TRUE(WaitFor(
             [&] {
                 return Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("").isEmpty();
-            },
-            5000))
+            }))
             << "Done did not close the sheet";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
-        QThread::msleep(800);
-        for (int touch = 0; touch < 5; ++touch) Press(c.key);
         const bool aOnLeft = c.how.swapped;
-        ASSERT_TRUE(WaitFor([&] { return aOnLeft ? SnapshotShows("15", "8") : SnapshotShows("8", "15"); }, 5000))
-            << "the touches did not score";
+        ASSERT_TRUE(aOnLeft ? ScoreTo(c.key, 15, 8) : ScoreTo(c.key, 8, 15)) << "the touches did not score";
         Press("n");
 
         std::optional<StatusFileContent> status;
@@ -1377,8 +1437,7 @@ TEST_F(ProgramTest, ASavedRelayMatchGoesOnAtTheSameBout) {
                 const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
                 status = bytes ? DecodeStatusFile(*bytes) : std::nullopt;
                 return status && status->Record.TeamBout == 4;
-            },
-            5000))
+            }))
             << "the bout was not recorded";
         const TeamBoutRecord& r = status->Team.TeamBouts[2];
         EXPECT_EQ(r.BoutNumber, 3);

@@ -105,11 +105,14 @@ TEST_F(BoutClockTest, TimeExpiredWaitEndsWithNoEventAfterTheTimeUpAndThenTheLoop
     SetTime(500);
     StartStopClock();
     bool halted = false, disarmed = true, periodTimeUp = true;
-    const int passes = kaq::test::PassesWithoutEvents(1000, [&] {
-        halted = Clock().ClockHalted;
-        disarmed = Lamps().ScoringDisarmed;
-        periodTimeUp = Lamps().PeriodTimeUp;
-    });
+    const int passes = kaq::test::PassesWithoutEvents(
+        1000,
+        [&] {
+            halted = Clock().ClockHalted;
+            disarmed = Lamps().ScoringDisarmed;
+            periodTimeUp = Lamps().PeriodTimeUp;
+        },
+        [](int) { return Clock().ClockHalted && !Lamps().ScoringDisarmed && !Lamps().PeriodTimeUp; });
     EXPECT_TRUE(halted);
     EXPECT_FALSE(disarmed) << "the time-up wait waited for an event";
     EXPECT_FALSE(periodTimeUp);

@@ -298,7 +298,9 @@ TEST_F(BoxTransportTest, WithoutAnOpenBoxTheLoopKeepsPollingOnlyToScanForOne) {
         Poll();  // a scan finds nothing: the next is due 250 ms on
         auto box = bus.Plug(kBoxVendorId, kBoxProductId);
         bool opened = false;
-        const int passes = kaq::test::PassesWithoutEvents(300, [&opened] { opened = BoxLink().ScoringBoxOpen; });
+        const int passes = kaq::test::PassesWithoutEvents(
+            300, [&opened] { opened = BoxLink().ScoringBoxOpen; },
+            [&c](int) { return !c.opened || BoxLink().ScoringBoxOpen; });
         EXPECT_EQ(opened, c.opened);
         EXPECT_LE(passes, c.most);
     }

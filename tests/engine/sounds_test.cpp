@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +14,7 @@
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
 #include "support/fake_view.h"
+#include "support/wait_for.h"
 
 namespace kaq::engine {
 namespace {
@@ -265,15 +265,14 @@ TEST(SdlSoundPlayer, PlaysAGeneratedWaveAndReportsItsEnd) {
     ASSERT_GE(buffer, 0);
     SetSoundVolume(buffer, -600);
     PlaySound(buffer);
-    QElapsedTimer t;
-    t.start();
-    while (ended == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return ended > 0; }, kaq::test::kPatienceMs, 10));
     EXPECT_EQ(ended, 1);
-    // A restart cuts the first play short without an end notice of its own.
+    // A restart cuts the first play short without an end notice of its own: one notice comes,
+    // and no second within the play's length again.
     PlaySound(buffer);
     PlaySound(buffer);
-    t.restart();
-    while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return ended > 1; }, kaq::test::kPatienceMs, 10));
+    EXPECT_FALSE(kaq::test::HappensWithin([&] { return ended > 2; }, 500));
     EXPECT_EQ(ended, 2);
     FreeAllSounds();
     platform::SystemSoundPlayer().Close();

@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
+#include "support/wait_for.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -625,11 +626,11 @@ TEST_F(StatusFilesTest, ADamagedSoundFileIsLeftAsItIsAndTheDefaultSoundsAreUsed)
 TEST_F(StatusFilesTest, ACrashAfterTouchesKeepsTheScore) {
     QProcess scorer;
     scorer.start(QCoreApplication::applicationDirPath() + "/crash_scorer", {});
-    ASSERT_TRUE(scorer.waitForStarted(10000));
-    ASSERT_TRUE(scorer.waitForReadyRead(30000)) << scorer.readAllStandardError().toStdString();
+    ASSERT_TRUE(scorer.waitForStarted(kaq::test::kPatienceMs));
+    ASSERT_TRUE(scorer.waitForReadyRead(kaq::test::kPatienceMs)) << scorer.readAllStandardError().toStdString();
     EXPECT_EQ(scorer.readAllStandardOutput().trimmed(), "scored 3 1");
     scorer.kill();  // SIGKILL: no shutdown path runs
-    ASSERT_TRUE(scorer.waitForFinished(10000));
+    ASSERT_TRUE(scorer.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(scorer.exitStatus(), QProcess::CrashExit);
 
     // The status file was written before the touches; only the snapshot holds them.

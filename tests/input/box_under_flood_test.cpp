@@ -31,6 +31,7 @@
 #include "input/reset_all.h"
 #include "platform/hid_report_reader.h"
 #include "support/scripted_box.h"
+#include "support/wait_for.h"
 
 namespace kaq::input::test {
 namespace {
@@ -113,9 +114,7 @@ TEST(BoxUnderFlood, EverySampleIsDecidedInOrderWhileFiftyOneRemotesFlood) {
     endpoint.SetPort(FreePort());
     ASSERT_TRUE(endpoint.Listen());
     Flood flood(endpoint.Port());
-    QElapsedTimer waited;
-    waited.start();
-    while (endpoint.FreeSlot() != -1 && waited.elapsed() < 10000) QCoreApplication::processEvents();
+    kaq::test::WaitFor([&] { return endpoint.FreeSlot() == -1; }, kaq::test::kPatienceMs, 0);
     ASSERT_EQ(endpoint.FreeSlot(), -1) << "not every remote got a slot";
 
     // The box opens at the first poll.
@@ -146,7 +145,8 @@ TEST(BoxUnderFlood, EverySampleIsDecidedInOrderWhileFiftyOneRemotesFlood) {
     // Bounded only so a broken loop ends the test instead of hanging it.
     QElapsedTimer ran;
     ran.start();
-    while ((!fed || taken < kReports) && ran.elapsed() < 60000 && engine::BoxLink().ScoringBoxOpen) PollOnce();
+    while ((!fed || taken < kReports) && ran.elapsed() < kaq::test::kPatienceMs && engine::BoxLink().ScoringBoxOpen)
+        PollOnce();
     feeder.join();
     flood.Stop();
 

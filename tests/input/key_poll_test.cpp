@@ -254,10 +254,15 @@ TEST_F(KeyPollTest, KeysActWithNoEventAfterThemAndThenTheLoopSleeps) {
         });
         std::vector<std::string> acted;
         bool minusPrefix = false;
-        const int passes = kaq::test::PassesWithoutEvents(400, [&] {
-            acted = BoutLook::Now().ChangesSince(before);
-            minusPrefix = KeyPoll().MinusPrefix;
-        });
+        const int passes = kaq::test::PassesWithoutEvents(
+            400,
+            [&] {
+                acted = BoutLook::Now().ChangesSince(before);
+                minusPrefix = KeyPoll().MinusPrefix;
+            },
+            [&](int) {
+                return BoutLook::Now().ChangesSince(before) == c.acted && KeyPoll().MinusPrefix == c.minusPrefix;
+            });
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(minusPrefix, c.minusPrefix);
         EXPECT_LE(passes, 15);

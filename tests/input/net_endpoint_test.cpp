@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -42,6 +43,7 @@
 #include "support/fake_settings_windows.h"
 #include "support/net_remote_stream.h"
 #include "support/recorded_datagrams.h"
+#include "support/wait_for.h"
 
 namespace kaq::input {
 namespace {
@@ -63,14 +65,30 @@ public:
     void KeepRemoteListener() override { RestartRemoteListener(FindFreeRemoteSocket()); }
 };
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kaq::test::kPatienceMs) {
+    return kaq::test::WaitFor(done, timeoutMs, 1);
+}
+
+// The bytes the system holds on the connections to and from `port`, sent and not yet read, and
+// the connections not yet accepted.
+qint64 BytesInFlight(quint16 port) {
+    qint64 bytes = 0;
+    const auto portOf = [](const QByteArray& address) {
+        return address.mid(address.lastIndexOf(':') + 1).toUInt(nullptr, 16);
+    };
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // "sl local_address rem_address st tx_queue:rx_queue ...", after a heading.
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].simplified().split(' ');
+            if (fields.size() < 5 || (portOf(fields[1]) != port && portOf(fields[2]) != port)) continue;
+            const QList<QByteArray> queues = fields[4].split(':');
+            if (queues.size() == 2) bytes += queues[0].toLongLong(nullptr, 16) + queues[1].toLongLong(nullptr, 16);
+        }
     }
-    return true;
+    return bytes;
 }
 
 // The message types in a stream, as a remote frames them; -1 at the end for bytes that do not
@@ -139,14 +157,22 @@ protected:
         board::AnnouncementTick(announcer);
         board::AnnouncementTick(announcer);
     }
-    // The remotes' deliveries are read and the quiet time passes, so texts are taken.
+    // Nothing is on its way between the remotes and the endpoint: every byte sent was read.
+    bool Delivered() const {
+        for (const Remote* r : remotes_)
+            if (r->socket.bytesToWrite() > 0) return false;
+        return BytesInFlight(Endpoint().Port()) == 0;
+    }
+    // The remotes' deliveries are read, the quiet time passes so that texts are taken, and the
+    // answers are read: waited for until nothing is on its way once the quiet time has passed.
     void Settle() {
-        for (int i = 0; i < 3; ++i) {
-            WaitUntil([] { return false; }, 20);
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!Delivered()) return false;
             ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
             SoftTimer::ServeDue();
-        }
-        WaitUntil([] { return false; }, 20);
+            QCoreApplication::processEvents();
+            return Delivered();
+        })) << "the remotes and the endpoint never fell quiet";
     }
     // Connects `count` remotes, each taken into the next slot. Once one fails the rest are not
     // tried, so a listener on the wrong port fails the test in seconds, not in minutes.
@@ -155,6 +181,7 @@ protected:
         bool failed = false;
         for (int i = 0; i < count; ++i) {
             remotes.push_back(std::make_unique<Remote>());
+            remotes_.push_back(remotes.back().get());
             if (failed) continue;
             if (!remotes.back()->Connect()) {
                 ADD_FAILURE() << "remote " << i << " cannot connect to port " << kStripPort;
@@ -173,6 +200,8 @@ protected:
         ASSERT_TRUE(NetRemote().ControlGranted);
         remote.Take();
     }
+    std::vector<const Remote*> remotes_;  // those Connect made, for Delivered
+
     static std::set<int> Injected() {
         std::set<int> keys;
         for (int vk = 1; vk < platform::KeyState::kCodes; ++vk)
@@ -393,8 +422,7 @@ TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
     EXPECT_EQ(Injected(), (std::set<int>{13, 81}));
 
     r.Send("\x01Le");  // one message split over deliveries
-    ASSERT_TRUE(WaitUntil([&] { return r.socket.bytesToWrite() == 0; }));
-    WaitUntil([] { return false; }, 30);
+    ASSERT_TRUE(WaitUntil([&] { return Delivered(); }));
     EXPECT_TRUE(Injected().empty()) << "the text is not complete yet";
     r.Send("ft+");
     Settle();
@@ -404,7 +432,7 @@ TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
     EXPECT_TRUE(WaitUntil([&] {
         return r.received.append(r.socket.readAll()).size() > 0 && Types(r.received).size() >= 6;
     })) << "no answer to a request for everything";
-    WaitUntil([] { return false; }, 50);
+    Settle();
     EXPECT_EQ(Injected(), std::set<int>{13});
     EXPECT_EQ(r.TakeTypes(), kEverything);
 }
@@ -419,22 +447,7 @@ TEST_F(NetEndpointTest, GarbageAndAFloodAreAbsorbed) {
     flood.replace("RemoteAuth", "RemoteAuti");  // no chance handshake in the noise
     remotes[1]->Send(flood);
     // Both remotes read what they are sent meanwhile, as remotes do, until nothing more comes.
-    // A loaded machine (sanitizers, parallel suites) may pause for a while between deliveries:
-    // "nothing more" is two quiet seconds.
-    QElapsedTimer quiet;
-    quiet.start();
-    QElapsedTimer all;
-    all.start();
-    while (quiet.elapsed() < 2000 && all.elapsed() < 30000) {
-        WaitUntil([] { return false; }, 20);
-        ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
-        SoftTimer::ServeDue();
-        for (const auto& r : remotes) {
-            const QByteArray more = r->socket.readAll();
-            if (!more.isEmpty()) quiet.restart();
-            r->received += more;
-        }
-    }
+    Settle();
     EXPECT_TRUE(remotes[0]->TakeTypes().empty()) << "another's requests for everything are not answered here";
     const std::vector<int> answers = remotes[1]->TakeTypes();
     EXPECT_EQ(std::count(answers.begin(), answers.end(), -1), 0) << "every message whole";
@@ -478,7 +491,7 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
     int taken = 0;
     QElapsedTimer all;
     all.start();
-    for (int pass = 0; Endpoint().Connected(1) && all.elapsed() < 60000; ++pass) {
+    for (int pass = 0; Endpoint().Connected(1) && all.elapsed() < kaq::test::kPatienceMs; ++pass) {
         const ssize_t n = ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
         if (n > 0) flooded += n;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -492,8 +505,7 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
                         ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
                         SoftTimer::ServeDue();
                         return Injected().contains(37);
-                    },
-                    5000))
+                    }))
                 ++taken;
             remotes[0]->Take();
         }
@@ -596,8 +608,7 @@ TEST_F(NetEndpointTest, ARemoteThatReadsSlowlyGetsEveryMessageInOrder) {
             slow.ReadArrived();
             quick[0]->received += quick[0]->socket.readAll();
             return slow.received.size() >= expected && quick[0]->received.size() >= expected;
-        },
-        120000))
+        }))
         << "the slow remote got " << slow.received.size() << " of " << expected << " bytes";
     std::vector<int> sent(kRounds);
     std::iota(sent.begin(), sent.end(), 0);
@@ -645,8 +656,7 @@ TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
             ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
             SoftTimer::ServeDue();
             return heard.commands.size() >= expected.size();
-        },
-        120000))
+        }))
         << heard.commands.size() << " of " << expected.size() << " handed on";
     EXPECT_EQ(heard.commands, expected);
     EXPECT_GE(heard.everything, 1) << "the requests for everything among them went unanswered";

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <functional>
 
 #include "board/board_procedures.h"
@@ -22,6 +21,7 @@
 #include "support/fake_ms_clock.h"
 #include "support/fake_tournament_link.h"
 #include "support/recorded_datagrams.h"
+#include "support/wait_for.h"
 
 namespace kaq::input {
 namespace {
@@ -238,15 +238,15 @@ TEST_F(ReplayFeedTest, TheSerialOutputCarriesTheSameRecords) {
     SendReplayData(ReplayMessage::Weapon);
     const QByteArray expected = ReplayMessageBytes(ReplayMessage::Lamps) + ReplayMessageBytes(ReplayMessage::Weapon);
     QByteArray got;
-    QElapsedTimer waited;
-    waited.start();
     fcntl(master, F_SETFL, O_NONBLOCK);
-    while (got.size() < expected.size() && waited.elapsed() < 3000) {
-        QCoreApplication::processEvents();
-        char buffer[256];
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) got.append(buffer, n);
-    }
+    kaq::test::WaitFor(
+        [&] {
+            char buffer[256];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) got.append(buffer, n);
+            return got.size() >= expected.size();
+        },
+        kaq::test::kPatienceMs, 1);
     EXPECT_EQ(got.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
     CloseReplay();
     close(master);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QThread>
 
@@ -11,6 +10,7 @@
 #include "input/repeater_boards.h"
 #include "input/serial_remotes.h"
 #include "platform/serial_ports.h"
+#include "support/wait_for.h"
 
 namespace kaq::input::test {
 namespace {
@@ -205,18 +205,16 @@ protected:
         SerialTest::SetUp();
         SetMsTimerSource(nullptr);
     }
-    // Runs the loop until `done`, answering each probe with `reply`; false on time-out.
+    // Runs the loop until `done`, answering each probe with `reply`; false when it never holds.
     bool RunUntil(PseudoTerminal& pty, const std::string& reply, const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > 5000) return false;
-            if (pty.Read().find('\'') != std::string::npos && !reply.empty()) pty.Write(reply);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            SoftTimer::ServeDue();
-            QThread::msleep(2);
-        }
-        return true;
+        return kaq::test::WaitFor(
+            [&] {
+                if (done()) return true;
+                if (pty.Read().find('\'') != std::string::npos && !reply.empty()) pty.Write(reply);
+                SoftTimer::ServeDue();
+                return false;
+            },
+            kaq::test::kPatienceMs, 2);
     }
 };
 

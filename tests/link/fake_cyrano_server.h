@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/wait_for.h"
+
 // A tournament server on the loopback for the program's tests: a UDP socket at a free port of
 // 127.0.0.1 (or another loopback address, to play a foreign host) that sends EFP1 text to the
 // strip's port 50100 and keeps every datagram the strip sends it.
@@ -26,7 +28,7 @@ public:
     void Send(const QByteArray& text) { socket_.writeDatagram(text, QHostAddress::LocalHost, 50100); }
 
     // Reads what has arrived, waiting up to `ms` for `done` to hold.
-    bool WaitFor(const std::function<bool()>& done, int ms) {
+    bool WaitFor(const std::function<bool()>& done, int ms = kaq::test::kPatienceMs) {
         QElapsedTimer t;
         t.start();
         do {
@@ -36,7 +38,8 @@ public:
         } while (t.elapsed() < ms);
         return done();
     }
-    // Everything that comes in the next `ms`.
+    // Everything that comes in the next `ms`: for a check that nothing more comes (a busy machine
+    // can only make it miss what comes late).
     void Listen(int ms) {
         WaitFor([] { return false; }, ms);
     }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTcpServer>
@@ -22,6 +21,7 @@
 #include "link/qt_sockets.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
+#include "support/wait_for.h"
 #include "settings/reset_all.h"
 
 namespace kaq::link::test {
@@ -158,18 +158,12 @@ TEST_F(FencingTimeLinkTest, TheKeyPadButtonFollowsARealConnection) {
     real.Controller().Reset();
     FencingTimeMode();
     ASSERT_FALSE(real.KeyPadButtonEnabled());
-    const auto waitFor = [](const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    };
     tcp.Connect(kServer, service.serverPort());
-    EXPECT_TRUE(waitFor([&] { return real.KeyPadButtonEnabled(); }));
-    ASSERT_TRUE(waitFor([&] { return service.hasPendingConnections(); }));
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return real.KeyPadButtonEnabled(); }));
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return service.hasPendingConnections(); }));
     QTcpSocket* peer = service.nextPendingConnection();
     peer->close();
-    EXPECT_TRUE(waitFor([&] { return !real.KeyPadButtonEnabled(); }));
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return !real.KeyPadButtonEnabled(); }));
 }
 
 TEST_F(FencingTimeLinkTest, AnErrorReplyOrAnEarlyCloseLeavesTheCompetition) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/single_instance.h"
+#include "support/wait_for.h"
 
 namespace kaq::platform {
 namespace {
@@ -18,8 +19,8 @@ QString HolderPath() {
 // Starts a holder process on `folder` and waits for its first line.
 QString StartHolder(QProcess& process, const QString& folder) {
     process.start(HolderPath(), {folder});
-    if (!process.waitForStarted(5000)) return "not started";
-    if (!process.waitForReadyRead(5000)) return "silent";
+    if (!process.waitForStarted(kaq::test::kPatienceMs)) return "not started";
+    if (!process.waitForReadyRead(kaq::test::kPatienceMs)) return "silent";
     return QString::fromUtf8(process.readLine()).trimmed();
 }
 
@@ -37,8 +38,8 @@ TEST(SingleInstance, SecondCopyOnTheSameFolderIsRefusedAndBringsTheFirstForward)
 
     SingleInstance second(dir.path());
     EXPECT_FALSE(second.Acquire());
-    EXPECT_TRUE(second.AskFirstToActivate(3000));
-    ASSERT_TRUE(first.waitForReadyRead(5000));
+    EXPECT_TRUE(second.AskFirstToActivate(kaq::test::kPatienceMs));
+    ASSERT_TRUE(first.waitForReadyRead(kaq::test::kPatienceMs));
     EXPECT_EQ(QString::fromUtf8(first.readLine()).trimmed(), "activated");
     Stop(first);
 }
@@ -58,7 +59,7 @@ TEST(SingleInstance, AStartAfterAKilledCopyTakesTheFolderOver) {
     QProcess first;
     ASSERT_EQ(StartHolder(first, dir.path()), "locked");
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(first.waitForFinished(kaq::test::kPatienceMs));
     ASSERT_TRUE(QDir(dir.path()).exists("kaq.lock")) << "the killed copy leaves its lock behind";
 
     QProcess next;
@@ -66,8 +67,8 @@ TEST(SingleInstance, AStartAfterAKilledCopyTakesTheFolderOver) {
     // The new holder owns the local socket too: a third start reaches it.
     SingleInstance third(dir.path());
     EXPECT_FALSE(third.Acquire());
-    EXPECT_TRUE(third.AskFirstToActivate(3000));
-    ASSERT_TRUE(next.waitForReadyRead(5000));
+    EXPECT_TRUE(third.AskFirstToActivate(kaq::test::kPatienceMs));
+    ASSERT_TRUE(next.waitForReadyRead(kaq::test::kPatienceMs));
     EXPECT_EQ(QString::fromUtf8(next.readLine()).trimmed(), "activated");
     Stop(next);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/sound_player.h"
+#include "support/wait_for.h"
 
 namespace kaq::platform {
 namespace {
@@ -44,15 +45,7 @@ QByteArray Tone(int ms) {
     return out;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 120000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done) { return kaq::test::WaitFor(done, kaq::test::kPatienceMs, 1); }
 
 class SoundOutputTest : public ::testing::Test {
 protected:

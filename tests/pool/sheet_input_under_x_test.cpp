@@ -41,7 +41,7 @@ protected:
         QProcess p;
         p.start(xdotool, {"mousemove", "--window", QString::number(target->window()->winId()),
                           QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        if (!p.waitForFinished(5000) || p.exitCode() != 0) return false;
+        if (!p.waitForFinished(kaq::test::kPatienceMs) || p.exitCode() != 0) return false;
         // The connection's reader takes the events in meanwhile; none is handled.
         QThread::msleep(300);
         return true;
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(SheetInputUnderX, AClickOnDoneDuringTheActivationActsOnceTheSheetIsUp) {
     StartPool(5);
-    ASSERT_TRUE(kaq::test::WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
     ASSERT_TRUE(BoardFocus().Flags.SheetOpen);
     auto* done = window->findChild<QPushButton*>("cmdDone");
     ASSERT_TRUE(done && done->isEnabled());
@@ -62,7 +62,7 @@ TEST_F(SheetInputUnderX, AClickOnDoneDuringTheActivationActsOnceTheSheetIsUp) {
     EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
 
     // The click then closes it, and the sheet no longer holds the board's input.
-    EXPECT_TRUE(kaq::test::WaitFor([&] { return !M().Visible; }, 3000)) << "the click on Done was lost";
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return !M().Visible; })) << "the click on Done was lost";
     EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     EXPECT_FALSE(window->isVisible());
 }

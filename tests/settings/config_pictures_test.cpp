@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "engine/bout_data.h"
@@ -12,6 +11,7 @@
 #include "settings/picture_sync.h"
 #include "settings/settings_fixture.h"
 #include "settings/weapon_parameters_window.h"
+#include "support/wait_for.h"
 
 namespace kaq::settings::test {
 namespace {
@@ -31,11 +31,7 @@ protected:
         SettingsTest::TearDown();
     }
     static bool PicturesSettle() {
-        QElapsedTimer waited;
-        waited.start();
-        while (!PictureWork().Idle() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return PictureWork().Idle();
+        return kaq::test::WaitFor([] { return PictureWork().Idle(); }, kaq::test::kPatienceMs, 0);
     }
     QTemporaryDir lan;
 };

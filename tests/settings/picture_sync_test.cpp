@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "pictures_fixture.h"
+#include "support/wait_for.h"
 
 namespace kaq::settings::test {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(LanSync, ARequestRunsFiveSecondsLaterOnce) {
     RequestPictureSync();
     RequestPictureSync();
     EXPECT_TRUE(ThePictureSync().RunRequested());
-    PollUntil([&] { return runs > 0 || waited.elapsed() > 10000; });
+    PollUntil([&] { return runs > 0 || waited.elapsed() > kaq::test::kPatienceMs; });
     EXPECT_GE(waited.elapsed(), 4900);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(runs, 1);

@@ -19,6 +19,7 @@
 #include "support/call_log.h"
 #include "support/ftp_server.h"
 #include "support/recording_neighbours.h"
+#include "support/wait_for.h"
 
 namespace kaq::settings::test {
 
@@ -48,9 +49,8 @@ protected:
     QString ServerRoot() const { return server.path(); }
     static QString ServerPix() { return QStringLiteral("REZIRAder/graphics/pix/"); }
 
-    // Keeps the program's loop polling until the picture work is done; false when it takes
-    // longer than `limitMs`. `polls` counts the operator-input polls made meanwhile.
-    bool Settle(int limitMs = 30000) {
+    // Keeps the program's loop polling until the picture work is done; false when it never is.
+    bool Settle(int limitMs = kaq::test::kPatienceMs) {
         QElapsedTimer waited;
         waited.start();
         // A heartbeat, so a wait that sees no event still looks at the clock.

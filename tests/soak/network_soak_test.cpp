@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
@@ -33,6 +32,7 @@
 #include "input/remote_window.h"
 #include "input/reset_all.h"
 #include "tools/replay/replay_runner.h"
+#include "support/wait_for.h"
 
 namespace kaq {
 namespace {
@@ -55,11 +55,8 @@ public:
             if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return false;
             fds_.push_back(fd);
             // The program takes each into its slot before the next comes.
-            QElapsedTimer waited;
-            waited.start();
-            while (!input::NetRemoteEndpoint().Connected(i) && waited.elapsed() < 120000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!input::NetRemoteEndpoint().Connected(i)) return false;
+            if (!test::WaitFor([i] { return input::NetRemoteEndpoint().Connected(i); }, test::kPatienceMs, 0))
+                return false;
         }
         return true;
     }

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "support/wait_for.h"
+
 // Picture servers for the tests, on 127.0.0.1 only.
 namespace kaq::test {
 
@@ -18,7 +20,7 @@ public:
         process_.setProgram(QStringLiteral("/usr/bin/python3"));
         process_.setArguments({QStringLiteral(KAQ_FTP_SERVER_SCRIPT), root, user, password});
         process_.start();
-        if (!process_.waitForStarted(5000)) {
+        if (!process_.waitForStarted(kaq::test::kPatienceMs)) {
             error_ = QStringLiteral("cannot start /usr/bin/python3 for the FTP server");
             return;
         }

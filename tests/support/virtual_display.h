@@ -5,13 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/wait_for.h"
+
 namespace kaq::test {
 
 // Starts the X server `xvfb` on the first free display number, which it picks and reports
 // itself (two tests chosing a number at once could pick the same one). Returns ":<n>", or ""
 // when the server did not come up within `timeoutMs`.
 inline QString StartVirtualDisplay(QProcess& server, const QString& xvfb, const QStringList& args,
-                                   int timeoutMs = 120000) {
+                                   int timeoutMs = kPatienceMs) {
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(xvfb, QStringList{"-displayfd", "1"} + args);
     if (!server.waitForStarted(timeoutMs)) return {};

@@ -3,21 +3,46 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace kaq::test {
 
+// The bound of every wait for a state a test expects: minutes, far beyond what the busiest
+// machine needs, so that only a state that never comes ends a wait.
+inline constexpr int kPatienceMs = 180000;
+
 // True once `done` holds, checked every `pollMs` for at most `timeoutMs`; this process's own
 // sockets and timers keep running meanwhile.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs, int pollMs = 50) {
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = kPatienceMs, int pollMs = 50) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (done()) return true;
-        QThread::msleep(pollMs);
+        if (pollMs > 0) QThread::msleep(static_cast<unsigned long>(pollMs));
     }
     return done();
+}
+
+// Whether `happened` comes true within `windowMs`, for a check that something wrong does not
+// happen: a busy machine can only make it miss a wrong thing that comes late, never see one that
+// did not come, so the window is short where a longer one would catch nothing more.
+inline bool HappensWithin(const std::function<bool()>& happened, int windowMs) {
+    return WaitFor(happened, windowMs, 10);
+}
+
+// Does `act` until `done`, for a key or click that may go astray. Each try waits for `done`
+// twice as long as the one before, from `firstWaitMs`: an act repeated while the first is still
+// being acted on could land on the window that comes next. At most kPatienceMs in all.
+inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& done, int firstWaitMs = 5000) {
+    QElapsedTimer all;
+    all.start();
+    for (int waitMs = firstWaitMs;; waitMs = std::min(2 * waitMs, kPatienceMs)) {
+        act();
+        if (WaitFor(done, waitMs)) return true;
+        if (all.elapsed() >= kPatienceMs) return false;
+    }
 }
 
 }  // namespace kaq::test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/devices/devices_runner.h"
+#include "support/wait_for.h"
 
 namespace kaq::tools {
 namespace {
@@ -102,7 +103,7 @@ TEST(DevicesTool, TheProgramRunsAScriptFromAFileOrItsInput) {
     const QString exe = QStringLiteral(KAQ_DEVICES_EXE);
     QProcess fromFile;
     fromFile.start(exe, {FixtureDir() + "/pads.devices"});
-    ASSERT_TRUE(fromFile.waitForFinished(30000));
+    ASSERT_TRUE(fromFile.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(fromFile.exitCode(), 0);
     EXPECT_EQ(fromFile.readAllStandardOutput().toStdString(), ReadText(FixtureDir() + "/pads.expected"));
 
@@ -110,7 +111,7 @@ TEST(DevicesTool, TheProgramRunsAScriptFromAFileOrItsInput) {
     fromInput.start(exe, {});
     fromInput.write("lamps lv\nbutton 9 1 on\n");
     fromInput.closeWriteChannel();
-    ASSERT_TRUE(fromInput.waitForFinished(30000));
+    ASSERT_TRUE(fromInput.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(fromInput.exitCode(), kDevicesMalformed);
     EXPECT_TRUE(fromInput.readAllStandardOutput().startsWith("lights 432QI"));
     EXPECT_TRUE(fromInput.readAllStandardError().contains("line 2: pad '9' must be 1 to 2"));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "support/ftp_server.h"
+#include "support/wait_for.h"
 
 namespace kaq::test {
 namespace {
@@ -37,7 +38,7 @@ protected:
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(KAQ_PICTURES_EXE), args);
         Result r;
-        if (!tool.waitForFinished(60000)) return r;
+        if (!tool.waitForFinished(kaq::test::kPatienceMs)) return r;
         r.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
         r.out = QString::fromUtf8(tool.readAllStandardOutput());
         r.err = QString::fromUtf8(tool.readAllStandardError());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/replay/replay_runner.h"
+#include "support/wait_for.h"
 
 namespace kaq::tools {
 namespace {
@@ -115,7 +116,7 @@ TEST(ReplayTool, ProgramReadsFileOrStandardInput) {
 
     QProcess byFile;
     byFile.start(KAQ_REPLAY_EXE, {script});
-    ASSERT_TRUE(byFile.waitForFinished(30000));
+    ASSERT_TRUE(byFile.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(byFile.exitCode(), 0);
     EXPECT_EQ(byFile.readAllStandardOutput(), expected);
 
@@ -123,14 +124,14 @@ TEST(ReplayTool, ProgramReadsFileOrStandardInput) {
     byStdin.start(KAQ_REPLAY_EXE, {});
     byStdin.write(QByteArray::fromStdString(ReadText(script)));
     byStdin.closeWriteChannel();
-    ASSERT_TRUE(byStdin.waitForFinished(30000));
+    ASSERT_TRUE(byStdin.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(byStdin.readAllStandardOutput(), expected);
 
     // A missing script or a folder is refused, not replayed as an empty script.
     for (const QString& wrong : {FixtureDir() + "/no-such.replay", FixtureDir()}) {
         QProcess refused;
         refused.start(KAQ_REPLAY_EXE, {wrong});
-        ASSERT_TRUE(refused.waitForFinished(30000));
+        ASSERT_TRUE(refused.waitForFinished(kaq::test::kPatienceMs));
         EXPECT_EQ(refused.exitCode(), 1) << wrong.toStdString();
         EXPECT_EQ(refused.readAllStandardOutput(), "") << wrong.toStdString();
         EXPECT_TRUE(refused.readAllStandardError().contains(wrong.toUtf8())) << wrong.toStdString();
@@ -140,7 +141,7 @@ TEST(ReplayTool, ProgramReadsFileOrStandardInput) {
     bad.start(KAQ_REPLAY_EXE, {});
     bad.write("04 10\nweapon foil epee\n");
     bad.closeWriteChannel();
-    ASSERT_TRUE(bad.waitForFinished(30000));
+    ASSERT_TRUE(bad.waitForFinished(kaq::test::kPatienceMs));
     EXPECT_EQ(bad.exitCode(), kReplayMalformed);
     EXPECT_EQ(bad.readAllStandardOutput(), "");
     EXPECT_EQ(bad.readAllStandardError(), "line 2: weapon takes one name: foil, epee or sabre\n");

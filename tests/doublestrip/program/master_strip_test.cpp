@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,7 +28,7 @@
 namespace kaq::doublestrip {
 namespace {
 
-bool Until(const std::function<bool()>& done, int timeoutMs) { return test::WaitFor(done, timeoutMs); }
+bool Until(const std::function<bool()>& done) { return test::WaitFor(done); }
 
 // One copy of the program as a strip, with its own home.
 struct Strip {
@@ -90,7 +89,7 @@ protected:
         if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
         display_ = test::StartVirtualDisplay(server_, xvfb_, {"-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
         ASSERT_FALSE(display_.isEmpty()) << "the virtual display did not start";
-        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }, 120000));
+        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }));
         presence_.bind(QHostAddress::AnyIPv4, 50112, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     }
     void TearDown() override {
@@ -106,7 +105,7 @@ protected:
         env.insert("DISPLAY", display_);
         p.setProcessEnvironment(env);
         p.start(xdotool_, args);
-        if (!p.waitForFinished(5000) || p.exitCode() != 0) return std::nullopt;
+        if (!p.waitForFinished(test::kPatienceMs) || p.exitCode() != 0) return std::nullopt;
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     // The visible window of `strip` whose title matches `title` (a pattern), or "".
@@ -124,9 +123,9 @@ protected:
             titles << "\"" + Xdotool({"getwindowname", id}).value_or("?") + "\"";
         return titles.join(", ");
     }
-    QString AwaitWindow(const Strip& strip, const QString& title, int timeoutMs) const {
+    QString AwaitWindow(const Strip& strip, const QString& title) const {
         QString found;
-        Until([&] { return !(found = Window(strip, title)).isEmpty(); }, timeoutMs);
+        Until([&] { return !(found = Window(strip, title)).isEmpty(); });
         return found;
     }
     // Keys typed into `window`, each alone: two presses never form a combination.
@@ -137,33 +136,27 @@ protected:
             QThread::msleep(250);
         }
     }
-    // Types `key` into `window` until `done`, at most `tries` times, each given `waitMs` to act.
-    // The waits are long enough for a sanitizer build on a loaded machine: a key or click typed
-    // again while the first is still being acted on can land on the window that comes next.
-    bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done, int tries = 5,
-                  int waitMs = 5000) {
-        for (int i = 0; i < tries; ++i) {
-            Xdotool({"windowfocus", "--sync", window});
-            Xdotool({"key", key});
-            if (Until(done, waitMs)) return true;
-        }
-        return false;
+    // Types `key` into `window` until `done` (test::RepeatUntil).
+    bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done) {
+        return test::RepeatUntil(
+            [&] {
+                Xdotool({"windowfocus", "--sync", window});
+                Xdotool({"key", key});
+            },
+            done);
     }
-    // Clicks (x, y) of `window` until `done`, at most `tries` times, each given `waitMs` to act.
-    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done, int tries = 5,
-                    int waitMs = 6000) {
-        for (int i = 0; i < tries; ++i) {
-            Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
-            if (Until(done, waitMs)) return true;
-        }
-        return false;
+    // Clicks (x, y) of `window` until `done` (test::RepeatUntil).
+    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done) {
+        return test::RepeatUntil(
+            [&] { Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"}); },
+            done);
     }
     bool Heard(const QByteArray& text) {
         while (presence_.hasPendingDatagrams()) heard_ << presence_.receiveDatagram().data();
         return heard_.contains(text);
     }
     // The scoreboard of `strip`, given the keyboard.
-    QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]", 15000); }
+    QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]"); }
     // Five touches to the right fencer on `strip`'s board, then Next.
     void FenceFiveToNil(const Strip& strip) {
         const QString board = Board(strip);
@@ -210,7 +203,7 @@ protected:
     // (clicked) hands the keys to the board, C opens the configuration, its button the double-strip
     // window, "Do it!" connects. The partner then sets up the bout handed to it.
     void LinkMaster() {
-        const QString sheet = AwaitWindow(master_, "Pool Score Sheet", 20000);
+        const QString sheet = AwaitWindow(master_, "Pool Score Sheet");
         ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
         ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
             << "Done did not close the sheet";
@@ -229,20 +222,21 @@ protected:
         // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
         // sets the bout up: its board's snapshot is written afresh.
         QFile::remove(partner_.data + "BoutStatus.kaq");
-        ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }, 8))
+        ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }))
             << "Do it! did not act";
-        ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); }, 10000)) << "no bout reached the partner";
-        // The master's board takes the keyboard back once its window is gone.
+        ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); })) << "no bout reached the partner";
+        // The master's board takes the keyboard back once its window is gone: given a moment, so
+        // that the partner's keys seldom go astray; one that does is typed again (KeyUntil).
         const QString masterBoard = Board(master_);
-        Until([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+        test::WaitFor([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
     }
 
     // The partner started and offering itself, `master` connected to it as a scripted master, and a
     // bout of `boutType` between ANN and BEA handed to it.
     void HandThePartnerABout(test::ScriptedMaster& master, int boutType) {
         partner_.Start(display_);
-        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
-        ASSERT_TRUE(Until([&] { return master.Connect(); }, 15000));
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+        ASSERT_TRUE(Until([&] { return master.Connect(); }));
         const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
         const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
         master.Send(BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}).toLatin1());
@@ -259,13 +253,13 @@ protected:
 TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesItsBoutBack) {
     ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
     partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
     master_.Start(display_);
     ASSERT_NO_FATAL_FAILURE(LinkMaster());
 
     // The partner fences row 2 (3 against 4, fencer 3 on its right) and makes it final.
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet", 10000);
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
     ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
     std::optional<StatusFileContent> saved;
     ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] {
@@ -281,24 +275,23 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
 
     // The next bout went out at once: row 5, 5 against 4 (rows 3 and 4 share a fencer with the
     // master's 1-2). The partner fences it; its saved status names the two.
-    ASSERT_TRUE(Until([&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }, 5000));
+    ASSERT_TRUE(Until([&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
     std::optional<StatusFileContent> partnerSaved;
     ASSERT_TRUE(Until(
         [&] {
             partnerSaved = partner_.Status();
             return partnerSaved && partnerSaved->Fencers[0].DisplayName == "ECHO Eve";
-        },
-        5000))
+        }))
         << "the second bout did not reach the partner";
     EXPECT_EQ(partnerSaved->Fencers[1].DisplayName, "DELTA Di");
 
     // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again.
     partner_.Kill();
-    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$", 10000).isEmpty()) << "no notice of the lost link";
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));
     // With 5-4 back, the first open row after 1-2 sharing no fencer with a partner bout is 5-1.
-    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[0][0] == -1; }, 5000));
+    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[0][0] == -1; }));
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
     EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], 5);  // row 5 is still to fence
     EXPECT_EQ(master_.process.state(), QProcess::Running);
@@ -310,30 +303,29 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
 TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIsFinal) {
     ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
     partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000)) << "A2 does not offer itself";
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
     master_.Start(display_);
     ASSERT_NO_FATAL_FAILURE(LinkMaster());
 
     master_.Kill();
-    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$", 15000).isEmpty()) << "the partner did not see the link go";
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "the partner did not see the link go";
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet", 10000);
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
     ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
     Heard("");
     heard_.clear();
     ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
         << "Make Final did not act";
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }, 30000))
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }))
         << "A2 does not offer itself again; it says " << heard_.join(' ').toStdString();
 
     heard_.clear();
     master_.Start(display_);
     ASSERT_NO_FATAL_FAILURE(LinkMaster());
-    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); }, 30000)) << "A2 does not serve the new master";
+    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); })) << "A2 does not serve the new master";
     std::optional<StatusFileContent> partnerSaved;
     EXPECT_TRUE(Until(
-        [&] { return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy"; },
-        10000))
+        [&] { return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy"; }))
         << "the bout left out (3 against 4) did not go to the partner again";
 }
 
@@ -342,12 +334,12 @@ TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIs
 TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
     test::ScriptedMaster master;
     ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 3));
-    ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet", 20000).isEmpty()) << "no DE sheet on the partner";
+    ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet").isEmpty()) << "no DE sheet on the partner";
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
-    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }, 10000))
+    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }))
         << master.Received().toStdString();
-    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }, 15000))
+    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }))
         << "the sheet stayed up";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());
@@ -360,7 +352,7 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
 TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
     test::ScriptedMaster master;
     ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 2));
-    ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); }, 30000)) << "A2 does not serve M1";
+    ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); })) << "A2 does not serve M1";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());
     ASSERT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); })) << "the touch did not score";
@@ -370,7 +362,7 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
     Heard("");
     heard_.clear();
     partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail") || Heard("%% A2 DSNotAvail"); }, 30000))
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail") || Heard("%% A2 DSNotAvail"); }))
         << "A2 is not heard after its restart";
     EXPECT_FALSE(Heard("%% A2 DSAvail")) << "A2 offers itself while it holds a bout";
     const std::optional<StatusFileContent> saved = partner_.Status();

@@ -10,9 +10,11 @@ namespace kaq::test {
 
 class ScriptedMaster {
 public:
+    // One attempt: true once connected, false once refused.
     bool Connect(quint16 port = 50110) {
-        socket_.connectToHost(QHostAddress::LocalHost, port);
-        return WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, 5000, 20);
+        if (socket_.state() == QAbstractSocket::UnconnectedState) socket_.connectToHost(QHostAddress::LocalHost, port);
+        WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState || Closed(); }, kPatienceMs, 20);
+        return socket_.state() == QAbstractSocket::ConnectedState;
     }
     void Send(const QByteArray& bytes) {
         socket_.write(bytes);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr quint16 kPort = 50110;
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) { return test::WaitFor(done, timeoutMs, 20); }
+bool WaitFor(const std::function<bool()>& done) { return test::WaitFor(done, test::kPatienceMs, 20); }
 
 // One copy of the program as strip `name`.
 class Strip {
@@ -104,10 +105,10 @@ protected:
 TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
     Listener listener;
     auto holder = std::make_unique<QTcpServer>();
-    ASSERT_TRUE(WaitFor([&] { return holder->listen(QHostAddress::LocalHost, kPort); }, 15000))
+    ASSERT_TRUE(WaitFor([&] { return holder->listen(QHostAddress::LocalHost, kPort); }))
         << "the port stays in use on this machine";
     Strip a2("A2");
-    ASSERT_TRUE(WaitFor([&] { return listener.Heard("%% A2 DSNotAvail"); }, 15000)) << "A2 is not heard";
+    ASSERT_TRUE(WaitFor([&] { return listener.Heard("%% A2 DSNotAvail"); })) << "A2 is not heard";
     holder.reset();
     ASSERT_TRUE(WaitFor([] {
         QTcpSocket probe;
@@ -115,9 +116,9 @@ TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
         const bool up = probe.waitForConnected(200);
         probe.abort();
         return up;
-    }, 15000)) << "A2 does not listen";
+    })) << "A2 does not listen";
     Strip a1("A1", true);
-    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% A1 DSNotAvail") && listener.Heard("%% A2 DSAvail"); }, 25000))
+    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% A1 DSNotAvail") && listener.Heard("%% A2 DSAvail"); }))
         << listener.heard.join(' ').toStdString();
     EXPECT_FALSE(listener.Heard("%% A1 DSAvail"));
     EXPECT_TRUE(a1.Running());
@@ -128,7 +129,7 @@ TEST_F(TwoStrips, APartnerServesAHandedOutBoutAndAcknowledgesTheStop) {
     Listener listener;
     Strip a2("A2");
     Master master;
-    ASSERT_TRUE(WaitFor([&] { return master.Connect(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return master.Connect(); }));
     // Garbage first, then the message in three pieces.
     const QByteArray todo = ToDo("0.625");
     master.Send("GET / HTTP/1.0\r\n|x|");
@@ -137,31 +138,33 @@ TEST_F(TwoStrips, APartnerServesAHandedOutBoutAndAcknowledgesTheStop) {
     master.Send(todo.mid(20, 100));
     QThread::msleep(100);
     master.Send(todo.mid(120));
-    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% DS:M1"); }, 15000)) << "A2 does not serve M1";
+    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% DS:M1"); })) << "A2 does not serve M1";
 
-    // A stop with another token is ignored; a repeated hand-out while the bout runs is refused.
+    // A stop with another token is ignored; a repeated hand-out while the bout runs is refused:
+    // neither is answered, so the acknowledgement of the right stop, which the partner reads
+    // after them, is the first thing to come back.
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1() + ToDo("0.75"));
-    EXPECT_FALSE(WaitFor([&] { return !master.Received().isEmpty(); }, 1500));
     master.Send(BuildDSStopMessage("A2", "0.625").toLatin1());
-    EXPECT_TRUE(WaitFor([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.625|"; }, 5000))
-        << master.Received().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return master.Received().size() >= 26; })) << "no acknowledgement";
+    EXPECT_EQ(master.Received(), "|KAQDS|DSAck|DSStop|0.625|");
     // Three seconds on the partner clears itself and offers itself again.
-    EXPECT_TRUE(WaitFor([&] { return master.Closed(); }, 8000));
+    EXPECT_TRUE(WaitFor([&] { return master.Closed(); }));
     Master next;
-    EXPECT_TRUE(WaitFor([&] { return next.Connect(); }, 8000));
+    EXPECT_TRUE(WaitFor([&] { return next.Connect(); }));
     EXPECT_TRUE(a2.Running());
 }
 
 TEST_F(TwoStrips, AMasterThatVanishesLeavesThePartnerStanding) {
     Strip a2("A2");
     auto master = std::make_unique<Master>();
-    ASSERT_TRUE(WaitFor([&] { return master->Connect(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return master->Connect(); }));
     // A second master is refused while the first is connected.
     Master second;
     second.Connect();
-    EXPECT_TRUE(WaitFor([&] { return second.Closed(); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return second.Closed(); }));
+    Listener listener;
     master->Send(ToDo("0.25") + ToDo("0.25"));
-    QThread::msleep(500);
+    EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% DS:M1"); })) << "A2 does not serve M1";
     master->Close();
     master.reset();
     // A flood of presence datagrams and garbage on the connection port's neighbours.
@@ -169,7 +172,13 @@ TEST_F(TwoStrips, AMasterThatVanishesLeavesThePartnerStanding) {
     for (int i = 0; i < 2000; ++i)
         flood.writeDatagram("%% X" + QByteArray::number(i) + " DSAvail", QHostAddress::LocalHost, kPort + 2);
     for (int i = 0; i < 200; ++i) flood.writeDatagram(QByteArray(i, '%'), QHostAddress::LocalHost, kPort + 2);
-    QThread::msleep(1500);
+    // The partner goes on announcing itself after the flood.
+    listener.heard.clear();
+    EXPECT_TRUE(WaitFor([&] {
+        listener.Heard("");
+        return std::count_if(listener.heard.begin(), listener.heard.end(),
+                             [](const QByteArray& d) { return d.startsWith("%% DS:M1") || d.startsWith("%% A2 "); }) >= 2;
+    })) << "A2 went quiet after the flood";
     EXPECT_TRUE(a2.Running());
 }
 

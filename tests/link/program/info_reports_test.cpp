@@ -45,7 +45,8 @@ TEST_F(FencingTimeProgramTest, ADispOfASingleBoutIsAnsweredByOneInfoOfTheWholeBo
         const auto s = Saved();
         return s && s->Record.TimeLeftMs == 125000 && s->Record.Weapon == Weapon::Sabre;
     };
-    ASSERT_TRUE(server.WaitFor(taken, 120000)) << Texts(server, 0);
+    ASSERT_TRUE(server.WaitFor([&] { return taken() && !Infos(server, 0).empty(); })) << Texts(server, 0);
+    // No second INFO follows.
     server.Listen(2000);
     const std::vector<CyranoRecord> infos = Infos(server, 0);
     ASSERT_EQ(infos.size(), 1u) << Texts(server, 0);
@@ -69,14 +70,14 @@ protected:
                 if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
                 if (peer) request += peer->readAll();
                 return request.contains("\r\n\r\n");
-            },
-            15000);
+            });
         EXPECT_TRUE(asked);
         if (!asked) return {};
         const std::size_t from = server.received.size();
         peer->write(reply);
         peer->flush();
-        EXPECT_TRUE(Pump(imported, 20000)) << Texts(server, from);
+        EXPECT_TRUE(Pump([&] { return imported() && !Infos(server, from).empty(); })) << Texts(server, from);
+        // No second INFO follows.
         Pump([] { return false; }, 2000);
         from_ = from;
         return Infos(server, from);
@@ -145,13 +146,16 @@ TEST_F(FencingTimeProgramTest, ABoutFencedWhileTheServerIsSteppedReportsItsOwnSt
     server.Listen(300);
     const std::size_t before = server.received.size();
     remote.Send("Reset");
-    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; }, 5000)) << Texts(server, before);
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; })) << Texts(server, before);
     remote.CloseTheSheet();
     ASSERT_TRUE(remote.TouchLeft());
-    server.Listen(500);
-    QStringList states = FieldOf(server, "INFO", kState, before);
-    states.removeAll("E");
-    ASSERT_GE(states.size(), 2) << Texts(server, before);
+    // The INFOs of the next bout and of its touch.
+    QStringList states;
+    ASSERT_TRUE(server.WaitFor([&] {
+        states = FieldOf(server, "INFO", kState, before);
+        states.removeAll("E");
+        return states.size() >= 2;
+    })) << Texts(server, before);
     EXPECT_EQ(states.count("H"), states.size()) << Texts(server, before);
 }
 

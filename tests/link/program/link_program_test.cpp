@@ -20,7 +20,7 @@ TEST_F(LinkProgramTest, HelloGetsExactlyTheBeginNextWhateverElseArrives) {
     EXPECT_TRUE(server.received.empty());
 
     server.Send(Efp1({"HELLO", "1", "C1"}));
-    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT") == 1; }, 10000))
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT") == 1; }))
         << program.state() << program.readAllStandardError().toStdString();
     const QByteArray next = server.received.front();
     EXPECT_EQ(next.count('|'), 43);
@@ -51,19 +51,17 @@ TEST_F(LinkProgramTest, PoolWalkStepsThroughTheServerAndStopsOnceAnswered) {
     server.Send(match(at));
     std::size_t seen = 0;
     QStringList steps;
-    server.WaitFor(
-        [&] {
-            for (; seen < server.received.size(); ++seen) {
-                const QString command = server.Commands(seen).front();
-                if (command != "PREV" && command != "NEXT") continue;
-                steps << command;
-                if (++requests == 3) continue;  // lost on the way
-                at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
-                server.Send(match(at));
-            }
-            return steps.size() >= 9;
-        },
-        20000);
+    ASSERT_TRUE(server.WaitFor([&] {
+        for (; seen < server.received.size(); ++seen) {
+            const QString command = server.Commands(seen).front();
+            if (command != "PREV" && command != "NEXT") continue;
+            steps << command;
+            if (++requests == 3) continue;  // lost on the way
+            at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
+            server.Send(match(at));
+        }
+        return steps.size() >= 9;
+    })) << steps.join(',').toStdString();
     EXPECT_EQ(steps.join(','), "PREV,PREV,NEXT,NEXT,NEXT,NEXT,PREV,PREV,PREV");
     // Answered: nothing waits any more.
     const std::size_t quiet = server.received.size();
@@ -102,8 +100,7 @@ TEST_F(FencingTimeProgramTest, AReplyInPiecesIsImportedAndCopied) {
             if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
             if (peer) request += peer->readAll();
             return request.contains("\r\n\r\n");
-        },
-        15000));
+        }));
     EXPECT_EQ(request, EventRequest("C1", "1", "3", "127.0.0.1"));
     const QByteArray reply = FixtureBytes("reply_pool.txt");
     const qsizetype end = reply.indexOf("MessageEnd");
@@ -112,8 +109,8 @@ TEST_F(FencingTimeProgramTest, AReplyInPiecesIsImportedAndCopied) {
         peer->flush();
         Pump([] { return false; }, 150);
     }
-    ASSERT_TRUE(Pump([&] { return PoolOfThreeSaved(); }, 10000));
-    EXPECT_TRUE(Pump([&] { return peer->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    ASSERT_TRUE(Pump([&] { return PoolOfThreeSaved(); }));
+    EXPECT_TRUE(Pump([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     const auto copy = ReadWholeFile(Data() + kScratchFileName);
     ASSERT_TRUE(copy);
     EXPECT_EQ(*copy, ScratchFileBytes(reply));
@@ -132,8 +129,7 @@ TEST_F(FencingTimeProgramTest, AnErrorReplyOrAnEarlyCloseChangesNothing) {
             [&] {
                 if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
                 return peer && peer->bytesAvailable() > 0;
-            },
-            15000));
+            }));
         peer->write(close ? QByteArray("HTTP/1.1 200 OK\r\n\r\nPool\r\nAssignment\r\n3\r\n")
                           : QByteArray("HTTP/1.1 404 Bad Request\r\n\r\n"));
         peer->flush();
@@ -159,15 +155,12 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     QProcess http;
     const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     http.start(python, {"-m", "http.server", "50712", "--bind", "127.0.0.1", "--directory", site.path()});
-    ASSERT_TRUE(http.waitForStarted(5000));
-    bool up = false;
-    for (int i = 0; i < 50 && !up; ++i) {
+    ASSERT_TRUE(http.waitForStarted(kaq::test::kPatienceMs));
+    ASSERT_TRUE(kaq::test::WaitFor([] {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, 50712);
-        up = probe.waitForConnected(200);
-        if (!up) QThread::msleep(100);
-    }
-    ASSERT_TRUE(up) << "the HTTP server did not come up";
+        return probe.waitForConnected(200);
+    })) << "the HTTP server did not come up";
     Start(false);
     server.Send(PoolOfThree(2));
     // Each look takes one reading of the file and the checks use that same reading: the strip
@@ -179,8 +172,7 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
             saved = Saved();
             everMissing = everMissing || !saved;
             return saved && saved->Record.FencerCount == 3 && saved->Record.CompetitionMode == CompetitionMode::Pool;
-        },
-        20000);
+        });
     http.kill();
     http.waitForFinished(5000);
     ASSERT_TRUE(imported) << http.readAllStandardError().toStdString();
@@ -212,18 +204,27 @@ TEST_F(FencingTimeProgramTest, AnInfoFollowsEachDisplayedClockChange) {
     const qsizetype from = remote.clocks.size();
     const std::size_t before = server.received.size();
     ASSERT_TRUE(remote.StartClock()) << "the clock did not start";
+    // The clock runs at least 3.5 s: the time shown changes at least three times.
     remote.Read({}, 3500);
     remote.Send("Go");
-    ASSERT_TRUE(remote.Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) != 0; }, 3000))
+    ASSERT_TRUE(remote.Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) != 0; }))
         << "the clock did not halt";
-    server.Listen(1000);
 
     // The changes: every time shown after the assignment's 3:00. Whether the start repeats the
     // standing 3:00 to the remote or the server is not a change.
     QStringList shown = WithoutRepeats(remote.clocks.mid(from));
-    QStringList reported = WithoutRepeats(FieldOf(server, "INFO", kStopwatch, before));
     shown.removeAll("3:00");
-    reported.removeAll("3:00");
+    QStringList reported;
+    const auto reportedNow = [&] {
+        reported = WithoutRepeats(FieldOf(server, "INFO", kStopwatch, before));
+        reported.removeAll("3:00");
+        return reported;
+    };
+    // The INFOs follow the changes: up to the time the clock halted at.
+    server.WaitFor([&] { return !shown.isEmpty() && reportedNow().contains(shown.last()); });
+    // A repeat of the halt's time may follow it.
+    server.Listen(1000);
+    reportedNow();
     ASSERT_GE(shown.size(), 3) << shown.join(',').toStdString();
     EXPECT_EQ(reported, shown) << "reported " << reported.join(',').toStdString() << "; shown "
                                << shown.join(',').toStdString();
@@ -247,7 +248,7 @@ TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
     server.Listen(300);
     const std::size_t before = server.received.size();
     remote.Send("Reset");
-    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; }, 5000))
+    ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; }))
         << server.Commands(before).join(',').toStdString();
     const QStringList ended = FieldOf(server, "INFO", kState, before);
     ASSERT_TRUE(ended.contains("E")) << ended.join(',').toStdString();
@@ -266,23 +267,24 @@ TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
 
     // No answer: both come again.
     const std::size_t unanswered = server.received.size();
-    server.Listen(6500);
-    EXPECT_GE(FieldOf(server, "INFO", kState, unanswered).count("E"), 1);
-    EXPECT_GE(server.Count("NEXT", unanswered), 1);
+    EXPECT_TRUE(server.WaitFor([&] {
+        return FieldOf(server, "INFO", kState, unanswered).count("E") >= 1 && server.Count("NEXT", unanswered) >= 1;
+    })) << server.Commands(unanswered).join(',').toStdString();
 
-    // The ACK releases the end message only; the DISP of match 3 releases the NEXT.
-    server.Send(Efp1({"ACK", "1", "C1", "1", "P3", "2"}));
-    server.Listen(300);
+    // The ACK releases the end message only: while the NEXT comes again three times, the end
+    // message comes once more at most (when it fell due before the ACK was read).
     const std::size_t acked = server.received.size();
-    server.Listen(6000);
-    EXPECT_EQ(FieldOf(server, "INFO", kState, acked).count("E"), 0);
-    EXPECT_GE(server.Count("NEXT", acked), 1);
-    server.Send(PoolOfThree(3));
-    server.Listen(300);
+    server.Send(Efp1({"ACK", "1", "C1", "1", "P3", "2"}));
+    EXPECT_TRUE(server.WaitFor([&] { return server.Count("NEXT", acked) >= 3; }))
+        << server.Commands(acked).join(',').toStdString();
+    EXPECT_LE(FieldOf(server, "INFO", kState, acked).count("E"), 1);
+    // The DISP of match 3 releases the NEXT: the one due before the DISP was read at most, then
+    // nothing again.
     const std::size_t answered = server.received.size();
-    server.Listen(6000);
+    server.Send(PoolOfThree(3));
+    server.Listen(6500);
     EXPECT_EQ(FieldOf(server, "INFO", kState, answered).count("E"), 0);
-    EXPECT_EQ(server.Count("NEXT", answered) + server.Count("PREV", answered), 0)
+    EXPECT_LE(server.Count("NEXT", answered) + server.Count("PREV", answered), 1)
         << server.Commands(answered).join(',').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
 }
@@ -315,7 +317,7 @@ TEST_F(FencingTimeProgramTest, ASingleBoutTakesTheServersValuesFromEachDisp) {
             return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination &&
                    s->Record.TimeLeftMs == c.timeLeftMs;
         };
-        ASSERT_TRUE(server.WaitFor(taken, 120000))
+        ASSERT_TRUE(server.WaitFor(taken))
             << "saved: " << (Saved() ? Saved()->Record.TimeLeftMs : -1) << " ms; last sent "
             << (server.received.empty() ? std::string() : server.received.back().toStdString());
         const StatusRecord saved = Saved()->Record;
@@ -364,8 +366,7 @@ TEST_F(FencingTimeProgramTest, TheStripsOwnReportsComingBackAreNotTheServer) {
             while (back.hasPendingDatagrams())
                 commands << QString::fromLatin1(back.receiveDatagram().data()).section('|', 2, 2);
             return !commands.isEmpty();
-        },
-        10000);
+        });
     EXPECT_TRUE(commands.contains("INFO"))
         << "the report of the second touch was held back: " << commands.join(',').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);

@@ -72,12 +72,12 @@ protected:
         env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
         program.setProcessEnvironment(env);
         program.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-        ASSERT_TRUE(program.waitForStarted(5000));
-        QElapsedTimer t;
-        t.start();
+        ASSERT_TRUE(program.waitForStarted(kaq::test::kPatienceMs));
         bool up = false;
-        while (!up && t.elapsed() < 20000 && program.state() == QProcess::Running)
+        kaq::test::WaitFor([&] {
             up = announcements.waitForReadyRead(200);
+            return up || program.state() != QProcess::Running;
+        });
         ASSERT_TRUE(up) << "the program did not come up";
     }
 };
@@ -124,12 +124,11 @@ protected:
                     server.Send(PoolOfThree(at, state));
                 }
                 return PoolOfThreeSaved();
-            },
-            20000);
+            });
         ASSERT_TRUE(imported) << program.readAllStandardError().toStdString();
     }
     // Lets this process's sockets work while the server listens for `ms` or until `done`.
-    bool Pump(const std::function<bool()>& done, int ms) {
+    bool Pump(const std::function<bool()>& done, int ms = kaq::test::kPatienceMs) {
         return server.WaitFor(
             [&] {
                 QCoreApplication::processEvents();
@@ -144,25 +143,21 @@ protected:
 class StripRemote {
 public:
     bool Connect() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
+        const bool connected = kaq::test::WaitFor([&] {
             socket_.abort();
             socket_.connectToHost(QHostAddress::LocalHost, 65535);
-            if (socket_.waitForConnected(500)) {
-                Send("RemoteAuth");
-                return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }, 5000);
-            }
-            QThread::msleep(200);
-        }
-        return false;
+            return socket_.waitForConnected(500);
+        });
+        if (!connected) return false;
+        Send("RemoteAuth");
+        return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); });
     }
     void Send(const QByteArray& command) {
         socket_.write("\x01" + command);
         socket_.waitForBytesWritten(2000);
     }
     // Reads for up to `ms`, or until `wanted` takes a message.
-    bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms) {
+    bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms = kaq::test::kPatienceMs) {
         QElapsedTimer t;
         t.start();
         do {
@@ -185,24 +180,21 @@ public:
         Send("Go");
         Read({}, 1000);
     }
-    // The clock runs; a Go that a sheet over the board took is given again.
+    // Sends `command` until `wanted` takes a message (test::RepeatUntil): a command that a sheet
+    // over the board took is given again.
+    bool SendUntil(const QByteArray& command, const std::function<bool(const QByteArray&)>& wanted) {
+        return kaq::test::RepeatUntil([&] { Send(command); }, [&] { return Read(wanted, 0); });
+    }
+    // The clock runs.
     bool StartClock() {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            Send("Go");
-            if (Read([](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; }, 2000)) return true;
-        }
-        return false;
+        return SendUntil("Go", [](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; });
     }
     // One touch for the left fencer, waited for.
     bool TouchLeft() {
         const int expected = leftScore + 1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Send("Left+");
-            if (Read([&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; },
-                     2000))
-                return true;
-        }
-        return false;
+        return SendUntil("Left+", [&](const QByteArray& m) {
+            return m[0] == 2 && static_cast<unsigned char>(m[4]) >= expected;
+        });
     }
 
     QStringList clocks;  // the time of each clock message, "m:ss"
