@@ -52,10 +52,10 @@
 #include "pool/pool_progress.h"
 #include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
+#include "stack_history.h"
 #include "support/net_remote_stream.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
-#include "stack_history.h"
 
 namespace kaq {
 namespace {
@@ -267,48 +267,45 @@ TEST_F(ProgramTest, ANetworkRemoteScoresAndTheStripIsHeardOnTheNetwork) {
 
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     auto heard = [](QUdpSocket& socket, const std::function<bool(const QByteArray&)>& wanted) {
-        return WaitFor(
-            [&] {
-                while (socket.hasPendingDatagrams()) {
-                    QByteArray datagram(static_cast<int>(socket.pendingDatagramSize()), '\0');
-                    socket.readDatagram(datagram.data(), datagram.size());
-                    if (wanted(datagram)) return true;
-                }
-                return false;
-            });
+        return WaitFor([&] {
+            while (socket.hasPendingDatagrams()) {
+                QByteArray datagram(static_cast<int>(socket.pendingDatagramSize()), '\0');
+                socket.readDatagram(datagram.data(), datagram.size());
+                if (wanted(datagram)) return true;
+            }
+            return false;
+        });
     };
     EXPECT_TRUE(heard(announcement, [&](const QByteArray& d) { return d == "++" + dataFolder_.toLatin1(); }));
     EXPECT_TRUE(heard(replay, [](const QByteArray& d) { return d.startsWith('\x01') && d.endsWith('\x04'); }));
 
     // The listener comes with the announcement's second tick.
     QTcpSocket remote;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            remote.abort();
-            remote.connectToHost(QHostAddress::LocalHost, 65535);
-            return remote.waitForConnected(500);
-        }));
+    ASSERT_TRUE(WaitFor([&] {
+        remote.abort();
+        remote.connectToHost(QHostAddress::LocalHost, 65535);
+        return remote.waitForConnected(500);
+    }));
     QByteArray stream;
     // The messages up to and including the first that `wanted` takes; none when it never comes.
     auto upTo = [&](const std::function<bool(const QByteArray&)>& wanted) {
         std::vector<QByteArray> got;
-        WaitFor(
-            [&] {
-                // The events the wait lets run may already have read what came into the socket:
-                // take it whether or not more arrives now.
-                remote.waitForReadyRead(100);
-                stream += remote.readAll();
-                const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream);
-                qsizetype used = 0;
-                for (const QByteArray& m : framed.messages) {
-                    used += m.size();
-                    if (!wanted(m)) continue;
-                    got.assign(framed.messages.begin(), framed.messages.begin() + (&m - framed.messages.data()) + 1);
-                    stream.remove(0, used);
-                    return true;
-                }
-                return false;
-            });
+        WaitFor([&] {
+            // The events the wait lets run may already have read what came into the socket:
+            // take it whether or not more arrives now.
+            remote.waitForReadyRead(100);
+            stream += remote.readAll();
+            const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream);
+            qsizetype used = 0;
+            for (const QByteArray& m : framed.messages) {
+                used += m.size();
+                if (!wanted(m)) continue;
+                got.assign(framed.messages.begin(), framed.messages.begin() + (&m - framed.messages.data()) + 1);
+                stream.remove(0, used);
+                return true;
+            }
+            return false;
+        });
         return got;
     };
 
@@ -421,8 +418,9 @@ TEST_F(SmallScreenProgramTest, TheSplashIsInFrontThenOnlyTheBoardOrTheBlackBackd
         }));
         // The windows in front in turn during this start: first the backdrop over the whole
         // screen, the board in front last.
-        const std::vector<test::StackHistory::Front> fronts(stack->Fronts().begin() + static_cast<std::ptrdiff_t>(before),
-                                                            stack->Fronts().end());
+        const auto& all = stack->Fronts();
+        const std::vector<test::StackHistory::Front> fronts(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                                            all.end());
         const auto inFront = [&] {
             QStringList names;
             for (const auto& f : fronts)
@@ -612,12 +610,15 @@ protected:
     QString MakeFinal(const QString& sheet) {
         QStringList written;
         // The compact sheet's Make Final stands in its right-hand column.
-        test::RepeatUntil([&] { Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"}); },
-                          [&] {
-                              written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
-                              return !written.isEmpty();
-                          },
-                          10000);
+        test::RepeatUntil(
+            [&] {
+                Xdotool({"mousemove", "--window", sheet, "577", "298", "click", "1"});
+            },
+            [&] {
+                written = QDir(dataFolder_).entryList({"Strip_1_*_Pool_Results.csv"}, QDir::Files);
+                return !written.isEmpty();
+            },
+            10000);
         if (written.size() != 1) return {};
         return QString::fromLatin1(ReadWholeFile(dataFolder_ + written.front()).value_or(QByteArray()));
     }
@@ -670,12 +671,10 @@ TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
     const QString last = FenceTheLastBout(sheet);
     ASSERT_FALSE(HasFatalFailure());
     std::optional<StatusFileContent> status;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            status = Status();
-            return status && status->Pool.BoutResults[3].BoutNumber == 3;
-        }))
-        << "the last bout was not saved";
+    ASSERT_TRUE(WaitFor([&] {
+        status = Status();
+        return status && status->Pool.BoutResults[3].BoutNumber == 3;
+    })) << "the last bout was not saved";
     EXPECT_EQ(status->Pool.BoutResults[1], (PoolBoutRecord{1, 1, 2, 5, 5, -1, 0}));
     EXPECT_EQ(status->Pool.BoutResults[2], (PoolBoutRecord{2, 1, 3, 2, 5, 0, -1}));
     EXPECT_EQ(MakeFinal(last).toStdString(), PoolOfThreeResults("5", "5", true).toStdString());
@@ -741,12 +740,10 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
     EXPECT_FALSE(Shown("Pool Score Sheet").isEmpty()) << "no pool sheet";
 
     std::optional<StatusFileContent> status;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            status = Status();
-            return status && status->Record.CompetitionMode == CompetitionMode::Pool;
-        }))
-        << "no status file of the pool";
+    EXPECT_TRUE(WaitFor([&] {
+        status = Status();
+        return status && status->Record.CompetitionMode == CompetitionMode::Pool;
+    })) << "no status file of the pool";
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->Record.PoolSize, 4);
     EXPECT_EQ(status->Record.PoolBoutTotal, 6);
@@ -955,12 +952,10 @@ TEST_F(ProgramTest, TheKeyPadsNumberGoesToFencingTimeAndTheReplyIsTheBout) {
         const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
         return bytes ? DecodeStatusFile(*bytes) : std::nullopt;
     };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto s = saved();
-            return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
-        }))
-        << "the reply was not imported";
+    ASSERT_TRUE(WaitFor([&] {
+        const auto s = saved();
+        return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
+    })) << "the reply was not imported";
     const auto s = saved();
     EXPECT_EQ(s->Record.FencerCount, 2);
     EXPECT_EQ(s->Record.FTDEBout, "T16-3");
@@ -1010,19 +1005,15 @@ protected:
     // The sheet of 8 comes back; Done gives the board the keys.
     void BackToTheBoard() {
         QString sheet;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                sheet = Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("");
-                return !sheet.isEmpty();
-            }))
-            << "the DE sheet did not come back";
+        ASSERT_TRUE(WaitFor([&] {
+            sheet = Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("");
+            return !sheet.isEmpty();
+        })) << "the DE sheet did not come back";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
         Press("Return");
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("").isEmpty();
-            }))
-            << "Done did not close the sheet";
+        ASSERT_TRUE(WaitFor([&] {
+            return Xdotool({"search", "--onlyvisible", "--name", "DE Final Score Sheet"}).value_or("").isEmpty();
+        })) << "Done did not close the sheet";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
     }
 };
@@ -1053,12 +1044,10 @@ TEST_F(DEProgramTest, ATableOf8FedByATableOf16ComesBackAsThatTable) {
     ASSERT_TRUE(ScoreTo("Right", 0, 15)) << "the touches did not score";
     Press("n");
     std::optional<StatusFileContent> now;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            now = Status();
-            return now && now->Record.DE8BoutNumber == 3;
-        }))
-        << "the bout was not recorded";
+    ASSERT_TRUE(WaitFor([&] {
+        now = Status();
+        return now && now->Record.DE8BoutNumber == 3;
+    })) << "the bout was not recorded";
     const DEBoutRecord& bout2 = now->DE.DE8Bouts[2];
     EXPECT_EQ(bout2.Fields[2], 12);  // the right fencer: the winner of bout 3 of the round of 16
     EXPECT_EQ(bout2.Fields[1], 4);   // the left fencer: the winner of bout 4
@@ -1083,12 +1072,10 @@ TEST_F(DEProgramTest, ABoutAtItsLimitIsRecordedWhenTheSheetComesUp) {
     ASSERT_NO_FATAL_FAILURE(Save());
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     std::optional<StatusFileContent> now;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            now = Status();
-            return now && now->Record.DE8BoutNumber == 5;
-        }))
-        << "the bout on the board was not recorded";
+    ASSERT_TRUE(WaitFor([&] {
+        now = Status();
+        return now && now->Record.DE8BoutNumber == 5;
+    })) << "the bout on the board was not recorded";
     const DEBoutRecord& bout3 = now->DE.DE8Bouts[3];
     EXPECT_EQ(bout3.Fields[2], 3);
     EXPECT_EQ(bout3.Fields[1], 6);
@@ -1145,13 +1132,12 @@ TEST_F(DEProgramTest, ABestOf3BoutComesBackWithItsMatchesAndWins) {
 class ControllingRemote {
 public:
     bool Connect() {
-        return WaitFor(
-            [&] {
-                if (socket_.state() == QAbstractSocket::ConnectedState) return true;
-                socket_.abort();
-                socket_.connectToHost(QHostAddress::LocalHost, 65535);
-                return socket_.waitForConnected(500);
-            });
+        return WaitFor([&] {
+            if (socket_.state() == QAbstractSocket::ConnectedState) return true;
+            socket_.abort();
+            socket_.connectToHost(QHostAddress::LocalHost, 65535);
+            return socket_.waitForConnected(500);
+        });
     }
     void Send(const QByteArray& text) {
         socket_.write("\x01" + text);
@@ -1222,9 +1208,10 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
         answer.start();
         controller.Send("Left+");
         const int expected = ++left;
-        EXPECT_TRUE(controller.ReadUntil(
-            [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected; }))
-            << "Left+ number " << expected << " was not taken";
+        EXPECT_TRUE(controller.ReadUntil([&](const QByteArray& m) {
+            return m[0] == 2 && static_cast<unsigned char>(m[4]) == expected;
+        })) << "Left+ number "
+            << expected << " was not taken";
         return answer.elapsed();
     };
     auto median = [](std::vector<qint64> v) {
@@ -1413,32 +1400,26 @@ TEST_F(ProgramTest, ASavedRelayMatchGoesOnAtTheSameBout) {
         QProcess program;
         ASSERT_NO_FATAL_FAILURE(StartProgram(program));
         QString sheet;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                sheet = Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("");
-                return !sheet.isEmpty();
-            }))
-            << "the team sheet did not come back";
+        ASSERT_TRUE(WaitFor([&] {
+            sheet = Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("");
+            return !sheet.isEmpty();
+        })) << "the team sheet did not come back";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
         Press("Return");
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("").isEmpty();
-            }))
-            << "Done did not close the sheet";
+        ASSERT_TRUE(WaitFor([&] {
+            return Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or("").isEmpty();
+        })) << "Done did not close the sheet";
         ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
         const bool aOnLeft = c.how.swapped;
         ASSERT_TRUE(aOnLeft ? ScoreTo(c.key, 15, 8) : ScoreTo(c.key, 8, 15)) << "the touches did not score";
         Press("n");
 
         std::optional<StatusFileContent> status;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
-                status = bytes ? DecodeStatusFile(*bytes) : std::nullopt;
-                return status && status->Record.TeamBout == 4;
-            }))
-            << "the bout was not recorded";
+        ASSERT_TRUE(WaitFor([&] {
+            const auto bytes = ReadWholeFile(dataFolder_ + "status.kaq");
+            status = bytes ? DecodeStatusFile(*bytes) : std::nullopt;
+            return status && status->Record.TeamBout == 4;
+        })) << "the bout was not recorded";
         const TeamBoutRecord& r = status->Team.TeamBouts[2];
         EXPECT_EQ(r.BoutNumber, 3);
         EXPECT_EQ(r.ScoreA, 15);

@@ -103,7 +103,8 @@ private:
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (const auto it = Find(e->window); it != stack_.end()) it->Geometry = QRect(e->x, e->y, e->width, e->height);
+            if (const auto it = Find(e->window); it != stack_.end())
+                it->Geometry = QRect(e->x, e->y, e->width, e->height);
             Restack(e->window, e->above_sibling);
             break;
         }
@@ -116,8 +117,7 @@ private:
             stack_.insert(e->place == XCB_PLACE_ON_TOP ? stack_.end() : stack_.begin(), moved);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -499,13 +499,12 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
             // The controller's command, taken once its remote goes quiet, while the flood goes on.
             remotes[0]->Send("\x01Left+");
             ++commands;
-            if (WaitUntil(
-                    [&] {
-                        ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
-                        ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
-                        SoftTimer::ServeDue();
-                        return Injected().contains(37);
-                    }))
+            if (WaitUntil([&] {
+                    ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
+                    ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+                    SoftTimer::ServeDue();
+                    return Injected().contains(37);
+                }))
                 ++taken;
             remotes[0]->Take();
         }
@@ -603,13 +602,12 @@ TEST_F(NetEndpointTest, ARemoteThatReadsSlowlyGetsEveryMessageInOrder) {
     const qsizetype expected = kRounds * (NetRemoteMessageBytes(NetRemoteMessage::Names, 0).size() + 7);
     slow.ReadArrived();
     EXPECT_LT(slow.received.size(), expected) << "every byte went at once: nothing had to wait";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            slow.ReadArrived();
-            quick[0]->received += quick[0]->socket.readAll();
-            return slow.received.size() >= expected && quick[0]->received.size() >= expected;
-        }))
-        << "the slow remote got " << slow.received.size() << " of " << expected << " bytes";
+    ASSERT_TRUE(WaitUntil([&] {
+        slow.ReadArrived();
+        quick[0]->received += quick[0]->socket.readAll();
+        return slow.received.size() >= expected && quick[0]->received.size() >= expected;
+    })) << "the slow remote got "
+        << slow.received.size() << " of " << expected << " bytes";
     std::vector<int> sent(kRounds);
     std::iota(sent.begin(), sent.end(), 0);
     for (const QByteArray* stream : {&slow.received, &quick[0]->received}) {
@@ -651,13 +649,12 @@ TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
     }
     remote.Send(burst + "\x01tail");
     expected.push_back("tail");
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
-            SoftTimer::ServeDue();
-            return heard.commands.size() >= expected.size();
-        }))
-        << heard.commands.size() << " of " << expected.size() << " handed on";
+    ASSERT_TRUE(WaitUntil([&] {
+        ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
+        SoftTimer::ServeDue();
+        return heard.commands.size() >= expected.size();
+    })) << heard.commands.size()
+        << " of " << expected.size() << " handed on";
     EXPECT_EQ(heard.commands, expected);
     EXPECT_GE(heard.everything, 1) << "the requests for everything among them went unanswered";
 }

@@ -21,8 +21,8 @@
 #include "link/qt_sockets.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
-#include "support/wait_for.h"
 #include "settings/reset_all.h"
+#include "support/wait_for.h"
 
 namespace kaq::link::test {
 namespace {

@@ -45,7 +45,9 @@ QByteArray Tone(int ms) {
     return out;
 }
 
-bool WaitFor(const std::function<bool()>& done) { return kaq::test::WaitFor(done, kaq::test::kPatienceMs, 1); }
+bool WaitFor(const std::function<bool()>& done) {
+    return kaq::test::WaitFor(done, kaq::test::kPatienceMs, 1);
+}
 
 class SoundOutputTest : public ::testing::Test {
 protected:

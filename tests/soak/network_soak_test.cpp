@@ -31,8 +31,8 @@
 #include "input/net_remote.h"
 #include "input/remote_window.h"
 #include "input/reset_all.h"
-#include "tools/replay/replay_runner.h"
 #include "support/wait_for.h"
+#include "tools/replay/replay_runner.h"
 
 namespace kaq {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/devices/devices_runner.h"
 #include "support/wait_for.h"
+#include "tools/devices/devices_runner.h"
 
 namespace kaq::tools {
 namespace {

@@ -28,7 +28,9 @@
 namespace kaq::doublestrip {
 namespace {
 
-bool Until(const std::function<bool()>& done) { return test::WaitFor(done); }
+bool Until(const std::function<bool()>& done) {
+    return test::WaitFor(done);
+}
 
 // One copy of the program as a strip, with its own home.
 struct Strip {
@@ -148,7 +150,9 @@ protected:
     // Clicks (x, y) of `window` until `done` (test::RepeatUntil).
     bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done) {
         return test::RepeatUntil(
-            [&] { Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"}); },
+            [&] {
+                Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+            },
             done);
     }
     bool Heard(const QByteArray& text) {
@@ -278,12 +282,10 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     ASSERT_TRUE(Until([&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
     ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
     std::optional<StatusFileContent> partnerSaved;
-    ASSERT_TRUE(Until(
-        [&] {
-            partnerSaved = partner_.Status();
-            return partnerSaved && partnerSaved->Fencers[0].DisplayName == "ECHO Eve";
-        }))
-        << "the second bout did not reach the partner";
+    ASSERT_TRUE(Until([&] {
+        partnerSaved = partner_.Status();
+        return partnerSaved && partnerSaved->Fencers[0].DisplayName == "ECHO Eve";
+    })) << "the second bout did not reach the partner";
     EXPECT_EQ(partnerSaved->Fencers[1].DisplayName, "DELTA Di");
 
     // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again.
@@ -324,9 +326,9 @@ TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIs
     ASSERT_NO_FATAL_FAILURE(LinkMaster());
     EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); })) << "A2 does not serve the new master";
     std::optional<StatusFileContent> partnerSaved;
-    EXPECT_TRUE(Until(
-        [&] { return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy"; }))
-        << "the bout left out (3 against 4) did not go to the partner again";
+    EXPECT_TRUE(Until([&] {
+        return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy";
+    })) << "the bout left out (3 against 4) did not go to the partner again";
 }
 
 // A master hands the partner a DE bout and stops it while the partner's DE sheet is up: the partner
@@ -339,8 +341,7 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
     ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }))
         << master.Received().toStdString();
-    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }))
-        << "the sheet stayed up";
+    ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); })) << "the sheet stayed up";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());
     EXPECT_TRUE(KeyUntil(board, "Right", [&] { return partner_.BoardShows("0", "1"); }))

@@ -28,7 +28,9 @@ namespace {
 
 constexpr quint16 kPort = 50110;
 
-bool WaitFor(const std::function<bool()>& done) { return test::WaitFor(done, test::kPatienceMs, 20); }
+bool WaitFor(const std::function<bool()>& done) {
+    return test::WaitFor(done, test::kPatienceMs, 20);
+}
 
 // One copy of the program as strip `name`.
 class Strip {
@@ -176,8 +178,9 @@ TEST_F(TwoStrips, AMasterThatVanishesLeavesThePartnerStanding) {
     listener.heard.clear();
     EXPECT_TRUE(WaitFor([&] {
         listener.Heard("");
-        return std::count_if(listener.heard.begin(), listener.heard.end(),
-                             [](const QByteArray& d) { return d.startsWith("%% DS:M1") || d.startsWith("%% A2 "); }) >= 2;
+        return std::count_if(listener.heard.begin(), listener.heard.end(), [](const QByteArray& d) {
+                   return d.startsWith("%% DS:M1") || d.startsWith("%% A2 ");
+               }) >= 2;
     })) << "A2 went quiet after the flood";
     EXPECT_TRUE(a2.Running());
 }

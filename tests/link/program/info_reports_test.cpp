@@ -65,12 +65,11 @@ protected:
         server.Send(PoolOfThree(2));
         QTcpSocket* peer = nullptr;
         QByteArray request;
-        const bool asked = Pump(
-            [&] {
-                if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
-                if (peer) request += peer->readAll();
-                return request.contains("\r\n\r\n");
-            });
+        const bool asked = Pump([&] {
+            if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
+            if (peer) request += peer->readAll();
+            return request.contains("\r\n\r\n");
+        });
         EXPECT_TRUE(asked);
         if (!asked) return {};
         const std::size_t from = server.received.size();

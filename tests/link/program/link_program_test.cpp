@@ -95,12 +95,11 @@ TEST_F(FencingTimeProgramTest, AReplyInPiecesIsImportedAndCopied) {
     server.Send(PoolOfThree(2));
     QTcpSocket* peer = nullptr;
     QByteArray request;
-    ASSERT_TRUE(Pump(
-        [&] {
-            if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
-            if (peer) request += peer->readAll();
-            return request.contains("\r\n\r\n");
-        }));
+    ASSERT_TRUE(Pump([&] {
+        if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
+        if (peer) request += peer->readAll();
+        return request.contains("\r\n\r\n");
+    }));
     EXPECT_EQ(request, EventRequest("C1", "1", "3", "127.0.0.1"));
     const QByteArray reply = FixtureBytes("reply_pool.txt");
     const qsizetype end = reply.indexOf("MessageEnd");
@@ -125,11 +124,10 @@ TEST_F(FencingTimeProgramTest, AnErrorReplyOrAnEarlyCloseChangesNothing) {
         Start(false);
         server.Send(PoolOfThree(2));
         QTcpSocket* peer = nullptr;
-        ASSERT_TRUE(Pump(
-            [&] {
-                if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
-                return peer && peer->bytesAvailable() > 0;
-            }));
+        ASSERT_TRUE(Pump([&] {
+            if (!peer && service.hasPendingConnections()) peer = service.nextPendingConnection();
+            return peer && peer->bytesAvailable() > 0;
+        }));
         peer->write(close ? QByteArray("HTTP/1.1 200 OK\r\n\r\nPool\r\nAssignment\r\n3\r\n")
                           : QByteArray("HTTP/1.1 404 Bad Request\r\n\r\n"));
         peer->flush();
@@ -167,12 +165,11 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     // saves again after the import, and the file is never missing in between.
     std::optional<StatusFileContent> saved;
     bool everMissing = false;
-    const bool imported = Pump(
-        [&] {
-            saved = Saved();
-            everMissing = everMissing || !saved;
-            return saved && saved->Record.FencerCount == 3 && saved->Record.CompetitionMode == CompetitionMode::Pool;
-        });
+    const bool imported = Pump([&] {
+        saved = Saved();
+        everMissing = everMissing || !saved;
+        return saved && saved->Record.FencerCount == 3 && saved->Record.CompetitionMode == CompetitionMode::Pool;
+    });
     http.kill();
     http.waitForFinished(5000);
     ASSERT_TRUE(imported) << http.readAllStandardError().toStdString();
@@ -361,12 +358,11 @@ TEST_F(FencingTimeProgramTest, TheStripsOwnReportsComingBackAreNotTheServer) {
     ASSERT_TRUE(onLinkPort(back));
     ASSERT_TRUE(remote.TouchLeft());
     QStringList commands;
-    server.WaitFor(
-        [&] {
-            while (back.hasPendingDatagrams())
-                commands << QString::fromLatin1(back.receiveDatagram().data()).section('|', 2, 2);
-            return !commands.isEmpty();
-        });
+    server.WaitFor([&] {
+        while (back.hasPendingDatagrams())
+            commands << QString::fromLatin1(back.receiveDatagram().data()).section('|', 2, 2);
+        return !commands.isEmpty();
+    });
     EXPECT_TRUE(commands.contains("INFO"))
         << "the report of the second touch was held back: " << commands.join(',').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);

@@ -115,16 +115,15 @@ protected:
         int at = 2;
         std::size_t seen = 0;
         server.Send(PoolOfThree(at, state));
-        const bool imported = server.WaitFor(
-            [&] {
-                for (; seen < server.received.size(); ++seen) {
-                    const QString command = server.Commands(seen).front();
-                    if (command != "PREV" && command != "NEXT") continue;
-                    at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
-                    server.Send(PoolOfThree(at, state));
-                }
-                return PoolOfThreeSaved();
-            });
+        const bool imported = server.WaitFor([&] {
+            for (; seen < server.received.size(); ++seen) {
+                const QString command = server.Commands(seen).front();
+                if (command != "PREV" && command != "NEXT") continue;
+                at = command == "NEXT" ? std::min(at + 1, 3) : std::max(at - 1, 1);
+                server.Send(PoolOfThree(at, state));
+            }
+            return PoolOfThreeSaved();
+        });
         ASSERT_TRUE(imported) << program.readAllStandardError().toStdString();
     }
     // Lets this process's sockets work while the server listens for `ms` or until `done`.
@@ -192,9 +191,8 @@ public:
     // One touch for the left fencer, waited for.
     bool TouchLeft() {
         const int expected = leftScore + 1;
-        return SendUntil("Left+", [&](const QByteArray& m) {
-            return m[0] == 2 && static_cast<unsigned char>(m[4]) >= expected;
-        });
+        return SendUntil(
+            "Left+", [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) >= expected; });
     }
 
     QStringList clocks;  // the time of each clock message, "m:ss"
