@@ -117,7 +117,9 @@ TEST(BoxUnderFlood, EverySampleIsDecidedInOrderWhileFiftyOneRemotesFlood) {
     kaq::test::WaitFor([&] { return endpoint.FreeSlot() == -1; }, kaq::test::kPatienceMs, 0);
     ASSERT_EQ(endpoint.FreeSlot(), -1) << "not every remote got a slot";
 
-    // The box opens at the first poll.
+    // The box opens at the first poll, which nothing else wakes once the remotes' connections
+    // have all been taken.
+    PollSoon();
     PollOnce();
     ASSERT_TRUE(engine::BoxLink().ScoringBoxOpen);
     ASSERT_TRUE(engine::BoxWakesLoop());
