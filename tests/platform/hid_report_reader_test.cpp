@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hid_report_reader.h"
+#include "support/wait_for.h"
 
 namespace kaq::platform {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(HidReportReaderTest, ReportsComeOutWholeInOrderAndWakeTheirReader) {
     for (std::size_t i = 0; i < std::size(lengths); ++i) Send(static_cast<std::uint8_t>(i), lengths[i]);
     std::array<std::uint8_t, HidReportReader::kReportBytes> buffer{};
     for (std::size_t i = 0; i < std::size(lengths); ++i) {
-        ASSERT_TRUE(Ready(reader, 5000)) << "report " << i << " never woke the reader";
+        ASSERT_TRUE(Ready(reader, kaq::test::kPatienceMs)) << "report " << i << " never woke the reader";
         int n = 0;
         while ((n = reader.Take(buffer.data(), buffer.size())) == 0) Ready(reader, 100);
         EXPECT_EQ(n, static_cast<int>(lengths[i]));
@@ -76,7 +77,7 @@ TEST_F(HidReportReaderTest, AFullQueueDropsTheNewestAndAFailureComesAfterTheQueu
     int taken = 0;
     int last = -1;
     for (;;) {
-        ASSERT_TRUE(Ready(reader, 5000));
+        ASSERT_TRUE(Ready(reader, kaq::test::kPatienceMs));
         const int n = reader.Take(buffer.data(), buffer.size());
         if (n < 0) break;
         if (n == 0) continue;

@@ -50,13 +50,19 @@ protected:
     static QString ServerPix() { return QStringLiteral("REZIRAder/graphics/pix/"); }
 
     // Keeps the program's loop polling until the picture work is done; false when it never is.
-    bool Settle(int limitMs = kaq::test::kPatienceMs) {
+    // `pollsWhileBusy`, when given, counts the operator-input polls made while the work went on.
+    bool Settle(int* pollsWhileBusy = nullptr) {
         QElapsedTimer waited;
         waited.start();
         // A heartbeat, so a wait that sees no event still looks at the clock.
         QTimer beat;
         beat.start(50);
-        PollUntil([&] { return (PictureWork().Idle() && !ThePictureSync().Busy()) || waited.elapsed() > limitMs; });
+        const int before = Polls();
+        PollUntil([&] {
+            const bool busy = !PictureWork().Idle() || ThePictureSync().Busy();
+            if (busy && pollsWhileBusy) *pollsWhileBusy = Polls() - before;
+            return !busy || waited.elapsed() > kaq::test::kPatienceMs;
+        });
         return PictureWork().Idle();
     }
     int Polls() const { return kaq::test::CountOf(neighbours.calls, "PollInput"); }
