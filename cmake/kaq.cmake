@@ -80,6 +80,10 @@ function(_kaq_test_program name)
   set(${name}_built ON PARENT_SCOPE)
 endfunction()
 
+# The bound of one CTest entry stops a test that hangs, nothing more: a suite under the sanitizers
+# on a busy machine takes minutes, and every wait inside it has a bound of minutes of its own.
+set(KAQ_SUITE_TIMEOUT 1200)
+
 # kaq_add_tests(<suite-name> [SOURCES files...] [DEPENDS targets...])
 # One test program per folder of tests, run by CTest as one entry. Every datagram the program
 # means for the whole network stays on the machine in a test.
@@ -92,7 +96,7 @@ function(kaq_add_tests name)
   add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}_tests>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
-    TIMEOUT 300)
+    TIMEOUT ${KAQ_SUITE_TIMEOUT})
 endfunction()
 
 # kaq_add_program_tests(<suite-name> [TIMEOUT seconds] [SOURCES files...] [DEPENDS targets...])
@@ -108,7 +112,7 @@ function(kaq_add_program_tests name)
   endif()
   add_dependencies(${name}_tests kaq)
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT ${KAQ_SUITE_TIMEOUT})
   endif()
   kaq_test_launcher(launcher)
   set_target_properties(${name}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
