@@ -87,6 +87,12 @@ public:
         std::lock_guard lock(mutex_);
         return dropped_;
     }
+    // The reports waiting to be taken, and how many the queue holds.
+    std::size_t Waiting() {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+    std::size_t Capacity() const { return slots_.size(); }
     int EventFd() const { return eventFd_; }
 
     // Called on the reading thread with each report's arrival time as it is taken.
