@@ -7,13 +7,15 @@
 // lamp byte written to the repeater's port, the video-replay datagram received on the loopback,
 // and the lamp message received by the first and the last of N connected network remotes; and
 // the loop's CPU time per touch: the passes that decide a touch and send what it tells, less as
-// many passes of a quiet millisecond. Every port is a free one the system hands out, so a
+// many passes of a quiet millisecond; and the writes handed to the system for the remotes, per
+// touch and remote, over the whole run. Every port is a free one the system hands out, so a
 // running strip is no obstacle.
 //
 // With --flood, one more remote that reads nothing floods the strip (ff: 10 MB of requests for
 // everything; noise: 10 deliveries of 80 KB of random bytes, then 10 MB of text) while another
 // asks for everything every 50 ms: printed are how long its answers took and the longest wait
-// between two passes of the loop, beside the same without a flood.
+// between two passes of the loop, and their worst cases beside the same run without the flood
+// (the asker alone, as --flood none runs it).
 //
 // With --first-sound N, the sound output is left to close N times (after a short idle time) and
 // a sound asked for each time: printed is how long from the ask until the output is open again
@@ -94,12 +96,14 @@ std::int64_t ThreadCpuNs() {
 // Every figure of one measurement, in microseconds.
 struct Figures {
     std::vector<double> pickup, lamp, replay, firstRemote, lastRemote, cpu, answer, passGap, passCpu;
+    double remoteWrites = 0;  // system writes to the remotes per touch and remote
     void Append(const Figures& o) {
         for (auto [to, from] :
              {std::pair{&pickup, &o.pickup}, std::pair{&lamp, &o.lamp}, std::pair{&replay, &o.replay},
               std::pair{&firstRemote, &o.firstRemote}, std::pair{&lastRemote, &o.lastRemote}, std::pair{&cpu, &o.cpu},
               std::pair{&answer, &o.answer}, std::pair{&passGap, &o.passGap}, std::pair{&passCpu, &o.passCpu}})
             to->insert(to->end(), from->begin(), from->end());
+        remoteWrites = std::max(remoteWrites, o.remoteWrites);
     }
 };
 
@@ -519,6 +523,7 @@ Figures Run(int remotes, int seconds, Flood flood) {
             asker.emplace(endpoint.Port());
             if (flood != Flood::Quiet) flooder.emplace(flood, endpoint.Port());
         }
+        const quint64 writesBefore = endpoint.SystemWrites();
         {
             Feeder feeder(device[0], stamps);
             QElapsedTimer ran;
@@ -534,6 +539,9 @@ Figures Run(int remotes, int seconds, Flood flood) {
                 lastPass = now;
             }
         }
+        if (remotes > 0 && touches.id.load() > 0 && flood == Flood::Off)
+            figures.remoteWrites = static_cast<double>(endpoint.SystemWrites() - writesBefore) /
+                                   (static_cast<double>(touches.id.load()) * remotes);
         if (asker) figures.answer = asker->Stop();
         flooder.reset();
         // What is still on its way arrives.
@@ -596,6 +604,15 @@ void Print(const char* what, const std::vector<double>& v) {
                 *std::max_element(v.begin(), v.end()), v.size());
 }
 
+// The worst case with the flood beside the same without it.
+void PrintBeside(const char* what, const std::vector<double>& quiet, const std::vector<double>& flooded) {
+    const auto worst = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    std::printf("  %-34s %8.1f %8.1f %8.1f %8.1f %9.1f   µs\n", what, Percentile(quiet, 0.99), worst(quiet),
+                Percentile(flooded, 0.99), worst(flooded), worst(flooded) - worst(quiet));
+}
+
 std::vector<int> ParseList(const char* text) {
     std::vector<int> out;
     for (const char* p = text; *p;) {
@@ -649,6 +666,11 @@ int main(int argc, char** argv) {
 
     for (int remotes : remoteCounts) {
         if (remotes < 0 || remotes > board::RemoteEndpoint::kSlots) continue;
+        // A flood is set beside the same run without it: the asker alone.
+        const bool flooding = flood == Flood::Everything || flood == Flood::Noise;
+        Figures quiet;
+        if (flooding)
+            for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet));
         Figures all;
         for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood));
         std::printf("%d remote(s), %d run(s) of %d s                median      p99      max\n", remotes, runs,
@@ -661,10 +683,17 @@ int main(int argc, char** argv) {
             Print("arrival -> last remote's lamps", all.lastRemote);
         }
         Print("loop CPU per touch", all.cpu);
+        if (remotes > 0 && flood == Flood::Off)
+            std::printf("  %-34s %8.2f\n", "system writes per remote per touch", all.remoteWrites);
         if (flood != Flood::Off) {
             Print("asker's request -> answer", all.answer);
             Print("between two passes of the loop", all.passGap);
             Print("CPU of one pass of the loop", all.passCpu);
+        }
+        if (flooding) {
+            std::printf("  without and with the flood         quiet p99    max  flood p99    max  max added\n");
+            PrintBeside("asker's request -> answer", quiet.answer, all.answer);
+            PrintBeside("between two passes of the loop", quiet.passGap, all.passGap);
         }
         std::fflush(stdout);
     }
