@@ -666,6 +666,10 @@ int main(int argc, char** argv) {
 
     for (int remotes : remoteCounts) {
         if (remotes < 0 || remotes > board::RemoteEndpoint::kSlots) continue;
+        if (flood != Flood::Off && remotes > board::RemoteEndpoint::kSlots - 2) {
+            std::fprintf(stderr, "kaq-latency: %d remotes leave no slots for the asker and the flooder\n", remotes);
+            continue;
+        }
         // A flood is set beside the same run without it: the asker alone.
         const bool flooding = flood == Flood::Everything || flood == Flood::Noise;
         Figures quiet;
@@ -694,6 +698,7 @@ int main(int argc, char** argv) {
             std::printf("  without and with the flood         quiet p99    max  flood p99    max  max added\n");
             PrintBeside("asker's request -> answer", quiet.answer, all.answer);
             PrintBeside("between two passes of the loop", quiet.passGap, all.passGap);
+            PrintBeside("CPU of one pass of the loop", quiet.passCpu, all.passCpu);
         }
         std::fflush(stdout);
     }
