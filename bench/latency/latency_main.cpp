@@ -7,9 +7,11 @@
 // lamp byte written to the repeater's port, the video-replay datagram received on the loopback,
 // and the lamp message received by the first and the last of N connected network remotes; and
 // the loop's CPU time per touch: the passes that decide a touch and send what it tells, less as
-// many passes of a quiet millisecond; and the writes handed to the system for the remotes, per
-// touch and remote, over the whole run. Every port is a free one the system hands out, so a
+// many passes of a quiet millisecond. Every port is a free one the system hands out, so a
 // running strip is no obstacle.
+//
+// With --clock runs the clock is started again once the lamps are out and scoring is armed, so
+// every touch halts a running clock, as in a bout: its pass also tells the remotes of the halt.
 //
 // With --flood, one more remote that reads nothing floods the strip (ff: 10 MB of requests for
 // everything; noise: 10 deliveries of 80 KB of random bytes, then 10 MB of text) while another
@@ -22,7 +24,7 @@
 // with the sound started.
 //
 //   kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise]
-//               [--first-sound N]
+//               [--clock halted|runs] [--first-sound N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -54,6 +56,7 @@
 #include "board/remote_endpoint.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -96,14 +99,12 @@ std::int64_t ThreadCpuNs() {
 // Every figure of one measurement, in microseconds.
 struct Figures {
     std::vector<double> pickup, lamp, replay, firstRemote, lastRemote, cpu, answer, passGap, passCpu;
-    double remoteWrites = 0;  // system writes to the remotes per touch and remote
     void Append(const Figures& o) {
         for (auto [to, from] :
              {std::pair{&pickup, &o.pickup}, std::pair{&lamp, &o.lamp}, std::pair{&replay, &o.replay},
               std::pair{&firstRemote, &o.firstRemote}, std::pair{&lastRemote, &o.lastRemote}, std::pair{&cpu, &o.cpu},
               std::pair{&answer, &o.answer}, std::pair{&passGap, &o.passGap}, std::pair{&passCpu, &o.passCpu}})
             to->insert(to->end(), from->begin(), from->end());
-        remoteWrites = std::max(remoteWrites, o.remoteWrites);
     }
 };
 
@@ -461,7 +462,7 @@ std::vector<double> CpuPerTouch(const std::vector<double>& passCpu, const std::v
 }
 
 // One run of `seconds` with `remotes` connected.
-Figures Run(int remotes, int seconds, Flood flood) {
+Figures Run(int remotes, int seconds, Flood flood, bool clockRuns) {
     engine::ResetAll();
     input::ResetAll();
     Touches touches;
@@ -480,6 +481,7 @@ Figures Run(int remotes, int seconds, Flood flood) {
     engine::Bout().Weapon = Weapon::Epee;
     engine::LampTimers().LampReset.IntervalMs = 40;
     engine::LampTimers().Rearm.IntervalMs = 40;
+    BoardFocus().BoardActive = clockRuns;  // the operator's start of the clock needs the board
 
     quint16 replayPort = 0;
     const int replayFd = BoundUdpSocket(replayPort);
@@ -523,7 +525,6 @@ Figures Run(int remotes, int seconds, Flood flood) {
             asker.emplace(endpoint.Port());
             if (flood != Flood::Quiet) flooder.emplace(flood, endpoint.Port());
         }
-        const quint64 writesBefore = endpoint.SystemWrites();
         {
             Feeder feeder(device[0], stamps);
             QElapsedTimer ran;
@@ -532,6 +533,9 @@ Figures Run(int remotes, int seconds, Flood flood) {
             while (ran.elapsed() < seconds * 1000LL) {
                 const std::int64_t before = ThreadCpuNs();
                 PollOnce();
+                const engine::LampState& lamps = engine::Lamps();
+                if (clockRuns && engine::Clock().ClockHalted && lamps.LampMask == 0 && !lamps.ScoringDisarmed)
+                    engine::StartStopClock();
                 passCpu.push_back((ThreadCpuNs() - before) / 1000.0);
                 if (std::exchange(touches.litThisPass, false)) touchPasses.push_back(passCpu.size() - 1);
                 const std::int64_t now = NowNs();
@@ -539,9 +543,6 @@ Figures Run(int remotes, int seconds, Flood flood) {
                 lastPass = now;
             }
         }
-        if (remotes > 0 && touches.id.load() > 0 && flood == Flood::Off)
-            figures.remoteWrites = static_cast<double>(endpoint.SystemWrites() - writesBefore) /
-                                   (static_cast<double>(touches.id.load()) * remotes);
         if (asker) figures.answer = asker->Stop();
         flooder.reset();
         // What is still on its way arrives.
@@ -630,12 +631,15 @@ int main(int argc, char** argv) {
     int seconds = 15, runs = 1;
     std::vector<int> remoteCounts = {0, 51};
     Flood flood = Flood::Off;
+    bool clockRuns = false;
     int firstSounds = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const std::string value = argv[i + 1];
         if (opt == "--flood" && (value == "none" || value == "ff" || value == "noise")) {
             flood = value == "ff" ? Flood::Everything : value == "noise" ? Flood::Noise : Flood::Quiet;
+        } else if (opt == "--clock" && (value == "halted" || value == "runs")) {
+            clockRuns = value == "runs";
         } else if (opt == "--first-sound")
             firstSounds = std::max(1, std::atoi(argv[i + 1]));
         else if (opt == "--seconds")
@@ -647,7 +651,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise] "
-                         "[--first-sound N]\n");
+                         "[--clock halted|runs] [--first-sound N]\n");
             return 2;
         }
     }
@@ -674,11 +678,11 @@ int main(int argc, char** argv) {
         const bool flooding = flood == Flood::Everything || flood == Flood::Noise;
         Figures quiet;
         if (flooding)
-            for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet));
+            for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet, clockRuns));
         Figures all;
-        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood));
-        std::printf("%d remote(s), %d run(s) of %d s                median      p99      max\n", remotes, runs,
-                    seconds);
+        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood, clockRuns));
+        std::printf("%d remote(s), %d run(s) of %d s, clock %-6s      median      p99      max\n", remotes, runs,
+                    seconds, clockRuns ? "runs" : "halted");
         Print("arrival -> taken by the loop", all.pickup);
         Print("arrival -> lamp byte", all.lamp);
         Print("arrival -> replay datagram", all.replay);
@@ -687,8 +691,6 @@ int main(int argc, char** argv) {
             Print("arrival -> last remote's lamps", all.lastRemote);
         }
         Print("loop CPU per touch", all.cpu);
-        if (remotes > 0 && flood == Flood::Off)
-            std::printf("  %-34s %8.2f\n", "system writes per remote per touch", all.remoteWrites);
         if (flood != Flood::Off) {
             Print("asker's request -> answer", all.answer);
             Print("between two passes of the loop", all.passGap);
