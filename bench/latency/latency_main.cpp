@@ -681,8 +681,10 @@ int main(int argc, char** argv) {
             for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet, clockRuns));
         Figures all;
         for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood, clockRuns));
-        std::printf("%d remote(s), %d run(s) of %d s, clock %-6s      median      p99      max\n", remotes, runs,
-                    seconds, clockRuns ? "runs" : "halted");
+        char heading[96];
+        std::snprintf(heading, sizeof heading, "%d remote(s), %d run(s) of %d s, clock %s", remotes, runs, seconds,
+                      clockRuns ? "runs" : "halted");
+        std::printf("%-37s%8s %8s %8s\n", heading, "median", "p99", "max");
         Print("arrival -> taken by the loop", all.pickup);
         Print("arrival -> lamp byte", all.lamp);
         Print("arrival -> replay datagram", all.replay);
@@ -697,7 +699,8 @@ int main(int argc, char** argv) {
             Print("CPU of one pass of the loop", all.passCpu);
         }
         if (flooding) {
-            std::printf("  without and with the flood         quiet p99    max  flood p99    max  max added\n");
+            std::printf("  %-34s %8s %8s %8s %8s %9s\n", "quiet, then flooded", "p99", "max", "p99", "max",
+                        "max added");
             PrintBeside("asker's request -> answer", quiet.answer, all.answer);
             PrintBeside("between two passes of the loop", quiet.passGap, all.passGap);
             PrintBeside("CPU of one pass of the loop", quiet.passCpu, all.passCpu);
