@@ -67,7 +67,7 @@ public:
     // Gathers nest; the outermost Flush writes.
     void Gather();
     void Flush();
-    // Writes handed to the system so far, a figure for the benchmarks and tests.
+    // Writes handed to the system so far: what the passes have cost the connections.
     quint64 SystemWrites() const { return systemWrites_; }
     // The program ends a connection: what was sent still goes out, then it closes. No
     // ConnectionLost.
