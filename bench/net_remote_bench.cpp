@@ -63,10 +63,12 @@ void BM_ReplayMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayMessage)->DenseRange(1, 7)->ArgName("type");
 
-// Random bytes as a noisy remote sends them, in deliveries of 4 KiB.
+// Random bytes as a noisy remote sends them (flood 0), or requests for everything without end
+// (flood 1), in deliveries of 4 KiB.
 void BM_RemoteStreamReader(benchmark::State& state) {
-    QByteArray noise(1 << 20, '\0');
-    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QByteArray noise(1 << 20, '\xFF');
+    if (state.range(0) == 0)
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     constexpr qsizetype kDelivery = 4096;
     std::size_t requests = 0;
     for (auto _ : state) {
@@ -82,7 +84,7 @@ void BM_RemoteStreamReader(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * noise.size());
     state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RemoteStreamReader);
+BENCHMARK(BM_RemoteStreamReader)->DenseRange(0, 1)->ArgName("flood");
 
 // 51 remotes on the loopback, each in its slot; their sockets, read every 64 rounds.
 class FiftyOneRemotes {

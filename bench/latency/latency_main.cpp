@@ -10,17 +10,21 @@
 // many passes of a quiet millisecond. Every port is a free one the system hands out, so a
 // running strip is no obstacle.
 //
+// With --clock runs the clock is started again once the lamps are out and scoring is armed, so
+// every touch halts a running clock, as in a bout: its pass also tells the remotes of the halt.
+//
 // With --flood, one more remote that reads nothing floods the strip (ff: 10 MB of requests for
 // everything; noise: 10 deliveries of 80 KB of random bytes, then 10 MB of text) while another
 // asks for everything every 50 ms: printed are how long its answers took and the longest wait
-// between two passes of the loop, beside the same without a flood.
+// between two passes of the loop, and their worst cases beside the same run without the flood
+// (the asker alone, as --flood none runs it).
 //
 // With --first-sound N, the sound output is left to close N times (after a short idle time) and
 // a sound asked for each time: printed is how long from the ask until the output is open again
 // with the sound started.
 //
 //   kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise]
-//               [--first-sound N]
+//               [--clock halted|runs] [--first-sound N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -52,6 +56,7 @@
 #include "board/remote_endpoint.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/engine_provider.h"
@@ -457,7 +462,7 @@ std::vector<double> CpuPerTouch(const std::vector<double>& passCpu, const std::v
 }
 
 // One run of `seconds` with `remotes` connected.
-Figures Run(int remotes, int seconds, Flood flood) {
+Figures Run(int remotes, int seconds, Flood flood, bool clockRuns) {
     engine::ResetAll();
     input::ResetAll();
     Touches touches;
@@ -476,6 +481,7 @@ Figures Run(int remotes, int seconds, Flood flood) {
     engine::Bout().Weapon = Weapon::Epee;
     engine::LampTimers().LampReset.IntervalMs = 40;
     engine::LampTimers().Rearm.IntervalMs = 40;
+    BoardFocus().BoardActive = clockRuns;  // the operator's start of the clock needs the board
 
     quint16 replayPort = 0;
     const int replayFd = BoundUdpSocket(replayPort);
@@ -527,6 +533,9 @@ Figures Run(int remotes, int seconds, Flood flood) {
             while (ran.elapsed() < seconds * 1000LL) {
                 const std::int64_t before = ThreadCpuNs();
                 PollOnce();
+                const engine::LampState& lamps = engine::Lamps();
+                if (clockRuns && engine::Clock().ClockHalted && lamps.LampMask == 0 && !lamps.ScoringDisarmed)
+                    engine::StartStopClock();
                 passCpu.push_back((ThreadCpuNs() - before) / 1000.0);
                 if (std::exchange(touches.litThisPass, false)) touchPasses.push_back(passCpu.size() - 1);
                 const std::int64_t now = NowNs();
@@ -596,6 +605,15 @@ void Print(const char* what, const std::vector<double>& v) {
                 *std::max_element(v.begin(), v.end()), v.size());
 }
 
+// The worst case with the flood beside the same without it.
+void PrintBeside(const char* what, const std::vector<double>& quiet, const std::vector<double>& flooded) {
+    const auto worst = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    std::printf("  %-34s %8.1f %8.1f %8.1f %8.1f %9.1f   µs\n", what, Percentile(quiet, 0.99), worst(quiet),
+                Percentile(flooded, 0.99), worst(flooded), worst(flooded) - worst(quiet));
+}
+
 std::vector<int> ParseList(const char* text) {
     std::vector<int> out;
     for (const char* p = text; *p;) {
@@ -613,12 +631,15 @@ int main(int argc, char** argv) {
     int seconds = 15, runs = 1;
     std::vector<int> remoteCounts = {0, 51};
     Flood flood = Flood::Off;
+    bool clockRuns = false;
     int firstSounds = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const std::string value = argv[i + 1];
         if (opt == "--flood" && (value == "none" || value == "ff" || value == "noise")) {
             flood = value == "ff" ? Flood::Everything : value == "noise" ? Flood::Noise : Flood::Quiet;
+        } else if (opt == "--clock" && (value == "halted" || value == "runs")) {
+            clockRuns = value == "runs";
         } else if (opt == "--first-sound")
             firstSounds = std::max(1, std::atoi(argv[i + 1]));
         else if (opt == "--seconds")
@@ -630,7 +651,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: kaq-latency [--seconds S] [--runs R] [--remotes N[,N...]] [--flood none|ff|noise] "
-                         "[--first-sound N]\n");
+                         "[--clock halted|runs] [--first-sound N]\n");
             return 2;
         }
     }
@@ -649,10 +670,21 @@ int main(int argc, char** argv) {
 
     for (int remotes : remoteCounts) {
         if (remotes < 0 || remotes > board::RemoteEndpoint::kSlots) continue;
+        if (flood != Flood::Off && remotes > board::RemoteEndpoint::kSlots - 2) {
+            std::fprintf(stderr, "kaq-latency: %d remotes leave no slots for the asker and the flooder\n", remotes);
+            continue;
+        }
+        // A flood is set beside the same run without it: the asker alone.
+        const bool flooding = flood == Flood::Everything || flood == Flood::Noise;
+        Figures quiet;
+        if (flooding)
+            for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet, clockRuns));
         Figures all;
-        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood));
-        std::printf("%d remote(s), %d run(s) of %d s                median      p99      max\n", remotes, runs,
-                    seconds);
+        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood, clockRuns));
+        char heading[96];
+        std::snprintf(heading, sizeof heading, "%d remote(s), %d run(s) of %d s, clock %s", remotes, runs, seconds,
+                      clockRuns ? "runs" : "halted");
+        std::printf("%-37s%8s %8s %8s\n", heading, "median", "p99", "max");
         Print("arrival -> taken by the loop", all.pickup);
         Print("arrival -> lamp byte", all.lamp);
         Print("arrival -> replay datagram", all.replay);
@@ -665,6 +697,13 @@ int main(int argc, char** argv) {
             Print("asker's request -> answer", all.answer);
             Print("between two passes of the loop", all.passGap);
             Print("CPU of one pass of the loop", all.passCpu);
+        }
+        if (flooding) {
+            std::printf("  %-34s %8s %8s %8s %8s %9s\n", "quiet, then flooded", "p99", "max", "p99", "max",
+                        "max added");
+            PrintBeside("asker's request -> answer", quiet.answer, all.answer);
+            PrintBeside("between two passes of the loop", quiet.passGap, all.passGap);
+            PrintBeside("CPU of one pass of the loop", quiet.passCpu, all.passCpu);
         }
         std::fflush(stdout);
     }

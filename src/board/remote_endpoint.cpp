@@ -4,6 +4,7 @@
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include "core/soft_timer.h"
 
@@ -68,6 +69,30 @@ QString RemoteEndpoint::PeerAddress(int slot) const {
 
 void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
     if (!Connected(slot)) return;
+    if (gathering_ > 0) {
+        slots_[slot].Gathered.append(bytes);
+        anyGathered_ = true;
+        return;
+    }
+    Write(slot, bytes.constData(), bytes.size());
+}
+
+void RemoteEndpoint::Gather() {
+    ++gathering_;
+}
+
+void RemoteEndpoint::Flush() {
+    if (gathering_ == 0 || --gathering_ > 0 || !std::exchange(anyGathered_, false)) return;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        QByteArray& gathered = slots_[slot].Gathered;
+        if (gathered.isEmpty()) continue;
+        // A remote cut off for what it left unread has its slot, and this, emptied.
+        if (Connected(slot)) Write(slot, gathered.constData(), gathered.size());
+        gathered.resize(0);  // the allocation serves the next pass
+    }
+}
+
+void RemoteEndpoint::Write(int slot, const char* data, qsizetype size) {
     QTcpSocket* socket = slots_[slot].Socket;
     // A remote that reads nothing must not make the program hold its messages without end.
     if (socket->bytesToWrite() > kMaxUnsent) {
@@ -78,8 +103,11 @@ void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
     // Straight to the system, in this pass, unless earlier bytes still wait: they go first. What
     // the system does not take waits in the socket's queue and leaves as the remote reads.
     qsizetype sent = 0;
-    if (socket->bytesToWrite() == 0) sent = WriteNow(socket->socketDescriptor(), bytes.constData(), bytes.size());
-    if (sent < bytes.size()) socket->write(bytes.constData() + sent, bytes.size() - sent);
+    if (socket->bytesToWrite() == 0) {
+        ++systemWrites_;
+        sent = WriteNow(socket->socketDescriptor(), data, size);
+    }
+    if (sent < size) socket->write(data + sent, size - sent);
 }
 
 void RemoteEndpoint::Close(int slot) {
@@ -210,6 +238,7 @@ void RemoteEndpoint::Release(int slot, bool graceful) {
     s.Reader = RemoteStreamReader{};
     s.EverythingDue = false;
     s.RestDue = false;
+    s.Gathered.clear();
     QTcpSocket* socket = s.Socket;
     s.Socket = nullptr;
     if (!socket) return;

@@ -62,6 +62,13 @@ public:
     // in order, and goes as the remote reads. A remote that has left more than kMaxUnsent unread
     // is cut off (ConnectionLost).
     void Send(int slot, const QByteArray& bytes);
+    // From Gather to its Flush the messages wait, each connection's in the order sent, and then
+    // go as one write per connection: what one pass tells the remotes costs each one system call.
+    // Gathers nest; the outermost Flush writes.
+    void Gather();
+    void Flush();
+    // Writes handed to the system so far: what the passes have cost the connections.
+    quint64 SystemWrites() const { return systemWrites_; }
     // The program ends a connection: what was sent still goes out, then it closes. No
     // ConnectionLost.
     void Close(int slot);
@@ -75,8 +82,10 @@ private:
         SoftTimer* Quiet = nullptr;
         bool EverythingDue = false;  // answered at the loop's next turn
         bool RestDue = false;        // requests beyond one pass's share are handed on next turn
+        QByteArray Gathered;         // sent while gathering, not yet written
     };
 
+    void Write(int slot, const char* data, qsizetype size);
     void Accept();
     void Take(int slot, QTcpSocket* socket);
     void Arrived(int slot, QTcpSocket* socket);
@@ -93,6 +102,9 @@ private:
     QTcpServer server_;
     quint16 port_ = 65535;
     std::array<Slot, kSlots> slots_;
+    int gathering_ = 0;  // depth of Gather calls not yet flushed
+    bool anyGathered_ = false;
+    quint64 systemWrites_ = 0;
 };
 
 }  // namespace kaq::board

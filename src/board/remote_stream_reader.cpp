@@ -26,7 +26,9 @@ void RemoteStreamReader::Feed(const char* data, qsizetype size) {
         TakeText();
         if (!everythingLast_) requests_.push_back({true, {}});
         everythingLast_ = true;
+        // The 0xFFs that follow ask nothing more: a flood of them costs a pass one scan.
         p = cut + 1;
+        while (p < end && static_cast<unsigned char>(*p) == 0xFF) ++p;
     }
 }
 

@@ -26,6 +26,10 @@ public:
 
     // --- messages out ---
     virtual void SendNetRemote(NetRemoteMessage /*kind*/, int /*param*/ = net_event::Other) {}
+    // The network remotes' messages from here until SendHeldNetRemote wait, then go to each
+    // remote as one write in the order raised.
+    virtual void HoldNetRemote() {}
+    virtual void SendHeldNetRemote() {}
     virtual void SendReplayData(ReplayMessage /*kind*/) {}
     // The lamp string to the USB repeater boards.
     virtual void WriteRelayRepeaters(const std::string& /*lights*/) {}

@@ -208,16 +208,16 @@ void FinishReport() {
     else
         replay();
     lamps.LampMask = mask;
-    SendHeldLampMessages();
     if (lightsChanged && !Clock().ClockHalted) HaltClockForTouch();
     Samples().LastLightsMask = lights;
+    SendHeldTouchOutputs();
 }
 }  // namespace
 
 bool ProcessSamples(const std::uint8_t* portA, const std::uint8_t* portB, int sampleCount) {
     if (sampleCount < 0 || (sampleCount > 0 && (portA == nullptr || portB == nullptr))) return false;
     if (!BoxLink().ScoringBoxOpen) return true;
-    HoldLampMessages();
+    HoldTouchOutputs();
     for (int i = 0; i < sampleCount; ++i) ProcessOneSample(portA[i], portB[i]);
     FinishReport();
     return true;

@@ -1,6 +1,7 @@
 #include "engine/touch_decision.h"
 
 #include <array>
+#include <utility>
 
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
@@ -38,26 +39,29 @@ FencerLamps RightSide() {
             net_event::HitSoundRight};
 }
 
-// Lamp messages raised while a report is decided, held until its lamp byte is out.
-struct HeldLampMessages {
-    bool Holding = false;
-    int Count = 0;
-    std::array<int, 16> Events{};
+// A report's sounds and lamp redraw, held until its lamp byte and replay record are out. One
+// report lights at most both fencers' first touches and breaks both sabre circuits.
+struct HeldTouchEffects {
+    std::array<int, 4> Sounds{};
+    int SoundCount = 0;
+    bool RedrawLamps = false;
 };
-HeldLampMessages gHeld;
+HeldTouchEffects gHeld;
 
-void SendHeld() {
-    for (int i = 0; i < gHeld.Count; ++i) Input().SendNetRemote(NetRemoteMessage::Lamps, gHeld.Events[i]);
-    gHeld.Count = 0;
+void PlayTouchSound(int slot) {
+    if (gHeld.SoundCount == static_cast<int>(gHeld.Sounds.size())) {
+        PlaySlotSound(slot);  // never dropped
+        return;
+    }
+    gHeld.Sounds[gHeld.SoundCount++] = slot;
+}
+
+void RedrawLamps() {
+    gHeld.RedrawLamps = true;
 }
 
 void SendLamps(int event = net_event::Other) {
-    if (!gHeld.Holding) {
-        Input().SendNetRemote(NetRemoteMessage::Lamps, event);
-        return;
-    }
-    if (gHeld.Count == static_cast<int>(gHeld.Events.size())) SendHeld();  // in order, never dropped
-    gHeld.Events[gHeld.Count++] = event;
+    Input().SendNetRemote(NetRemoteMessage::Lamps, event);
 }
 
 void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
@@ -65,14 +69,14 @@ void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {
     lamp = true;
     LampTimers().LampReset.Request();
     if (withSound) {
-        PlaySlotSound(kHitSlot);
+        PlayTouchSound(kHitSlot);
         // "Limit hit sounds to 2 Seconds maximum": the hit-sound timer stops it.
         if (TimeDefaults().LimitHitSounds) LampTimers().HitSoundLimit.Request();
         SendLamps(side.hitSoundCode);
     } else {
         SendLamps();
     }
-    View().ShowLamps();
+    RedrawLamps();
 }
 
 // A touch of the other fencer while a lamp shows: lit only within the lockout, and then the
@@ -90,7 +94,7 @@ void LightSecondTouch(bool& lamp, Weapon weapon, int lockoutMs) {
     lamp = true;
     reset.Request();
     SendLamps();
-    View().ShowLamps();
+    RedrawLamps();
 }
 
 void LightTouch(const FencerLamps& side, bool& lamp, Weapon weapon, int lockoutMs, bool firstWithSound) {
@@ -133,13 +137,13 @@ void SabreCircuit(const FencerLamps& side, std::int64_t brokenRun) {
     const SoundModuleState& sound = SoundModule();
     side.sbcHold.Request();
     side.sbc = true;
-    View().ShowLamps();
+    RedrawLamps();
     // A new break within 100 ms of the previous hold's end is the same fault: keep it quiet.
     if (sound.AutoMuteTicked && GetMsTimer() < side.sbcHold.DueMs + 100) Lamps().AutoMuted = true;
     if (Lamps().AutoMuted) {
         SendLamps();
     } else {
-        if (sound.SoundOn) PlaySlotSound(kSBCSlot);
+        if (sound.SoundOn) PlayTouchSound(kSBCSlot);
         SendLamps(net_event::SbcLamp);
     }
 }
@@ -148,7 +152,7 @@ void BlockingSide(std::int64_t run, bool& lamp, OneShotTimer& hold) {
     if (run <= 100 || Bout().Weapon == Weapon::Epee || hold.On) return;
     hold.Request();
     lamp = true;
-    View().ShowLamps();
+    RedrawLamps();
     SendLamps();
 }
 }  // namespace
@@ -220,13 +224,15 @@ void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, s
     }
 }
 
-void HoldLampMessages() {
-    gHeld.Holding = true;
+void HoldTouchOutputs() {
+    Input().HoldNetRemote();
 }
 
-void SendHeldLampMessages() {
-    gHeld.Holding = false;
-    SendHeld();
+void SendHeldTouchOutputs() {
+    Input().SendHeldNetRemote();
+    for (int i = 0; i < gHeld.SoundCount; ++i) PlaySlotSound(gHeld.Sounds[i]);
+    gHeld.SoundCount = 0;
+    if (std::exchange(gHeld.RedrawLamps, false)) View().ShowLamps();
 }
 
 void ShowBlocking(std::int64_t leftBlockingRun, std::int64_t rightBlockingRun) {

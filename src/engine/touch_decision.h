@@ -69,10 +69,12 @@ LampView ViewOfLamps(const LampState& lamps);
 // left/right circuit-broken runs, épée 0.
 void RegisterTouch(Weapon weapon, std::int64_t leftRun, std::int64_t rightRun, std::int64_t third, std::int64_t fourth);
 
-// While a report is decided its lamp messages to the network remotes are held, and sent in
-// order once its lamp byte and replay record are out: the strip's lamps come first.
-void HoldLampMessages();
-void SendHeldLampMessages();
+// While a report is decided what it tells the network remotes, the sounds of its touches and
+// the redraw of the lamps are held: its lamp byte and replay record go first. Then the remotes
+// get the report's messages (the clock's halt for its touch among them) as one write each, the
+// sounds play and the lamps are redrawn.
+void HoldTouchOutputs();
+void SendHeldTouchOutputs();
 
 // Lights a blocking lamp once its run passes 100 samples (50 ms); never in épée. Not gated by
 // ScoringDisarmed.

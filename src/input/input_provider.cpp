@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "board/remote_endpoint.h"
 #include "core/operator_input.h"
 #include "core/status_record.h"
 #include "engine/sounds.h"
@@ -31,6 +32,8 @@ public:
     void ToggleScoreSheet() override { input::ToggleScoreSheet(); }
 
     void SendNetRemote(NetRemoteMessage kind, int param) override { input::SendNetRemote(kind, param); }
+    void HoldNetRemote() override { NetRemoteEndpoint().Gather(); }
+    void SendHeldNetRemote() override { NetRemoteEndpoint().Flush(); }
     void SendReplayData(ReplayMessage kind) override { input::SendReplayData(kind); }
 
     void SetStripPorts(int stripNumber) override { input::SetStripPorts(stripNumber); }

@@ -139,11 +139,13 @@ class EndpointListener final : public board::RemoteEndpoint::Listener {
 public:
     // The asker alone gets the answer: the others are kept up to date as the bout changes.
     void EverythingRequested(int slot) override {
+        board::RemoteEndpoint& endpoint = NetRemoteEndpoint();
+        if (!endpoint.Connected(slot)) return;
+        endpoint.Gather();  // one write
         for (NetRemoteMessage kind : {NetRemoteMessage::StatusPath, NetRemoteMessage::Names, NetRemoteMessage::Scores,
-                                      NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards}) {
-            if (!NetRemoteEndpoint().Connected(slot)) return;
-            NetRemoteEndpoint().Send(slot, NetRemoteMessageBytes(kind, net_event::Other));
-        }
+                                      NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
+            endpoint.Send(slot, NetRemoteMessageBytes(kind, net_event::Other));
+        endpoint.Flush();
     }
     void CommandReceived(int slot, const QByteArray& text) override {
         auto& net = NetRemote();
@@ -174,8 +176,10 @@ NetRemoteHost& Host() {
 
 void Refresh() {
     Host().Refresh->start(kNetRemoteRefreshMs);
+    NetRemoteEndpoint().Gather();  // one write per remote
     for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
         SendNetRemote(kind);
+    NetRemoteEndpoint().Flush();
 }
 
 }  // namespace

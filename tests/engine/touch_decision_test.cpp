@@ -173,6 +173,66 @@ TEST_F(TouchDecisionTest, HitSoundFollowsSoundOnAndTheTwoSecondLimit) {
     }
 }
 
+// The remotes' input as the program has it: the messages of a report wait between the hold and
+// its end, both written into the log.
+class HoldingInput final : public kaq::test::FakeOperatorInput {
+public:
+    explicit HoldingInput(kaq::test::CallLog& log) : FakeOperatorInput(log), log_(log) {}
+    void HoldNetRemote() override { log_.push_back("HoldNetRemote"); }
+    void SendHeldNetRemote() override { log_.push_back("SendHeldNetRemote"); }
+
+private:
+    kaq::test::CallLog& log_;
+};
+
+// What must leave first leaves first: the lamp byte, then the replay record, then the remotes'
+// messages of the report (the clock's halt among them) as one held batch; only then the sound
+// and the lamps' redraw.
+TEST_F(TouchDecisionTest, LampByteAndReplayRecordGoBeforeTheRemotesTheSoundAndTheRedraw) {
+    struct Case {
+        const char* name;
+        Weapon weapon;
+        std::uint8_t a, b;
+        int samples;
+        const char* sound;
+    };
+    const Case cases[] = {{"épée touch", Weapon::Epee, kEpeeLeftHit, 0, 10, "PlaySound 1"},
+                          {"sabre circuit break", Weapon::Sabre, 0, kSabreIdleB, 4, "PlaySound 9"}};
+    for (const Case& c : cases) {
+        SetUp();
+        HoldingInput holding(calls);
+        ScopedProvider<OperatorInput> installed(&holding);
+        SetWeapon(c.weapon);
+        lptOn = true;
+        Clock().ClockHalted = false;
+        Trace t;
+        t.Add(c.a, c.b, c.samples);
+        t.Feed();
+        const auto at = [&](const std::string& call) {
+            return std::find(calls.begin(), calls.end(), call) - calls.begin();
+        };
+        const auto lampByte = std::find_if(calls.begin(), calls.end(),
+                                           [](const std::string& call) { return call.rfind("Lpt ", 0) == 0; }) -
+                              calls.begin();
+        const auto end = static_cast<std::ptrdiff_t>(calls.size());
+        ASSERT_LT(lampByte, end) << c.name;
+        EXPECT_LT(lampByte, at("Replay 1")) << c.name;
+        EXPECT_LT(at("Replay 1"), at("SendHeldNetRemote")) << c.name;
+        EXPECT_LT(at("SendHeldNetRemote"), at(c.sound)) << c.name;
+        EXPECT_LT(at(c.sound), at("ShowLamps")) << c.name;
+        EXPECT_LT(at("ShowLamps"), end) << c.name;
+        EXPECT_EQ(Count("ShowLamps"), 1) << c.name;
+        EXPECT_TRUE(Clock().ClockHalted) << c.name;
+        // Every message of the report, lamps and the halt's scores alike, is held.
+        for (std::ptrdiff_t i = 0; i < end; ++i)
+            if (calls[i].rfind("NetRemote ", 0) == 0) {
+                EXPECT_GT(i, at("HoldNetRemote")) << c.name << ": " << calls[i];
+                EXPECT_LT(i, at("SendHeldNetRemote")) << c.name << ": " << calls[i];
+            }
+        EXPECT_EQ(Count("NetRemote 2 " + std::to_string(net_event::ClockHalted)), 1) << c.name;
+    }
+}
+
 TEST_F(TouchDecisionTest, DisarmedScoringLightsNothingUntilRearmed) {
     SetWeapon(Weapon::Epee);
     Lamps().ScoringDisarmed = true;

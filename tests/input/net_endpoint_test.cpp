@@ -31,6 +31,8 @@
 #include "core/operator_input.h"
 #include "core/soft_timer.h"
 #include "engine/bout_data.h"
+#include "engine/box_transport.h"
+#include "engine/sample_processing.h"
 #include "input/net_remote.h"
 #include "input/remote_window.h"
 #include "input/replay_feed.h"
@@ -62,6 +64,8 @@ public:
         FakeOperatorInput::SendNetRemote(kind, param);
         input::SendNetRemote(kind, param);
     }
+    void HoldNetRemote() override { NetRemoteEndpoint().Gather(); }
+    void SendHeldNetRemote() override { NetRemoteEndpoint().Flush(); }
     void KeepRemoteListener() override { RestartRemoteListener(FindFreeRemoteSocket()); }
 };
 
@@ -568,6 +572,42 @@ TEST_F(NetEndpointTest, AMessageLeavesForEveryRemoteWithoutWaitingForTheLoop) {
         remotes[i]->ReadArrived();
         EXPECT_EQ(Types(remotes[i]->received), std::vector<int>{3}) << "remote " << i;
     }
+}
+
+// A touch while the clock runs tells every remote its lamps and the clock's halt: each remote
+// gets them in the order raised, in one write.
+TEST_F(NetEndpointTest, ATouchReachesEachRemoteInOneWrite) {
+    NetworkStarted();
+    constexpr int kRemotes = 5;
+    std::vector<std::unique_ptr<SlowRemote>> remotes;
+    for (int i = 0; i < kRemotes; ++i) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect()) << "remote " << i;
+        ASSERT_TRUE(WaitUntil([&] { return Endpoint().Connected(i); })) << "remote " << i << " not taken";
+    }
+    engine::BoxLink().ScoringBoxOpen = true;
+    engine::Bout().Weapon = Weapon::Epee;
+    engine::Clock().ClockHalted = false;
+    const std::vector<std::uint8_t> portA(10, 0x02), portB(10, 0);  // the left point on target
+    log.clear();
+    const quint64 writesBefore = Endpoint().SystemWrites();
+    ASSERT_TRUE(engine::ProcessSamples(portA.data(), portB.data(), static_cast<int>(portA.size())));
+    ASSERT_TRUE(engine::Lamps().LampLeftValid);
+    ASSERT_TRUE(engine::Clock().ClockHalted);
+
+    std::vector<int> raised;  // the kinds of the messages, in the order the touch raised them
+    for (const std::string& call : log)
+        if (call.rfind("NetRemote ", 0) == 0) raised.push_back(std::stoi(call.substr(10)));
+    ASSERT_GE(raised.size(), 3u) << "the lamps and the halt's scores and P-cards";
+    EXPECT_EQ(raised.front(), 3);
+    EXPECT_EQ(Endpoint().SystemWrites() - writesBefore, static_cast<quint64>(kRemotes));
+    for (int i = 0; i < kRemotes; ++i) {
+        pollfd p{remotes[i]->fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 60000), 1) << "remote " << i << " got nothing while the loop stood still";
+        remotes[i]->ReadArrived();
+        EXPECT_EQ(Types(remotes[i]->received), raised) << "remote " << i;
+    }
+    engine::BoxLink().ScoringBoxOpen = false;
 }
 
 // The countdown's seconds in each break message of a stream, in the order they came.
