@@ -495,6 +495,8 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
     int taken = 0;
     QElapsedTimer all;
     all.start();
+    // A bound of minutes: reading the flood costs each pass many times more under the sanitizers
+    // and the fuzzer's coverage than optimised, and the cut-off comes only after thousands of passes.
     for (int pass = 0; Endpoint().Connected(1) && all.elapsed() < kaq::test::kPatienceMs; ++pass) {
         const ssize_t n = ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
         if (n > 0) flooded += n;
