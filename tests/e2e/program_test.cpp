@@ -646,12 +646,20 @@ TEST_F(PoolOfThreeProgramTest, WhileTheTieQuestionWaitsTheSheetTakesNoInput) {
     const QString sheet = Shown("Pool Score Sheet");
     ASSERT_FALSE(sheet.isEmpty()) << "the pool sheet did not come back";
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet}).has_value());
-    // BRAVO Bea's 3 against ALPHA Ann becomes 5.
-    ASSERT_NO_FATAL_FAILURE(ClickCell(sheet, 2, 1));
-    Press("End");
-    Press("BackSpace");
-    Press("5");
-    const QString question = Shown("Who Won?");
+    // BRAVO Bea's 3 against ALPHA Ann becomes 5. The sheet brought back at the start may still
+    // be putting its focus on Done when the click comes: the cell is then typed into again
+    // (the same keys once more make the same 5, and under the question the sheet takes none).
+    QString question;
+    test::RepeatUntil(
+        [&] {
+            ClickCell(sheet, 2, 1);
+            for (const char* key : {"End", "BackSpace", "5"}) Press(key);
+        },
+        [&] {
+            question = Xdotool({"search", "--onlyvisible", "--name", "Who Won?"}).value_or("").split('\n').last();
+            return !question.isEmpty();
+        },
+        10000);
     ASSERT_FALSE(question.isEmpty()) << "no tie question";
 
     // Into the tied cell and into ALPHA Ann's 2 against CHARLIE Cy, with the sheet given the keys.

@@ -38,10 +38,11 @@ inline bool HappensWithin(const std::function<bool()>& happened, int windowMs) {
 inline bool RepeatUntil(const std::function<void()>& act, const std::function<bool()>& done, int firstWaitMs = 5000) {
     QElapsedTimer all;
     all.start();
-    for (int waitMs = firstWaitMs;; waitMs = std::min(2 * waitMs, kPatienceMs)) {
+    for (int waitMs = firstWaitMs;; waitMs *= 2) {
+        const qint64 left = kPatienceMs - all.elapsed();
+        if (left <= 0) return false;
         act();
-        if (WaitFor(done, waitMs)) return true;
-        if (all.elapsed() >= kPatienceMs) return false;
+        if (WaitFor(done, static_cast<int>(std::min<qint64>(waitMs, left)))) return true;
     }
 }
 
