@@ -457,10 +457,16 @@ TEST_F(SmallScreenProgramTest, TheSplashIsInFrontThenOnlyTheBoardOrTheBlackBackd
         EXPECT_TRUE(shown.front().name.contains("Strip")) << shown.front().name.toStdString();
         ASSERT_EQ(shown.size(), black ? 2u : 1u);
         EXPECT_EQ(shown.back().name, black ? " " : shown.front().name);
-        const auto shot = Screenshot();
-        ASSERT_TRUE(shot.has_value());
         const QRect board = shown.front().geometry;
         const QRgb around = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        // A window is shown before it has painted: wait for the corners to take their colour.
+        std::optional<QImage> shot;
+        WaitFor([&] {
+            shot = Screenshot();
+            return shot && std::all_of(std::begin(corners), std::end(corners),
+                                       [&](QPoint corner) { return shot->pixel(corner) == around; });
+        });
+        ASSERT_TRUE(shot.has_value());
         for (const QPoint corner : corners) {
             EXPECT_FALSE(board.contains(corner));
             EXPECT_EQ(shot->pixel(corner), around) << corner.x() << "," << corner.y();
