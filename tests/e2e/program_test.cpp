@@ -54,6 +54,7 @@
 #include "settings/competition_format.h"
 #include "stack_history.h"
 #include "support/net_remote_stream.h"
+#include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
 
@@ -87,16 +88,8 @@ protected:
     }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home_.path());
-        env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("DISPLAY", display_);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");  // nothing leaves the machine
+        QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_);
         if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
-        env.remove("WAYLAND_DISPLAY");
         return env;
     }
 

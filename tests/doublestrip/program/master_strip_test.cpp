@@ -22,6 +22,7 @@
 #include "core/status_record.h"
 #include "doublestrip/ds_messages.h"
 #include "scripted_master.h"
+#include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
 
@@ -48,16 +49,7 @@ struct Strip {
     }
     ~Strip() { Kill(); }
     void Start(const QString& display) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("KAQ_BROADCAST_ADDRESS", "127.255.255.255");
-        env.remove("WAYLAND_DISPLAY");
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(kaq::test::ProgramEnvironment(home.path(), "127.255.255.255", display));
         process.start(qEnvironmentVariable("KAQ_BIN") + "/kaq", {"--no-box"});
     }
     void Kill() {

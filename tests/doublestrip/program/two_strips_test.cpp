@@ -21,6 +21,7 @@
 #include "core/state_file.h"
 #include "doublestrip/ds_messages.h"
 #include "scripted_master.h"
+#include "support/program_environment.h"
 #include "support/wait_for.h"
 
 namespace kaq::doublestrip {
@@ -46,14 +47,7 @@ public:
         for (int item = 0; item < 16; ++item)
             defaults += (item == 8 ? "\"" + name.toLatin1() + "\"" : QByteArray("\"\"")) + "\r\n";
         ReplaceFile(data + "defaults.kaq", defaults);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home_.path());
-        env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("KAQ_BROADCAST_ADDRESS", "127.255.255.255");
-        process_.setProcessEnvironment(env);
+        process_.setProcessEnvironment(kaq::test::ProgramEnvironment(home_.path(), "127.255.255.255"));
         process_.start(qEnvironmentVariable("KAQ_BIN", QCoreApplication::applicationDirPath()) + "/kaq", {"--no-box"});
     }
     ~Strip() {

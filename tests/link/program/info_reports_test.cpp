@@ -139,12 +139,8 @@ TEST_F(FencingTimeProgramTest, ABoutFencedWhileTheServerIsSteppedReportsItsOwnSt
     Start(false);
     ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree("W"));
     StripRemote remote;
-    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
-    remote.CloseTheSheet();
-    for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
-    server.Listen(300);
-    const std::size_t before = server.received.size();
-    remote.Send("Reset");
+    std::size_t before = 0;
+    ASSERT_NO_FATAL_FAILURE(FenceTheBoutToItsEnd(server, remote, before));
     ASSERT_TRUE(server.WaitFor([&] { return server.Count("NEXT", before) >= 1; })) << Texts(server, before);
     remote.CloseTheSheet();
     ASSERT_TRUE(remote.TouchLeft());

@@ -20,6 +20,7 @@
 #include "core/status_record.h"
 #include "link/fake_cyrano_server.h"
 #include "support/net_remote_stream.h"
+#include "support/program_environment.h"
 
 namespace kaq::link::test {
 
@@ -63,14 +64,7 @@ protected:
         QUdpSocket announcements;
         ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
                                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("KAQ_BROADCAST_ADDRESS", "127.0.0.1");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(kaq::test::ProgramEnvironment(home.path(), "127.0.0.1"));
         program.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
         ASSERT_TRUE(program.waitForStarted(kaq::test::kPatienceMs));
         bool up = false;
@@ -202,6 +196,17 @@ private:
     QTcpSocket socket_;
     QByteArray stream_;
 };
+
+// The bout on the strip fenced 5-0 through a remote on the strip and ended by its Reset; `before`
+// is where the server's record of the end starts (what the touches brought is taken in first).
+inline void FenceTheBoutToItsEnd(FakeCyranoServer& server, StripRemote& remote, std::size_t& before) {
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    server.Listen(300);
+    before = server.received.size();
+    remote.Send("Reset");
+}
 
 // A field of each message received from `from` on whose command is `command`.
 inline QStringList FieldOf(const FakeCyranoServer& server, const QString& command, int field, std::size_t from = 0) {
