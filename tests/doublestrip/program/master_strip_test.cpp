@@ -112,7 +112,8 @@ protected:
     // The titles of `strip`'s visible windows, for a failure's message.
     QString Shown(const Strip& strip) const {
         QStringList titles;
-        const QString ids = Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", "."}).value_or("");
+        const QString ids =
+            Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", "."}).value_or("");
         for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
             titles << "\"" + Xdotool({"getwindowname", id}).value_or("?") + "\"";
         return titles.join(", ");
