@@ -4,7 +4,6 @@
 
 #include "core/ms_timer.h"
 #include "support/fake_ms_clock.h"
-#include "support/wait_for.h"
 
 namespace kaq {
 namespace {
@@ -19,10 +18,10 @@ TEST(MsTimer, FollowsTheInstalledSourceAndGoesBackToTheMachineClock) {
         EXPECT_EQ(GetMsTimer(), std::int64_t{1} << 40);
     }
     const std::int64_t before = GetMsTimer();
+    EXPECT_LT(before, std::int64_t{1} << 40) << "still the fake's clock";
     QThread::msleep(15);
     const std::int64_t after = GetMsTimer();
     EXPECT_GE(after - before, 14);
-    EXPECT_LT(after - before, kaq::test::kPatienceMs) << "not the machine's clock";
 }
 
 }  // namespace
