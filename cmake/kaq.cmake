@@ -1,26 +1,66 @@
-# The Qt headers most files include, and GoogleTest's for the tests: each target compiles them
-# once instead of in every file. Not with a compiler launcher: ccache caches no file built on a
-# precompiled header unless told to be sloppy about it, and cache hits are worth more.
+# The Qt headers most files include, and GoogleTest's for the tests, compiled once for all the
+# libraries and once for all the test programs: each precompiled header costs the compiler 10–20 s.
+# Not with a compiler launcher: ccache caches no file built on a precompiled header unless told to
+# be sloppy about it, and cache hits are worth more.
 set(KAQ_PCH_QT <QString> <QByteArray> <QStringList> <QObject> <QFile> <QDir> <QTimer> <QPointer>
   <QCoreApplication> <QApplication> <QWidget> <QLabel> <QPushButton> <QLineEdit> <QCheckBox> <QKeyEvent>)
 set(KAQ_PCH_TESTS ${KAQ_PCH_QT} <gtest/gtest.h> <gmock/gmock.h>)
-function(kaq_precompile target)
-  if(KAQ_PRECOMPILE_HEADERS AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+set(KAQ_PCH_QT_LIBRARIES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort Qt6::DBus)
+if(KAQ_PRECOMPILE_HEADERS AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(KAQ_PCH ON)
+else()
+  set(KAQ_PCH OFF)
+endif()
+
+# The target that owns one shared precompiled header; the targets that use it reuse its file, so
+# their compile flags must match the owner's (extra definitions are taken, other flags are not).
+function(_kaq_precompiled_owner owner headers)
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_link_libraries(${owner} PRIVATE ${ARGN})
+    target_precompile_headers(${owner} PRIVATE ${${headers}})
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   endif()
 endfunction()
 
-# kaq_add_library(<folder-name> [DEPENDS targets...])
+# kaq_precompile(<target> QT|TESTS [OWN])
+# Gives the target the shared precompiled header of the libraries or of the tests; OWN builds one
+# of its own, for a target whose flags set it apart (SDL's thread flags).
+function(kaq_precompile target set)
+  if(NOT KAQ_PCH)
+    return()
+  endif()
+  if(set STREQUAL "TESTS")
+    set(headers KAQ_PCH_TESTS)
+    set(owner kaq_precompiled_tests)
+    _kaq_precompiled_owner(${owner} ${headers} ${KAQ_PCH_QT_LIBRARIES} GTest::gtest GTest::gmock)
+  else()
+    set(headers KAQ_PCH_QT)
+    set(owner kaq_precompiled_qt)
+    _kaq_precompiled_owner(${owner} ${headers} ${KAQ_PCH_QT_LIBRARIES})
+  endif()
+  if("OWN" IN_LIST ARGN)
+    target_precompile_headers(${target} PRIVATE ${${headers}})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+endfunction()
+
+# kaq_add_library(<folder-name> [OWN_PRECOMPILED_HEADER] [DEPENDS targets...])
 # Builds every .cpp of the calling folder into the static library kaq_<folder-name>.
 function(kaq_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(kaq_${name} STATIC ${sources} ${headers})
     target_include_directories(kaq_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(kaq_${name} PUBLIC ${ARG_DEPENDS})
-    kaq_precompile(kaq_${name} ${KAQ_PCH_QT})
+    if(ARG_OWN_PRECOMPILED_HEADER)
+      kaq_precompile(kaq_${name} QT OWN)
+    else()
+      kaq_precompile(kaq_${name} QT)
+    endif()
   else()
     add_library(kaq_${name} INTERFACE)
     target_include_directories(kaq_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -60,11 +100,11 @@ function(kaq_test_binds_fixed_ports)
   endif()
 endfunction()
 
-# _kaq_test_program(<suite-name> [SOURCES files...] [DEPENDS targets...])
+# _kaq_test_program(<suite-name> [OWN_PRECOMPILED_HEADER] [SOURCES files...] [DEPENDS targets...])
 # The test program <suite-name>_tests, from every .cpp of the calling folder unless SOURCES names
 # them; sets <suite-name>_built in the caller when there was anything to build.
 function(_kaq_test_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -76,7 +116,11 @@ function(_kaq_test_program name)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE kaq_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  kaq_precompile(${name}_tests ${KAQ_PCH_TESTS})
+  if(ARG_OWN_PRECOMPILED_HEADER)
+    kaq_precompile(${name}_tests TESTS OWN)
+  else()
+    kaq_precompile(${name}_tests TESTS)
+  endif()
   set(${name}_built ON PARENT_SCOPE)
 endfunction()
 
@@ -84,7 +128,7 @@ endfunction()
 # on a busy machine takes minutes, and every wait inside it has a bound of minutes of its own.
 set(KAQ_SUITE_TIMEOUT 1200)
 
-# kaq_add_tests(<suite-name> [SOURCES files...] [DEPENDS targets...])
+# kaq_add_tests(<suite-name> [OWN_PRECOMPILED_HEADER] [SOURCES files...] [DEPENDS targets...])
 # One test program per folder of tests, run by CTest as one entry. Every datagram the program
 # means for the whole network stays on the machine in a test.
 function(kaq_add_tests name)
