@@ -26,6 +26,8 @@ void QtConnection::ConnectTo(const QString& address, quint16 port) {
     Adopt(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket != socket_) return;
+        // Nobody listened: the attempt failed, as when it is refused.
+        if (platform::ConnectedToItself(*socket)) return Lost();
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (events_) events_->Connected();
     });

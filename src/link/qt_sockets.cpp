@@ -8,6 +8,7 @@
 
 #include "link/cyrano_link.h"
 #include "link/ft_client.h"
+#include "platform/network.h"
 
 namespace kaq::link {
 
@@ -81,16 +82,15 @@ void UdpCyranoSocket::ReadAll() {
 
 TcpFencingTimeSocket::TcpFencingTimeSocket() {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
+        if (platform::ConnectedToItself(socket_)) {
+            // Nobody listened: the attempt failed, as when it is refused.
+            socket_.abort();
+            return Failed();
+        }
         if (link_) link_->FencingTimeSettled();
         if (client_) client_->Connected();
     });
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (link_) link_->FencingTimeSettled();
-        if (!client_) return;
-        // Before the connection this is a failed attempt; after it, the end of the reply's wait.
-        client_->ConnectFailed();
-        client_->Closed();
-    });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { Failed(); });
     connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
         const bool settled = state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
         if (link_ && settled) link_->FencingTimeConnectionChanged();
@@ -107,6 +107,14 @@ TcpFencingTimeSocket::TcpFencingTimeSocket() {
 TcpFencingTimeSocket::~TcpFencingTimeSocket() {
     link_ = nullptr;
     client_ = nullptr;
+}
+
+void TcpFencingTimeSocket::Failed() {
+    if (link_) link_->FencingTimeSettled();
+    if (!client_) return;
+    // Before the connection this is a failed attempt; after it, the end of the reply's wait.
+    client_->ConnectFailed();
+    client_->Closed();
 }
 
 bool TcpFencingTimeSocket::Connected() const {

@@ -56,6 +56,9 @@ public:
     void Send(const QByteArray& bytes) override;
 
 private:
+    // The attempt failed, or the reply's connection ended in an error.
+    void Failed();
+
     QTcpSocket socket_;
     CyranoLink* link_ = nullptr;
     FtClient* client_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/network.h"
 
+#include <QAbstractSocket>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QUdpSocket>
@@ -74,6 +75,10 @@ DatagramSender* UseDatagramSender(DatagramSender* sender) {
 
 bool SendBroadcast(QUdpSocket& socket, const QByteArray& datagram, quint16 port) {
     return Datagrams().Send(socket, datagram, BroadcastAddress(), port);
+}
+
+bool ConnectedToItself(const QAbstractSocket& socket) {
+    return socket.localPort() == socket.peerPort() && socket.localAddress() == socket.peerAddress();
 }
 
 QString LocalIPv4Address() {

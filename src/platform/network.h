@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QString>
 
+class QAbstractSocket;
 class QUdpSocket;
 
 // The datagrams meant for every machine on the local network (the strip announcement, the
@@ -30,6 +31,11 @@ DatagramSender* UseDatagramSender(DatagramSender* sender);
 
 // One datagram to BroadcastAddress():`port`.
 bool SendBroadcast(QUdpSocket& socket, const QByteArray& datagram, quint16 port);
+
+// Whether a TCP connection just made to a port of this machine is the socket connected to itself:
+// a connection tried to a local port nobody listens on can be given that same port as its own
+// (the port lies among the ones the system hands out) and then hears what it sends.
+bool ConnectedToItself(const QAbstractSocket& socket);
 
 // The IPv4 address other machines reach this one at: the first of an interface that is up and
 // not the loopback, else 127.0.0.1.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 #include <optional>
 #include <string>
@@ -74,6 +76,28 @@ TEST(Broadcast, TheMachineIsAnnouncedByADottedIPv4Address) {
     const QHostAddress address(LocalIPv4Address());
     EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
     EXPECT_FALSE(address.isNull());
+}
+
+// A socket that asks a port nobody listens on and was given that port as its own connects to
+// itself; a connection to a listener is a connection to another socket.
+TEST(Connections, ASocketConnectedToItselfIsToldFromAConnectionToAListener) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    QTcpSocket toListener;
+    toListener.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(toListener.waitForConnected(60000));
+    EXPECT_FALSE(ConnectedToItself(toListener));
+
+    // The port is the system's to hand out again once the probe is gone.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QTcpSocket itself;
+    ASSERT_TRUE(itself.bind(QHostAddress::LocalHost, port));
+    itself.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(itself.waitForConnected(60000)) << itself.errorString().toStdString();
+    EXPECT_TRUE(ConnectedToItself(itself));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include "platform/network.h"
 #include "support/wait_for.h"
 
 namespace kaq::test {
@@ -14,6 +15,8 @@ public:
     bool Connect(quint16 port = 50110) {
         if (socket_.state() == QAbstractSocket::UnconnectedState) socket_.connectToHost(QHostAddress::LocalHost, port);
         WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState || Closed(); }, kPatienceMs, 20);
+        // Tried while nobody listened, the connection may have been given the port it asked for.
+        if (socket_.state() == QAbstractSocket::ConnectedState && platform::ConnectedToItself(socket_)) socket_.abort();
         return socket_.state() == QAbstractSocket::ConnectedState;
     }
     void Send(const QByteArray& bytes) {

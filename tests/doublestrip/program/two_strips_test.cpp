@@ -20,6 +20,7 @@
 
 #include "core/state_file.h"
 #include "doublestrip/ds_messages.h"
+#include "platform/network.h"
 #include "scripted_master.h"
 #include "support/program_environment.h"
 #include "support/wait_for.h"
@@ -109,7 +110,7 @@ TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
     ASSERT_TRUE(WaitFor([] {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, kPort);
-        const bool up = probe.waitForConnected(200);
+        const bool up = probe.waitForConnected(200) && !platform::ConnectedToItself(probe);
         probe.abort();
         return up;
     })) << "A2 does not listen";

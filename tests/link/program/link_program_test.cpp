@@ -5,6 +5,7 @@
 
 #include "link/ft_reply.h"
 #include "link/program/program_fixture.h"
+#include "platform/network.h"
 
 namespace kaq::link::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     ASSERT_TRUE(kaq::test::WaitFor([] {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, 50712);
-        return probe.waitForConnected(200);
+        return probe.waitForConnected(200) && !platform::ConnectedToItself(probe);
     })) << "the HTTP server did not come up";
     Start(false);
     server.Send(PoolOfThree(2));
