@@ -184,7 +184,8 @@ void Splash::zoom(float scale) {
 }
 
 void Splash::Start() {
-    if (zoom_ < kSplashEndZoom) return;
+    // Once finished (at its end or at the wait's limit) the splash is not shown again.
+    if (!onShow_ || zoom_ < kSplashEndZoom) return;
     ani_->start();
     limit_->start();
 }

@@ -290,6 +290,21 @@ TEST_F(SplashTest, TheWaitEndsAfterThreeSecondsAtTheLatest) {
     EXPECT_FALSE(backdrop->Splash2()->isVisibleTo(backdrop.get()));
 }
 
+// A wait that ended at its limit, before the shrinking's end, finished the splash: a later wait
+// does not bring it back.
+TEST_F(SplashTest, ASplashFinishedBeforeItsEndIsNotStartedAgain) {
+    splash->Place({0, 0, 6615, 3315});
+    splash->Start();
+    splash->AnimationTick();
+    ASSERT_TRUE(splash->Running());
+    splash->Finish();
+    splash->Start();
+    EXPECT_FALSE(splash->Running());
+    EXPECT_FALSE(splash->OnShow());
+    EXPECT_FALSE(backdrop->Splash1()->isVisibleTo(backdrop.get()));
+    EXPECT_FALSE(backdrop->Splash2()->isVisibleTo(backdrop.get()));
+}
+
 TEST_F(SplashTest, VisiblePictureKeepsItsGeometryThroughAStep) {
     splash->Place({0, 0, 6615, 3315});
     for (int step = 0; step < 10; ++step) {
