@@ -21,6 +21,7 @@
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
+#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
@@ -208,6 +209,9 @@ bool QuitProgram() {
     Link().Close();
     DoubleStripLink().Close();
     Input().CloseSockets();
+    // Nothing is handed back to the board any more: the farewell's wait runs events, and a
+    // dialog's hand-back coming due in it would raise the break or take the focus.
+    StopMainAppTimer();
     if (!Confirm().EditionSwitchRequested) Farewell();
     FlushKeys();
     Engine().CloseScoringDevice();
