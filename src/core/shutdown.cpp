@@ -21,7 +21,6 @@
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
-#include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
