@@ -3,9 +3,11 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
+#include "core/kaq_state.h"
 #include "link/cyrano_link.h"
 #include "link/ft_client.h"
 #include "platform/network.h"
@@ -16,6 +18,10 @@ namespace kaq::link {
 constexpr qint64 kMaxDatagram = 65507;
 // How many of the datagrams sent to the link's own port are kept to know them if they come back.
 constexpr std::size_t kRecentlySent = 32;
+// Datagrams kept while the strip starts; a server sends a few, anything beyond is dropped.
+constexpr std::size_t kHeldWhileStarting = 64;
+// How often a strip still starting looks whether it may hand on what it holds.
+constexpr int kStartingRetryMs = 100;
 
 UdpCyranoSocket::UdpCyranoSocket(quint16 port) : port_(port) {
     connect(&socket_, &QUdpSocket::readyRead, this, [this] { ReadAll(); });
@@ -63,21 +69,41 @@ bool UdpCyranoSocket::OwnEcho(const QNetworkDatagram& d) const {
 }
 
 void UdpCyranoSocket::ReadAll() {
+    // The port is bound before the strip has its saved status back: until then the link has no
+    // mode and would drop an assignment sent while the strip starts. What comes waits for it.
+    if (MainModule().StartingUp) return HoldWhileStarting();
     // The datagrams read in one go are one pass: the bout's state goes once for all of them.
     std::optional<CyranoLink::InfoHold> hold;
     if (link_) hold.emplace(*link_);
+    std::deque<QNetworkDatagram> held;
+    held.swap(held_);
+    for (const QNetworkDatagram& d : held) Hand(d);
+    while (socket_.hasPendingDatagrams()) Hand(socket_.receiveDatagram(kMaxDatagram));
+}
+
+void UdpCyranoSocket::HoldWhileStarting() {
     while (socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
-        if (!link_) continue;
-        if (OwnEcho(d)) {
-            link_->OnOwnEcho();
-            continue;
-        }
-        // Senders are dotted IPv4 text, also when the socket reports them mapped into IPv6.
-        bool ok = false;
-        const quint32 v4 = d.senderAddress().toIPv4Address(&ok);
-        link_->OnDatagram(d.data(), ok ? QHostAddress(v4).toString() : d.senderAddress().toString());
+        QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
+        if (held_.size() < kHeldWhileStarting) held_.push_back(std::move(d));
     }
+    if (held_.empty() || retryDue_) return;
+    retryDue_ = true;
+    QTimer::singleShot(kStartingRetryMs, this, [this] {
+        retryDue_ = false;
+        ReadAll();
+    });
+}
+
+void UdpCyranoSocket::Hand(const QNetworkDatagram& d) {
+    if (!link_) return;
+    if (OwnEcho(d)) {
+        link_->OnOwnEcho();
+        return;
+    }
+    // Senders are dotted IPv4 text, also when the socket reports them mapped into IPv6.
+    bool ok = false;
+    const quint32 v4 = d.senderAddress().toIPv4Address(&ok);
+    link_->OnDatagram(d.data(), ok ? QHostAddress(v4).toString() : d.senderAddress().toString());
 }
 
 TcpFencingTimeSocket::TcpFencingTimeSocket() {

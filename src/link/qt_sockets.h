@@ -19,7 +19,8 @@ class UdpCyranoSocket : public QObject, public CyranoSocket {
     Q_OBJECT
 public:
     explicit UdpCyranoSocket(quint16 port);
-    // Datagrams and errors go to `link`, one datagram a call, in arrival order.
+    // Datagrams and errors go to `link`, one datagram a call, in arrival order; datagrams that
+    // come while the program is starting wait until it has started.
     void Deliver(CyranoLink* link) { link_ = link; }
 
     bool Open() override;
@@ -29,6 +30,9 @@ public:
 
 private:
     void ReadAll();
+    // Reads what came while the program starts and keeps it; it is handed on once started.
+    void HoldWhileStarting();
+    void Hand(const QNetworkDatagram& d);
     // One of this socket's own recent datagrams come back to it: sent to the link's port on this
     // machine after the server there went away.
     bool OwnEcho(const QNetworkDatagram& d) const;
@@ -37,6 +41,8 @@ private:
     QUdpSocket socket_;
     CyranoLink* link_ = nullptr;
     std::deque<QByteArray> recentlySent_;
+    std::deque<QNetworkDatagram> held_;  // read, not yet handed to the link
+    bool retryDue_ = false;
 };
 
 class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {
