@@ -25,6 +25,9 @@ QString BorderStyle(const QString& name, unsigned winColour) {
 QFrame* BorderAround(QPushButton* button, const QString& name, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
+    // Under the frame's style sheet (the draw's colour) the button would take the application's
+    // font in place of the dialog's, which its width was measured in.
+    button->setFont(DialogFont());
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(button);

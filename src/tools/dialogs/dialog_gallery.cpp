@@ -242,9 +242,13 @@ void ShowPriority(const Look& look) {
     board::RegisterPriorityWindow();
     board::PriorityWindow* window = board::ThePriorityWindow();
     window->ShowForDraw();
+    // In the middle of the draw: the flicker has coloured a border.
+    engine::PriorityDraw().LeftBorder = engine::kDrawBorderHighlight;
+    window->Refresh();
     Settle();
     look(window);
     window->HideForDraw();
+    engine::ResetPriorityDraw();
 }
 
 void ShowTimeEditor(const Look& look) {
