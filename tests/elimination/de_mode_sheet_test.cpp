@@ -8,6 +8,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "support/wait_for.h"
 
 namespace kaq::elimination::test {
 namespace {
@@ -96,8 +97,8 @@ TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Sheets().ShowDESheet(16);
     ASSERT_TRUE(Sheet(16).Visible);
     de->Back(16);
-    Settle();
-    Sheets().HideSheets();  // the close 750 ms after Back
+    // The close 750 ms after Back, however late a busy machine makes it.
+    ASSERT_TRUE(kaq::test::WaitFor([] { return !engine::UndoScoresheet().UndoPending; }));
     EXPECT_TRUE(Sheet(16).Visible);
     Sheets().HideSheets();
     EXPECT_FALSE(Sheet(16).Visible);
