@@ -11,11 +11,13 @@ namespace kaq::test {
 
 // Starts the X server `xvfb` on the first free display number, which it picks and reports
 // itself (two tests chosing a number at once could pick the same one). Returns ":<n>", or ""
-// when the server did not come up within `timeoutMs`.
+// when the server did not come up within `timeoutMs`. The server does not reset when its last
+// client leaves: a program killed, or a look between two starts, would otherwise leave the next
+// client connecting to a server in the middle of its reset, which breaks the connection.
 inline QString StartVirtualDisplay(QProcess& server, const QString& xvfb, const QStringList& args,
                                    int timeoutMs = kPatienceMs) {
     server.setProcessChannelMode(QProcess::SeparateChannels);
-    server.start(xvfb, QStringList{"-displayfd", "1"} + args);
+    server.start(xvfb, QStringList{"-displayfd", "1", "-noreset"} + args);
     if (!server.waitForStarted(timeoutMs)) return {};
     QElapsedTimer waited;
     waited.start();
