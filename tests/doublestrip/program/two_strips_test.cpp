@@ -10,7 +10,6 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
@@ -20,8 +19,8 @@
 
 #include "core/state_file.h"
 #include "doublestrip/ds_messages.h"
-#include "platform/network.h"
 #include "scripted_master.h"
+#include "support/port_probe.h"
 #include "support/program_environment.h"
 #include "support/wait_for.h"
 
@@ -107,13 +106,7 @@ TEST_F(TwoStrips, ThePartnerOffersItselfAndTheMasterDoesNot) {
     Strip a2("A2");
     ASSERT_TRUE(WaitFor([&] { return listener.Heard("%% A2 DSNotAvail"); })) << "A2 is not heard";
     holder.reset();
-    ASSERT_TRUE(WaitFor([] {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, kPort);
-        const bool up = probe.waitForConnected(200) && !platform::ConnectedToItself(probe);
-        probe.abort();
-        return up;
-    })) << "A2 does not listen";
+    ASSERT_TRUE(WaitFor([] { return test::SomethingListensOn(kPort); })) << "A2 does not listen";
     Strip a1("A1", true);
     EXPECT_TRUE(WaitFor([&] { return listener.Heard("%% A1 DSNotAvail") && listener.Heard("%% A2 DSAvail"); }))
         << listener.heard.join(' ').toStdString();

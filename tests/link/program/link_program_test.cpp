@@ -5,7 +5,7 @@
 
 #include "link/ft_reply.h"
 #include "link/program/program_fixture.h"
-#include "platform/network.h"
+#include "support/port_probe.h"
 
 namespace kaq::link::test {
 namespace {
@@ -155,11 +155,8 @@ TEST_F(FencingTimeProgramTest, AnHttpServersReplyIsImportedAsAPool) {
     const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     http.start(python, {"-m", "http.server", "50712", "--bind", "127.0.0.1", "--directory", site.path()});
     ASSERT_TRUE(http.waitForStarted(kaq::test::kPatienceMs));
-    ASSERT_TRUE(kaq::test::WaitFor([] {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, 50712);
-        return probe.waitForConnected(200) && !platform::ConnectedToItself(probe);
-    })) << "the HTTP server did not come up";
+    ASSERT_TRUE(kaq::test::WaitFor([] { return kaq::test::SomethingListensOn(50712); }))
+        << "the HTTP server did not come up";
     Start(false);
     server.Send(PoolOfThree(2));
     // Each look takes one reading of the file and the checks use that same reading: the strip
