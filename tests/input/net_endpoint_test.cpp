@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
@@ -493,11 +492,10 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
     qint64 flooded = 0;
     int commands = 0;
     int taken = 0;
-    QElapsedTimer all;
-    all.start();
-    // A bound of minutes: reading the flood costs each pass many times more under the sanitizers
-    // and the fuzzer's coverage than optimised, and the cut-off comes only after thousands of passes.
-    for (int pass = 0; Endpoint().Connected(1) && all.elapsed() < kaq::test::kPatienceMs; ++pass) {
+    // Bounded by passes, not by the clock: the cut-off comes after about 1300 of them however
+    // slowly they run (under the sanitizers on a busy machine, minutes).
+    const int kPassesForTheCutOff = 20000;
+    for (int pass = 0; Endpoint().Connected(1) && pass < kPassesForTheCutOff; ++pass) {
         const ssize_t n = ::send(flooder, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
         if (n > 0) flooded += n;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -516,7 +514,7 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
         }
     }
     ::close(flooder);
-    EXPECT_FALSE(Endpoint().Connected(1)) << "still connected after " << flooded << " bytes";
+    EXPECT_FALSE(Endpoint().Connected(1)) << "still connected after " << flooded << " bytes, " << kPassesForTheCutOff << " passes";
     EXPECT_GT(flooded, 1 << 20);
     EXPECT_EQ(taken, commands) << "the controller's commands were not all taken during the flood";
     EXPECT_TRUE(Endpoint().Connected(0));
