@@ -341,24 +341,37 @@ TEST_F(FencingTimeProgramTest, TheStripsOwnReportsComingBackAreNotTheServer) {
         ASSERT_EQ(local.writeDatagram(hello, QHostAddress("127.0.0.2"), 50100), hello.size());
         server.Listen(1000);
     }
-    // Silent past the 41 s watchdog: the link is off; a touch reports to where the server was.
+    QStringList commands;
+    const auto reportedTo = [&](QUdpSocket& socket) {
+        return [&] {
+            while (socket.hasPendingDatagrams())
+                commands << QString::fromLatin1(socket.receiveDatagram().data()).section('|', 2, 2);
+            return commands.contains("INFO");
+        };
+    };
+    // Silent past the 41 s watchdog: the link is off, and a touch reports to where the server was.
+    // The watchdog counts from the strip's taking of the HELLO, which a slow start puts later than
+    // its sending: touched again until a report comes.
     server.Listen(43000);
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    {
+        QUdpSocket watch;
+        ASSERT_TRUE(onLinkPort(watch));
+        ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.TouchLeft(); }, reportedTo(watch)))
+            << "the link never went off: " << commands.join(',').toStdString();
+    }
+    // This touch's report comes back to the strip's own socket.
     ASSERT_TRUE(remote.TouchLeft());
     server.Listen(1000);
 
+    commands.clear();
     QUdpSocket back;
     ASSERT_TRUE(onLinkPort(back));
     ASSERT_TRUE(remote.TouchLeft());
-    QStringList commands;
-    server.WaitFor([&] {
-        while (back.hasPendingDatagrams())
-            commands << QString::fromLatin1(back.receiveDatagram().data()).section('|', 2, 2);
-        return !commands.isEmpty();
-    });
+    server.WaitFor(reportedTo(back));
     EXPECT_TRUE(commands.contains("INFO"))
-        << "the report of the second touch was held back: " << commands.join(',').toStdString();
+        << "the report of the touch after its own came back was held back: " << commands.join(',').toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
