@@ -4,8 +4,11 @@
 // for the box's device node; the program's own report reader thread takes the reports off it as
 // it takes them off the real node. An épée touch is held for 20 ms every 150 ms. Stamped: each
 // report's arrival on the device (by its sequence number), the moment the loop takes it, the
-// lamp byte written to the repeater's port, the video-replay datagram received on the loopback,
-// and the lamp message received by the first and the last of N connected network remotes; and
+// lamp byte written to the repeater's port, the video-replay datagram's arrival at its receiver's
+// socket on the loopback, and the lamp message's arrival at the first and the last of N connected
+// network remotes (each stamped by the system as the bytes reach the socket, so that what the
+// figures show is when the program's output reached its peer, not when this process's reader
+// threads got a core to look); and
 // the loop's CPU time per touch: the passes that decide a touch and send what it tells, less as
 // many passes of a quiet millisecond. Every port is a free one the system hands out, so a
 // running strip is no obstacle.
@@ -88,6 +91,36 @@ std::int64_t NowNs() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Receives like recv(), and gives the moment the system took the bytes in at the socket, on the
+// clock of NowNs(); where the system gave no stamp, the moment of the reading.
+ssize_t ReceiveStamped(int fd, char* d, std::size_t size, int flags, std::int64_t& atNs) {
+    iovec io{d, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr m{};
+    m.msg_iov = &io;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &m, flags);
+    atNs = NowNs();
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); n > 0 && c; c = CMSG_NXTHDR(&m, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp, realNow;
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        clock_gettime(CLOCK_REALTIME, &realNow);
+        // The stamp is on the wall clock: moved onto the monotonic one by their distance now.
+        const std::int64_t sinceStamp =
+            (realNow.tv_sec - stamp.tv_sec) * 1000000000LL + (realNow.tv_nsec - stamp.tv_nsec);
+        if (sinceStamp >= 0) atNs = NowNs() - sinceStamp;
+    }
+    return n;
+}
+
+void StampArrivals(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 }
 
 std::int64_t ThreadCpuNs() {
@@ -210,6 +243,7 @@ int BoundUdpSocket(quint16& port) {
     port = ntohs(at.sin_port);
     timeval wait{0, 100000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    StampArrivals(fd);
     return fd;
 }
 
@@ -261,8 +295,8 @@ private:
         char d[512];
         int seen = 0;
         while (!stop_) {
-            const ssize_t n = ::recv(replayFd_, d, sizeof d, 0);
-            const std::int64_t now = NowNs();
+            std::int64_t now = 0;
+            const ssize_t n = ReceiveStamped(replayFd_, d, sizeof d, 0, now);
             if (n <= 0 || !LitReplayLamps(d, n)) continue;
             const int id = touches_.id.load();
             if (id == seen) continue;
@@ -283,10 +317,10 @@ private:
         int countedTouch = 0, reached = 0;
         while (!stop_) {
             const int k = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 100);
-            const std::int64_t now = NowNs();
             for (int j = 0; j < k; ++j) {
                 RemoteStream& r = remotes_[events[j].data.u64];
-                const ssize_t n = ::recv(r.fd, d, sizeof d, MSG_DONTWAIT);
+                std::int64_t now = 0;
+                const ssize_t n = ReceiveStamped(r.fd, d, sizeof d, MSG_DONTWAIT, now);
                 if (n <= 0 || !HasLitLampMessage(r.tail, d, n)) continue;
                 const int id = touches_.id.load();
                 if (r.seenTouch == id) continue;
@@ -354,6 +388,7 @@ std::vector<int> ConnectRemotes(int count, quint16 port) {
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        StampArrivals(fd);
         fds.push_back(fd);
     }
     return fds;
