@@ -1,5 +1,8 @@
 #include "platform/network.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <QAbstractSocket>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -15,6 +18,22 @@ namespace {
 class MachineDatagrams final : public DatagramSender {
 public:
     bool Send(QUdpSocket& socket, const QByteArray& datagram, const QHostAddress& to, quint16 port) override {
+        // Straight to the system where the socket has its descriptor: Qt's own road costs the
+        // replay feed's lamp record tens of microseconds more, in the pass that lit the lamps.
+        // Qt made the socket and allowed broadcasts on it; a datagram the system refused takes
+        // Qt's road, which tries once more and sets the socket's error.
+        bool ipv4 = false;
+        const quint32 address = to.toIPv4Address(&ipv4);
+        const qintptr fd = socket.socketDescriptor();
+        if (ipv4 && fd != -1) {
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_port = htons(port);
+            at.sin_addr.s_addr = htonl(address);
+            const ssize_t sent = ::sendto(static_cast<int>(fd), datagram.constData(), static_cast<size_t>(datagram.size()),
+                                          0, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+            if (sent == datagram.size()) return true;
+        }
         return socket.writeDatagram(datagram, to, port) == datagram.size();
     }
 };

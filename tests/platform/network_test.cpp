@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -70,6 +71,28 @@ TEST(Broadcast, AWrongValueIsToldOnceNotAtEveryDatagram) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("strip-five"), std::string::npos);
     EXPECT_EQ(datagrams.sent.size(), 3u);
+}
+
+// The machine's own sending: the datagram arrives whole, from the socket's own port, whether the
+// socket was bound before (the announcement's and the replay feed's are) or is bound by the send.
+TEST(Broadcast, ADatagramLeavesFromTheSocketsOwnPortBoundOrNot) {
+    BroadcastVariable variable(QByteArray("127.0.0.1"));
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound ? "bound" : "unbound");
+        QUdpSocket socket;
+        if (bound) {
+            ASSERT_TRUE(socket.bind(QHostAddress::AnyIPv4, 0));
+        }
+        for (const QByteArray& bytes : {QByteArray("\x01\x14R1\0lamps", 10), QByteArray(1400, 'x')}) {
+            ASSERT_TRUE(SendBroadcast(socket, bytes, receiver.localPort()));
+            ASSERT_TRUE(receiver.waitForReadyRead(5000));
+            const QNetworkDatagram got = receiver.receiveDatagram();
+            EXPECT_EQ(got.data(), bytes);
+            EXPECT_EQ(got.senderPort(), socket.localPort());
+        }
+    }
 }
 
 TEST(Broadcast, TheMachineIsAnnouncedByADottedIPv4Address) {
