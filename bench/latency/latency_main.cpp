@@ -243,7 +243,6 @@ int BoundUdpSocket(quint16& port) {
     port = ntohs(at.sin_port);
     timeval wait{0, 100000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    StampArrivals(fd);
     return fd;
 }
 
@@ -272,7 +271,11 @@ bool HasLitLampMessage(std::string& tail, const char* d, ssize_t n) {
 class Receivers {
 public:
     Receivers(Touches& touches, int replayFd, std::vector<int> remoteFds) : touches_(touches), replayFd_(replayFd) {
-        for (int fd : remoteFds) remotes_.push_back({fd});
+        StampArrivals(replayFd);
+        for (int fd : remoteFds) {
+            StampArrivals(fd);
+            remotes_.push_back({fd});
+        }
         replayThread_ = std::thread([this] {
             AsUrgentAsTheLoop();
             ReadReplay();
@@ -388,7 +391,6 @@ std::vector<int> ConnectRemotes(int count, quint16 port) {
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        StampArrivals(fd);
         fds.push_back(fd);
     }
     return fds;

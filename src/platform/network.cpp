@@ -19,7 +19,7 @@ class MachineDatagrams final : public DatagramSender {
 public:
     bool Send(QUdpSocket& socket, const QByteArray& datagram, const QHostAddress& to, quint16 port) override {
         // Straight to the system where the socket has its descriptor: Qt's own road costs the
-        // replay feed's lamp record tens of microseconds more, in the pass that lit the lamps.
+        // replay feed's lamp record about ten microseconds more, in the pass that lit the lamps.
         // Qt made the socket and allowed broadcasts on it; a datagram the system refused takes
         // Qt's road, which tries once more and sets the socket's error.
         bool ipv4 = false;
