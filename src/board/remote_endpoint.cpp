@@ -1,29 +1,40 @@
 #include "board/remote_endpoint.h"
 
-#include <sys/socket.h>
-
-#include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "core/soft_timer.h"
+#include "platform/stream_sockets.h"
 
 namespace kaq::board {
 namespace {
 
-// Writes what the system takes of `size` bytes without waiting; how many it took.
-qsizetype WriteNow(qintptr descriptor, const char* data, qsizetype size) {
-    if (descriptor < 0) return 0;
-    const ssize_t n =
-        ::send(static_cast<int>(descriptor), data, static_cast<size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL);
-    // A full buffer or a failure leaves it all to the queue; the socket finds a failure itself.
-    return n > 0 ? static_cast<qsizetype>(n) : 0;
+using platform::DescriptorSet;
+
+// What a ready descriptor is: the listener, a slot's connection (slot and generation) or a
+// connection being closed (its id).
+enum class Kind : std::uint64_t { Listener = 0, Connection = 1, Closing = 2 };
+
+std::uint64_t Tag(Kind kind, std::uint32_t slot, std::uint32_t low) {
+    return (static_cast<std::uint64_t>(kind) << 62) | (static_cast<std::uint64_t>(slot) << 32) | low;
+}
+Kind KindOf(std::uint64_t tag) {
+    return static_cast<Kind>(tag >> 62);
+}
+int SlotOf(std::uint64_t tag) {
+    return static_cast<int>((tag >> 32) & 0xFF);
+}
+std::uint32_t LowOf(std::uint64_t tag) {
+    return static_cast<std::uint32_t>(tag);
 }
 
 }  // namespace
 
-RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent) : QObject(parent), listener_(listener) {
-    connect(&server_, &QTcpServer::newConnection, this, [this] { Accept(); });
+RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent)
+    : QObject(parent),
+      listener_(listener),
+      watched_(new DescriptorSet([this](std::uint64_t tag, std::uint32_t ready) { Ready(tag, ready); }, this)) {
     for (int i = 0; i < kSlots; ++i) {
         slots_[i].Quiet = new SoftTimer(this);
         connect(slots_[i].Quiet, &SoftTimer::timeout, this, [this, i] { WentQuiet(i); });
@@ -31,8 +42,9 @@ RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent) : QObject(pa
 }
 
 RemoteEndpoint::~RemoteEndpoint() {
-    server_.close();
+    CloseListener();
     for (int i = 0; i < kSlots; ++i) Release(i, false);
+    for (const Closing& c : closing_) platform::CloseDescriptor(c.Fd);
 }
 
 void RemoteEndpoint::SetPort(quint16 port) {
@@ -42,29 +54,39 @@ void RemoteEndpoint::SetPort(quint16 port) {
 }
 
 bool RemoteEndpoint::Listen() {
-    if (server_.isListening()) return true;
+    if (listenFd_ >= 0) return true;
     if (FreeSlot() < 0) return false;
-    return server_.listen(QHostAddress::Any, port_);
+    listenFd_ = platform::ListenTcp(port_);
+    if (listenFd_ < 0) return false;
+    if (!watched_->Watch(listenFd_, Tag(Kind::Listener, 0, 0), true, false)) {
+        CloseListener();
+        return false;
+    }
+    return true;
+}
+
+void RemoteEndpoint::CloseListener() {
+    watched_->Forget(listenFd_);
+    platform::CloseDescriptor(std::exchange(listenFd_, -1));
 }
 
 int RemoteEndpoint::FreeSlot() const {
     for (int i = 0; i < kSlots; ++i)
-        if (!slots_[i].Socket) return i;
+        if (slots_[i].Fd < 0) return i;
     return -1;
 }
 
 bool RemoteEndpoint::Connected(int slot) const {
-    if (slot < 0 || slot >= kSlots) return false;
-    const QTcpSocket* socket = slots_[slot].Socket;
-    return socket && socket->state() == QAbstractSocket::ConnectedState;
+    return slot >= 0 && slot < kSlots && slots_[slot].Fd >= 0;
+}
+
+bool RemoteEndpoint::Live(int slot, std::uint32_t generation) const {
+    return Connected(slot) && slots_[slot].Generation == generation;
 }
 
 QString RemoteEndpoint::PeerAddress(int slot) const {
     if (!Connected(slot)) return {};
-    const QHostAddress peer = slots_[slot].Socket->peerAddress();
-    bool mapped = false;
-    const quint32 v4 = peer.toIPv4Address(&mapped);
-    return mapped ? QHostAddress(v4).toString() : peer.toString();
+    return platform::PeerOf(slots_[slot].Fd).toString();
 }
 
 void RemoteEndpoint::Send(int slot, const QByteArray& bytes) {
@@ -93,21 +115,38 @@ void RemoteEndpoint::Flush() {
 }
 
 void RemoteEndpoint::Write(int slot, const char* data, qsizetype size) {
-    QTcpSocket* socket = slots_[slot].Socket;
+    Slot& s = slots_[slot];
     // A remote that reads nothing must not make the program hold its messages without end.
-    if (socket->bytesToWrite() > kMaxUnsent) {
+    if (s.Unsent.size() > kMaxUnsent) {
         Release(slot, false);
         listener_.ConnectionLost(slot);
         return;
     }
     // Straight to the system, in this pass, unless earlier bytes still wait: they go first. What
-    // the system does not take waits in the socket's queue and leaves as the remote reads.
+    // the system does not take waits here and leaves as the remote reads.
     qsizetype sent = 0;
-    if (socket->bytesToWrite() == 0) {
+    if (s.Unsent.isEmpty()) {
         ++systemWrites_;
-        sent = WriteNow(socket->socketDescriptor(), data, size);
+        sent = platform::SendSome(s.Fd, data, size);
     }
-    if (sent < size) socket->write(data + sent, size - sent);
+    if (sent == size) return;
+    const bool wasEmpty = s.Unsent.isEmpty();
+    s.Unsent.append(data + sent, size - sent);
+    if (wasEmpty) Rewatch(slot);
+}
+
+void RemoteEndpoint::SendUnsent(int slot) {
+    Slot& s = slots_[slot];
+    if (s.Unsent.isEmpty()) return;
+    ++systemWrites_;
+    s.Unsent.remove(0, platform::SendSome(s.Fd, s.Unsent.constData(), s.Unsent.size()));
+    if (s.Unsent.isEmpty()) Rewatch(slot);
+}
+
+void RemoteEndpoint::Rewatch(int slot) {
+    const Slot& s = slots_[slot];
+    watched_->Watch(s.Fd, Tag(Kind::Connection, static_cast<std::uint32_t>(slot), s.Generation), !s.RestDue,
+                    !s.Unsent.isEmpty());
 }
 
 void RemoteEndpoint::Close(int slot) {
@@ -116,118 +155,152 @@ void RemoteEndpoint::Close(int slot) {
 }
 
 void RemoteEndpoint::CloseAll() {
-    server_.close();
+    CloseListener();
     for (int i = 0; i < kSlots; ++i) Release(i, true);
 }
 
+void RemoteEndpoint::Ready(std::uint64_t tag, std::uint32_t ready) {
+    switch (KindOf(tag)) {
+    case Kind::Listener:
+        if (listenFd_ >= 0) Accept();
+        return;
+    case Kind::Closing: FlushClosing(LowOf(tag), (ready & DescriptorSet::Failed) != 0); return;
+    case Kind::Connection: break;
+    }
+    const int slot = SlotOf(tag);
+    const std::uint32_t generation = LowOf(tag);
+    if (!Live(slot, generation)) return;
+    if (ready & DescriptorSet::Writable) SendUnsent(slot);
+    if (!Live(slot, generation) || !(ready & (DescriptorSet::Readable | DescriptorSet::Failed))) return;
+    // A failure shows when reading: what came before it is handed on first. One that left
+    // nothing to read is the end of the connection.
+    const bool read = Arrived(slot);
+    if (!read && (ready & DescriptorSet::Failed) && Live(slot, generation) && !slots_[slot].RestDue) Lost(slot);
+}
+
 void RemoteEndpoint::Accept() {
-    while (server_.hasPendingConnections()) {
-        QTcpSocket* socket = server_.nextPendingConnection();
+    for (;;) {
+        bool failed = false;
+        const int fd = platform::AcceptTcp(listenFd_, failed);
+        if (failed) {
+            // Out of descriptors: the remote waits in the system's queue, and the strip listens
+            // again at the announcement's next tick (or when a connection closes).
+            CloseListener();
+            return;
+        }
+        if (fd < 0) break;
         const int slot = FreeSlot();
         if (slot < 0) {
-            socket->abort();
-            socket->deleteLater();
+            platform::CloseDescriptor(fd);
             continue;
         }
-        Take(slot, socket);
+        Take(slot, fd);
     }
     // With every slot taken the next remote is refused; no live connection makes room.
-    if (FreeSlot() < 0) server_.close();
+    if (FreeSlot() < 0) CloseListener();
 }
 
-void RemoteEndpoint::Take(int slot, QTcpSocket* socket) {
+void RemoteEndpoint::Take(int slot, int fd) {
     Slot& s = slots_[slot];
-    s.Socket = socket;
+    s.Fd = fd;
+    ++s.Generation;
     s.Reader = RemoteStreamReader{};
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    // The socket takes no more from the system than one pass may read: a flood waits in the
-    // system's buffers and costs each pass at most this much.
-    socket->setReadBufferSize(kReadPerPass);
-    // Small system buffers: a remote that stops reading shows in bytesToWrite soon, not after
-    // megabytes have gone into the system's queue.
-    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, static_cast<int>(kReadPerPass));
-    connect(socket, &QTcpSocket::readyRead, this, [this, slot, socket] { Arrived(slot, socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, slot, socket] { Lost(slot, socket); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, slot, socket](QAbstractSocket::SocketError error) {
-        // A look for more bytes that found none is no failure of the connection.
-        if (error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::TemporaryError) return;
-        Lost(slot, socket);
-    });
-    if (socket->bytesAvailable() > 0) Arrived(slot, socket);
+    s.Unsent.clear();
+    // Small system buffers: a remote that stops reading shows in what waits unsent soon, not
+    // after megabytes have gone into the system's queue.
+    platform::TuneStream(fd, static_cast<int>(kReadPerPass));
+    Rewatch(slot);
 }
 
-void RemoteEndpoint::Arrived(int slot, QTcpSocket* socket) {
+bool RemoteEndpoint::Arrived(int slot) {
     Slot& s = slots_[slot];
-    if (s.Socket != socket) return;
-    // Requests still waiting go first; the bytes wait in the socket until they are handed on.
-    if (s.RestDue) return;
-    const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty()) return;
-    s.Reader.Feed(bytes);
-    if (s.Reader.CollectingText())
-        s.Quiet->start(kQuietMs);
-    else
-        s.Quiet->stop();
-    Dispatch(slot, socket);
+    // Requests still waiting go first; the bytes wait in the system until they are handed on.
+    if (s.RestDue) return false;
+    // No more than one pass's share: a flood waits in the system's buffers.
+    if (incoming_.size() != kReadPerPass) incoming_.resize(kReadPerPass);
+    qsizetype got = 0;
+    bool ended = false;
+    while (got < kReadPerPass) {
+        const qsizetype n = platform::ReceiveSome(s.Fd, incoming_.data() + got, kReadPerPass - got);
+        if (n < 0) ended = true;
+        if (n <= 0) break;
+        got += n;
+    }
+    if (got > 0) {
+        s.Reader.Feed(incoming_.constData(), got);
+        if (s.Reader.CollectingText())
+            s.Quiet->start(kQuietMs);
+        else
+            s.Quiet->stop();
+    }
+    if (ended)
+        Lost(slot);
+    else if (got > 0)
+        Dispatch(slot);
+    return got > 0 || ended;
 }
 
 void RemoteEndpoint::WentQuiet(int slot) {
-    const QPointer<QTcpSocket> socket = slots_[slot].Socket;
-    if (!socket) return;
+    if (!Connected(slot)) return;
     // Bytes the system already holds for this connection came before the quiet time was up:
-    // reading them hands them to Arrived, which waits again if the text goes on.
-    if (socket->waitForReadyRead(0)) return;
-    if (!socket || slots_[slot].Socket != socket) return;
+    // reading them waits again if the text goes on.
+    if (platform::BytesWaiting(slots_[slot].Fd)) {
+        Arrived(slot);
+        return;
+    }
     slots_[slot].Reader.TakeText();
-    Dispatch(slot, socket);
+    Dispatch(slot);
 }
 
-void RemoteEndpoint::Dispatch(int slot, QTcpSocket* socket, bool all) {
+void RemoteEndpoint::Dispatch(int slot, bool all) {
     // A request may end this connection, or wait for an answer while further bytes arrive: each
     // request is taken off before it is handed on, and none after the connection went.
-    const QPointer<QTcpSocket> guard(socket);
-    for (int handed = 0; guard && slots_[slot].Socket == guard && slots_[slot].Reader.HasRequest(); ++handed) {
+    const std::uint32_t generation = slots_[slot].Generation;
+    for (int handed = 0; Live(slot, generation) && slots_[slot].Reader.HasRequest(); ++handed) {
+        Slot& s = slots_[slot];
         if (handed == kRequestsPerPass && !all) {
             // A remote that sends requests without end costs each pass a share, not the pass.
-            if (!slots_[slot].RestDue) {
-                slots_[slot].RestDue = true;
-                QTimer::singleShot(0, this, [this, slot, guard] { DispatchRest(slot, guard); });
+            if (!s.RestDue) {
+                s.RestDue = true;
+                Rewatch(slot);
+                QTimer::singleShot(0, this, [this, slot, generation] { DispatchRest(slot, generation); });
             }
             return;
         }
-        const RemoteStreamReader::Request request = slots_[slot].Reader.NextRequest();
+        const RemoteStreamReader::Request request = s.Reader.NextRequest();
         if (!request.Everything) {
             listener_.CommandReceived(slot, request.Text);
-        } else if (!slots_[slot].EverythingDue) {
-            slots_[slot].EverythingDue = true;
-            QTimer::singleShot(0, this, [this, slot, guard] { AnswerEverything(slot, guard); });
+        } else if (!s.EverythingDue) {
+            s.EverythingDue = true;
+            QTimer::singleShot(0, this, [this, slot, generation] { AnswerEverything(slot, generation); });
         }
     }
 }
 
-void RemoteEndpoint::DispatchRest(int slot, QTcpSocket* socket) {
-    if (!socket || slots_[slot].Socket != socket) return;
+void RemoteEndpoint::DispatchRest(int slot, std::uint32_t generation) {
+    if (!Live(slot, generation)) return;
     slots_[slot].RestDue = false;
-    const QPointer<QTcpSocket> guard(socket);
-    Dispatch(slot, socket);
-    // Once every request is handed on, what waited in the socket is read.
-    if (guard && slots_[slot].Socket == guard && !slots_[slot].RestDue && guard->bytesAvailable() > 0)
-        Arrived(slot, guard);
+    Dispatch(slot);
+    // Once every request is handed on, what waited in the system is read.
+    if (Live(slot, generation) && !slots_[slot].RestDue) {
+        Rewatch(slot);
+        Arrived(slot);
+    }
 }
 
-void RemoteEndpoint::AnswerEverything(int slot, QTcpSocket* socket) {
-    if (!socket || slots_[slot].Socket != socket) return;
+void RemoteEndpoint::AnswerEverything(int slot, std::uint32_t generation) {
+    if (!Live(slot, generation)) return;
     slots_[slot].EverythingDue = false;
     listener_.EverythingRequested(slot);
 }
 
-void RemoteEndpoint::Lost(int slot, QTcpSocket* socket) {
-    if (slots_[slot].Socket != socket) return;
+void RemoteEndpoint::Lost(int slot) {
+    const std::uint32_t generation = slots_[slot].Generation;
     // What the remote sent before it went is still its message.
     slots_[slot].Reader.TakeText();
     slots_[slot].RestDue = false;
-    Dispatch(slot, socket, true);
-    if (slots_[slot].Socket != socket) return;
+    Dispatch(slot, true);
+    if (!Live(slot, generation)) return;
     Release(slot, false);
     listener_.ConnectionLost(slot);
 }
@@ -239,23 +312,32 @@ void RemoteEndpoint::Release(int slot, bool graceful) {
     s.EverythingDue = false;
     s.RestDue = false;
     s.Gathered.clear();
-    QTcpSocket* socket = s.Socket;
-    s.Socket = nullptr;
-    if (!socket) return;
-    socket->disconnect(this);
-    if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->disconnectFromHost();
-        // A remote that reads nothing would keep the rest unsent for ever.
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            QTimer::singleShot(kClosingMs, socket, [socket] {
-                socket->abort();
-                socket->deleteLater();
-            });
+    QByteArray unsent = std::exchange(s.Unsent, {});
+    const int fd = std::exchange(s.Fd, -1);
+    ++s.Generation;
+    if (fd < 0) return;
+    watched_->Forget(fd);
+    if (!graceful || unsent.isEmpty()) {
+        // The system still hands on what it already took.
+        platform::CloseDescriptor(fd);
         return;
     }
-    socket->abort();
-    socket->deleteLater();
+    const std::uint32_t id = nextClosingId_++;
+    closing_.push_back({fd, id, std::move(unsent)});
+    watched_->Watch(fd, Tag(Kind::Closing, 0, id), false, true);
+    // A remote that reads nothing would keep the rest unsent for ever.
+    QTimer::singleShot(kClosingMs, this, [this, id] { FlushClosing(id, true); });
+}
+
+void RemoteEndpoint::FlushClosing(std::uint32_t id, bool giveUp) {
+    const auto closing = std::find_if(closing_.begin(), closing_.end(), [id](const Closing& c) { return c.Id == id; });
+    if (closing == closing_.end()) return;
+    if (!giveUp)
+        closing->Unsent.remove(0, platform::SendSome(closing->Fd, closing->Unsent.constData(), closing->Unsent.size()));
+    if (!giveUp && !closing->Unsent.isEmpty()) return;
+    watched_->Forget(closing->Fd);
+    platform::CloseDescriptor(closing->Fd);
+    closing_.erase(closing);
 }
 
 }  // namespace kaq::board

@@ -1,19 +1,22 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
-#include <QTcpServer>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "board/remote_stream_reader.h"
-
-class QTcpSocket;
 
 namespace kaq {
 class SoftTimer;
 }
+namespace kaq::platform {
+class DescriptorSet;
+}
 
 // The endpoint of the network remotes: one listener on the strip's port hands each connection to
-// one of 51 slots (wskTCPConx(0..50)), and what a remote sends is cut into requests.
+// one of 51 slots (wskTCPConx(0..50)), and what a remote sends is cut into requests. The listener
+// and every connection are watched as one set: the loop's wake-up costs the same with 51 remotes
+// as with none.
 namespace kaq::board {
 
 class RemoteEndpoint final : public QObject {
@@ -52,7 +55,7 @@ public:
     // Listens on the port unless it does already or every slot holds a connection; false when
     // it does not listen.
     bool Listen();
-    bool Listening() const { return server_.isListening(); }
+    bool Listening() const { return listenFd_ >= 0; }
     // The first slot without a connection, -1 when every one holds one.
     int FreeSlot() const;
     bool Connected(int slot) const;
@@ -77,31 +80,55 @@ public:
 
 private:
     struct Slot {
-        QPointer<QTcpSocket> Socket;
+        int Fd = -1;
+        std::uint32_t Generation = 0;  // tells the connection now in the slot from an earlier one
         RemoteStreamReader Reader;
         SoftTimer* Quiet = nullptr;
         bool EverythingDue = false;  // answered at the loop's next turn
         bool RestDue = false;        // requests beyond one pass's share are handed on next turn
         QByteArray Gathered;         // sent while gathering, not yet written
+        QByteArray Unsent;           // written, not yet taken by the system, in order
+    };
+    // A connection the program ended that still has bytes to hand to the system.
+    struct Closing {
+        int Fd = -1;
+        std::uint32_t Id = 0;
+        QByteArray Unsent;
     };
 
+    void Ready(std::uint64_t tag, std::uint32_t ready);
     void Write(int slot, const char* data, qsizetype size);
+    void SendUnsent(int slot);
+    // Watches the slot's connection for what it now waits on: requests unless some are still
+    // to be handed on, room for its unsent bytes while there are any.
+    void Rewatch(int slot);
+    bool Live(int slot, std::uint32_t generation) const;
     void Accept();
-    void Take(int slot, QTcpSocket* socket);
-    void Arrived(int slot, QTcpSocket* socket);
+    void CloseListener();
+    void Take(int slot, int fd);
+    // Reads one pass's share and hands on its requests; whether anything was read or the
+    // connection ended.
+    bool Arrived(int slot);
     void WentQuiet(int slot);
     // Hands on the requests read, at most kRequestsPerPass of them unless `all`.
-    void Dispatch(int slot, QTcpSocket* socket, bool all = false);
-    void DispatchRest(int slot, QTcpSocket* socket);
-    void Lost(int slot, QTcpSocket* socket);
-    void AnswerEverything(int slot, QTcpSocket* socket);
-    // Empties the slot; the socket is let go of with `graceful` close or cut at once.
+    void Dispatch(int slot, bool all = false);
+    void DispatchRest(int slot, std::uint32_t generation);
+    void Lost(int slot);
+    void AnswerEverything(int slot, std::uint32_t generation);
+    // Empties the slot; the connection is ended after its unsent bytes if `graceful`, else cut.
     void Release(int slot, bool graceful);
+    // Hands the system more of a closing connection's bytes; closes it once they are all taken,
+    // or at once when `giveUp`.
+    void FlushClosing(std::uint32_t id, bool giveUp);
 
     Listener& listener_;
-    QTcpServer server_;
+    platform::DescriptorSet* watched_ = nullptr;
+    int listenFd_ = -1;
     quint16 port_ = 65535;
     std::array<Slot, kSlots> slots_;
+    std::vector<Closing> closing_;
+    std::uint32_t nextClosingId_ = 0;
+    QByteArray incoming_;  // one pass's read, reused
     int gathering_ = 0;  // depth of Gather calls not yet flushed
     bool anyGathered_ = false;
     quint64 systemWrites_ = 0;

@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -527,16 +528,17 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
 struct SlowRemote {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     QByteArray received;
+    bool ended = false;  // the program closed the connection, or it failed
 
     SlowRemote() {
         const int small = 4096;
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     }
     ~SlowRemote() { ::close(fd); }
-    bool Connect() {
+    bool Connect(quint16 port = kStripPort) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
-        to.sin_port = htons(kStripPort);
+        to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         return ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
     }
@@ -546,6 +548,7 @@ struct SlowRemote {
         qsizetype taken = 0;
         while (taken < limit) {
             const ssize_t n = ::recv(fd, buffer, std::min<qsizetype>(sizeof buffer, limit - taken), MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ended = true;
             if (n <= 0) break;
             received.append(buffer, n);
             taken += n;
@@ -697,6 +700,49 @@ TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
         << " of " << expected.size() << " handed on";
     EXPECT_EQ(heard.commands, expected);
     EXPECT_GE(heard.everything, 1) << "the requests for everything among them went unanswered";
+}
+
+// A connection the program ends still gets, in order, what waited for it, and then its end; one
+// whose remote reads nothing is cut once the closing time is up, with the rest unsent.
+TEST_F(NetEndpointTest, AClosedConnectionGetsWhatWaitedThenEndsUnlessItReadsNothing) {
+    RecordingListener heard;
+    board::RemoteEndpoint endpoint(heard);
+    constexpr quint16 kPort = kStripPort - 21;
+    endpoint.SetPort(kPort);
+    ASSERT_TRUE(endpoint.Listen());
+    SlowRemote reader;
+    SlowRemote deaf;
+    ASSERT_TRUE(reader.Connect(kPort));
+    ASSERT_TRUE(deaf.Connect(kPort));
+    ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(0) && endpoint.Connected(1); }));
+    // Well beyond what the system's buffers hold, well below the megabyte of the cut.
+    QByteArray sent;
+    for (int i = 0; sent.size() < 400 * 1024; ++i) {
+        const QByteArray message = "message " + QByteArray::number(i) + '\n';
+        sent += message;
+        endpoint.Send(0, message);
+        endpoint.Send(1, message);
+    }
+    endpoint.Close(0);
+    endpoint.Close(1);
+    EXPECT_FALSE(endpoint.Connected(0));
+    EXPECT_EQ(endpoint.FreeSlot(), 0) << "a closing connection keeps its slot";
+    ASSERT_TRUE(WaitUntil([&] {
+        reader.ReadArrived();
+        return reader.ended;
+    })) << "the closed connection got "
+        << reader.received.size() << " of " << sent.size() << " bytes and no end";
+    EXPECT_EQ(reader.received.size(), sent.size());
+    EXPECT_TRUE(reader.received == sent) << "what waited came out of order";
+
+    WaitUntil([] { return false; }, board::RemoteEndpoint::kClosingMs + 500);
+    ASSERT_TRUE(WaitUntil([&] {
+        deaf.ReadArrived();
+        return deaf.ended;
+    })) << "a remote that read nothing kept its connection past the closing time";
+    EXPECT_LT(deaf.received.size(), sent.size());
+    EXPECT_TRUE(sent.startsWith(deaf.received));
+    EXPECT_TRUE(heard.commands.empty());
 }
 
 }  // namespace
