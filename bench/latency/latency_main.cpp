@@ -13,6 +13,8 @@
 // many passes of a quiet millisecond. Every port is a free one the system hands out, so a
 // running strip is no obstacle.
 //
+// Each figure: the median, p99 and max of every run together, and the median of the runs' own p99s.
+//
 // With --clock runs the clock is started again once the lamps are out and scoring is armed, so
 // every touch halts a running clock, as in a bout: its pass also tells the remotes of the halt.
 //
@@ -563,6 +565,9 @@ Figures Run(int remotes, int seconds, Flood flood, bool clockRuns) {
             if (flood != Flood::Quiet) flooder.emplace(flood, endpoint.Port());
         }
         {
+            // The first pass scans for the box: with every remote's connection taken, nothing
+            // else may come to wake the loop.
+            PollWithin(1);
             Feeder feeder(device[0], stamps);
             QElapsedTimer ran;
             ran.start();
@@ -633,13 +638,22 @@ std::vector<double> FirstSoundAfterIdle(int times) {
     return starts;
 }
 
-void Print(const char* what, const std::vector<double>& v) {
+// The runs together (median, p99, max), then the median of the runs' own p99s: one run's bad
+// seconds do not decide the figure.
+void Print(const char* what, const std::vector<Figures>& runs, std::vector<double> Figures::*field) {
+    std::vector<double> v;
+    std::vector<double> runP99s;
+    for (const Figures& run : runs) {
+        const std::vector<double>& f = run.*field;
+        v.insert(v.end(), f.begin(), f.end());
+        if (!f.empty()) runP99s.push_back(Percentile(f, 0.99));
+    }
     if (v.empty()) {
         std::printf("  %-34s  (none)\n", what);
         return;
     }
-    std::printf("  %-34s %8.1f %8.1f %8.1f   µs  (n=%zu)\n", what, Percentile(v, 0.5), Percentile(v, 0.99),
-                *std::max_element(v.begin(), v.end()), v.size());
+    std::printf("  %-34s %8.1f %8.1f %8.1f %9.1f   µs  (n=%zu)\n", what, Percentile(v, 0.5), Percentile(v, 0.99),
+                *std::max_element(v.begin(), v.end()), Percentile(runP99s, 0.5), v.size());
 }
 
 // The worst case with the flood beside the same without it.
@@ -701,7 +715,9 @@ int main(int argc, char** argv) {
 
     if (firstSounds > 0) {
         std::printf("sound asked for after an idle spell, %d times     median      p99      max\n", firstSounds);
-        Print("ask -> output open, sound started", FirstSoundAfterIdle(firstSounds));
+        Figures sounds;
+        sounds.lamp = FirstSoundAfterIdle(firstSounds);
+        Print("ask -> output open, sound started", {sounds}, &Figures::lamp);
         return 0;
     }
 
@@ -716,24 +732,28 @@ int main(int argc, char** argv) {
         Figures quiet;
         if (flooding)
             for (int r = 0; r < runs; ++r) quiet.Append(Run(remotes, seconds, Flood::Quiet, clockRuns));
+        std::vector<Figures> each;
         Figures all;
-        for (int r = 0; r < runs; ++r) all.Append(Run(remotes, seconds, flood, clockRuns));
+        for (int r = 0; r < runs; ++r) {
+            each.push_back(Run(remotes, seconds, flood, clockRuns));
+            all.Append(each.back());
+        }
         char heading[96];
         std::snprintf(heading, sizeof heading, "%d remote(s), %d run(s) of %d s, clock %s", remotes, runs, seconds,
                       clockRuns ? "runs" : "halted");
-        std::printf("%-37s%8s %8s %8s\n", heading, "median", "p99", "max");
-        Print("arrival -> taken by the loop", all.pickup);
-        Print("arrival -> lamp byte", all.lamp);
-        Print("arrival -> replay datagram", all.replay);
+        std::printf("%-37s%8s %8s %8s %9s\n", heading, "median", "p99", "max", "runs' p99");
+        Print("arrival -> taken by the loop", each, &Figures::pickup);
+        Print("arrival -> lamp byte", each, &Figures::lamp);
+        Print("arrival -> replay datagram", each, &Figures::replay);
         if (remotes > 0) {
-            Print("arrival -> first remote's lamps", all.firstRemote);
-            Print("arrival -> last remote's lamps", all.lastRemote);
+            Print("arrival -> first remote's lamps", each, &Figures::firstRemote);
+            Print("arrival -> last remote's lamps", each, &Figures::lastRemote);
         }
-        Print("loop CPU per touch", all.cpu);
+        Print("loop CPU per touch", each, &Figures::cpu);
         if (flood != Flood::Off) {
-            Print("asker's request -> answer", all.answer);
-            Print("between two passes of the loop", all.passGap);
-            Print("CPU of one pass of the loop", all.passCpu);
+            Print("asker's request -> answer", each, &Figures::answer);
+            Print("between two passes of the loop", each, &Figures::passGap);
+            Print("CPU of one pass of the loop", each, &Figures::passCpu);
         }
         if (flooding) {
             std::printf("  %-34s %8s %8s %8s %8s %9s\n", "quiet, then flooded", "p99", "max", "p99", "max",
