@@ -638,8 +638,8 @@ std::vector<double> FirstSoundAfterIdle(int times) {
     return starts;
 }
 
-// The runs together (median, p99, max), then the median of the runs' own p99s: one run's bad
-// seconds do not decide the figure.
+// The runs together (median, p99, max), then, of more than one run, the median of the runs' own
+// p99s: one run's bad seconds do not decide the figure.
 void Print(const char* what, const std::vector<Figures>& runs, std::vector<double> Figures::*field) {
     std::vector<double> v;
     std::vector<double> runP99s;
@@ -652,8 +652,10 @@ void Print(const char* what, const std::vector<Figures>& runs, std::vector<doubl
         std::printf("  %-34s  (none)\n", what);
         return;
     }
-    std::printf("  %-34s %8.1f %8.1f %8.1f %9.1f   µs  (n=%zu)\n", what, Percentile(v, 0.5), Percentile(v, 0.99),
-                *std::max_element(v.begin(), v.end()), Percentile(runP99s, 0.5), v.size());
+    std::printf("  %-34s %8.1f %8.1f %8.1f", what, Percentile(v, 0.5), Percentile(v, 0.99),
+                *std::max_element(v.begin(), v.end()));
+    if (runs.size() > 1) std::printf(" %9.1f", Percentile(runP99s, 0.5));
+    std::printf("   µs  (n=%zu)\n", v.size());
 }
 
 // The worst case with the flood beside the same without it.
@@ -741,7 +743,7 @@ int main(int argc, char** argv) {
         char heading[96];
         std::snprintf(heading, sizeof heading, "%d remote(s), %d run(s) of %d s, clock %s", remotes, runs, seconds,
                       clockRuns ? "runs" : "halted");
-        std::printf("%-37s%8s %8s %8s %9s\n", heading, "median", "p99", "max", "runs' p99");
+        std::printf("%-37s%8s %8s %8s %9s\n", heading, "median", "p99", "max", runs > 1 ? "runs' p99" : "");
         Print("arrival -> taken by the loop", each, &Figures::pickup);
         Print("arrival -> lamp byte", each, &Figures::lamp);
         Print("arrival -> replay datagram", each, &Figures::replay);
