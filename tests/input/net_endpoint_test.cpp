@@ -672,14 +672,22 @@ struct RecordingListener final : board::RemoteEndpoint::Listener {
     void ConnectionLost(int) override {}
 };
 
+// An endpoint of the test's own, listening on `port`, with what it reports written down.
+struct ListeningEndpoint {
+    RecordingListener heard;
+    board::RemoteEndpoint endpoint{heard};
+    explicit ListeningEndpoint(quint16 port) {
+        endpoint.SetPort(port);
+        EXPECT_TRUE(endpoint.Listen()) << "port " << port;
+    }
+};
+
 // A delivery of many more requests than one pass hands on: they go over several passes, none
 // lost or reordered, and what the remote sent after them is still read.
 TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
-    RecordingListener heard;
-    board::RemoteEndpoint endpoint(heard);
     constexpr quint16 kPort = kStripPort - 20;
-    endpoint.SetPort(kPort);
-    ASSERT_TRUE(endpoint.Listen());
+    ListeningEndpoint own(kPort);
+    board::RemoteEndpoint& endpoint = own.endpoint;
     Remote remote;
     ASSERT_TRUE(remote.Connect(kPort));
     ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(0); }));
@@ -695,21 +703,19 @@ TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
     ASSERT_TRUE(WaitUntil([&] {
         ms.Advance(board::RemoteEndpoint::kQuietMs + 1);
         SoftTimer::ServeDue();
-        return heard.commands.size() >= expected.size();
-    })) << heard.commands.size()
+        return own.heard.commands.size() >= expected.size();
+    })) << own.heard.commands.size()
         << " of " << expected.size() << " handed on";
-    EXPECT_EQ(heard.commands, expected);
-    EXPECT_GE(heard.everything, 1) << "the requests for everything among them went unanswered";
+    EXPECT_EQ(own.heard.commands, expected);
+    EXPECT_GE(own.heard.everything, 1) << "the requests for everything among them went unanswered";
 }
 
 // A connection the program ends still gets, in order, what waited for it, and then its end; one
 // whose remote reads nothing is cut once the closing time is up, with the rest unsent.
 TEST_F(NetEndpointTest, AClosedConnectionGetsWhatWaitedThenEndsUnlessItReadsNothing) {
-    RecordingListener heard;
-    board::RemoteEndpoint endpoint(heard);
     constexpr quint16 kPort = kStripPort - 21;
-    endpoint.SetPort(kPort);
-    ASSERT_TRUE(endpoint.Listen());
+    ListeningEndpoint own(kPort);
+    board::RemoteEndpoint& endpoint = own.endpoint;
     SlowRemote reader;
     SlowRemote deaf;
     ASSERT_TRUE(reader.Connect(kPort));
@@ -742,7 +748,7 @@ TEST_F(NetEndpointTest, AClosedConnectionGetsWhatWaitedThenEndsUnlessItReadsNoth
     })) << "a remote that read nothing kept its connection past the closing time";
     EXPECT_LT(deaf.received.size(), sent.size());
     EXPECT_TRUE(sent.startsWith(deaf.received));
-    EXPECT_TRUE(heard.commands.empty());
+    EXPECT_TRUE(own.heard.commands.empty());
 }
 
 }  // namespace
