@@ -22,6 +22,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "board/remote_endpoint.h"
@@ -387,6 +388,31 @@ TEST_F(NetEndpointTest, ACloseOrAFailureReleasesControlAndTheListenerStays) {
     EXPECT_TRUE(WaitUntil([] { return NetRemote().NetRemoteSocket == -1; }));
     EXPECT_TRUE(Endpoint().Listening());
     EXPECT_EQ(Endpoint().FreeSlot(), 0);
+}
+
+// The listener takes IPv4 and IPv6 remotes alike; an IPv4 remote is named by its IPv4 address,
+// as the operator's notice of its command shows it.
+TEST_F(NetEndpointTest, ARemoteIsNamedByTheAddressItCameFrom) {
+    NetworkStarted();
+    const struct {
+        QHostAddress from;
+        std::string named;
+    } cases[] = {{QHostAddress(QHostAddress::LocalHost), "127.0.0.1"}, {QHostAddress(QHostAddress::LocalHostIPv6), "::1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        QTcpSocket remote;
+        remote.connectToHost(c.from, kStripPort);
+        if (!WaitUntil([&] { return remote.state() == QAbstractSocket::ConnectedState; }, 2000)) {
+            // A machine without IPv6 on its loopback has no such remote.
+            EXPECT_EQ(c.from.protocol(), QAbstractSocket::IPv6Protocol) << remote.errorString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([] { return Endpoint().Connected(0); }));
+        EXPECT_EQ(Endpoint().PeerAddress(0).toStdString(), c.named);
+        remote.abort();
+        ASSERT_TRUE(WaitUntil([] { return !Endpoint().Connected(0); }));
+    }
+    EXPECT_TRUE(Endpoint().PeerAddress(0).isEmpty()) << "a free slot has no address";
 }
 
 TEST_F(NetEndpointTest, TheFiftySecondRemoteIsRefusedWhileFiftyOneStay) {
