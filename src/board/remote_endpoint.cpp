@@ -29,6 +29,11 @@ std::uint32_t LowOf(std::uint64_t tag) {
     return static_cast<std::uint32_t>(tag);
 }
 
+// Hands the system what it takes of a connection's waiting bytes, from the front.
+void SendWaiting(int fd, QByteArray& waiting) {
+    waiting.remove(0, platform::SendSome(fd, waiting.constData(), waiting.size()));
+}
+
 }  // namespace
 
 RemoteEndpoint::RemoteEndpoint(Listener& listener, QObject* parent)
@@ -139,7 +144,7 @@ void RemoteEndpoint::SendUnsent(int slot) {
     Slot& s = slots_[slot];
     if (s.Unsent.isEmpty()) return;
     ++systemWrites_;
-    s.Unsent.remove(0, platform::SendSome(s.Fd, s.Unsent.constData(), s.Unsent.size()));
+    SendWaiting(s.Fd, s.Unsent);
     if (s.Unsent.isEmpty()) Rewatch(slot);
 }
 
@@ -332,8 +337,7 @@ void RemoteEndpoint::Release(int slot, bool graceful) {
 void RemoteEndpoint::FlushClosing(std::uint32_t id, bool giveUp) {
     const auto closing = std::find_if(closing_.begin(), closing_.end(), [id](const Closing& c) { return c.Id == id; });
     if (closing == closing_.end()) return;
-    if (!giveUp)
-        closing->Unsent.remove(0, platform::SendSome(closing->Fd, closing->Unsent.constData(), closing->Unsent.size()));
+    if (!giveUp) SendWaiting(closing->Fd, closing->Unsent);
     if (!giveUp && !closing->Unsent.isEmpty()) return;
     watched_->Forget(closing->Fd);
     platform::CloseDescriptor(closing->Fd);

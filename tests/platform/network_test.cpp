@@ -10,6 +10,7 @@
 
 #include "platform/network.h"
 #include "support/recorded_datagrams.h"
+#include "support/wait_for.h"
 
 namespace kaq::platform {
 namespace {
@@ -87,7 +88,7 @@ TEST(Broadcast, ADatagramLeavesFromTheSocketsOwnPortBoundOrNot) {
         }
         for (const QByteArray& bytes : {QByteArray("\x01\x14R1\0lamps", 10), QByteArray(1400, 'x')}) {
             ASSERT_TRUE(SendBroadcast(socket, bytes, receiver.localPort()));
-            ASSERT_TRUE(receiver.waitForReadyRead(5000));
+            ASSERT_TRUE(receiver.waitForReadyRead(kaq::test::kPatienceMs));
             const QNetworkDatagram got = receiver.receiveDatagram();
             EXPECT_EQ(got.data(), bytes);
             EXPECT_EQ(got.senderPort(), socket.localPort());
