@@ -307,8 +307,12 @@ void DoNetRemoteCommand(QString text, int socket) {
         const qsizetype cut = all.indexOf(separator, at);
         const QStringView command = cut < 0 ? all.sliced(at) : all.sliced(at, cut - at);
         at = cut < 0 ? all.size() : cut + 1;
-        RestartNetRemoteTimer();
-        if (socket != net.NetRemoteSocket && command != kRemoteAuth) return;
+        // Only the controller's own commands keep its control: a stranger's would keep a vanished
+        // controller's for ever. A "RemoteAuth" restarts the time-out when its answer grants control.
+        if (command != kRemoteAuth) {
+            if (socket != net.NetRemoteSocket) return;
+            RestartNetRemoteTimer();
+        }
         const NetCommand c = ParseNetRemoteCommand(command);
         if (c.kind == NetCommand::Kind::Malformed) return;
         Act(c, socket);

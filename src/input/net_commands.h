@@ -50,11 +50,12 @@ NetCommand ParseNetRemoteCommand(QStringView command);
 int ScaledPointerStep(int step, bool tallBoard);
 
 // Carries out a command text that came from slot `socket`, command by command. While network
-// remotes are not allowed only the exact text "RemoteAuth" is answered. Each command restarts
-// the control time-out; a remote without control is heard only for "RemoteAuth", and the rest of
-// its text is dropped. Quitting, switching edition, turning the PC off and Clear All are taken
-// only from a remote that was granted control by "RemoteAuth" on its connection, and are carried
-// out only after their notice has been up for 10 s uncancelled (remote_command_notice.h).
+// remotes are not allowed only the exact text "RemoteAuth" is answered. Each command of the
+// remote in control restarts the control time-out ("RemoteAuth" only when it grants control); a
+// remote without control is heard only for "RemoteAuth", and the rest of its text is dropped.
+// Quitting, switching edition, turning the PC off and Clear All are taken only from a remote that
+// was granted control by "RemoteAuth" on its connection, and are carried out only after their
+// notice has been up for 10 s uncancelled (remote_command_notice.h).
 void DoNetRemoteCommand(QString text, int socket);
 
 }  // namespace kaq::input

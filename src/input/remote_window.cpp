@@ -331,7 +331,7 @@ bool RemoteWindow::keyPreview(QKeyEvent* event) {
 }
 
 // Untraced, as RestartNetRemoteTimer: the window is looked up, and the time-out restarted, at
-// every command of a network remote whatever it says.
+// every command of the remote in control whatever it says.
 KAQ_UNTRACED RemoteWindow* RemoteSettingsWindow() {
     auto& window = WindowHolder();
     if (!window) {

@@ -197,7 +197,7 @@ TEST_F(NetCommandsTest, TheControllersCommandsBecomeKeysSeparatorsAnywhere) {
 TEST_F(NetCommandsTest, OnlyTheRemoteInControlIsHeard) {
     DoNetRemoteCommand("Go", 1);  // another remote has control
     EXPECT_TRUE(Injected().empty());
-    EXPECT_TRUE(TimeOutRunning()) << "every command restarts the time-out";
+    EXPECT_FALSE(TimeOutRunning()) << "only the controller's commands restart its time-out";
 
     NetRemote().NetRemoteSocket = -1;  // nobody has control
     DoNetRemoteCommand("Go\x01Mute", 0);

@@ -142,6 +142,8 @@ protected:
         input::ResetAll();
         NetRemote() = NetRemoteState{};
         NetRemote().NetRemoteOn = true;
+        // Loaded at start-up, as the program loads it: its time-out keeps a remote's control.
+        RemoteSettingsWindow();
         platform::Keys().Clear();
         StartNetRemotes();
         SetStripPorts(kStrip);
@@ -357,6 +359,27 @@ TEST_F(NetEndpointTest, TenSecondsWithoutACommandEndTheControllersConnection) {
     EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
     Remote next;
     EXPECT_TRUE(next.Connect());
+}
+
+// The controller falls silent while another remote sends "Null" every 2 s: only the controller's
+// own commands keep its control, so 12 s on the referee's remote asking again gets it.
+TEST_F(NetEndpointTest, AStrangersCommandsDoNotKeepASilentControllersControl) {
+    NetworkStarted();
+    auto remotes = Connect(3);
+    GrantControl(*remotes[0], 0);
+    for (int second = 2; second <= 12; second += 2) {
+        ms.Advance(2000);
+        SoftTimer::ServeDue();
+        remotes[1]->Send("\x01Null");
+        Settle();
+    }
+    EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+    EXPECT_FALSE(Endpoint().Connected(0));
+    remotes[2]->Take();  // the refreshes meanwhile
+    remotes[2]->Send("\x01RemoteAuth");
+    Settle();
+    EXPECT_EQ(remotes[2]->Take(), QByteArray("\x05Okay", 6));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 2);
 }
 
 TEST_F(NetEndpointTest, ARemoteTakesOverFromOneWhoseConnectionIsGoneButMayNotEndTheProgram) {
