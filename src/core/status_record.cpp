@@ -386,6 +386,9 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
         c.Team.RelayOrder.clear();
         c.Team.RelayOrder.reserve(kRelayPairs);
         for (int k = 0; k < kRelayPairs; ++k) in.S(c.Team.RelayOrder.emplaceBack());
+        // The closing String is read too, though it holds nothing: a file cut inside it is cut.
+        QString closing;
+        in.S(closing);
         while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
         break;
     }

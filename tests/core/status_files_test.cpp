@@ -295,6 +295,8 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
     StatusFileContent noMatches = FullStatus(CompetitionMode::SingleBout);
     noMatches.CyranoMatches.clear();
     const QByteArray countOf121 = EncodeStatusFile(noMatches).chopped(4) + Hex("79000000");
+    // A team status ends in the empty String that closes its relay order.
+    const QByteArray team = EncodeStatusFile(FullStatus(CompetitionMode::Team));
     QByteArray badHalts = good;
     badHalts[recordEnd] = 5;  // the halt count, 1029
     badHalts[recordEnd + 1] = 4;
@@ -310,6 +312,8 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
         {"cut inside the halt history", good.left(recordEnd + 5000), cutShort},
         {"cut inside the pool table", good.chopped(100), cutShort},
         {"last byte missing", good.chopped(1), cutShort},
+        {"a team status cut inside its closing String", team.chopped(1), cutShort},
+        {"a team status without its closing String", team.chopped(2), cutShort},
         {"competition mode 9", badMode, "CompetitionMode is 9, outside 0..3"},
         {"a match count of 121", countOf121, "the match count is 121, outside -1..120"},
         {"a halt count of 1029", badHalts, "the halt count is 1029, outside 0..1024"},

@@ -221,11 +221,14 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     QByteArray boutType0 = single, boutType9 = single;
     boutType0[typeAt] = 0;
     boutType9[typeAt] = 9;
+    StatusFileContent team;
+    team.Record.CompetitionMode = CompetitionMode::Team;
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"truncated in the pool tables", good.chopped(500)},
+        {"a team status cut by its last byte", EncodeStatusFile(team).chopped(1)},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"weapon 9", badWeapon},
         {"bout type 0", boutType0},
