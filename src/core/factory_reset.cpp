@@ -1,7 +1,5 @@
 #include "core/factory_reset.h"
 
-#include <QFile>
-
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
 #include "core/operator_input.h"
@@ -50,7 +48,7 @@ void RestoreFactoryDefaults() {
     for (const QString& name :
          {QStringLiteral("defaults.kaq"), kStatusFile, kBoutStatusFile, QStringLiteral("remote.kaq"), kUndoFile})
         DeleteFileAnyCase(data, name);
-    QFile::remove(PreviousStatusPath());
+    DropPreviousStatus();
     DeleteFileAnyCase(SoundsFolderPath(), QStringLiteral("sounds.kaq"));
 
     // With defaults.kaq gone the start-up takes the built-in values and the FIE timings.

@@ -32,11 +32,26 @@ bool IsStatusName(const QString& name) {
     return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
 }
 
+// Beside the copy, a mark that it holds the last save of status.kaq itself (a competition's own
+// copy), not the save before it: a status restored from it loses nothing.
+QString LastSaveMarkPath() {
+    return PreviousStatusPath() + QStringLiteral(".last");
+}
+
+// Keeps `bytes` as the copy, marked when they are the last save. The mark is taken away before
+// the copy is written and put back after it: a copy is never marked for bytes it does not hold.
+void KeepCopy(const QByteArray& bytes, bool lastSave) {
+    QFile::remove(LastSaveMarkPath());
+    if (ReplaceFile(PreviousStatusPath(), bytes) && lastSave) ReplaceFile(LastSaveMarkPath(), {});
+}
+
 // The status file about to be replaced goes beside it first, when it reads whole: a damaged
 // one never replaces the last good copy. A status begun afresh (the file archived or deleted)
 // has no predecessor, so an older competition's copy is dropped. Tells the mode of the status
 // kept, nothing when none was kept.
 std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
+    // Whatever is kept, the last save is about to be another.
+    QFile::remove(LastSaveMarkPath());
     if (!QFile::exists(path)) {
         QFile::remove(PreviousStatusPath());
         return std::nullopt;
@@ -45,7 +60,7 @@ std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
     if (!bytes) return std::nullopt;
     const auto content = DecodeStatusFile(*bytes);
     if (!content) return std::nullopt;
-    ReplaceFile(PreviousStatusPath(), *bytes);
+    KeepCopy(*bytes, false);
     return content->Record.CompetitionMode;
 }
 
@@ -55,7 +70,7 @@ std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
 // back.
 void KeepCompetitionsOwnCopy(const QByteArray& bytes, CompetitionMode mode, std::optional<CompetitionMode> kept) {
     if (mode == CompetitionMode::SingleBout || kept == mode) return;
-    ReplaceFile(PreviousStatusPath(), bytes);
+    KeepCopy(bytes, true);
 }
 
 // BoutStatus.kaq as this process last wrote it.
@@ -131,16 +146,23 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
 void KeepStatusAsItsOwnCopy() {
     const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
     if (bytes && DecodeStatusFile(*bytes))
-        ReplaceFile(PreviousStatusPath(), *bytes);
+        KeepCopy(*bytes, true);
     else
-        QFile::remove(PreviousStatusPath());
+        DropPreviousStatus();
 }
 
-std::optional<StatusFileContent> RestorePreviousStatus() {
+void DropPreviousStatus() {
+    QFile::remove(LastSaveMarkPath());
+    QFile::remove(PreviousStatusPath());
+}
+
+std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave) {
     const auto bytes = ReadWholeFile(PreviousStatusPath());
     if (!bytes) return std::nullopt;
     auto content = DecodeStatusFile(*bytes);
-    if (content) ReplaceFile(StateFilePath(QStringLiteral("status")), *bytes);
+    if (!content) return std::nullopt;
+    if (lastSave) *lastSave = QFile::exists(LastSaveMarkPath());
+    ReplaceFile(StateFilePath(QStringLiteral("status")), *bytes);
     return content;
 }
 

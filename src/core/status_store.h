@@ -41,9 +41,13 @@ QString PreviousStatusPath();
 // The copy becomes status.kaq as it stands (dropped when that does not read whole): for a
 // competition put in place of another, whose copy would bring the replaced one back.
 void KeepStatusAsItsOwnCopy();
+// No copy is kept any more.
+void DropPreviousStatus();
 // The status kept by the last replacement of status.kaq; when it reads whole it also goes back
-// in place of status.kaq. Nothing when there is no such copy or it cannot be read either.
-std::optional<StatusFileContent> RestorePreviousStatus();
+// in place of status.kaq, and *lastSave tells whether it is what the last save of status.kaq
+// held (a competition's own copy), so that nothing was lost. Nothing when there is no such copy
+// or it cannot be read either.
+std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave = nullptr);
 
 // Writes BoutStatusSnapshot() to BoutStatus.kaq, whole.
 bool SaveBoutStatus(QString* error = nullptr);

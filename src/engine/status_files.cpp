@@ -158,11 +158,15 @@ void LoadStatus(const QString& name, bool atStartUp) {
     QString why;
     auto content = ReadStatusFile(name, nullptr, &why);
     if (!content && IsStatusName(name)) {
-        content = RestorePreviousStatus();
+        bool lastSave = false;
+        content = RestorePreviousStatus(&lastSave);
         if (content)
-            Notify(QStringLiteral("The saved status %1 could not be read (%2). The status saved before it was "
-                                  "restored: what the last save held is lost.")
-                       .arg(StateFileName(name), why));
+            Notify(QStringLiteral("The saved status %1 could not be read (%2). %3")
+                       .arg(StateFileName(name), why,
+                            lastSave ? QStringLiteral("Its copy, which holds the last save, was restored: nothing "
+                                                      "is lost.")
+                                     : QStringLiteral("The status saved before it was restored: what the last "
+                                                      "save held is lost.")));
     }
     if (!content) {
         Notify(QStringLiteral("The saved status %1 could not be read (%2). The board keeps its values.")

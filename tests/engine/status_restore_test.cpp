@@ -303,7 +303,8 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
                 EXPECT_EQ(Bout().ScoreLeft, 3);
                 EXPECT_EQ(SavedStatus().StripName, "7");
                 EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::Pool);
-                EXPECT_TRUE(FileNotices().Last.contains("The status saved before it was restored"));
+                EXPECT_TRUE(FileNotices().Last.contains(
+                    "The status saved before it was restored: what the last save held is lost"));
                 EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), first);
             } else {
                 EXPECT_EQ(Bout().ScoreLeft, 0);
@@ -370,7 +371,9 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
         EXPECT_EQ(SavedStatus().StripName, "5");
         EXPECT_EQ(Bout().ScoreLeft, 2);
         EXPECT_EQ(Bout().ScoreRight, 1);
-        EXPECT_TRUE(FileNotices().Last.contains("The status saved before it was restored"));
+        // The copy is the last save itself: nothing is lost, and the notice says so.
+        EXPECT_TRUE(FileNotices().Last.contains("Its copy, which holds the last save, was restored: nothing is lost"));
+        EXPECT_FALSE(FileNotices().Last.contains("what the last save held is lost"));
         EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), saved);
         MainModule().RestoringStatus = false;
     }
@@ -382,6 +385,20 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     Competition().CompetitionMode = CompetitionMode::SingleBout;
     ASSERT_TRUE(SaveStatus("status"));
     EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
+
+    // A single bout saved over a damaged status leaves the competition's own copy as it was, but
+    // no longer the last save: restored, it is told as such.
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    ASSERT_TRUE(SaveStatus("status"));
+    Write(File("status.kaq"), ReadWholeFile(File("status.kaq")).value_or("").chopped(1));
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
+    ASSERT_TRUE(SaveStatus("status"));
+    Write(File("status.kaq"), ReadWholeFile(File("status.kaq")).value_or("").chopped(1));
+    QFile::remove(File("BoutStatus.kaq"));
+    LoadStatus("status", true);
+    EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::DirectElimination);
+    EXPECT_TRUE(FileNotices().Last.contains("what the last save held is lost"));
+    MainModule().RestoringStatus = false;
 }
 
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
