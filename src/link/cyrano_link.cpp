@@ -53,6 +53,7 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
+    infoState_.clear();
     queued_.clear();
     lastRead_.reset();
     ftConnect_.stop();

@@ -241,6 +241,7 @@ private:
     int infoHolds_ = 0;        // InfoHold scopes open
     bool infoWanted_ = false;  // an INFO "F" was asked for while held
     QString infoSentHeld_;     // the last INFO sent while held
+    QString infoState_;        // the bout's state the last INFO carried, kept while the link is off
     std::deque<std::pair<QByteArray, QString>> queued_;
     // The last datagram read, in a copy of its own, and what it read as: the server repeats a
     // message until it is answered, and a repeat is not decoded and cut up again.

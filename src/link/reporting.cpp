@@ -256,6 +256,10 @@ QString CyranoLink::InfoText(char kind) {
     CyranoRecord r = d_.CyranoMatch;
     Field(r, H::Command) = QStringLiteral("INFO");
     if (d_.CyranoState == LinkState::Active) Field(r, H::State) = HaltState();
+    // A link gone off has nothing new to say of the bout's state, and the match record's state is
+    // the server's, not the bout's: the last one told stands.
+    if (d_.CyranoState == LinkState::Off && !infoState_.isEmpty()) Field(r, H::State) = infoState_;
+    infoState_ = Field(r, H::State);
     if (kind == 'E') EndMarks(r);
     if (engine::Bout().SidesFlipped)
         for (const F f : {F::Id, F::Name, F::Nation, F::Medical})

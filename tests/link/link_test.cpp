@@ -447,17 +447,32 @@ TEST_F(PoolReporting, FlippedSidesSendTheFencerShownOnTheRightInTheRightPart) {
 
 // The bout on the strip reports its own state while the link is active and while the server
 // is being stepped to it, whatever the server's record of that match says; with the link off
-// the record's state stays.
+// the state last told stays.
 TEST_F(PoolReporting, TheInfoCarriesTheBoutsStateWhileTheServerIsStepped) {
     Field(CompetitionData().CyranoMatches[1], H::State) = "W";
     engine::Clock().ClockHalted = true;
     const std::pair<LinkState, const char*> cases[] = {
-        {LinkState::Active, "H"}, {LinkState::Sync, "H"}, {LinkState::Off, "W"}};
+        {LinkState::Active, "H"}, {LinkState::Sync, "H"}, {LinkState::Off, "H"}};
     for (const auto& [state, sent] : cases) {
         d().CyranoState = state;
         link().SendCyranoInfo('F');
         EXPECT_EQ(Field(LastSent(), H::State), sent) << LinkStateText(state).toStdString();
     }
+}
+
+// The clock runs and the server, whose record of the match says "H", falls silent: once the
+// link is off the INFOs still carry the "F" they carried, the last state told.
+TEST_F(PoolReporting, ALinkGoneOffKeepsTheStateLastTold) {
+    Field(CompetitionData().CyranoMatches[1], H::State) = "H";
+    engine::Clock().ClockHalted = false;
+    link().SendCyranoInfo('F');
+    ASSERT_EQ(Field(LastSent(), H::State), "F");
+    Advance(41000);
+    ASSERT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
+    const std::size_t before = socket.sent.size();
+    link().SendCyranoInfo('F');
+    ASSERT_EQ(socket.sent.size(), before + 1);
+    EXPECT_EQ(Field(LastSent(), H::State), "F");
 }
 
 // --- the waiting messages ---
