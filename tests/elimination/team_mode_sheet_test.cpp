@@ -2,6 +2,7 @@
 // bring it back.
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
@@ -107,14 +108,16 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         bool on;
         LinkState state;
         bool protocol;
+        int recorded;  // relay bouts recorded before the reset: after the ninth the match is over
         bool shown;
         bool reserveOut;
     };
     const Case cases[] = {
-        {"no link", false, LinkState::Off, false, true, true},
-        {"link told of the end", true, LinkState::Fencing, false, true, true},
-        {"link waiting for an assignment", true, LinkState::Waiting, false, false, true},
-        {"link's protocol", true, LinkState::Fencing, true, true, false},
+        {"no link", false, LinkState::Off, false, 1, true, true},
+        {"link told of the end", true, LinkState::Fencing, false, 1, true, true},
+        {"link waiting for an assignment", true, LinkState::Waiting, false, 1, false, true},
+        {"link's protocol", true, LinkState::Fencing, true, 1, true, false},
+        {"after the ninth relay, link told: sheet not shown", true, LinkState::Fencing, false, 9, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,15 +126,19 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         kaq::test::FakeTournamentLink link(calls);
         ScopedProvider<TournamentLink> linked(&link);
         Start();
-        FenceAndNext(5, 3);
-        sheet->Match().Substitute(Team::A);
-        ASSERT_TRUE(sheet->TeamASubstituted());
+        for (int bout = 1; bout <= c.recorded; ++bout) FenceAndNext(5 * bout, 5 * bout - 2);
+        // A reserve comes in for a relay still to fence; after the ninth there is none.
+        if (c.recorded < 9) {
+            sheet->Match().Substitute(Team::A);
+            ASSERT_TRUE(sheet->TeamASubstituted());
+        }
         sheet->Hide();
         link.on = c.on;
         link.state = c.state;
         link.protocolOn = c.protocol;
         calls.clear();
-        FenceAndNext(8, 10);
+        const int top = 5 * std::min(c.recorded + 1, 9);
+        FenceAndNext(top - 2, top);
         EXPECT_EQ(sheet->Visible(), c.shown);
         EXPECT_EQ(!sheet->TeamASubstituted(), c.reserveOut);
         EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != LinkState::Waiting ? 1 : 0);
