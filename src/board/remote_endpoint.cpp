@@ -165,6 +165,7 @@ void RemoteEndpoint::CloseAll() {
 }
 
 void RemoteEndpoint::Ready(std::uint64_t tag, std::uint32_t ready) {
+    ++readyServed_;
     switch (KindOf(tag)) {
     case Kind::Listener:
         if (listenFd_ >= 0) Accept();

@@ -72,6 +72,8 @@ public:
     void Flush();
     // Writes handed to the system so far: what the passes have cost the connections.
     quint64 SystemWrites() const { return systemWrites_; }
+    // Ready descriptors served so far: an idle endpoint is served none.
+    quint64 ReadyServed() const { return readyServed_; }
     // The program ends a connection: what was sent still goes out, then it closes. No
     // ConnectionLost.
     void Close(int slot);
@@ -129,9 +131,10 @@ private:
     std::vector<Closing> closing_;
     std::uint32_t nextClosingId_ = 0;
     QByteArray incoming_;  // one pass's read, reused
-    int gathering_ = 0;  // depth of Gather calls not yet flushed
+    int gathering_ = 0;    // depth of Gather calls not yet flushed
     bool anyGathered_ = false;
     quint64 systemWrites_ = 0;
+    quint64 readyServed_ = 0;
 };
 
 }  // namespace kaq::board

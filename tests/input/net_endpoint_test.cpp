@@ -420,7 +420,8 @@ TEST_F(NetEndpointTest, ARemoteIsNamedByTheAddressItCameFrom) {
     const struct {
         QHostAddress from;
         std::string named;
-    } cases[] = {{QHostAddress(QHostAddress::LocalHost), "127.0.0.1"}, {QHostAddress(QHostAddress::LocalHostIPv6), "::1"}};
+    } cases[] = {{QHostAddress(QHostAddress::LocalHost), "127.0.0.1"},
+                 {QHostAddress(QHostAddress::LocalHostIPv6), "::1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.named);
         QTcpSocket remote;
@@ -564,7 +565,8 @@ TEST_F(NetEndpointTest, ARemoteThatFloodsAndReadsNothingIsCutOffWhileTheControll
         }
     }
     ::close(flooder);
-    EXPECT_FALSE(Endpoint().Connected(1)) << "still connected after " << flooded << " bytes, " << kPassesForTheCutOff << " passes";
+    EXPECT_FALSE(Endpoint().Connected(1))
+        << "still connected after " << flooded << " bytes, " << kPassesForTheCutOff << " passes";
     EXPECT_GT(flooded, 1 << 20);
     EXPECT_EQ(taken, commands) << "the controller's commands were not all taken during the flood";
     EXPECT_TRUE(Endpoint().Connected(0));
@@ -757,6 +759,38 @@ TEST_F(NetEndpointTest, ABurstOfRequestsIsHandedOnWholeAndInOrder) {
         << " of " << expected.size() << " handed on";
     EXPECT_EQ(own.heard.commands, expected);
     EXPECT_GE(own.heard.everything, 1) << "the requests for everything among them went unanswered";
+}
+
+// A remote that stops reading until bytes wait for it, then reads them all: once they are sent
+// the endpoint no longer watches for room, and an idle loop leaves it alone.
+TEST_F(NetEndpointTest, AnEndpointFallsQuietOnceWhatWaitedIsSent) {
+    constexpr quint16 kPort = kStripPort - 22;
+    ListeningEndpoint own(kPort);
+    board::RemoteEndpoint& endpoint = own.endpoint;
+    SlowRemote remote;
+    ASSERT_TRUE(remote.Connect(kPort));
+    ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(0); }));
+    // Well beyond what the system's buffers hold, well below the megabyte of the cut.
+    QByteArray sent;
+    quint64 messages = 0;
+    const quint64 writesBefore = endpoint.SystemWrites();
+    for (; sent.size() < 400 * 1024; ++messages) {
+        const QByteArray message = "message " + QByteArray::number(messages) + '\n';
+        sent += message;
+        endpoint.Send(0, message);
+    }
+    ASSERT_LT(endpoint.SystemWrites() - writesBefore, messages) << "nothing had to wait";
+    ASSERT_TRUE(WaitUntil([&] {
+        remote.ReadArrived();
+        return remote.received.size() >= sent.size();
+    })) << "the remote got "
+        << remote.received.size() << " of " << sent.size() << " bytes";
+    EXPECT_TRUE(remote.received == sent);
+
+    const quint64 served = endpoint.ReadyServed();
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LE(endpoint.ReadyServed() - served, 3u) << "the idle loop kept serving the endpoint";
+    EXPECT_TRUE(endpoint.Connected(0));
 }
 
 // A connection the program ends still gets, in order, what waited for it, and then its end; one
