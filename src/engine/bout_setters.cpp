@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/board_window.h"
+#include "core/operator_input.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -83,6 +84,9 @@ bool SetClockFromText(const QString& stopwatch) {
     ClockState& clock = Clock();
     clock.TimeLeftMs = *m * 60000LL + *s * 1000LL;
     clock.PClockMarkMs = clock.TimeLeftMs;
+    // The replay feed's and the remotes' clock records read the minutes and seconds last drawn.
+    clock.ClockMins = *m;
+    clock.ClockSecs = *s;
     ShowClockCaptions({QString::number(*m), QStringLiteral(":"), QString::number(*s).rightJustified(2, '0')});
     clock.TimeLeftAtStartMs = clock.TimeLeftMs;
     // A halt at the new time, so that taking a touch back puts the P-clock back no further.
@@ -92,6 +96,8 @@ bool SetClockFromText(const QString& stopwatch) {
     history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
     if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
+    Input().SendReplayData(ReplayMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
     SnapshotBoutStatus();
     return true;
 }

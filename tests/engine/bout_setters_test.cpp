@@ -109,6 +109,12 @@ TEST_F(BoutSettersTest, ClockFromAStopwatchText) {
         EXPECT_EQ(Clock().TimeLeftAtStartMs, left) << c.text;
         EXPECT_EQ(Clock().TimeExpired, !accepted || c.ms == 0) << c.text;
         EXPECT_EQ(Clock().HaltHistory[0][0], accepted ? 4 : 3) << c.text;
+        // The replay feed's and the remotes' clock records are built from the minutes and
+        // seconds last drawn, and go out with the new time.
+        EXPECT_EQ(Clock().ClockMins, accepted ? QString::fromLatin1(c.mins).toInt() : 0) << c.text;
+        EXPECT_EQ(Clock().ClockSecs, accepted ? QString::fromLatin1(c.secs).toInt() : 50) << c.text;
+        EXPECT_EQ(Count("Replay 2"), accepted ? 1 : 0) << c.text;
+        EXPECT_EQ(Count("NetRemote 4 255"), accepted ? 1 : 0) << c.text;
         if (!accepted) continue;
         EXPECT_EQ(Clock().PClockMarkMs, c.ms) << c.text;
         EXPECT_EQ(Clock().HaltHistory[4][0], c.ms) << c.text;
