@@ -191,6 +191,25 @@ TEST_F(BoutSettersTest, TheSnapshotHoldsTheBoutSetAsideNotTheRecordedBoutsPassin
     EXPECT_EQ(SnapshotOnDisk().ScoreLeftText, "5");
 }
 
+// Two digits: 0 and 99 are taken on either side, -1 and 100 leave that side's score as it was.
+TEST_F(BoutSettersTest, ScoresTakeTheirWholeTwoDigitRange) {
+    const struct {
+        int left, right;
+        int shownLeft, shownRight;  // from 4-7
+    } cases[] = {
+        {99, 0, 99, 0}, {0, 99, 0, 99}, {100, 98, 4, 98}, {98, 100, 98, 7}, {-1, 99, 4, 99}, {99, -1, 99, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "-" + std::to_string(c.right));
+        Fresh();
+        Bout().ScoreLeft = 4;
+        Bout().ScoreRight = 7;
+        SetScores(c.left, c.right);
+        EXPECT_EQ(Bout().ScoreLeft, c.shownLeft);
+        EXPECT_EQ(Bout().ScoreRight, c.shownRight);
+    }
+}
+
 TEST_F(BoutSettersTest, ScoresTakeOnlyTheSidesGivenWithinTwoDigits) {
     SetScores(4, 7);
     SetScores(std::nullopt, 9);
