@@ -397,6 +397,7 @@ void SetCards(std::optional<int> left, std::optional<int> right) {
     if (left) StoreCard(Side::Left, card(*left));
     if (right) StoreCard(Side::Right, card(*right));
     View().ShowCards();
+    SnapshotBoutStatus();
 }
 
 }  // namespace kaq::engine

@@ -67,6 +67,9 @@ struct BoutState {
     bool UnresetAvailable = false;  // a second reset in single-bout mode restores the first
     int MatchLeft = 0;              // matches won (or team scores) as shown
     int MatchRight = 0;
+    // Recorded bouts pass through the board (SetBoutAside to PutBoutBack): the crash copy keeps
+    // the bout set aside.
+    bool SetAside = false;
 
     // A DE bout fenced as the best of 3 matches.
     int BestOf3Match = 1;  // current match, 1..3

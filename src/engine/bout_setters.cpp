@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "core/board_window.h"
+#include "core/operator_input.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
+#include "engine/status_files.h"
 
 // The weapon's and the cards' setters live in bout_actions.cpp beside the keys they share their
-// outputs with.
+// outputs with. Every setter of what the crash copy holds (scores, cards, priority, sides, clock,
+// weapon, periods) writes it: a start takes the board from that copy, so a crash right after a
+// setter must not bring back the board before it.
 namespace kaq::engine {
 namespace {
 
@@ -35,6 +39,7 @@ void SetScores(std::optional<int> left, std::optional<int> right) {
     if (left && IsScore(*left)) bout.ScoreLeft = *left;
     if (right && IsScore(*right)) bout.ScoreRight = *right;
     View().ShowScores();
+    SnapshotBoutStatus();
 }
 
 void SetMatchScores(int left, int right) {
@@ -54,6 +59,7 @@ void SetPCards(int left, int right) {
 void SetPriority(std::optional<Side> holder) {
     Bout().Priority = holder;
     ShowPriorityMarksFor(holder);
+    SnapshotBoutStatus();
 }
 
 void ExchangeSideValues() {
@@ -66,6 +72,7 @@ void ExchangeSideValues() {
     ShowPriorityMarksFor(bout.Priority);
     View().ShowScores();
     View().ShowCards();
+    SnapshotBoutStatus();
 }
 
 bool SetClockFromText(const QString& stopwatch) {
@@ -77,6 +84,9 @@ bool SetClockFromText(const QString& stopwatch) {
     ClockState& clock = Clock();
     clock.TimeLeftMs = *m * 60000LL + *s * 1000LL;
     clock.PClockMarkMs = clock.TimeLeftMs;
+    // The replay feed's and the remotes' clock records read the minutes and seconds last drawn.
+    clock.ClockMins = *m;
+    clock.ClockSecs = *s;
     ShowClockCaptions({QString::number(*m), QStringLiteral(":"), QString::number(*s).rightJustified(2, '0')});
     clock.TimeLeftAtStartMs = clock.TimeLeftMs;
     // A halt at the new time, so that taking a touch back puts the P-clock back no further.
@@ -86,21 +96,27 @@ bool SetClockFromText(const QString& stopwatch) {
     history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
     if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
+    Input().SendReplayData(ReplayMessage::Clock);
+    Input().SendNetRemote(NetRemoteMessage::Clock);
+    SnapshotBoutStatus();
     return true;
 }
 
 void SetPClockMark(std::int64_t timeLeftMs) {
     Clock().PClockMarkMs = timeLeftMs;
+    SnapshotBoutStatus();
 }
 
 void SetCurrentPeriod(int period) {
     Clock().CurrentPeriod = period;
     Board().UpdatePeriodDisplay();
+    SnapshotBoutStatus();
 }
 
 void ForgetTimeUp() {
     ClockState& clock = Clock();
     clock.TimeExpired = clock.BoutOver = clock.TimeUpDecided = false;
+    SnapshotBoutStatus();
 }
 
 void SetClockHalted(bool halted) {
@@ -111,12 +127,14 @@ void StageClock(std::int64_t timeLeftMs, std::int64_t pClockElapsedMs) {
     ClockState& clock = Clock();
     clock.TimeLeftMs = timeLeftMs;
     clock.PClockElapsedMs = pClockElapsedMs;
+    SnapshotBoutStatus();
 }
 
 void StagePeriods(int current, int count) {
     ClockState& clock = Clock();
     clock.CurrentPeriod = current;
     clock.PeriodCount = count;
+    SnapshotBoutStatus();
 }
 
 void ForgetUnreset() {
@@ -139,6 +157,7 @@ void LoadRecordedBout(const RecordedBout& recorded) {
     bout.ScoreRight = recorded.Right;
     if (recorded.BestOf3) bout.BestOf3Scores = *recorded.BestOf3;
     if (recorded.Left == recorded.Right) bout.Priority = recorded.Winner;
+    SnapshotBoutStatus();
 }
 
 void ClearBestOf3Scores() {
@@ -150,7 +169,8 @@ void StartAtFirstMatch() {
 }
 
 BoutAside SetBoutAside() {
-    const auto& bout = Bout();
+    auto& bout = Bout();
+    bout.SetAside = true;
     return {CurrentBoutStatus(),  bout.PCardLeft,        bout.PCardRight,   bout.BestOf3Match,
             bout.BestOf3WinsLeft, bout.BestOf3WinsRight, bout.BestOf3Scores};
 }
@@ -169,6 +189,8 @@ void PutBoutBack(const BoutAside& kept, bool bestOf3) {
         bout.MatchRight = kept.BestOf3WinsRight;
     }
     View().ShowScores();
+    bout.SetAside = false;
+    SnapshotBoutStatus();
 }
 
 }  // namespace kaq::engine

@@ -8,8 +8,9 @@
 #include "core/vocabulary.h"
 
 // The only way a folder after the engine changes the bout: each setter keeps the engine's rule
-// for its part and redraws it once. The referee's own actions (touches, card and weapon keys,
-// the clock) are in bout_actions.h and bout_clock.h.
+// for its part, redraws it once and, when it changes what the crash-recovery snapshot holds
+// (scores, cards, priority, sides, clock, weapon, periods), writes the snapshot. The referee's
+// own actions (touches, card and weapon keys, the clock) are in bout_actions.h and bout_clock.h.
 namespace kaq::engine {
 
 // How a weapon change is asked for.
@@ -42,8 +43,8 @@ void SetPriority(std::optional<Side> holder);
 void ExchangeSideValues();
 
 // The clock from a stopwatch text "m:ss" (minutes 0..99, seconds 0..59): the time left, halted
-// there, the P-clock restarted from it and the digits drawn. Returns false, changing nothing,
-// for any other text.
+// there, the P-clock restarted from it, the digits drawn and the new time sent to the replay
+// feed and the network remotes. Returns false, changing nothing, for any other text.
 bool SetClockFromText(const QString& stopwatch);
 // The P-clock's mark: the time left when it last restarted.
 void SetPClockMark(std::int64_t timeLeftMs);
@@ -84,6 +85,7 @@ void ClearBestOf3Scores();
 void StartAtFirstMatch();
 
 // The bout on the board set aside while recorded bouts are put through it, and put back after.
+// In between the crash-recovery snapshot keeps the bout set aside; PutBoutBack writes it again.
 struct BoutAside {
     BoutStatusRecord Status;
     int PCardLeft = 0;

@@ -129,6 +129,7 @@ bool SaveStatus(const QString& name) {
 }
 
 void SnapshotBoutStatus() {
+    if (Bout().SetAside) return;
     BoutStatusSnapshot() = CurrentBoutStatus();
     QString error;
     if (!SaveBoutStatus(&error)) {

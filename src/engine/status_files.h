@@ -19,7 +19,9 @@ bool SaveStatus(const QString& name);
 // (and deleted). Other loads leave the snapshot to start-up and then snapshot the loaded board.
 void LoadStatus(const QString& name, bool atStartUp = false);
 
-// Writes the live bout to BoutStatus.kaq (a failure is told once, never stops the bout).
+// Writes the live bout to BoutStatus.kaq (a failure is told once, never stops the bout). While
+// recorded bouts pass through the board it writes nothing: the file keeps the bout set aside
+// until PutBoutBack writes the board it brings back.
 void SnapshotBoutStatus();
 
 // The operator's notices about the status and snapshot files.

@@ -1444,5 +1444,50 @@ TEST_F(ProgramTest, ASavedRelayMatchGoesOnAtTheSameBout) {
     }
 }
 
+// A relay bout under way, team B 9 with a yellow card on the left, team A 14 on the right: the
+// sheet's Switch Sides puts each team's score and card on the other side, and a crash right after
+// brings the board back switched, as the sheet has it.
+TEST_F(ProgramTest, ARelayBoutKilledRightAfterItsSidesSwitchedComesBackSwitched) {
+    const QByteArray saved = SaveRelayAtBoutThree({false, false, false});
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(dataFolder_));
+    ASSERT_TRUE(ReplaceFile(dataFolder_ + "status.kaq", saved));
+    auto sheet = [&] { return Xdotool({"search", "--onlyvisible", "--name", "Team Round"}).value_or(""); };
+    // The sheet's Done, and the keyboard back to the board.
+    auto done = [&] {
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", sheet()}).has_value());
+        Press("Return");
+        ASSERT_TRUE(WaitFor([&] { return sheet().isEmpty(); })) << "Done did not close the sheet";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_TRUE(WaitFor([&] { return !sheet().isEmpty(); })) << "the team sheet did not come up";
+    ASSERT_NO_FATAL_FAILURE(done());
+    ASSERT_TRUE(ScoreTo("Left", 9, 10) && ScoreTo("Right", 9, 14)) << "the touches did not score";
+    ASSERT_TRUE(PressUntil("comma", [&] { return Snapshot()->CardLeft == 1; })) << "no yellow card to the left";
+    Press("b");
+    ASSERT_TRUE(WaitFor([&] { return !sheet().isEmpty(); })) << "B did not bring the sheet up";
+    ASSERT_NO_FATAL_FAILURE(Click(sheet(), {242, 21}));  // << Switch Sides >>
+    ASSERT_TRUE(WaitFor([&] {
+        const auto status = Status();
+        return status && status->Record.TeamSidesSwapped;
+    })) << "the sides were not switched";
+    ASSERT_NO_FATAL_FAILURE(done());
+    ::kill(static_cast<pid_t>(program_.processId()), SIGKILL);
+    ASSERT_TRUE(program_.waitForFinished(test::kPatienceMs));
+
+    QProcess again;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(again));
+    ASSERT_TRUE(WaitFor([&] { return !sheet().isEmpty(); })) << "the team sheet did not come back";
+    ASSERT_NO_FATAL_FAILURE(done());
+    // Team A's touch on the left: only a board that came back at 14-9 makes it 15-9.
+    EXPECT_TRUE(ScoreTo("Left", 15, 9)) << "the restarted board has the teams' scores on the old sides";
+    EXPECT_EQ(Snapshot()->CardLeft, 0);
+    EXPECT_EQ(Snapshot()->CardRight, 1);
+    again.kill();
+    again.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace kaq

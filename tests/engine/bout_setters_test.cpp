@@ -1,7 +1,12 @@
 #include "engine/bout_setters.h"
 
+#include <functional>
+
+#include "core/state_file.h"
+#include "core/status_record.h"
 #include "engine/bout_end.h"
 #include "engine/bout_test_support.h"
+#include "engine/status_files.h"
 
 namespace kaq::engine::test {
 namespace {
@@ -12,6 +17,12 @@ protected:
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                               [](const std::string& s) { return s.starts_with("ShowWeapon"); }));
     }
+    // The crash-recovery snapshot as BoutStatus.kaq holds it, and as the board now stands would
+    // write it; in hex, so that a difference shows where it is.
+    static std::string SnapshotFile() {
+        return ReadWholeFile(DataFolderPath() + "BoutStatus.kaq").value_or(QByteArray()).toHex(' ').toStdString();
+    }
+    static std::string BoardAsSnapshot() { return EncodeBoutStatus(CurrentBoutStatus()).toHex(' ').toStdString(); }
 };
 
 // Who has the input when the change is asked for.
@@ -98,11 +109,104 @@ TEST_F(BoutSettersTest, ClockFromAStopwatchText) {
         EXPECT_EQ(Clock().TimeLeftAtStartMs, left) << c.text;
         EXPECT_EQ(Clock().TimeExpired, !accepted || c.ms == 0) << c.text;
         EXPECT_EQ(Clock().HaltHistory[0][0], accepted ? 4 : 3) << c.text;
+        // The replay feed's and the remotes' clock records are built from the minutes and
+        // seconds last drawn, and go out with the new time.
+        EXPECT_EQ(Clock().ClockMins, accepted ? QString::fromLatin1(c.mins).toInt() : 0) << c.text;
+        EXPECT_EQ(Clock().ClockSecs, accepted ? QString::fromLatin1(c.secs).toInt() : 50) << c.text;
+        EXPECT_EQ(Count("Replay 2"), accepted ? 1 : 0) << c.text;
+        EXPECT_EQ(Count("NetRemote 4 255"), accepted ? 1 : 0) << c.text;
         if (!accepted) continue;
         EXPECT_EQ(Clock().PClockMarkMs, c.ms) << c.text;
         EXPECT_EQ(Clock().HaltHistory[4][0], c.ms) << c.text;
         EXPECT_EQ(BoutView().MinsText, QString::fromLatin1(c.mins)) << c.text;
         EXPECT_EQ(BoutView().SecsText, QString::fromLatin1(c.secs)) << c.text;
+    }
+}
+
+// A start takes the board from the crash-recovery snapshot: after each setter of what it holds,
+// BoutStatus.kaq holds the board as it then stands.
+TEST_F(BoutSettersTest, EverySetterLeavesTheSnapshotHoldingTheBoard) {
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"scores", [] { SetScores(12, 7); }},
+        {"one side's score", [] { SetScores(std::nullopt, 10); }},
+        {"cards", [] { SetCards(std::nullopt, 2); }},
+        {"priority given", [] { SetPriority(Side::Left); }},
+        {"priority taken away", [] { SetPriority(std::nullopt); }},
+        {"a team match's sides switched", [] { ExchangeSideValues(); }},
+        {"the clock from a stopwatch text", [] { SetClockFromText("2:05"); }},
+        {"the P-clock's mark", [] { SetPClockMark(95000); }},
+        {"the period", [] { SetCurrentPeriod(3); }},
+        {"time-up forgotten", [] { ForgetTimeUp(); }},
+        {"a staged clock", [] { StageClock(83000, 27000); }},
+        {"staged periods", [] { StagePeriods(2, 2); }},
+        {"an arriving bout's weapon", [] { SetWeapon(Weapon::Sabre, WeaponChange::LoadingBout); }},
+        {"a weapon asked for", [] { SetWeapon(Weapon::Epee, WeaponChange::Asked); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        // A bout under way whose snapshot is up to date.
+        Bout().ScoreLeft = 4;
+        Bout().ScoreRight = 9;
+        Bout().CardLeft = 1;
+        Bout().Priority = Side::Right;
+        SetTime(150000);
+        Clock().PClockMarkMs = 150000;
+        Clock().PeriodCount = 3;
+        Clock().BoutOver = true;
+        SnapshotBoutStatus();
+        const std::string before = SnapshotFile();
+        ASSERT_EQ(before, BoardAsSnapshot());
+
+        c.set();
+        ASSERT_NE(BoardAsSnapshot(), before) << "the case changes nothing the snapshot holds";
+        EXPECT_EQ(SnapshotFile(), BoardAsSnapshot());
+    }
+}
+
+// Recorded DE bouts pass through the board unseen by the snapshot, however they are set: a crash
+// among them brings back the bout set aside. Put back, the board is written, and the setters
+// write again.
+TEST_F(BoutSettersTest, TheSnapshotHoldsTheBoutSetAsideNotTheRecordedBoutsPassing) {
+    Bout().ScoreLeft = 4;
+    Bout().ScoreRight = 2;
+    Bout().CardRight = 1;
+    const std::string live = BoardAsSnapshot();
+    const BoutAside kept = SetBoutAside();
+
+    LoadRecordedBout({.Left = 15, .Right = 9});
+    SetPriority(std::nullopt);
+    SetCards(0, 0);
+    LoadRecordedBout({.Left = 7, .Right = 7, .Winner = Side::Left});
+    SetScores(10, 3);
+    EXPECT_EQ(SnapshotFile(), "") << "a recorded bout was written as the bout on the board";
+
+    PutBoutBack(kept, false);
+    EXPECT_EQ(BoardAsSnapshot(), live);
+    EXPECT_EQ(SnapshotFile(), live);
+    SetScores(5, 2);
+    EXPECT_EQ(SnapshotOnDisk().ScoreLeftText, "5");
+}
+
+// Two digits: 0 and 99 are taken on either side, -1 and 100 leave that side's score as it was.
+TEST_F(BoutSettersTest, ScoresTakeTheirWholeTwoDigitRange) {
+    const struct {
+        int left, right;
+        int shownLeft, shownRight;  // from 4-7
+    } cases[] = {
+        {99, 0, 99, 0}, {0, 99, 0, 99}, {100, 98, 4, 98}, {98, 100, 98, 7}, {-1, 99, 4, 99}, {99, -1, 99, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "-" + std::to_string(c.right));
+        Fresh();
+        Bout().ScoreLeft = 4;
+        Bout().ScoreRight = 7;
+        SetScores(c.left, c.right);
+        EXPECT_EQ(Bout().ScoreLeft, c.shownLeft);
+        EXPECT_EQ(Bout().ScoreRight, c.shownRight);
     }
 }
 

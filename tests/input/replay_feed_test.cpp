@@ -10,10 +10,13 @@
 
 #include "board/board_procedures.h"
 #include "core/kaq_state.h"
+#include "core/operator_input.h"
 #include "core/settings_files.h"
 #include "core/soft_timer.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/touch_decision.h"
+#include "input/input_provider.h"
 #include "input/replay_feed.h"
 #include "input/reset_all.h"
 #include "input/sound_settings.h"
@@ -281,6 +284,33 @@ TEST_F(ReplayFeedTest, LampsClockAndScoresGoAgainWhenStaleTheRestEveryTwelveSeco
     SoftTimer::ServeDue();
     kinds();
     EXPECT_EQ(after(1), (std::vector<int>{'I', 'N', 'N', 'M'}));
+}
+
+// A clock set while halted (the tournament link's stopwatch) is told at once, and the feed's own
+// re-sends go on telling it, not the time drawn before.
+TEST_F(ReplayFeedTest, AClockSetWhileHaltedIsToldAtOnceAndAfter) {
+    kaq::test::RecordedDatagrams datagrams;
+    InstallInputProvider();
+    struct Uninstall {
+        ~Uninstall() { Provider<OperatorInput>::Install(nullptr); }
+    } uninstall;
+    OpenReplayPort();
+    ClockAt(180000, true);
+    const std::string told = Record("{SOH}{DC3}N{STX} 2:05{EOT}").toHex(' ').toStdString();
+    auto clockRecords = [&] {
+        std::vector<std::string> out;
+        for (const QByteArray& d : datagrams.Bytes())
+            if (d.size() > 3 && d.at(1) == 19 && (d.at(2) == 'N' || d.at(2) == 'R') && d.at(3) == 2)
+                out.push_back(d.toHex(' ').toStdString());
+        datagrams.sent.clear();
+        return out;
+    };
+
+    ASSERT_TRUE(engine::SetClockFromText("2:05"));
+    EXPECT_EQ(clockRecords(), std::vector{told});
+    ms.Advance(kReplayFreshMs);
+    SoftTimer::ServeDue();
+    EXPECT_EQ(clockRecords(), std::vector{told});
 }
 
 TEST_F(ReplayFeedTest, TheSoundFileSetsTheSwitchesWithinTheAcceptedPorts) {
