@@ -277,7 +277,7 @@ TEST_F(DoubleStripLink, AnImpossibleResultIsRefusedAndTheBoutStaysOut) {
         const char* what;
         ResultSide right;
         ResultSide left;
-        bool taken;
+        const char* fault;  // what the notice gives as the reason; empty: the result is taken
     };
     const ResultSide f3{"F3", "LAST3", "", "", 5, false, false, true};
     const ResultSide f4{"F4", "LAST4", "", "", 2, false, false, false};
@@ -293,19 +293,26 @@ TEST_F(DoubleStripLink, AnImpossibleResultIsRefusedAndTheBoutStaysOut) {
     };
     ResultSide f4Withdrawn = with(f4, 4, false);
     f4Withdrawn.Withdrawn = true;
+    ResultSide f4BlackCarded = with(f4, 4, false);
+    f4BlackCarded.BlackCard = true;
+    ResultSide f3OtherFirstName = f3;
+    f3OtherFirstName.FirstName = "Other";
     const Case cases[] = {
-        {"5-2", f3, f4, true},
-        {"a win at the limit by one", with(f3, 5, true), with(f4, 4, false), true},
-        {"level, won on priority", with(f3, 3, true), with(f4, 3, false), true},
-        {"behind, the other withdrew", with(f3, 2, true), f4Withdrawn, true},
-        {"99 to -5", with(f3, 99, true), with(f4, -5, false), false},
-        {"over the limit", with(f3, 6, true), with(f4, 2, false), false},
-        {"below nothing", with(f3, 5, true), with(f4, -1, false), false},
-        {"no winner", with(f3, 5, false), with(f4, 2, false), false},
-        {"the winner behind", with(f3, 2, true), with(f4, 5, false), false},
-        {"other fencers", named(f3, "F1", "LAST1"), named(f4, "F2", "LAST2"), false},
-        {"the fencers the other way round", named(f3, "F4", "LAST4"), named(f4, "F3", "LAST3"), false},
-        {"another last name", named(f3, "F3", "OTHER"), f4, false},
+        {"5-2", f3, f4, ""},
+        {"a win at the limit by one", with(f3, 5, true), with(f4, 4, false), ""},
+        {"level, won on priority", with(f3, 3, true), with(f4, 3, false), ""},
+        {"behind, the other withdrew", with(f3, 2, true), f4Withdrawn, ""},
+        {"behind, the other black-carded", with(f3, 2, true), f4BlackCarded, ""},
+        {"99 to -5", with(f3, 99, true), with(f4, -5, false), "a score is outside 0 to 5"},
+        {"over the limit", with(f3, 6, true), with(f4, 2, false), "a score is outside 0 to 5"},
+        {"below nothing", with(f3, 5, true), with(f4, -1, false), "a score is outside 0 to 5"},
+        {"no winner", with(f3, 5, false), with(f4, 2, false), "it names no single winner"},
+        {"the winner behind", with(f3, 2, true), with(f4, 5, false), "the winner has fewer touches"},
+        {"other fencers", named(f3, "F1", "LAST1"), named(f4, "F2", "LAST2"), "its fencers are not F3 and F4"},
+        {"the fencers the other way round", named(f3, "F4", "LAST4"), named(f4, "F3", "LAST3"),
+         "its fencers are not F3 and F4"},
+        {"another last name", named(f3, "F3", "OTHER"), f4, "its fencers are not F3 and F4"},
+        {"another first name", f3OtherFirstName, f4, "its fencers are not F3 and F4"},
     };
     for (const Case& c : cases) {
         FakeConnection conn;
@@ -327,10 +334,12 @@ TEST_F(DoubleStripLink, AnImpossibleResultIsRefusedAndTheBoutStaysOut) {
         ASSERT_EQ(l.State().RightPosition, 3) << c.what;
         const QString token = l.State().Token;
         conn.Arrive(BuildDSDoneMessage({"A2", "A1", 2, c.right, c.left, token}));
-        EXPECT_EQ(s.recorded.size(), c.taken ? 1U : 0U) << c.what;
-        ASSERT_EQ(s.notices.size(), c.taken ? 0 : 1) << c.what;
-        if (c.taken) continue;
-        EXPECT_TRUE(s.notices[0].contains("A2") && s.notices[0].contains("F3 VS F4")) << s.notices[0].toStdString();
+        const bool taken = QString(c.fault).isEmpty();
+        EXPECT_EQ(s.recorded.size(), taken ? 1U : 0U) << c.what;
+        EXPECT_EQ(s.notices.size(), taken ? 0 : 1) << c.what;
+        if (taken || s.notices.isEmpty()) continue;
+        EXPECT_TRUE(s.notices[0].contains("A2") && s.notices[0].contains("F3 VS F4") && s.notices[0].contains(c.fault))
+            << c.what << ": " << s.notices[0].toStdString();
         EXPECT_EQ(l.State().RightPosition, 3) << c.what;
         EXPECT_EQ(l.State().LeftPosition, 4) << c.what;
         EXPECT_EQ(conn.sent.size(), 1) << c.what << ": nothing more went out";
