@@ -242,7 +242,6 @@ std::optional<Message> ParseMessage(const QString& text) {
         const auto right = SideAt(f, 6);
         const auto left = SideAt(f, 15);
         if (!type || f[5] != kRightId || f[14] != kLeftId || !right || !left) return std::nullopt;
-        if (right->Won && left->Won) return std::nullopt;
         return DoneMessage{f[2].toString(), f[3].toString(), *type, *right, *left, f[23].toString()};
     }
     if (kind == kStop) return StopMessage{f[2].toString(), f[3].toString()};

@@ -307,6 +307,7 @@ TEST_F(DoubleStripLink, AnImpossibleResultIsRefusedAndTheBoutStaysOut) {
         {"over the limit", with(f3, 6, true), with(f4, 2, false), "a score is outside 0 to 5"},
         {"below nothing", with(f3, 5, true), with(f4, -1, false), "a score is outside 0 to 5"},
         {"no winner", with(f3, 5, false), with(f4, 2, false), "it names no single winner"},
+        {"both winners", with(f3, 5, true), with(f4, 2, true), "it names no single winner"},
         {"the winner behind", with(f3, 2, true), with(f4, 5, false), "the winner has fewer touches"},
         {"other fencers", named(f3, "F1", "LAST1"), named(f4, "F2", "LAST2"), "its fencers are not F3 and F4"},
         {"the fencers the other way round", named(f3, "F4", "LAST4"), named(f4, "F3", "LAST3"),

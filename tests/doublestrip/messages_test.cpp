@@ -63,8 +63,6 @@ TEST(DoubleStripMessages, ABarInANameTravelsAsABlank) {
 
 TEST(DoubleStripMessages, MalformedMessagesAreRefused) {
     const QString done = BuildDSDoneMessage(FiveThree());
-    DoneMessage bothWon = FiveThree();
-    bothWon.Left.Won = true;
     const QString cases[] = {
         "",
         "|KAQDS|",
@@ -81,18 +79,21 @@ TEST(DoubleStripMessages, MalformedMessagesAreRefused) {
         QString(done).replace("|3|False", "|3|no"),         // flag not True/False
         QString(done).replace("|RtFencerID|", "|Right|"),   // fixed word wrong
         QString(done).replace("|A1|2|", "|A1|x|"),          // bout type not a number
-        BuildDSDoneMessage(bothWon),
         BuildDSToDoMessage(PoolBout()).replace("|epee|2|", "|epee||"),
     };
     for (const QString& text : cases) EXPECT_FALSE(ParseMessage(text)) << text.toStdString();
 }
 
-TEST(DoubleStripMessages, NegativeScoresAndWordsRoundTrip) {
+// A result's values are read as they came: whether the bout could end so is the master's check.
+TEST(DoubleStripMessages, NegativeScoresTwoWinnersAndWordsRoundTrip) {
     DoneMessage m = FiveThree();
     m.Right.Score = -1;
     m.Right.BlackCard = true;
     m.Left.Withdrawn = true;
     EXPECT_EQ(ParseMessage(BuildDSDoneMessage(m)), Message(m));
+    DoneMessage bothWon = FiveThree();
+    bothWon.Left.Won = true;
+    EXPECT_EQ(ParseMessage(BuildDSDoneMessage(bothWon)), Message(bothWon));
     for (Weapon w : {Weapon::Foil, Weapon::Epee, Weapon::Sabre}) EXPECT_EQ(WeaponFromWord(WeaponWord(w)), w);
     EXPECT_EQ(WeaponWord(Weapon::Sabre), "saber");
     EXPECT_FALSE(WeaponFromWord("Epee"));
