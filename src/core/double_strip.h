@@ -8,6 +8,8 @@
 // are a strip on its own.
 namespace kaq {
 
+struct StatusRecord;
+
 // A bout of a sheet: its 1-based row of the sheet's order and its fencers, the right one first
 // (0: none).
 struct SheetBout {
@@ -42,6 +44,10 @@ public:
     // frmDoubleStrip, shown without waiting; and given the focus when it is up (false when not).
     virtual void ShowWindow() {}
     virtual bool FocusWindowIfVisible() { return false; }
+    // The status's double-strip field: the master whose bout this strip holds. Brought back (a
+    // restart), that bout stays this strip's until it is final, the master no longer linked.
+    virtual void CaptureStatus(StatusRecord& /*status*/) {}
+    virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- the events the sheets raise ---
     // The bout out on the partner strip (none without one): its fencers are not free here.

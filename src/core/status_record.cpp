@@ -226,7 +226,7 @@ void StatusFields(IO& io, StatusRecord& s) {
     io.B(s.CyranoOn);
     io.B(s.CyranoProtocolOn);
     io.S(s.CyranoStateText);
-    io.S(s.Reserved2);
+    io.S(s.ServedMaster);
     io.S(s.FTDEBout);
     io.B(s.AssignmentLoaded);
 }

@@ -90,7 +90,8 @@ struct StatusRecord {
     bool CyranoOn = false;
     bool CyranoProtocolOn = false;
     QString CyranoStateText = QStringLiteral("Off");
-    QString Reserved2;
+    // The master strip whose handed-out bout this strip holds (a double strip); empty when none.
+    QString ServedMaster;
     QString FTDEBout;
     bool AssignmentLoaded = false;
 };

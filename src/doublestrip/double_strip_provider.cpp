@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/shutdown.h"
+#include "core/status_record.h"
 #include "engine/start_up.h"
 
 namespace kaq::doublestrip {
@@ -67,6 +68,16 @@ bool DoubleStripProvider::FocusWindowIfVisible() {
     window_->activateWindow();
     window_->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void DoubleStripProvider::CaptureStatus(StatusRecord& status) {
+    if (link_) status.ServedMaster = link_->HeldFor();
+}
+
+void DoubleStripProvider::RestoreStatus(const StatusRecord& status) {
+    const bool sheetBout =
+        status.CompetitionMode == CompetitionMode::Pool || status.CompetitionMode == CompetitionMode::DirectElimination;
+    if (link_ && sheetBout && !status.ServedMaster.isEmpty()) link_->KeepRestoredBout(status.ServedMaster);
 }
 
 SheetBout DoubleStripProvider::PartnerBout() {

@@ -24,6 +24,8 @@ public:
     void Close() override;
     void ShowWindow() override;
     bool FocusWindowIfVisible() override;
+    void CaptureStatus(StatusRecord& status) override;
+    void RestoreStatus(const StatusRecord& status) override;
 
     SheetBout PartnerBout() override;
     HandOutAnswer BoutCompleted() override;

@@ -208,6 +208,27 @@ void LinkController::Shutdown() {
     connection_.Close();
 }
 
+QString LinkController::HeldFor() const {
+    return state_.Serving && state_.BoutOpen ? state_.MasterStrip : QString();
+}
+
+void LinkController::KeepRestoredBout(const QString& master) {
+    if (state_.Serving) return;
+    state_.Serving = true;
+    state_.BoutOpen = true;
+    state_.LinkActive = false;
+    state_.Available = false;
+    state_.MasterStrip = master;
+    state_.Token.clear();
+    listenRetry_.stop();
+    connection_.Close();
+    reader_.Clear();
+    ShowConxState();
+    side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + master +
+                 QStringLiteral(" was lost and its bout went back to it; the result fenced here stays on this strip."));
+    Emit();
+}
+
 // --- master ---
 
 std::optional<doublestrip::Pick> LinkController::ChooseBout() {
@@ -511,8 +532,10 @@ void LinkController::DisconnectTimeout() {
 // --- presence ---
 
 void LinkController::Beacon() {
-    presence_.Broadcast(PresenceDatagram(PresenceFormFor(state_.Available, state_.Serving), side_.StripName(),
-                                         state_.MasterStrip));
+    // A strip whose master is gone serves nobody, though it keeps the bout.
+    const bool serving = state_.Serving && connection_.CurrentState() == Connection::State::Connected;
+    presence_.Broadcast(
+        PresenceDatagram(PresenceFormFor(state_.Available, serving), side_.StripName(), state_.MasterStrip));
     const QStringList gone = strips_.Expire(GetMsTimer());
     if (!gone.isEmpty()) {
         if (gone.contains(choices_.Partner)) choices_.Partner = kNoPartner;

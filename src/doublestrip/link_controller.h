@@ -116,6 +116,12 @@ public:
     void ClearAll();
     // The end of the program: the three sockets closed, nothing sent.
     void Shutdown();
+    // The master whose bout is open here, for the saved status; empty when none.
+    QString HeldFor() const;
+    // A bout served for `master` came back with the saved status (a restart): no master is linked
+    // to take its result, so the strip keeps it, as when the link drops, and offers itself once it
+    // is final.
+    void KeepRestoredBout(const QString& master);
 
     // --- master ---
     void SendDoubleStripBout();

@@ -5,6 +5,7 @@
 #include "core/board_window.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
+#include "core/double_strip.h"
 #include "core/message_box.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
@@ -52,12 +53,13 @@ void CaptureLiveStatus() {
     s.PoolMaxScore = static_cast<std::int16_t>(Parameters().PoolMaxScore);
     s.PCardLeft = static_cast<std::int16_t>(bout.PCardLeft);
     s.PCardRight = static_cast<std::int16_t>(bout.PCardRight);
-    s.Reserved2.clear();
+    s.ServedMaster.clear();
     CompetitionData().DE.BestOf3Scores = bout.BestOf3Scores;
     Input().CaptureStatus(s);
     Settings().CaptureStatus(s);
     Sheets().CaptureStatus(s);
     Link().CaptureStatus(s);
+    DoubleStripLink().CaptureStatus(s);
 }
 
 bool IsStatusName(const QString& name) {

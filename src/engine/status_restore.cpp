@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/competition_sheets.h"
+#include "core/double_strip.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
@@ -164,6 +165,7 @@ void ShowRestoredStatus() {
     bout.BestOf3Undo = s.BestOf3Undo;
     if (s.PoolMaxScore >= 1 && s.PoolMaxScore <= 99) Parameters().PoolMaxScore = s.PoolMaxScore;
     Sheets().RestoreStatus(s);
+    DoubleStripLink().RestoreStatus(s);
 
     RestoredView().Links = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
     Link().RestoreStatus(s);

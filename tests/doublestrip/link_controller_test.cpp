@@ -522,6 +522,35 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_EQ(side.setUps.size(), 2U);
 }
 
+// The status brought back by a restart holds a bout served for M1: the strip keeps it and says so,
+// takes no master while it holds it, and is offered again once the bout is final.
+TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
+    side.name = "A2";
+    link.Load({});
+    side.mode = CompetitionMode::Pool;
+    link.KeepRestoredBout("M1");
+    ASSERT_EQ(side.notices.size(), 1);
+    EXPECT_TRUE(side.notices[0].contains("Strip M1") && side.notices[0].contains("stays on this strip"))
+        << side.notices[0].toStdString();
+    EXPECT_EQ(link.HeldFor(), "M1");
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    EXPECT_FALSE(connection.Request()) << "a master is taken while the bout is held";
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSNotAvail");
+
+    // Make Final: the result has no master to go to, and the strip is a single bout again.
+    side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
+    link.ReportResult();
+    EXPECT_EQ(link.HeldFor(), "");
+    side.mode = CompetitionMode::SingleBout;
+    Advance(0);
+    EXPECT_EQ(connection.state, Connection::State::Listening);
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
+    EXPECT_TRUE(connection.Request());
+}
+
 TEST_F(DoubleStripPartner, OnlyOneMasterAndNoneWhileServing) {
     side.name = "A2";
     link.Load({});

@@ -154,13 +154,13 @@ protected:
     }
     // The scoreboard of `strip`, given the keyboard.
     QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]"); }
-    // Five touches to the right fencer on `strip`'s board, then Next.
-    void FenceFiveToNil(const Strip& strip) {
+    // Touches to the right fencer on `strip`'s board, from `scored` on, until five, then Next.
+    void FenceFiveToNil(const Strip& strip, int scored = 0) {
         const QString board = Board(strip);
         ASSERT_FALSE(board.isEmpty());
         // Each touch is typed until the board's snapshot counts it: a key that went astray while
         // the other copy took the focus back is typed again.
-        for (int touch = 1; touch <= 5; ++touch)
+        for (int touch = scored + 1; touch <= 5; ++touch)
             ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows("0", QString::number(touch)); }))
                 << "touch " << touch << " did not score";
         ASSERT_NO_FATAL_FAILURE(Keys(board, {"n"}));
@@ -342,8 +342,9 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
 }
 
 // The partner dies with a touch scored in the bout a master handed it, and starts again: it keeps
-// the bout with both fencers and its score, and does not offer itself while it holds it.
-TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
+// the bout with both fencers and its score, tells the operator the result stays here, and does not
+// offer itself while it holds it. Once the bout is final it offers itself again and takes a master.
+TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsFinal) {
     test::ScriptedMaster master;
     ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 2));
     ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); })) << "A2 does not serve M1";
@@ -356,6 +357,8 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
     Heard("");
     heard_.clear();
     partner_.Start(display_);
+    // The notice hides itself a few seconds after the start: looked for at once.
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "no notice of the bout kept";
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail") || Heard("%% A2 DSNotAvail"); }))
         << "A2 is not heard after its restart";
     EXPECT_FALSE(Heard("%% A2 DSAvail")) << "A2 offers itself while it holds a bout";
@@ -365,6 +368,17 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWhole) {
     EXPECT_EQ(saved->Fencers[0].DisplayName, "ANN A.");
     EXPECT_EQ(saved->Fencers[1].DisplayName, "BEA B.");
     EXPECT_TRUE(partner_.BoardShows("0", "1")) << "the restarted board lost the bout's score";
+
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_, 1));
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
+        << "Make Final did not act";
+    heard_.clear();
+    EXPECT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }))
+        << "A2 does not offer itself once its bout is final; it says " << heard_.join(' ').toStdString();
+    test::ScriptedMaster next;
+    EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
 
 }  // namespace
