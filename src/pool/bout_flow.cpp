@@ -107,7 +107,7 @@ void PoolSheet::CompleteBout() {
     if (answer.Wait) {
         // Nothing to fence here until the partner strip's result comes back.
         board::ShowFencers(0, 0);
-        Mirror();
+        ShowNextBouts();
         return;
     }
     board::ShowFencers(p.BoutRightFencer, p.BoutLeftFencer);
@@ -120,7 +120,8 @@ void PoolSheet::CompleteBout() {
     } else {
         ReloadSkipped();
     }
-    Mirror();
+    // The sheet names the bout just put up, and what follows it.
+    ShowNextBouts();
 }
 
 void PoolSheet::RemoveFencer(int fencer) {

@@ -22,6 +22,14 @@ bool Holds(const BoutList& list, const BoutPair& pair) {
                        [&](const QString& entry) { return ParseEntry(entry) == pair; });
 }
 
+// The bout out on the partner strip; none once its row is no longer open: its result is in and
+// its fencers are free here.
+SheetBout PartnerOut() {
+    const SheetBout partner = DoubleStripLink().PartnerBout();
+    const bool open = partner.Row >= 1 && partner.Row <= kOrderRows && IsOpen(Order()[partner.Row - 1]);
+    return open ? partner : SheetBout{};
+}
+
 }  // namespace
 
 int PoolSheet::FindRow(int right, int left) const {
@@ -32,7 +40,7 @@ int PoolSheet::FindRow(int right, int left) const {
 }
 
 bool PoolSheet::PartnerHasFencer(int a, int b) const {
-    const SheetBout partner = DoubleStripLink().PartnerBout();
+    const SheetBout partner = PartnerOut();
     const auto busy = [&](int n) { return n > 0 && (n == partner.Right || n == partner.Left); };
     return busy(a) || busy(b);
 }
@@ -69,36 +77,39 @@ void PoolSheet::ShowNextBouts() {
     const OrderTable& order = Order();
     const int current = Counts().CurrentPoolBout;
     const bool currentInOrder = current >= 1 && current <= kOrderRows;
-    const int cr = currentInOrder ? order[current - 1][kRight] : 0;
-    const int cl = currentInOrder ? order[current - 1][kLeft] : 0;
 
     if (DoubleStripLink().LinkActive()) {
-        const SheetBout partner = DoubleStripLink().PartnerBout();
-        if (cr > 0 && cl > 0) {
-            m.OnCaption = QStringLiteral("This Strip:");
-            m.NextCaption = QStringLiteral("Double Strip:");
-            m.HoleCaption = QStringLiteral("Next Up:");
-            m.NowRt = NameOf(cr);
-            m.NowLt = NameOf(cl);
+        m.OnCaption = QStringLiteral("This Strip:");
+        m.NextCaption = QStringLiteral("Double Strip:");
+        m.HoleCaption = QStringLiteral("Next Up:");
+        const SheetBout partner = PartnerOut();
+        if (partner.Row > 0) {
+            m.NextRt = NameOf(order[partner.Row - 1][kRight]);
+            m.NextLt = NameOf(order[partner.Row - 1][kLeft]);
         }
-        if (partner.Row >= 1 && partner.Row <= kOrderRows) {
-            const int dr = order[partner.Row - 1][kRight];
-            const int dl = order[partner.Row - 1][kLeft];
-            if (dr > 0 && dl > 0) {
-                m.NextRt = NameOf(dr);
-                m.NextLt = NameOf(dl);
-            }
-        }
-        const std::array<int, 4> busy{partner.Right, partner.Left, cr, cl};
-        const auto free = [&](int n) { return std::find(busy.begin(), busy.end(), n) == busy.end(); };
-        for (int k = 0; k < BoutTotal(); ++k) {
-            const int a = order[k][kRight];
-            const int b = order[k][kLeft];
-            if (a >= 1 && b >= 1 && free(a) && free(b)) {
-                m.HoleRt = NameOf(a);
-                m.HoleLt = NameOf(b);
-                break;
-            }
+        const auto freeOf = [](const OrderRow& row, std::initializer_list<int> busy) {
+            const auto taken = [&](int n) { return std::find(busy.begin(), busy.end(), n) != busy.end(); };
+            return IsOpen(row) && !taken(row[kRight]) && !taken(row[kLeft]);
+        };
+        const auto firstFreeOf = [&](std::initializer_list<int> busy) {
+            for (int k = 0; k < BoutTotal(); ++k)
+                if (freeOf(order[k], busy)) return k;
+            return -1;
+        };
+        // This strip's bout: the current one, unless the partner fences it or one of its fencers;
+        // then the first this strip may fence.
+        int own = -1;
+        if (currentInOrder && IsOpen(order[current - 1]))
+            own = freeOf(order[current - 1], {partner.Right, partner.Left})
+                      ? current - 1
+                      : firstFreeOf({partner.Right, partner.Left});
+        const int ownRight = own >= 0 ? order[own][kRight] : 0;
+        const int ownLeft = own >= 0 ? order[own][kLeft] : 0;
+        m.NowRt = NameOf(ownRight);
+        m.NowLt = NameOf(ownLeft);
+        if (const int hole = firstFreeOf({partner.Right, partner.Left, ownRight, ownLeft}); hole >= 0) {
+            m.HoleRt = NameOf(order[hole][kRight]);
+            m.HoleLt = NameOf(order[hole][kLeft]);
         }
         Mirror();
         return;

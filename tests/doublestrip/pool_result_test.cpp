@@ -104,6 +104,44 @@ TEST_F(PartnerPoolResult, TheOpenSheetFollowsTheResultAndKeepsThisStripsBout) {
     EXPECT_EQ(std::make_pair(M().NextRt, M().NextLt), std::make_pair(pool::test::kNames[0], pool::test::kNames[2]));
 }
 
+// With 3-4 out on the partner, this strip's bout ends: the sheet names the bout the board now
+// has, 5-1, under "This Strip", never the partner's; when 3-4's result comes back, its fencers are
+// free again for "Next Up".
+TEST_F(PartnerPoolResult, ThisStripNamesItsOwnBoutAndNextUpFollowsEachResult) {
+    WriteOrderFile(6,
+                   "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
+                   "4,5\r\n4,6\r\n5,6\r\n");
+    pool::test::PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    StartPool(6);
+    partner.partner = {2, 3, 4};
+    ASSERT_EQ(CurrentBout(), std::make_pair(1, 2));
+    // A pair of boxes as one text: "right / left".
+    const auto names = [](int right, int left) {
+        return (right ? pool::test::kNames[right - 1] : QString()).toStdString() + " / " +
+               (left ? pool::test::kNames[left - 1] : QString()).toStdString();
+    };
+    const auto boxes = [](const QString& right, const QString& left) {
+        return right.toStdString() + " / " + left.toStdString();
+    };
+    const auto thisStrip = [&] { return boxes(M().NowRt, M().NowLt); };
+    const auto doubleStrip = [&] { return boxes(M().NextRt, M().NextLt); };
+    const auto nextUp = [&] { return boxes(M().HoleRt, M().HoleLt); };
+
+    Fence(0, 5);
+    EXPECT_EQ(Shown(), std::make_pair(5, 1));
+    EXPECT_EQ(M().OnCaption, "This Strip:");
+    EXPECT_EQ(thisStrip(), names(5, 1));
+    EXPECT_EQ(doubleStrip(), names(3, 4));
+    EXPECT_EQ(nextUp(), names(2, 6));
+
+    // The link still names 3-4 as out while the result is written.
+    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), false);
+    EXPECT_EQ(thisStrip(), names(5, 1));
+    EXPECT_EQ(doubleStrip(), names(0, 0));
+    EXPECT_EQ(nextUp(), names(3, 6));
+}
+
 TEST_F(PartnerPoolResult, AResultForARowNoLongerOpenChangesNothing) {
     StartPool(5);
     const auto before = CompetitionData().Pool;
