@@ -149,15 +149,20 @@ void PoolSheet::ShowNextBouts() {
 void PoolSheet::ChooseBout(bool skippedList, int index) {
     BoutList& list = skippedList ? model_.Skipped : model_.ToGo;
     if (index < 0 || index >= list.Count()) return;
+    const std::optional<BoutPair> pair = ParseEntry(list.Entries[index]);
+    // A bout with a fencer out on the partner strip is not this strip's: choosing it changes
+    // nothing, so the board's bout stays the current one and its result goes into its own row.
+    if (pair && !MainModule().RestoringStatus && PartnerHasFencer(pair->Right, pair->Left)) {
+        Mirror();
+        return;
+    }
     list.Selected = index;
     Mirror();
     if (MainModule().RestoringStatus) return;
     PoolProgress& progress = Progress();
     (skippedList ? progress.SkippedListIndex : Counts().BoutListIndex) = index;
-    const std::optional<BoutPair> pair = ParseEntry(list.Entries[index]);
     const int row = pair ? FindRow(pair->Right, pair->Left) : -1;
-    // The bout out on the partner strip stays there: the board keeps what it shows.
-    if (row >= 0 && !PartnerHasFencer(pair->Right, pair->Left)) board::ShowFencers(pair->Right, pair->Left);
+    if (row >= 0) board::ShowFencers(pair->Right, pair->Left);
     Counts().CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
     model_.BoutNumber = QString::number(Counts().CurrentPoolBout);
     ShowNextBouts();

@@ -186,20 +186,29 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     // Fencers 1 and 4 are out on the partner strip, 1 on the right there.
     partner.partner = {3, 1, 4};
     StartPool(4);  // 2-1 3-1 4-1 3-2 4-2 4-3
-    // Set-up shows the first bout; choosing one with fencer 1 or 4 on either side keeps it.
-    board::ShowFencers(3, 2);
+    // With 3-2 on the board, choosing a bout with fencer 1 or 4 on either side changes nothing:
+    // neither the board nor the current bout nor the list's selection.
+    ChooseAt(3);
+    ASSERT_EQ(Counts().CurrentPoolBout, 4);
     for (int index : {0, 1, 4, 5}) {
         ChooseAt(index);
         EXPECT_EQ(Shown(), std::make_pair(3, 2)) << index;
-        EXPECT_EQ(Counts().CurrentPoolBout, index + 1) << index;
+        EXPECT_EQ(Counts().CurrentPoolBout, 4) << index;
+        EXPECT_EQ(M().ToGo.Selected, 3) << index;
     }
     EXPECT_EQ(M().OnCaption, "This Strip:");
     EXPECT_EQ(M().NextRt, "DAVIS Dana");
-    // Recording 3-2: every bout left shares a fencer with the partner's, so none is chosen; the
-    // double strip reads the bouts still open and has this strip wait.
+    // Recording 3-2, after a click on the partner's bout: the result goes into 3-2's row, and the
+    // partner's row stays open for its own result. Every bout left shares a fencer with the
+    // partner's, so none is chosen; the double strip reads the bouts still open and has this
+    // strip wait.
     partner.answer = {true, false};
-    ChooseAt(3);
+    ChooseAt(1);
     Fence(5, 2);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[4].RightFencer, 3);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[4].LeftFencer, 2);
+    EXPECT_EQ(CompetitionData().Pool.BoutResults[2], PoolBoutRecord{});
+    EXPECT_TRUE(IsOpen(Order()[1]));
     ASSERT_EQ(partner.completed.size(), 1U);
     const PoolAtCompletion& done = partner.completed.back();
     EXPECT_EQ(done.CurrentBout, BoutTotal() + 1);
