@@ -8,10 +8,10 @@ namespace kaq::doublestrip {
 
 unsigned LampColour(Lamp lamp) {
     switch (lamp) {
-        case Lamp::Black: return 0;
-        case Lamp::Yellow: return 65535;
-        case Lamp::Green: return 65280;
-        case Lamp::Red: return 255;
+    case Lamp::Black: return 0;
+    case Lamp::Yellow: return 65535;
+    case Lamp::Green: return 65280;
+    case Lamp::Red: return 255;
     }
     return 0;
 }
@@ -133,15 +133,15 @@ void LinkController::NearestStrip() {
 
 Lamp LinkController::ShowConxState() {
     switch (connection_.CurrentState()) {
-        case Connection::State::Closed: lamp_ = Lamp::Black; break;
-        case Connection::State::Listening: lamp_ = Lamp::Yellow; break;
-        case Connection::State::Connected: lamp_ = Lamp::Green; break;
-        // Still connecting is a state of its own, not a failure.
-        case Connection::State::Connecting: lamp_ = Lamp::Red; break;
-        case Connection::State::Other:
-            lamp_ = Lamp::Red;
-            connection_.Close();
-            break;
+    case Connection::State::Closed: lamp_ = Lamp::Black; break;
+    case Connection::State::Listening: lamp_ = Lamp::Yellow; break;
+    case Connection::State::Connected: lamp_ = Lamp::Green; break;
+    // Still connecting is a state of its own, not a failure.
+    case Connection::State::Connecting: lamp_ = Lamp::Red; break;
+    case Connection::State::Other:
+        lamp_ = Lamp::Red;
+        connection_.Close();
+        break;
     }
     return lamp_;
 }
@@ -286,7 +286,8 @@ BoutCompletedAnswer LinkController::MasterBoutCompleted(bool masterHasBout, bool
     if (s.WaitsForMaster) {
         s.WaitsForMaster = false;
         SendDoubleStripBout();
-        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" on Strip ") + s.PartnerStrip);
+        if (s.BoutText != kNoBout)
+            DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" on Strip ") + s.PartnerStrip);
     }
     s.MasterWaits = false;
     if (s.LinkActive && !s.Serving && !masterHasBout) {
@@ -304,7 +305,8 @@ BoutCompletedAnswer LinkController::MasterBoutCompleted(bool masterHasBout, bool
     }
     if (s.BoutText == kNoMoreBouts && s.LinkActive) {
         SendDoubleStripBout();
-        if (s.BoutText != kNoBout) DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
+        if (s.BoutText != kNoBout)
+            DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") + s.TargetStrip);
     }
     Emit();
     return answer;
@@ -314,7 +316,8 @@ void LinkController::MasterTableauBoutCompleted() {
     if (!state_.LinkActive || state_.Serving || !state_.NoMoreBouts) return;
     SendDoubleStripBout();
     if (state_.BoutText != kNoBout)
-        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" to Strip ") + state_.TargetStrip);
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" to Strip ") +
+                     state_.TargetStrip);
 }
 
 void LinkController::MasterCompetitionFinished(bool tableauFollows) {
@@ -326,7 +329,8 @@ void LinkController::MasterCompetitionFinished(bool tableauFollows) {
     state_.PartnerStrip = choices_.Partner;
     SendDoubleStripBout();
     if (state_.BoutText != kNoBout)
-        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") +
+                     state_.PartnerStrip);
 }
 
 void LinkController::EndHandOut() {
@@ -364,9 +368,9 @@ void LinkController::ReportResult() {
     const auto result = side_.ServedResult();
     if (!result) return;
     state_.BoutOpen = false;
-    const QString text = BuildDSDoneMessage({side_.StripName(), state_.MasterStrip,
-                                             static_cast<int>(side_.CurrentBoutType()), result->first,
-                                             result->second, state_.Token});
+    const QString text =
+        BuildDSDoneMessage({side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
+                            result->first, result->second, state_.Token});
     if (!connection_.Send(platform::ToCp1252(text))) {
         side_.Notice(QStringLiteral("Double Strip: the result could not be sent to Strip ") + state_.MasterStrip +
                      QStringLiteral("; it stays on this strip."));
@@ -382,6 +386,10 @@ void LinkController::ReportResult() {
 
 bool LinkController::ConnectionRequested() {
     if (choices_.MasterOnly || state_.Serving) return false;
+    if (HasCompetitionOfItsOwn()) {
+        Withdraw();
+        return false;
+    }
     if (connection_.CurrentState() == Connection::State::Connecting) return false;
     reader_.Clear();
     return true;
@@ -397,7 +405,8 @@ void LinkController::Connected() {
         state_.PartnerStrip = choices_.Partner;
         SendDoubleStripBout();
         if (state_.BoutText != kNoBout)
-            DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+            DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") +
+                         state_.PartnerStrip);
     }
     lamp_ = Lamp::Green;
     Emit();
@@ -488,7 +497,8 @@ void LinkController::HandleDone(const DoneMessage& done) {
     if (state_.BoutText == kNoBout)
         state_.BoutText = kNoMoreBouts;
     else
-        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") + state_.PartnerStrip);
+        DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") +
+                     state_.PartnerStrip);
 }
 
 void LinkController::HandleAck(const AckMessage& ack) {
@@ -531,7 +541,14 @@ void LinkController::DisconnectTimeout() {
 
 // --- presence ---
 
+bool LinkController::HasCompetitionOfItsOwn() const {
+    return !state_.Serving && side_.Mode() != CompetitionMode::SingleBout;
+}
+
 void LinkController::Beacon() {
+    // A competition begun here since the strip offered itself is its own: no master may take
+    // it over.
+    if (state_.Available && HasCompetitionOfItsOwn()) Withdraw();
     // A strip whose master is gone serves nobody, though it keeps the bout.
     const bool serving = state_.Serving && connection_.CurrentState() == Connection::State::Connected;
     presence_.Broadcast(

@@ -22,7 +22,7 @@ struct Choices {
     bool UseDoubleStrip = false;
     bool AutoChoice = true;
     QString Port = QStringLiteral("50110");
-    QString Partner = kNoPartner;  // the partner list's choice
+    QString Partner = kNoPartner;     // the partner list's choice
     bool PartnerListFocused = false;  // the operator is picking: no automatic choice meanwhile
 };
 
@@ -40,8 +40,8 @@ struct LinkState {
     QString Token;
     int RightPosition = 0;  // master: the bout out on the partner, 0 none
     int LeftPosition = 0;
-    int BoutNumber = 0;      // pool row of it, from 1
-    int DEBoutNumber = 0;    // tableau bout of it; 8 or 9 when none was left
+    int BoutNumber = 0;    // pool row of it, from 1
+    int DEBoutNumber = 0;  // tableau bout of it; 8 or 9 when none was left
     QString BoutText;
     bool NoMoreBouts = false;
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
@@ -172,6 +172,8 @@ private:
     void DisconnectTimeout();
     std::optional<quint16> Port() const;
     std::optional<doublestrip::Pick> ChooseBout();
+    // A pool, DE or team match of this strip's own, not a bout served for a master.
+    bool HasCompetitionOfItsOwn() const;
     void Emit() { emit Changed(); }
 
     StripSide& side_;

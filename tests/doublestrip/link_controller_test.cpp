@@ -55,8 +55,12 @@ protected:
         const FencerRecord right = side.Fencer(link.State().RightPosition);
         const FencerRecord left = side.Fencer(link.State().LeftPosition);
         return BuildDSDoneMessage(
-            {"A2", master, 2, {right.DisplayName, right.LastName, "", "", rightScore, false, false, rightScore > leftScore},
-             {left.DisplayName, left.LastName, "", "", leftScore, false, false, leftScore > rightScore}, token});
+            {"A2",
+             master,
+             2,
+             {right.DisplayName, right.LastName, "", "", rightScore, false, false, rightScore > leftScore},
+             {left.DisplayName, left.LastName, "", "", leftScore, false, false, leftScore > rightScore},
+             token});
     }
 };
 
@@ -140,6 +144,20 @@ TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
     side.linkOn = false;
     link.StartListener();
     EXPECT_EQ(connection.state, Connection::State::Listening);
+    // A competition begun here while the strip listens is its own: no master connects to take
+    // it over, and the next beacon no longer offers the strip.
+    side.mode = CompetitionMode::Pool;
+    EXPECT_FALSE(connection.Request());
+    EXPECT_FALSE(link.State().Serving);
+    link.StartListener();
+    Advance(10000);
+    EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
+    EXPECT_FALSE(link.State().Available);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    // Back in single bouts, it is offered again.
+    side.mode = CompetitionMode::SingleBout;
+    link.StartListener();
+    EXPECT_TRUE(connection.Request());
 }
 
 // A tournament link turned on: the strip is no longer offered (its socket closed, the beacon
@@ -204,12 +222,9 @@ TEST_F(DoubleStripLink, DoItRule) {
         bool allowed;
     };
     const Case cases[] = {
-        {true, true, CompetitionMode::Pool, true},
-        {true, true, CompetitionMode::DirectElimination, true},
-        {true, true, CompetitionMode::SingleBout, false},
-        {true, true, CompetitionMode::Team, false},
-        {false, true, CompetitionMode::Pool, false},
-        {true, false, CompetitionMode::Pool, false},
+        {true, true, CompetitionMode::Pool, true},        {true, true, CompetitionMode::DirectElimination, true},
+        {true, true, CompetitionMode::SingleBout, false}, {true, true, CompetitionMode::Team, false},
+        {false, true, CompetitionMode::Pool, false},      {true, false, CompetitionMode::Pool, false},
     };
     link.Load({true, "50110", true, false});
     Hear("%% B1 DSAvail");
@@ -262,9 +277,9 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     EXPECT_TRUE(side.recorded[1].MasterWaiting);
     EXPECT_FALSE(link.State().MasterWaits);  // the result gave the master its bout back
 
-    connection.Arrive(Done(first));  // the first result again
+    connection.Arrive(Done(first));                           // the first result again
     connection.Arrive(Done(link.State().Token, 5, 2, "B9"));  // addressed to another strip
-    connection.Arrive(Done("0.123"));  // a token never handed out
+    connection.Arrive(Done("0.123"));                         // a token never handed out
     EXPECT_EQ(side.recorded.size(), 2U);
     EXPECT_EQ(connection.sent.size(), 3);
 }
@@ -424,8 +439,8 @@ TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
 class DoubleStripPartner : public DoubleStripLink {
 protected:
     QString ToDo(const QString& token, int type = 2, const QString& weapon = "saber") {
-        return BuildDSToDoMessage({"A1", "A2", weapon, type, FencerBlock::Of(side.Fencer(3)),
-                                   FencerBlock::Of(side.Fencer(5)), token});
+        return BuildDSToDoMessage(
+            {"A1", "A2", weapon, type, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(5)), token});
     }
     void Served() {
         side.name = "A2";
@@ -570,9 +585,9 @@ TEST_F(DoubleStripPartner, MessagesForTheOtherRoleAreIgnored) {
 
 TEST_F(DoubleStripLink, LampFollowsTheConnection) {
     const std::pair<Connection::State, Lamp> cases[] = {{Connection::State::Closed, Lamp::Black},
-                                                         {Connection::State::Listening, Lamp::Yellow},
-                                                         {Connection::State::Connected, Lamp::Green},
-                                                         {Connection::State::Other, Lamp::Red}};
+                                                        {Connection::State::Listening, Lamp::Yellow},
+                                                        {Connection::State::Connected, Lamp::Green},
+                                                        {Connection::State::Other, Lamp::Red}};
     for (const auto& [state, lamp] : cases) {
         connection.state = state;
         EXPECT_EQ(link.ShowConxState(), lamp);
@@ -605,12 +620,30 @@ TEST_F(DoubleStripMasterBouts, ACompletedBoutIsAnsweredByTheHandOut) {
     };
     const Case cases[] = {
         {"a strip on its own", false, false, false, false, {false, false}, "", 0},
-        {"the partner waits: it gets the first bout free of this strip's", true, true, true, true, {false, false},
-         "Double Strip: F3 VS F4 on Strip A2", 1},
-        {"no bout here beside the partner's: this strip waits", true, false, false, false, {true, false},
-         "Double Strip: Must Wait for Bout on Strip A2", 1},
-        {"every bout left shares a fencer with this strip's next: the hand-out ends", true, false, true, false,
-         {false, true}, "Double Strip: No more double strip bouts to Strip A2", 1},
+        {"the partner waits: it gets the first bout free of this strip's",
+         true,
+         true,
+         true,
+         true,
+         {false, false},
+         "Double Strip: F3 VS F4 on Strip A2",
+         1},
+        {"no bout here beside the partner's: this strip waits",
+         true,
+         false,
+         false,
+         false,
+         {true, false},
+         "Double Strip: Must Wait for Bout on Strip A2",
+         1},
+        {"every bout left shares a fencer with this strip's next: the hand-out ends",
+         true,
+         false,
+         true,
+         false,
+         {false, true},
+         "Double Strip: No more double strip bouts to Strip A2",
+         1},
     };
     for (const Case& c : cases) {
         FakeConnection conn;
