@@ -13,6 +13,7 @@
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_reset.h"
 #include "engine/bout_setters.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
@@ -143,6 +144,9 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
         Sheets().SetUpDETable(8);
     }
     engine::SetBoutFormat();
+    // The served bout starts at 0-0 on the served format's clock: a warm-up's touches, cards or
+    // priority on this board must never enter its result.
+    engine::LoadArrivingBout();
     // A restart after a crash finds the served bout with its fencers, not its score alone on a
     // strip that offers itself.
     engine::SaveStatus(QStringLiteral("status"));

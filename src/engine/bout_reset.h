@@ -12,5 +12,10 @@ void ResetBout();
 // The new-bout reset of the board: clock, flags, cards, priority, P-cards, scores, match counts
 // and periods. The weapon and the sides are kept.
 void ClearBoutState();
+// A whole bout arriving (from the tournament software or a master strip) starts on a clean board
+// in the format already selected: a running clock halts, and the lamps, clock, cards, priority
+// and scores start afresh, so nothing of the board's earlier bout enters its result. Calls
+// neither the sheets nor the link: its caller is setting the bout up and reports it when done.
+void LoadArrivingBout();
 
 }  // namespace kaq::engine

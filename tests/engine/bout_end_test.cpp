@@ -244,6 +244,32 @@ TEST_F(BoutResetTest, SingleBoutResetThenResetRestores) {
     EXPECT_EQ(Bout().ScoreLeft, 0);
 }
 
+// A bout arriving whole starts clean, with the clock halted at the period length, whether the
+// board's clock ran or not; it is its caller's to report, so neither the sheets nor the link hear.
+TEST_F(BoutResetTest, AnArrivingBoutStartsCleanAndTellsNeitherTheSheetsNorTheLink) {
+    for (const bool running : {false, true}) {
+        Fresh();
+        cyranoOn = true;
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        Play();
+        Bout().Priority = Side::Left;
+        Clock().ClockHalted = !running;
+        calls.clear();
+        LoadArrivingBout();
+        EXPECT_EQ(Bout().ScoreLeft, 0) << running;
+        EXPECT_EQ(Bout().ScoreRight, 0) << running;
+        EXPECT_EQ(Bout().CardLeft, 0) << running;
+        EXPECT_FALSE(Bout().Priority.has_value()) << running;
+        EXPECT_TRUE(Clock().ClockHalted) << running;
+        EXPECT_EQ(Clock().TimeLeftMs, 180000) << running;
+        for (const std::string& call : calls) {
+            EXPECT_NE(call.rfind("Sheets.", 0), 0u) << call;
+            EXPECT_NE(call.rfind("Cyrano ", 0), 0u) << call;
+            EXPECT_NE(call.rfind("Stopwatch ", 0), 0u) << call;
+        }
+    }
+}
+
 TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
     for (int variant = 0; variant < 2; ++variant) {
         Fresh();
