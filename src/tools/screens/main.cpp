@@ -18,6 +18,7 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
+#include "engine/staged_lamps.h"
 #include "engine/touch_decision.h"
 #include "tools/screens/layout_derive.h"
 
@@ -66,7 +67,7 @@ void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     kaq::engine::SetCards(1, std::nullopt);
     kaq::engine::StageClock(83000, kaq::engine::Clock().PClockElapsedMs);
     kaq::engine::StagePeriods(2, 3);
-    engine::Lamps().LampLeftValid = true;
+    kaq::engine::StageLamps({.LeftValid = true});
 }
 
 int Derive(const QString& file) {
