@@ -28,7 +28,7 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
         if (m.ToGo.Selected > at) --m.ToGo.Selected;
         // The list position of this strip's bout moves up with it, or the sheet would next choose
         // the entry after it: perhaps the partner's new bout.
-        if (pool::Counts().BoutListIndex > at) --pool::Counts().BoutListIndex;
+        if (competition::Counts().BoutListIndex > at) --competition::Counts().BoutListIndex;
         m.ToGo.Selected = std::min(m.ToGo.Selected, m.ToGo.Count() - 1);
     }
 
@@ -42,8 +42,8 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
     result.LeftWon = r.Done.Left.Won ? -1 : 0;
     result.RightWon = r.Done.Right.Won ? -1 : 0;
     const bool editable = !Link().On();
-    for (const auto& [a, b, score] : {std::tuple{r.Right, r.Left, r.Done.Right.Score},
-                                      std::tuple{r.Left, r.Right, r.Done.Left.Score}}) {
+    for (const auto& [a, b, score] :
+         {std::tuple{r.Right, r.Left, r.Done.Right.Score}, std::tuple{r.Left, r.Right, r.Done.Left.Score}}) {
         if (a > sheet.Rows() || b > sheet.Rows()) continue;
         if (editable) sheet.Model().Cells[a - 1][b - 1].Locked = false;
         sheet.SetCellText(a, b, QString::number(score));
@@ -59,7 +59,7 @@ PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& 
                 next = i;
                 break;
             }
-        pool::Counts().CurrentPoolBout = next + 1;
+        competition::Counts().CurrentPoolBout = next + 1;
         if (next < pool::BoutTotal()) {
             board::ShowFencers(order[next][0], order[next][1]);
             outcome.MasterResumed = true;

@@ -56,7 +56,7 @@ FencerRecord ProgramSide::Fencer(int number) const {
 }
 
 PoolFacts ProgramSide::Pool() const {
-    return {pool::Order(), pool::BoutTotal(), pool::Counts().CurrentPoolBout, pool::PoolBoutsToGo()};
+    return {pool::Order(), pool::BoutTotal(), competition::Counts().CurrentPoolBout, pool::PoolBoutsToGo()};
 }
 
 elimination::DeTableau* ProgramSide::Tableaux() {
@@ -115,7 +115,7 @@ void ProgramSide::BoutReturned(bool masterWaiting) {
         const pool::OrderTable& order = pool::Order();
         for (int i = 0; i < pool::BoutTotal(); ++i) {
             if (order[i][0] > 0 && order[i][1] > 0) {
-                pool::Counts().CurrentPoolBout = i + 1;
+                competition::Counts().CurrentPoolBout = i + 1;
                 board::ShowFencers(order[i][0], order[i][1]);
                 break;
             }
@@ -135,12 +135,12 @@ void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
     engine::SetPeriods();
     Competition().FencerCount = 2;
     if (Competition().CompetitionMode == CompetitionMode::Pool) {
-        pool::Counts().PoolSize = 2;
-        pool::Counts().PoolBoutTotal = pool::Counts().PoolBoutsToGo = 1;
+        competition::Counts().PoolSize = 2;
+        competition::Counts().PoolBoutTotal = competition::Counts().PoolBoutsToGo = 1;
         Sheets().SetUpPool(2);
     } else if (Competition().CompetitionMode == CompetitionMode::DirectElimination) {
-        pool::Counts().DETableSize = 8;
-        pool::Counts().DE8BoutNumber = 8;
+        competition::Counts().DETableSize = 8;
+        competition::Counts().DE8BoutNumber = 8;
         Sheets().SetUpDETable(8);
     }
     engine::SetBoutFormat();

@@ -72,7 +72,7 @@ TEST_F(FlowTest, TheLastBoutBlanksTheBoardAndOffersMakeFinal) {
     StartPool(3);
     for (int bout = 0; bout < 3; ++bout) Fence(5, 2);
     EXPECT_EQ(PoolBoutsToGo(), 0);
-    EXPECT_EQ(Counts().CurrentPoolBout, 4);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 4);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     EXPECT_TRUE(M().FinalizeEnabled);
     EXPECT_FALSE(M().DoneEnabled);
@@ -191,7 +191,7 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     for (int index : {0, 1, 4, 5}) {
         ChooseAt(index);
         EXPECT_EQ(Shown(), std::make_pair(3, 2)) << index;
-        EXPECT_EQ(Counts().CurrentPoolBout, index + 1) << index;
+        EXPECT_EQ(competition::Counts().CurrentPoolBout, index + 1) << index;
     }
     EXPECT_EQ(M().OnCaption, "This Strip:");
     EXPECT_EQ(M().NextRt, "DAVIS Dana");
@@ -288,7 +288,7 @@ TEST_F(FlowTest, WithdrawingWithNothingLeftBlanksTheBoardAndTheLastFencerStays) 
     prompter.answers = {1, 2};
     sheet->Withdraw(2);  // fencer 3: bout 3-2 goes, nothing is left
     EXPECT_EQ(PoolBoutsToGo(), 0);
-    EXPECT_EQ(Counts().CurrentPoolBout, 0);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 0);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     EXPECT_TRUE(M().FinalizeEnabled);
     prompter.answers = {1, 2};
