@@ -1,0 +1,45 @@
+#include "competition/strip_competition.h"
+
+#include "competition/competition_state.h"
+#include "core/competition_sheets.h"
+#include "core/settings_windows.h"
+#include "engine/bout_actions.h"
+
+namespace kaq::competition {
+namespace {
+
+void Start(const StartingCounts& s) {
+    CompetitionCounts& c = Counts();
+    const auto take = [](auto& field, const auto& given) {
+        if (given) field = *given;
+    };
+    take(c.PoolSize, s.PoolSize);
+    take(c.PoolBoutTotal, s.PoolBoutTotal);
+    take(c.PoolBoutsToGo, s.PoolBoutsToGo);
+    take(c.DETableSize, s.DETableSize);
+    take(c.DE8BoutNumber, s.DE8BoutNumber);
+    take(c.DE16BoutNumber, s.DE16BoutNumber);
+    take(c.FencerListSource, s.FencerListSource);
+}
+
+}  // namespace
+
+void PutCompetitionOnStrip(const StripCompetition& c) {
+    CompetitionState& state = Competition();
+    if (c.Fencers) state.Fencers = *c.Fencers;
+    if (c.FencerCount) state.FencerCount = *c.FencerCount;
+    state.CompetitionMode = c.Mode;
+    Start(c.Counts);
+    if (c.Format) Settings().SetFormat(*c.Format);
+    if (c.PeriodOption) engine::SelectPeriodOption(*c.PeriodOption);
+    engine::SetPeriods();
+    if (!c.SetUpSheet) return;
+    switch (c.Mode) {
+    case CompetitionMode::Pool: Sheets().SetUpPool(state.FencerCount); break;
+    case CompetitionMode::DirectElimination: Sheets().SetUpDETable(Counts().DETableSize); break;
+    case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
+    case CompetitionMode::SingleBout: break;
+    }
+}
+
+}  // namespace kaq::competition
