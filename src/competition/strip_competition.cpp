@@ -3,6 +3,7 @@
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
 #include "core/settings_windows.h"
+#include "core/status_store.h"
 #include "engine/bout_actions.h"
 
 namespace kaq::competition {
@@ -24,13 +25,15 @@ void Start(const StartingCounts& s) {
 
 }  // namespace
 
-void PutCompetitionOnStrip(const StripCompetition& c) {
+void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()>& modeTables) {
     CompetitionState& state = Competition();
     if (c.Fencers) state.Fencers = *c.Fencers;
     if (c.FencerCount) state.FencerCount = *c.FencerCount;
     state.CompetitionMode = c.Mode;
     Start(c.Counts);
+    if (c.Matches) CompetitionData().CyranoMatches = *c.Matches;
     if (c.Format) Settings().SetFormat(*c.Format);
+    if (modeTables) modeTables();
     if (c.PeriodOption) engine::SelectPeriodOption(*c.PeriodOption);
     engine::SetPeriods();
     if (!c.SetUpSheet) return;
@@ -40,6 +43,11 @@ void PutCompetitionOnStrip(const StripCompetition& c) {
     case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
     case CompetitionMode::SingleBout: break;
     }
+}
+
+void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount) {
+    Competition().CompetitionMode = mode;
+    if (fencerCount) Competition().FencerCount = *fencerCount;
 }
 
 }  // namespace kaq::competition

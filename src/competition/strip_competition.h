@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/settings_windows.h"
 #include "core/status_record.h"
@@ -8,8 +10,9 @@
 
 // Putting a competition on this strip, in one order whoever does it (the tournament software's
 // import, a bout handed to a partner strip, the link taking up an assignment): the mode, the
-// fencers and the counts, then the format and the periods, then the mode's sheet set up new. The
-// caller saves the status once the bout on the board is in place too.
+// fencers, the counts and the link's matches, then the format, the mode's own tables (written by
+// their owner, the pool or the DE and team sheets), the periods, and the mode's sheet set up new.
+// The caller saves the status once the bout on the board is in place too.
 namespace kaq::competition {
 
 // The counts a competition starts with; a count not given stays as it is.
@@ -31,8 +34,14 @@ struct StripCompetition {
     std::optional<FormatOptions> Format;  // nothing: the format stays
     std::optional<int> PeriodOption;      // the board's period option (1..3); nothing: as the format left it
     bool SetUpSheet = false;              // the mode's sheet is set up new (none for a single bout)
+    std::optional<std::vector<CyranoRecord>> Matches;  // the tournament link's matches; nothing: they stay
 };
 
-void PutCompetitionOnStrip(const StripCompetition& c);
+// `modeTables` fills the mode's tables that the sheet's set-up reads.
+void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()>& modeTables = {});
+
+// The mode alone changes, and the number of fencers when given: the tournament link's steps
+// before and after an assignment, which set up no sheet.
+void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount = std::nullopt);
 
 }  // namespace kaq::competition
