@@ -30,12 +30,14 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
     if (c.Fencers) state.Fencers = *c.Fencers;
     if (c.FencerCount) state.FencerCount = *c.FencerCount;
     state.CompetitionMode = c.Mode;
+    if (c.Type) state.BoutType = *c.Type;
     Start(c.Counts);
     if (c.Matches) CompetitionData().CyranoMatches = *c.Matches;
     if (c.Format) Settings().SetFormat(*c.Format);
     if (modeTables) modeTables();
     if (c.PeriodOption) engine::SelectPeriodOption(*c.PeriodOption);
-    engine::SetPeriods();
+    if (c.Board == BoardStep::Periods) engine::SetPeriods();
+    if (c.Board == BoardStep::BoutFormat) engine::SetBoutFormat();
     if (!c.SetUpSheet) return;
     switch (c.Mode) {
     case CompetitionMode::Pool: Sheets().SetUpPool(state.FencerCount); break;
@@ -48,6 +50,15 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
 void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount) {
     Competition().CompetitionMode = mode;
     if (fencerCount) Competition().FencerCount = *fencerCount;
+}
+
+void SetFencerCount(int count) {
+    Competition().FencerCount = count;
+}
+
+void SetFencer(int number, const FencerRecord& fencer) {
+    if (number < 1 || number > static_cast<int>(Competition().Fencers.size())) return;
+    Competition().Fencers[static_cast<std::size_t>(number - 1)] = fencer;
 }
 
 }  // namespace kaq::competition

@@ -26,14 +26,20 @@ struct StartingCounts {
     std::optional<QString> FencerListSource;
 };
 
+// What follows the format on the board: the periods worked out again with the bout's format (a
+// competition set up), the bout's format alone (a kind taken up before its data comes), or nothing.
+enum class BoardStep { Periods, BoutFormat, None };
+
 struct StripCompetition {
     CompetitionMode Mode = CompetitionMode::SingleBout;
+    std::optional<BoutType> Type;        // the bout type from the start; nothing: as the format has it
     std::optional<FencerTable> Fencers;  // nothing: the fencers stay
     std::optional<int> FencerCount;      // nothing: the count stays
     StartingCounts Counts;
     std::optional<FormatOptions> Format;  // nothing: the format stays
     std::optional<int> PeriodOption;      // the board's period option (1..3); nothing: as the format left it
-    bool SetUpSheet = false;              // the mode's sheet is set up new (none for a single bout)
+    BoardStep Board = BoardStep::Periods;
+    bool SetUpSheet = false;                           // the mode's sheet is set up new (none for a single bout)
     std::optional<std::vector<CyranoRecord>> Matches;  // the tournament link's matches; nothing: they stay
 };
 
@@ -43,5 +49,9 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
 // The mode alone changes, and the number of fencers when given: the tournament link's steps
 // before and after an assignment, which set up no sheet.
 void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount = std::nullopt);
+// The number of fencers alone: an assignment that leaves nothing to fence has none.
+void SetFencerCount(int count);
+// Fencer `number` (1..16) replaced as the tournament software names him.
+void SetFencer(int number, const FencerRecord& fencer);
 
 }  // namespace kaq::competition

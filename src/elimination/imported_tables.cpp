@@ -28,4 +28,8 @@ void TakeImportedTeamMatch(const TeamData& team, bool whole, int teamBout, std::
     if (match) match->State().AssignedTeamBout = teamBout;
 }
 
+void SetTeamBout(int teamBout) {
+    Competition().TeamBout = teamBout;
+}
+
 }  // namespace kaq::elimination

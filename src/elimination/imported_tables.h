@@ -18,4 +18,7 @@ void TakeImportedFinal(std::optional<int> rightScore, std::optional<int> leftSco
 // the relay bout on the strip, which the team sheet's activation shows.
 void TakeImportedTeamMatch(const TeamData& team, bool whole, int teamBout, std::optional<bool> sidesSwapped);
 
+// The relay bout the strip is on, as the relays' scores the tournament software sent show it.
+void SetTeamBout(int teamBout);
+
 }  // namespace kaq::elimination
