@@ -18,6 +18,7 @@ void Start(const StartingCounts& s) {
     take(c.PoolBoutTotal, s.PoolBoutTotal);
     take(c.PoolBoutsToGo, s.PoolBoutsToGo);
     take(c.DETableSize, s.DETableSize);
+    take(c.DEFencerCount, s.DEFencerCount);
     take(c.DE8BoutNumber, s.DE8BoutNumber);
     take(c.DE16BoutNumber, s.DE16BoutNumber);
     take(c.FencerListSource, s.FencerListSource);

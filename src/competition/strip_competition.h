@@ -21,6 +21,7 @@ struct StartingCounts {
     std::optional<int> PoolBoutTotal;
     std::optional<int> PoolBoutsToGo;
     std::optional<int> DETableSize;
+    std::optional<int> DEFencerCount;
     std::optional<int> DE8BoutNumber;
     std::optional<int> DE16BoutNumber;
     std::optional<QString> FencerListSource;
