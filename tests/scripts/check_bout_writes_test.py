@@ -1,14 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check-bout-writes on a copy of src/: the tree as it is passes, and each planted write
 to the bout outside the engine fails it, while reads and the engine's own writes do not."""
-import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 
-root = pathlib.Path(__file__).resolve().parents[2]
-check = root / "scripts" / "check-bout-writes"
+from planted_writes import main
 
 # (file to plant in, planted code, whether the check must fail)
 CASES = [
@@ -39,31 +34,5 @@ CASES = [
 ]
 
 
-def run(tree):
-    return subprocess.run([sys.executable, str(check), str(tree)], capture_output=True, text=True)
-
-
-def main():
-    failures = []
-    with tempfile.TemporaryDirectory() as tmp:
-        tree = pathlib.Path(tmp)
-        shutil.copytree(root / "src", tree / "src")
-        clean = run(tree)
-        if clean.returncode != 0:
-            failures.append("the tree as it is fails:\n" + clean.stderr)
-        for path, code, breach in CASES:
-            planted = tree / path
-            planted.write_text(code + "\n", encoding="utf-8")
-            result = run(tree)
-            planted.unlink()
-            if (result.returncode != 0) != breach:
-                failures.append(f"{path}: {code!r} should {'fail' if breach else 'pass'}: {result.stderr}")
-            elif breach and path not in result.stderr:
-                failures.append(f"{path}: the breach is not named: {result.stderr}")
-    for f in failures:
-        print(f, file=sys.stderr)
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main("check-bout-writes", CASES))
