@@ -1,5 +1,6 @@
 // Taking an assignment from the server: the walk that collects a whole pool or team match with
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
+#include "board/board_procedures.h"
 #include "competition/link_matches.h"
 #include "competition/mode_sheet.h"
 #include "competition/name_format.h"
@@ -253,7 +254,9 @@ bool CyranoLink::CollectInit() {
         }
     }
     engine::SetBoutFormat();
-    engine::ResetBout();
+    engine::LoadArrivingBout();
+    // No one is on the board until the assignment's fencers come with its data.
+    board::ShowFencers(0, 0);
     // The walk is assigned the relay before the one its DISP names (relay 1 for relay 1).
     TakeUpKind(kind, Field(m, H::Round),
                {.DEPeriodsFromRound = true, .AssignedRelay = relay ? (*relay == 1 ? 1 : *relay - 1) : 0});
@@ -457,7 +460,7 @@ void CyranoLink::GetSingleCyrano() {
         // A single bout fences the relay named alone, a relay bout from the start.
         TakeUpKind(kind, Field(m, H::Round),
                    {.RelayBoutType = BoutType::TeamRelay, .AssignedRelay = relay.value_or(0)});
-        engine::ResetBout();
+        engine::LoadArrivingBout();
         SetLamp(kRed);
         step = CollectStep::Done;
     }
