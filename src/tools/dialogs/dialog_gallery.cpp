@@ -240,7 +240,7 @@ void ShowSplash(const Look& look) {
 }
 
 void ShowPriority(const Look& look) {
-    board::RegisterPriorityWindow();
+    board::BuildPriorityWindow();
     board::PriorityWindow* window = board::ThePriorityWindow();
     window->ShowForDraw();
     // In the middle of the draw: the flicker has coloured a border.
@@ -713,7 +713,7 @@ void BeginStage() {
     board::SetCurrentBoard(gStage->board.get());
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
-    board::RegisterEngineDialogs();
+    board::BuildEngineDialogs();
     settings::InstallSettingsProvider();
 }
 
