@@ -123,7 +123,8 @@ void ClearBoard(bool arriving) {
     StopNextFlasher();
 }
 
-// A team match's next relay bout: the scores run on, everything else starts afresh.
+}  // namespace
+
 void StartRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
@@ -147,8 +148,6 @@ void StartRelayBout() {
     lampReset.On = false;
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
 }
-
-}  // namespace
 
 void ResetBout() {
     const auto& focus = BoardFocus();
@@ -185,7 +184,7 @@ void ResetBout() {
         SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                  NetRemoteMessage::Names});
     } else {
-        if (Competition().CompetitionMode == CompetitionMode::Team) StartRelayBout();
+        // The sheet in use moves the board on (a team match to its next relay bout) and answers.
         Sheets().AnswerBoutReset();
     }
 

@@ -359,31 +359,6 @@ TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
     EXPECT_TRUE(DataFileExists("undo.kaq"));
 }
 
-TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
-    Competition().CompetitionMode = CompetitionMode::Team;
-    Competition().BoutType = BoutType::TeamRelay;
-    Competition().TeamBout = 2;
-    Competition().FencerCount = 6;
-    Bout().ScoreLeft = 10;
-    Bout().ScoreRight = 7;
-    Bout().CardRight = 1;
-    SetTime(42000);
-    CheckBoutComplete();
-    ASSERT_TRUE(Bout().NextFlasherOn);
-    // The team's sheet hears of the reset with the board already on the next relay bout.
-    int periodWhenAnswered = -1;
-    sheets.onAnswerBoutReset = [&] { periodWhenAnswered = Clock().CurrentPeriod; };
-    ResetBout();
-    EXPECT_EQ(Bout().ScoreLeft, 10);
-    EXPECT_EQ(Bout().ScoreRight, 7);
-    EXPECT_EQ(Bout().CardRight, 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 180000);
-    EXPECT_EQ(Clock().CurrentPeriod, 0);
-    EXPECT_FALSE(Bout().NextFlasherOn);
-    EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1);
-    EXPECT_EQ(periodWhenAnswered, 0);
-}
-
 TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {
     struct Case {
         int secs;
