@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
     app.installEventFilter(new kaq::platform::KeyEventFilter(kaq::platform::Keys(), &app));
 
     // Each subsystem puts its operations where the earlier ones call them.
-    kaq::engine::RegisterScoringEngine();
+    kaq::engine::WireEngineSounds();
     kaq::engine::InstallEngineProvider();
     kaq::board::InstallEngineViews();
     kaq::board::InstallBoardWindowProvider();
-    kaq::board::RegisterPriorityWindow();
-    kaq::board::RegisterEngineDialogs();
+    kaq::board::BuildPriorityWindow();
+    kaq::board::BuildEngineDialogs();
     kaq::input::InstallInputProvider();
     kaq::settings::InstallSettingsProvider();
     kaq::competition::InstallSheetDispatcher();

@@ -2,7 +2,7 @@
 #include "engine/bout_windows.h"
 
 // The windows around the bout that the board builds (created hidden at start-up by
-// RegisterEngineDialogs and RegisterPriorityWindow), opened for the engine. A window not built
+// BuildEngineDialogs and BuildPriorityWindow), opened for the engine. A window not built
 // yet does not open.
 namespace kaq::board {
 

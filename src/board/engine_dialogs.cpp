@@ -99,7 +99,7 @@ QString BoardCaption(const QString& name) {
 
 }  // namespace dialog_layout
 
-void RegisterEngineDialogs() {
+void BuildEngineDialogs() {
     Windows& w = All();
     if (!w.timeInput) w.timeInput = new TimeInputWindow();
     if (!w.timeEditor) w.timeEditor = new TimeEditorWindow(w.timeInput);

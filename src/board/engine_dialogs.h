@@ -16,7 +16,7 @@ class Pause2of3Window;
 class TieScoreWindow;
 
 // Creates the windows, hidden.
-void RegisterEngineDialogs();
+void BuildEngineDialogs();
 
 TimeEditorWindow* TheTimeEditorWindow();
 TimeInputWindow* TheTimeInputWindow();

@@ -132,7 +132,7 @@ void PriorityWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void RegisterPriorityWindow() {
+void BuildPriorityWindow() {
     if (!gWindow) gWindow = new PriorityWindow();
 }
 

@@ -34,7 +34,7 @@ private:
 };
 
 // Creates the window (hidden); the engine shows and hides it through engine::Windows().
-void RegisterPriorityWindow();
+void BuildPriorityWindow();
 PriorityWindow* ThePriorityWindow();
 
 }  // namespace kaq::board

@@ -40,6 +40,9 @@ public:
     virtual QWidget* Form() { return nullptr; }
     // Records the finished bout, shows the next one and clears the board for it.
     virtual void CompleteBout() {}
+    // The board after a reset of a finished bout, before the tournament link hears of its end:
+    // a team match's goes on to its next relay bout; the others stay as the reset left them.
+    virtual void MoveBoardOn() {}
     // What a reset of a finished bout completes in this mode (the board is un-flipped then, and
     // the tournament link has had its part as `link` tells).
     virtual void AnswerBoutReset(LinkAtReset /*link*/) {}

@@ -213,6 +213,7 @@ void SheetDispatcher::SetUpTeamMatch() {
 void SheetDispatcher::AnswerBoutReset() {
     ModeSheet* sheet = InUse();
     if (!sheet) return;
+    sheet->MoveBoardOn();
     // A link waiting for its next assignment has no bout to hear the end of.
     const LinkAtReset link = !Link().On()                   ? LinkAtReset::Off
                              : Link().WaitingForAssignment() ? LinkAtReset::Waiting

@@ -1,20 +1,11 @@
 #pragma once
 #include "doublestrip/link_seams.h"
+#include "pool/partner_result.h"
 
-namespace kaq::pool {
-class PoolSheet;
-}
-
-// The partner's result of a pool bout, written into the master's pool as if fenced here: off the
-// list of bouts to go, into the results and the grid (victories and places recounted), its row of
-// the order marked fenced.
+// A partner's result of a pool bout, as the master's pool takes it (pool::RecordPartnerResult).
 namespace kaq::doublestrip {
 
-struct PoolResultOutcome {
-    bool Recorded = false;  // the result is in the sheet
-    bool PoolComplete = false;  // no bout left: the sheet is up with "Make Final"
-    bool MasterResumed = false;  // the master, idle at the end of its order, has a bout again
-};
+using PoolResultOutcome = pool::PartnerResultOutcome;
 
 // `masterWaiting`: the master stood idle for this result; its first open bout then goes on the
 // board. A result for a row that is not open any more (fenced meanwhile) changes nothing.

@@ -2,6 +2,7 @@
 
 #include "board/board_procedures.h"
 #include "competition/mode_sheet.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -13,10 +14,12 @@
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_reset.h"
 #include "engine/bout_setters.h"
 #include "engine/sounds.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
+#include "pool/partner_result.h"
 #include "pool/pool_mode_sheet.h"
 #include "pool/pool_progress.h"
 #include "settings/competition_format.h"
@@ -55,7 +58,7 @@ FencerRecord ProgramSide::Fencer(int number) const {
 }
 
 PoolFacts ProgramSide::Pool() const {
-    return {pool::Order(), pool::BoutTotal(), pool::Counts().CurrentPoolBout, pool::PoolBoutsToGo()};
+    return {pool::Order(), pool::BoutTotal(), competition::Counts().CurrentPoolBout, pool::PoolBoutsToGo()};
 }
 
 elimination::DeTableau* ProgramSide::Tableaux() {
@@ -109,40 +112,35 @@ void ProgramSide::BoutReturned(bool masterWaiting) {
     }
     pool::PoolSheet* sheet = Sheet();
     if (!sheet || Mode() != CompetitionMode::Pool) return;
-    if (masterWaiting) {
-        // The bout the master waited for is its own again.
-        const pool::OrderTable& order = pool::Order();
-        for (int i = 0; i < pool::BoutTotal(); ++i) {
-            if (order[i][0] > 0 && order[i][1] > 0) {
-                pool::Counts().CurrentPoolBout = i + 1;
-                board::ShowFencers(order[i][0], order[i][1]);
-                break;
-            }
-        }
-    }
+    // The bout the master waited for is its own again.
+    if (masterWaiting) pool::TakeUpFirstOpenBout();
     sheet->ShowNextBouts();
 }
 
 void ProgramSide::SetUpPartnerBout(const PartnerBout& bout) {
     Sheets().ClearFencerList();
-    Competition().Fencers[0] = bout.Right;
-    Competition().Fencers[1] = bout.Left;
+    FencerTable fencers = Competition().Fencers;
+    fencers[0] = bout.Right;
+    fencers[1] = bout.Left;
     engine::SetWeapon(bout.BoutWeapon, engine::WeaponChange::LoadingBout);
-    for (settings::FormatOption option : bout.Format.Options) settings::TheFormat().Select(option);
-    if (bout.Format.Mode) Competition().CompetitionMode = *bout.Format.Mode;
-    if (bout.Format.Periods) engine::SelectPeriodOption(*bout.Format.Periods);
-    engine::SetPeriods();
-    Competition().FencerCount = 2;
-    if (Competition().CompetitionMode == CompetitionMode::Pool) {
-        pool::Counts().PoolSize = 2;
-        pool::Counts().PoolBoutTotal = pool::Counts().PoolBoutsToGo = 1;
-        Sheets().SetUpPool(2);
-    } else if (Competition().CompetitionMode == CompetitionMode::DirectElimination) {
-        pool::Counts().DETableSize = 8;
-        pool::Counts().DE8BoutNumber = 8;
-        Sheets().SetUpDETable(8);
-    }
+    competition::StripCompetition served{.Mode = bout.Format.Mode.value_or(Competition().CompetitionMode),
+                                         .Fencers = fencers,
+                                         .FencerCount = 2,
+                                         .Format = settings::WithSelected(Settings().Format(), bout.Format.Options),
+                                         .PeriodOption = bout.Format.Periods,
+                                         .SetUpSheet = true};
+    // A one-bout pool, or the final (bout 8 of the flow) of a tableau of 8.
+    if (served.Mode == CompetitionMode::Pool)
+        served.Counts = {.PoolSize = 2, .PoolBoutTotal = 1, .PoolBoutsToGo = 1};
+    else if (served.Mode == CompetitionMode::DirectElimination)
+        served.Counts = {.DETableSize = 8, .DE8BoutNumber = 8};
+    else
+        served.SetUpSheet = false;
+    competition::PutCompetitionOnStrip(served);
     engine::SetBoutFormat();
+    // The served bout starts at 0-0 on the served format's clock: a warm-up's touches, cards or
+    // priority on this board must never enter its result.
+    engine::LoadArrivingBout();
     // A restart after a crash finds the served bout with its fencers, not its score alone on a
     // strip that offers itself.
     engine::SaveStatus(QStringLiteral("status"));

@@ -5,6 +5,7 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/tournament_link.h"
+#include "engine/bout_reset.h"
 #include "engine/scoreboard_view.h"
 
 namespace kaq::elimination {
@@ -54,6 +55,11 @@ QWidget* TeamModeSheet::Form() {
 // A team bout is recorded by the sheet's activation: completing one brings the sheet up.
 void TeamModeSheet::CompleteBout() {
     Show();
+}
+
+// The next relay bout: the scores run on, the rest starts afresh.
+void TeamModeSheet::MoveBoardOn() {
+    engine::StartRelayBout();
 }
 
 // The board is already on the next relay bout.

@@ -27,6 +27,7 @@ public:
     bool Visible() override;
     QWidget* Form() override;
     void CompleteBout() override;
+    void MoveBoardOn() override;
     void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     UpNextTexts UpNext() override;

@@ -61,7 +61,70 @@ void StoreCardsNone() {
     View().ShowCards();
 }
 
-// A team match's next relay bout: the scores run on, everything else starts afresh.
+// The board of a new bout; for a bout `arriving` whole, without a word to the link (and without
+// scoring an épée touch of the earlier bout still lit).
+void ClearBoard(bool arriving) {
+    auto& clock = Clock();
+    auto& bout = Bout();
+    auto& view = BoutView();
+    LampState& lamps = Lamps();
+
+    OneShotTimer& wait = LampTimers().TimeExpWait;
+    wait.On = false;
+    wait.Armed = false;
+    SetScoringDisarmed(false);
+
+    lamps.PeriodTimeUp = false;
+    clock.BoutOver = false;
+    clock.TimeUpDecided = false;
+    clock.PriorityMinute = false;
+    clock.PClockElapsedMs = 0;
+    ClockToPeriodLength();
+    ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
+    if (!arriving) ReportClockToLink();
+
+    StoreCardsNone();
+    // A touch of the earlier bout still lit is not scored into the bout arriving.
+    if (arriving)
+        PutLampsOut();
+    else
+        ResetLights();
+    ForgetDoubleVerdict();
+    PriorityDraw().Visible = false;
+    Windows().HidePriorityWindow();
+
+    bout.Priority.reset();
+    bout.PCardLeft = bout.PCardRight = 0;
+    // A P-card left pending by the previous bout must not be "undone" into this one.
+    bout.PCardUndoPending = false;
+    view.NonCombatCaption = "P Card";
+    ShotClockAtRest();
+    View().ShowPCardIndicators();
+    view.PriorityLeftColour = view.PriorityRightColour = kDarkGrey;
+    View().ShowPriorityMarks();
+
+    bout.BestOf3MatchEnded = false;
+    clock.HalfTimeBreakDone = false;
+    clock.TimeExpired = false;
+
+    bout.ScoreLeft = bout.ScoreRight = 0;
+    bout.MatchLeft = bout.MatchRight = 0;
+    View().ShowScores();
+
+    clock.CurrentPeriod = 1;
+    bout.BestOf3Match = 1;
+    bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
+
+    const FormatOptions format = Settings().Format();
+    if (format.Kind == FormatKind::DirectElimination && format.De == DeFormat::BestOf3) view.PeriodOption = 1;
+    SetPeriods();
+    view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
+    View().ShowPeriodOptions();
+    StopNextFlasher();
+}
+
+}  // namespace
+
 void StartRelayBout() {
     auto& clock = Clock();
     auto& bout = Bout();
@@ -85,8 +148,6 @@ void StartRelayBout() {
     lampReset.On = false;
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
 }
-
-}  // namespace
 
 void ResetBout() {
     const auto& focus = BoardFocus();
@@ -123,7 +184,7 @@ void ResetBout() {
         SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
                  NetRemoteMessage::Names});
     } else {
-        if (Competition().CompetitionMode == CompetitionMode::Team) StartRelayBout();
+        // The sheet in use moves the board on (a team match to its next relay bout) and answers.
         Sheets().AnswerBoutReset();
     }
 
@@ -136,59 +197,22 @@ void ResetBout() {
 }
 
 void ClearBoutState() {
+    ClearBoard(false);
+}
+
+void LoadArrivingBout() {
+    // A running clock stops without the halt's sound and reports: the new bout's clock starts at
+    // its period length.
     auto& clock = Clock();
-    auto& bout = Bout();
-    auto& view = BoutView();
-    LampState& lamps = Lamps();
-
-    OneShotTimer& wait = LampTimers().TimeExpWait;
-    wait.On = false;
-    wait.Armed = false;
-    SetScoringDisarmed(false);
-
-    lamps.PeriodTimeUp = false;
-    clock.BoutOver = false;
-    clock.TimeUpDecided = false;
-    clock.PriorityMinute = false;
-    clock.PClockElapsedMs = 0;
-    ClockToPeriodLength();
-    ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
-    ReportClockToLink();
-
-    StoreCardsNone();
-    ResetLights();
-    ForgetDoubleVerdict();
-    PriorityDraw().Visible = false;
-    Windows().HidePriorityWindow();
-
-    bout.Priority.reset();
-    bout.PCardLeft = bout.PCardRight = 0;
-    // A P-card left pending by the previous bout must not be "undone" into this one.
-    bout.PCardUndoPending = false;
-    view.NonCombatCaption = "P Card";
-    ShotClockAtRest();
-    View().ShowPCardIndicators();
-    view.PriorityLeftColour = view.PriorityRightColour = kDarkGrey;
-    View().ShowPriorityMarks();
-
-    bout.BestOf3MatchEnded = false;
-    clock.HalfTimeBreakDone = false;
-    clock.TimeExpired = false;
-
-    bout.ScoreLeft = bout.ScoreRight = 0;
-    bout.MatchLeft = bout.MatchRight = 0;
-    View().ShowScores();
-
-    clock.CurrentPeriod = 1;
-    bout.BestOf3Match = 1;
-    bout.BestOf3WinsLeft = bout.BestOf3WinsRight = 0;
-
-    const FormatOptions format = Settings().Format();
-    if (format.Kind == FormatKind::DirectElimination && format.De == DeFormat::BestOf3) view.PeriodOption = 1;
-    SetPeriods();
-    view.PeriodOptionColours = {kWhite, kDarkGrey, kDarkGrey};
-    View().ShowPeriodOptions();
-    StopNextFlasher();
+    if (!clock.ClockHalted) {
+        clock.ClockHalted = true;
+        clock.ClockStartMs = 0;
+        BoutView().StartCaption = "Start";
+        BoutView().DigitColour = kHaltedDigits;
+    }
+    ClearBoard(true);
+    SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
+    SnapshotBoutStatus();
 }
 
 }  // namespace kaq::engine

@@ -19,7 +19,7 @@ void WireSounds(platform::SoundPlayer* player) {
 
 }  // namespace
 
-void RegisterScoringEngine(platform::SoundPlayer* player) {
+void WireEngineSounds(platform::SoundPlayer* player) {
     WireSounds(player);
 }
 

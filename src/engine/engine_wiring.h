@@ -10,6 +10,6 @@ namespace kaq::engine {
 
 // Called once from main before the loop starts. `player` is the sound output (the machine's own
 // when null). A missing sound device leaves the program running, silent.
-void RegisterScoringEngine(platform::SoundPlayer* player = nullptr);
+void WireEngineSounds(platform::SoundPlayer* player = nullptr);
 
 }  // namespace kaq::engine

@@ -140,6 +140,25 @@ bool DoubleTouchCounts() {
     return !Clock().PriorityMinute;
 }
 
+void PutLampsOut() {
+    LampState& lamps = Lamps();
+    lamps.LampLeftValid = false;
+    lamps.LampRightValid = false;
+    lamps.LampLeftOffTarget = false;
+    lamps.LampRightOffTarget = false;
+    lamps.TouchShowing = false;
+    lamps.FirstTouchSample = 0;
+    lamps.LastTouchSample = 0;
+    lamps.TouchGapSamples = 0;
+    lamps.LampMask = 0;
+    lamps.TouchWhileRunning = false;
+
+    StopSlotSound(kHitSound);
+    StopSlotSound(kClockOnSound);
+    View().ShowLamps();
+    UpdateRepeaterLights();
+}
+
 void ResetLights() {
     LampState& lamps = Lamps();
 
@@ -157,21 +176,7 @@ void ResetLights() {
         }
     }
 
-    lamps.LampLeftValid = false;
-    lamps.LampRightValid = false;
-    lamps.LampLeftOffTarget = false;
-    lamps.LampRightOffTarget = false;
-    lamps.TouchShowing = false;
-    lamps.FirstTouchSample = 0;
-    lamps.LastTouchSample = 0;
-    lamps.TouchGapSamples = 0;
-    lamps.LampMask = 0;
-    lamps.TouchWhileRunning = false;
-
-    StopSlotSound(kHitSound);
-    StopSlotSound(kClockOnSound);
-    View().ShowLamps();
-    UpdateRepeaterLights();
+    PutLampsOut();
     if (Link().On()) Link().SendInfo('F');
     Input().SendNetRemote(NetRemoteMessage::Lamps, net_event::LampsCleared);
 }

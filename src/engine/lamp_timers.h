@@ -63,6 +63,9 @@ void CheckAutoReset();
 // made while the clock ran is first added to the score when automatic scoring is on
 // (Parameters().AutoEpeeScoringOn).
 void ResetLights();
+// The same without the épée's automatic touch and without a word to the link (a bout arriving
+// whole): the lamps go out, the repeaters follow.
+void PutLampsOut();
 
 // Whether an épée double touch may be scored now: not when both scores stand one below the
 // bout's touch limit, and not in the priority minute. Asked at the moment of the award.

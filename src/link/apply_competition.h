@@ -1,4 +1,5 @@
 #pragma once
+#include "elimination/imported_tables.h"
 #include "link/new_competition.h"
 
 // The one step that puts an imported competition in place, through what the program already has:
@@ -8,7 +9,7 @@
 namespace kaq::link {
 
 // The DE bout of an import is bout 7 of the table of 8.
-inline constexpr int kDEFinal = 7;
+inline constexpr int kDEFinal = elimination::kImportedFinal;
 
 // Puts `n` in place as its effect says; notices and its toast are shown. Nothing for an effect
 // of Nothing beyond the notices.

@@ -4,6 +4,7 @@
 
 #include "competition/competition_state.h"
 #include "competition/mode_sheet.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
@@ -59,7 +60,7 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     ApplyCompetition(n);
     // What was refused, or left nothing to fence, imports no fencer: the walk then ends the
     // assignment as complete.
-    if (n.Effect != ImportEffect::Replace) Competition().FencerCount = 0;
+    if (n.Effect != ImportEffect::Replace) competition::SetFencerCount(0);
 }
 
 void InstallAssignmentImport() {

@@ -1,12 +1,16 @@
 // Taking an assignment from the server: the walk that collects a whole pool or team match with
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
+#include "board/board_procedures.h"
+#include "competition/link_matches.h"
 #include "competition/mode_sheet.h"
 #include "competition/name_format.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
 #include "elimination/de_mode_sheet.h"
+#include "elimination/imported_tables.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
@@ -36,14 +40,8 @@ settings::ConfigScreen& Screen() {
     return settings::TheConfigScreen();
 }
 
-std::vector<CyranoRecord>& Matches() {
+const std::vector<CyranoRecord>& Matches() {
     return CompetitionData().CyranoMatches;
-}
-
-void Store(int index, const CyranoRecord& r) {
-    auto& list = Matches();
-    if (static_cast<int>(list.size()) <= index) list.resize(index + 1);
-    list[index] = r;
 }
 
 // A relay number 1..9, else nothing.
@@ -91,7 +89,7 @@ bool CyranoLink::TooManyMatches() {
                 QStringLiteral("Too Many Fencers!"), true);
     if (!Screen().UndoOffered()) Screen().ClearAllOrUndo();
     d_.CyranoMatchCount = 0;
-    Matches().assign(1, CyranoRecord{});
+    competition::SetLinkMatches({CyranoRecord{}});
     WaitAgain();
     return true;
 }
@@ -172,11 +170,9 @@ void CyranoLink::ShowAssignmentOnSheets(bool single) {
 }
 
 bool CyranoLink::StartCollection() {
-    auto& competition = Competition();
-    competition.CompetitionMode = CompetitionMode::SingleBout;
-    competition.FencerCount = 0;
+    competition::SetCompetitionMode(CompetitionMode::SingleBout, 0);
     d_.DSCyranoMessage.clear();
-    Matches().assign(1, d_.CyranoMatch);
+    competition::SetLinkMatches({d_.CyranoMatch});
     const QString competitionId = Field(d_.CyranoMatch, H::Competition);
     if (competitionId.isEmpty()) {
         SetAssigned(QStringLiteral("Not Assigned"));
@@ -186,10 +182,32 @@ bool CyranoLink::StartCollection() {
     if (AlreadyComplete(d_.CyranoMatch, d_.CyranoCompletedAssignment)) {
         SetAssigned(QStringLiteral("assignment is complete"));
         WaitAgain();
-        competition.CompetitionMode = CompetitionMode::SingleBout;
+        competition::SetCompetitionMode(CompetitionMode::SingleBout);
         return false;
     }
     return true;
+}
+
+void CyranoLink::TakeUpKind(CompetitionMode kind, const QString& round, const KindTakeUp& how) {
+    competition::StripCompetition c{.Mode = kind, .Board = competition::BoardStep::BoutFormat};
+    std::vector<FormatOption> options;
+    if (kind == CompetitionMode::Team) {
+        c.Type = how.RelayBoutType;
+        c.Board = competition::BoardStep::None;
+        SetAssigned(QStringLiteral("Getting Team Match"));
+        d_.AssignedTeamBout = how.AssignedRelay;
+        options = {FormatOption::Team, FormatOption::Relay};
+    } else if (kind == CompetitionMode::Pool) {
+        options = {FormatOption::Pool};
+        SetAssigned(QStringLiteral("Getting Pool Data"));
+    } else {
+        options = {FormatOption::DE};
+        SetAssigned(QStringLiteral("Getting DE data"));
+        if (how.DEPeriodsFromRound && round == QLatin1String("2")) options.push_back(FormatOption::TwoPeriods);
+        if (how.DEPeriodsFromRound && round == QLatin1String("3")) options.push_back(FormatOption::ThreePeriods);
+    }
+    c.Format = settings::WithSelected(Settings().Format(), options);
+    competition::PutCompetitionOnStrip(c);
 }
 
 // Each step of the walk either waits for the server's next answer (false) or hands on at once to
@@ -217,8 +235,6 @@ void CyranoLink::GetAllCyranoData() {
 // The DISP that names the assignment: its kind, the board reset for it, and the first PREV of a
 // pool or team match; a DE bout is the whole assignment.
 bool CyranoLink::CollectInit() {
-    auto& competition = Competition();
-    settings::CompetitionFormat& format = settings::TheFormat();
     d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? LinkState::Paused
                      : engine::Clock().ClockHalted     ? LinkState::Halted
                                                        : LinkState::Fencing;
@@ -238,32 +254,17 @@ bool CyranoLink::CollectInit() {
         }
     }
     engine::SetBoutFormat();
-    engine::ResetBout();
-    if (relay) {
-        competition.CompetitionMode = CompetitionMode::Team;
-        SetAssigned(QStringLiteral("Getting Team Match"));
-        d_.AssignedTeamBout = *relay == 1 ? 1 : *relay - 1;
-        format.Select(FormatOption::Team);
-        format.Select(FormatOption::Relay);
-    } else if (kind == CompetitionMode::Pool) {
-        competition.CompetitionMode = CompetitionMode::Pool;
-        format.Select(FormatOption::Pool);
-        SetAssigned(QStringLiteral("Getting Pool Data"));
-        engine::SetBoutFormat();
-    } else {
-        competition.CompetitionMode = CompetitionMode::DirectElimination;
-        format.Select(FormatOption::DE);
-        SetAssigned(QStringLiteral("Getting DE data"));
-        if (Field(m, H::Round) == QLatin1String("2")) format.Select(FormatOption::TwoPeriods);
-        if (Field(m, H::Round) == QLatin1String("3")) format.Select(FormatOption::ThreePeriods);
-        engine::SetBoutFormat();
-    }
+    engine::LoadArrivingBout();
+    // No one is on the board until the assignment's fencers come with its data.
+    board::ShowFencers(0, 0);
+    // The walk is assigned the relay before the one its DISP names (relay 1 for relay 1).
+    TakeUpKind(kind, Field(m, H::Round),
+               {.DEPeriodsFromRound = true, .AssignedRelay = relay ? (*relay == 1 ? 1 : *relay - 1) : 0});
     d_.CyranoStepMatch = d_.CyranoMatch;
-    if (competition.CompetitionMode == CompetitionMode::DirectElimination) {
+    if (Competition().CompetitionMode == CompetitionMode::DirectElimination) {
         d_.CyranoCollectState = CollectStep::Done;
         d_.CyranoMatchCount = 1;
-        Matches().assign(2, CyranoRecord{});
-        Matches()[0] = d_.CyranoReceived;
+        competition::SetLinkMatches({d_.CyranoReceived, CyranoRecord{}});
         return true;
     }
     d_.CyranoCollectState = CollectStep::Rewind;
@@ -292,7 +293,7 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
         return false;
     }
     d_.CyranoMatchCount = 0;
-    Matches().assign(1, answer);
+    competition::SetLinkMatches({answer});
     d_.CyranoCollectState = CollectStep::FastForward;
     SendCyranoNext(d_.CyranoStepMatch);
     return false;
@@ -300,7 +301,7 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
 
 // NEXT while the server moves one match on (a team match: to relay 9), each match kept.
 bool CyranoLink::CollectFastForward(const CyranoRecord& answer) {
-    auto& competition = Competition();
+    const auto& competition = Competition();
     CollectStep& step = d_.CyranoCollectState;
     if (competition.CompetitionMode == CompetitionMode::Pool) {
         const std::optional<long long> now = WholeNumber(Field(answer, H::Match));
@@ -311,7 +312,7 @@ bool CyranoLink::CollectFastForward(const CyranoRecord& answer) {
             return false;
         }
         ++d_.CyranoMatchCount;
-        Store(d_.CyranoMatchCount, answer);
+        competition::StoreLinkMatch(d_.CyranoMatchCount, answer);
         d_.CyranoStepMatch = answer;
         if (d_.CyranoMatchCount > kMaxMatchIndex) {
             step = CollectStep::Done;
@@ -326,10 +327,10 @@ bool CyranoLink::CollectFastForward(const CyranoRecord& answer) {
         d_.CyranoMatchCount = 0;
         step = CollectStep::Done;
         d_.CyranoCompletedAssignment = answer;
-        competition.FencerCount = 0;
+        competition::SetFencerCount(0);
     }
     ++d_.CyranoMatchCount;
-    Store(d_.CyranoMatchCount, answer);
+    competition::StoreLinkMatch(d_.CyranoMatchCount, answer);
     d_.CyranoStepMatch = answer;
     if (d_.CyranoMatchCount > kMaxMatchIndex) {
         step = CollectStep::Done;
@@ -360,7 +361,7 @@ bool CyranoLink::CollectStart(const CyranoRecord& answer) {
 // A pool: NEXT to the first match not fenced (none: the assignment is complete). A team match:
 // PREV to the relay to fence, whose scores the board takes.
 bool CyranoLink::CollectSync(const CyranoRecord& answer) {
-    auto& competition = Competition();
+    const auto& competition = Competition();
     const auto& list = Matches();
     if (competition.CompetitionMode == CompetitionMode::Pool) {
         if (Field(answer.RightFencer, F::Status) != QLatin1String("U") &&
@@ -373,14 +374,14 @@ bool CyranoLink::CollectSync(const CyranoRecord& answer) {
             }
             d_.CyranoMatchCount = 0;
             AssignmentComplete(answer);
-            competition.CompetitionMode = CompetitionMode::SingleBout;
+            competition::SetCompetitionMode(CompetitionMode::SingleBout);
             return false;
         }
     } else if (competition.CompetitionMode == CompetitionMode::Team) {
         for (int i = 0; i + 1 < static_cast<int>(list.size()) && i <= 7; ++i) {
             if (Field(list[i].RightFencer, F::Score) == Field(list[i + 1].RightFencer, F::Score) &&
                 Field(list[i].LeftFencer, F::Score) == Field(list[i + 1].LeftFencer, F::Score)) {
-                competition.TeamBout = i + 1;
+                elimination::SetTeamBout(i + 1);
                 break;
             }
         }
@@ -397,7 +398,7 @@ bool CyranoLink::CollectSync(const CyranoRecord& answer) {
 
 // The collected assignment imported and put on the strip.
 void CyranoLink::CollectDone() {
-    auto& competition = Competition();
+    const auto& competition = Competition();
     const bool team = competition.CompetitionMode == CompetitionMode::Team;
     if (TooManyMatches()) return;
     // The reports sent on the way filled the match from the board; the assignment's clock and
@@ -432,8 +433,7 @@ void CyranoLink::SetBoardScores(const CyranoRecord& r) {
 
 void CyranoLink::GetSingleCyrano() {
     CollectStep& step = d_.CyranoCollectState;
-    auto& competition = Competition();
-    settings::CompetitionFormat& format = settings::TheFormat();
+    const auto& competition = Competition();
     CyranoRecord& m = d_.CyranoMatch;
 
     if (step == CollectStep::Single) {
@@ -442,8 +442,9 @@ void CyranoLink::GetSingleCyrano() {
         Field(m, H::State) = LinkStateText(d_.CyranoState);
         if (!StartCollection()) return;
         const CompetitionMode kind = CompetitionKindOf(m, TakeUp::SingleBout);
+        std::optional<int> relay;
         if (kind == CompetitionMode::Team) {
-            const std::optional<int> relay = Relay(Field(m, H::Round));
+            relay = Relay(Field(m, H::Round));
             if (!relay) {
                 ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
                               .arg(Field(m, H::Round)),
@@ -451,26 +452,15 @@ void CyranoLink::GetSingleCyrano() {
                 WaitAgain();
                 return;
             }
-            Matches().resize(10);
-            competition.CompetitionMode = CompetitionMode::Team;
-            competition.BoutType = BoutType::TeamRelay;
-            SetAssigned(QStringLiteral("Getting Team Match"));
-            d_.AssignedTeamBout = *relay;
-            Matches()[*relay] = Matches()[0];
-            format.Select(FormatOption::Team);
-            format.Select(FormatOption::Relay);
-        } else if (kind == CompetitionMode::Pool) {
-            competition.CompetitionMode = CompetitionMode::Pool;
-            format.Select(FormatOption::Pool);
-            SetAssigned(QStringLiteral("Getting Pool Data"));
-            engine::SetBoutFormat();
-        } else {
-            competition.CompetitionMode = CompetitionMode::DirectElimination;
-            format.Select(FormatOption::DE);
-            SetAssigned(QStringLiteral("Getting DE data"));
-            engine::SetBoutFormat();
+            std::vector<CyranoRecord> relays = Matches();
+            relays.resize(10);
+            relays[*relay] = relays[0];
+            competition::SetLinkMatches(std::move(relays));
         }
-        engine::ResetBout();
+        // A single bout fences the relay named alone, a relay bout from the start.
+        TakeUpKind(kind, Field(m, H::Round),
+                   {.RelayBoutType = BoutType::TeamRelay, .AssignedRelay = relay.value_or(0)});
+        engine::LoadArrivingBout();
         SetLamp(kRed);
         step = CollectStep::Done;
     }

@@ -213,6 +213,14 @@ private:
     void ShowAssignmentOnSheets(bool single);
     void ApplyWeapon(const QString& letter);
     bool StartCollection();
+    // How the walk and a single bout differ as they put the kind an assignment names on the strip.
+    struct KindTakeUp {
+        bool DEPeriodsFromRound = false;        // the walk's first DISP names the DE's periods in its round
+        std::optional<BoutType> RelayBoutType;  // a single bout is a relay bout before its format is
+        int AssignedRelay = 0;                  // the relay the strip is assigned, by the take-up's count
+    };
+    // The mode and format of `kind`, and the configuration screen's caption, before its data comes.
+    void TakeUpKind(CompetitionMode kind, const QString& round, const KindTakeUp& how);
     // The steps of GetAllCyranoData: true when the next step follows at once.
     bool CollectInit();
     bool CollectRewind(const CyranoRecord& answer);

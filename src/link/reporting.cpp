@@ -4,8 +4,10 @@
 
 #include "board/board_procedures.h"
 #include "competition/competition_state.h"
+#include "competition/link_matches.h"
 #include "competition/mode_sheet.h"
 #include "competition/name_format.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
@@ -119,7 +121,7 @@ std::pair<int, int> BoutFencers() {
 }  // namespace
 
 void CyranoLink::FillCyranoRecord() {
-    std::vector<CyranoRecord>& matches = CompetitionData().CyranoMatches;
+    const std::vector<CyranoRecord>& matches = CompetitionData().CyranoMatches;
     CyranoRecord& r = d_.CyranoMatch;
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
@@ -146,8 +148,8 @@ void CyranoLink::FillCyranoRecord() {
         break;
     }
     case CompetitionMode::DirectElimination:
-        if (matches.empty()) matches.resize(1);
-        matches.resize(1);
+        // A DE bout is one match.
+        if (matches.size() != 1) competition::SetLinkMatches({matches.empty() ? CyranoRecord{} : matches[0]});
         r = matches[0];
         ScoresAndIds(r, d_.CyranoFencerIds);
         if (b.NextFlasherOn) Decide(r);
@@ -368,9 +370,7 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
     d_.CyranoState = LinkState::Active;
     const int bout = Competition().TeamBout;
     if (bout < 1 || bout > 9) return;
-    auto& matches = CompetitionData().CyranoMatches;
-    if (static_cast<int>(matches.size()) < bout) matches.resize(bout);
-    matches[bout - 1] = rec;
+    competition::StoreLinkMatch(bout - 1, rec);
     TakeUpRelayFencers(rec);
 }
 
@@ -383,12 +383,13 @@ constexpr int kRelayLeft[9] = {6, 5, 4, 6, 4, 5, 4, 6, 5};
 
 // Another fencer than the one on the team sheet in this place: he takes the place.
 bool TakeUp(int fencer, const Part& part) {
-    FencerRecord& f = Competition().Fencers[fencer - 1];
+    FencerRecord f = Competition().Fencers[fencer - 1];
     if (f.FTFencerID == Field(part, F::Id)) return false;
     f.FTFencerID = Field(part, F::Id);
     f.CountryCode = Field(part, F::Nation);
     QString name = Field(part, F::Name);
     f.DisplayName = competition::FormatFencerName(name, fencer - 1);
+    competition::SetFencer(fencer, f);
     Sheets().ShowCorrectedName(fencer);
     return true;
 }

@@ -48,8 +48,8 @@ void PoolSheet::CompleteBout() {
         engine::FlipSides();
     }
     PoolProgress& p = Progress();
-    if (!MainModule().RestoringStatus) Counts().BoutListIndex = 0;
-    const int row = Counts().CurrentPoolBout - 1;
+    if (!MainModule().RestoringStatus) competition::Counts().BoutListIndex = 0;
+    const int row = competition::Counts().CurrentPoolBout - 1;
     // Only a bout still to fence can be recorded.
     if (row < 0 || row >= BoutTotal() || !IsOpen(Order()[row])) return;
     const int right = p.BoutRightFencer = Order()[row][kRight];
@@ -66,13 +66,14 @@ void PoolSheet::CompleteBout() {
     if (!TakeOut(m.ToGo, {right, left}) && TakeOut(m.Skipped, {right, left})) p.SkippedListIndex = 0;
     MarkBoutList(entry);
 
-    CompetitionData().Pool.BoutResults[Counts().CurrentPoolBout] = {static_cast<std::int16_t>(Counts().CurrentPoolBout),
-                                                                    static_cast<std::int16_t>(left),
-                                                                    static_cast<std::int16_t>(right),
-                                                                    static_cast<std::int16_t>(leftScore),
-                                                                    static_cast<std::int16_t>(rightScore),
-                                                                    static_cast<std::int16_t>(leftWon ? -1 : 0),
-                                                                    static_cast<std::int16_t>(leftWon ? 0 : -1)};
+    CompetitionData().Pool.BoutResults[competition::Counts().CurrentPoolBout] = {
+        static_cast<std::int16_t>(competition::Counts().CurrentPoolBout),
+        static_cast<std::int16_t>(left),
+        static_cast<std::int16_t>(right),
+        static_cast<std::int16_t>(leftScore),
+        static_cast<std::int16_t>(rightScore),
+        static_cast<std::int16_t>(leftWon ? -1 : 0),
+        static_cast<std::int16_t>(leftWon ? 0 : -1)};
     p.PrevBoutFencers = {right, left};
     p.PrevBoutScores = {rightScore, leftScore};
 
@@ -97,10 +98,10 @@ void PoolSheet::CompleteBout() {
     int next = -1;
     for (int r = 0; r < BoutTotal() && next < 0; ++r)
         if (IsOpen(Order()[r]) && !PartnerHasFencer(Order()[r][kRight], Order()[r][kLeft])) next = r;
-    Counts().CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
+    competition::Counts().CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
     p.BoutRightFencer = next >= 0 ? Order()[next][kRight] : 0;
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;
-    model_.BoutNumber = next >= 0 ? QString::number(Counts().CurrentPoolBout) : QString();
+    model_.BoutNumber = next >= 0 ? QString::number(competition::Counts().CurrentPoolBout) : QString();
 
     // The double strip reads the order and the bout chosen for this strip from the pool itself.
     const HandOutAnswer answer = DoubleStripLink().BoutCompleted();
@@ -113,10 +114,12 @@ void PoolSheet::CompleteBout() {
     board::ShowFencers(p.BoutRightFencer, p.BoutLeftFencer);
     const auto chosen =
         std::find(m.ToGo.Entries.begin(), m.ToGo.Entries.end(), EntryText(p.BoutRightFencer, p.BoutLeftFencer));
-    if (chosen != m.ToGo.Entries.end()) Counts().BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
-    if (answer.HandOutEnded) Counts().BoutListIndex = 1;
+    if (chosen != m.ToGo.Entries.end())
+        competition::Counts().BoutListIndex = static_cast<int>(chosen - m.ToGo.Entries.begin());
+    if (answer.HandOutEnded) competition::Counts().BoutListIndex = 1;
     if (!m.ToGo.Empty()) {
-        if (Counts().BoutListIndex < m.ToGo.Selected + 1) ChooseBout(false, Counts().BoutListIndex);
+        if (competition::Counts().BoutListIndex < m.ToGo.Selected + 1)
+            ChooseBout(false, competition::Counts().BoutListIndex);
     } else {
         ReloadSkipped();
     }
@@ -125,7 +128,7 @@ void PoolSheet::CompleteBout() {
 }
 
 void PoolSheet::RemoveFencer(int fencer) {
-    if (fencer < 0 || fencer >= std::clamp(Counts().PoolSize, 0, kMaxPoolSize)) return;
+    if (fencer < 0 || fencer >= std::clamp(competition::Counts().PoolSize, 0, kMaxPoolSize)) return;
     ClearPoolRow(fencer);
     const int n = fencer + 1;
     auto& results = CompetitionData().Pool.BoutResults;
@@ -134,7 +137,7 @@ void PoolSheet::RemoveFencer(int fencer) {
 
     OrderTable& order = Order();
     int fencers = 0;
-    for (int i = 0; i < Counts().PoolSize; ++i) {
+    for (int i = 0; i < competition::Counts().PoolSize; ++i) {
         if (!model_.Rows[i].Name.isEmpty()) {
             ++fencers;
             continue;
@@ -145,16 +148,16 @@ void PoolSheet::RemoveFencer(int fencer) {
     Competition().FencerCount = fencers;
     ShowVictories();
 
-    Counts().CurrentPoolBout = 0;
+    competition::Counts().CurrentPoolBout = 0;
     FillLists();
-    for (int row = 0; row < BoutTotal() && Counts().CurrentPoolBout == 0; ++row)
+    for (int row = 0; row < BoutTotal() && competition::Counts().CurrentPoolBout == 0; ++row)
         if (IsOpen(order[row]) && (order[row][kList] == kInBoutList || order[row][kList] == kInSkippedList))
-            Counts().CurrentPoolBout = row + 1;
+            competition::Counts().CurrentPoolBout = row + 1;
     model_.NumBouts = QString::number(PoolBoutsToGo());
     engine::ClearBoutState();
     SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
              NetRemoteMessage::Names});
-    if (Counts().BoutListIndex == 0 && PoolBoutsToGo() > 0 && !model_.ToGo.Empty()) ChooseBout(false, 0);
+    if (competition::Counts().BoutListIndex == 0 && PoolBoutsToGo() > 0 && !model_.ToGo.Empty()) ChooseBout(false, 0);
     ShowNextBouts();
     if (Link().ProtocolOn()) {
         Link().SendInfo('E');

@@ -75,7 +75,7 @@ void PoolSheet::ShowNextBouts() {
     PoolSheetModel& m = model_;
     for (QString* box : {&m.NowRt, &m.NowLt, &m.NextRt, &m.NextLt, &m.HoleRt, &m.HoleLt}) box->clear();
     const OrderTable& order = Order();
-    const int current = Counts().CurrentPoolBout;
+    const int current = competition::Counts().CurrentPoolBout;
     const bool currentInOrder = current >= 1 && current <= kOrderRows;
 
     if (DoubleStripLink().LinkActive()) {
@@ -160,11 +160,11 @@ void PoolSheet::ChooseBout(bool skippedList, int index) {
     Mirror();
     if (MainModule().RestoringStatus) return;
     PoolProgress& progress = Progress();
-    (skippedList ? progress.SkippedListIndex : Counts().BoutListIndex) = index;
+    (skippedList ? progress.SkippedListIndex : competition::Counts().BoutListIndex) = index;
     const int row = pair ? FindRow(pair->Right, pair->Left) : -1;
     if (row >= 0) board::ShowFencers(pair->Right, pair->Left);
-    Counts().CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
-    model_.BoutNumber = QString::number(Counts().CurrentPoolBout);
+    competition::Counts().CurrentPoolBout = row >= 0 ? row + 1 : BoutTotal() + 1;
+    model_.BoutNumber = QString::number(competition::Counts().CurrentPoolBout);
     ShowNextBouts();
     engine::SaveStatus(QStringLiteral("status"));
     if (Link().On() && !Link().SteppingTheServer() && row >= 0) Link().SyncToMatch(row);

@@ -26,12 +26,12 @@
 namespace kaq::pool {
 
 bool PoolSheet::WritePoolResults(const QDateTime& now, QString* file, QString* error) const {
-    const bool fencingTime = Counts().FencerListSource == QLatin1String("FT");
+    const bool fencingTime = competition::Counts().FencerListSource == QLatin1String("FT");
     PoolResults pool;
     pool.BoutResults = &CompetitionData().Pool.BoutResults;
     pool.Fencers = &Competition().Fencers;
-    pool.PoolSize = Counts().PoolSize;
-    pool.PoolBoutTotal = Counts().PoolBoutTotal;
+    pool.PoolSize = competition::Counts().PoolSize;
+    pool.PoolBoutTotal = competition::Counts().PoolBoutTotal;
     if (fencingTime) {
         pool.TournamentId = Link().TournamentId();
         pool.EventId = Link().EventId();
@@ -78,7 +78,7 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     const bool seeding = fencerCount > 0 && model_.PoolToDEChecked && !serving;
     if (seeding) SeedDirectElimination(fencerCount);
 
-    Counts().PoolBoutTotal = 0;
+    competition::Counts().PoolBoutTotal = 0;
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     Hide();
@@ -111,9 +111,9 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
     engine::SetBoutFormat();
     // The tableau is this pool's: counts left by an earlier DE (a tableau of 16 before a tableau
     // of 8) must not make it read that DE's cleared bouts.
-    Counts().DEFencerCount = seeded;
-    Counts().DETableSize = seeded > 8 ? 16 : 8;
-    Sheets().SetUpDETable(Counts().DETableSize);
+    competition::Counts().DEFencerCount = seeded;
+    competition::Counts().DETableSize = seeded > 8 ? 16 : 8;
+    Sheets().SetUpDETable(competition::Counts().DETableSize);
     DoubleStripLink().CompetitionFinished(true);
 }
 
@@ -128,8 +128,9 @@ void PoolSheet::Back() {
     if (Link().On()) {
         if (Link().ProtocolOn())
             Link().StepBack();
-        else if (Counts().CurrentPoolBout >= 1 && Counts().CurrentPoolBout <= Counts().PoolBoutTotal)
-            Link().SyncToMatch(Counts().CurrentPoolBout - 1);
+        else if (competition::Counts().CurrentPoolBout >= 1 &&
+                 competition::Counts().CurrentPoolBout <= competition::Counts().PoolBoutTotal)
+            Link().SyncToMatch(competition::Counts().CurrentPoolBout - 1);
     }
     engine::LoadStatus(QStringLiteral("undo"));
     engine::SaveStatus(QStringLiteral("status"));
@@ -145,8 +146,8 @@ void PoolSheet::ClearPool() {
     ClearPoolSheet();
     CompetitionData().Pool.PoolBoutOrder = {};
     PoolProgress& p = Progress();
-    Counts().CurrentPoolBout = 0;
-    Counts().BoutListIndex = 0;
+    competition::Counts().CurrentPoolBout = 0;
+    competition::Counts().BoutListIndex = 0;
     p.SkippedListIndex = 0;
     p.SkippedListShown = false;
     p.PoolBoutsDone = 0;
@@ -158,9 +159,9 @@ void PoolSheet::ClearPool() {
     sheets::ShowResetCaption(QStringLiteral("Reset"));
     sheets::FreePeriodOptions();
     ClearBoutResults();
-    Counts().PoolSize = 0;
-    Counts().PoolBoutTotal = 0;
-    Counts().FencerListSource = QStringLiteral("KAQ");
+    competition::Counts().PoolSize = 0;
+    competition::Counts().PoolBoutTotal = 0;
+    competition::Counts().FencerListSource = QStringLiteral("KAQ");
     Mirror();
 }
 

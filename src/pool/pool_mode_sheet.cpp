@@ -18,7 +18,7 @@ PoolModeSheet::PoolModeSheet() : sheet_(prompter_, Pool8Layout().Rows) {
 }
 
 void PoolModeSheet::SetUpPoolSheet() {
-    const SheetLayout& layout = ChooseSheetLayout(Counts().PoolSize, LayoutChoice().RezWidth);
+    const SheetLayout& layout = ChooseSheetLayout(competition::Counts().PoolSize, LayoutChoice().RezWidth);
     if (!window_ || &window_->Layout() != &layout) {
         delete window_.data();
         sheet_.SetRows(layout.Rows);
@@ -37,8 +37,8 @@ void PoolModeSheet::Unload() {
 }
 
 void PoolModeSheet::SetUpNew(int poolSize) {
-    Counts().PoolSize = poolSize;
-    Counts().PoolBoutTotal = BoutTotalFor(poolSize);
+    competition::Counts().PoolSize = poolSize;
+    competition::Counts().PoolBoutTotal = BoutTotalFor(poolSize);
     SetUpPoolSheet();
 }
 
@@ -48,7 +48,7 @@ void PoolModeSheet::SetUpRestored() {
 
 void PoolModeSheet::Show() {
     // Without a pool (none set up, or made final) there is nothing to show, nor to make final.
-    if (Counts().PoolBoutTotal < 1) return;
+    if (competition::Counts().PoolBoutTotal < 1) return;
     sheet_.Show();
 }
 

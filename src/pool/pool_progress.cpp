@@ -17,7 +17,7 @@ PoolProgress& Progress() {
 
 int PoolBoutsToGo() {
     const auto& order = CompetitionData().Pool.PoolBoutOrder;
-    const int total = std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
+    const int total = std::clamp(competition::Counts().PoolBoutTotal, 0, kOrderRows - 1);
     return static_cast<int>(std::count_if(order.begin(), order.begin() + total, IsOpen));
 }
 

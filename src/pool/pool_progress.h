@@ -13,17 +13,15 @@ struct StatusRecord;
 }
 
 // How far the pool on this strip has come. Its size, its bouts, the current bout, the list
-// position and where the fencers came from are the competition's counts (Counts()), which the
-// competitor entry starts a pool with; the rest is the pool's own (Progress()). The tables
-// themselves (the bout order and the results) are the status files' CompetitionData().Pool, the
-// fencers Competition().Fencers.
+// position and where the fencers came from are the competition's counts, competition::Counts()
+// (PoolSize: fencers of the pool, rows 0 .. PoolSize - 1 of the sheet; PoolBoutTotal: rows 0 ..
+// PoolBoutTotal - 1 of the order; CurrentPoolBout: the current bout's 1-based row, 0 none,
+// PoolBoutTotal + 1 past the end; BoutListIndex: the selected position of the bouts to go;
+// FencerListSource: "KAQ" our own list, "FT" the tournament software's), which the competitor
+// entry starts a pool with; the rest is the pool's own (Progress()). The tables themselves (the
+// bout order and the results) are the status files' CompetitionData().Pool, the fencers
+// Competition().Fencers.
 namespace kaq::pool {
-
-// PoolSize: fencers of the pool, rows 0 .. PoolSize - 1 of the sheet; PoolBoutTotal: rows 0 ..
-// PoolBoutTotal - 1 of the order; CurrentPoolBout: the current bout's 1-based row (0 none,
-// PoolBoutTotal + 1 past the end); BoutListIndex: the selected position of the bouts to go;
-// FencerListSource: "KAQ" our own list, "FT" the tournament software's.
-using competition::Counts;
 
 // The bout order of the pool, and how many of its rows and of the sheet's rows are in use,
 // kept within the tables whatever a restored status says.
@@ -31,10 +29,10 @@ inline OrderTable& Order() {
     return CompetitionData().Pool.PoolBoutOrder;
 }
 inline int BoutTotal() {
-    return std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
+    return std::clamp(competition::Counts().PoolBoutTotal, 0, kOrderRows - 1);
 }
 inline int PoolSize() {
-    return std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
+    return std::clamp(competition::Counts().PoolSize, 0, kMaxPoolSize);
 }
 
 struct PoolProgress {

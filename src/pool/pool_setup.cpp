@@ -21,11 +21,11 @@ bool OutOfPool(const FencerRecord& fencer) {
 }  // namespace
 
 void PoolSheet::SetUpPoolBouts() {
-    Counts().PoolSize = std::clamp(Counts().PoolSize, 0, kMaxPoolSize);
-    Counts().PoolBoutTotal = std::clamp(Counts().PoolBoutTotal, 0, kOrderRows - 1);
+    competition::Counts().PoolSize = std::clamp(competition::Counts().PoolSize, 0, kMaxPoolSize);
+    competition::Counts().PoolBoutTotal = std::clamp(competition::Counts().PoolBoutTotal, 0, kOrderRows - 1);
 
     ClearPoolSheet();
-    for (int row = Counts().PoolSize; row < rows_; ++row) ClearPoolRow(row);
+    for (int row = competition::Counts().PoolSize; row < rows_; ++row) ClearPoolRow(row);
     if (MainModule().RestoringStatus)
         FillPoolSheetFromBouts();
     else
@@ -34,8 +34,8 @@ void PoolSheet::SetUpPoolBouts() {
     FillLists();
 
     auto& fencers = Competition().Fencers;
-    for (int i = 0; i < Counts().PoolSize; ++i) model_.Rows[i].Name = fencers[i].DisplayName;
-    for (int i = 0; i < Counts().PoolSize; ++i) {
+    for (int i = 0; i < competition::Counts().PoolSize; ++i) model_.Rows[i].Name = fencers[i].DisplayName;
+    for (int i = 0; i < competition::Counts().PoolSize; ++i) {
         if (fencers[i].Withdrawn == 0) continue;
         model_.Rows[i].Name.clear();
         ClearPoolRow(i);
@@ -45,14 +45,14 @@ void PoolSheet::SetUpPoolBouts() {
     // otherwise the first open row from the list position on. CurrentPoolBout is always the
     // bout's row + 1.
     const OrderTable& order = Order();
-    const int total = Counts().PoolBoutTotal;
-    const int restored = Counts().CurrentPoolBout;
+    const int total = competition::Counts().PoolBoutTotal;
+    const int restored = competition::Counts().CurrentPoolBout;
     int first = -1;
     if (MainModule().RestoringStatus && restored >= 1 && restored <= total && IsOpen(order[restored - 1]))
         first = restored - 1;
-    for (int row = std::clamp(Counts().BoutListIndex, 0, total); first < 0 && row < total; ++row)
+    for (int row = std::clamp(competition::Counts().BoutListIndex, 0, total); first < 0 && row < total; ++row)
         if (IsOpen(order[row])) first = row;
-    Counts().CurrentPoolBout = first >= 0 ? first + 1 : total + 1;
+    competition::Counts().CurrentPoolBout = first >= 0 ? first + 1 : total + 1;
 
     if (first >= 0 && Link().On()) {
         model_.RefName = Link().PutMatchOnStrip(first);
@@ -77,8 +77,8 @@ void PoolSheet::BuildOrder() {
     OrderTable& order = Order();
     // Rows not filled below must not keep an earlier pool's bouts.
     order = {};
-    const int total = Counts().PoolBoutTotal;
-    if (Counts().FencerListSource != QLatin1String("KAQ")) {
+    const int total = competition::Counts().PoolBoutTotal;
+    if (competition::Counts().FencerListSource != QLatin1String("KAQ")) {
         int decided = 0;
         int refused = 0;
         for (int i = 0; i < total; ++i) {
@@ -90,7 +90,7 @@ void PoolSheet::BuildOrder() {
             const int k = i - decided;
             const std::optional<BoutPair> pair =
                 k < p.ImportedOrder.size() ? ParseEntry(p.ImportedOrder[k]) : std::nullopt;
-            if (!pair || pair->Right > Counts().PoolSize || pair->Left > Counts().PoolSize) {
+            if (!pair || pair->Right > competition::Counts().PoolSize || pair->Left > competition::Counts().PoolSize) {
                 ++refused;
                 continue;
             }
@@ -100,16 +100,17 @@ void PoolSheet::BuildOrder() {
         if (refused > 0)
             prompter_.Tell(QStringLiteral("%1 of the bouts received are not bouts of this pool of %2 and are left out.")
                                .arg(refused)
-                               .arg(Counts().PoolSize),
+                               .arg(competition::Counts().PoolSize),
                            QStringLiteral("Pool Bout Order"));
         return;
     }
-    const QString name = BoutOrderFileName(Counts().PoolSize);
-    const BoutOrderRead read = ReadBoutOrderFile(orderFolder_ + QLatin1Char('/') + name, Counts().PoolSize);
+    const QString name = BoutOrderFileName(competition::Counts().PoolSize);
+    const BoutOrderRead read =
+        ReadBoutOrderFile(orderFolder_ + QLatin1Char('/') + name, competition::Counts().PoolSize);
     if (!read.Error.isEmpty()) {
         prompter_.Tell(QStringLiteral("The bout order of a pool of %1 could not be read from %2: %3. No bout is put "
                                       "on the board.")
-                           .arg(Counts().PoolSize)
+                           .arg(competition::Counts().PoolSize)
                            .arg(name, read.Error),
                        QStringLiteral("Pool Bout Order"));
         return;
@@ -125,10 +126,10 @@ void PoolSheet::DropMissingFencers() {
     OrderTable& order = Order();
     auto& results = CompetitionData().Pool.BoutResults;
     const auto& fencers = Competition().Fencers;
-    for (int i = 0; i < Counts().PoolSize; ++i) {
+    for (int i = 0; i < competition::Counts().PoolSize; ++i) {
         if (!OutOfPool(fencers[i])) continue;
         const int n = i + 1;
-        for (int row = 0; row < Counts().PoolBoutTotal; ++row)
+        for (int row = 0; row < competition::Counts().PoolBoutTotal; ++row)
             if (order[row][kRight] == n || order[row][kLeft] == n)
                 order[row][kRight] = order[row][kLeft] = order[row][kList] = 0;
         // A fencer out of the pool wins nothing and gives nobody a victory.
@@ -141,7 +142,7 @@ void PoolSheet::FillLists() {
     model_.ToGo = {};
     model_.Skipped = {};
     const OrderTable& order = Order();
-    for (int row = 0; row < Counts().PoolBoutTotal; ++row) {
+    for (int row = 0; row < competition::Counts().PoolBoutTotal; ++row) {
         if (!IsOpen(order[row])) continue;
         const QString entry = EntryText(order[row][kRight], order[row][kLeft]);
         if (order[row][kList] == kInBoutList) model_.ToGo.Entries.push_back(entry);

@@ -135,7 +135,8 @@ void PoolSheet::Activate() {
 
     ShowListView();
     LetWindowsCatchUp();
-    if (!m.ToGo.Empty() && Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = Counts().BoutListIndex;
+    if (!m.ToGo.Empty() && competition::Counts().BoutListIndex < m.ToGo.Count())
+        m.ToGo.Selected = competition::Counts().BoutListIndex;
     m.SkippedEnabled = !m.Skipped.Empty();
     if (p.SkippedListIndex < m.Skipped.Count()) m.Skipped.Selected = p.SkippedListIndex;
 
@@ -157,15 +158,15 @@ void PoolSheet::Activate() {
     m.DoneEnabled = !m.FinalizeEnabled;
     Focus(m.FinalizeEnabled ? SheetControl::Finalize : SheetControl::Done);
     ++m.PointerRequests;
-    if (Counts().CurrentPoolBout <= Counts().PoolBoutTotal) {
-        m.BoutNumber = QString::number(Counts().CurrentPoolBout);
+    if (competition::Counts().CurrentPoolBout <= competition::Counts().PoolBoutTotal) {
+        m.BoutNumber = QString::number(competition::Counts().CurrentPoolBout);
     } else {
         m.BoutNumber.clear();
         ChangePoolScore(0, 0);
     }
     // Skipped bouts are still to fence: they count as remaining.
     m.NumBouts = QString::number(toGo);
-    if (Counts().BoutListIndex == 0 && toGo > 0 && !m.ToGo.Empty()) m.ToGo.Selected = 0;
+    if (competition::Counts().BoutListIndex == 0 && toGo > 0 && !m.ToGo.Empty()) m.ToGo.Selected = 0;
     ShowNextBouts();
     if (MainModule().RestoringStatus)
         MainModule().RestoringStatus = false;
@@ -195,7 +196,7 @@ void PoolSheet::ShowListView() {
     if (m.Skipped.Empty()) Progress().SkippedListShown = false;
     if (m.ToGo.Count() > 1) {
         m.SkipBoutEnabled = true;
-        if (Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = Counts().BoutListIndex;
+        if (competition::Counts().BoutListIndex < m.ToGo.Count()) m.ToGo.Selected = competition::Counts().BoutListIndex;
     }
     if (m.ToGo.Empty()) {
         board::ShowFencers(0, 0);
@@ -331,10 +332,11 @@ void PoolSheet::Withdraw(int row) {
     RemoveFencer(row);
     int right = 0;
     int left = 0;
-    if (Counts().CurrentPoolBout >= 1 && Counts().CurrentPoolBout <= Counts().PoolBoutTotal) {
-        right = Order()[Counts().CurrentPoolBout - 1][kRight];
-        left = Order()[Counts().CurrentPoolBout - 1][kLeft];
-        if (Link().On() && !Link().ProtocolOn()) Link().SyncToMatch(Counts().CurrentPoolBout - 1);
+    if (competition::Counts().CurrentPoolBout >= 1 &&
+        competition::Counts().CurrentPoolBout <= competition::Counts().PoolBoutTotal) {
+        right = Order()[competition::Counts().CurrentPoolBout - 1][kRight];
+        left = Order()[competition::Counts().CurrentPoolBout - 1][kLeft];
+        if (Link().On() && !Link().ProtocolOn()) Link().SyncToMatch(competition::Counts().CurrentPoolBout - 1);
     }
     // Nothing left to fence: the board is blanked.
     board::ShowFencers(right, left);

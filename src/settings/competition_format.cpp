@@ -69,6 +69,32 @@ const char* FormatOptionName(FormatOption option) {
     return kNames[static_cast<int>(option)];
 }
 
+FormatOptions WithSelected(FormatOptions from, const std::vector<FormatOption>& options) {
+    for (FormatOption option : options) {
+        switch (option) {
+        case FormatOption::Pool: from.Kind = FormatKind::Pool; break;
+        case FormatOption::DE: from.Kind = FormatKind::DirectElimination; break;
+        case FormatOption::Team: from.Kind = FormatKind::Team; break;
+        case FormatOption::ThreePeriods:
+        case FormatOption::TwoPeriods:
+        case FormatOption::Youth10:
+        case FormatOption::BestOf3:
+            from.Kind = FormatKind::DirectElimination;
+            from.De = option == FormatOption::ThreePeriods ? DeFormat::ThreePeriods
+                      : option == FormatOption::TwoPeriods ? DeFormat::TwoPeriods
+                      : option == FormatOption::Youth10    ? DeFormat::Youth10
+                                                           : DeFormat::BestOf3;
+            break;
+        case FormatOption::Relay:
+        case FormatOption::NineBouts:
+            from.Kind = FormatKind::Team;
+            from.Team = option == FormatOption::Relay ? TeamFormat::Relay : TeamFormat::NineBouts;
+            break;
+        }
+    }
+    return from;
+}
+
 CompetitionFormat::CompetitionFormat() {
     Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <array>
+#include <vector>
 
 #include "core/settings_windows.h"
 #include "core/vocabulary.h"
@@ -27,6 +28,9 @@ enum class FormatOption {
 inline constexpr int kFormatOptionCount = 9;
 // The control name of an option ("optPool" ...).
 const char* FormatOptionName(FormatOption option);
+// The format `from` with `options` selected in order, as their clicks leave it: a DE or team
+// format selects its mode too.
+FormatOptions WithSelected(FormatOptions from, const std::vector<FormatOption>& options);
 
 class CompetitionFormat : public QObject {
     Q_OBJECT

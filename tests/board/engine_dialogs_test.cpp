@@ -82,7 +82,7 @@ protected:
         board->Label("lblLeftName")->setText("Ann");
         board->Label("lblRightName")->setText("Bea");
         SetCurrentBoard(board.get());
-        RegisterEngineDialogs();
+        BuildEngineDialogs();
     }
     void TearDown() override {
         SetCurrentBoard(nullptr);

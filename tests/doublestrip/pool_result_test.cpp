@@ -169,7 +169,7 @@ TEST_F(PartnerPoolResult, AWaitingMasterGetsTheFirstOpenBoutAndTheLastResultEnds
     const PoolResultOutcome resumed = RecordPoolResult(*sheet, Result(3, 3, 2, 4, 5), true);
     EXPECT_TRUE(resumed.MasterResumed);
     EXPECT_FALSE(resumed.PoolComplete);
-    EXPECT_EQ(pool::Counts().CurrentPoolBout, 2);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 2);
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
 }
 

@@ -11,6 +11,7 @@
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 #include "settings/config_screen.h"
 #include "support/call_log.h"
 #include "support/fake_tournament_link.h"
@@ -144,6 +145,35 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != LinkState::Waiting ? 1 : 0);
         TearDown();
     }
+}
+
+// The reset of a finished relay bout: the team sheet moves the board on to the next relay bout
+// (the scores run on, the cards, clock and period start afresh) before the link hears the end.
+TEST_F(ModeSheet, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
+    kaq::test::CallLog calls;
+    kaq::test::FakeTournamentLink link(calls);
+    ScopedProvider<TournamentLink> linked(&link);
+    Start();
+    FenceAndNext(5, 3);
+    sheet->Hide();
+    link.on = true;
+    link.state = LinkState::Fencing;
+    engine::Bout().CardRight = 1;
+    engine::Clock().TimeLeftMs = 42000;
+    engine::Clock().CurrentPeriod = 1;
+    calls.clear();
+    FenceAndNext(10, 7);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 10);
+    EXPECT_EQ(engine::Bout().ScoreRight, 7);
+    EXPECT_EQ(engine::Bout().CardRight, 0);
+    EXPECT_EQ(engine::Clock().TimeLeftMs, 1000LL * engine::Parameters().PeriodLengthSecs);
+    EXPECT_EQ(engine::Clock().CurrentPeriod, 0);
+    EXPECT_FALSE(engine::Bout().NextFlasherOn);
+    EXPECT_EQ(Competition().TeamBout, 3);
+    const auto moved = std::find(calls.begin(), calls.end(), "Stopwatch 3:00");
+    const auto told = std::find(calls.begin(), calls.end(), "Cyrano E");
+    ASSERT_NE(told, calls.end());
+    EXPECT_LT(moved, told) << "the link heard the end before the board moved on";
 }
 
 TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {

@@ -244,6 +244,32 @@ TEST_F(BoutResetTest, SingleBoutResetThenResetRestores) {
     EXPECT_EQ(Bout().ScoreLeft, 0);
 }
 
+// A bout arriving whole starts clean, with the clock halted at the period length, whether the
+// board's clock ran or not; it is its caller's to report, so neither the sheets nor the link hear.
+TEST_F(BoutResetTest, AnArrivingBoutStartsCleanAndTellsNeitherTheSheetsNorTheLink) {
+    for (const bool running : {false, true}) {
+        Fresh();
+        cyranoOn = true;
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        Play();
+        Bout().Priority = Side::Left;
+        Clock().ClockHalted = !running;
+        calls.clear();
+        LoadArrivingBout();
+        EXPECT_EQ(Bout().ScoreLeft, 0) << running;
+        EXPECT_EQ(Bout().ScoreRight, 0) << running;
+        EXPECT_EQ(Bout().CardLeft, 0) << running;
+        EXPECT_FALSE(Bout().Priority.has_value()) << running;
+        EXPECT_TRUE(Clock().ClockHalted) << running;
+        EXPECT_EQ(Clock().TimeLeftMs, 180000) << running;
+        for (const std::string& call : calls) {
+            EXPECT_NE(call.rfind("Sheets.", 0), 0u) << call;
+            EXPECT_NE(call.rfind("Cyrano ", 0), 0u) << call;
+            EXPECT_NE(call.rfind("Stopwatch ", 0), 0u) << call;
+        }
+    }
+}
+
 TEST_F(BoutResetTest, ATouchOrTheLinkBetweenResetsMeansClearAgain) {
     for (int variant = 0; variant < 2; ++variant) {
         Fresh();
@@ -331,31 +357,6 @@ TEST_F(BoutResetTest, ResetNeedsAHaltedClockAndAWindowThatMayReset) {
     BoardFocus().Flags.TimeDialogOpen = true;
     ResetBout();
     EXPECT_TRUE(DataFileExists("undo.kaq"));
-}
-
-TEST_F(BoutResetTest, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
-    Competition().CompetitionMode = CompetitionMode::Team;
-    Competition().BoutType = BoutType::TeamRelay;
-    Competition().TeamBout = 2;
-    Competition().FencerCount = 6;
-    Bout().ScoreLeft = 10;
-    Bout().ScoreRight = 7;
-    Bout().CardRight = 1;
-    SetTime(42000);
-    CheckBoutComplete();
-    ASSERT_TRUE(Bout().NextFlasherOn);
-    // The team's sheet hears of the reset with the board already on the next relay bout.
-    int periodWhenAnswered = -1;
-    sheets.onAnswerBoutReset = [&] { periodWhenAnswered = Clock().CurrentPeriod; };
-    ResetBout();
-    EXPECT_EQ(Bout().ScoreLeft, 10);
-    EXPECT_EQ(Bout().ScoreRight, 7);
-    EXPECT_EQ(Bout().CardRight, 0);
-    EXPECT_EQ(Clock().TimeLeftMs, 180000);
-    EXPECT_EQ(Clock().CurrentPeriod, 0);
-    EXPECT_FALSE(Bout().NextFlasherOn);
-    EXPECT_EQ(Count("Sheets.AnswerBoutReset"), 1);
-    EXPECT_EQ(periodWhenAnswered, 0);
 }
 
 TEST_F(BoutResetTest, ClearBoutStateDrawsTheNewPeriodLength) {

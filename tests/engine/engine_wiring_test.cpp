@@ -39,7 +39,7 @@ protected:
         Reset();
         SetLampPort(&port);
         SetHidBus(&bus);
-        RegisterScoringEngine(&player);
+        WireEngineSounds(&player);
         InstallEngineProvider();
     }
     void TearDown() override {
@@ -87,7 +87,7 @@ TEST_F(EngineWiringTest, OperatorsOwnSoundFilesAreKept) {
     own.close();
     const qint64 size = own.size();
     Reset();
-    RegisterScoringEngine(&player);
+    WireEngineSounds(&player);
     EXPECT_EQ(QFile(SoundsFolderPath() + DefaultSoundFiles()[kHitSound]).size(), size);
 }
 

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         Reset();
         engine::SetHidBus(&bus);
-        engine::RegisterScoringEngine(&player);
+        engine::WireEngineSounds(&player);
         engine::InstallEngineProvider();
         InstallInputProvider();
         // The program's own start-up order, on a data folder of its own: no bout left by an

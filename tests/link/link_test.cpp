@@ -14,6 +14,7 @@
 #include "link/cyrano_window.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
+#include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
 
 namespace kaq::link::test {
@@ -593,6 +594,25 @@ TEST_F(LinkTest, IdenticalDispsReadInOnePassAreAnsweredByOneInfo) {
     }
     ASSERT_EQ(SentCommands().count("INFO"), 1) << SentCommands().join(',').toStdString();
     EXPECT_EQ(Field(SentRecords().back(), H::Stopwatch), "2:05");
+}
+
+// A single bout's DISP arriving while the board still holds the last bout, over and waiting for
+// its reset, loads the server's bout on a clean board: the sheets hear of no reset, and nothing
+// of the last bout (its P-card) is carried into the new one.
+TEST_F(LinkTest, ADispOnABoardWaitingForItsResetLoadsTheBoutWithoutAReset) {
+    kaq::test::CallLog calls;
+    kaq::test::FakeCompetitionSheets sheets{calls};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
+    Cyrano();
+    engine::Bout().NextFlasherOn = true;
+    engine::Bout().PCardLeft = 2;
+    Receive(
+        QByteArray("|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
+                   "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Sheets.AnswerBoutReset"), 0) << calls.size();
+    EXPECT_EQ(engine::Bout().PCardLeft, 0);
+    EXPECT_EQ(engine::Bout().ScoreRight, 4);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 3);
 }
 
 struct SyncCase {

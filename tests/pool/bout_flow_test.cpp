@@ -72,7 +72,7 @@ TEST_F(FlowTest, TheLastBoutBlanksTheBoardAndOffersMakeFinal) {
     StartPool(3);
     for (int bout = 0; bout < 3; ++bout) Fence(5, 2);
     EXPECT_EQ(PoolBoutsToGo(), 0);
-    EXPECT_EQ(Counts().CurrentPoolBout, 4);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 4);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     EXPECT_TRUE(M().FinalizeEnabled);
     EXPECT_FALSE(M().DoneEnabled);
@@ -189,11 +189,11 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     // With 3-2 on the board, choosing a bout with fencer 1 or 4 on either side changes nothing:
     // neither the board nor the current bout nor the list's selection.
     ChooseAt(3);
-    ASSERT_EQ(Counts().CurrentPoolBout, 4);
+    ASSERT_EQ(competition::Counts().CurrentPoolBout, 4);
     for (int index : {0, 1, 4, 5}) {
         ChooseAt(index);
         EXPECT_EQ(Shown(), std::make_pair(3, 2)) << index;
-        EXPECT_EQ(Counts().CurrentPoolBout, 4) << index;
+        EXPECT_EQ(competition::Counts().CurrentPoolBout, 4) << index;
         EXPECT_EQ(M().ToGo.Selected, 3) << index;
     }
     EXPECT_EQ(M().OnCaption, "This Strip:");
@@ -297,7 +297,7 @@ TEST_F(FlowTest, WithdrawingWithNothingLeftBlanksTheBoardAndTheLastFencerStays) 
     prompter.answers = {1, 2};
     sheet->Withdraw(2);  // fencer 3: bout 3-2 goes, nothing is left
     EXPECT_EQ(PoolBoutsToGo(), 0);
-    EXPECT_EQ(Counts().CurrentPoolBout, 0);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 0);
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     EXPECT_TRUE(M().FinalizeEnabled);
     prompter.answers = {1, 2};

@@ -95,7 +95,7 @@ TEST_F(MakeFinalTest, TheResultsFileIsWrittenInTheExactFormOfItsSource) {
     for (const Case& c : cases) {
         SetUp();
         FenceToTheEnd();
-        Counts().FencerListSource = c.source;
+        competition::Counts().FencerListSource = c.source;
         SavedStatus().TournamentID = "T-7";
         SavedStatus().AssignmentEventIDText = "E<1>";
         SavedStatus().PoolID = "P&2";
@@ -129,7 +129,7 @@ TEST_F(MakeFinalTest, MakeFinalArchivesTheStatusAndLeavesThePool) {
     EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
-    EXPECT_EQ(Counts().PoolBoutTotal, 0);
+    EXPECT_EQ(competition::Counts().PoolBoutTotal, 0);
     EXPECT_FALSE(M().Visible);
     EXPECT_FALSE(BoardFocus().Flags.SheetOpen);
     EXPECT_EQ(CompetitionData().Pool.BoutResults, (std::array<PoolBoutRecord, 121>{}));
@@ -183,7 +183,7 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
     Fence(0, 5);         // 4-3: 4
     ASSERT_EQ(PoolBoutsToGo(), 0);
     sheet->Model().PoolToDEChecked = true;
-    Counts().DEFencerCount = 12;  // left by a tableau of 16 fenced earlier
+    competition::Counts().DEFencerCount = 12;  // left by a tableau of 16 fenced earlier
     ASSERT_TRUE(sheet->MakeFinal(kAt));
     const auto& fencers = Competition().Fencers;
     // Fencer 4 won both bouts left to count, 3 one, 1 none; 2 was taken out.
@@ -195,8 +195,8 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
         EXPECT_EQ(fencers[i].Withdrawn, -1) << i;
     }
     EXPECT_EQ(Competition().FencerCount, 3);
-    EXPECT_EQ(Counts().DEFencerCount, 3);
-    EXPECT_EQ(Counts().DETableSize, 8);
+    EXPECT_EQ(competition::Counts().DEFencerCount, 3);
+    EXPECT_EQ(competition::Counts().DETableSize, 8);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
     EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::DE));
     EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::ThreePeriods));

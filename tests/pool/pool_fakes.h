@@ -50,7 +50,7 @@ public:
     bool LinkActive() override { return true; }
     SheetBout PartnerBout() override { return partner; }
     HandOutAnswer BoutCompleted() override {
-        completed.push_back({Counts().CurrentPoolBout, PoolBoutsToGo()});
+        completed.push_back({competition::Counts().CurrentPoolBout, PoolBoutsToGo()});
         return answer;
     }
 };

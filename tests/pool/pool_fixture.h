@@ -73,8 +73,8 @@ public:
                 f.Withdrawn = -1;
         }
         competition.FencerCount = n;
-        Counts().PoolSize = n;
-        Counts().PoolBoutTotal = BoutTotalFor(n);
+        competition::Counts().PoolSize = n;
+        competition::Counts().PoolBoutTotal = BoutTotalFor(n);
         sheet->SetUpPoolBouts();
     }
 
@@ -84,7 +84,7 @@ public:
     }
     // The current bout's fencers, the right one first.
     static std::pair<int, int> CurrentBout() {
-        const int row = Counts().CurrentPoolBout - 1;
+        const int row = competition::Counts().CurrentPoolBout - 1;
         return {Order()[row][kRight], Order()[row][kLeft]};
     }
     // The bout on the board ends (left and right as the board shows them) and is recorded.

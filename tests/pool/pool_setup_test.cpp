@@ -18,7 +18,7 @@ TEST_F(SetUpTest, APoolOfFiveFencesTheFileOrderAndShowsItsFirstBout) {
     EXPECT_EQ(m.ToGo.Entries.back(), "5-4");
     EXPECT_TRUE(m.Skipped.Empty());
     EXPECT_EQ(PoolBoutsToGo(), 10);
-    EXPECT_EQ(Counts().CurrentPoolBout, 1);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 1);
     EXPECT_EQ(Shown(), std::make_pair(2, 1));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(engine::BoutView().ResetCaption, "Next");
@@ -90,8 +90,8 @@ TEST_F(SetUpTest, MissingWithdrawnAndDamagedCasesEndAsTheyShould) {
         for (int i = 0; i < kMaxPoolSize; ++i) competition.Fencers[i] = FencerRecord{};
         for (int i = 0; i < c.poolSize; ++i) competition.Fencers[i].DisplayName = kNames[i];
         competition.FencerCount = c.poolSize;
-        Counts().PoolSize = c.poolSize;
-        Counts().PoolBoutTotal = BoutTotalFor(c.poolSize);
+        competition::Counts().PoolSize = c.poolSize;
+        competition::Counts().PoolBoutTotal = BoutTotalFor(c.poolSize);
         if (c.before) c.before(*this);
         sheet->SetUpPoolBouts();
 
@@ -116,9 +116,9 @@ TEST_F(SetUpTest, TheListFromTheTournamentSoftwareIsValidatedEntryByEntry) {
     auto& competition = Competition();
     for (int i = 0; i < 4; ++i) competition.Fencers[i].DisplayName = kNames[i];
     competition.FencerCount = 4;
-    Counts().PoolSize = 4;
-    Counts().PoolBoutTotal = 6;
-    Counts().FencerListSource = "FT";
+    competition::Counts().PoolSize = 4;
+    competition::Counts().PoolBoutTotal = 6;
+    competition::Counts().FencerListSource = "FT";
     Progress().ImportedOrder = {"4-1", "2-3", "3-x", "1-9", "4-2", "1-3"};
     sheet->SetUpPoolBouts();
     EXPECT_EQ(M().ToGo.Entries, (std::vector<QString>{"4-1", "2-3", "4-2", "1-3"}));
@@ -131,7 +131,7 @@ TEST_F(SetUpTest, ARestoredPoolComesBackAsItStoodAndItsActivationEndsTheRestore)
     Fence(5, 3);            // 2-1: the left fencer (1) wins
     sheet->SkipThisBout();  // 3-1 to the skipped bouts
     ChooseAt(2);            // 3-2, a later bout, becomes current
-    const auto expectedCurrent = Counts().CurrentPoolBout;
+    const auto expectedCurrent = competition::Counts().CurrentPoolBout;
     const auto order = Order();
     const auto results = CompetitionData().Pool.BoutResults;
 
@@ -143,7 +143,7 @@ TEST_F(SetUpTest, ARestoredPoolComesBackAsItStoodAndItsActivationEndsTheRestore)
     restored.SetUpPoolBouts();
     EXPECT_EQ(Order(), order);
     EXPECT_EQ(CompetitionData().Pool.BoutResults, results);
-    EXPECT_EQ(Counts().CurrentPoolBout, expectedCurrent);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, expectedCurrent);
     EXPECT_EQ(restored.Model().Skipped.Entries, (std::vector<QString>{"3-1"}));
     EXPECT_EQ(restored.Model().ToGo.Count(), 8);
     EXPECT_EQ(Cell(restored.Model(), 1, 2), "5");

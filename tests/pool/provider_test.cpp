@@ -208,7 +208,7 @@ TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
     Settle();
     EXPECT_FALSE(MainModule().RestoringStatus);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
-    EXPECT_EQ(Counts().PoolSize, 5);
+    EXPECT_EQ(competition::Counts().PoolSize, 5);
     EXPECT_EQ(Pm().Skipped.Entries, (std::vector<QString>{"3-1"}));
     EXPECT_EQ(Pm().ToGo.Count(), 8);
     EXPECT_EQ(Cell(Pm(), 1, 2), "5");
@@ -269,8 +269,8 @@ TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {
     }
     EXPECT_TRUE(Pm().ToGo.Empty());
     EXPECT_EQ(Cell(Pm(), 1, 2), "");
-    EXPECT_EQ(Counts().PoolSize, 0);
-    EXPECT_EQ(Counts().FencerListSource, "KAQ");
+    EXPECT_EQ(competition::Counts().PoolSize, 0);
+    EXPECT_EQ(competition::Counts().FencerListSource, "KAQ");
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
     EXPECT_EQ(Competition().TeamBout, 1);
 }

@@ -1,14 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check-bout-writes on a copy of src/: the tree as it is passes, and each planted write
 to the bout outside the engine fails it, while reads and the engine's own writes do not."""
-import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 
-root = pathlib.Path(__file__).resolve().parents[2]
-check = root / "scripts" / "check-bout-writes"
+from planted_writes import main
 
 # (file to plant in, planted code, whether the check must fail)
 CASES = [
@@ -22,8 +17,16 @@ CASES = [
      True),
     ("src/settings/planted.cpp", "void F() { auto& v = engine::BoutView(); std::swap(v.MinsText, v.SecsText); }",
      True),
+    ("src/tools/screens/planted.cpp", "void F() { engine::Lamps().LampLeftValid = true; }", True),
+    ("src/tools/devices/planted.cpp", "void F(bool engine::LampState::*m) { auto& l = engine::Lamps(); l.*m = true; }",
+     True),
+    ("src/input/planted.cpp", "void F() { engine::BoxLink().ReportSeq++; }", True),
+    ("src/board/planted.cpp", "void F() { engine::LampTimers().LampReset.On = false; }", True),
+    ("src/input/planted.cpp", "void F() { engine::Samples().Queue.clear(); }", True),
     ("src/link/planted.cpp", "bool F() { return engine::Bout().ScoreLeft == 3 || engine::Clock().TimeLeftMs <= 0; }",
      False),
+    ("src/input/planted.cpp", "int F() { const auto& l = engine::Lamps(); return l.LampLeftValid + l.*m; }", False),
+    ("src/board/planted.cpp", "void F(Board& b) { b.Lamps().LampLeftValid = true; }", False),
     ("src/link/planted.cpp", "void F() { const auto& b = engine::Bout(); int s = b.ScoreLeft; s = 2; }", False),
     ("src/link/planted.cpp", "// engine::Bout().ScoreLeft = 1;\nconst char* t = \"engine::Bout().ScoreLeft = 1\";",
      False),
@@ -31,31 +34,5 @@ CASES = [
 ]
 
 
-def run(tree):
-    return subprocess.run([sys.executable, str(check), str(tree)], capture_output=True, text=True)
-
-
-def main():
-    failures = []
-    with tempfile.TemporaryDirectory() as tmp:
-        tree = pathlib.Path(tmp)
-        shutil.copytree(root / "src", tree / "src")
-        clean = run(tree)
-        if clean.returncode != 0:
-            failures.append("the tree as it is fails:\n" + clean.stderr)
-        for path, code, breach in CASES:
-            planted = tree / path
-            planted.write_text(code + "\n", encoding="utf-8")
-            result = run(tree)
-            planted.unlink()
-            if (result.returncode != 0) != breach:
-                failures.append(f"{path}: {code!r} should {'fail' if breach else 'pass'}: {result.stderr}")
-            elif breach and path not in result.stderr:
-                failures.append(f"{path}: the breach is not named: {result.stderr}")
-    for f in failures:
-        print(f, file=sys.stderr)
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main("check-bout-writes", CASES))

@@ -258,6 +258,30 @@ TEST_F(FormatTest, OtherSubsystemsSelectThroughTheOptions) {
     EXPECT_EQ(engine::Clock().PeriodCount, 3);
 }
 
+// The format a list of clicks leaves, worked out without clicking, is the one the clicks leave.
+TEST_F(FormatTest, TheFormatWithOptionsSelectedIsWhatTheirClicksLeave) {
+    const std::vector<O> cases[] = {
+        {O::Pool},
+        {O::DE, O::ThreePeriods},
+        {O::DE, O::TwoPeriods, O::Youth10},
+        {O::BestOf3},
+        {O::Youth10, O::Pool},
+        {O::NineBouts},
+        {O::Team, O::Relay},
+        {O::DE, O::Team, O::NineBouts, O::TwoPeriods},
+    };
+    for (const std::vector<O>& options : cases) {
+        for (const FormatOption from : {O::Pool, O::BestOf3, O::NineBouts}) {
+            Fresh();
+            TheFormat().Select(from);
+            const FormatOptions before = TheFormat().Options();
+            for (O option : options) TheFormat().Select(option);
+            EXPECT_EQ(WithSelected(before, options), TheFormat().Options())
+                << options.size() << " options from " << FormatOptionName(from);
+        }
+    }
+}
+
 TEST_F(FormatTest, FenceAll9IsSavedAndRestoredWithTheStatus) {
     for (bool ticked : {true, false}) {
         Fresh();

@@ -18,6 +18,7 @@
 #include "engine/box_transport.h"
 #include "engine/repeater_output.h"
 #include "engine/sounds.h"
+#include "engine/staged_lamps.h"
 #include "engine/touch_decision.h"
 #include "input/device_thread.h"
 #include "input/ftdi_remotes.h"
@@ -240,16 +241,15 @@ private:
     }
 
     void Lamps(const std::vector<std::string>& w) {
-        engine::LampState& lamps = engine::Lamps();
         struct Named {
             const char* name;
-            bool engine::LampState::*lamp;
+            bool engine::StagedLamps::*lamp;
         };
         static constexpr Named kLamps[] = {
-            {"lv", &engine::LampState::LampLeftValid},     {"rv", &engine::LampState::LampRightValid},
-            {"lo", &engine::LampState::LampLeftOffTarget}, {"ro", &engine::LampState::LampRightOffTarget},
-            {"ls", &engine::LampState::LampLeftSBC},       {"rs", &engine::LampState::LampRightSBC},
-            {"lb", &engine::LampState::LampLeftBlocking},  {"rb", &engine::LampState::LampRightBlocking},
+            {"lv", &engine::StagedLamps::LeftValid},     {"rv", &engine::StagedLamps::RightValid},
+            {"lo", &engine::StagedLamps::LeftOffTarget}, {"ro", &engine::StagedLamps::RightOffTarget},
+            {"ls", &engine::StagedLamps::LeftSBC},       {"rs", &engine::StagedLamps::RightSBC},
+            {"lb", &engine::StagedLamps::LeftBlocking},  {"rb", &engine::StagedLamps::RightBlocking},
         };
         std::vector<bool> lit(std::size(kLamps), false);
         for (std::size_t i = 1; i < w.size(); ++i) {
@@ -258,7 +258,9 @@ private:
             if (k == std::size(kLamps)) throw Malformed{"unknown lamp '" + w[i] + "' (lv rv lo ro ls rs lb rb)"};
             lit[k] = true;
         }
+        engine::StagedLamps lamps;
         for (std::size_t k = 0; k < std::size(kLamps); ++k) lamps.*kLamps[k].lamp = lit[k];
+        engine::StageLamps(lamps);
         engine::UpdateRepeaterLights();
     }
 

@@ -29,6 +29,7 @@
 #include "competition/fencer_entry_window.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "competition/strip_competition.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
 #include "core/data_folder.h"
@@ -239,7 +240,7 @@ void ShowSplash(const Look& look) {
 }
 
 void ShowPriority(const Look& look) {
-    board::RegisterPriorityWindow();
+    board::BuildPriorityWindow();
     board::PriorityWindow* window = board::ThePriorityWindow();
     window->ShowForDraw();
     // In the middle of the draw: the flicker has coloured a border.
@@ -265,9 +266,15 @@ void ShowTimeInput(const Look& look) {
     look(board::TheTimeInputWindow());
 }
 
+// A best-of-3 DE bout, staged without its sheet.
+void StageBestOf3() {
+    competition::PutCompetitionOnStrip({.Mode = CompetitionMode::DirectElimination,
+                                        .Type = BoutType::DeBestOf3,
+                                        .Board = competition::BoardStep::None});
+}
+
 void ShowPause(const Look& look) {
-    Competition().CompetitionMode = CompetitionMode::DirectElimination;
-    Competition().BoutType = BoutType::DeBestOf3;
+    StageBestOf3();
     engine::SetScores(5, 3);
     engine::EndBestOf3Match();
     Settle();
@@ -276,8 +283,7 @@ void ShowPause(const Look& look) {
 
 // The match decided: the left fencer has won bouts 1 and 2.
 void ShowDecidedPause(const Look& look) {
-    Competition().CompetitionMode = CompetitionMode::DirectElimination;
-    Competition().BoutType = BoutType::DeBestOf3;
+    StageBestOf3();
     for (int bout = 0; bout < 2; ++bout) {
         engine::SetScores(5, 3 - bout);
         engine::EndBestOf3Match();
@@ -303,6 +309,18 @@ DialogShot BreakShot(const char* name, engine::BreakKind kind) {
             }};
 }
 
+// A field of the first `count` of `names`, the other places withdrawn.
+FencerTable Field(const QStringList& names, qsizetype count) {
+    FencerTable fencers{};
+    for (int i = 0; i < 16; ++i) {
+        if (i < count)
+            fencers[i].DisplayName = names[i];
+        else
+            fencers[i].Withdrawn = -1;
+    }
+    return fencers;
+}
+
 // The operator of the pool sheet in the gallery: every question answered "Yes".
 class YesPrompter final : public sheets::Prompter {
 public:
@@ -322,18 +340,12 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
     file.close();
     const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
                             "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana"};
-    auto& competition = Competition();
-    for (int i = 0; i < 16; ++i) {
-        competition.Fencers[i] = FencerRecord{};
-        if (i < names.size())
-            competition.Fencers[i].DisplayName = names[i];
-        else
-            competition.Fencers[i].Withdrawn = -1;
-    }
-    competition.FencerCount = 8;
+    competition::PutCompetitionOnStrip({.Mode = Competition().CompetitionMode,
+                                        .Fencers = Field(names, names.size()),
+                                        .FencerCount = 8,
+                                        .Counts = {.PoolSize = 8, .PoolBoutTotal = 28},
+                                        .Board = competition::BoardStep::None});
     engine::Defaults().StripNumberText = QStringLiteral("# 3");
-    competition::Counts().PoolSize = 8;
-    competition::Counts().PoolBoutTotal = 28;
     YesPrompter prompter;
     pool::PoolSheet sheet(prompter, layout.Rows);
     sheet.SetOrderFolder(orders.path());
@@ -345,7 +357,9 @@ void ShowPoolSheet(const Look& look, const pool::SheetLayout& layout, bool scrol
         sheet.CompleteBout();
     }
     sheet.SkipThisBout();
-    competition.Fencers[5].Withdrawn = -1;
+    FencerRecord withdrawn = Competition().Fencers[5];
+    withdrawn.Withdrawn = -1;
+    competition::SetFencer(6, withdrawn);
     sheet.RemoveFencer(5);
     sheet.ChangePoolScore(0, 0);
     sheet.Show();
@@ -365,19 +379,12 @@ void ShowDESheet(const Look& look, int tableSize, int smallField = 0) {
                             "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana",
                             "MEYER Lena",   "NOVAK Petra",  "BRUN Chloe",   "HOLM Sara"};
     const int fencers = smallField > 0 ? smallField : (tableSize == 16 ? 12 : 6);
-    auto& competition = Competition();
-    for (int i = 0; i < 16; ++i) {
-        competition.Fencers[i] = FencerRecord{};
-        if (i < fencers)
-            competition.Fencers[i].DisplayName = names[i];
-        else
-            competition.Fencers[i].Withdrawn = -1;
-    }
-    competition.FencerCount = fencers;
-    competition.CompetitionMode = CompetitionMode::DirectElimination;
-    competition.BoutType = BoutType::DeThreePeriods;
-    competition::Counts().DEFencerCount = fencers;
-    competition::Counts().DETableSize = tableSize;
+    competition::PutCompetitionOnStrip({.Mode = CompetitionMode::DirectElimination,
+                                        .Type = BoutType::DeThreePeriods,
+                                        .Fencers = Field(names, fencers),
+                                        .FencerCount = fencers,
+                                        .Counts = {.DETableSize = tableSize, .DEFencerCount = fencers},
+                                        .Board = competition::BoardStep::None});
     YesPrompter prompter;
     elimination::DeTableau tableau(prompter);
     elimination::DeSheetWindow window(tableau, tableSize);
@@ -404,13 +411,10 @@ void ShowDESheet(const Look& look, int tableSize, int smallField = 0) {
 void ShowTeamSheet(const Look& look) {
     const QStringList names{"ROSSI Giulia", "DUPONT Marie", "SCHMIDT Anna", "KOWALSKA Ewa",
                             "GARCIA Lucia", "NAGY Reka",    "LEE Jiwon",    "SILVA Ana"};
-    auto& competition = Competition();
-    for (int i = 0; i < 16; ++i) {
-        competition.Fencers[i] = FencerRecord{};
-        if (i < names.size()) competition.Fencers[i].DisplayName = names[i];
-    }
-    competition.FencerCount = 8;
-    competition.CompetitionMode = CompetitionMode::Team;
+    FencerTable team{};
+    for (int i = 0; i < names.size(); ++i) team[i].DisplayName = names[i];
+    competition::PutCompetitionOnStrip(
+        {.Mode = CompetitionMode::Team, .Fencers = team, .FencerCount = 8, .Board = competition::BoardStep::None});
     settings::TheFormat().Select(settings::FormatOption::Team);
     settings::TheFormat().Select(settings::FormatOption::Relay);
     YesPrompter prompter;
@@ -709,7 +713,7 @@ void BeginStage() {
     board::SetCurrentBoard(gStage->board.get());
     Provider<BoutEngine>::Install(&gStage->engine);
     Provider<OperatorInput>::Install(&gStage->input);
-    board::RegisterEngineDialogs();
+    board::BuildEngineDialogs();
     settings::InstallSettingsProvider();
 }
 

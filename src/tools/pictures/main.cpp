@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "competition/strip_competition.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/settings_files.h"
@@ -91,9 +92,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    CompetitionState& competition = Competition();
-    for (std::size_t i = 0; i < fencers->size(); ++i) competition.Fencers[i] = (*fencers)[i];
-    competition.FencerCount = static_cast<int>(fencers->size());
+    FencerTable field = Competition().Fencers;
+    for (std::size_t i = 0; i < fencers->size(); ++i) field[i] = (*fencers)[i];
+    competition::PutCompetitionOnStrip({.Mode = Competition().CompetitionMode,
+                                        .Fencers = field,
+                                        .FencerCount = static_cast<int>(fencers->size()),
+                                        .Board = competition::BoardStep::None});
     PictureSync& pictures = ThePictureSync();
     pictures.Activate();
     WaitUntil([] { return PictureWork().Idle(); });

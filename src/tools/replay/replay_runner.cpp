@@ -123,7 +123,7 @@ public:
         SoundModule().SoundOn = true;
         Parameters().AutoEpeeScoringOn = true;  // as the program starts
         engine::SetClockHalted(true);
-        Lamps().ScoringDisarmed = false;
+        SetScoringDisarmed(false);
         RepeaterPorts() = RepeaterPortSettings{.UseLptRepeater = true};
         SetLampPort(&port_);
         viewInstalled_.emplace(&view_);

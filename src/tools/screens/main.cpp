@@ -14,10 +14,12 @@
 #include "board/engine_views.h"
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
+#include "competition/strip_competition.h"
 #include "core/kaq_state.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
+#include "engine/staged_lamps.h"
 #include "engine/touch_decision.h"
 #include "tools/screens/layout_derive.h"
 
@@ -55,18 +57,20 @@ void WritePhoto(const QString& path, QColor shirt) {
 void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     WritePhoto(pixFolder + "DUPONTMarie.png", QColor(0, 35, 149));
     WritePhoto(pixFolder + "ROSSIGiulia.png", QColor(0, 146, 70));
-    auto& comp = Competition();
-    comp.CompetitionMode = CompetitionMode::DirectElimination;
-    comp.FencerCount = 2;
-    comp.Fencers[0] = {"DUPONT", "Marie", "", "DUPONT Marie", "FRA", "FRA.png", "Cercle d'Escrime Lyon", "CEL"};
-    comp.Fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
+    FencerTable fencers = Competition().Fencers;
+    fencers[0] = {"DUPONT", "Marie", "", "DUPONT Marie", "FRA", "FRA.png", "Cercle d'Escrime Lyon", "CEL"};
+    fencers[1] = {"ROSSI", "Giulia", "", "ROSSI Giulia", "ITA", "ITA.png", "Club Scherma Roma", "CSR"};
+    kaq::competition::PutCompetitionOnStrip({.Mode = CompetitionMode::DirectElimination,
+                                             .Fencers = fencers,
+                                             .FencerCount = 2,
+                                             .Board = kaq::competition::BoardStep::None});
     WriteFlag(flagsFolder + "FRA.png", QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
     WriteFlag(flagsFolder + "ITA.png", QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
     kaq::engine::SetScores(4, 3);
     kaq::engine::SetCards(1, std::nullopt);
     kaq::engine::StageClock(83000, kaq::engine::Clock().PClockElapsedMs);
     kaq::engine::StagePeriods(2, 3);
-    engine::Lamps().LampLeftValid = true;
+    kaq::engine::StageLamps({.LeftValid = true});
 }
 
 int Derive(const QString& file) {

@@ -1,0 +1,81 @@
+#include "pool/partner_result.h"
+
+#include <algorithm>
+
+#include "board/board_procedures.h"
+#include "core/status_store.h"
+#include "core/tournament_link.h"
+#include "engine/status_files.h"
+#include "pool/pool_progress.h"
+#include "pool/pool_sheet.h"
+
+namespace kaq::pool {
+
+bool TakeUpFirstOpenBout() {
+    const OrderTable& order = Order();
+    int next = BoutTotal();
+    for (int i = 0; i < BoutTotal(); ++i)
+        if (order[i][0] > 0 && order[i][1] > 0) {
+            next = i;
+            break;
+        }
+    competition::Counts().CurrentPoolBout = next + 1;
+    if (next == BoutTotal()) return false;
+    board::ShowFencers(order[next][0], order[next][1]);
+    return true;
+}
+
+PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const PartnerPoolResult& r, bool masterWaiting) {
+    PartnerResultOutcome outcome;
+    OrderTable& order = Order();
+    const int row = r.Bout - 1;
+    if (row < 0 || row >= BoutTotal() || order[row][0] != r.Right || order[row][1] != r.Left) return outcome;
+    if (r.Right < 1 || r.Right > kMaxPoolSize || r.Left < 1 || r.Left > kMaxPoolSize) return outcome;
+
+    outcome.Recorded = true;
+    PoolSheetModel& m = sheet.Model();
+    const QString entry = EntryText(r.Right, r.Left);
+    const auto end = m.ToGo.Entries.begin() + std::min<int>(m.ToGo.Count(), std::max(PoolBoutsToGo(), 0));
+    if (const auto it = std::find(m.ToGo.Entries.begin(), end, entry); it != end) {
+        const int at = static_cast<int>(it - m.ToGo.Entries.begin());
+        m.ToGo.Entries.erase(it);
+        if (m.ToGo.Selected > at) --m.ToGo.Selected;
+        // The list position of this strip's bout moves up with it, or the sheet would next choose
+        // the entry after it: perhaps the partner's new bout.
+        if (competition::Counts().BoutListIndex > at) --competition::Counts().BoutListIndex;
+        m.ToGo.Selected = std::min(m.ToGo.Selected, m.ToGo.Count() - 1);
+    }
+
+    // The record first: writing the cells then finds the scores already in and only recounts.
+    PoolBoutRecord& result = CompetitionData().Pool.BoutResults[static_cast<std::size_t>(r.Bout)];
+    result.BoutNumber = static_cast<std::int16_t>(r.Bout);
+    result.LeftFencer = static_cast<std::int16_t>(r.Left);
+    result.RightFencer = static_cast<std::int16_t>(r.Right);
+    result.LeftScore = static_cast<std::int16_t>(r.LeftScore);
+    result.RightScore = static_cast<std::int16_t>(r.RightScore);
+    result.LeftWon = r.LeftWon ? -1 : 0;
+    result.RightWon = r.RightWon ? -1 : 0;
+    const bool editable = !Link().On();
+    for (const auto& [a, b, score] :
+         {std::tuple{r.Right, r.Left, r.RightScore}, std::tuple{r.Left, r.Right, r.LeftScore}}) {
+        if (a > sheet.Rows() || b > sheet.Rows()) continue;
+        if (editable) sheet.Model().Cells[a - 1][b - 1].Locked = false;
+        sheet.SetCellText(a, b, QString::number(score));
+    }
+    sheet.ChangePoolScore(0, 0);
+    order[row][0] = order[row][1] = -1;
+    m.NumBouts = QString::number(PoolBoutsToGo());
+
+    if (masterWaiting) outcome.MasterResumed = TakeUpFirstOpenBout();
+    if (PoolBoutsToGo() == 0) {
+        m.DoneEnabled = true;
+        m.FinalizeEnabled = true;
+        sheet.Show();
+        outcome.PoolComplete = true;
+    }
+    sheet.ShowNextBouts();
+    engine::SaveStatus(QStringLiteral("status"));
+    return outcome;
+}
+
+}  // namespace kaq::pool

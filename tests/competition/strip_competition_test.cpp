@@ -1,0 +1,70 @@
+// Putting a competition on the strip, with the sheets recorded.
+#include "competition/strip_competition.h"
+
+#include <gtest/gtest.h>
+
+#include "competition/competition_state.h"
+#include "core/kaq_state.h"
+#include "support/fake_competition_sheets.h"
+
+namespace kaq::competition {
+namespace {
+
+class StripCompetitionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        Competition() = CompetitionState{};
+        log.clear();
+    }
+    void TearDown() override { ResetAll(); }
+
+    test::CallLog log;
+    test::FakeCompetitionSheets sheets{log};
+    ScopedProvider<CompetitionSheets> installed{&sheets};
+};
+
+TEST_F(StripCompetitionTest, TheModesSheetIsSetUpForItsFencersOrTable) {
+    const struct {
+        CompetitionMode mode;
+        bool setUp;
+        test::CallLog calls;
+    } cases[] = {
+        {CompetitionMode::Pool, true, {"Sheets.SetUpPool 5"}},
+        {CompetitionMode::DirectElimination, true, {"Sheets.SetUpDETable 16"}},
+        {CompetitionMode::Team, true, {"Sheets.SetUpTeamMatch"}},
+        {CompetitionMode::SingleBout, true, {}},
+        {CompetitionMode::Pool, false, {}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        PutCompetitionOnStrip({.Mode = c.mode, .FencerCount = 5, .Counts = {.DETableSize = 16}, .SetUpSheet = c.setUp});
+        EXPECT_EQ(log, c.calls) << static_cast<int>(c.mode) << c.setUp;
+        EXPECT_EQ(Competition().CompetitionMode, c.mode);
+        EXPECT_EQ(Competition().FencerCount, 5);
+    }
+}
+
+TEST_F(StripCompetitionTest, WhatIsNotGivenStaysAsItWas) {
+    Competition().Fencers[2].DisplayName = "Kept";
+    Competition().FencerCount = 7;
+    Counts().CurrentPoolBout = 4;
+    Counts().PoolBoutTotal = 21;
+    Counts().Names.FullNames = true;
+    FormatOptions format = Settings().Format();
+    format.Kind = FormatKind::DirectElimination;
+    Settings().SetFormat(format);
+
+    PutCompetitionOnStrip({.Mode = CompetitionMode::Pool, .Counts = {.PoolSize = 2, .FencerListSource = "FT"}});
+    EXPECT_EQ(Competition().Fencers[2].DisplayName, "Kept");
+    EXPECT_EQ(Competition().FencerCount, 7);
+    EXPECT_EQ(Counts().PoolSize, 2);
+    EXPECT_EQ(Counts().FencerListSource, "FT");
+    EXPECT_EQ(Counts().CurrentPoolBout, 4);
+    EXPECT_EQ(Counts().PoolBoutTotal, 21);
+    EXPECT_TRUE(Counts().Names.FullNames);
+    EXPECT_EQ(Settings().Format(), format);
+}
+
+}  // namespace
+}  // namespace kaq::competition
