@@ -44,6 +44,13 @@ PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const PartnerPoolResu
         // the entry after it: perhaps the partner's new bout.
         if (competition::Counts().BoutListIndex > at) --competition::Counts().BoutListIndex;
         m.ToGo.Selected = std::min(m.ToGo.Selected, m.ToGo.Count() - 1);
+    } else if (const auto skipped = std::find(m.Skipped.Entries.begin(), m.Skipped.Entries.end(), entry);
+               skipped != m.Skipped.Entries.end()) {
+        // A bout skipped here and fenced there is done: it must not come back with the skipped.
+        m.Skipped.Entries.erase(skipped);
+        m.Skipped.Selected = -1;
+        Progress().SkippedListIndex = 0;
+        sheet.MarkBoutList(entry);
     }
 
     // The record first: writing the cells then finds the scores already in and only recounts.

@@ -245,7 +245,12 @@ void PoolSheet::Done() {
 }
 
 void PoolSheet::SelectToGoFirst() {
-    if (!model_.ToGo.Empty()) ChooseBout(false, 0);
+    // The first bout this strip may fence: one with a fencer out on the partner strip is not.
+    const std::vector<QString>& entries = model_.ToGo.Entries;
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        const std::optional<BoutPair> pair = ParseEntry(entries[i]);
+        if (!pair || !PartnerHasFencer(pair->Right, pair->Left)) return ChooseBout(false, i);
+    }
 }
 
 void PoolSheet::ReloadSkipped() {
@@ -267,9 +272,17 @@ void PoolSheet::ReloadSkipped() {
 void PoolSheet::SkipThisBout() {
     PoolSheetModel& m = model_;
     QString taken;
-    if (m.ToGo.Selected >= 0 && m.ToGo.Selected < m.ToGo.Count()) {
-        taken = m.ToGo.Entries[m.ToGo.Selected];
-        m.ToGo.Entries.erase(m.ToGo.Entries.begin() + m.ToGo.Selected);
+    // The bout skipped is the one up on this strip; the selection may lie elsewhere (on a bout out
+    // on the partner strip, or behind the bout the sheet put up).
+    const int current = competition::Counts().CurrentPoolBout;
+    const bool currentInOrder = current >= 1 && current <= BoutTotal();
+    const auto up = currentInOrder ? std::find(m.ToGo.Entries.begin(), m.ToGo.Entries.end(),
+                                               EntryText(Order()[current - 1][kRight], Order()[current - 1][kLeft]))
+                                   : m.ToGo.Entries.end();
+    const int at = up != m.ToGo.Entries.end() ? static_cast<int>(up - m.ToGo.Entries.begin()) : m.ToGo.Selected;
+    if (at >= 0 && at < m.ToGo.Count()) {
+        taken = m.ToGo.Entries[at];
+        m.ToGo.Entries.erase(m.ToGo.Entries.begin() + at);
         m.ToGo.Selected = -1;
     }
     if (m.ToGo.Empty()) {

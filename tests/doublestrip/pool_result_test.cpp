@@ -142,6 +142,38 @@ TEST_F(PartnerPoolResult, ThisStripNamesItsOwnBoutAndNextUpFollowsEachResult) {
     EXPECT_EQ(nextUp(), names(3, 6));
 }
 
+// With 3-4 out on the partner, this strip's bout ends and the sheet puts up 5-1 while the list's
+// selection stays on the partner's 3-4. Skip This Bout skips 5-1, the bout up here, and puts up
+// the first bout this strip may fence; when 5-1 is later fenced on the partner strip, it leaves the
+// skipped bouts for good.
+TEST_F(PartnerPoolResult, SkipTakesThisStripsBoutAndAResultTakesItOutOfTheSkipped) {
+    WriteOrderFile(6,
+                   "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
+                   "4,5\r\n4,6\r\n5,6\r\n");
+    pool::test::PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    StartPool(6);
+    partner.partner = {2, 3, 4};
+    Fence(0, 5);
+    ASSERT_EQ(Shown(), std::make_pair(5, 1));
+    const auto selected = [&] { return M().ToGo.Selected >= 0 ? M().ToGo.Entries[M().ToGo.Selected] : QString(); };
+
+    sheet->SkipThisBout();
+    EXPECT_EQ(M().Skipped.Entries, std::vector<QString>{"5-1"});
+    EXPECT_TRUE(Listed("3-4"));
+    EXPECT_EQ(Shown(), std::make_pair(2, 6));  // 3-6 shares fencer 3 with the partner's bout
+    EXPECT_EQ(CurrentBout(), std::make_pair(2, 6));
+    EXPECT_EQ(selected(), "2-6");
+
+    partner.partner = {3, 5, 1};  // the next hand-out takes the skipped bout
+    RecordPoolResult(*sheet, Result(3, 5, 1, 5, 2), false);
+    EXPECT_TRUE(M().Skipped.Entries.empty());
+    EXPECT_FALSE(M().SkippedEnabled);
+    EXPECT_EQ(M().ListCaption, "Bouts to Go");
+    EXPECT_EQ(CurrentBout(), std::make_pair(2, 6));
+    EXPECT_EQ(Shown(), std::make_pair(2, 6));
+}
+
 TEST_F(PartnerPoolResult, AResultForARowNoLongerOpenChangesNothing) {
     StartPool(5);
     const auto before = CompetitionData().Pool;
