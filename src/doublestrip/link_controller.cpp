@@ -426,7 +426,9 @@ void LinkController::Dropped() {
     const bool master = choices_.MasterOnly;
     const bool boutOut = master && state_.RightPosition > 0;
     const QString other = master ? state_.PartnerStrip : state_.MasterStrip;
-    const bool wasLinked = state_.LinkActive || state_.Serving || boutOut;
+    // A partner that acknowledged its master's stop expects the link to end: nothing was lost.
+    const bool stopped = !master && disconnect_.isActive();
+    const bool wasLinked = !stopped && (state_.LinkActive || state_.Serving || boutOut);
     state_.LinkActive = false;
     state_.PartnerStrip.clear();
     connection_.Close();
@@ -450,7 +452,8 @@ void LinkController::Dropped() {
                                   : QStringLiteral(" was lost.")));
         else
             side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + other +
-                         QStringLiteral(" was lost; the bout stays on this strip."));
+                         (state_.BoutOpen ? QStringLiteral(" was lost; the bout stays on this strip.")
+                                          : QStringLiteral(" was lost.")));
     }
     StartListener();
     Emit();

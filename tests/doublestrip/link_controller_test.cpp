@@ -505,6 +505,9 @@ TEST_F(DoubleStripPartner, AStopWithItsTokenIsAcknowledgedAndClearsThreeSecondsL
     connection.Arrive(BuildDSStopMessage("ELSEWHERE", "0.5"));
     ASSERT_EQ(connection.sent.size(), 1);
     EXPECT_EQ(connection.sent[0], "|KAQDS|DSAck|DSStop|0.5|");
+    // The master closes the link it stopped: no link was lost, and no bout stays here.
+    connection.Drop();
+    EXPECT_TRUE(side.notices.isEmpty()) << side.notices.join('\n').toStdString();
     Advance(2999);
     EXPECT_FALSE(side.log.contains("ClearCompetition"));
     Advance(1);
