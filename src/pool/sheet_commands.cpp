@@ -209,7 +209,13 @@ void PoolSheet::MarkPreviousBout() {
     const PoolProgress& p = Progress();
     const int right = p.PrevBoutFencers[0];
     const int left = p.PrevBoutFencers[1];
-    if (right == 0 || left == 0) return;
+    if (right == 0 || left == 0) {
+        // No bout fenced yet in this pool: nothing an earlier pool left is shown as its last.
+        model_.PrevBout.clear();
+        model_.PrevScore.clear();
+        Mirror();
+        return;
+    }
     model_.PrevBout = QString::number(right) + QStringLiteral(" vs ") + QString::number(left);
     model_.PrevScore =
         QString::number(p.PrevBoutScores[0]) + QStringLiteral(" - ") + QString::number(p.PrevBoutScores[1]);

@@ -216,6 +216,20 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
 }
 
+// Make Final forgets the pool's last bout; the next pool on the same sheet shows none until its
+// own first bout is fenced.
+TEST_F(FlowTest, ANewPoolShowsNoPreviousBoutOfTheLastOne) {
+    StartPool(3);
+    Fence(5, 2);
+    sheet->Activate();
+    ASSERT_EQ(M().PrevBout, "2 vs 1");
+    sheet->ClearBoutResults();
+    StartPool(3);
+    sheet->Activate();
+    EXPECT_EQ(M().PrevBout, "");
+    EXPECT_EQ(M().PrevScore, "");
+}
+
 TEST_F(FlowTest, AWithdrawalTakesTheFencerOutAndAnnulsHisVictories) {
     struct Case {
         const char* name;
