@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "doublestrip/pool_result.h"
@@ -20,6 +22,18 @@ protected:
         r.Done.Right = {"R", "R", "", "", rightScore, false, false, rightScore > leftScore};
         r.Done.Left = {"L", "L", "", "", leftScore, false, false, leftScore > rightScore};
         return r;
+    }
+    // A pool of six in the order 1-2, 3-4, 5-1, 3-6, 2-6, …, this strip on 1-2 and 3-4 out on the
+    // partner strip.
+    pool::test::PartnerStrip partner;
+    std::optional<ScopedProvider<DoubleStrip>> installed;
+    void StartSixWith34OnThePartner() {
+        WriteOrderFile(6,
+                       "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
+                       "4,5\r\n4,6\r\n5,6\r\n");
+        installed.emplace(&partner);
+        StartPool(6);
+        partner.partner = {2, 3, 4};
     }
     bool Listed(const QString& entry) const {
         const auto& e = M().ToGo.Entries;
@@ -108,13 +122,7 @@ TEST_F(PartnerPoolResult, TheOpenSheetFollowsTheResultAndKeepsThisStripsBout) {
 // has, 5-1, under "This Strip", never the partner's; when 3-4's result comes back, its fencers are
 // free again for "Next Up".
 TEST_F(PartnerPoolResult, ThisStripNamesItsOwnBoutAndNextUpFollowsEachResult) {
-    WriteOrderFile(6,
-                   "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
-                   "4,5\r\n4,6\r\n5,6\r\n");
-    pool::test::PartnerStrip partner;
-    ScopedProvider<DoubleStrip> installed(&partner);
-    StartPool(6);
-    partner.partner = {2, 3, 4};
+    StartSixWith34OnThePartner();
     ASSERT_EQ(CurrentBout(), std::make_pair(1, 2));
     // A pair of boxes as one text: "right / left".
     const auto names = [](int right, int left) {
@@ -147,13 +155,7 @@ TEST_F(PartnerPoolResult, ThisStripNamesItsOwnBoutAndNextUpFollowsEachResult) {
 // the first bout this strip may fence; when 5-1 is later fenced on the partner strip, it leaves the
 // skipped bouts for good.
 TEST_F(PartnerPoolResult, SkipTakesThisStripsBoutAndAResultTakesItOutOfTheSkipped) {
-    WriteOrderFile(6,
-                   "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
-                   "4,5\r\n4,6\r\n5,6\r\n");
-    pool::test::PartnerStrip partner;
-    ScopedProvider<DoubleStrip> installed(&partner);
-    StartPool(6);
-    partner.partner = {2, 3, 4};
+    StartSixWith34OnThePartner();
     Fence(0, 5);
     ASSERT_EQ(Shown(), std::make_pair(5, 1));
     const auto selected = [&] { return M().ToGo.Selected >= 0 ? M().ToGo.Entries[M().ToGo.Selected] : QString(); };
