@@ -1,6 +1,8 @@
 #include "competition/fencer_entry_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -231,7 +234,11 @@ FencerEntryWindow::FencerEntryWindow() : KaqDialog(QStringLiteral("frmFencerData
     connect(cmdCancel_, &QPushButton::clicked, this, [] { Entry().Cancel(); });
     connect(cmdLoadList_, &QPushButton::clicked, this, [] { Entry().LoadList(); });
     connect(cmdSaveList_, &QPushButton::clicked, this, [] { Entry().SaveList(); });
-    for (QComboBox* box : {cboName_, cboClub_, cboCountry_}) box->lineEdit()->installEventFilter(this);
+    for (QComboBox* box : {cboName_, cboClub_, cboCountry_}) {
+        box->lineEdit()->installEventFilter(this);
+        // Installed after the completer's own filter, so seen first.
+        box->completer()->popup()->installEventFilter(this);
+    }
     Refresh();
 }
 
@@ -389,6 +396,9 @@ bool FencerEntryWindow::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kRows; ++i)
         if (watched == txtName_[i] && event->type() == QEvent::MouseButtonDblClick) Entry().PickRow(i);
     const std::array<QComboBox*, 3> boxes = {cboName_, cboClub_, cboCountry_};
+    for (QComboBox* box : boxes)
+        if (watched == box->completer()->popup() && event->type() == QEvent::MouseButtonPress)
+            return PassClickBesideList(box->completer()->popup(), static_cast<QMouseEvent*>(event));
     for (QComboBox* box : boxes) {
         if (watched != box->lineEdit()) continue;
         if (event->type() == QEvent::FocusIn) DropDown(box);
@@ -400,6 +410,20 @@ bool FencerEntryWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return KaqDialog::eventFilter(watched, event);
+}
+
+bool FencerEntryWindow::PassClickBesideList(QWidget* list, QMouseEvent* press) {
+    const QPoint at = press->globalPosition().toPoint();
+    if (list->rect().contains(list->mapFromGlobal(at))) return false;
+    // The completion list would close and swallow the click: the Add clicked after a typed name
+    // was lost. The list closes, and the button under the click takes it as a click of its own.
+    list->hide();
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(at));
+    if (button && button->window() == this && button->isEnabled()) {
+        button->setFocus(Qt::MouseFocusReason);
+        button->click();
+    }
+    return true;
 }
 
 FencerEntryWindow* EntryWindow() {

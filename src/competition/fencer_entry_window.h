@@ -15,6 +15,8 @@ class QTabBar;
 // frmFencerDataInput, "Enter the Competitors Information": the window over the competitor entry
 // (fencer_entry.h). It shows the entry's state and forwards the operator's actions; it keeps no
 // state of its own. Shown without waiting, above the scoreboard, without moving the pointer.
+class QMouseEvent;
+
 namespace kaq::competition {
 
 class FencerEntryWindow final : public KaqDialog {
@@ -42,6 +44,9 @@ private:
     void ShowLookupItems();
     void ApplyFocusRequest();
     void DropDown(QComboBox* box);
+    // A press beside an open completion list `list`: closes it and clicks the button under it.
+    // Whether the press was taken.
+    bool PassClickBesideList(QWidget* list, QMouseEvent* press);
 
     std::array<QFrame*, 2> fraCompetitors_{};
     std::array<QLabel*, kRows> lblNums_{};
