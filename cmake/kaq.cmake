@@ -135,6 +135,26 @@ function(kaq_add_tests name)
     TIMEOUT ${KAQ_SUITE_TIMEOUT})
 endfunction()
 
+# kaq_add_under_x_tests(<suite-name> <gtest-filter> [RESOURCE_LOCK lock])
+# The tests of <suite-name>_tests that need input the window system queues or routes itself (a
+# click read while a window is put up, a click beside an open pop-up): only a real (virtual) X
+# display delivers it so, hence an entry of their own, <suite-name>_under_x, under Xvfb.
+function(kaq_add_under_x_tests name filter)
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name}_under_x
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}_tests> --gtest_filter=${filter})
+  set_tests_properties(${name}_under_x PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1"
+    TIMEOUT ${KAQ_SUITE_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name}_under_x PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+endfunction()
+
 # kaq_add_program_tests(<suite-name> [TIMEOUT seconds] [SOURCES files...] [DEPENDS targets...])
 # Tests that start the real program, built after it. Each test is a CTest entry of its own
 # (<suite-name>/<group>.<test>), with its own HOME and network namespace, so that the slow starts

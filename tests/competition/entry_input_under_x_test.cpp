@@ -6,15 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWindow>
 
 #include "competition/fencer_entry_window.h"
 #include "competition/name_format.h"
 #include "competition_fixture.h"
 #include "support/wait_for.h"
+#include "support/x_input.h"
 
 namespace kaq::competition::test {
 namespace {
@@ -22,12 +20,10 @@ namespace {
 class EntryInputUnderX : public CompetitionTest {
 protected:
     FencerEntryWindow* window = nullptr;
-    QString xdotool;
 
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
-        xdotool = QStandardPaths::findExecutable("xdotool");
-        if (xdotool.isEmpty()) GTEST_SKIP() << "needs xdotool";
+        if (const QString missing = kaq::test::XInputMissing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         CompetitionTest::SetUp();
         Sheets().ShowFencerEntry();
         window = EntryWindow();
@@ -40,17 +36,6 @@ protected:
         if (window) DestroyEntryWindow();
         CompetitionTest::TearDown();
     }
-    bool Xdotool(const QStringList& args) {
-        QProcess p;
-        p.start(xdotool, args);
-        return p.waitForFinished(kaq::test::kPatienceMs) && p.exitCode() == 0;
-    }
-    // A click of the X server's own on the middle of `target`, as the operator's mouse makes it.
-    bool Click(QWidget* target) {
-        const QPoint at = target->mapTo(target->window(), target->rect().center());
-        return Xdotool({"mousemove", "--window", QString::number(target->window()->winId()), QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    }
 };
 
 TEST_F(EntryInputUnderX, AddTakesTheNameTypedWhileTheCompletionListIsOpen) {
@@ -59,16 +44,16 @@ TEST_F(EntryInputUnderX, AddTakesTheNameTypedWhileTheCompletionListIsOpen) {
     auto* add = window->findChild<QPushButton*>("cmdAdd");
     ASSERT_TRUE(name && add);
     window->activateWindow();
-    ASSERT_TRUE(Click(name->lineEdit()));
+    ASSERT_TRUE(kaq::test::XClick(name->lineEdit()));
     ASSERT_TRUE(kaq::test::WaitFor([&] { return name->lineEdit()->hasFocus(); }));
-    ASSERT_TRUE(Xdotool({"key", "ctrl+a"}));
-    ASSERT_TRUE(Xdotool({"type", "--delay", "20", "Smi"}));
+    ASSERT_TRUE(kaq::test::Xdotool({"key", "ctrl+a"}));
+    ASSERT_TRUE(kaq::test::Xdotool({"type", "--delay", "20", "Smi"}));
     ASSERT_TRUE(kaq::test::WaitFor([&] { return name->lineEdit()->text() == "Smi"; }));
     QAbstractItemView* list = name->completer()->popup();
     ASSERT_TRUE(kaq::test::WaitFor([&] { return list->isVisible(); })) << "the completion list never opened";
 
-    ASSERT_TRUE(Click(add));
-    EXPECT_TRUE(kaq::test::WaitFor([&] { return Entry().RowFilled(0); }, 5000)) << "the click on Add was lost";
+    ASSERT_TRUE(kaq::test::XClick(add));
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return Entry().RowFilled(0); })) << "the click on Add was lost";
     EXPECT_FALSE(list->isVisible());
 }
 

@@ -4,16 +4,14 @@
 // such input behind the program's back, so this runs on the pool_under_x entry's Xvfb and is
 // skipped elsewhere.
 #include <QApplication>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWindow>
 
 #include "pool/pool_sheet_window.h"
 #include "pool_fixture.h"
 #include "support/wait_for.h"
+#include "support/x_input.h"
 
 namespace kaq::pool::test {
 namespace {
@@ -21,12 +19,10 @@ namespace {
 class SheetInputUnderX : public PoolTest {
 protected:
     std::unique_ptr<PoolSheetWindow> window;
-    QString xdotool;
 
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
-        xdotool = QStandardPaths::findExecutable("xdotool");
-        if (xdotool.isEmpty()) GTEST_SKIP() << "needs xdotool";
+        if (const QString missing = kaq::test::XInputMissing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         PoolTest::SetUp();
         window = std::make_unique<PoolSheetWindow>(*sheet, Pool16Layout());
     }
@@ -37,11 +33,7 @@ protected:
     // A click of the X server's own on the middle of `target`: it reaches this process as the
     // user's would, read by the next pass of events, not now.
     bool ClickLater(QWidget* target) {
-        const QPoint at = target->mapTo(target->window(), target->rect().center());
-        QProcess p;
-        p.start(xdotool, {"mousemove", "--window", QString::number(target->window()->winId()),
-                          QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        if (!p.waitForFinished(kaq::test::kPatienceMs) || p.exitCode() != 0) return false;
+        if (!kaq::test::XClick(target)) return false;
         // The connection's reader takes the events in meanwhile; none is handled.
         QThread::msleep(300);
         return true;
