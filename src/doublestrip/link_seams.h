@@ -5,9 +5,10 @@
 
 #include "core/kaq_state.h"
 #include "core/vocabulary.h"
-#include "doublestrip/ds_messages.h"
 #include "doublestrip/bout_pick.h"
+#include "doublestrip/ds_messages.h"
 #include "doublestrip/partner_setup.h"
+#include "sheets/partner_bout_result.h"
 
 // What the double-strip link talks through: the one TCP connection between the two strips, the
 // two presence sockets, and the rest of the program (the strip's competition). Each is a small
@@ -68,14 +69,20 @@ struct PoolFacts {
 
 // A partner's result for the bout handed out: where it goes on the master.
 struct PartnerResult {
-    int Bout = 0;  // the pool's row (from 1) or the tableau's bout number
+    int Bout = 0;       // the pool's row (from 1) or the tableau's bout number
     int TableSize = 0;  // 8 or 16 in a tableau, 0 in a pool
-    int Right = 0;  // fencer numbers
+    int Right = 0;      // fencer numbers
     int Left = 0;
     DoneMessage Done;
     // The master stood idle at the end of its order waiting for this result.
     bool MasterWaiting = false;
 };
+
+// The result as the master's pool or tableau takes it.
+inline sheets::PartnerBoutResult SheetResult(const PartnerResult& r) {
+    return {r.TableSize,       r.Bout,           r.Right,        r.Left, r.Done.Right.Score,
+            r.Done.Left.Score, r.Done.Right.Won, r.Done.Left.Won};
+}
 
 // The strip's competition, as the rest of the program answers for the double strip.
 class StripSide {

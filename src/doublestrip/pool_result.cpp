@@ -3,9 +3,7 @@
 namespace kaq::doublestrip {
 
 PoolResultOutcome RecordPoolResult(pool::PoolSheet& sheet, const PartnerResult& r, bool masterWaiting) {
-    const DoneMessage& d = r.Done;
-    return pool::RecordPartnerResult(
-        sheet, {r.Bout, r.Right, r.Left, d.Right.Score, d.Left.Score, d.Right.Won, d.Left.Won}, masterWaiting);
+    return pool::RecordPartnerResult(sheet, SheetResult(r), masterWaiting);
 }
 
 }  // namespace kaq::doublestrip

@@ -84,9 +84,7 @@ bool ProgramSide::RecordResult(const PartnerResult& result) {
     if (result.TableSize != 0) {
         elimination::DeTableau* tableau = Tableaux();
         if (!tableau || Mode() != CompetitionMode::DirectElimination) return false;
-        const DoneMessage& d = result.Done;
-        tableau->RecordPartnerResult({result.TableSize, result.Bout, result.Right, result.Left, d.Right.Score,
-                                      d.Left.Score, d.Right.Won, d.Left.Won});
+        tableau->RecordPartnerResult(SheetResult(result));
         return false;
     }
     pool::PoolSheet* sheet = Sheet();

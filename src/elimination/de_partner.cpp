@@ -1,13 +1,13 @@
 #include <algorithm>
 
 #include "competition/competition_state.h"
-#include "engine/status_files.h"
 #include "elimination/de_tableau.h"
+#include "engine/status_files.h"
 
 // The results of tableau bouts fenced on a partner strip, taken into the master's tableau.
 namespace kaq::elimination {
 
-bool DeTableau::RecordPartnerResult(const PartnerBoutResult& r) {
+bool DeTableau::RecordPartnerResult(const sheets::PartnerBoutResult& r) {
     auto& c = competition::Counts();
     if (r.TableSize != c.DETableSize || (r.TableSize != 8 && r.TableSize != 16)) return false;
     const DeBracket& t = BracketFor(r.TableSize);

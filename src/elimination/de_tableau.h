@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "elimination/de_sheet_model.h"
+#include "sheets/partner_bout_result.h"
 #include "sheets/prompter.h"
 #include "sheets/sheet_window.h"
 
@@ -19,19 +20,6 @@ struct StatusRecord;
 // a restored tableau. It works on the shared tables (CompetitionData().DE, Competition().Fencers)
 // and the competition's counts (competition::Counts()); each window mirrors its sheet's model.
 namespace kaq::elimination {
-
-// A bout of the tableau fenced on the partner strip, as its result came back: the fencers and
-// scores, the right one first.
-struct PartnerBoutResult {
-    int TableSize = 8;
-    int Bout = 0;
-    int Right = 0;
-    int Left = 0;
-    int RightScore = 0;
-    int LeftScore = 0;
-    bool RightWon = false;
-    bool LeftWon = false;
-};
 
 class DeTableau {
 public:
@@ -77,7 +65,7 @@ public:
     // would be; a master left without a bout meanwhile gets its next one. False, changing
     // nothing, unless the bout is open in the table in use with these two fencers and has a
     // winner: a result is never recorded twice.
-    bool RecordPartnerResult(const PartnerBoutResult& result);
+    bool RecordPartnerResult(const sheets::PartnerBoutResult& result);
     // A master left without a bout (only the partner's was open) loads its next one.
     void ResumeIfIdle();
 

@@ -25,7 +25,7 @@ bool TakeUpFirstOpenBout() {
     return true;
 }
 
-PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const PartnerPoolResult& r, bool masterWaiting) {
+PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const sheets::PartnerBoutResult& r, bool masterWaiting) {
     PartnerResultOutcome outcome;
     OrderTable& order = Order();
     const int row = r.Bout - 1;

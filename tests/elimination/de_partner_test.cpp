@@ -22,7 +22,7 @@ TEST_F(DePartnerTest, AResultIsRecordedOnceAndItsWinnerMovesOn) {
     partner.out = {2, 5, 4};
     Start(8);
     ASSERT_EQ(Counts().DE8BoutNumber, 1);
-    const PartnerBoutResult result{8, 2, 5, 4, 15, 11, true, false};
+    const sheets::PartnerBoutResult result{8, 2, 5, 4, 15, 11, true, false};
     ASSERT_TRUE(de->RecordPartnerResult(result));
     const DEBoutRecord& r = Data().DE8Bouts[2];
     EXPECT_EQ(Field(r, BoutNumber), 2);
@@ -32,7 +32,7 @@ TEST_F(DePartnerTest, AResultIsRecordedOnceAndItsWinnerMovesOn) {
     EXPECT_EQ(Field(r, LeftScore), 11);
     EXPECT_EQ(Field(r, RightWon), -1);
     EXPECT_EQ(Field(r, LeftWon), 0);
-    EXPECT_EQ(Name(8, 1, 1), kNames[4]);  // the semi-final slot of bout 2's winner
+    EXPECT_EQ(Name(8, 1, 1), kNames[4]);   // the semi-final slot of bout 2's winner
     EXPECT_EQ(Counts().DE8BoutNumber, 1);  // the master's own bout stays on its board
     EXPECT_EQ(Shown(), std::make_pair(1, 8));
 
@@ -47,7 +47,7 @@ TEST_F(DePartnerTest, AResultThatDoesNotFitTheTableauIsRefused) {
     Start(8);
     struct Case {
         const char* what;
-        PartnerBoutResult result;
+        sheets::PartnerBoutResult result;
     };
     const Case cases[] = {
         {"fencers of another bout", {8, 2, 4, 5, 15, 11, true, false}},
@@ -70,7 +70,7 @@ TEST_F(DePartnerTest, AMasterWaitingForThePartnersBoutFencesTheNextOneAtOnce) {
     partner.out = {2, 5, 4};
     Start(8);
     for (int k = 0; k < 4; ++k) Fence(10, 15);  // bouts 1, 3, 4 and 6
-    ASSERT_EQ(Counts().DE8BoutNumber, 0);  // bout 5 waits for the partner's quarter-final
+    ASSERT_EQ(Counts().DE8BoutNumber, 0);       // bout 5 waits for the partner's quarter-final
     ASSERT_EQ(Shown(), std::make_pair(0, 0));
     ASSERT_TRUE(de->RecordPartnerResult({8, 2, 5, 4, 9, 15, false, true}));
     EXPECT_EQ(Counts().DE8BoutNumber, 5);
