@@ -4,6 +4,7 @@
 
 #include "core/board_window.h"
 #include "core/operator_input.h"
+#include "core/stored_clock.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -81,8 +82,11 @@ bool SetClockFromText(const QString& stopwatch) {
     const std::optional<int> m = NumberIn(stopwatch.left(colon), 0, 99);
     const std::optional<int> s = NumberIn(stopwatch.mid(colon + 1), 0, 59);
     if (!m || !s) return false;
+    // A clock the strip could not write into its files (and read back) is not taken.
+    const std::int64_t ms = *m * 60000LL + *s * 1000LL;
+    if (ms > LongestClockMs()) return false;
     ClockState& clock = Clock();
-    clock.TimeLeftMs = *m * 60000LL + *s * 1000LL;
+    clock.TimeLeftMs = ms;
     clock.PClockMarkMs = clock.TimeLeftMs;
     // The replay feed's and the remotes' clock records read the minutes and seconds last drawn.
     clock.ClockMins = *m;

@@ -44,7 +44,8 @@ void ExchangeSideValues();
 
 // The clock from a stopwatch text "m:ss" (minutes 0..99, seconds 0..59): the time left, halted
 // there, the P-clock restarted from it, the digits drawn and the new time sent to the replay
-// feed and the network remotes. Returns false, changing nothing, for any other text.
+// feed and the network remotes. Returns false, changing nothing, for any other text and for a
+// time past the longest clock the strip writes (LongestClockMs()).
 bool SetClockFromText(const QString& stopwatch);
 // The P-clock's mark: the time left when it last restarted.
 void SetPClockMark(std::int64_t timeLeftMs);
