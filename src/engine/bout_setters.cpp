@@ -33,6 +33,13 @@ std::optional<int> NumberIn(const QString& text, int low, int high) {
     return n;
 }
 
+// The replay feed's bout record (scores, cards, priority, period) goes at once when what it
+// carries changes, as it does for a touch; not for the recorded bouts that pass through the board
+// while the live one is set aside.
+void SendBoutRecord() {
+    if (!Bout().SetAside) Input().SendReplayData(ReplayMessage::BoutState);
+}
+
 }  // namespace
 
 void SetScores(std::optional<int> left, std::optional<int> right) {
@@ -41,6 +48,7 @@ void SetScores(std::optional<int> left, std::optional<int> right) {
     if (right && IsScore(*right)) bout.ScoreRight = *right;
     View().ShowScores();
     SnapshotBoutStatus();
+    SendBoutRecord();
 }
 
 void SetMatchScores(int left, int right) {
@@ -61,6 +69,7 @@ void SetPriority(std::optional<Side> holder) {
     Bout().Priority = holder;
     ShowPriorityMarksFor(holder);
     SnapshotBoutStatus();
+    SendBoutRecord();
 }
 
 void ExchangeSideValues() {

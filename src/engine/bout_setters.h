@@ -29,6 +29,7 @@ enum class WeaponChange {
 bool SetWeapon(Weapon weapon, WeaponChange how);
 
 // The scores of the bout; a side not given keeps its score. Scores outside 0..99 are not taken.
+// The replay feed hears the bout at once (SetPriority too), unless the live bout is set aside.
 void SetScores(std::optional<int> left, std::optional<int> right);
 // The matches won (or the team scores) shown beside the scores.
 void SetMatchScores(int left, int right);

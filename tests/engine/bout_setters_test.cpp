@@ -180,6 +180,35 @@ TEST_F(BoutSettersTest, EverySetterLeavesTheSnapshotHoldingTheBoard) {
     }
 }
 
+// What the tournament link sets on the board reaches the replay feed at once, in one bout record
+// per change, as a touch's does; the recorded bouts passing while the live one is set aside send
+// nothing.
+TEST_F(BoutSettersTest, ScoresAndPriorityGoToTheReplayFeedAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"both scores", [] { SetScores(12, 7); }},
+        {"one side's score", [] { SetScores(std::nullopt, 10); }},
+        {"priority given", [] { SetPriority(Side::Left); }},
+        {"priority taken away", [] { SetPriority(std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Bout().Priority = Side::Right;
+        calls.clear();
+        c.set();
+        EXPECT_EQ(Count("Replay 3"), 1);
+
+        const BoutAside kept = SetBoutAside();
+        calls.clear();
+        c.set();
+        EXPECT_EQ(Count("Replay 3"), 0) << "a recorded bout passing was sent as the bout on the strip";
+        PutBoutBack(kept, false);
+    }
+}
+
 // Recorded DE bouts pass through the board unseen by the snapshot, however they are set: a crash
 // among them brings back the bout set aside. Put back, the board is written, and the setters
 // write again.
