@@ -433,6 +433,23 @@ TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
         EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), c.bytes);
         EXPECT_NE(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), c.bytes);
     }
+
+    // Whatever became of the status (none yet, or one that cannot be read either), the crash copy
+    // is refused with its own notice and kept aside.
+    const QByteArray cut = EncodeBoutStatus(touched).chopped(18);
+    for (const bool statusThere : {false, true}) {
+        SCOPED_TRACE(statusThere ? "a damaged status" : "no status");
+        QFile::remove(File("status.kaq"));
+        QFile::remove(PreviousStatusPath());
+        if (statusThere) Write(File("status.kaq"), QByteArray("not a status"));
+        Write(File("BoutStatus.kaq"), cut);
+        FileNotices() = {};
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"))
+            << FileNotices().Last.toStdString();
+        EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), cut);
+        MainModule().RestoringStatus = false;
+    }
 }
 
 TEST_F(StatusFilesTest, UndoTakesTheUndoCopyNotTheCrashSnapshot) {
