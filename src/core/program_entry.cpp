@@ -48,6 +48,14 @@ int RunMain() {
     QObject::connect(&instance, &platform::SingleInstance::activateRequested,
                      [] { platform::BringToFront(Board().Scoreboard()); });
 
+    StartProgram();
+    while (!LoopStopRequested()) RunLoopPass();
+
+    platform::InhibitScreenSaver(false);
+    return 0;
+}
+
+void StartProgram() {
     auto& main = MainModule();
     main.NetworkStarted = false;
     ShowTaskbar(false);
@@ -62,11 +70,6 @@ int RunMain() {
     if (QWidget* board = Board().Scoreboard()) board->update();
     Board().SetCommandSlider(4);
     Board().FocusCommandSlider();
-
-    while (!LoopStopRequested()) RunLoopPass();
-
-    platform::InhibitScreenSaver(false);
-    return 0;
 }
 
 }  // namespace kaq

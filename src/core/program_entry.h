@@ -7,4 +7,9 @@ namespace kaq {
 // until the orderly shutdown stops it. Returns the process's exit code.
 int RunMain();
 
+// What the program does before its loop: the screen prepared, the start-up run (the last run's
+// status restored), the board given the input. For a harness that drives the program's parts in
+// its own process.
+void StartProgram();
+
 }  // namespace kaq

@@ -7,6 +7,7 @@
 #include "core/main_loop.h"
 #include "core/shutdown.h"
 #include "core/status_store.h"
+#include "core/stored_clock.h"
 #include "platform/untraced.h"
 
 namespace kaq {
@@ -71,6 +72,7 @@ KAQ_UNTRACED void ResetAll() {
     MakeFresh<BoardFocus>();
     MakeFresh<SavedStatus>();
     MakeFresh<BoutStatusSnapshot>();
+    LongestClockMs() = kLongestEditedClockMs;
     MakeCompetitionDataFresh();
     ResetLayoutChoice();
     MakeFresh<Confirm>();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/record_codec.h"
+#include "core/stored_clock.h"
 #include "platform/untraced.h"
 
 namespace kaq {
@@ -319,45 +320,90 @@ void TeamBoutFields(IO& io, TeamBoutRecord& t) {
 constexpr int kRelayPairs = 9;
 constexpr int kMaxCyranoIndex = 120;
 
+// A score as the board writes it: a whole number of touches, 0..99.
+constexpr int kMaxScore = 99;
+
 bool ScoreTextOk(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= 999;
+    return ok && value >= 0 && value <= kMaxScore;
 }
 
-void CheckStatusRecord(Get& in, const StatusRecord& s) {
-    if (!in.ok()) return;
-    in.Range("PeriodCount", s.PeriodCount, 1, 3);
-    in.Range("CurrentPeriod", s.CurrentPeriod, 0, 9);
-    in.Range("CardLeft", s.CardLeft, 0, 2);
-    in.Range("CardRight", s.CardRight, 0, 2);
-    in.Range("TimeLeftMs", s.TimeLeftMs, -1000000, 999999999);
-    in.Range("TimeLeftAtStartMs", s.TimeLeftAtStartMs, -1000000, 999999999);
-    in.Range("Weapon", s.Weapon, Weapon::Foil, Weapon::Sabre);
-    in.Range("FencerCount", s.FencerCount, 0, 16);
-    in.Range("CompetitionMode", s.CompetitionMode, CompetitionMode::SingleBout, CompetitionMode::Team);
-    in.Range("BoutType", s.BoutType, BoutType::SingleBout, BoutType::DeYouth10);
-    in.Range("BestOf3Match", s.BestOf3Match, 0, 4);
-    in.Range("PClockState", s.PClockState, 0, 2);
-    in.Range("PCardLeft", s.PCardLeft, 0, 4);
-    in.Range("PCardRight", s.PCardRight, 0, 4);
-    if (s.DETableSize != 0 && s.DETableSize != 8 && s.DETableSize != 16) in.Range("DETableSize", s.DETableSize, 0, 0);
-    if (!ScoreTextOk(s.ScoreLeftText) || !ScoreTextOk(s.ScoreRightText)) in.Reject(Get::Fault::Score);
+// A clock the strip writes: never below 0, never past its longest clock. (The P-clock's mark is
+// not one: the time editor puts it where the P-clock it was given says, past either end.)
+void ClockMs(Get& in, const char* name, std::int32_t ms) {
+    in.Range(name, ms, 0, LongestClockMs());
 }
 
-void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
-    if (!in.ok()) return;
+void Score(Get& in, const char* name, std::int16_t score) {
+    in.Range(name, score, 0, kMaxScore);
+}
+
+// A priority holder as stored: -1 left, 0 none, 1 right.
+void PriorityHolder(Get& in, const char* name, std::int16_t code) {
+    in.Range(name, code, -1, 1);
+}
+
+void CheckBestOf3Undo(Get& in, const BestOf3UndoRecord& u) {
+    Score(in, "the match undo's left score", u.ScoreLeft);
+    Score(in, "the match undo's right score", u.ScoreRight);
+    ClockMs(in, "the match undo's clock", u.TimeLeftMs);
+    PriorityHolder(in, "the match undo's priority", u.Priority);
+    in.Range("the match undo's left card", u.CardLeft, 0, 2);
+    in.Range("the match undo's right card", u.CardRight, 0, 2);
+}
+
+void CheckPCardUndo(Get& in, const PCardUndoRecord& u) {
+    in.Range("the P-card undo's left level", u.PCardLeft, 0, 4);
+    in.Range("the P-card undo's right level", u.PCardRight, 0, 4);
+    Score(in, "the P-card undo's left score", u.ScoreLeft);
+    Score(in, "the P-card undo's right score", u.ScoreRight);
+    ClockMs(in, "the P-card undo's clock", u.TimeLeftMs);
+}
+
+// The bout fields the status record and the snapshot share.
+template <class R>
+void CheckBoutFields(Get& in, const R& b) {
     in.Range("PeriodCount", b.PeriodCount, 1, 3);
     in.Range("CurrentPeriod", b.CurrentPeriod, 0, 9);
     in.Range("CardLeft", b.CardLeft, 0, 2);
     in.Range("CardRight", b.CardRight, 0, 2);
-    in.Range("TimeLeftMs", b.TimeLeftMs, -1000000, 999999999);
-    in.Range("TimeLeftAtStartMs", b.TimeLeftAtStartMs, -1000000, 999999999);
+    ClockMs(in, "TimeLeftMs", b.TimeLeftMs);
+    ClockMs(in, "TimeLeftAtStartMs", b.TimeLeftAtStartMs);
     in.Range("Weapon", b.Weapon, Weapon::Foil, Weapon::Sabre);
     in.Range("PClockState", b.PClockState, 0, 2);
     in.Range("PCardLeft", b.PCardLeft, 0, 4);
     in.Range("PCardRight", b.PCardRight, 0, 4);
     if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText)) in.Reject(Get::Fault::Score);
+}
+
+void CheckStatusRecord(Get& in, const StatusRecord& s) {
+    if (!in.ok()) return;
+    CheckBoutFields(in, s);
+    in.Range("FencerCount", s.FencerCount, 0, 16);
+    in.Range("CompetitionMode", s.CompetitionMode, CompetitionMode::SingleBout, CompetitionMode::Team);
+    in.Range("BoutType", s.BoutType, BoutType::SingleBout, BoutType::DeYouth10);
+    in.Range("BestOf3Match", s.BestOf3Match, 0, 4);
+    if (s.DETableSize != 0 && s.DETableSize != 8 && s.DETableSize != 16) in.Range("DETableSize", s.DETableSize, 0, 0);
+    CheckBestOf3Undo(in, s.BestOf3Undo);
+    CheckPCardUndo(in, s.PCardUndo);
+    Score(in, "PrevBoutScore1", s.PrevBoutScore1);
+    Score(in, "PrevBoutScore2", s.PrevBoutScore2);
+}
+
+void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
+    if (!in.ok()) return;
+    CheckBoutFields(in, b);
+}
+
+// The three matches of a best-of-3 bout: two scores and the priority holder each.
+void CheckBestOf3Scores(Get& in, const BestOf3ScoreTable& scores) {
+    if (!in.ok()) return;
+    for (const auto& match : scores) {
+        Score(in, "a best-of-3 match's left score", match[0]);
+        Score(in, "a best-of-3 match's right score", match[1]);
+        PriorityHolder(in, "a best-of-3 match's priority", match[2]);
+    }
 }
 
 void WriteModeBlock(Put& out, const StatusFileContent& c) {
@@ -380,7 +426,10 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
 void ReadModeBlock(Get& in, StatusFileContent& c) {
     switch (c.Record.CompetitionMode) {
     case CompetitionMode::Pool: PoolFields(in, c.Pool); break;
-    case CompetitionMode::DirectElimination: DEFields(in, c.DE); break;
+    case CompetitionMode::DirectElimination:
+        DEFields(in, c.DE);
+        CheckBestOf3Scores(in, c.DE.BestOf3Scores);
+        break;
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
         c.Team.RelayOrder.clear();
@@ -519,6 +568,11 @@ void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {
     status.SidesFlipped = snapshot.SidesFlipped;
     status.PClockState = snapshot.PClockState;
     status.PClockMarkMs = snapshot.PClockMarkMs;
+}
+
+std::int32_t& LongestClockMs() {
+    static std::int32_t longest = kLongestEditedClockMs;
+    return longest;
 }
 
 QString CompetitionDataFileName(CompetitionMode competitionMode, int deTableSize) {

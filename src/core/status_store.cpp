@@ -114,11 +114,15 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     SavedStatus().Marker = 1;
     const StatusFileContent content = ContentToWrite(halts);
     const bool isStatus = IsStatusName(name);
-    std::optional<CompetitionMode> kept;
-    if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
     const QByteArray bytes = EncodeStatusFile(content);
-    if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
-    if (isStatus) KeepCompetitionsOwnCopy(bytes, content.Record.CompetitionMode, kept);
+    // A save of the bytes status.kaq already holds changes nothing: its copy, and whether the
+    // copy is the last save, stay as they are.
+    if (!isStatus || ReadWholeFile(StateFilePath(name)) != bytes) {
+        std::optional<CompetitionMode> kept;
+        if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
+        if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
+        if (isStatus) KeepCompetitionsOwnCopy(bytes, content.Record.CompetitionMode, kept);
+    }
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
     return ReplaceFile(DataFolderPath() + dataFile, EncodeCompetitionDataFile(content), error);

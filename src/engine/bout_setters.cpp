@@ -4,6 +4,7 @@
 
 #include "core/board_window.h"
 #include "core/operator_input.h"
+#include "core/stored_clock.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -32,6 +33,13 @@ std::optional<int> NumberIn(const QString& text, int low, int high) {
     return n;
 }
 
+// The replay feed's bout record (scores, cards, priority, period) goes at once when what it
+// carries changes, as it does for a touch; not for the recorded bouts that pass through the board
+// while the live one is set aside.
+void SendBoutRecord() {
+    if (!Bout().SetAside) Input().SendReplayData(ReplayMessage::BoutState);
+}
+
 }  // namespace
 
 void SetScores(std::optional<int> left, std::optional<int> right) {
@@ -40,6 +48,7 @@ void SetScores(std::optional<int> left, std::optional<int> right) {
     if (right && IsScore(*right)) bout.ScoreRight = *right;
     View().ShowScores();
     SnapshotBoutStatus();
+    SendBoutRecord();
 }
 
 void SetMatchScores(int left, int right) {
@@ -60,6 +69,7 @@ void SetPriority(std::optional<Side> holder) {
     Bout().Priority = holder;
     ShowPriorityMarksFor(holder);
     SnapshotBoutStatus();
+    SendBoutRecord();
 }
 
 void ExchangeSideValues() {
@@ -81,8 +91,11 @@ bool SetClockFromText(const QString& stopwatch) {
     const std::optional<int> m = NumberIn(stopwatch.left(colon), 0, 99);
     const std::optional<int> s = NumberIn(stopwatch.mid(colon + 1), 0, 59);
     if (!m || !s) return false;
+    // A clock the strip could not write into its files (and read back) is not taken.
+    const std::int64_t ms = *m * 60000LL + *s * 1000LL;
+    if (ms > LongestClockMs()) return false;
     ClockState& clock = Clock();
-    clock.TimeLeftMs = *m * 60000LL + *s * 1000LL;
+    clock.TimeLeftMs = ms;
     clock.PClockMarkMs = clock.TimeLeftMs;
     // The replay feed's and the remotes' clock records read the minutes and seconds last drawn.
     clock.ClockMins = *m;

@@ -29,6 +29,7 @@ enum class WeaponChange {
 bool SetWeapon(Weapon weapon, WeaponChange how);
 
 // The scores of the bout; a side not given keeps its score. Scores outside 0..99 are not taken.
+// The replay feed hears the bout at once (SetPriority too), unless the live bout is set aside.
 void SetScores(std::optional<int> left, std::optional<int> right);
 // The matches won (or the team scores) shown beside the scores.
 void SetMatchScores(int left, int right);
@@ -44,7 +45,8 @@ void ExchangeSideValues();
 
 // The clock from a stopwatch text "m:ss" (minutes 0..99, seconds 0..59): the time left, halted
 // there, the P-clock restarted from it, the digits drawn and the new time sent to the replay
-// feed and the network remotes. Returns false, changing nothing, for any other text.
+// feed and the network remotes. Returns false, changing nothing, for any other text and for a
+// time past the longest clock the strip writes (LongestClockMs()).
 bool SetClockFromText(const QString& stopwatch);
 // The P-clock's mark: the time left when it last restarted.
 void SetPClockMark(std::int64_t timeLeftMs);

@@ -67,12 +67,15 @@ bool IsStatusName(const QString& name) {
 }
 
 // Start-up only: the bout of a run that did not end in order, on top of what the record holds.
-void TakeCrashSnapshot() {
+// True when it was taken; one that cannot be read is told, whatever became of the status.
+bool TakeCrashSnapshot() {
     QString why;
-    if (RestoreBoutStatus(&why) == SnapshotTaken::Rejected)
+    const SnapshotTaken taken = RestoreBoutStatus(&why);
+    if (taken == SnapshotTaken::Rejected)
         Notify(QStringLiteral("The crash-recovery file BoutStatus.kaq could not be read (%1); it was kept as "
                               "BoutStatus.kaq.rejected.")
                    .arg(why));
+    return taken == SnapshotTaken::Taken;
 }
 
 void ApplyCompetitionBlock(const StatusFileContent& content) {
@@ -149,7 +152,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
     if (!QFile::exists(StateFilePath(QStringLiteral("status")))) {
         main.RestoringStatus = false;
         CaptureLiveStatus();
-        if (atStartUp && RestoreBoutStatus() == SnapshotTaken::Taken) {
+        if (atStartUp && TakeCrashSnapshot()) {
             ShowRestoredStatus();
         } else {
             SetPeriods();
@@ -176,7 +179,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
                    .arg(StateFileName(name), why));
         if (atStartUp) {
             CaptureLiveStatus();
-            if (RestoreBoutStatus() == SnapshotTaken::Taken) ShowRestoredStatus();
+            if (TakeCrashSnapshot()) ShowRestoredStatus();
         }
         return;
     }

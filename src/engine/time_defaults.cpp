@@ -1,6 +1,7 @@
 #include "engine/time_defaults.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "core/stored_clock.h"
 #include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "engine/scoreboard_view.h"
@@ -315,6 +317,7 @@ void ApplyTimeDefaults() {
     p.TimeExpDelaySecs = Corrected(c.TimeExpDelaySecs, 1, 9999, 8);
     p.ResetDelaySecs = Corrected(c.ResetDelaySecs, 1, 9999, 2);
     p.PeriodLengthSecs = Corrected(c.PeriodLengthSecs, 5, 999999, 180);
+    LongestClockMs() = std::max<std::int32_t>(kLongestEditedClockMs, p.PeriodLengthSecs * 1000);
     p.TimeExpDelayMs = std::int64_t(p.TimeExpDelaySecs) * 1000;
     p.ResetDelayMs = std::int64_t(p.ResetDelaySecs) * 1000;
     // The lamp reset and the time-up wait follow these delays. The SBC holds keep the length

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/stored_clock.h"
 #include "engine/bout_clock.h"
 
 // The time editor behind frmTimeLeft: the bout clock's time left to the millisecond and the
@@ -11,7 +12,7 @@
 // entry (KeyTimeEntry). Accept makes the edited times the bout's; Cancel changes nothing.
 namespace kaq::engine {
 
-inline constexpr std::int64_t kMaxEditMs = 999999;
+inline constexpr std::int64_t kMaxEditMs = kLongestEditedClockMs;
 inline constexpr std::int64_t kRepeatTickMs = 33;
 
 // "M:SS.mmm" (two minute digits from ten minutes up).

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <array>
+#include <functional>
 
 #include "core/data_folder.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
+#include "core/stored_clock.h"
 
 namespace kaq {
 namespace {
@@ -326,6 +328,93 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
         EXPECT_FALSE(DecodeStatusFile(c.bytes, &why));
         EXPECT_EQ(why, c.why);
     }
+}
+
+// A value no save of this strip writes is damage, whatever the file's length: a clock below 0 or
+// past the longest the strip writes (999 999 ms, where the time editor stops, unless its period
+// is longer), a score past 99, a card or priority code outside its set. Both records refuse it.
+TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
+    // One bit flipped in a clock of 3:00 gives 37:57.152.
+    constexpr std::int32_t kFlipped = 180000 ^ (1 << 21);
+    const struct {
+        const char* name;
+        std::function<void(BoutStatusRecord&)> bout;  // the same damage in a snapshot, when it has the field
+        std::function<void(StatusFileContent&)> status;
+        const char* why;
+    } cases[] = {
+        {"a clock of 37 minutes", [](BoutStatusRecord& b) { b.TimeLeftMs = kFlipped; },
+         [](StatusFileContent& c) { c.Record.TimeLeftMs = kFlipped; }, "TimeLeftMs is 2277152, outside 0..999999"},
+        {"a start of the clock one past the editor's", [](BoutStatusRecord& b) { b.TimeLeftAtStartMs = 1000000; },
+         [](StatusFileContent& c) { c.Record.TimeLeftAtStartMs = 1000000; },
+         "TimeLeftAtStartMs is 1000000, outside 0..999999"},
+        {"a clock below 0", [](BoutStatusRecord& b) { b.TimeLeftMs = -1; },
+         [](StatusFileContent& c) { c.Record.TimeLeftMs = -1; }, "TimeLeftMs is -1, outside 0..999999"},
+        {"a score of 100", [](BoutStatusRecord& b) { b.ScoreRightText = "100"; },
+         [](StatusFileContent& c) { c.Record.ScoreLeftText = "100"; }, "a score is not a number of touches"},
+        {"a card of 3", [](BoutStatusRecord& b) { b.CardRight = 3; },
+         [](StatusFileContent& c) { c.Record.CardRight = 3; }, "CardRight is 3, outside 0..2"},
+        {"the match undo's priority 2", nullptr, [](StatusFileContent& c) { c.Record.BestOf3Undo.Priority = 2; },
+         "the match undo's priority is 2, outside -1..1"},
+        {"the match undo's score 100", nullptr, [](StatusFileContent& c) { c.Record.BestOf3Undo.ScoreLeft = 100; },
+         "the match undo's left score is 100, outside 0..99"},
+        {"the match undo's clock of 37 minutes", nullptr,
+         [](StatusFileContent& c) { c.Record.BestOf3Undo.TimeLeftMs = kFlipped; },
+         "the match undo's clock is 2277152, outside 0..999999"},
+        {"the match undo's card 4", nullptr, [](StatusFileContent& c) { c.Record.BestOf3Undo.CardRight = 4; },
+         "the match undo's right card is 4, outside 0..2"},
+        {"the P-card undo's level 5", nullptr, [](StatusFileContent& c) { c.Record.PCardUndo.PCardLeft = 5; },
+         "the P-card undo's left level is 5, outside 0..4"},
+        {"the P-card undo's clock below 0", nullptr, [](StatusFileContent& c) { c.Record.PCardUndo.TimeLeftMs = -5; },
+         "the P-card undo's clock is -5, outside 0..999999"},
+        {"the last pool bout's score 150", nullptr, [](StatusFileContent& c) { c.Record.PrevBoutScore2 = 150; },
+         "PrevBoutScore2 is 150, outside 0..99"},
+        {"a best-of-3 match's priority -2", nullptr,
+         [](StatusFileContent& c) {
+             c.Record.CompetitionMode = CompetitionMode::DirectElimination;
+             c.DE.BestOf3Scores[1][2] = -2;
+         },
+         "a best-of-3 match's priority is -2, outside -1..1"},
+        {"a best-of-3 match's score 100", nullptr,
+         [](StatusFileContent& c) {
+             c.Record.CompetitionMode = CompetitionMode::DirectElimination;
+             c.DE.BestOf3Scores[2][0] = 100;
+         },
+         "a best-of-3 match's left score is 100, outside 0..99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        if (c.bout) {
+            BoutStatusRecord b = SampleBout();
+            c.bout(b);
+            EXPECT_FALSE(DecodeBoutStatus(EncodeBoutStatus(b), &why));
+            EXPECT_EQ(why, c.why);
+        }
+        StatusFileContent status = FullStatus(CompetitionMode::SingleBout);
+        c.status(status);
+        why.clear();
+        EXPECT_FALSE(DecodeStatusFile(EncodeStatusFile(status), &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(DecodeCompetitionDataFile(EncodeCompetitionDataFile(status)));
+    }
+
+    // The edges themselves are read; a strip whose period is longer reads its own longer clocks.
+    BoutStatusRecord edge = SampleBout();
+    edge.TimeLeftMs = edge.TimeLeftAtStartMs = 999999;
+    edge.ScoreLeftText = "99";
+    edge.ScoreRightText = "0";
+    EXPECT_TRUE(DecodeBoutStatus(EncodeBoutStatus(edge)));
+    BoutStatusRecord longPeriod = SampleBout();
+    longPeriod.TimeLeftMs = kFlipped;
+    longPeriod.TimeLeftAtStartMs = 3000000;
+    StatusFileContent longStatus = FullStatus(CompetitionMode::SingleBout);
+    longStatus.Record.TimeLeftMs = kFlipped;
+    LongestClockMs() = 3000000;  // a period of 50 minutes in force
+    EXPECT_TRUE(DecodeBoutStatus(EncodeBoutStatus(longPeriod)));
+    EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(longStatus)));
+    LongestClockMs() = 2999999;
+    EXPECT_FALSE(DecodeBoutStatus(EncodeBoutStatus(longPeriod)));
+    LongestClockMs() = kLongestEditedClockMs;
 }
 
 TEST(StatusFileCodec, NoMoreMatchesAreWrittenThanTheReaderTakes) {

@@ -1098,6 +1098,35 @@ TEST_F(DEProgramTest, ABoutAtItsLimitIsRecordedWhenTheSheetComesUp) {
     program_.waitForFinished(5000);
 }
 
+// A start over a crash copy, or a status, cut 18 bytes short: the program comes up and runs, the
+// file is refused with its notice and kept aside as it was found.
+TEST_F(DEProgramTest, AStartOverAFileCutShortRefusesItWithItsNotice) {
+    Fencers(2);
+    saved.Record.DE8BoutNumber = 7;
+    BoutStatusRecord ended;
+    ended.PeriodCount = 3;
+    ended.ScoreLeftText = "15";
+    ended.ScoreRightText = "3";
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"the crash copy", "BoutStatus.kaq"}, {"the status", "status.kaq"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFolder_).removeRecursively();
+        ASSERT_NO_FATAL_FAILURE(Save());
+        const QByteArray whole = QString(c.file) == "status.kaq" ? EncodeStatusFile(saved) : EncodeBoutStatus(ended);
+        const QByteArray cut = whole.chopped(18);
+        ASSERT_TRUE(ReplaceFile(dataFolder_ + c.file, cut));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+        EXPECT_FALSE(Shown("Saved Status").isEmpty()) << "no notice of the file refused";
+        EXPECT_EQ(ReadWholeFile(dataFolder_ + c.file + ".rejected").value_or("?"), cut);
+        EXPECT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
+        program_.kill();
+        program_.waitForFinished(5000);
+    }
+}
+
 // A best-of-3 semi-final saved in its second match: after a restart the same bout stands with its
 // first match and the wins.
 TEST_F(DEProgramTest, ABestOf3BoutComesBackWithItsMatchesAndWins) {

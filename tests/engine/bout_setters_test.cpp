@@ -4,6 +4,7 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "core/stored_clock.h"
 #include "engine/bout_end.h"
 #include "engine/bout_test_support.h"
 #include "engine/status_files.h"
@@ -91,14 +92,26 @@ TEST_F(BoutSettersTest, ClockFromAStopwatchText) {
         std::int64_t ms;  // 0: refused
         const char* mins;
         const char* secs;
+        // The longest clock the strip writes: where the time editor stops, or a longer period.
+        std::int32_t longestClockMs = kLongestEditedClockMs;
     };
-    const Case cases[] = {
-        {"2:05", 125000, "2", "05"},    {"0:00", 0, "0", "00"},          {" 12: 7", 727000, "12", "07"},
-        {"99:59", 5999000, "99", "59"}, {"2", 0, nullptr, nullptr},      {"x:05", 0, nullptr, nullptr},
-        {"1:60", 0, nullptr, nullptr},  {"100:00", 0, nullptr, nullptr}, {"-1:00", 0, nullptr, nullptr},
-        {"", 0, nullptr, nullptr},      {"1:-5", 0, nullptr, nullptr}};
+    const Case cases[] = {{"2:05", 125000, "2", "05"},
+                          {"0:00", 0, "0", "00"},
+                          {" 12: 7", 727000, "12", "07"},
+                          {"16:39", 999000, "16", "39"},
+                          {"16:40", 0, nullptr, nullptr},
+                          {"99:59", 0, nullptr, nullptr},
+                          {"99:59", 5999000, "99", "59", 6000000},  // under a period of 100 minutes
+                          {"2", 0, nullptr, nullptr},
+                          {"x:05", 0, nullptr, nullptr},
+                          {"1:60", 0, nullptr, nullptr},
+                          {"100:00", 0, nullptr, nullptr, 6000000},
+                          {"-1:00", 0, nullptr, nullptr},
+                          {"", 0, nullptr, nullptr},
+                          {"1:-5", 0, nullptr, nullptr}};
     for (const Case& c : cases) {
         Fresh();
+        LongestClockMs() = c.longestClockMs;
         SetTime(50000);
         Clock().TimeExpired = true;
         Clock().HaltHistory[0][0] = 3;
@@ -164,6 +177,35 @@ TEST_F(BoutSettersTest, EverySetterLeavesTheSnapshotHoldingTheBoard) {
         c.set();
         ASSERT_NE(BoardAsSnapshot(), before) << "the case changes nothing the snapshot holds";
         EXPECT_EQ(SnapshotFile(), BoardAsSnapshot());
+    }
+}
+
+// What the tournament link sets on the board reaches the replay feed at once, in one bout record
+// per change, as a touch's does; the recorded bouts passing while the live one is set aside send
+// nothing.
+TEST_F(BoutSettersTest, ScoresAndPriorityGoToTheReplayFeedAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"both scores", [] { SetScores(12, 7); }},
+        {"one side's score", [] { SetScores(std::nullopt, 10); }},
+        {"priority given", [] { SetPriority(Side::Left); }},
+        {"priority taken away", [] { SetPriority(std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Bout().Priority = Side::Right;
+        calls.clear();
+        c.set();
+        EXPECT_EQ(Count("Replay 3"), 1);
+
+        const BoutAside kept = SetBoutAside();
+        calls.clear();
+        c.set();
+        EXPECT_EQ(Count("Replay 3"), 0) << "a recorded bout passing was sent as the bout on the strip";
+        PutBoutBack(kept, false);
     }
 }
 

@@ -329,10 +329,13 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     const struct {
         const char* name;
         Way way;
+        bool savedAgainUnchanged;  // then saved once more with the same bytes (a Next, a new pool)
     } cases[] = {
-        {"the first save over a single bout's status", Way::FirstSaveOverASingleBout},
-        {"the first save of a strip with no status", Way::FirstSaveOfAFreshStrip},
-        {"read whole at start-up and not saved since", Way::ReadWholeAtStartUpNotSavedSince},
+        {"the first save over a single bout's status", Way::FirstSaveOverASingleBout, false},
+        {"the first save of a strip with no status", Way::FirstSaveOfAFreshStrip, false},
+        {"read whole at start-up and not saved since", Way::ReadWholeAtStartUpNotSavedSince, false},
+        {"the first save over a single bout's status, saved again unchanged", Way::FirstSaveOverASingleBout, true},
+        {"the first save of a strip with no status, saved again unchanged", Way::FirstSaveOfAFreshStrip, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,6 +364,10 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
         }
         }
         const QByteArray saved = ReadWholeFile(File("status.kaq")).value_or("");
+        if (c.savedAgainUnchanged) {
+            ASSERT_TRUE(SaveStatus("status"));
+            ASSERT_EQ(ReadWholeFile(File("status.kaq")).value_or(""), saved);
+        }
         Write(File("status.kaq"), saved.chopped(1));
         QFile::remove(File("BoutStatus.kaq"));  // no crash copy: the status files alone decide
         SavedStatus() = StatusRecord{};
@@ -425,6 +432,23 @@ TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
         EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"));
         EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), c.bytes);
         EXPECT_NE(ReadWholeFile(File("BoutStatus.kaq")).value_or(""), c.bytes);
+    }
+
+    // Whatever became of the status (none yet, or one that cannot be read either), the crash copy
+    // is refused with its own notice and kept aside.
+    const QByteArray cut = EncodeBoutStatus(touched).chopped(18);
+    for (const bool statusThere : {false, true}) {
+        SCOPED_TRACE(statusThere ? "a damaged status" : "no status");
+        QFile::remove(File("status.kaq"));
+        QFile::remove(PreviousStatusPath());
+        if (statusThere) Write(File("status.kaq"), QByteArray("not a status"));
+        Write(File("BoutStatus.kaq"), cut);
+        FileNotices() = {};
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"))
+            << FileNotices().Last.toStdString();
+        EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), cut);
+        MainModule().RestoringStatus = false;
     }
 }
 
