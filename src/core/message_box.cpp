@@ -241,8 +241,10 @@ void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, cons
     ToastWin* toast = Toast();
     const QString title = caption.isEmpty() ? ProgramTitle() : caption;
     // A notice still to come up, or up, has not been read: a later one joins it rather than
-    // replacing it unseen, and the two stay as long as the longer asks.
-    const bool unread = toast->tmrDelay.isActive() || toast->isVisible();
+    // replacing it unseen, and the two stay as long as the longer asks. An empty text starts the
+    // window afresh.
+    const bool unread =
+        (toast->tmrDelay.isActive() || toast->isVisible()) && !toast->lblMessage->text().isEmpty() && !text.isEmpty();
     const bool keptUp = unread && !toast->tmrAutoHide.isActive();
     const QString shown = toast->lblMessage->text();
     if (unread && !shown.split(QStringLiteral("\n\n")).contains(text))
