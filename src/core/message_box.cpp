@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
+#include "core/ms_timer.h"
 #include "core/poll_wait.h"
 #include "core/soft_timer.h"
 
@@ -160,6 +162,7 @@ public:
     QLabel* lblMessage = nullptr;  // the base watches events before the constructor makes it
     SoftTimer tmrDelay;
     SoftTimer tmrAutoHide;
+    std::int64_t hideDueMs = 0;  // when the auto-hide runs out, on the program's clock
 
 protected:
     bool keyPreview(QKeyEvent* event) override {
@@ -236,14 +239,34 @@ int ShowMessage(const QString& text, const QString& okCaption, const QString& ca
 
 void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption) {
     ToastWin* toast = Toast();
+    const QString title = caption.isEmpty() ? ProgramTitle() : caption;
+    // A notice still to come up, or up, has not been read: a later one joins it rather than
+    // replacing it unseen, and the two stay as long as the longer asks. An empty text starts the
+    // window afresh.
+    const bool unread =
+        (toast->tmrDelay.isActive() || toast->isVisible()) && !toast->lblMessage->text().isEmpty() && !text.isEmpty();
+    const bool keptUp = unread && !toast->tmrAutoHide.isActive();
+    const QString shown = toast->lblMessage->text();
+    if (unread && !shown.split(QStringLiteral("\n\n")).contains(text))
+        toast->lblMessage->setText(shown + QStringLiteral("\n\n") + text);
+    else if (!unread)
+        toast->lblMessage->setText(text);
+    const QString shownTitle = toast->windowTitle();
+    if (unread && !shownTitle.split(QStringLiteral(" / ")).contains(title))
+        toast->setWindowTitle(shownTitle + QStringLiteral(" / ") + title);
+    else if (!unread)
+        toast->setWindowTitle(title);
+
     toast->tmrDelay.start(kToastDelayMs);
     // The time-out counts from the call, not from the moment the notice shows.
-    if (autoHide)
-        toast->tmrAutoHide.start(intervalMs == 0 ? kToastDefaultMs : intervalMs);
-    else
+    const std::int64_t now = GetMsTimer();
+    if (autoHide && !keptUp) {
+        const std::int64_t due = now + (intervalMs == 0 ? kToastDefaultMs : intervalMs);
+        toast->hideDueMs = unread ? std::max(toast->hideDueMs, due) : due;
+        toast->tmrAutoHide.start(toast->hideDueMs - now);
+    } else {
         toast->tmrAutoHide.stop();
-    toast->lblMessage->setText(text);
-    toast->setWindowTitle(caption.isEmpty() ? ProgramTitle() : caption);
+    }
 }
 
 void WhenMessagesClosed(QObject* context, std::function<void()> run) {

@@ -22,7 +22,9 @@ int ShowMessage(const QString& text, const QString& okCaption, const QString& ca
 // A notice that comes up 1 s after the call, stays above the scoreboard and hides itself
 // `intervalMs` after the call (10 s when 0) when `autoHide` is set, or on Enter, a click, or
 // when it loses the focus. Any other key hands the input back to the scoreboard and leaves it
-// showing. Never waits. A second call replaces the text and restarts both times.
+// showing. Never waits. A call while a notice is due or up (not yet read) joins it: the texts
+// one under the other, the captions side by side, the delay restarted, and up as long as the
+// longer of the two asks.
 void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption);
 
 // Runs `run` from the event loop once no message box waits and the toast holds no input (at

@@ -75,9 +75,7 @@ void DoubleStripProvider::CaptureStatus(StatusRecord& status) {
 }
 
 void DoubleStripProvider::RestoreStatus(const StatusRecord& status) {
-    const bool sheetBout =
-        status.CompetitionMode == CompetitionMode::Pool || status.CompetitionMode == CompetitionMode::DirectElimination;
-    if (link_ && sheetBout && !status.ServedMaster.isEmpty()) link_->KeepRestoredBout(status.ServedMaster);
+    if (link_ && !status.ServedMaster.isEmpty()) link_->KeepRestoredBout(status.ServedMaster);
 }
 
 SheetBout DoubleStripProvider::PartnerBout() {

@@ -213,7 +213,8 @@ QString LinkController::HeldFor() const {
 }
 
 void LinkController::KeepRestoredBout(const QString& master) {
-    if (state_.Serving) return;
+    const CompetitionMode mode = side_.Mode();
+    if (state_.Serving || (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)) return;
     state_.Serving = true;
     state_.BoutOpen = true;
     state_.LinkActive = false;
@@ -379,6 +380,9 @@ void LinkController::ReportResult() {
         state_.Serving = false;
         listenRetry_.start(0);
     }
+    // The bout is no longer held for the master, whatever the rest of Make Final reaches before a
+    // stop: a restart must not say the result stayed here when it went.
+    side_.KeepStatus();
     Emit();
 }
 

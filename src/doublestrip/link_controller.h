@@ -120,7 +120,8 @@ public:
     QString HeldFor() const;
     // A bout served for `master` came back with the saved status (a restart): no master is linked
     // to take its result, so the strip keeps it, as when the link drops, and offers itself once it
-    // is final.
+    // is final. Only a pool or tableau bout is served; with any other competition restored, nothing
+    // is held.
     void KeepRestoredBout(const QString& master);
 
     // --- master ---

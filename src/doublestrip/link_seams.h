@@ -117,6 +117,8 @@ public:
     virtual void ClearCompetition() = 0;
     // The competition sheets out of sight.
     virtual void HideSheets() = 0;
+    // The status saved as it now stands: what a restart finds.
+    virtual void KeepStatus() = 0;
 
     virtual void PlaySound(int slot) = 0;
     // A notice the operator sees (a toast).

@@ -198,6 +198,10 @@ void ProgramSide::HideSheets() {
     Sheets().HideSheets();
 }
 
+void ProgramSide::KeepStatus() {
+    engine::SaveStatus(QStringLiteral("status"));
+}
+
 void ProgramSide::PlaySound(int slot) {
     engine::PlaySlotSound(slot);
 }

@@ -155,7 +155,8 @@ void ShowRestoredStatus() {
 
     QString strip = s.StripName;
     if (strip.startsWith('#')) strip = strip.mid(1).trimmed();
-    SetStripChoice(strip.trimmed());
+    // The same strip (an undo, a Back) keeps the number text the operator's last choice left.
+    if (strip.trimmed() != Defaults().StripName) SetStripChoice(strip.trimmed());
 
     competition.FencerCount = s.FencerCount;
     competition.CompetitionMode = s.CompetitionMode;

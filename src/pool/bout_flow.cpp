@@ -150,8 +150,10 @@ void PoolSheet::RemoveFencer(int fencer) {
 
     competition::Counts().CurrentPoolBout = 0;
     FillLists();
+    // The bout out on the partner strip, and any other of its fencers, is not this strip's.
     for (int row = 0; row < BoutTotal() && competition::Counts().CurrentPoolBout == 0; ++row)
-        if (IsOpen(order[row]) && (order[row][kList] == kInBoutList || order[row][kList] == kInSkippedList))
+        if (IsOpen(order[row]) && (order[row][kList] == kInBoutList || order[row][kList] == kInSkippedList) &&
+            !PartnerHasFencer(order[row][kRight], order[row][kLeft]))
             competition::Counts().CurrentPoolBout = row + 1;
     model_.NumBouts = QString::number(PoolBoutsToGo());
     engine::ClearBoutState();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "board/board_procedures.h"
 #include "core/board_window.h"
@@ -15,6 +16,7 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
+#include "pool/partner_result.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
 #include "settings/competition_format.h"
@@ -123,6 +125,25 @@ void PoolSheet::ClearBoutResults() {
     Progress().PrevBoutScores = {};
 }
 
+namespace {
+
+// The bouts decided now, each as a partner strip's result. The undo copy was kept before this
+// strip's last bout (the previous bout) was recorded: any other it holds open was decided since
+// on the partner strip.
+std::vector<sheets::PartnerBoutResult> DecidedElsewhere() {
+    std::vector<sheets::PartnerBoutResult> decided;
+    const auto& own = Progress().PrevBoutFencers;
+    for (int row = 0; row < BoutTotal(); ++row) {
+        const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[static_cast<std::size_t>(row + 1)];
+        if (Order()[row][kRight] != -1 || (b.RightFencer == own[0] && b.LeftFencer == own[1])) continue;
+        decided.push_back(
+            {0, row + 1, b.RightFencer, b.LeftFencer, b.RightScore, b.LeftScore, b.RightWon != 0, b.LeftWon != 0});
+    }
+    return decided;
+}
+
+}  // namespace
+
 void PoolSheet::Back() {
     engine::UndoScoresheet().UndoPending = true;
     if (Link().On()) {
@@ -132,7 +153,11 @@ void PoolSheet::Back() {
                  competition::Counts().CurrentPoolBout <= competition::Counts().PoolBoutTotal)
             Link().SyncToMatch(competition::Counts().CurrentPoolBout - 1);
     }
+    // Back takes back this strip's own bout only: what the partner strip fenced meanwhile stays
+    // decided (a row the undo copy already holds decided is left as it is).
+    const std::vector<sheets::PartnerBoutResult> elsewhere = DecidedElsewhere();
     engine::LoadStatus(QStringLiteral("undo"));
+    for (const sheets::PartnerBoutResult& result : elsewhere) RecordPartnerResult(*this, result, false);
     engine::SaveStatus(QStringLiteral("status"));
     ColorPoolSheet();
     Input().SendNetRemote(NetRemoteMessage::StatusPath);

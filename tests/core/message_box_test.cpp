@@ -321,16 +321,51 @@ TEST_F(ToastTest, AnotherKeyHandsTheBoardBackButTheNoticeStays) {
     EXPECT_FALSE(ToastWindow()->isVisible());
 }
 
-TEST_F(ToastTest, ASecondCallReplacesTheTextAndRestartsBothTimes) {
+// The same notice again comes up anew (its sound again) and stays the longer of its two times.
+TEST_F(ToastTest, TheSameNoticeAgainComesUpAnewAndKeepsTheLongerTime) {
     ShowToast("First", true, 0, "");
     AdvanceMs(clock, 5000);
-    ShowToast("Second", true, 3000, "");
-    EXPECT_EQ(Child<QLabel>(ToastWindow(), "lblMessage")->text(), "Second");
-    AdvanceMs(clock, 2999);
+    ShowToast("First", true, 3000, "");
+    EXPECT_EQ(Child<QLabel>(ToastWindow(), "lblMessage")->text(), "First");
+    AdvanceMs(clock, 4999);
     EXPECT_TRUE(ToastWindow()->isVisible());
     AdvanceMs(clock, 1);
     EXPECT_FALSE(ToastWindow()->isVisible());
     EXPECT_EQ(test::CountOf(engineCalls, "Engine.PlaySound 11"), 2);
+}
+
+// A notice not yet read is never replaced: one that comes while it is due or up joins it under
+// both captions, and the two stay up as long as the longer asks (for good when one must be
+// answered). A notice read and gone leaves the next one on its own.
+TEST_F(ToastTest, ALaterNoticeJoinsOneNotYetRead) {
+    const auto text = [] { return Child<QLabel>(ToastWindow(), "lblMessage")->text(); };
+    ShowToast("status.kaq was restored from its copy.", true, 10000, "Saved Status");
+    AdvanceMs(clock, 900);
+    ASSERT_FALSE(ToastWindow()->isVisible());
+    ShowToast("Double Strip: the bout stays here.", true, 0, "Double Strip");
+    EXPECT_EQ(text(), "status.kaq was restored from its copy.\n\nDouble Strip: the bout stays here.");
+    EXPECT_EQ(ToastWindow()->windowTitle(), "Saved Status / Double Strip");
+    AdvanceMs(clock, 1000);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+    AdvanceMs(clock, 8999);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+    AdvanceMs(clock, 1);
+    EXPECT_FALSE(ToastWindow()->isVisible());
+
+    ShowToast("Third", false, 0, "Next");
+    AdvanceMs(clock, 1000);
+    EXPECT_EQ(text(), "Third");
+    EXPECT_EQ(ToastWindow()->windowTitle(), "Next");
+    ShowToast("Fourth", true, 2000, "Next");
+    EXPECT_EQ(text(), "Third\n\nFourth");
+    EXPECT_EQ(ToastWindow()->windowTitle(), "Next");
+    AdvanceMs(clock, 60000);
+    EXPECT_TRUE(ToastWindow()->isVisible());
+    SendKey(ToastWindow(), Qt::Key_Return);
+    EXPECT_FALSE(ToastWindow()->isVisible());
+    ShowToast("Fifth", true, 0, "Later");
+    EXPECT_EQ(text(), "Fifth");
+    EXPECT_EQ(ToastWindow()->windowTitle(), "Later");
 }
 
 TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {

@@ -144,16 +144,16 @@ TEST_F(DoubleStripLink, NoOfferDuringACompetitionOrWithATournamentLink) {
     side.linkOn = false;
     link.StartListener();
     EXPECT_EQ(connection.state, Connection::State::Listening);
-    // A competition begun here while the strip listens is its own: no master connects to take
-    // it over, and the next beacon no longer offers the strip.
+    // A competition begun here while the strip listens is its own: the next beacon no longer
+    // offers the strip, though no master has tried to connect, and none that tries is taken.
     side.mode = CompetitionMode::Pool;
-    EXPECT_FALSE(connection.Request());
-    EXPECT_FALSE(link.State().Serving);
     link.StartListener();
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A1 DSNotAvail");
     EXPECT_FALSE(link.State().Available);
     EXPECT_EQ(connection.state, Connection::State::Closed);
+    EXPECT_FALSE(connection.Request());
+    EXPECT_FALSE(link.State().Serving);
     // Back in single bouts, it is offered again.
     side.mode = CompetitionMode::SingleBout;
     link.StartListener();
@@ -485,7 +485,12 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
 
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     side.type = BoutType::Pool;
+    // The result delivered, the status is saved at once without the bout held for A1: a stop
+    // before the rest of Make Final leaves no restart saying the result stayed here.
+    QStringList heldAtSave;
+    side.keepingStatus = [&] { heldAtSave << link.HeldFor(); };
     link.ReportResult();
+    EXPECT_EQ(heldAtSave, QStringList({""}));
     const QStringList f = LastSentFields();
     ASSERT_EQ(f.size(), 24);
     EXPECT_EQ(f.mid(1, 4), QStringList({"DSDone", "A2", "A1", "2"}));
@@ -567,6 +572,29 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
     EXPECT_TRUE(connection.Request());
+}
+
+// Only a pool bout or a tableau bout is ever served: a restored status of another competition
+// that names a master holds nothing, and the strip goes on as it was.
+TEST(DoubleStripRestart, OnlyAPoolOrTableauBoutIsHeldForItsMaster) {
+    const std::pair<CompetitionMode, bool> cases[] = {{CompetitionMode::Pool, true},
+                                                      {CompetitionMode::DirectElimination, true},
+                                                      {CompetitionMode::Team, false},
+                                                      {CompetitionMode::SingleBout, false}};
+    for (const auto& [mode, held] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        FakeConnection connection;
+        FakePresence presence;
+        FakeSide side;
+        side.name = "A2";
+        LinkController link{side, connection, presence, {}};
+        link.Load({});
+        side.mode = mode;
+        link.KeepRestoredBout("M1");
+        EXPECT_EQ(link.HeldFor(), held ? "M1" : "");
+        EXPECT_EQ(link.State().Serving, held);
+        EXPECT_EQ(side.notices.size(), held ? 1 : 0);
+    }
 }
 
 TEST_F(DoubleStripPartner, OnlyOneMasterAndNoneWhileServing) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "doublestrip/link_controller.h"
@@ -112,11 +113,18 @@ public:
         return resumes;
     }
     void BoutHandedOut() override { log << "BoutHandedOut"; }
-    void BoutReturned(bool masterWaiting) override { log << (masterWaiting ? "BoutReturnedToWaitingMaster" : "BoutReturned"); }
+    void BoutReturned(bool masterWaiting) override {
+        log << (masterWaiting ? "BoutReturnedToWaitingMaster" : "BoutReturned");
+    }
     void SetUpPartnerBout(const PartnerBout& b) override { setUps.push_back(b); }
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override { return served; }
     void ClearCompetition() override { log << "ClearCompetition"; }
     void HideSheets() override { log << "HideSheets"; }
+    std::function<void()> keepingStatus;  // looks at the link as the status is saved
+    void KeepStatus() override {
+        log << "KeepStatus";
+        if (keepingStatus) keepingStatus();
+    }
     void PlaySound(int slot) override { log << "Sound" + QString::number(slot); }
     void Notice(const QString& text) override { notices << text; }
 };

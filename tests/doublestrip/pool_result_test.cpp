@@ -176,6 +176,44 @@ TEST_F(PartnerPoolResult, SkipTakesThisStripsBoutAndAResultTakesItOutOfTheSkippe
     EXPECT_EQ(Shown(), std::make_pair(2, 6));
 }
 
+// A fencer of this strip's bout withdraws while 3-4 is out on the partner: the bout the sheet puts
+// up under "This Strip", and on the board, shares no fencer with the partner's.
+TEST_F(PartnerPoolResult, AfterAWithdrawalThisStripNamesNoBoutOfThePartnersFencers) {
+    StartSixWith34OnThePartner();
+    ASSERT_EQ(CurrentBout(), std::make_pair(1, 2));
+    prompter.answers = {1, 2};  // remove ADAMS Anna, no black card
+    sheet->Withdraw(0);
+    ASSERT_NE(Competition().Fencers[0].Withdrawn, 0);
+    const auto named = [&](const QString& name) { return name == M().NowRt || name == M().NowLt; };
+    EXPECT_FALSE(named(pool::test::kNames[2]) || named(pool::test::kNames[3]))
+        << M().NowRt.toStdString() << " / " << M().NowLt.toStdString();
+    EXPECT_EQ(std::make_pair(M().NowRt, M().NowLt), std::make_pair(pool::test::kNames[1], pool::test::kNames[5]));
+    EXPECT_EQ(Shown(), std::make_pair(2, 6));
+}
+
+// This strip waits with nothing to fence (its list position on the first entry, the partner's
+// 3-4); the partner's result takes that entry away: the position stays on the first entry, now
+// the bout this strip takes up, and the sheet selects it.
+TEST_F(PartnerPoolResult, AResultAtTheListPositionLeavesItOnTheEntryAfter) {
+    WriteOrderFile(4, "1,2\r\n3,4\r\n1,3\r\n2,4\r\n1,4\r\n2,3\r\n");
+    installed.emplace(&partner);
+    StartPool(4);
+    partner.partner = {2, 3, 4};
+    partner.answer.Wait = true;  // every open bout shares a fencer with 3-4
+    Fence(0, 5);
+    ASSERT_EQ(M().ToGo.Entries.front(), "3-4");
+    ASSERT_EQ(competition::Counts().BoutListIndex, 0);
+    partner.partner = {};
+    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), true);
+    EXPECT_EQ(competition::Counts().BoutListIndex, 0);
+    EXPECT_EQ(CurrentBout(), std::make_pair(1, 3));
+    sheet->Show();
+    sheet->Activate();
+    ASSERT_GE(M().ToGo.Selected, 0);
+    EXPECT_EQ(M().ToGo.Entries[M().ToGo.Selected], "1-3");
+    EXPECT_EQ(CurrentBout(), std::make_pair(1, 3));
+}
+
 TEST_F(PartnerPoolResult, AResultForARowNoLongerOpenChangesNothing) {
     StartPool(5);
     const auto before = CompetitionData().Pool;

@@ -5,10 +5,13 @@
 
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "doublestrip/partner_setup.h"
 #include "doublestrip/program_side.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
+#include "engine/bout_view.h"
 #include "engine/time_defaults.h"
 #include "pool/pool_progress.h"
 #include "support/fake_competition_sheets.h"
@@ -66,6 +69,23 @@ TEST_F(PartnerSetUpTest, AServedBoutStartsAtNilAllWhateverTheBoardHeld) {
         EXPECT_EQ(engine::Clock().TimeLeftMs, 1000LL * engine::Parameters().PeriodLengthSecs) << c.boutType;
         EXPECT_EQ(engine::Clock().CurrentPeriod, 1) << c.boutType;
     }
+}
+
+// A board last set to three periods (a DE in three periods, its option chosen) takes a best-of-3
+// bout handed to it in the best-of-3 format: one period per bout, the best-of-3 bout type, and the
+// format the status saves.
+TEST_F(PartnerSetUpTest, ABestOf3BoutKeepsItsFormatOnABoardSetToThreePeriods) {
+    engine::SelectDeFormat(DeFormat::ThreePeriods);
+    engine::SelectPeriodOption(3);
+    engine::SetPeriods();
+    ASSERT_EQ(engine::Clock().PeriodCount, 3);
+    ProgramSide side;
+    side.SetUpPartnerBout(PlanPartnerBout(ToDo(5), Weapon::Foil));
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
+    EXPECT_EQ(Competition().BoutType, BoutType::DeBestOf3);
+    EXPECT_EQ(Settings().Format().De, DeFormat::BestOf3);
+    EXPECT_EQ(engine::BoutView().PeriodOption, 1);
+    EXPECT_EQ(engine::Clock().PeriodCount, 1);
 }
 
 }  // namespace

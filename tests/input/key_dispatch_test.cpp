@@ -375,7 +375,8 @@ TEST_F(DispatchTest, MinusAndEqualsRevertAndRestartThePClock) {
     EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reverted to previous value");
     DoKeyCommand(187, false);
     EXPECT_EQ(engine::Clock().PClockElapsedMs, 0);
-    EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reset to 60");
+    // The first notice is not up yet: the second joins it.
+    EXPECT_EQ(BoutLook::ToastText(), "P-Card clock reverted to previous value\n\nP-Card clock reset to 60");
     EXPECT_EQ(sent, kaq::test::CallLog({"NetRemote 4 255", "NetRemote 8 255"}));
 }
 

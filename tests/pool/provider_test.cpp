@@ -2,16 +2,21 @@
 // the bout reset, the status files, Back and Clear All.
 #include <QApplication>
 #include <algorithm>
+#include <tuple>
 
 #include "competition/sheet_dispatcher.h"
 #include "core/board_active.h"
 #include "core/layout_choice.h"
 #include "core/soft_timer.h"
+#include "core/state_file.h"
+#include "core/status_record.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
+#include "pool/partner_result.h"
 #include "pool/pool_mode_sheet.h"
 #include "pool_fakes.h"
 #include "pool_fixture.h"
@@ -250,6 +255,66 @@ TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
     clock.Advance(800);
     SoftTimer::ServeDue();
     EXPECT_FALSE(Sheets().AnySheetVisible());
+}
+
+// A master shares a pool of six with a partner strip (order 1-2, 3-4, 5-1, 3-6, 2-6, ...): it
+// fences 1-2 to 5-2 while 3-4 is out, then 3-4 comes back 5-3 and 3-6 goes out; with or without a
+// skip after it, Back takes back 1-2 alone. The partner's result stays in the sheet, the lists and
+// the saved status, so 3-4 is never fenced twice; and the sheet names the strip as before.
+TEST_F(ProviderTest, BackTakesBackThisStripsBoutAndKeepsThePartnersResults) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "a skip before Back" : "Back at once");
+        ResetAll();
+        Restart();
+        QFile::remove(StateFilePath("undo"));
+        WriteOrderFile(6,
+                       "1,2\r\n3,4\r\n5,1\r\n3,6\r\n2,6\r\n1,3\r\n1,4\r\n1,6\r\n2,3\r\n2,4\r\n2,5\r\n3,5\r\n"
+                       "4,5\r\n4,6\r\n5,6\r\n");
+        PartnerStrip partner;
+        ScopedProvider<DoubleStrip> linked(&partner);
+        engine::Defaults().StripName = "A1";
+        engine::Defaults().StripNumberText = "# A1";  // as the configuration screen leaves it
+        Enter(6);
+        Sheets().SetUpPool(6);
+        partner.partner = {2, 3, 4};
+        ASSERT_NO_FATAL_FAILURE(FenceAndNext(2, 5));
+        ASSERT_EQ(Shown(), std::make_pair(5, 1));
+        RecordPartnerResult(provider->Sheet(), {0, 2, 3, 4, 5, 3, true, false}, false);
+        partner.partner = {4, 3, 6};
+        ASSERT_EQ(Sheets().BoutsToGo(), 13);
+        if (skip) provider->Sheet().SkipThisBout();
+
+        provider->Sheet().Back();
+        Settle();
+        EXPECT_EQ(Shown(), std::make_pair(1, 2));
+        EXPECT_EQ(std::make_pair(engine::Bout().ScoreLeft, engine::Bout().ScoreRight), std::make_pair(2, 5));
+        EXPECT_EQ(Sheets().BoutsToGo(), 14);
+        EXPECT_EQ(Order()[0][kRight], 1) << "1-2 is to fence again";
+        EXPECT_EQ(Order()[1][kRight], -1) << "the partner's 3-4 is open again";
+        const PoolBoutRecord kept = CompetitionData().Pool.BoutResults[2];
+        EXPECT_EQ(std::make_tuple(kept.RightFencer, kept.LeftFencer, kept.RightScore, kept.LeftScore, kept.RightWon),
+                  std::make_tuple(3, 4, 5, 3, -1));
+        EXPECT_EQ(CompetitionData().Pool.BoutResults[1], PoolBoutRecord{});
+        EXPECT_EQ(std::make_pair(Cell(Pm(), 3, 4), Cell(Pm(), 4, 3)), std::make_pair(QString("5"), QString("3")));
+        EXPECT_EQ(std::count(Pm().ToGo.Entries.begin(), Pm().ToGo.Entries.end(), "3-4"), 0);
+        EXPECT_EQ(Pm().ToGo.Entries.front(), "1-2");
+        EXPECT_EQ(Pm().StripNum, "# A1");
+        const auto bytes = ReadWholeFile(StateFilePath("status"));
+        ASSERT_TRUE(bytes.has_value());
+        const auto saved = DecodeStatusFile(*bytes);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->Pool.PoolBoutOrder[1][kRight], -1) << "status.kaq lost the partner's result";
+        EXPECT_EQ(saved->Pool.BoutResults[2].RightScore, 5);
+        EXPECT_EQ(saved->Record.PoolBoutsToGo, 14);
+
+        // 1-2 is recorded again as the sheet comes up: only the partner's bout and the rest remain.
+        clock.Advance(800);
+        SoftTimer::ServeDue();
+        Sheets().ShowPoolSheet();
+        EXPECT_EQ(Sheets().BoutsToGo(), 13);
+        EXPECT_EQ(Order()[0][kRight], -1);
+        EXPECT_EQ(Pm().StripNum, "# A1");
+    }
 }
 
 TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {

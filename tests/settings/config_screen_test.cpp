@@ -263,7 +263,7 @@ TEST_F(ConfigScreenTest, NothingIsClearedWithoutAnUndoCopy) {
     screen.ClearAllOrUndo();
     EXPECT_EQ(Competition().FencerCount, 3);
     EXPECT_FALSE(screen.UndoOffered());
-    EXPECT_TRUE(ToastShown().startsWith("Nothing was cleared"));
+    EXPECT_TRUE(ToastShown().contains("Nothing was cleared")) << ToastShown().toStdString();
 }
 
 // Closing in each state it can meet.

@@ -679,6 +679,7 @@ public:
     }
     void ClearCompetition() override {}
     void HideSheets() override {}
+    void KeepStatus() override {}
     void PlaySound(int) override {}
     void Notice(const QString&) override {}
 };

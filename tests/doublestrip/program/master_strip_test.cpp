@@ -381,5 +381,24 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
     EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
 
+// The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
+// that the status came back from its copy and the notice that the bout stays here both reach the
+// operator, in one window under both captions, neither replacing the other unseen.
+TEST_F(MasterAndPartner, ARestartedPartnersTwoNoticesAreBothShown) {
+    test::ScriptedMaster master;
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 2));
+    ASSERT_TRUE(Until([&] { return Heard("%% DS:M1"); })) << "A2 does not serve M1";
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+
+    partner_.Kill();
+    master.Close();
+    const auto bytes = ReadWholeFile(partner_.data + "status.kaq");
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(ReplaceFile(partner_.data + "status.kaq", bytes->left(bytes->size() - 1)));
+    partner_.Start(display_);
+    EXPECT_FALSE(AwaitWindow(partner_, "^Saved Status / Double Strip$").isEmpty())
+        << "one notice replaced the other; the partner shows: " << Shown(partner_).toStdString();
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip
