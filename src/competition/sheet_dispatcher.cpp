@@ -7,6 +7,8 @@
 #include "competition/fencer_entry_window.h"
 #include "competition/file_selector.h"
 #include "competition/mode_sheet.h"
+#include "competition/quick_setup.h"
+#include "competition/quick_setup_window.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
@@ -47,6 +49,7 @@ ModeSheet* InUse() {
 
 void SheetDispatcher::PreloadWindows() {
     EntryWindow();
+    TheQuickSetupWindow();
     ExploreIn();
     ExploreOut();
     ForEachSheet([](ModeSheet& s) { s.Preload(); });
@@ -108,6 +111,10 @@ void SheetDispatcher::ShowFencerEntry() {
     EntryWindow()->Open();
 }
 
+void SheetDispatcher::ShowQuickSetup() {
+    TheQuickSetup().Show();
+}
+
 void SheetDispatcher::EntryRowsFromFencers(int) {
     // The rows show the fencer table as it stands, whatever it holds.
     Entry().OfferAllNumbers();
@@ -126,6 +133,8 @@ void SheetDispatcher::ShowCorrectedName(int fencer) {
 
 void SheetDispatcher::ShowChangeTypeCaption(const QString& caption) {
     Entry().ShowChangeTypeCaption(caption);
+    TheQuickSetup().ChangeTypeCaption = caption;
+    emit TheQuickSetup().changed();
 }
 
 bool SheetDispatcher::FileListFocused() {
@@ -215,7 +224,7 @@ void SheetDispatcher::AnswerBoutReset() {
     if (!sheet) return;
     sheet->MoveBoardOn();
     // A link waiting for its next assignment has no bout to hear the end of.
-    const LinkAtReset link = !Link().On()                   ? LinkAtReset::Off
+    const LinkAtReset link = !Link().On()                    ? LinkAtReset::Off
                              : Link().WaitingForAssignment() ? LinkAtReset::Waiting
                                                              : LinkAtReset::Told;
     if (link == LinkAtReset::Told) {

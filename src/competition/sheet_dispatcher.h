@@ -21,6 +21,7 @@ public:
     QWidget* PoolForm() override;
     bool HideSheetsButTeam() override;
     void ShowFencerEntry() override;
+    void ShowQuickSetup() override;
     void EntryRowsFromFencers(int count) override;
     void SetUpSheet(CompetitionMode mode) override;
 

@@ -47,6 +47,8 @@ public:
     virtual bool HideSheetsButTeam() { return false; }
     // frmFencerDataInput, shown without waiting.
     virtual void ShowFencerEntry() {}
+    // frmQuickSetup, shown without waiting.
+    virtual void ShowQuickSetup() {}
     // The entry window's number list runs 1..16 again and its first `count` name rows show the
     // competitors' display names.
     virtual void EntryRowsFromFencers(int /*count*/) {}
@@ -58,7 +60,8 @@ public:
     // --- the competitors ---
     // A competitor's name was corrected while the competition runs: the sheet in use shows it.
     virtual void ShowCorrectedName(int /*fencer*/) {}
-    // The event-type button of the competitor entry window takes the board's format caption.
+    // The event-type buttons of the competitor entry and quick set-up windows take the board's
+    // format caption.
     virtual void ShowChangeTypeCaption(const QString& /*caption*/) {}
     // The file list of a file selector has the focus: the remote's card keys then move in it.
     virtual bool FileListFocused() { return false; }

@@ -39,8 +39,6 @@ public:
     virtual FormatOptions Format() { return format_; }
     // Selects the options as given; the windows run their click handling for what changed.
     virtual void SetFormat(const FormatOptions& format) { format_ = format; }
-    // The format caption of the quick set-up window.
-    virtual void SetChangeTypeCaptions(const QString& /*caption*/) {}
     // "Auto End" of the configuration window and the timer it starts.
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}

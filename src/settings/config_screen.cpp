@@ -35,7 +35,6 @@
 #include "settings/competition_format.h"
 #include "settings/picture_sources.h"
 #include "settings/picture_sync.h"
-#include "settings/quick_setup.h"
 #include "settings/strip_numbering.h"
 #include "settings/weapon_parameters_window.h"
 
@@ -429,7 +428,7 @@ void ConfigScreen::DoubleStripClicked() {
 void ConfigScreen::QuickSetupClicked() {
     Done();
     StopMainAppTimer();
-    TheQuickSetup().Show();
+    Sheets().ShowQuickSetup();
 }
 
 void ConfigScreen::SetupFencersClicked() {

@@ -27,6 +27,8 @@ public:
         return teamSheetVisible;
     }
     void ShowFencerEntry() override { log_.push_back("Sheets.ShowFencerEntry"); }
+    void ShowQuickSetup() override { log_.push_back("Sheets.ShowQuickSetup"); }
+    void ShowChangeTypeCaption(const QString& caption) override { changeTypeCaption = caption; }
     void EntryRowsFromFencers(int count) override {
         log_.push_back("Sheets.EntryRowsFromFencers " + std::to_string(count));
     }
@@ -64,6 +66,7 @@ public:
     int deTableSize = 0;
     UpNextTexts upNext;
     int boutsToGo = 0;
+    QString changeTypeCaption;
     // Also told when a reset reaches the sheet, to see the board as it stands then.
     std::function<void()> onAnswerBoutReset;
 

@@ -1,18 +1,30 @@
-#include "settings/quick_setup.h"
+#include "competition/quick_setup.h"
 
 #include <QFile>
 
+#include "competition/quick_setup_window.h"
 #include "core/hand_back.h"
 #include "settings/settings_fixture.h"
 
-namespace kaq::settings::test {
+namespace kaq::competition::test {
 namespace {
 
-using O = FormatOption;
+using kaq::test::CallLog;
+using settings::TheFormat;
+using O = settings::FormatOption;
 
-class QuickSetupTest : public SettingsTest {
+// The settings subsystem as the program installs it, with the quick set-up fresh beside it.
+class QuickSetupTest : public settings::test::SettingsTest {
 protected:
     QuickSetup& setup = TheQuickSetup();
+    void SetUp() override {
+        SettingsTest::SetUp();
+        setup.Reset();
+    }
+    void Fresh() {
+        SettingsTest::Fresh();
+        setup.Reset();
+    }
     std::vector<int> EnabledCounts() const {
         std::vector<int> counts;
         for (int n = kFewestFencers; n <= kMostFencers; ++n)
@@ -129,6 +141,11 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
     EXPECT_EQ(PlaceholderName(8), "Eight");
 }
 
+TEST_F(QuickSetupTest, TheWindowCarriesItsTitle) {
+    EXPECT_EQ(TheQuickSetupWindow()->windowTitle(), "Quick Setup");
+    DestroyQuickSetupWindow();
+}
+
 // Cancel goes back to what was running: a competition keeps its mode and format.
 TEST_F(QuickSetupTest, CancelKeepsARunningCompetition) {
     TheFormat().Select(O::Team);
@@ -154,4 +171,4 @@ TEST_F(QuickSetupTest, CancelKeepsARunningCompetition) {
 }
 
 }  // namespace
-}  // namespace kaq::settings::test
+}  // namespace kaq::competition::test

@@ -1,4 +1,4 @@
-#include "settings/quick_setup.h"
+#include "competition/quick_setup.h"
 
 #include <algorithm>
 
@@ -11,7 +11,11 @@
 #include "engine/status_files.h"
 #include "platform/untraced.h"
 
-namespace kaq::settings {
+namespace kaq::competition {
+
+using settings::CompetitionFormat;
+using settings::FormatOption;
+using settings::TheFormat;
 
 QString PlaceholderName(int k) {
     static const char* const kNames[kMostFencers] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
@@ -84,7 +88,7 @@ void QuickSetup::ChangeTypeClicked() {
     if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
     if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
     if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
-    competition.CompetitionMode = StepEventType(competition.CompetitionMode);
+    competition.CompetitionMode = settings::StepEventType(competition.CompetitionMode);
     engine::SetPeriods();
     typeChanged_ = true;
     Activate();
@@ -158,4 +162,4 @@ QuickSetup& TheQuickSetup() {
     return setup;
 }
 
-}  // namespace kaq::settings
+}  // namespace kaq::competition
