@@ -106,15 +106,6 @@ const std::array<EventType, 7>& EventTypes() {
     return types;
 }
 
-CompetitionMode ModeOf(FormatKind kind) {
-    switch (kind) {
-    case FormatKind::Pool: return CompetitionMode::Pool;
-    case FormatKind::DirectElimination: return CompetitionMode::DirectElimination;
-    case FormatKind::Team: return CompetitionMode::Team;
-    }
-    return CompetitionMode::Pool;
-}
-
 bool CompetitionRunning() {
     return Competition().CompetitionMode != CompetitionMode::SingleBout && Competition().FencerCount > 0;
 }
@@ -518,12 +509,7 @@ void FencerEntry::Done() {
         FlushKeys();
         shown_ = false;
         Notify();
-        switch (mode) {
-        case CompetitionMode::Pool: Sheets().SetUpPool(p.PoolSize); break;
-        case CompetitionMode::DirectElimination: Sheets().SetUpDETable(p.DETableSize); break;
-        case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
-        case CompetitionMode::SingleBout: break;
-        }
+        Sheets().SetUpNewSheet();
     }
     Close();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "competition/competition_state.h"
 #include "core/competition_sheets.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
@@ -122,20 +123,15 @@ void QuickSetup::DoneClicked() {
     const CompetitionFormat& format = TheFormat();
     if (format.Selected(FormatOption::Pool)) {
         competition.CompetitionMode = CompetitionMode::Pool;
-        sheets.SetUpPool(competition.FencerCount);
-        sheets.ShowPoolSheet();
+        Counts().PoolSize = competition.FencerCount;
     }
-    if (format.Selected(FormatOption::DE)) {
-        competition.CompetitionMode = CompetitionMode::DirectElimination;
-        sheets.SetUpDETable(8);
-        sheets.ShowDESheet(8);
-    }
+    if (format.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
     if (format.Selected(FormatOption::Team)) {
         competition.CompetitionMode = CompetitionMode::Team;
         competition.TeamBout = 0;
-        sheets.SetUpTeamMatch();
-        sheets.ShowTeamSheet();
     }
+    sheets.SetUpNewSheet();
+    sheets.ShowSheet(competition.CompetitionMode);
     Close();
 }
 

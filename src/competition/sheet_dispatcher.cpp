@@ -76,17 +76,8 @@ void SheetDispatcher::StepFileTypes() {
     }
 }
 
-void SheetDispatcher::ShowPoolSheet() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->Show();
-}
-
-void SheetDispatcher::ShowDESheet(int) {
-    // The DE sheet shows the window of the table it has set up.
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->Show();
-}
-
-void SheetDispatcher::ShowTeamSheet() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->Show();
+void SheetDispatcher::ShowSheet(CompetitionMode mode) {
+    if (ModeSheet* sheet = SheetFor(mode)) sheet->Show();
 }
 
 void SheetDispatcher::HideSheets() {
@@ -207,16 +198,8 @@ void SheetDispatcher::ClearResults() {
     if (TeamSheet* team = RegisteredTeamSheet()) team->LoadTeamOrder();
 }
 
-void SheetDispatcher::SetUpPool(int poolSize) {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->SetUpNew(poolSize);
-}
-
-void SheetDispatcher::SetUpDETable(int tableSize) {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->SetUpNew(tableSize);
-}
-
-void SheetDispatcher::SetUpTeamMatch() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->SetUpNew(0);
+void SheetDispatcher::SetUpNewSheet() {
+    if (ModeSheet* sheet = InUse()) sheet->SetUpNew();
 }
 
 void SheetDispatcher::AnswerBoutReset() {
@@ -239,10 +222,6 @@ void SheetDispatcher::SkipBout() {
         sheet->SkipBout();
     else
         FlushKeys();
-}
-
-int SheetDispatcher::DETableSize() {
-    return Counts().DETableSize;
 }
 
 UpNextTexts SheetDispatcher::UpNext() {

@@ -14,9 +14,7 @@ public:
     void UnloadWindows() override;
     bool AnySheetVisible() override;
     void StepFileTypes() override;
-    void ShowPoolSheet() override;
-    void ShowDESheet(int tableSize) override;
-    void ShowTeamSheet() override;
+    void ShowSheet(CompetitionMode mode) override;
     void HideSheets() override;
     QWidget* PoolForm() override;
     bool HideSheetsButTeam() override;
@@ -35,13 +33,10 @@ public:
     void ClearAll() override;
     void ClearFencerList() override;
     void ClearResults() override;
-    void SetUpPool(int poolSize) override;
-    void SetUpDETable(int tableSize) override;
-    void SetUpTeamMatch() override;
+    void SetUpNewSheet() override;
 
     void AnswerBoutReset() override;
     void SkipBout() override;
-    int DETableSize() override;
     UpNextTexts UpNext() override;
     int BoutsToGo() override;
 };

@@ -35,9 +35,9 @@ public:
     // The file-open window's file types step on: both, then competitor lists only, then
     // tournament files only, then both again.
     virtual void StepFileTypes() {}
-    virtual void ShowPoolSheet() {}
-    virtual void ShowDESheet(int /*tableSize*/) {}  // frmDE8 or frmDE16
-    virtual void ShowTeamSheet() {}
+    // The sheet of `mode` comes up (the DE's window is that of the table it has set up); nothing
+    // comes up for a mode without a sheet, or with nothing set up to show.
+    virtual void ShowSheet(CompetitionMode /*mode*/) {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
     // The pool sheet in use (the window the board brings forward), null when there is none.
@@ -79,11 +79,9 @@ public:
     // Every competitor's names, country and club emptied, the slot marked empty (withdrawn) and
     // no black card; what the tournament software sent stays.
     virtual void ClearFencerList();
-    // A pool of `poolSize` fencers (n(n-1)/2 bouts) set up from its bout order.
-    virtual void SetUpPool(int /*poolSize*/) {}
-    // The DE tableau of `tableSize` from its first bout.
-    virtual void SetUpDETable(int /*tableSize*/) {}
-    virtual void SetUpTeamMatch() {}
+    // The sheet of the mode on the strip set up new from the competition as it stands (its
+    // fencers and counts); nothing for a mode without a sheet.
+    virtual void SetUpNewSheet() {}
 
     // A new competitor list: every mode's results zeroed (the pool's and both DE tables) and the
     // team's relay order loaded afresh.
@@ -95,8 +93,6 @@ public:
     // and clears the board for it.
     virtual void AnswerBoutReset() {}
     virtual void SkipBout() {}
-    // 8, 16, or 0 when no DE table is set up.
-    virtual int DETableSize() { return 0; }
     virtual UpNextTexts UpNext() { return {}; }
     // The bouts still to fence in the sheet in use, as the network remotes show it; 0 without one.
     virtual int BoutsToGo() { return 0; }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/provider.h"
+#include "core/vocabulary.h"
 
 // What the rest of the program asks of the configuration and settings windows, which are built
 // after it. The settings subsystem installs its own; until then the defaults keep the format
@@ -25,6 +26,16 @@ struct FormatOptions {
 
     friend bool operator==(const FormatOptions&, const FormatOptions&) = default;
 };
+
+// The competition mode of the configuration's selected option.
+inline CompetitionMode ModeOf(FormatKind kind) {
+    switch (kind) {
+    case FormatKind::Pool: return CompetitionMode::Pool;
+    case FormatKind::DirectElimination: return CompetitionMode::DirectElimination;
+    case FormatKind::Team: return CompetitionMode::Team;
+    }
+    return CompetitionMode::Pool;
+}
 
 class SettingsWindows {
 public:

@@ -512,7 +512,7 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowTeamSheet();
+    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowSheet(competition.CompetitionMode);
     engine::CheckBoutComplete();
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));

@@ -450,10 +450,7 @@ void ConfigScreen::ScoreSheetClicked() {
         engine::ResetBout();
         return;
     }
-    const CompetitionFormat& f = TheFormat();
-    if (f.Selected(FormatOption::Pool)) Sheets().ShowPoolSheet();
-    if (f.Selected(FormatOption::DE)) Sheets().ShowDESheet(Sheets().DETableSize() == 16 ? 16 : 8);
-    if (f.Selected(FormatOption::Team)) Sheets().ShowTeamSheet();
+    Sheets().ShowSheet(ModeOf(TheFormat().Options().Kind));
 }
 
 void ConfigScreen::KeyPadClicked() {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "competition/competition_state.h"
 #include "competition/quick_setup_window.h"
 #include "core/hand_back.h"
 #include "settings/settings_fixture.h"
@@ -99,12 +100,13 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         CompetitionMode mode;
         CallLog setUp;
     } cases[] = {
-        {O::Pool, 5, CompetitionMode::Pool, {"Sheets.SetUpPool 5", "Sheets.ShowPoolSheet"}},
-        {O::DE, 2, CompetitionMode::DirectElimination, {"Sheets.SetUpDETable 8", "Sheets.ShowDESheet 8"}},
-        {O::Team, 6, CompetitionMode::Team, {"Sheets.SetUpTeamMatch", "Sheets.ShowTeamSheet"}},
+        {O::Pool, 5, CompetitionMode::Pool, {"Sheets.SetUpNewSheet", "Sheets.ShowPoolSheet"}},
+        {O::DE, 2, CompetitionMode::DirectElimination, {"Sheets.SetUpNewSheet", "Sheets.ShowDESheet 8"}},
+        {O::Team, 6, CompetitionMode::Team, {"Sheets.SetUpNewSheet", "Sheets.ShowTeamSheet"}},
     };
     for (const auto& c : cases) {
         Fresh();
+        sheets.deTableSize = 8;  // the table the DE's set-up makes of up to 8 fencers
         Competition().FencerCount = 9;
         Competition().Fencers[8].LastName = "Earlier";
         Competition().Fencers[12].FTFencerID = "FT13";
@@ -129,6 +131,7 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         EXPECT_EQ(f[c.count].Withdrawn, -1) << "an empty slot";
         EXPECT_EQ(f[12].FTFencerID, "FT13") << "what the tournament software sent stays";
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
+        if (c.mode == CompetitionMode::Pool) EXPECT_EQ(Counts().PoolSize, c.count);
         CallLog setUp;
         for (const std::string& call : calls)
             if (call.rfind("Sheets.SetUp", 0) == 0 || call.rfind("Sheets.Show", 0) == 0) setUp.push_back(call);
