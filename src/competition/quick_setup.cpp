@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "competition/competition_state.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
@@ -98,15 +99,14 @@ void QuickSetup::ChangeTypeClicked() {
 void QuickSetup::DoneClicked() {
     // What is erased here can be had back from the sheets' Back buttons.
     engine::SaveStatus(QStringLiteral("undo"));
-    CompetitionSheets& sheets = Sheets();
-    sheets.ClearFencerList();
-    sheets.ClearResults();
-    auto& competition = Competition();
+    Sheets().ClearFencerList();
+    Sheets().ClearResults();
     bool numeric = false;
-    const int count = ChooseNum.toInt(&numeric);
-    competition.FencerCount = numeric ? std::clamp(count, kFewestFencers, kMostFencers) : kFewestFencers;
-    for (int k = 1; k <= competition.FencerCount; ++k) {
-        FencerRecord& f = competition.Fencers[k - 1];
+    const int chosen = ChooseNum.toInt(&numeric);
+    const int count = numeric ? std::clamp(chosen, kFewestFencers, kMostFencers) : kFewestFencers;
+    FencerTable fencers = Competition().Fencers;
+    for (int k = 1; k <= count; ++k) {
+        FencerRecord& f = fencers[k - 1];
         f.LastName = QStringLiteral("Fencer");
         f.FirstName = QString::number(k);
         f.MiddleName.clear();
@@ -118,20 +118,16 @@ void QuickSetup::DoneClicked() {
         f.Withdrawn = 0;
         f.BlackCard = 0;
     }
-    sheets.EntryRowsFromFencers(competition.FencerCount);
-    engine::SetBoutFormat();
-    const CompetitionFormat& format = TheFormat();
-    if (format.Selected(FormatOption::Pool)) {
-        competition.CompetitionMode = CompetitionMode::Pool;
-        Counts().PoolSize = competition.FencerCount;
-    }
-    if (format.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
-    if (format.Selected(FormatOption::Team)) {
-        competition.CompetitionMode = CompetitionMode::Team;
-        competition.TeamBout = 0;
-    }
-    sheets.SetUpNewSheet();
-    sheets.ShowSheet(competition.CompetitionMode);
+    const CompetitionMode mode = ModeOf(TheFormat().Options().Kind);
+    StripCompetition start{
+        .Mode = mode, .Fencers = fencers, .FencerCount = count, .Board = BoardStep::BoutFormat, .SetUpSheet = true};
+    // A pool spans the placeholders; a team match starts before its first bout.
+    if (mode == CompetitionMode::Pool) start.Counts.PoolSize = count;
+    std::function<void()> tables;
+    if (mode == CompetitionMode::Team) tables = [] { Competition().TeamBout = 0; };
+    PutCompetitionOnStrip(start, tables);
+    Sheets().EntryRowsFromFencers(count);
+    Sheets().ShowSheet(mode);
     Close();
 }
 
