@@ -9,6 +9,7 @@
 #include "competition/mode_sheet.h"
 #include "competition/quick_setup.h"
 #include "competition/quick_setup_window.h"
+#include "competition/strip_competition.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
@@ -167,6 +168,10 @@ void SheetDispatcher::RestoreStatus(const StatusRecord& s) {
     p.Names.ReverseNames = s.ReverseNamesText.trimmed() == QStringLiteral("1");
     Entry().TablesChanged();
     ForEachSheet([&](ModeSheet& sheet) { sheet.RestoreStatus(s); });
+}
+
+void SheetDispatcher::SetCompetitionMode(CompetitionMode mode) {
+    competition::SetCompetitionMode(mode);
 }
 
 void SheetDispatcher::ClearAll() {

@@ -30,6 +30,7 @@ public:
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
 
+    void SetCompetitionMode(CompetitionMode mode) override;
     void ClearAll() override;
     void ClearFencerList() override;
     void ClearResults() override;

@@ -73,6 +73,9 @@ public:
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- clearing and setting up a competition ---
+    // The configuration chooses the mode alone (its option buttons, or none without fencers).
+    // The default writes it; the competition's provider takes it through its own operation.
+    virtual void SetCompetitionMode(CompetitionMode mode);
     // The whole competition cleared: the default empties Competition() and CompetitionData(),
     // tells the network remotes and closes the double strip.
     virtual void ClearAll();

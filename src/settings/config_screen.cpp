@@ -381,9 +381,8 @@ void ConfigScreen::Done() {
     FlushKeys();
     PanelTop = kPanelClosedTop;
     CompetitionFormat& f = TheFormat();
-    auto& competition = Competition();
-    if (competition.FencerCount == 0) {
-        competition.CompetitionMode = CompetitionMode::SingleBout;
+    if (Competition().FencerCount == 0) {
+        Sheets().SetCompetitionMode(CompetitionMode::SingleBout);
         for (FormatOption o : {FormatOption::Pool, FormatOption::DE, FormatOption::Team}) f.SetEnabled(o, true);
         for (FormatOption o : {FormatOption::ThreePeriods, FormatOption::TwoPeriods, FormatOption::BestOf3,
                                FormatOption::Relay, FormatOption::NineBouts})
@@ -395,9 +394,7 @@ void ConfigScreen::Done() {
         engine::EnablePeriodOptions(true, true, true);
         engine::SetCurrentPeriod(1);
     } else {
-        if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
-        if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
-        if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
+        Sheets().SetCompetitionMode(ModeOf(f.Options().Kind));
         const auto& flags = BoardFocus().Flags;
         if (flags.SoundSettingsOpen || flags.TimeDefaultsOpen) {
             // Those windows are finished first; the screen stays up.
