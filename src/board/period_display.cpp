@@ -74,7 +74,6 @@ void ShowBoutFormat() {
         if (b) ShowFormatFrames(*b, false);
         format = QStringLiteral("Pool");
     }
-    Settings().SetChangeTypeCaptions(format);
     Sheets().ShowChangeTypeCaption(format);
 }
 

@@ -3,6 +3,7 @@
 #include "competition/fencer_entry.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "competition/quick_setup.h"
 #include "core/reset_all.h"
 #include "platform/untraced.h"
 #include "settings/reset_all.h"
@@ -19,6 +20,7 @@ KAQ_UNTRACED void ResetAll() {
     MakeFresh(Counts());
     MakeFresh(Lookups());
     Entry().Reset();
+    TheQuickSetup().Reset();
     DestroySelectors();
 }
 

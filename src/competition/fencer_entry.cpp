@@ -9,6 +9,7 @@
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
 #include "competition/name_format.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/flush_keys.h"
@@ -104,15 +105,6 @@ const std::array<EventType, 7>& EventTypes() {
          TeamFormat::NineBouts},
     }};
     return types;
-}
-
-CompetitionMode ModeOf(FormatKind kind) {
-    switch (kind) {
-    case FormatKind::Pool: return CompetitionMode::Pool;
-    case FormatKind::DirectElimination: return CompetitionMode::DirectElimination;
-    case FormatKind::Team: return CompetitionMode::Team;
-    }
-    return CompetitionMode::Pool;
 }
 
 bool CompetitionRunning() {
@@ -468,8 +460,7 @@ void FencerEntry::RefuseStart(CompetitionMode mode) {
 }
 
 void FencerEntry::Done() {
-    CompetitionMode mode = ModeOf(Settings().Format().Kind);
-    Competition().CompetitionMode = mode;
+    const CompetitionMode mode = ModeOf(Settings().Format().Kind);
     SetInputEnabled(false);
     editing_ = false;
     enableEditOn_ = true;
@@ -482,16 +473,20 @@ void FencerEntry::Done() {
         lastRow = row + 1;
     }
     // A running competition keeps its counts: its bouts still to fence are not the full pool.
-    const bool begun = count > 0 && CompetitionBegun(mode);
-    CompetitionCounts& p = Counts();
-    if (!begun) {
-        Competition().FencerCount = count;
-        if (count > 0) p.PoolSize = lastRow;
-        p.PoolBoutTotal = p.PoolBoutsToGo = PoolBoutsOf(p.PoolSize);
+    if (count > 0 && CompetitionBegun(mode)) {
+        SetCompetitionMode(mode);
+        Close();
+        return;
     }
+    const int poolSize = count > 0 ? lastRow : Counts().PoolSize;
+    StripCompetition start{.Mode = count > 0 ? mode : CompetitionMode::SingleBout,
+                           .FencerCount = count,
+                           .Counts = {.PoolSize = poolSize,
+                                      .PoolBoutTotal = PoolBoutsOf(poolSize),
+                                      .PoolBoutsToGo = PoolBoutsOf(poolSize)},
+                           .Board = BoardStep::None};
     if (count == 0) {
-        mode = CompetitionMode::SingleBout;
-        Competition().CompetitionMode = mode;
+        PutCompetitionOnStrip(start);
         FlushKeys();
         shown_ = false;
         BoardBackToSingleBouts();
@@ -501,30 +496,26 @@ void FencerEntry::Done() {
         Close();
         return;
     }
-    if (!begun) {
-        int minimum = kPoolMinimum;
-        if (mode == CompetitionMode::DirectElimination) {
-            // Worked out at every start, so a start refused for too few fencers does not fix them.
-            p.DEFencerCount = count;
-            p.DETableSize = count <= 8 ? 8 : 16;
-            minimum = kDEMinimum;
-        }
-        if (mode == CompetitionMode::Team) minimum = kTeamMinimum;
-        if (count < minimum) {
-            RefuseStart(mode);
-            return;
-        }
-        engine::SetPeriods();
-        FlushKeys();
-        shown_ = false;
-        Notify();
-        switch (mode) {
-        case CompetitionMode::Pool: Sheets().SetUpPool(p.PoolSize); break;
-        case CompetitionMode::DirectElimination: Sheets().SetUpDETable(p.DETableSize); break;
-        case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
-        case CompetitionMode::SingleBout: break;
-        }
+    int minimum = kPoolMinimum;
+    if (mode == CompetitionMode::DirectElimination) {
+        // Worked out at every start, so a start refused for too few fencers does not fix them.
+        start.Counts.DEFencerCount = count;
+        start.Counts.DETableSize = count <= 8 ? 8 : 16;
+        minimum = kDEMinimum;
     }
+    if (mode == CompetitionMode::Team) minimum = kTeamMinimum;
+    if (count < minimum) {
+        // The mode and the counts stand while the operator enters more fencers; no sheet yet.
+        PutCompetitionOnStrip(start);
+        RefuseStart(mode);
+        return;
+    }
+    FlushKeys();
+    shown_ = false;
+    Notify();
+    start.Board = BoardStep::Periods;
+    start.SetUpSheet = true;
+    PutCompetitionOnStrip(start);
     Close();
 }
 

@@ -28,8 +28,6 @@ struct EventType {
 };
 // Pool, DE in 3 and 2 periods, best of 3, youth 10, team relay, nine-bout team match.
 const std::array<EventType, 7>& EventTypes();
-// The competition mode of the configuration's selected option.
-CompetitionMode ModeOf(FormatKind kind);
 
 // A look-up box: its text and the list item chosen, -1 when none.
 struct LookupBox {

@@ -27,9 +27,9 @@ public:
     // Its windows made hidden at start-up, and destroyed at the end.
     virtual void Preload() {}
     virtual void Unload() {}
-    // A new competition of this mode: a pool of `size` fencers, a DE table of 8 or 16, a team
-    // match (size unused).
-    virtual void SetUpNew(int /*size*/) {}
+    // A new competition of this mode, from the competition as it stands: its fencers and the
+    // counts it was started with (a pool spans Counts().PoolSize slots).
+    virtual void SetUpNew() {}
     // After a competition status was restored: set up from the restored tables; it clears
     // RestoringStatus once activated. The default has nothing to activate and clears it at once.
     virtual void SetUpRestored();

@@ -7,6 +7,9 @@
 #include "competition/fencer_entry_window.h"
 #include "competition/file_selector.h"
 #include "competition/mode_sheet.h"
+#include "competition/quick_setup.h"
+#include "competition/quick_setup_window.h"
+#include "competition/strip_competition.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
@@ -47,6 +50,7 @@ ModeSheet* InUse() {
 
 void SheetDispatcher::PreloadWindows() {
     EntryWindow();
+    TheQuickSetupWindow();
     ExploreIn();
     ExploreOut();
     ForEachSheet([](ModeSheet& s) { s.Preload(); });
@@ -73,17 +77,8 @@ void SheetDispatcher::StepFileTypes() {
     }
 }
 
-void SheetDispatcher::ShowPoolSheet() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->Show();
-}
-
-void SheetDispatcher::ShowDESheet(int) {
-    // The DE sheet shows the window of the table it has set up.
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->Show();
-}
-
-void SheetDispatcher::ShowTeamSheet() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->Show();
+void SheetDispatcher::ShowSheet(CompetitionMode mode) {
+    if (ModeSheet* sheet = SheetFor(mode)) sheet->Show();
 }
 
 void SheetDispatcher::HideSheets() {
@@ -108,6 +103,10 @@ void SheetDispatcher::ShowFencerEntry() {
     EntryWindow()->Open();
 }
 
+void SheetDispatcher::ShowQuickSetup() {
+    TheQuickSetup().Show();
+}
+
 void SheetDispatcher::EntryRowsFromFencers(int) {
     // The rows show the fencer table as it stands, whatever it holds.
     Entry().OfferAllNumbers();
@@ -126,6 +125,8 @@ void SheetDispatcher::ShowCorrectedName(int fencer) {
 
 void SheetDispatcher::ShowChangeTypeCaption(const QString& caption) {
     Entry().ShowChangeTypeCaption(caption);
+    TheQuickSetup().ChangeTypeCaption = caption;
+    emit TheQuickSetup().changed();
 }
 
 bool SheetDispatcher::FileListFocused() {
@@ -169,6 +170,10 @@ void SheetDispatcher::RestoreStatus(const StatusRecord& s) {
     ForEachSheet([&](ModeSheet& sheet) { sheet.RestoreStatus(s); });
 }
 
+void SheetDispatcher::SetCompetitionMode(CompetitionMode mode) {
+    competition::SetCompetitionMode(mode);
+}
+
 void SheetDispatcher::ClearAll() {
     if (engine::View().CrawlRunning()) engine::View().HideUpNextFrame();
     // Every competition's data goes, whichever format the configuration shows.
@@ -198,16 +203,8 @@ void SheetDispatcher::ClearResults() {
     if (TeamSheet* team = RegisteredTeamSheet()) team->LoadTeamOrder();
 }
 
-void SheetDispatcher::SetUpPool(int poolSize) {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Pool)) sheet->SetUpNew(poolSize);
-}
-
-void SheetDispatcher::SetUpDETable(int tableSize) {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::DirectElimination)) sheet->SetUpNew(tableSize);
-}
-
-void SheetDispatcher::SetUpTeamMatch() {
-    if (ModeSheet* sheet = SheetFor(CompetitionMode::Team)) sheet->SetUpNew(0);
+void SheetDispatcher::SetUpNewSheet() {
+    if (ModeSheet* sheet = InUse()) sheet->SetUpNew();
 }
 
 void SheetDispatcher::AnswerBoutReset() {
@@ -215,7 +212,7 @@ void SheetDispatcher::AnswerBoutReset() {
     if (!sheet) return;
     sheet->MoveBoardOn();
     // A link waiting for its next assignment has no bout to hear the end of.
-    const LinkAtReset link = !Link().On()                   ? LinkAtReset::Off
+    const LinkAtReset link = !Link().On()                    ? LinkAtReset::Off
                              : Link().WaitingForAssignment() ? LinkAtReset::Waiting
                                                              : LinkAtReset::Told;
     if (link == LinkAtReset::Told) {
@@ -230,10 +227,6 @@ void SheetDispatcher::SkipBout() {
         sheet->SkipBout();
     else
         FlushKeys();
-}
-
-int SheetDispatcher::DETableSize() {
-    return Counts().DETableSize;
 }
 
 UpNextTexts SheetDispatcher::UpNext() {

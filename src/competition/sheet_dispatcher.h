@@ -14,13 +14,12 @@ public:
     void UnloadWindows() override;
     bool AnySheetVisible() override;
     void StepFileTypes() override;
-    void ShowPoolSheet() override;
-    void ShowDESheet(int tableSize) override;
-    void ShowTeamSheet() override;
+    void ShowSheet(CompetitionMode mode) override;
     void HideSheets() override;
     QWidget* PoolForm() override;
     bool HideSheetsButTeam() override;
     void ShowFencerEntry() override;
+    void ShowQuickSetup() override;
     void EntryRowsFromFencers(int count) override;
     void SetUpSheet(CompetitionMode mode) override;
 
@@ -31,16 +30,14 @@ public:
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
 
+    void SetCompetitionMode(CompetitionMode mode) override;
     void ClearAll() override;
     void ClearFencerList() override;
     void ClearResults() override;
-    void SetUpPool(int poolSize) override;
-    void SetUpDETable(int tableSize) override;
-    void SetUpTeamMatch() override;
+    void SetUpNewSheet() override;
 
     void AnswerBoutReset() override;
     void SkipBout() override;
-    int DETableSize() override;
     UpNextTexts UpNext() override;
     int BoutsToGo() override;
 };

@@ -39,13 +39,7 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
     if (c.PeriodOption) engine::SelectPeriodOption(*c.PeriodOption);
     if (c.Board == BoardStep::Periods) engine::SetPeriods();
     if (c.Board == BoardStep::BoutFormat) engine::SetBoutFormat();
-    if (!c.SetUpSheet) return;
-    switch (c.Mode) {
-    case CompetitionMode::Pool: Sheets().SetUpPool(state.FencerCount); break;
-    case CompetitionMode::DirectElimination: Sheets().SetUpDETable(Counts().DETableSize); break;
-    case CompetitionMode::Team: Sheets().SetUpTeamMatch(); break;
-    case CompetitionMode::SingleBout: break;
-    }
+    if (c.SetUpSheet) Sheets().SetUpNewSheet();
 }
 
 void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount) {

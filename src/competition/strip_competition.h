@@ -8,16 +8,17 @@
 #include "core/status_record.h"
 #include "core/vocabulary.h"
 
-// Putting a competition on this strip, in one order whoever does it (the tournament software's
-// import, a bout handed to a partner strip, the link taking up an assignment): the mode, the
-// fencers, the counts and the link's matches, then the format, the mode's own tables (written by
-// their owner, the pool or the DE and team sheets), the periods, and the mode's sheet set up new.
+// Putting a competition on this strip, in one order whoever does it (the competitor entry, the
+// quick set-up, the tournament software's import, a bout handed to a partner strip, the link
+// taking up an assignment): the mode, the fencers, the counts and the link's matches, then the
+// format, the mode's own tables (written by their owner, the pool or the DE and team sheets), the
+// periods, and the mode's sheet set up new.
 // The caller saves the status once the bout on the board is in place too.
 namespace kaq::competition {
 
 // The counts a competition starts with; a count not given stays as it is.
 struct StartingCounts {
-    std::optional<int> PoolSize;
+    std::optional<int> PoolSize;  // the slots a new pool spans
     std::optional<int> PoolBoutTotal;
     std::optional<int> PoolBoutsToGo;
     std::optional<int> DETableSize;

@@ -11,6 +11,10 @@ void CompetitionSheets::SetUpSheet(CompetitionMode) {
     MainModule().RestoringStatus = false;
 }
 
+void CompetitionSheets::SetCompetitionMode(CompetitionMode mode) {
+    Competition().CompetitionMode = mode;
+}
+
 void CompetitionSheets::ClearAll() {
     Competition() = CompetitionState{};
     CompetitionData() = CompetitionFiles{};

@@ -35,9 +35,9 @@ public:
     // The file-open window's file types step on: both, then competitor lists only, then
     // tournament files only, then both again.
     virtual void StepFileTypes() {}
-    virtual void ShowPoolSheet() {}
-    virtual void ShowDESheet(int /*tableSize*/) {}  // frmDE8 or frmDE16
-    virtual void ShowTeamSheet() {}
+    // The sheet of `mode` comes up (the DE's window is that of the table it has set up); nothing
+    // comes up for a mode without a sheet, or with nothing set up to show.
+    virtual void ShowSheet(CompetitionMode /*mode*/) {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
     // The pool sheet in use (the window the board brings forward), null when there is none.
@@ -47,6 +47,8 @@ public:
     virtual bool HideSheetsButTeam() { return false; }
     // frmFencerDataInput, shown without waiting.
     virtual void ShowFencerEntry() {}
+    // frmQuickSetup, shown without waiting.
+    virtual void ShowQuickSetup() {}
     // The entry window's number list runs 1..16 again and its first `count` name rows show the
     // competitors' display names.
     virtual void EntryRowsFromFencers(int /*count*/) {}
@@ -58,7 +60,8 @@ public:
     // --- the competitors ---
     // A competitor's name was corrected while the competition runs: the sheet in use shows it.
     virtual void ShowCorrectedName(int /*fencer*/) {}
-    // The event-type button of the competitor entry window takes the board's format caption.
+    // The event-type buttons of the competitor entry and quick set-up windows take the board's
+    // format caption.
     virtual void ShowChangeTypeCaption(const QString& /*caption*/) {}
     // The file list of a file selector has the focus: the remote's card keys then move in it.
     virtual bool FileListFocused() { return false; }
@@ -70,17 +73,18 @@ public:
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
 
     // --- clearing and setting up a competition ---
+    // The configuration chooses the mode alone (its option buttons, or none without fencers).
+    // The default writes it; the competition's provider takes it through its own operation.
+    virtual void SetCompetitionMode(CompetitionMode mode);
     // The whole competition cleared: the default empties Competition() and CompetitionData(),
     // tells the network remotes and closes the double strip.
     virtual void ClearAll();
     // Every competitor's names, country and club emptied, the slot marked empty (withdrawn) and
     // no black card; what the tournament software sent stays.
     virtual void ClearFencerList();
-    // A pool of `poolSize` fencers (n(n-1)/2 bouts) set up from its bout order.
-    virtual void SetUpPool(int /*poolSize*/) {}
-    // The DE tableau of `tableSize` from its first bout.
-    virtual void SetUpDETable(int /*tableSize*/) {}
-    virtual void SetUpTeamMatch() {}
+    // The sheet of the mode on the strip set up new from the competition as it stands (its
+    // fencers and counts); nothing for a mode without a sheet.
+    virtual void SetUpNewSheet() {}
 
     // A new competitor list: every mode's results zeroed (the pool's and both DE tables) and the
     // team's relay order loaded afresh.
@@ -92,8 +96,6 @@ public:
     // and clears the board for it.
     virtual void AnswerBoutReset() {}
     virtual void SkipBout() {}
-    // 8, 16, or 0 when no DE table is set up.
-    virtual int DETableSize() { return 0; }
     virtual UpNextTexts UpNext() { return {}; }
     // The bouts still to fence in the sheet in use, as the network remotes show it; 0 without one.
     virtual int BoutsToGo() { return 0; }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/provider.h"
+#include "core/vocabulary.h"
 
 // What the rest of the program asks of the configuration and settings windows, which are built
 // after it. The settings subsystem installs its own; until then the defaults keep the format
@@ -26,6 +27,16 @@ struct FormatOptions {
     friend bool operator==(const FormatOptions&, const FormatOptions&) = default;
 };
 
+// The competition mode of the configuration's selected option.
+inline CompetitionMode ModeOf(FormatKind kind) {
+    switch (kind) {
+    case FormatKind::Pool: return CompetitionMode::Pool;
+    case FormatKind::DirectElimination: return CompetitionMode::DirectElimination;
+    case FormatKind::Team: return CompetitionMode::Team;
+    }
+    return CompetitionMode::Pool;
+}
+
 class SettingsWindows {
 public:
     virtual ~SettingsWindows() = default;
@@ -39,8 +50,6 @@ public:
     virtual FormatOptions Format() { return format_; }
     // Selects the options as given; the windows run their click handling for what changed.
     virtual void SetFormat(const FormatOptions& format) { format_ = format; }
-    // The format caption of the quick set-up window.
-    virtual void SetChangeTypeCaptions(const QString& /*caption*/) {}
     // "Auto End" of the configuration window and the timer it starts.
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}

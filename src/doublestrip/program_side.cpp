@@ -9,7 +9,6 @@
 #include "core/message_box.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
-#include "doublestrip/pool_result.h"
 #include "doublestrip/tableau_facts.h"
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
@@ -89,7 +88,8 @@ bool ProgramSide::RecordResult(const PartnerResult& result) {
     }
     pool::PoolSheet* sheet = Sheet();
     if (Mode() != CompetitionMode::Pool || !sheet) return false;
-    const PoolResultOutcome outcome = RecordPoolResult(*sheet, result, result.MasterWaiting);
+    const pool::PartnerResultOutcome outcome =
+        pool::RecordPartnerResult(*sheet, SheetResult(result), result.MasterWaiting);
     if (outcome.Recorded && Link().On()) {
         const DoneMessage& d = result.Done;
         Link().ReportPartnerResult(result.Bout,

@@ -32,7 +32,7 @@ void DeModeSheet::Unload() {
 
 // A new DE of the fencers entered, whichever caller starts it: the counts and tables of an
 // earlier DE do not carry over.
-void DeModeSheet::SetUpNew(int) {
+void DeModeSheet::SetUpNew() {
     Preload();
     auto& p = competition::Counts();
     p.DEFencerCount = Competition().FencerCount;

@@ -19,7 +19,7 @@ public:
 
     void Preload() override;
     void Unload() override;
-    void SetUpNew(int tableSize) override;
+    void SetUpNew() override;
     void SetUpRestored() override;
     // The window of the table in use.
     void Show() override;

@@ -25,7 +25,7 @@ void TeamModeSheet::Unload() {
     delete window_.data();
 }
 
-void TeamModeSheet::SetUpNew(int) {
+void TeamModeSheet::SetUpNew() {
     Preload();
     match_.NewMatch();
 }

@@ -20,7 +20,7 @@ public:
 
     void Preload() override;
     void Unload() override;
-    void SetUpNew(int size) override;
+    void SetUpNew() override;
     void SetUpRestored() override;
     void Show() override;
     void Hide() override;

@@ -82,13 +82,7 @@ void NextBoutOrSheet() {
         engine::ResetBout();
         return;
     }
-    switch (Settings().Format().Kind) {
-    case FormatKind::Pool: Sheets().ShowPoolSheet(); break;
-    case FormatKind::DirectElimination:
-        if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
-        break;
-    case FormatKind::Team: Sheets().ShowTeamSheet(); break;
-    }
+    Sheets().ShowSheet(ModeOf(Settings().Format().Kind));
 }
 
 // The commands that move the board's command selection: the old one is cleared, the button of

@@ -167,14 +167,7 @@ void HaltClock() {
 }
 
 void SkipBout() {
-    switch (Competition().CompetitionMode) {
-    case CompetitionMode::Pool: Sheets().ShowPoolSheet(); break;
-    case CompetitionMode::DirectElimination:
-        if (const int size = Sheets().DETableSize(); size == 8 || size == 16) Sheets().ShowDESheet(size);
-        break;
-    case CompetitionMode::Team: Sheets().ShowTeamSheet(); break;
-    case CompetitionMode::SingleBout: break;
-    }
+    Sheets().ShowSheet(Competition().CompetitionMode);
     Sheets().SkipBout();
 }
 

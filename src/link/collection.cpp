@@ -51,6 +51,22 @@ std::optional<int> Relay(const QString& round) {
     return static_cast<int>(*n);
 }
 
+// The relay an assignment of `kind` names: none but for a team match. A team match that names no
+// relay that can be fenced is refused, and the operator told.
+struct NamedRelay {
+    bool Refused = false;
+    std::optional<int> Number;
+};
+NamedRelay RelayOf(CompetitionMode kind, const CyranoRecord& m) {
+    if (kind != CompetitionMode::Team) return {};
+    const std::optional<int> relay = Relay(Field(m, H::Round));
+    if (!relay)
+        ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
+                      .arg(Field(m, H::Round)),
+                  true, 0, QStringLiteral("Assignment Refused"));
+    return {!relay, relay};
+}
+
 bool BothOpen(const CyranoRecord& r) {
     return Field(r.RightFencer, F::Status) == QLatin1String("U") &&
            Field(r.LeftFencer, F::Status) == QLatin1String("U");
@@ -242,17 +258,12 @@ bool CyranoLink::CollectInit() {
     if (!StartCollection()) return false;
     const CyranoRecord& m = d_.CyranoMatch;
     const CompetitionMode kind = CompetitionKindOf(m, TakeUp::Walk);
-    std::optional<int> relay;
-    if (kind == CompetitionMode::Team) {
-        relay = Relay(Field(m, H::Round));
-        if (!relay) {
-            ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
-                          .arg(Field(m, H::Round)),
-                      true, 0, QStringLiteral("Assignment Refused"));
-            WaitAgain();
-            return false;
-        }
+    const NamedRelay named = RelayOf(kind, m);
+    if (named.Refused) {
+        WaitAgain();
+        return false;
     }
+    const std::optional<int> relay = named.Number;
     engine::SetBoutFormat();
     engine::LoadArrivingBout();
     // No one is on the board until the assignment's fencers come with its data.
@@ -442,16 +453,13 @@ void CyranoLink::GetSingleCyrano() {
         Field(m, H::State) = LinkStateText(d_.CyranoState);
         if (!StartCollection()) return;
         const CompetitionMode kind = CompetitionKindOf(m, TakeUp::SingleBout);
-        std::optional<int> relay;
-        if (kind == CompetitionMode::Team) {
-            relay = Relay(Field(m, H::Round));
-            if (!relay) {
-                ShowToast(QStringLiteral("The team match names relay \"%1\"; only relays 1 to 9 can be fenced.")
-                              .arg(Field(m, H::Round)),
-                          true, 0, QStringLiteral("Assignment Refused"));
-                WaitAgain();
-                return;
-            }
+        const NamedRelay named = RelayOf(kind, m);
+        if (named.Refused) {
+            WaitAgain();
+            return;
+        }
+        const std::optional<int> relay = named.Number;
+        if (relay) {
             std::vector<CyranoRecord> relays = Matches();
             relays.resize(10);
             relays[*relay] = relays[0];
@@ -512,7 +520,7 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowTeamSheet();
+    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowSheet(competition.CompetitionMode);
     engine::CheckBoutComplete();
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));

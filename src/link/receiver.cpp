@@ -318,7 +318,7 @@ void CyranoLink::ActiveAnswer(const QString& command) {
         d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral(" Ack'd"));
         s.StopAutoEndTimer();
         if (Competition().CompetitionMode == CompetitionMode::Team && Competition().TeamBout < 10)
-            Sheets().ShowTeamSheet();
+            Sheets().ShowSheet(Competition().CompetitionMode);
     } else if (Is(command, "NAK")) {
         d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
         WriteCyranoEndLog();

@@ -115,7 +115,7 @@ void PoolSheet::SeedDirectElimination(int fencerCount) {
     // of 8) must not make it read that DE's cleared bouts.
     competition::Counts().DEFencerCount = seeded;
     competition::Counts().DETableSize = seeded > 8 ? 16 : 8;
-    Sheets().SetUpDETable(competition::Counts().DETableSize);
+    Sheets().SetUpNewSheet();
     DoubleStripLink().CompetitionFinished(true);
 }
 

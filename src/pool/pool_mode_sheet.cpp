@@ -36,9 +36,8 @@ void PoolModeSheet::Unload() {
     delete window_.data();
 }
 
-void PoolModeSheet::SetUpNew(int poolSize) {
-    competition::Counts().PoolSize = poolSize;
-    competition::Counts().PoolBoutTotal = BoutTotalFor(poolSize);
+void PoolModeSheet::SetUpNew() {
+    competition::Counts().PoolBoutTotal = BoutTotalFor(competition::Counts().PoolSize);
     SetUpPoolSheet();
 }
 

@@ -18,7 +18,7 @@ public:
     PoolSheetWindow* Window() { return window_; }
 
     void Unload() override;
-    void SetUpNew(int poolSize) override;
+    void SetUpNew() override;
     void SetUpRestored() override;
     void Show() override;
     void Hide() override;

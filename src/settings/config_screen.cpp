@@ -35,7 +35,6 @@
 #include "settings/competition_format.h"
 #include "settings/picture_sources.h"
 #include "settings/picture_sync.h"
-#include "settings/quick_setup.h"
 #include "settings/strip_numbering.h"
 #include "settings/weapon_parameters_window.h"
 
@@ -382,9 +381,8 @@ void ConfigScreen::Done() {
     FlushKeys();
     PanelTop = kPanelClosedTop;
     CompetitionFormat& f = TheFormat();
-    auto& competition = Competition();
-    if (competition.FencerCount == 0) {
-        competition.CompetitionMode = CompetitionMode::SingleBout;
+    if (Competition().FencerCount == 0) {
+        Sheets().SetCompetitionMode(CompetitionMode::SingleBout);
         for (FormatOption o : {FormatOption::Pool, FormatOption::DE, FormatOption::Team}) f.SetEnabled(o, true);
         for (FormatOption o : {FormatOption::ThreePeriods, FormatOption::TwoPeriods, FormatOption::BestOf3,
                                FormatOption::Relay, FormatOption::NineBouts})
@@ -396,9 +394,7 @@ void ConfigScreen::Done() {
         engine::EnablePeriodOptions(true, true, true);
         engine::SetCurrentPeriod(1);
     } else {
-        if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
-        if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
-        if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
+        Sheets().SetCompetitionMode(ModeOf(f.Options().Kind));
         const auto& flags = BoardFocus().Flags;
         if (flags.SoundSettingsOpen || flags.TimeDefaultsOpen) {
             // Those windows are finished first; the screen stays up.
@@ -429,7 +425,7 @@ void ConfigScreen::DoubleStripClicked() {
 void ConfigScreen::QuickSetupClicked() {
     Done();
     StopMainAppTimer();
-    TheQuickSetup().Show();
+    Sheets().ShowQuickSetup();
 }
 
 void ConfigScreen::SetupFencersClicked() {
@@ -451,10 +447,7 @@ void ConfigScreen::ScoreSheetClicked() {
         engine::ResetBout();
         return;
     }
-    const CompetitionFormat& f = TheFormat();
-    if (f.Selected(FormatOption::Pool)) Sheets().ShowPoolSheet();
-    if (f.Selected(FormatOption::DE)) Sheets().ShowDESheet(Sheets().DETableSize() == 16 ? 16 : 8);
-    if (f.Selected(FormatOption::Team)) Sheets().ShowTeamSheet();
+    Sheets().ShowSheet(ModeOf(TheFormat().Options().Kind));
 }
 
 void ConfigScreen::KeyPadClicked() {

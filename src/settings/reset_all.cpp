@@ -7,7 +7,6 @@
 #include "settings/password.h"
 #include "settings/picture_sources.h"
 #include "settings/picture_sync.h"
-#include "settings/quick_setup.h"
 #include "settings/weapon_parameters.h"
 
 namespace kaq::settings {
@@ -17,7 +16,6 @@ KAQ_UNTRACED void ResetAll() {
     input::ResetAll();
     TheFormat().Reset();
     TheConfigScreen().Reset();
-    TheQuickSetup().Reset();
     ThePictureSync().Reset();
     ThePictureSources().Reset();
     ThePassword().Reset();

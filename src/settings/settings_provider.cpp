@@ -5,8 +5,6 @@
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 #include "settings/config_window.h"
-#include "settings/quick_setup.h"
-#include "settings/quick_setup_window.h"
 #include "settings/window_loading.h"
 
 namespace kaq::settings {
@@ -17,7 +15,6 @@ public:
     void ShowConfig() override { TheConfigScreen().Show(); }
     void PreloadWindows() override {
         TheConfigWindow();
-        TheQuickSetupWindow();
         PreloadSettingsWindows();
     }
     void LoadSettingsWindows() override { settings::LoadSettingsWindows(); }
@@ -26,10 +23,6 @@ public:
 
     FormatOptions Format() override { return TheFormat().Options(); }
     void SetFormat(const FormatOptions& format) override { TheFormat().Apply(format); }
-    void SetChangeTypeCaptions(const QString& caption) override {
-        TheQuickSetup().ChangeTypeCaption = caption;
-        emit TheQuickSetup().changed();
-    }
     bool AutoEndTicked() override { return TheConfigScreen().AutoEnd; }
     void StartAutoEndTimer() override { TheConfigScreen().StartAutoEndTimer(); }
     void StopAutoEndTimer() override { TheConfigScreen().StopAutoEndTimer(); }

@@ -75,7 +75,7 @@ TEST_F(FormatTest, FormatCaptionsByModeAndOption) {
         EXPECT_EQ(Shown("lblMatchLeft"), row.matches);
         EXPECT_EQ(Shown("frmTeamRound"), row.teamFrame);
         EXPECT_EQ(Shown("frmFormat"), !row.teamFrame);
-        EXPECT_EQ(settings.changeTypeCaption, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
+        EXPECT_EQ(sheets.changeTypeCaption, QString(row.caption).isEmpty() ? QString("Pool") : QString(row.caption));
         ASSERT_GE(calls.size(), 3u);
         EXPECT_EQ(kaq::test::CallLog(calls.end() - 3, calls.end()),
                   (kaq::test::CallLog{"NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));

@@ -16,12 +16,12 @@
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 #include "board/scoreboard_view_provider.h"
-#include "competition/mode_sheet.h"
-#include "competition/sheet_dispatcher.h"
 #include "competition/competition_state.h"
 #include "competition/fencer_entry.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/data_folder.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
@@ -41,14 +41,17 @@ namespace kaq::competition::test {
 using kaq::test::CallLog;
 using kaq::test::CountOf;
 
-// A mode's sheet as a log of what it is asked ("SetUpPool 5": the pool's set-up and its size).
+// A mode's sheet as a log of what it is asked ("SetUpPool 5": the pool's set-up and the size it
+// was started with).
 class RecordingSheet final : public TeamSheet {
 public:
     RecordingSheet(CallLog& log, CompetitionMode mode) : log_(log), mode_(mode) {}
-    void SetUpNew(int size) override {
+    void SetUpNew() override {
         switch (mode_) {
-        case CompetitionMode::Pool: log_.push_back("SetUpPool " + std::to_string(size)); break;
-        case CompetitionMode::DirectElimination: log_.push_back("SetUpDETable " + std::to_string(size)); break;
+        case CompetitionMode::Pool: log_.push_back("SetUpPool " + std::to_string(Counts().PoolSize)); break;
+        case CompetitionMode::DirectElimination:
+            log_.push_back("SetUpDETable " + std::to_string(Counts().DETableSize));
+            break;
         default: log_.push_back("SetUpTeamMatch"); break;
         }
     }
@@ -68,7 +71,8 @@ private:
 class RecordingCompetition final : public SheetDispatcher {
 public:
     explicit RecordingCompetition(CallLog& log)
-        : pool_(log, CompetitionMode::Pool), de_(log, CompetitionMode::DirectElimination),
+        : pool_(log, CompetitionMode::Pool),
+          de_(log, CompetitionMode::DirectElimination),
           team_(log, CompetitionMode::Team) {
         RegisterModeSheet(CompetitionMode::Pool, &pool_);
         RegisterModeSheet(CompetitionMode::DirectElimination, &de_);

@@ -88,7 +88,6 @@ TEST_F(CompetitionTest, TheNameOptionsAndCountsGoThroughTheStatusFile) {
     EXPECT_EQ(p.FencerListSource, "FT");
     EXPECT_TRUE(p.Names.FullNames);
     EXPECT_FALSE(p.Names.ReverseNames);
-    EXPECT_EQ(Sheets().DETableSize(), 16);
 }
 
 TEST_F(CompetitionTest, RestoredCountsStayWithinTheTables) {

@@ -21,7 +21,7 @@ using kaq::test::CallLog;
 class LoggingSheet final : public TeamSheet {
 public:
     LoggingSheet(CallLog& log, std::string name, int toGo) : log_(log), name_(std::move(name)), toGo_(toGo) {}
-    void SetUpNew(int size) override { Log("SetUpNew " + std::to_string(size)); }
+    void SetUpNew() override { Log("SetUpNew"); }
     void SetUpRestored() override { Log("SetUpRestored"); }
     void Show() override { Log("Show"); }
     void AnswerBoutReset(LinkAtReset link) override {
@@ -90,16 +90,29 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
     }
 }
 
-TEST_F(SheetDispatcherTest, EachModesOwnOperationsReachItsSheetWhateverTheModeInUse) {
-    Competition().CompetitionMode = CompetitionMode::SingleBout;
-    dispatcher.SetUpPool(5);
-    dispatcher.ShowPoolSheet();
-    dispatcher.SetUpDETable(16);
-    dispatcher.ShowDESheet(16);
-    dispatcher.SetUpTeamMatch();
-    dispatcher.ShowTeamSheet();
+// A new sheet is set up for the mode on the strip; a sheet is shown for the mode asked, whatever
+// the mode in use; a mode without a sheet gets neither.
+TEST_F(SheetDispatcherTest, TheSetUpReachesTheModeOnTheStripAndTheShowTheModeAsked) {
+    const struct {
+        CompetitionMode mode;
+        CallLog calls;
+    } cases[] = {
+        {CompetitionMode::Pool, {"pool.SetUpNew", "pool.Show"}},
+        {CompetitionMode::DirectElimination, {}},
+        {CompetitionMode::Team, {"team.SetUpNew", "team.Show"}},
+        {CompetitionMode::SingleBout, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        Competition().CompetitionMode = c.mode;
+        dispatcher.SetUpNewSheet();
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        dispatcher.ShowSheet(c.mode);
+        EXPECT_EQ(calls, c.calls) << static_cast<int>(c.mode);
+    }
+    calls.clear();
     dispatcher.ClearResults();
-    EXPECT_EQ(calls, (CallLog{"pool.SetUpNew 5", "pool.Show", "team.SetUpNew 0", "team.Show", "team.LoadTeamOrder"}));
+    EXPECT_EQ(calls, (CallLog{"team.LoadTeamOrder"}));
 }
 
 TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnswersTheReset) {

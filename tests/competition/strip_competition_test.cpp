@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "competition/competition_state.h"
+#include "competition_fixture.h"
 #include "core/kaq_state.h"
-#include "support/fake_competition_sheets.h"
 
 namespace kaq::competition {
 namespace {
@@ -20,7 +20,7 @@ protected:
     void TearDown() override { ResetAll(); }
 
     test::CallLog log;
-    test::FakeCompetitionSheets sheets{log};
+    test::RecordingCompetition sheets{log};
     ScopedProvider<CompetitionSheets> installed{&sheets};
 };
 
@@ -30,15 +30,16 @@ TEST_F(StripCompetitionTest, TheModesSheetIsSetUpForItsFencersOrTable) {
         bool setUp;
         test::CallLog calls;
     } cases[] = {
-        {CompetitionMode::Pool, true, {"Sheets.SetUpPool 5"}},
-        {CompetitionMode::DirectElimination, true, {"Sheets.SetUpDETable 16"}},
-        {CompetitionMode::Team, true, {"Sheets.SetUpTeamMatch"}},
+        {CompetitionMode::Pool, true, {"SetUpPool 5"}},
+        {CompetitionMode::DirectElimination, true, {"SetUpDETable 16"}},
+        {CompetitionMode::Team, true, {"SetUpTeamMatch"}},
         {CompetitionMode::SingleBout, true, {}},
         {CompetitionMode::Pool, false, {}},
     };
     for (const auto& c : cases) {
         SetUp();
-        PutCompetitionOnStrip({.Mode = c.mode, .FencerCount = 5, .Counts = {.DETableSize = 16}, .SetUpSheet = c.setUp});
+        PutCompetitionOnStrip(
+            {.Mode = c.mode, .FencerCount = 5, .Counts = {.PoolSize = 5, .DETableSize = 16}, .SetUpSheet = c.setUp});
         EXPECT_EQ(log, c.calls) << static_cast<int>(c.mode) << c.setUp;
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
         EXPECT_EQ(Competition().FencerCount, 5);

@@ -4,7 +4,8 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
-#include "doublestrip/pool_result.h"
+#include "doublestrip/link_seams.h"
+#include "pool/partner_result.h"
 #include "pool/pool_fakes.h"
 #include "pool/pool_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(PartnerPoolResult, GoesIntoTheListsTheResultsTheGridAndTheOrder) {
     StartPool(5);
     ASSERT_TRUE(Listed("3-2"));
     const int toGo = pool::PoolBoutsToGo();
-    RecordPoolResult(*sheet, Result(5, 3, 2, 5, 2), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 5, 2)), false);
     EXPECT_FALSE(Listed("3-2"));
     EXPECT_EQ(Cell(M(), 3, 2), "5");
     EXPECT_EQ(Cell(M(), 2, 3), "2");
@@ -68,7 +69,7 @@ TEST_F(PartnerPoolResult, GoesIntoTheListsTheResultsTheGridAndTheOrder) {
 // 5-3 kept as 5-5 or 3-3, or not saved, is a wrong pool after a crash.
 TEST_F(PartnerPoolResult, EachScoreIsKeptOnItsSideAndSaved) {
     StartPool(5);
-    RecordPoolResult(*sheet, Result(5, 3, 2, 5, 3), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 5, 3)), false);
     const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[5];
     EXPECT_EQ(b.RightScore, 5);
     EXPECT_EQ(b.LeftScore, 3);
@@ -108,7 +109,7 @@ TEST_F(PartnerPoolResult, TheOpenSheetFollowsTheResultAndKeepsThisStripsBout) {
     const int remaining = M().NumBouts.toInt();
     ASSERT_EQ(remaining, 15);
 
-    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(2, 3, 4, 5, 3)), false);
     EXPECT_EQ(M().NumBouts.toInt(), remaining - 1);
     partner.partner = {4, 1, 3};  // the next hand-out: 1-3
     sheet->Activate();
@@ -144,7 +145,7 @@ TEST_F(PartnerPoolResult, ThisStripNamesItsOwnBoutAndNextUpFollowsEachResult) {
     EXPECT_EQ(nextUp(), names(2, 6));
 
     // The link still names 3-4 as out while the result is written.
-    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(2, 3, 4, 5, 3)), false);
     EXPECT_EQ(thisStrip(), names(5, 1));
     EXPECT_EQ(doubleStrip(), names(0, 0));
     EXPECT_EQ(nextUp(), names(3, 6));
@@ -168,7 +169,7 @@ TEST_F(PartnerPoolResult, SkipTakesThisStripsBoutAndAResultTakesItOutOfTheSkippe
     EXPECT_EQ(selected(), "2-6");
 
     partner.partner = {3, 5, 1};  // the next hand-out takes the skipped bout
-    RecordPoolResult(*sheet, Result(3, 5, 1, 5, 2), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(3, 5, 1, 5, 2)), false);
     EXPECT_TRUE(M().Skipped.Entries.empty());
     EXPECT_FALSE(M().SkippedEnabled);
     EXPECT_EQ(M().ListCaption, "Bouts to Go");
@@ -217,13 +218,13 @@ TEST_F(PartnerPoolResult, AResultAtTheListPositionLeavesItOnTheEntryAfter) {
 TEST_F(PartnerPoolResult, AResultForARowNoLongerOpenChangesNothing) {
     StartPool(5);
     const auto before = CompetitionData().Pool;
-    RecordPoolResult(*sheet, Result(5, 2, 3, 5, 2), false);  // fencers the other way round
-    RecordPoolResult(*sheet, Result(0, 3, 2, 5, 2), false);
-    RecordPoolResult(*sheet, Result(11, 3, 2, 5, 2), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 2, 3, 5, 2)), false);  // fencers the other way round
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(0, 3, 2, 5, 2)), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(11, 3, 2, 5, 2)), false);
     EXPECT_EQ(CompetitionData().Pool, before);
-    RecordPoolResult(*sheet, Result(5, 3, 2, 5, 2), false);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 5, 2)), false);
     const auto once = CompetitionData().Pool;
-    RecordPoolResult(*sheet, Result(5, 3, 2, 1, 5), false);  // the same bout again
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 1, 5)), false);  // the same bout again
     EXPECT_EQ(CompetitionData().Pool, once);
 }
 
@@ -231,14 +232,15 @@ TEST_F(PartnerPoolResult, AWaitingMasterGetsTheFirstOpenBoutAndTheLastResultEnds
     StartPool(3);  // 2-1, 3-1, 3-2
     Order()[0][0] = Order()[0][1] = -1;
     Order()[1][0] = Order()[1][1] = -1;
-    const PoolResultOutcome last = RecordPoolResult(*sheet, Result(3, 3, 2, 4, 5), true);
+    const pool::PartnerResultOutcome last = pool::RecordPartnerResult(*sheet, SheetResult(Result(3, 3, 2, 4, 5)), true);
     EXPECT_TRUE(last.PoolComplete);
     EXPECT_FALSE(last.MasterResumed);
     EXPECT_TRUE(M().FinalizeEnabled);
 
     StartPool(3);
     Order()[0][0] = Order()[0][1] = -1;
-    const PoolResultOutcome resumed = RecordPoolResult(*sheet, Result(3, 3, 2, 4, 5), true);
+    const pool::PartnerResultOutcome resumed =
+        pool::RecordPartnerResult(*sheet, SheetResult(Result(3, 3, 2, 4, 5)), true);
     EXPECT_TRUE(resumed.MasterResumed);
     EXPECT_FALSE(resumed.PoolComplete);
     EXPECT_EQ(competition::Counts().CurrentPoolBout, 2);

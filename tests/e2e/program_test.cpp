@@ -1395,7 +1395,7 @@ QByteArray SaveRelayAtBoutThree(const SavedRelay& how) {
     settings::TheFormat().Select(settings::FormatOption::Team);
     settings::TheFormat().Select(settings::FormatOption::Relay);
     competition.BoutType = BoutType::TeamRelay;
-    Sheets().SetUpTeamMatch();
+    Sheets().SetUpNewSheet();
     for (auto [left, right] : {std::pair{5, 3}, std::pair{8, 10}}) {
         engine::Bout().ScoreLeft = left;
         engine::Bout().ScoreRight = right;

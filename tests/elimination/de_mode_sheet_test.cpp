@@ -53,7 +53,7 @@ protected:
 TEST_F(DeModeSheetTest, TheDEIsSetUpShownAndFencedThroughTheSheetsInterface) {
     Enter(6);
     Counts().DE8BoutNumber = 5;  // left by an earlier DE
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     EXPECT_TRUE(Sheets().AnySheetVisible());
     EXPECT_EQ(Counts().DE8BoutNumber, 2);
     EXPECT_EQ(Shown(), std::make_pair(5, 4));
@@ -69,18 +69,18 @@ TEST_F(DeModeSheetTest, TheDEIsSetUpShownAndFencedThroughTheSheetsInterface) {
 // before it: whoever starts it, the DE's own set-up empties both tables.
 TEST_F(DeModeSheetTest, ANewDEStartsOnEmptyTablesWhateverAnEarlierOneLeft) {
     Enter(6);
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     const DEData fresh = Data();
 
     Enter(12);
-    Sheets().SetUpDETable(16);
+    Sheets().SetUpNewSheet();
     FenceAll(true);
     de->FinishRound();
     Fence(15, 10);
     ASSERT_NE(Data().DE16Bouts, fresh.DE16Bouts);
 
     Enter(6);
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     EXPECT_EQ(Data().DE16Bouts, fresh.DE16Bouts);
     EXPECT_EQ(Data().DE8Bouts, fresh.DE8Bouts);
     EXPECT_EQ(Counts().DE8BoutNumber, 2);
@@ -89,12 +89,12 @@ TEST_F(DeModeSheetTest, ANewDEStartsOnEmptyTablesWhateverAnEarlierOneLeft) {
 
 TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
-    Sheets().SetUpDETable(16);
+    Sheets().SetUpNewSheet();
     ASSERT_TRUE(Sheet(16).Visible);
     EXPECT_EQ(sheet->Form()->objectName(), "frmDE16");
     Sheets().HideSheets();  // the configuration screen coming up
     EXPECT_FALSE(Sheets().AnySheetVisible());
-    Sheets().ShowDESheet(16);
+    Sheets().ShowSheet(CompetitionMode::DirectElimination);
     ASSERT_TRUE(Sheet(16).Visible);
     de->Back(16);
     // The close 750 ms after Back, however late a busy machine makes it.
@@ -106,7 +106,7 @@ TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
 
 TEST_F(DeModeSheetTest, ARestoredTableOf8AfterTheRoundOf16ComesBackFromTheStatusFile) {
     Enter(11);
-    Sheets().SetUpDETable(16);
+    Sheets().SetUpNewSheet();
     FenceAll(true);
     de->FinishRound();
     Fence(15, 10);
@@ -137,7 +137,7 @@ TEST_F(DeModeSheetTest, ARestoredTableOf8AfterTheRoundOf16ComesBackFromTheStatus
 
 TEST_F(DeModeSheetTest, ABoutOverWhenTheStatusWasSavedIsRecordedAsTheSheetComesUp) {
     Enter(6);
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     Fence(15, 11);  // bout 2
     ASSERT_EQ(Counts().DE8BoutNumber, 3);
     engine::Bout().ScoreLeft = 9;
@@ -156,7 +156,7 @@ TEST_F(DeModeSheetTest, ABoutOverWhenTheStatusWasSavedIsRecordedAsTheSheetComesU
 
 TEST_F(DeModeSheetTest, ClearAllEmptiesTheTableau) {
     Enter(8);
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     Fence(10, 15);
     Sheets().ClearAll();
     EXPECT_EQ(Data(), DEData{});
@@ -178,7 +178,7 @@ TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) 
     ScopedProvider<DoubleStrip> installed(&partner);
     Enter(2, BoutType::DeThreePeriods, {"RIGHT Rae", "LEFT Lou"});
     Counts().DE8BoutNumber = 8;
-    Sheets().SetUpDETable(8);
+    Sheets().SetUpNewSheet();
     ASSERT_EQ(Counts().DE8BoutNumber, 7);
     EXPECT_EQ(Shown(), std::make_pair(1, 2));
     EXPECT_EQ(Name(8, 2, 0), "RIGHT Rae");

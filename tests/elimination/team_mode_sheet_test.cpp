@@ -49,7 +49,7 @@ protected:
         competition.CompetitionMode = CompetitionMode::Team;
         settings::TheFormat().Select(settings::FormatOption::Team);
         settings::TheFormat().Select(format);
-        Sheets().SetUpTeamMatch();
+        Sheets().SetUpNewSheet();
         Settle();
     }
     // The bout on the board ends at these scores (left, right as shown), the operator presses

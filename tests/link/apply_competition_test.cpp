@@ -53,7 +53,8 @@ protected:
 
 TEST_F(ApplyCompetitionTest, APoolReplacesTheCompetitionInOneStep) {
     ApplyCompetition(Pool());
-    EXPECT_EQ(log, (test::CallLog{"Sheets.ClearAll", "Sheets.SetUpPool 3"}));
+    EXPECT_EQ(log, (test::CallLog{"Sheets.ClearAll", "Sheets.SetUpNewSheet"}));
+    EXPECT_EQ(competition::Counts().PoolSize, 3);
     EXPECT_EQ(Competition().FencerCount, 3);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
     EXPECT_EQ(Competition().Fencers[0].DisplayName, "New 1");
@@ -88,7 +89,8 @@ TEST_F(ApplyCompetitionTest, ADEBoutGoesToTheFinalOfTheTableOfEight) {
     n.Priority = -1;
     n.PClockMarkMs = 3000;
     ApplyCompetition(n);
-    EXPECT_EQ(log, (test::CallLog{"Sheets.ClearAll", "Sheets.SetUpDETable 8"}));
+    EXPECT_EQ(log, (test::CallLog{"Sheets.ClearAll", "Sheets.SetUpNewSheet"}));
+    EXPECT_EQ(competition::Counts().DETableSize, 8);
     const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[kDEFinal];
     EXPECT_EQ(final.Fields[elimination::RightScore], 7);
     EXPECT_EQ(final.Fields[elimination::LeftScore], 0);

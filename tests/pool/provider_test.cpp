@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "competition/sheet_dispatcher.h"
+#include "competition/strip_competition.h"
 #include "core/board_active.h"
 #include "core/layout_choice.h"
 #include "core/soft_timer.h"
@@ -64,6 +65,13 @@ protected:
         ASSERT_TRUE(engine::Bout().NextFlasherOn);
         engine::ResetBout();
     }
+    // A new pool of `n`, started as the competition's operation starts one.
+    static void SetUpPool(int n) {
+        competition::PutCompetitionOnStrip({.Mode = CompetitionMode::Pool,
+                                            .Counts = {.PoolSize = n},
+                                            .Board = competition::BoardStep::None,
+                                            .SetUpSheet = true});
+    }
     const PoolSheetModel& Pm() const { return provider->Sheet().Model(); }
     static void Settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -71,10 +79,10 @@ protected:
 };
 
 TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
-    Sheets().ShowPoolSheet();
+    Sheets().ShowSheet(CompetitionMode::Pool);
     EXPECT_FALSE(Sheets().AnySheetVisible()) << "no pool, no sheet";
     Enter(5);
-    Sheets().SetUpPool(5);
+    SetUpPool(5);
     EXPECT_TRUE(Sheets().AnySheetVisible());
     UpdateBoardActive();
     EXPECT_FALSE(BoardFocus().BoardActive);
@@ -109,7 +117,7 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     // A pool made final is shown no more.
     for (int bout = 0; bout < 9; ++bout) FenceAndNext(5, 2);
     ASSERT_TRUE(provider->Sheet().MakeFinal(QDateTime(QDate(2024, 5, 17), QTime(9, 0))));
-    Sheets().ShowPoolSheet();
+    Sheets().ShowSheet(CompetitionMode::Pool);
     EXPECT_FALSE(Sheets().AnySheetVisible());
 }
 
@@ -129,7 +137,7 @@ TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
         SCOPED_TRACE(c.sheet + QStringLiteral(" for %1 at %2").arg(c.fencers).arg(c.rezWidth).toStdString());
         LayoutChoice().RezWidth = c.rezWidth;
         Enter(c.fencers);
-        Sheets().SetUpPool(c.fencers);
+        SetUpPool(c.fencers);
         QWidget* form = Sheets().PoolForm();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), c.sheet);
@@ -151,7 +159,7 @@ TEST_F(ProviderTest, TheBoutOrdersInstalledBesideTheProgramSetUpEveryPoolSize) {
     competition::RegisterModeSheet(CompetitionMode::Pool, &installedOrders);
     for (int n = 2; n <= kMaxPoolSize; ++n) {
         Enter(n);
-        Sheets().SetUpPool(n);
+        SetUpPool(n);
         EXPECT_EQ(Sheets().BoutsToGo(), n * (n - 1) / 2) << n;
         EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Pool) << n;
     }
@@ -177,7 +185,7 @@ TEST_F(ProviderTest, AResetRecordsTheFinishedBoutAndTellsAFencingLinkItEnded) {
         link.state = c.linkState;
         ScopedProvider<TournamentLink> linked(&link);
         Enter(5);
-        Sheets().SetUpPool(5);
+        SetUpPool(5);
         FenceAndNext(5, 2);
         EXPECT_EQ(Sheets().BoutsToGo(), 9) << c.name;
         EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), QStringLiteral("Info E")), c.infoE) << c.name;
@@ -186,7 +194,7 @@ TEST_F(ProviderTest, AResetRecordsTheFinishedBoutAndTellsAFencingLinkItEnded) {
 
 TEST_F(ProviderTest, AResetBeforeThePoolBoutIsOverChangesNothing) {
     Enter(5);
-    Sheets().SetUpPool(5);
+    SetUpPool(5);
     engine::Bout().ScoreLeft = 3;
     engine::Bout().ScoreRight = 1;
     engine::FlipSides();
@@ -201,7 +209,7 @@ TEST_F(ProviderTest, AResetBeforeThePoolBoutIsOverChangesNothing) {
 
 TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
     Enter(5);
-    Sheets().SetUpPool(5);
+    SetUpPool(5);
     FenceAndNext(5, 2);
     provider->Sheet().SkipThisBout();  // 3-1 to the skipped bouts
     ASSERT_TRUE(engine::SaveStatus("status"));
@@ -225,7 +233,7 @@ TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
 
 TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
     Enter(5);
-    Sheets().SetUpPool(5);
+    SetUpPool(5);
     FenceAndNext(5, 2);
     ASSERT_EQ(Sheets().BoutsToGo(), 9);
     provider->Sheet().Back();
@@ -245,7 +253,7 @@ TEST_F(ProviderTest, BackReloadsTheUndoCopyAndTheSheetsCloseLater) {
 
     // Showing the sheet again records the bout still waiting on the board (and keeps an undo
     // copy of it); without that copy Back restores nothing, saves the status and still closes.
-    Sheets().ShowPoolSheet();
+    Sheets().ShowSheet(CompetitionMode::Pool);
     ASSERT_EQ(Sheets().BoutsToGo(), 9);
     ASSERT_TRUE(QFile::remove(StateFilePath("undo")));
     provider->Sheet().Back();
@@ -319,7 +327,7 @@ TEST_F(ProviderTest, BackTakesBackThisStripsBoutAndKeepsThePartnersResults) {
 
 TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {
     Enter(5);
-    Sheets().SetUpPool(5);
+    SetUpPool(5);
     FenceAndNext(5, 2);
     CompetitionData().DE.DE8Bouts[1].Fields[0] = 1;
     for (FencerRecord& fencer : Competition().Fencers) fencer.FTFencerID = "42";

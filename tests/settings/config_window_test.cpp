@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "settings/quick_setup_window.h"
 #include "settings/settings_fixture.h"
 
 namespace kaq::settings::test {
@@ -21,7 +20,6 @@ protected:
     }
     void TearDown() override {
         DestroyConfigWindow();
-        DestroyQuickSetupWindow();
         SettingsTest::TearDown();
     }
     template <typename T>
@@ -54,7 +52,6 @@ TEST_F(ConfigWindowTest, EveryControlCarriesItsName) {
           "lblStatus",        "txtFtpUser",     "txtFtpPassword"})
         EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(window->windowTitle(), "Configuration and Settings");
-    EXPECT_EQ(TheQuickSetupWindow()->windowTitle(), "Quick Setup");
 }
 
 // The strip box changes the strip when its text is committed, not while it is typed.

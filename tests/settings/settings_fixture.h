@@ -26,7 +26,6 @@
 #include "engine/time_defaults.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
-#include "settings/quick_setup.h"
 #include "settings/reset_all.h"
 #include "settings/settings_provider.h"
 #include "support/call_log.h"
@@ -102,7 +101,6 @@ protected:
         CompetitionData() = CompetitionFiles{};
         TheFormat().Reset();
         TheConfigScreen().Reset();
-        TheQuickSetup().Reset();
         link.on = link.keyPadVisible = link.fencingTimeConnected = false;
         link.state = LinkState::Off;
         sheets.deTableSize = 0;

@@ -18,15 +18,27 @@ public:
     bool AnySheetVisible() override { return sheetVisible; }
     bool FileListFocused() override { return fileListFocused; }
     void StepFileTypes() override { log_.push_back("Sheets.StepFileTypes"); }
-    void ShowPoolSheet() override { log_.push_back("Sheets.ShowPoolSheet"); }
-    void ShowDESheet(int tableSize) override { log_.push_back("Sheets.ShowDESheet " + std::to_string(tableSize)); }
-    void ShowTeamSheet() override { log_.push_back("Sheets.ShowTeamSheet"); }
+    // Logged by the sheet that comes up: the DE's with the table it has set up (`deTableSize`),
+    // none while it has none.
+    void ShowSheet(CompetitionMode mode) override {
+        switch (mode) {
+        case CompetitionMode::Pool: log_.push_back("Sheets.ShowPoolSheet"); break;
+        case CompetitionMode::DirectElimination:
+            if (deTableSize == 8 || deTableSize == 16)
+                log_.push_back("Sheets.ShowDESheet " + std::to_string(deTableSize));
+            break;
+        case CompetitionMode::Team: log_.push_back("Sheets.ShowTeamSheet"); break;
+        case CompetitionMode::SingleBout: break;
+        }
+    }
     void HideSheets() override { log_.push_back("Sheets.HideSheets"); }
     bool HideSheetsButTeam() override {
         log_.push_back("Sheets.HideSheetsButTeam");
         return teamSheetVisible;
     }
     void ShowFencerEntry() override { log_.push_back("Sheets.ShowFencerEntry"); }
+    void ShowQuickSetup() override { log_.push_back("Sheets.ShowQuickSetup"); }
+    void ShowChangeTypeCaption(const QString& caption) override { changeTypeCaption = caption; }
     void EntryRowsFromFencers(int count) override {
         log_.push_back("Sheets.EntryRowsFromFencers " + std::to_string(count));
     }
@@ -43,9 +55,7 @@ public:
         log_.push_back("Sheets.ClearResults");
         CompetitionSheets::ClearResults();
     }
-    void SetUpPool(int poolSize) override { log_.push_back("Sheets.SetUpPool " + std::to_string(poolSize)); }
-    void SetUpDETable(int tableSize) override { log_.push_back("Sheets.SetUpDETable " + std::to_string(tableSize)); }
-    void SetUpTeamMatch() override { log_.push_back("Sheets.SetUpTeamMatch"); }
+    void SetUpNewSheet() override { log_.push_back("Sheets.SetUpNewSheet"); }
     void SetUpSheet(CompetitionMode mode) override {
         log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
     }
@@ -54,16 +64,16 @@ public:
         if (onAnswerBoutReset) onAnswerBoutReset();
     }
     void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
-    int DETableSize() override { return deTableSize; }
     UpNextTexts UpNext() override { return upNext; }
     int BoutsToGo() override { return boutsToGo; }
 
     bool sheetVisible = false;
     bool fileListFocused = false;
     bool teamSheetVisible = false;
-    int deTableSize = 0;
+    int deTableSize = 0;  // the DE table the DE sheet has set up: 8, 16, or 0 for none
     UpNextTexts upNext;
     int boutsToGo = 0;
+    QString changeTypeCaption;
     // Also told when a reset reaches the sheet, to see the board as it stands then.
     std::function<void()> onAnswerBoutReset;
 

@@ -16,10 +16,8 @@ public:
     explicit FakeSettingsWindows(std::vector<std::string>& log) : log_(log) {}
 
     bool autoEnd = false;
-    QString changeTypeCaption;
 
     void ShowConfig() override { Log("ShowConfig"); }
-    void SetChangeTypeCaptions(const QString& caption) override { changeTypeCaption = caption; }
     bool AutoEndTicked() override { return autoEnd; }
     void StartAutoEndTimer() override { Log("StartAutoEndTimer"); }
     void StopAutoEndTimer() override { Log("StopAutoEndTimer"); }

@@ -29,6 +29,8 @@
 #include "competition/fencer_entry_window.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "competition/quick_setup.h"
+#include "competition/quick_setup_window.h"
 #include "competition/strip_competition.h"
 #include "core/about.h"
 #include "core/bout_engine.h"
@@ -83,8 +85,6 @@
 #include "settings/password_window.h"
 #include "settings/picture_source_panel.h"
 #include "settings/picture_sources.h"
-#include "settings/quick_setup.h"
-#include "settings/quick_setup_window.h"
 #include "settings/reset_all.h"
 #include "settings/settings_provider.h"
 #include "settings/weapon_parameters.h"
@@ -539,13 +539,13 @@ void ShowConfigWindow(const Look& look, bool panelShown) {
 }
 
 void ShowQuickSetup(const Look& look) {
-    settings::TheQuickSetupWindow();
+    competition::TheQuickSetupWindow();
     settings::TheFormat().Select(settings::FormatOption::Pool);
-    settings::TheQuickSetup().Show();
-    settings::TheQuickSetup().CountClicked(5);
+    competition::TheQuickSetup().Show();
+    competition::TheQuickSetup().CountClicked(5);
     Settle();
-    look(settings::TheQuickSetupWindow());
-    settings::TheQuickSetup().CancelClicked();
+    look(competition::TheQuickSetupWindow());
+    competition::TheQuickSetup().CancelClicked();
 }
 
 // The defaults screen as start-up leaves it (its lists filled, FIE timings), locked or opened
@@ -729,7 +729,7 @@ void EndStage() {
     input::DestroySoundWindow();
     competition::DestroyEntryWindow();
     settings::DestroyConfigWindow();
-    settings::DestroyQuickSetupWindow();
+    competition::DestroyQuickSetupWindow();
     settings::DestroyPasswordWindow();
     settings::DestroyWeaponParametersWindow();
     settings::ResetAll();

@@ -8,9 +8,10 @@
 
 // Quick set-up (frmQuickSetup, "Quick Setup"): starts a pool, a DE tableau of 8 or a team match
 // of 2 to 8 placeholder competitors in a few presses, erasing what was in progress. The format
-// is the configuration's (CompetitionFormat); "Change Type" steps it round. The window
+// is the configuration's (CompetitionFormat); "Change Type" steps it round. Done puts the
+// competition on the strip through the one operation (strip_competition.h). The window
 // (QuickSetupWindow) shows this state and forwards its buttons here.
-namespace kaq::settings {
+namespace kaq::competition {
 
 inline constexpr int kFewestFencers = 2;
 inline constexpr int kMostFencers = 8;
@@ -69,4 +70,4 @@ private:
 
 QuickSetup& TheQuickSetup();
 
-}  // namespace kaq::settings
+}  // namespace kaq::competition

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
 
+#include "competition/quick_setup.h"
 #include "core/dialog.h"
-#include "settings/quick_setup.h"
 
 class QLabel;
 class QPushButton;
@@ -10,7 +10,7 @@ class QPushButton;
 // The quick set-up window frmQuickSetup: a view of QuickSetup. Unlike the other dialogs it
 // leaves the mouse pointer where it is and gives the focus to a count button; keys other than
 // Enter and Tab are discarded.
-namespace kaq::settings {
+namespace kaq::competition {
 
 class QuickSetupWindow : public KaqDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
 QuickSetupWindow* TheQuickSetupWindow();
 void DestroyQuickSetupWindow();
 
-}  // namespace kaq::settings
+}  // namespace kaq::competition

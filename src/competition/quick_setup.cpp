@@ -1,7 +1,9 @@
-#include "settings/quick_setup.h"
+#include "competition/quick_setup.h"
 
 #include <algorithm>
 
+#include "competition/competition_state.h"
+#include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
@@ -11,7 +13,11 @@
 #include "engine/status_files.h"
 #include "platform/untraced.h"
 
-namespace kaq::settings {
+namespace kaq::competition {
+
+using settings::CompetitionFormat;
+using settings::FormatOption;
+using settings::TheFormat;
 
 QString PlaceholderName(int k) {
     static const char* const kNames[kMostFencers] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
@@ -84,7 +90,7 @@ void QuickSetup::ChangeTypeClicked() {
     if (f.Selected(FormatOption::Pool)) competition.CompetitionMode = CompetitionMode::Pool;
     if (f.Selected(FormatOption::DE)) competition.CompetitionMode = CompetitionMode::DirectElimination;
     if (f.Selected(FormatOption::Team)) competition.CompetitionMode = CompetitionMode::Team;
-    competition.CompetitionMode = StepEventType(competition.CompetitionMode);
+    competition.CompetitionMode = settings::StepEventType(competition.CompetitionMode);
     engine::SetPeriods();
     typeChanged_ = true;
     Activate();
@@ -93,15 +99,14 @@ void QuickSetup::ChangeTypeClicked() {
 void QuickSetup::DoneClicked() {
     // What is erased here can be had back from the sheets' Back buttons.
     engine::SaveStatus(QStringLiteral("undo"));
-    CompetitionSheets& sheets = Sheets();
-    sheets.ClearFencerList();
-    sheets.ClearResults();
-    auto& competition = Competition();
+    Sheets().ClearFencerList();
+    Sheets().ClearResults();
     bool numeric = false;
-    const int count = ChooseNum.toInt(&numeric);
-    competition.FencerCount = numeric ? std::clamp(count, kFewestFencers, kMostFencers) : kFewestFencers;
-    for (int k = 1; k <= competition.FencerCount; ++k) {
-        FencerRecord& f = competition.Fencers[k - 1];
+    const int chosen = ChooseNum.toInt(&numeric);
+    const int count = numeric ? std::clamp(chosen, kFewestFencers, kMostFencers) : kFewestFencers;
+    FencerTable fencers = Competition().Fencers;
+    for (int k = 1; k <= count; ++k) {
+        FencerRecord& f = fencers[k - 1];
         f.LastName = QStringLiteral("Fencer");
         f.FirstName = QString::number(k);
         f.MiddleName.clear();
@@ -113,25 +118,16 @@ void QuickSetup::DoneClicked() {
         f.Withdrawn = 0;
         f.BlackCard = 0;
     }
-    sheets.EntryRowsFromFencers(competition.FencerCount);
-    engine::SetBoutFormat();
-    const CompetitionFormat& format = TheFormat();
-    if (format.Selected(FormatOption::Pool)) {
-        competition.CompetitionMode = CompetitionMode::Pool;
-        sheets.SetUpPool(competition.FencerCount);
-        sheets.ShowPoolSheet();
-    }
-    if (format.Selected(FormatOption::DE)) {
-        competition.CompetitionMode = CompetitionMode::DirectElimination;
-        sheets.SetUpDETable(8);
-        sheets.ShowDESheet(8);
-    }
-    if (format.Selected(FormatOption::Team)) {
-        competition.CompetitionMode = CompetitionMode::Team;
-        competition.TeamBout = 0;
-        sheets.SetUpTeamMatch();
-        sheets.ShowTeamSheet();
-    }
+    const CompetitionMode mode = ModeOf(TheFormat().Options().Kind);
+    StripCompetition start{
+        .Mode = mode, .Fencers = fencers, .FencerCount = count, .Board = BoardStep::BoutFormat, .SetUpSheet = true};
+    // A pool spans the placeholders; a team match starts before its first bout.
+    if (mode == CompetitionMode::Pool) start.Counts.PoolSize = count;
+    std::function<void()> tables;
+    if (mode == CompetitionMode::Team) tables = [] { Competition().TeamBout = 0; };
+    PutCompetitionOnStrip(start, tables);
+    Sheets().EntryRowsFromFencers(count);
+    Sheets().ShowSheet(mode);
     Close();
 }
 
@@ -158,4 +154,4 @@ QuickSetup& TheQuickSetup() {
     return setup;
 }
 
-}  // namespace kaq::settings
+}  // namespace kaq::competition

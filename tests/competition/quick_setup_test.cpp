@@ -1,18 +1,31 @@
-#include "settings/quick_setup.h"
+#include "competition/quick_setup.h"
 
 #include <QFile>
 
+#include "competition/competition_state.h"
+#include "competition/quick_setup_window.h"
 #include "core/hand_back.h"
 #include "settings/settings_fixture.h"
 
-namespace kaq::settings::test {
+namespace kaq::competition::test {
 namespace {
 
-using O = FormatOption;
+using kaq::test::CallLog;
+using settings::TheFormat;
+using O = settings::FormatOption;
 
-class QuickSetupTest : public SettingsTest {
+// The settings subsystem as the program installs it, with the quick set-up fresh beside it.
+class QuickSetupTest : public settings::test::SettingsTest {
 protected:
     QuickSetup& setup = TheQuickSetup();
+    void SetUp() override {
+        SettingsTest::SetUp();
+        setup.Reset();
+    }
+    void Fresh() {
+        SettingsTest::Fresh();
+        setup.Reset();
+    }
     std::vector<int> EnabledCounts() const {
         std::vector<int> counts;
         for (int n = kFewestFencers; n <= kMostFencers; ++n)
@@ -87,12 +100,13 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         CompetitionMode mode;
         CallLog setUp;
     } cases[] = {
-        {O::Pool, 5, CompetitionMode::Pool, {"Sheets.SetUpPool 5", "Sheets.ShowPoolSheet"}},
-        {O::DE, 2, CompetitionMode::DirectElimination, {"Sheets.SetUpDETable 8", "Sheets.ShowDESheet 8"}},
-        {O::Team, 6, CompetitionMode::Team, {"Sheets.SetUpTeamMatch", "Sheets.ShowTeamSheet"}},
+        {O::Pool, 5, CompetitionMode::Pool, {"Sheets.SetUpNewSheet", "Sheets.ShowPoolSheet"}},
+        {O::DE, 2, CompetitionMode::DirectElimination, {"Sheets.SetUpNewSheet", "Sheets.ShowDESheet 8"}},
+        {O::Team, 6, CompetitionMode::Team, {"Sheets.SetUpNewSheet", "Sheets.ShowTeamSheet"}},
     };
     for (const auto& c : cases) {
         Fresh();
+        sheets.deTableSize = 8;  // the table the DE's set-up makes of up to 8 fencers
         Competition().FencerCount = 9;
         Competition().Fencers[8].LastName = "Earlier";
         Competition().Fencers[12].FTFencerID = "FT13";
@@ -117,6 +131,7 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         EXPECT_EQ(f[c.count].Withdrawn, -1) << "an empty slot";
         EXPECT_EQ(f[12].FTFencerID, "FT13") << "what the tournament software sent stays";
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
+        if (c.mode == CompetitionMode::Pool) EXPECT_EQ(Counts().PoolSize, c.count);
         CallLog setUp;
         for (const std::string& call : calls)
             if (call.rfind("Sheets.SetUp", 0) == 0 || call.rfind("Sheets.Show", 0) == 0) setUp.push_back(call);
@@ -127,6 +142,11 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         EXPECT_TRUE(MainAppTimerActive());
     }
     EXPECT_EQ(PlaceholderName(8), "Eight");
+}
+
+TEST_F(QuickSetupTest, TheWindowCarriesItsTitle) {
+    EXPECT_EQ(TheQuickSetupWindow()->windowTitle(), "Quick Setup");
+    DestroyQuickSetupWindow();
 }
 
 // Cancel goes back to what was running: a competition keeps its mode and format.
@@ -154,4 +174,4 @@ TEST_F(QuickSetupTest, CancelKeepsARunningCompetition) {
 }
 
 }  // namespace
-}  // namespace kaq::settings::test
+}  // namespace kaq::competition::test

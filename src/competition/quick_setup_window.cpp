@@ -1,6 +1,4 @@
-#include "settings/quick_setup_window.h"
-
-#include "settings/named_widget.h"
+#include "competition/quick_setup_window.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -8,8 +6,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace kaq::settings {
+#include "settings/named_widget.h"
+
+namespace kaq::competition {
 namespace {
+
+using settings::Named;
 
 QPointer<QuickSetupWindow>& Holder() {
     static QPointer<QuickSetupWindow> window;
@@ -99,4 +101,4 @@ void DestroyQuickSetupWindow() {
     delete Holder().data();
 }
 
-}  // namespace kaq::settings
+}  // namespace kaq::competition
