@@ -205,7 +205,7 @@ TEST_F(PartnerPoolResult, AResultAtTheListPositionLeavesItOnTheEntryAfter) {
     ASSERT_EQ(M().ToGo.Entries.front(), "3-4");
     ASSERT_EQ(competition::Counts().BoutListIndex, 0);
     partner.partner = {};
-    RecordPoolResult(*sheet, Result(2, 3, 4, 5, 3), true);
+    pool::RecordPartnerResult(*sheet, SheetResult(Result(2, 3, 4, 5, 3)), true);
     EXPECT_EQ(competition::Counts().BoutListIndex, 0);
     EXPECT_EQ(CurrentBout(), std::make_pair(1, 3));
     sheet->Show();

@@ -283,7 +283,7 @@ TEST_F(ProviderTest, BackTakesBackThisStripsBoutAndKeepsThePartnersResults) {
         engine::Defaults().StripName = "A1";
         engine::Defaults().StripNumberText = "# A1";  // as the configuration screen leaves it
         Enter(6);
-        Sheets().SetUpPool(6);
+        SetUpPool(6);
         partner.partner = {2, 3, 4};
         ASSERT_NO_FATAL_FAILURE(FenceAndNext(2, 5));
         ASSERT_EQ(Shown(), std::make_pair(5, 1));
@@ -318,7 +318,7 @@ TEST_F(ProviderTest, BackTakesBackThisStripsBoutAndKeepsThePartnersResults) {
         // 1-2 is recorded again as the sheet comes up: only the partner's bout and the rest remain.
         clock.Advance(800);
         SoftTimer::ServeDue();
-        Sheets().ShowPoolSheet();
+        Sheets().ShowSheet(CompetitionMode::Pool);
         EXPECT_EQ(Sheets().BoutsToGo(), 13);
         EXPECT_EQ(Order()[0][kRight], -1);
         EXPECT_EQ(Pm().StripNum, "# A1");
