@@ -13,6 +13,7 @@
 #include "core/message_box.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "elimination/de_bracket.h"
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "link/assignment_import_step.h"
@@ -249,6 +250,28 @@ TEST_F(FencingTimeLinkTest, TheDEBoutLineIsKeptShownAndSaved) {
     client().Send("GET");
     client().Data(complete);
     EXPECT_EQ(provider->FencingTimeDEBout(), "T16-3");
+}
+
+// A DE bout already under way at the software (right 10, left 12, neither won) goes on from
+// there: its table entry holds the scores and the board shows them.
+TEST_F(FencingTimeLinkTest, ADEBoutInProgressKeepsItsScores) {
+    elimination::DeModeSheet deSheet;
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    FencingTimeMode();
+    QByteArray reply = FixtureBytes("reply_pool_de.txt");
+    // The DE block alone.
+    reply.remove(reply.indexOf("\r\nPool\r\n") + 2, reply.indexOf("\r\nDE\r\n") - reply.indexOf("\r\nPool\r\n"));
+    reply.replace("RightBoutData\r\n7\r\n", "RightBoutData\r\n10\r\n");
+    reply.replace("LeftBoutData\r\n5\r\n", "LeftBoutData\r\n12\r\n");
+    client().Send("GET");
+    client().Data(reply);
+    ASSERT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    const DEBoutRecord& entry = CompetitionData().DE.DE8Bouts[7];
+    EXPECT_EQ(elimination::Get(entry, elimination::RightScore), 10);
+    EXPECT_EQ(elimination::Get(entry, elimination::LeftScore), 12);
+    EXPECT_EQ(engine::Bout().ScoreRight, 10);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 12);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
 }
 
 TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {
