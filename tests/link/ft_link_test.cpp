@@ -274,6 +274,35 @@ TEST_F(FencingTimeLinkTest, ADEBoutInProgressKeepsItsScores) {
     competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
 }
 
+// The pool's bout 2 (fencer 3 against fencer 1) is fenced while the server is silent, and the
+// link goes off. The server comes back with the DISP of that same match while the bout waits
+// for Next: the link is active again, so the bout's end goes out as an end message.
+TEST_F(FencingTimeLinkTest, ABoutEndedWhileTheLinkWasOffIsReportedOnceTheServerIsBack) {
+    pool::PoolModeSheet poolSheet;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+    FencingTimeMode();
+    fencingTime.connected = true;
+    Receive(PoolDisp(2, "F3", "F1"));
+    client().Data(FixtureBytes("reply_pool.txt"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    ASSERT_EQ(provider->State(), LinkState::Active);
+    Advance(41000);
+    ASSERT_EQ(provider->State(), LinkState::Off);
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().NextFlasherOn = true;
+
+    Receive(PoolDisp(2, "F3", "F1"));
+    EXPECT_FALSE(provider->WaitingForAssignment());
+    const std::size_t from = socket.sent.size();
+    link().SendCyranoInfo('E');
+    const std::vector<CyranoRecord> sent = SentRecords(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Field(sent[0], H::State), "E");
+    EXPECT_EQ(Field(sent[0], H::Match), "2");
+    EXPECT_EQ(Field(sent[0].LeftFencer, F::Id), "F1");
+    competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+}
+
 TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {
     settings::ResetAll();
     EXPECT_FALSE(provider->KeyPadButtonEnabled());  // a fresh strip: local control
