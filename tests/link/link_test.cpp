@@ -476,6 +476,22 @@ TEST_F(PoolReporting, ALinkGoneOffKeepsTheStateLastTold) {
     EXPECT_EQ(Field(LastSent(), H::State), "F");
 }
 
+// A link that went off before it told the server any state since its reset: its INFO still
+// carries the bout's own state, whatever the server's record of the match holds.
+TEST_F(PoolReporting, ALinkOffThatToldNoStateSendsTheBoutsState) {
+    engine::Clock().ClockHalted = true;
+    for (const char* recorded : {"", "W"}) {
+        link().Reset();
+        Cyrano();
+        d().SendTo = kServer;
+        Field(CompetitionData().CyranoMatches[1], H::State) = recorded;
+        Advance(41000);
+        ASSERT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
+        link().SendCyranoInfo('F');
+        EXPECT_EQ(Field(LastSent(), H::State), "H") << "recorded \"" << recorded << '"';
+    }
+}
+
 // --- the waiting messages ---
 
 TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
