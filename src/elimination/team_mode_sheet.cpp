@@ -40,6 +40,11 @@ void TeamModeSheet::Show() {
     match_.ShowTeamSheet();
 }
 
+void TeamModeSheet::ShowForRelay() {
+    Preload();
+    match_.ShowSheetForRelay();
+}
+
 void TeamModeSheet::Hide() {
     match_.Hide();
 }
