@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -257,6 +258,8 @@ TEST_F(FencingTimeLinkTest, TheDEBoutLineIsKeptShownAndSaved) {
 TEST_F(FencingTimeLinkTest, ADEBoutInProgressKeepsItsScores) {
     elimination::DeModeSheet deSheet;
     competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    competition::SheetDispatcher dispatcher;
+    const ScopedProvider<CompetitionSheets> sheets(&dispatcher);
     FencingTimeMode();
     QByteArray reply = FixtureBytes("reply_pool_de.txt");
     // The DE block alone.
