@@ -103,7 +103,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (d_.CyranoState == LinkState::Off) {
         // A silence in the middle of a bout does not end it: the bout on the strip is reported
         // again, its end included, as before the server fell silent.
-        d_.CyranoState = beforeOff_ == LinkState::Off ? LinkState::Waiting : beforeOff_;
+        d_.CyranoState = beforeOff_;
         s.LinkLamp = d_.CyranoState == LinkState::Waiting ? kYellow : kRed;
     }
     emit s.changed();
