@@ -405,6 +405,12 @@ void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
 }
 
 void TeamMatch::ShowTeamSheet() {
+    ShowSheetForRelay();
+    // Between relay bouts the tournament software names the next relay: the link waits for it.
+    if (Link().ProtocolOn() && Competition().TeamBout < 9) Link().AwaitAssignment(false);
+}
+
+void TeamMatch::ShowSheetForRelay() {
     if (Competition().TeamBout > 10) {
         model_.FinalizeEnabled = true;
         Mirror();
@@ -423,7 +429,6 @@ void TeamMatch::ShowTeamSheet() {
         }
         Mirror();
     }
-    if (Link().ProtocolOn() && Competition().TeamBout < 9) Link().AwaitAssignment(false);
     for (auto kind :
          {NetRemoteMessage::Names, NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
         Input().SendNetRemote(kind);

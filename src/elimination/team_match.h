@@ -115,6 +115,8 @@ public:
     // Between relay bouts: Make Final opens past bout 10, else the sheet comes up (its activation
     // runs on the next pass of the event loop, once the bout reset has returned).
     void ShowTeamSheet();
+    // The same sheet for a relay the tournament software has just named: the link stays with it.
+    void ShowSheetForRelay();
     // The sheet's activation: decides whether the bout on the board has ended and moves on.
     void Activate();
 

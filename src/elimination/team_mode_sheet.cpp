@@ -37,7 +37,16 @@ void TeamModeSheet::SetUpRestored() {
 
 void TeamModeSheet::Show() {
     Preload();
-    match_.ShowTeamSheet();
+    // A sheet already up is only brought forward: the wait between relays came when it came up.
+    if (match_.Visible())
+        match_.ShowSheetForRelay();
+    else
+        match_.ShowTeamSheet();
+}
+
+void TeamModeSheet::ShowForRelay() {
+    Preload();
+    match_.ShowSheetForRelay();
 }
 
 void TeamModeSheet::Hide() {

@@ -175,6 +175,10 @@ void StartClock() {
     view.DigitColour = kRunningDigits;
     View().ShowClock();
     Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockStarted);
+    // The start is the running clock's first moment, drawn and reported as its tick: the time it
+    // starts from is told even when the loop's next tick already finds a millisecond gone.
+    DrawTickDigits();
+    ReportTick();
 }
 
 void HaltClockBranch() {

@@ -520,7 +520,9 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    if (competition.CompetitionMode == CompetitionMode::Team) Sheets().ShowSheet(competition.CompetitionMode);
+    // The relay just named is the one to report: the sheet comes up without the wait between relays.
+    if (competition.CompetitionMode == CompetitionMode::Team)
+        if (auto* team = competition::Registered<elimination::TeamModeSheet>()) team->ShowForRelay();
     engine::CheckBoutComplete();
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));

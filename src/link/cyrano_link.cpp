@@ -54,6 +54,7 @@ void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
     infoState_.clear();
+    beforeOff_ = LinkState::Waiting;
     queued_.clear();
     lastRead_.reset();
     ftConnect_.stop();
@@ -139,6 +140,7 @@ void CyranoLink::Begin() {
 void CyranoLink::SilentTooLong() {
     timer1_.start(kSilentOffMs);
     SetLamp(kBlack);
+    if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
     d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;

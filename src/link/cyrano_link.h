@@ -250,6 +250,8 @@ private:
     bool infoWanted_ = false;  // an INFO "F" was asked for while held
     QString infoSentHeld_;     // the last INFO sent while held
     QString infoState_;        // the bout's state the last INFO carried, kept while the link is off
+    // The state the link had when the server fell silent: a server heard again takes it up.
+    LinkState beforeOff_ = LinkState::Waiting;
     std::deque<std::pair<QByteArray, QString>> queued_;
     // The last datagram read, in a copy of its own, and what it read as: the server repeats a
     // message until it is answered, and a repeat is not decoded and cut up again.

@@ -190,6 +190,9 @@ NewCompetition FromDEBlock(const FtDEBlock& block, const FtImportContext& contex
     n.AssignedText = QStringLiteral("DE ") + block.Bout;
     n.SheetTableau = block.PoolTableau;
     n.DEBout = {block.RightScore, block.LeftScore, block.RightWon, block.LeftWon};
+    // A bout under way at the software goes on here from its score.
+    n.ScoreRight = block.RightScore;
+    n.ScoreLeft = block.LeftScore;
     if (block.Priority == QLatin1String("R"))
         n.Priority = 1;
     else if (block.Priority == QLatin1String("L"))

@@ -101,8 +101,10 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     s.CyranoActiveColour = kGreen;
     timer1_.start(kSilentOffMs);
     if (d_.CyranoState == LinkState::Off) {
-        s.LinkLamp = kYellow;
-        d_.CyranoState = LinkState::Waiting;
+        // A silence in the middle of a bout does not end it: the bout on the strip is reported
+        // again, its end included, as before the server fell silent.
+        d_.CyranoState = beforeOff_;
+        s.LinkLamp = d_.CyranoState == LinkState::Waiting ? kYellow : kRed;
     }
     emit s.changed();
 

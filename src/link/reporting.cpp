@@ -259,8 +259,8 @@ QString CyranoLink::InfoText(char kind) {
     Field(r, H::Command) = QStringLiteral("INFO");
     if (d_.CyranoState == LinkState::Active) Field(r, H::State) = HaltState();
     // A link gone off has nothing new to say of the bout's state, and the match record's state is
-    // the server's, not the bout's: the last one told stands.
-    if (d_.CyranoState == LinkState::Off && !infoState_.isEmpty()) Field(r, H::State) = infoState_;
+    // the server's, not the bout's: the last one told stands, else the bout's own.
+    if (d_.CyranoState == LinkState::Off) Field(r, H::State) = infoState_.isEmpty() ? HaltState() : infoState_;
     infoState_ = Field(r, H::State);
     if (kind == 'E') EndMarks(r);
     if (engine::Bout().SidesFlipped)

@@ -1,7 +1,11 @@
-#include "engine/bout_clock.h"
+#include <functional>
+#include <utility>
+
 #include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_test_support.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
@@ -567,6 +571,45 @@ TEST_F(BoutClockTest, StepBackToTheLastResetTextStillReportsOnceTheClockRan) {
     StepSeconds();
     StepSeconds();  // 2:01, then 2:02: a new text each time
     EXPECT_EQ(Count("Cyrano F"), 2);
+}
+
+// A start reports the time it starts from whenever that differs from the last time the running
+// clock reported: start-up has reported nothing yet, while a reset or a clock set draws the
+// digits but is not the running clock's report.
+TEST_F(BoutClockTest, AStartReportsItsTimeUnlessTheRunningClockLastReportedIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* startsAt;
+        int infos;
+    };
+    // Each case after the first runs the clock 19 s from 3:00 and halts it at 2:41 first.
+    const Case cases[] = {
+        {"a fresh strip", [] {}, "3:00", 1},
+        {"a reset", [] { ResetClock(); }, "3:00", 1},
+        {"a clock set to another time", [] { SetClockFromText("2:50"); }, "2:50", 1},
+        {"a step", [] { StepSeconds(); }, "2:42", 1},
+        {"a clock set to the time the clock halted at", [] { SetClockFromText("2:41"); }, "2:41", 0},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        Fresh();
+        cyranoOn = true;
+        if (!std::exchange(first, false)) {
+            StartStopClock();
+            RunFor(19000, 500);
+            StartStopClock();
+            ASSERT_EQ(ClockShown(), "2:41") << c.name;
+        }
+        c.before();
+        calls.clear();
+        StartStopClock();
+        EXPECT_EQ(ClockShown(), c.startsAt) << c.name;
+        EXPECT_EQ(Count("Cyrano F"), c.infos) << c.name;
+        // The next second is reported as ever.
+        Tick(1);
+        EXPECT_EQ(Count("Cyrano F"), c.infos + 1) << c.name;
+    }
 }
 
 }  // namespace

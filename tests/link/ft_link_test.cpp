@@ -8,11 +8,13 @@
 #include <QTcpSocket>
 
 #include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "elimination/de_bracket.h"
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "link/assignment_import_step.h"
@@ -249,6 +251,59 @@ TEST_F(FencingTimeLinkTest, TheDEBoutLineIsKeptShownAndSaved) {
     client().Send("GET");
     client().Data(complete);
     EXPECT_EQ(provider->FencingTimeDEBout(), "T16-3");
+}
+
+// A DE bout already under way at the software (right 10, left 12, neither won) goes on from
+// there: its table entry holds the scores and the board shows them.
+TEST_F(FencingTimeLinkTest, ADEBoutInProgressKeepsItsScores) {
+    elimination::DeModeSheet deSheet;
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    competition::SheetDispatcher dispatcher;
+    const ScopedProvider<CompetitionSheets> sheets(&dispatcher);
+    FencingTimeMode();
+    QByteArray reply = FixtureBytes("reply_pool_de.txt");
+    // The DE block alone.
+    reply.remove(reply.indexOf("\r\nPool\r\n") + 2, reply.indexOf("\r\nDE\r\n") - reply.indexOf("\r\nPool\r\n"));
+    reply.replace("RightBoutData\r\n7\r\n", "RightBoutData\r\n10\r\n");
+    reply.replace("LeftBoutData\r\n5\r\n", "LeftBoutData\r\n12\r\n");
+    client().Send("GET");
+    client().Data(reply);
+    ASSERT_EQ(provider->FencingTimeDEBout(), "T16-3");
+    const DEBoutRecord& entry = CompetitionData().DE.DE8Bouts[7];
+    EXPECT_EQ(elimination::Get(entry, elimination::RightScore), 10);
+    EXPECT_EQ(elimination::Get(entry, elimination::LeftScore), 12);
+    EXPECT_EQ(engine::Bout().ScoreRight, 10);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 12);
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+}
+
+// The pool's bout 2 (fencer 3 against fencer 1) is fenced while the server is silent, and the
+// link goes off. The server comes back with the DISP of that same match while the bout waits
+// for Next: the link is active again, so the bout's end goes out as an end message.
+TEST_F(FencingTimeLinkTest, ABoutEndedWhileTheLinkWasOffIsReportedOnceTheServerIsBack) {
+    pool::PoolModeSheet poolSheet;
+    competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+    FencingTimeMode();
+    fencingTime.connected = true;
+    Receive(PoolDisp(2, "F3", "F1"));
+    client().Data(FixtureBytes("reply_pool.txt"));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    ASSERT_EQ(provider->State(), LinkState::Active);
+    Advance(41000);
+    ASSERT_EQ(provider->State(), LinkState::Off);
+    engine::Bout().ScoreLeft = 5;
+    engine::Bout().NextFlasherOn = true;
+
+    Receive(PoolDisp(2, "F3", "F1"));
+    EXPECT_FALSE(provider->WaitingForAssignment());
+    const std::size_t from = socket.sent.size();
+    link().SendCyranoInfo('E');
+    const std::vector<CyranoRecord> sent = SentRecords(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Field(sent[0], H::State), "E");
+    EXPECT_EQ(Field(sent[0], H::Match), "2");
+    EXPECT_EQ(Field(sent[0].LeftFencer, F::Id), "F1");
+    competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
 }
 
 TEST_F(FencingTimeLinkTest, TheKeyPadButtonNeedsTheFencingTimeModeAndItsConnection) {

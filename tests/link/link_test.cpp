@@ -5,9 +5,12 @@
 #include <QPlainTextEdit>
 
 #include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
@@ -476,6 +479,22 @@ TEST_F(PoolReporting, ALinkGoneOffKeepsTheStateLastTold) {
     EXPECT_EQ(Field(LastSent(), H::State), "F");
 }
 
+// A link that went off before it told the server any state since its reset: its INFO still
+// carries the bout's own state, whatever the server's record of the match holds.
+TEST_F(PoolReporting, ALinkOffThatToldNoStateSendsTheBoutsState) {
+    engine::Clock().ClockHalted = true;
+    for (const char* recorded : {"", "W"}) {
+        link().Reset();
+        Cyrano();
+        d().SendTo = kServer;
+        Field(CompetitionData().CyranoMatches[1], H::State) = recorded;
+        Advance(41000);
+        ASSERT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
+        link().SendCyranoInfo('F');
+        EXPECT_EQ(Field(LastSent(), H::State), "H") << "recorded \"" << recorded << '"';
+    }
+}
+
 // --- the waiting messages ---
 
 TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
@@ -801,6 +820,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, SavedMode,
                                            SavedModeCase{settings::ConfigScreen::ModeBox::FencingTime, false, true,
                                                          false},
                                            SavedModeCase{settings::ConfigScreen::ModeBox::Cyrano, false, false, true}));
+
+}  // namespace
+}  // namespace kaq::link::test
+
+namespace kaq::link::test {
+namespace {
+
+// Under the Cyrano protocol a relay's DISP puts the relay on the strip with its team sheet, and
+// the link stays with the relay: a HELLO is answered by its INFO, not by the Begin of a strip
+// waiting for an assignment.
+TEST_F(LinkTest, ARelaysDispKeepsTheLinkWithTheRelay) {
+    elimination::TeamModeSheet sheet;
+    competition::RegisterTeamSheet(&sheet);
+    competition::SheetDispatcher dispatcher;
+    const ScopedProvider<CompetitionSheets> sheets(&dispatcher);
+    Cyrano();
+    CyranoRecord relay = Msg("DISP", {{H::Piste, "5"},
+                                      {H::Competition, "TEQ"},
+                                      {H::Phase, "1"},
+                                      {H::PoolTableau, "T4"},
+                                      {H::Match, "1"},
+                                      {H::Round, "2"},
+                                      {H::Stopwatch, "3:00"},
+                                      {H::Type, "T"},
+                                      {H::Weapon, "S"}});
+    Field(relay.RightFencer, F::Id) = "A1";
+    Field(relay.LeftFencer, F::Id) = "B2";
+    Receive(relay);
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+    EXPECT_EQ(provider->State(), LinkState::Active);
+    const std::size_t from = socket.sent.size();
+    Receive(Msg("HELLO", {{H::Piste, "5"}, {H::Competition, "TEQ"}}));
+    const std::vector<CyranoRecord> sent = SentRecords(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Field(sent[0], H::Command), "INFO");
+    EXPECT_EQ(Field(sent[0], H::Competition), "TEQ");
+    competition::RegisterTeamSheet(nullptr);
+}
 
 }  // namespace
 }  // namespace kaq::link::test

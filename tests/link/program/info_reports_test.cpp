@@ -101,7 +101,9 @@ TEST_F(ImportProgramTest, AFencingTimeImportIsAnsweredByOneInfoOfTheBoutOnTheStr
     };
     const Case cases[] = {
         {FixtureBytes("reply_pool.txt"), CompetitionMode::Pool, "2,3:00,S,F3 0,F1 0"},
-        {ReplyOfOneBlock("reply_pool_de.txt", "DE"), CompetitionMode::DirectElimination, "3,3:00,F,F5 0,F6 0"},
+        // The bout goes on at 7-4: no score of 5 that would start the half-time break of its format.
+        {ReplyOfOneBlock("reply_pool_de.txt", "DE").replace("LeftBoutData\r\n5\r\n", "LeftBoutData\r\n4\r\n"),
+         CompetitionMode::DirectElimination, "3,3:00,F,F5 7,F6 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
