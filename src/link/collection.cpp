@@ -445,6 +445,9 @@ void CyranoLink::CollectDone() {
     if (team && !Matches().empty()) d_.CyranoMatch = Matches()[0];
     ShowAssignmentOnSheets(false);
     d_.AssignmentLoaded = true;
+    // The import saved the competition before the assignment was whole on the strip (its weapon,
+    // the link's state): a restart must come back to the assignment as it now stands.
+    engine::SaveStatus(QStringLiteral("status"));
 }
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.
