@@ -126,6 +126,33 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
+// strip reports that bout to the server once it speaks, as a pool or a DE bout does.
+TEST_F(PointerServerTest, ASingleBoutFromADispIsReportedAfterAKill) {
+    Start(true);
+    const QByteArray disp =
+        "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
+        "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|";
+    server.Send(disp);
+    ASSERT_TRUE(server.WaitFor([&] {
+        const auto s = Saved();
+        return s && s->Record.TimeLeftMs == 125000 && s->Record.Weapon == Weapon::Sabre;
+    }));
+    server.Listen(1000);
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    const std::size_t restarted = server.received.size();
+    server.Send(Efp1({"HELLO", "5", "EVT1"}));
+    ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", restarted).empty(); }))
+        << "nothing reported after the restart: " << server.Commands(restarted).join(',').toStdString();
+    const CyranoRecord info = Records(server, "INFO", restarted).back();
+    EXPECT_EQ(Field(info, H::Competition), "EVT1");
+    EXPECT_EQ(Field(info, H::Match), "12");
+    EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
+    EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+}
+
 // Match `n` of a pool of four (F1..F4) in the installed order, none fenced yet.
 QByteArray PoolOfFour(int n) {
     static constexpr int kPairs[6][2] = {{1, 4}, {2, 3}, {1, 3}, {2, 4}, {3, 4}, {1, 2}};
