@@ -305,7 +305,8 @@ void TeamMatch::ChooseCurrentBout(bool restoring) {
         if ((!Link().ProtocolOn() || bout == 9) && state_.AssignedTeamBout < bout) ++bout;
         engine::StopNextFlasher();
     }
-    if (Link().On() && !Link().ProtocolOn() && !Link().SteppingTheServer() && bout < 10 && !restoring && bout >= 1 &&
+    // Also on a restore: the server is brought back to the relay the strip took up again.
+    if (Link().On() && !Link().ProtocolOn() && !Link().SteppingTheServer() && bout < 10 && bout >= 1 &&
         bout <= static_cast<int>(CompetitionData().CyranoMatches.size()))
         Link().SyncToMatch(bout - 1);
 }

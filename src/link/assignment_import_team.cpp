@@ -156,6 +156,8 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
         n.Team.RelayOrder[k - 1] = QStringLiteral("---");
     }
     n.TeamBout = in.AssignedTeamBout;
+    // The relays stay with the match: each relay's reports are filled from its own record.
+    n.CyranoMatches = m;
     n.CyranoMatch = m[in.AssignedTeamBout];
     const auto left = Score(Field(m[in.AssignedTeamBout].LeftFencer, F::Score));
     const auto right = Score(Field(m[in.AssignedTeamBout].RightFencer, F::Score));

@@ -291,6 +291,11 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
     if (!pool && !team) return false;
     const bool moved = pool ? Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)
                             : Field(answer, H::Round) != QLatin1String("1");
+    if (team && moved && Relay(Field(answer, H::Round)) && Relay(Field(d_.CyranoStepMatch, H::Round)) &&
+        *Relay(Field(answer, H::Round)) >= *Relay(Field(d_.CyranoStepMatch, H::Round))) {
+        TeamWalkFailed(answer);
+        return false;
+    }
     if (moved && !(team && !Relay(Field(answer, H::Round)))) {
         d_.CyranoStepMatch = answer;
         SendCyranoPrev(d_.CyranoStepMatch);
@@ -308,6 +313,22 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
     d_.CyranoCollectState = CollectStep::FastForward;
     SendCyranoNext(d_.CyranoStepMatch);
     return false;
+}
+
+// A team match whose relays did not come once each, in order, cannot be taken: the operator is
+// told, the strip goes back to what it saved before the walk, and it waits again.
+void CyranoLink::TeamWalkFailed(const CyranoRecord& answer) {
+    const QString relay = Field(answer, H::Round);
+    const int expected = d_.CyranoCollectState == CollectStep::Rewind ? 1 : d_.CyranoMatchCount + 2;
+    d_.CyranoCollectState = CollectStep::None;
+    engine::LoadStatus(QStringLiteral("status"));
+    WaitAgain();
+    ShowToast(QStringLiteral("The server sent relay \"%1\" where relay %2 was due: the team match %3 is not "
+                             "taken. The strip waits for the server to assign it again.")
+                  .arg(relay)
+                  .arg(expected)
+                  .arg(Field(answer, H::PoolTableau)),
+              false, 0, QStringLiteral("Assignment Refused"));
 }
 
 // NEXT while the server moves one match on (a team match: to relay 9), each match kept.
@@ -339,6 +360,11 @@ bool CyranoLink::CollectFastForward(const CyranoRecord& answer) {
         step = CollectStep::Done;
         d_.CyranoCompletedAssignment = answer;
         competition::SetFencerCount(0);
+    } else if (Relay(Field(answer, H::Round)) != d_.CyranoMatchCount + 2) {
+        // Each NEXT brings the relay after the one stored last; anything else leaves a relay
+        // missing or twice in the match.
+        TeamWalkFailed(answer);
+        return false;
     }
     ++d_.CyranoMatchCount;
     competition::StoreLinkMatch(d_.CyranoMatchCount, answer);
@@ -430,6 +456,9 @@ void CyranoLink::CollectDone() {
     if (team && !Matches().empty()) d_.CyranoMatch = Matches()[0];
     ShowAssignmentOnSheets(false);
     d_.AssignmentLoaded = true;
+    // The import saved the competition before the assignment was whole on the strip (its weapon,
+    // the link's state): a restart must come back to the assignment as it now stands.
+    engine::SaveStatus(QStringLiteral("status"));
 }
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.

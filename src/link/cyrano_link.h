@@ -228,6 +228,7 @@ private:
     bool CollectStart(const CyranoRecord& answer);
     bool CollectSync(const CyranoRecord& answer);
     void CollectDone();
+    void TeamWalkFailed(const CyranoRecord& answer);
     void EndMarks(CyranoRecord& r);
     void TakeUpRelayFencers(const CyranoRecord& rec);
     void SetBoardScores(const CyranoRecord& r);

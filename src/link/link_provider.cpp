@@ -1,7 +1,9 @@
 #include "link/link_provider.h"
 
+#include "core/kaq_state.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
+#include "engine/bout_data.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
 #include "link/key_pad.h"
@@ -83,9 +85,18 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     return RefereeText(m);
 }
 
+// A team match's relays share one match number: a relay is named by its round.
 void LinkProvider::SyncToMatch(int index) {
     if (!InList(index)) return;
-    link_.SyncCyranoMatch(link_.Data().CyranoDisp, Field(Matches()[index], H::Match));
+    // A step already on its way (a bout's end asks for the next match) moves the server: its
+    // answer, taken while syncing, is compared with the bout on the strip. Another step now would
+    // move the server twice.
+    if (engine::CyranoResend().CyranoAwaitingAck) {
+        link_.Data().CyranoState = LinkState::Sync;
+        return;
+    }
+    const bool team = Competition().CompetitionMode == CompetitionMode::Team;
+    link_.SyncCyranoMatch(link_.Data().CyranoDisp, Field(Matches()[index], team ? H::Round : H::Match));
 }
 
 // With the link off the server is no one's to step: a bout fenced in Local after a link session
@@ -168,6 +179,15 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     screen.UseCyrano = boxes.chkUseCyrano != 0;
     screen.EnCyrano = boxes.chkEnCyrano != 0;
     link_.ApplyModeBoxes();
+    // A competition the server had assigned and the strip was reporting is taken up again where it
+    // stood: its reports go on (a pool or a team match brings the server back to its bout as its
+    // sheet comes up), and the server's next DISP of it is not a new assignment.
+    const bool reporting =
+        s.CyranoStateText != LinkStateText(LinkState::Waiting) && s.CyranoStateText != LinkStateText(LinkState::Off);
+    if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
+        d.CyranoState = LinkState::Active;
+        d.CyranoCollectState = CollectStep::Active;
+    }
 }
 
 void LinkProvider::ShowTrafficMonitor() {

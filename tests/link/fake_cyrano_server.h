@@ -62,6 +62,66 @@ private:
     bool bound_ = false;
 };
 
+// A server that holds an assignment's matches in order and a pointer to the one it shows. Each
+// PREV or NEXT the strip sends moves the pointer one match back or on (it stays at the first and
+// the last) and is answered with the DISP at the pointer. With `fromNamed` the server steps from
+// the match the PREV or NEXT names instead of from its own pointer. An end message is answered
+// with an ACK; other messages are kept and left unanswered.
+class PointerServer {
+public:
+    PointerServer(FakeCyranoServer& server, std::vector<QByteArray> matches, int at, bool fromNamed = false)
+        : matches(std::move(matches)), server_(server), seen_(server.received.size()), at_(at), fromNamed_(fromNamed) {}
+
+    // The DISP at the pointer, unasked.
+    void Show() { server_.Send(matches[at_]); }
+    // Answers each step that has come, until `done` holds.
+    bool Serve(const std::function<bool()>& done, int ms = kaq::test::kPatienceMs) {
+        return server_.WaitFor(
+            [&] {
+                for (; seen_ < server_.received.size(); ++seen_) Answer(server_.received[seen_]);
+                return done();
+            },
+            ms);
+    }
+    // Serves for `ms`, for a check that nothing more comes.
+    void ServeFor(int ms) {
+        Serve([] { return false; }, ms);
+    }
+    int At() const { return at_; }
+
+    std::vector<QByteArray> matches;  // the DISP of each match; a test may change one as it is fenced
+    QStringList steps;                // each PREV and NEXT received, in order
+
+private:
+    // The match and relay fields of a message name its match.
+    static QString Named(const QByteArray& text) {
+        const QString s = QString::fromLatin1(text);
+        return s.section('|', 7, 7) + '/' + s.section('|', 8, 8);
+    }
+    void Answer(const QByteArray& text) {
+        const QString command = QString::fromLatin1(text).section('|', 2, 2);
+        // An end message is taken and acknowledged.
+        if (command == "INFO" && QString::fromLatin1(text).section('|', 14, 14) == "E") {
+            server_.Send(QString::fromLatin1(text).section('|', 0, 8).replace("|INFO|", "|ACK|").toLatin1() +
+                         "|%|%|%|");
+            return;
+        }
+        if (command != "PREV" && command != "NEXT") return;
+        steps << command;
+        int from = at_;
+        if (fromNamed_)
+            for (int i = 0; i < static_cast<int>(matches.size()); ++i)
+                if (Named(matches[i]) == Named(text)) from = i;
+        at_ = command == "NEXT" ? std::min(from + 1, static_cast<int>(matches.size()) - 1) : std::max(from - 1, 0);
+        Show();
+    }
+
+    FakeCyranoServer& server_;
+    std::size_t seen_ = 0;
+    int at_ = 0;
+    bool fromNamed_ = false;
+};
+
 // A message: the header fields from Protocol on, then the right and left fencer parts.
 inline QByteArray Efp1(const QStringList& header, const QStringList& right = {}, const QStringList& left = {}) {
     auto part = [](QStringList fields, int n) {

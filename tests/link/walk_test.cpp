@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "competition/mode_sheet.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "core/message_box.h"
 #include "elimination/de_mode_sheet.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
@@ -177,6 +180,43 @@ TEST_F(WalkTest, TeamWalkGoesToTheRelayOnTheServer) {
     EXPECT_EQ(engine::Bout().ScoreRight, 5);
     EXPECT_EQ(engine::Bout().ScoreLeft, 4);
 }
+
+// The walk begins at relay 1 like at any other: the server comes back to relay 1, and the import
+// gets the nine relays.
+TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
+    for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, 0, 0));
+    import.fencers = 8;
+    StartWalk(0);
+    ASSERT_EQ(import.calls.size(), 1U) << Steps().join(',').toStdString();
+    EXPECT_EQ(import.calls[0].MatchCount, 8);
+    EXPECT_EQ(server.at, 0);
+    EXPECT_NE(LinkStateText(provider->State()), "W");
+}
+
+// Relays that do not come once each and in order make no team match: the operator is told, the
+// import is not called, the server is not stepped again and the strip waits.
+struct BrokenRelays {
+    const char* name;
+    std::vector<int> rounds;  // the relays the server holds, in its order
+};
+
+class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<BrokenRelays> {};
+
+TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
+    for (int round : GetParam().rounds) server.matches.push_back(Relay(round, 0, 0));
+    import.fencers = 8;
+    DestroyToast();
+    StartWalk(2);
+    EXPECT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
+    EXPECT_EQ(LinkStateText(provider->State()), "W");
+    EXPECT_TRUE(ToastWindow()->findChild<QLabel*>("lblMessage")->text().contains("is not taken"));
+    EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, BrokenTeamWalk,
+                         ::testing::Values(BrokenRelays{"RelayFourTwice", {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}},
+                                           BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
     server.matches = {Relay(12, 0, 0)};

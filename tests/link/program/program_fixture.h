@@ -60,7 +60,12 @@ protected:
             ASSERT_TRUE(ReplaceFile(data + "remote.kaq",
                                     "0\r\n\"6E\"\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"));
         }
+        Launch();
+    }
 
+    // The program on the files it finds (again after a kill), waited for until its strip
+    // announces itself.
+    void Launch() {
         QUdpSocket announcements;
         ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
                                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));

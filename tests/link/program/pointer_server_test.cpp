@@ -1,0 +1,195 @@
+// The program against a server that keeps its own match pointer, the kind the walk's PREV and NEXT
+// stepping is built for: a team match walked, fenced relay by relay and taken up again after a
+// kill, and the server's place after each bout of a pool.
+#include "link/cyrano_message.h"
+#include "link/program/program_fixture.h"
+
+namespace kaq::link::test {
+namespace {
+
+// Team A (A1..A3, on the right) against team B (B4..B6): the DISP of relay `k`, not fenced yet.
+QByteArray Relay(int k) {
+    static constexpr int kRight[9] = {3, 1, 2, 1, 3, 2, 1, 2, 3};
+    static constexpr int kLeft[9] = {6, 5, 4, 6, 4, 5, 4, 6, 5};
+    const QString right = QString::number(kRight[k - 1]);
+    const QString left = QString::number(kLeft[k - 1]);
+    return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "", "R17",
+                 "SMITH John", "USA"},
+                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", "0", "U"});
+}
+
+std::vector<QByteArray> NineRelays() {
+    std::vector<QByteArray> relays;
+    for (int k = 1; k <= 9; ++k) relays.push_back(Relay(k));
+    return relays;
+}
+
+// The messages with `command` received from `from` on, read back.
+std::vector<CyranoRecord> Records(const FakeCyranoServer& server, const QString& command, std::size_t from = 0) {
+    std::vector<CyranoRecord> out;
+    for (std::size_t i = from; i < server.received.size(); ++i) {
+        const Accepted a = AcceptDatagram(server.received[i]);
+        if (a.Record && Field(*a.Record, H::Command) == command) out.push_back(*a.Record);
+    }
+    return out;
+}
+
+// What an INFO tells of the relay it reports: competition, tableau, relay and the two ids.
+QString RelayOf(const CyranoRecord& r) {
+    return QStringList{Field(r, H::Competition), Field(r, H::PoolTableau), Field(r, H::Round),
+                       Field(r.RightFencer, F::Id), Field(r.LeftFencer, F::Id)}
+        .join(',');
+}
+
+QString RelayOf(int k) {
+    return RelayOf(*AcceptDatagram(Relay(k)).Record);
+}
+
+class PointerServerTest : public FencingTimeProgramTest {
+protected:
+    bool TeamMatchSaved() const {
+        const auto s = Saved();
+        return s && s->Record.CompetitionMode == CompetitionMode::Team && s->Record.FencerCount == 8 &&
+               s->CyranoMatches.size() >= 9;
+    }
+};
+
+// The walk starts at relay 1 or at relay 2 and ends with the strip fencing relay 1: the nine
+// relays are kept with the match, the link is active, and the strip's reports name relay 1.
+TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
+    for (const int first : {1, 2}) {
+        SCOPED_TRACE(first);
+        Start(false);
+        const std::size_t from = server.received.size();
+        PointerServer team(server, NineRelays(), first - 1);
+        team.Show();
+        ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
+            << "steps " << team.steps.join(',').toStdString() << "; the strip sent "
+            << server.Commands(from).join(',').toStdString();
+        team.ServeFor(1500);
+        const auto saved = Saved();
+        for (int k = 1; k <= 9; ++k) EXPECT_EQ(RelayOf(saved->CyranoMatches[k - 1]), RelayOf(k));
+        EXPECT_EQ(saved->Record.Weapon, Weapon::Sabre);
+        EXPECT_NE(saved->Record.CyranoStateText, "W");
+        EXPECT_NE(saved->Record.CyranoStateText, "Sync");
+        EXPECT_EQ(team.At(), 0) << team.steps.join(',').toStdString();
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
+        ASSERT_FALSE(infos.empty());
+        EXPECT_EQ(RelayOf(infos.back()), RelayOf(1));
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+// The match from the server at relay 1: relay 1 fenced to its touch limit by a remote on the
+// strip is reported whole, its end message names it and the server is stepped to relay 2; killed
+// then, the strip comes back reporting relay 2 once the server speaks.
+TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
+    allowRemotes = true;
+    Start(false);
+    PointerServer team(server, NineRelays(), 0);
+    team.Show();
+    ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); })) << team.steps.join(',').toStdString();
+    team.ServeFor(1500);
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    const std::size_t fencing = server.received.size();
+    for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", fencing).empty(); }));
+    EXPECT_EQ(RelayOf(Records(server, "INFO", fencing).back()), RelayOf(1));
+    team.ServeFor(300);
+    const std::size_t before = server.received.size();
+    remote.Send("Reset");
+    ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }));
+    for (const CyranoRecord& end : Records(server, "INFO", before))
+        if (Field(end, H::State) == "E") {
+            EXPECT_EQ(RelayOf(end), RelayOf(1));
+        }
+    EXPECT_TRUE(team.Serve([&] { return team.At() == 1; })) << team.steps.join(',').toStdString();
+    team.ServeFor(1500);
+
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    const std::size_t restarted = server.received.size();
+    team.Show();
+    server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
+        << "nothing reported after the restart";
+    // The relay the strip came back to, reported whole, and the server brought to it.
+    const int relay = Saved()->Record.TeamBout;
+    ASSERT_GE(relay, 1);
+    ASSERT_LE(relay, 9);
+    EXPECT_EQ(RelayOf(Records(server, "INFO", restarted).back()), RelayOf(relay));
+    EXPECT_TRUE(team.Serve([&] { return team.At() == relay - 1; })) << team.steps.join(',').toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
+// strip reports that bout to the server once it speaks, as a pool or a DE bout does.
+TEST_F(PointerServerTest, ASingleBoutFromADispIsReportedAfterAKill) {
+    Start(true);
+    const QByteArray disp =
+        "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
+        "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|";
+    server.Send(disp);
+    ASSERT_TRUE(server.WaitFor([&] {
+        const auto s = Saved();
+        return s && s->Record.TimeLeftMs == 125000 && s->Record.Weapon == Weapon::Sabre;
+    }));
+    server.Listen(1000);
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    const std::size_t restarted = server.received.size();
+    server.Send(Efp1({"HELLO", "5", "EVT1"}));
+    ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", restarted).empty(); }))
+        << "nothing reported after the restart: " << server.Commands(restarted).join(',').toStdString();
+    const CyranoRecord info = Records(server, "INFO", restarted).back();
+    EXPECT_EQ(Field(info, H::Competition), "EVT1");
+    EXPECT_EQ(Field(info, H::Match), "12");
+    EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
+    EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+}
+
+// Match `n` of a pool of four (F1..F4) in the installed order, none fenced yet.
+QByteArray PoolOfFour(int n) {
+    static constexpr int kPairs[6][2] = {{1, 4}, {2, 3}, {1, 3}, {2, 4}, {3, 4}, {1, 2}};
+    const QString right = QString::number(kPairs[n - 1][0]);
+    const QString left = QString::number(kPairs[n - 1][1]);
+    return Efp1({"DISP", "1", "C1", "1", "P4", QString::number(n), "", "", "3:00", "I", "E"},
+                {"F" + right, "FOUR Ann" + right, "GER", "0", "U"}, {"F" + left, "FOUR Ann" + left, "ITA", "0", "U"});
+}
+
+// After a pool bout's end the server stands at the match the strip fences next: a server that
+// keeps its own pointer, and one that steps from the match the NEXT names.
+TEST_F(PointerServerTest, AfterAPoolBoutTheServerStandsAtTheNextMatch) {
+    for (const bool fromNamed : {false, true}) {
+        SCOPED_TRACE(fromNamed ? "steps from the match named" : "keeps its own pointer");
+        allowRemotes = true;
+        Start(false);
+        std::vector<QByteArray> matches;
+        for (int n = 1; n <= 6; ++n) matches.push_back(PoolOfFour(n));
+        PointerServer pool(server, matches, 1, fromNamed);
+        pool.Show();
+        ASSERT_TRUE(pool.Serve([&] {
+            const auto s = Saved();
+            return s && s->Record.FencerCount == 4 && s->Record.CompetitionMode == CompetitionMode::Pool;
+        })) << pool.steps.join(',').toStdString();
+        pool.ServeFor(1500);
+        ASSERT_EQ(pool.At(), 0) << pool.steps.join(',').toStdString();
+        StripRemote remote;
+        std::size_t before = 0;
+        ASSERT_NO_FATAL_FAILURE(FenceTheBoutToItsEnd(server, remote, before));
+        const qsizetype stepsBefore = pool.steps.size();
+        ASSERT_TRUE(pool.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }));
+        pool.ServeFor(3000);
+        EXPECT_EQ(pool.At(), 1) << pool.steps.mid(stepsBefore).join(',').toStdString();
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+}  // namespace
+}  // namespace kaq::link::test
