@@ -189,12 +189,13 @@ void LoadStatus(const QString& name, bool atStartUp) {
     TimeDefaults().PoolMaxScore = content->Record.PoolMaxScore;
     Clock().HaltHistory = content->HaltHistory;
     if (atStartUp) TakeCrashSnapshot();
+    // The link takes its assignment up again from the match list.
+    if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
     ShowRestoredStatus();
 
     if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
     Board().SetCommandSlider(4);
     Board().FocusCommandSlider();
-    if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
     ApplyCompetitionBlock(*content);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a

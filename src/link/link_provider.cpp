@@ -187,6 +187,8 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
         d.CyranoState = LinkState::Active;
         d.CyranoCollectState = CollectStep::Active;
+        // The sheet coming up names the assignment before the first report fills the match in.
+        if (!Matches().empty()) d.CyranoMatch = Matches().front();
     }
 }
 

@@ -861,3 +861,34 @@ TEST_F(LinkTest, ARelaysDispKeepsTheLinkWithTheRelay) {
 
 }  // namespace
 }  // namespace kaq::link::test
+
+namespace kaq::link::test {
+namespace {
+
+// A DE bout the server assigned, taken up again from the saved status: the link names its
+// tableau and match at once (the DE sheet's header reads them as it comes up, before any report),
+// and a strip that was waiting names none.
+TEST_F(LinkTest, ARestoredAssignmentNamesItsTableauAndMatchBeforeAnyReport) {
+    struct Case {
+        const char* state;
+        const char* tableau;
+        const char* match;
+    };
+    for (const Case& c : {Case{"Active", "T16", "12"}, Case{"W", "", ""}}) {
+        SCOPED_TRACE(c.state);
+        Cyrano();
+        CompetitionData().CyranoMatches = {
+            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+        StatusRecord saved;
+        provider->CaptureStatus(saved);
+        saved.CyranoStateText = QString::fromLatin1(c.state);
+        saved.CompetitionMode = CompetitionMode::DirectElimination;
+        link().Reset();
+        provider->RestoreStatus(saved);
+        EXPECT_EQ(provider->Match().PoolTableau, c.tableau);
+        EXPECT_EQ(provider->Match().Match, c.match);
+    }
+}
+
+}  // namespace
+}  // namespace kaq::link::test

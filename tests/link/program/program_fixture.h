@@ -165,7 +165,10 @@ public:
             bool found = false;
             for (const QByteArray& m : framed.messages) {
                 if (m[0] == 4) clocks << QString("%1:%2").arg(int(m[2])).arg(int(m[3]), 2, 10, QChar('0'));
-                if (m[0] == 2) leftScore = static_cast<unsigned char>(m[4]);
+                if (m[0] == 2) {
+                    leftScore = static_cast<unsigned char>(m[4]);
+                    rightScore = static_cast<unsigned char>(m[5]);
+                }
                 if (wanted && wanted(m)) found = true;
             }
             if (found) return true;
@@ -183,6 +186,8 @@ public:
     bool SendUntil(const QByteArray& command, const std::function<bool(const QByteArray&)>& wanted) {
         return kaq::test::RepeatUntil([&] { Send(command); }, [&] { return Read(wanted, 0); });
     }
+    // The strip's Next (the remote's "Score Sheet").
+    void Next() { Send("Score Sheet"); }
     // The clock runs.
     bool StartClock() {
         return SendUntil("Go", [](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; });
@@ -193,9 +198,16 @@ public:
         return SendUntil(
             "Left+", [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[4]) >= expected; });
     }
+    // One touch for the right fencer, waited for.
+    bool TouchRight() {
+        const int expected = rightScore + 1;
+        return SendUntil(
+            "Right+", [&](const QByteArray& m) { return m[0] == 2 && static_cast<unsigned char>(m[5]) >= expected; });
+    }
 
     QStringList clocks;  // the time of each clock message, "m:ss"
     int leftScore = 0;
+    int rightScore = 0;
 
 private:
     QTcpSocket socket_;

@@ -1,0 +1,82 @@
+// A strip killed with a bout the tournament software assigned and started again: the bout comes
+// back as it stood, and the strip goes on with it as it would have without the kill.
+#include "core/status_store.h"
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
+#include "link/program/program_fixture.h"
+#include "support/wait_for.h"
+
+namespace kaq::link::test {
+namespace {
+
+// The final of a table of sixteen at the server, 0-0 with three minutes to fence, in épée.
+const QByteArray kDEFinal =
+    "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|3:00|I|E|N|H|R17|SMITH John|USA|%|"
+    "201|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|202|ROE Ann|GER|0|U|0|0|0|0|0|N|%|";
+
+// The DE bout fenced to 15-3 and killed before Next: after the restart it is still over, and it is
+// recorded and its end sent to the server once the server speaks again, as before the kill.
+TEST_F(FencingTimeProgramTest, ABoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestart) {
+    allowRemotes = true;
+    Start(true);
+    server.Send(kDEFinal);
+    ASSERT_TRUE(server.WaitFor([&] {
+        const auto s = Saved();
+        return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
+    })) << "the DISP was not taken";
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        for (int touch = 0; touch < 15; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "left touch " << touch + 1;
+        for (int touch = 0; touch < 3; ++touch) ASSERT_TRUE(remote.TouchRight()) << "right touch " << touch + 1;
+    }
+    const auto snapshotAt = [&](const char* left, const char* right) {
+        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
+        const auto b = bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
+        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
+    };
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return snapshotAt("15", "3"); })) << "the crash copy never held 15-3";
+
+    server.Listen(1000);
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote after the restart";
+    const std::size_t before = server.received.size();
+    // The server speaks again, as it does every few seconds: the strip learns where it is.
+    server.Send(Efp1({"HELLO", "5", "EVT1"}));
+    const bool ended = kaq::test::RepeatUntil(
+        [&] {
+            remote.CloseTheSheet();
+            remote.Next();
+        },
+        [&] {
+            server.Listen(500);
+            return FieldOf(server, "INFO", kState, before).contains("E");
+        });
+    ASSERT_TRUE(ended) << "Next sent no end to the server: " << server.Commands(before).join(',').toStdString();
+    // The end names the final at its score.
+    for (std::size_t i = before; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (text.section('|', 2, 2) != "INFO" || text.section('|', kState, kState) != "E") continue;
+        EXPECT_EQ(text.section('|', kMatch, kMatch), "12") << text.toStdString();
+        EXPECT_TRUE(text.contains("|201|DOE Jane|FRA|3|") && text.contains("|202|ROE Ann|GER|15|"))
+            << text.toStdString();
+    }
+    const auto recorded = [&] {
+        const auto s = Saved();
+        if (!s) return false;
+        const DEBoutRecord& final = s->DE.DE8Bouts[elimination::kImportedFinal];
+        return elimination::Get(final, elimination::LeftScore) + elimination::Get(final, elimination::RightScore) ==
+                   18 &&
+               (elimination::Get(final, elimination::LeftWon) != 0 ||
+                elimination::Get(final, elimination::RightWon) != 0);
+    };
+    EXPECT_TRUE(kaq::test::WaitFor(recorded)) << "the final was not recorded";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace kaq::link::test
