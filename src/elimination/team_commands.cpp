@@ -107,7 +107,8 @@ void TeamMatch::Activate() {
     const bool restoring = MainModule().RestoringStatus;
     if ((state_.TeamBoutFinished || bout == 0 || restoring || state_.AssignedTeamBout > 0) &&
         Competition().FencerCount > 0) {
-        if ((Link().On() && restoring) || (!Link().On() && state_.AssignedTeamBout > 0)) --bout;
+        // A restore comes back on the relay it saved, with the link on as without.
+        if (!Link().On() && state_.AssignedTeamBout > 0) --bout;
         ShowTeamRelayBout();
         state_.AssignedTeamBout = 0;
     }

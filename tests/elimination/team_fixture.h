@@ -12,7 +12,9 @@
 #include "competition/competition_state.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/provider.h"
 #include "core/status_store.h"
+#include "core/tournament_link.h"
 #include "elimination/team_match.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
@@ -26,6 +28,22 @@ using sheets::test::ScriptedPrompter;
 
 // Team A: fencers 1..3 and reserve 7; team B: fencers 4..6 and reserve 8.
 inline const QStringList kTeamNames{"A1 Ada", "A2 Bea", "A3 Cy", "B4 Dov", "B5 Eli", "B6 Fay", "A7 Gus", "B8 Hal"};
+
+// A link that is on (under the Cyrano protocol or not) and records what the team sheet asks of it.
+class RecordingLink final : public TournamentLink {
+public:
+    bool protocol = false;
+    LinkState state = LinkState::Sync;
+    std::vector<QString> calls;
+    bool On() override { return true; }
+    bool ProtocolOn() override { return protocol; }
+    LinkState State() override { return state; }
+    void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
+    void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
+    void StepBack() override { calls.push_back(QStringLiteral("StepBack")); }
+    void AwaitAssignment(bool) override { calls.push_back(QStringLiteral("Await")); }
+    void WriteEndLog() override { calls.push_back(QStringLiteral("EndLog")); }
+};
 
 enum class Format { Relay, BestOf9, All9 };
 

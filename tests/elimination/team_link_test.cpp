@@ -1,25 +1,9 @@
 // What the team sheet tells the tournament link at Back and Make Final.
-#include "core/provider.h"
-#include "core/tournament_link.h"
 #include "engine/status_files.h"
 #include "team_fixture.h"
 
 namespace kaq::elimination::test {
 namespace {
-
-class RecordingLink final : public TournamentLink {
-public:
-    bool protocol = false;
-    std::vector<QString> calls;
-    bool On() override { return true; }
-    bool ProtocolOn() override { return protocol; }
-    LinkState State() override { return LinkState::Sync; }
-    void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
-    void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
-    void StepBack() override { calls.push_back(QStringLiteral("StepBack")); }
-    void AwaitAssignment(bool) override { calls.push_back(QStringLiteral("Await")); }
-    void WriteEndLog() override { calls.push_back(QStringLiteral("EndLog")); }
-};
 
 TEST_F(TeamTest, BackStepsTheLinkBackWithinItsMatchList) {
     struct Case {

@@ -40,6 +40,7 @@ public:
         match.CaptureStatus(content.Record);
         content.Fencers = Competition().Fencers;
         content.Team = CompetitionData().Team;
+        content.CyranoMatches = CompetitionData().CyranoMatches;
         const auto read = DecodeStatusFile(EncodeStatusFile(content));
         ASSERT_TRUE(read);
         const StatusRecord& s = read->Record;
@@ -50,6 +51,7 @@ public:
         Competition().FencerCount = s.FencerCount;
         Competition().Fencers = read->Fencers;
         CompetitionData().Team.TeamBouts = read->Team.TeamBouts;
+        CompetitionData().CyranoMatches = read->CyranoMatches;
         CompetitionData().Team.RelayOrder =
             RebuildRelayOrder(read->Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), false);
         settings::TheFormat().Select(settings::FormatOption::Team);
@@ -106,6 +108,38 @@ TEST_F(Restore, RestartShowsTheSamePairAndGoesOn) {
         EXPECT_EQ(Record(4).WonA, -1);
         EXPECT_EQ(Bout(), 5);
         EXPECT_EQ(List()[3], "---");
+    }
+}
+
+// With the tournament link on, a restart comes back on the relay the strip was fencing, and a
+// link that steps the server through the match brings it to that relay.
+TEST_F(Restore, WithTheLinkOnARestartComesBackOnTheRelayItWasFencing) {
+    for (const bool protocol : {false, true}) {
+        SCOPED_TRACE(protocol ? "one relay at a time" : "the whole match");
+        SetUp();
+        Start();
+        CompetitionData().CyranoMatches.resize(kRelayBouts);
+        Fence(5, 2);
+        Fence(8, 10);
+        Fence(15, 11);
+        const Shows before = Now();
+        ASSERT_EQ(before.bout, 4);
+
+        RecordingLink link;
+        link.protocol = protocol;
+        link.state = LinkState::Active;
+        ScopedProvider<TournamentLink> installed(&link);
+        SaveAndRestart();
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(link.calls, protocol ? std::vector<QString>{} : std::vector<QString>{"Sync 3"});
+        if (protocol) continue;
+
+        // Relay 4 ends and the server is stepped to relay 5.
+        link.calls.clear();
+        Fence(14, 20);
+        EXPECT_EQ(Record(4).WonA, -1);
+        EXPECT_EQ(Bout(), 5);
+        EXPECT_EQ(link.calls, std::vector<QString>{"Sync 4"});
     }
 }
 

@@ -35,13 +35,14 @@ std::vector<CyranoRecord> Records(const FakeCyranoServer& server, const QString&
 }
 
 // What an INFO tells of the relay it reports: competition, tableau, relay and the two ids.
-QString RelayOf(const CyranoRecord& r) {
+std::string RelayOf(const CyranoRecord& r) {
     return QStringList{Field(r, H::Competition), Field(r, H::PoolTableau), Field(r, H::Round),
                        Field(r.RightFencer, F::Id), Field(r.LeftFencer, F::Id)}
-        .join(',');
+        .join(',')
+        .toStdString();
 }
 
-QString RelayOf(int k) {
+std::string RelayOf(int k) {
     return RelayOf(*AcceptDatagram(Relay(k)).Record);
 }
 
@@ -83,7 +84,7 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
 
 // The match from the server at relay 1: relay 1 fenced to its touch limit by a remote on the
 // strip is reported whole, its end message names it and the server is stepped to relay 2; killed
-// then, the strip comes back reporting relay 2 once the server speaks.
+// then, the strip comes back on relay 2, brings the server back to it and reports it.
 TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
     allowRemotes = true;
     Start(false);
@@ -111,18 +112,18 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
 
     program.kill();
     program.waitForFinished(5000);
+    const qsizetype stepsBefore = team.steps.size();
     ASSERT_NO_FATAL_FAILURE(Launch());
     const std::size_t restarted = server.received.size();
     team.Show();
     server.Send(Efp1({"HELLO", "1", "TEQ"}));
     ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
         << "nothing reported after the restart";
-    // The relay the strip came back to, reported whole, and the server brought to it.
-    const int relay = Saved()->Record.TeamBout;
-    ASSERT_GE(relay, 1);
-    ASSERT_LE(relay, 9);
-    EXPECT_EQ(RelayOf(Records(server, "INFO", restarted).back()), RelayOf(relay));
-    EXPECT_TRUE(team.Serve([&] { return team.At() == relay - 1; })) << team.steps.join(',').toStdString();
+    // Back on relay 2, the one it was fencing, reported whole, and the server kept at it.
+    team.ServeFor(1500);
+    EXPECT_EQ(Saved()->Record.TeamBout, 2);
+    EXPECT_EQ(team.At(), 1) << team.steps.mid(stepsBefore).join(',').toStdString();
+    EXPECT_EQ(RelayOf(Records(server, "INFO", restarted).back()), RelayOf(2));
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
