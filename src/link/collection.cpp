@@ -291,17 +291,19 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
     if (!pool && !team) return false;
     const bool moved = pool ? Field(answer, H::Match) != Field(d_.CyranoStepMatch, H::Match)
                             : Field(answer, H::Round) != QLatin1String("1");
-    if (team && moved && Relay(Field(answer, H::Round)) && Relay(Field(d_.CyranoStepMatch, H::Round)) &&
-        *Relay(Field(answer, H::Round)) >= *Relay(Field(d_.CyranoStepMatch, H::Round))) {
+    // A rewind that does not bring an earlier relay has a relay twice or one missing behind it.
+    const std::optional<int> answered = Relay(Field(answer, H::Round));
+    const std::optional<int> stepped = Relay(Field(d_.CyranoStepMatch, H::Round));
+    if (team && moved && answered && stepped && *answered >= *stepped) {
         TeamWalkFailed(answer);
         return false;
     }
-    if (moved && !(team && !Relay(Field(answer, H::Round)))) {
+    if (moved && !(team && !answered)) {
         d_.CyranoStepMatch = answer;
         SendCyranoPrev(d_.CyranoStepMatch);
         return false;
     }
-    if (team && !Relay(Field(answer, H::Round))) {
+    if (team && !answered) {
         ShowToast(
             QStringLiteral("The server named relay \"%1\"; the team match is not taken.").arg(Field(answer, H::Round)),
             true, 0, QStringLiteral("Assignment Refused"));
