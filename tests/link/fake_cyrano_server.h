@@ -74,6 +74,11 @@ public:
 
     // The DISP at the pointer, unasked.
     void Show() { server_.Send(matches[at_]); }
+    // The server's operator moves the pointer to `match` and the server shows it.
+    void MoveTo(int match) {
+        at_ = match;
+        Show();
+    }
     // Answers each step that has come, until `done` holds.
     bool Serve(const std::function<bool()>& done, int ms = kaq::test::kPatienceMs) {
         return server_.WaitFor(

@@ -1,21 +1,24 @@
 // The program against a server that keeps its own match pointer, the kind the walk's PREV and NEXT
 // stepping is built for: a team match walked, fenced relay by relay and taken up again after a
 // kill, and the server's place after each bout of a pool.
+#include <memory>
+
 #include "link/cyrano_message.h"
 #include "link/program/program_fixture.h"
 
 namespace kaq::link::test {
 namespace {
 
-// Team A (A1..A3, on the right) against team B (B4..B6): the DISP of relay `k`, not fenced yet.
-QByteArray Relay(int k) {
+// Team A (A1..A3, on the right) against team B (B4..B6): the DISP of relay `k`, not fenced yet,
+// with team B's score so far.
+QByteArray Relay(int k, int leftScore = 0) {
     static constexpr int kRight[9] = {3, 1, 2, 1, 3, 2, 1, 2, 3};
     static constexpr int kLeft[9] = {6, 5, 4, 6, 4, 5, 4, 6, 5};
     const QString right = QString::number(kRight[k - 1]);
     const QString left = QString::number(kLeft[k - 1]);
     return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "", "R17",
                  "SMITH John", "USA"},
-                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", "0", "U"});
+                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
 }
 
 std::vector<QByteArray> NineRelays() {
@@ -126,6 +129,84 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
     EXPECT_EQ(RelayOf(Records(server, "INFO", restarted).back()), RelayOf(2));
     EXPECT_EQ(program.state(), QProcess::Running);
 }
+
+// The whole match, from relay 1's DISP on, under either link mode: a remote on the strip fences each
+// relay to its touch limit (team B on the left scores), and each relay's end message names that
+// relay with the match score, to the ninth relay's end. Walked under FencingTime, the strip steps
+// the server to the next relay; under the Cyrano protocol the strip waits for the server to name it.
+// The strip is killed twice, in the middle of relay 5 and between relays 7 and 8: each time it
+// comes back on the relay and the score it had and the match goes on as without the kill.
+class WholeTeamMatchTest : public PointerServerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughTwoKills) {
+    const bool protocol = GetParam();
+    allowRemotes = true;
+    onDisplay = true;  // the sheet comes up again between relays
+    Start(protocol);
+    PointerServer team(server, NineRelays(), 0);
+    team.Show();
+    ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved() || protocol; })) << team.steps.join(',').toStdString();
+    team.ServeFor(1500);
+    auto remote = std::make_unique<StripRemote>();
+    ASSERT_TRUE(remote->Connect()) << "no network remote on strip 1";
+    // Killed and started again: the server speaks again, and a new remote takes the strip and is
+    // told the score it came back with. The team sheet comes back with the match.
+    const auto killAndRestart = [&](int leftScore) {
+        team.ServeFor(300);
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        server.Send(Efp1({"HELLO", "1", "TEQ"}));
+        team.ServeFor(1500);
+        remote = std::make_unique<StripRemote>();
+        ASSERT_TRUE(remote->Connect()) << "no network remote after the restart";
+        ASSERT_TRUE(remote->Read([&](const QByteArray& m) { return m[0] == 2; }));
+        ASSERT_EQ(remote->leftScore, leftScore);
+        ASSERT_EQ(remote->rightScore, 0);
+    };
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(remote->KeepControl());
+        remote->CloseTheSheet();
+        while (remote->leftScore < 5 * k) {
+            ASSERT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+            if (k == 5 && remote->leftScore == 22) {
+                ASSERT_NO_FATAL_FAILURE(killAndRestart(22));
+                remote->CloseTheSheet();
+            }
+        }
+        team.ServeFor(300);
+        const std::size_t before = server.received.size();
+        remote->Send("Reset");
+        ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+            << "no end message; the strip sent " << server.Commands(before).join(',').toStdString();
+        for (const CyranoRecord& end : Records(server, "INFO", before))
+            if (Field(end, H::State) == "E") {
+                EXPECT_EQ(RelayOf(end), RelayOf(k));
+                EXPECT_EQ(Field(end.LeftFencer, F::Score), QString::number(5 * k));
+                EXPECT_EQ(Field(end.RightFencer, F::Score), "0");
+            }
+        if (k == 9) break;
+        // The server's next relay shows the match score so far.
+        team.matches[k] = Relay(k + 1, 5 * k);
+        if (protocol) {
+            const qsizetype steps = team.steps.size();
+            team.ServeFor(1000);
+            EXPECT_EQ(team.steps.size(), steps) << team.steps.join(',').toStdString();
+        } else {
+            EXPECT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
+        }
+        if (k == 7) ASSERT_NO_FATAL_FAILURE(killAndRestart(35));
+        // Under the Cyrano protocol the server names the next relay itself.
+        if (protocol) team.MoveTo(k);
+        team.ServeFor(1500);
+        EXPECT_EQ(team.At(), k) << team.steps.join(',').toStdString();
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLinkModes, WholeTeamMatchTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "CyranoProtocol" : "FencingTime"; });
 
 // A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
 // strip reports that bout to the server once it speaks, as a pool or a DE bout does.

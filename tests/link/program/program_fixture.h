@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include "link/fake_cyrano_server.h"
 #include "support/net_remote_stream.h"
 #include "support/program_environment.h"
+#include "support/virtual_display.h"
 
 namespace kaq::link::test {
 
@@ -31,12 +33,20 @@ protected:
     QProcess program;
     bool allowRemotes = false;      // network remotes may control the strip
     bool serverOnLinkPort = false;  // the server's port is not set: the strip sends to its own port
+    // The program draws on a virtual X display, not offscreen. The offscreen platform never gives
+    // the keyboard back to a window shown again after it was hidden (it still counts it as the
+    // focused one), so a sheet that comes up a second time would not take a remote's Enter.
+    bool onDisplay = false;
+    QProcess displayServer;
+    QString display;
 
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished(5000);
         }
+        displayServer.kill();
+        displayServer.waitForFinished(5000);
     }
 
     // The server's port in the settings file, the link mode in the saved status, then the
@@ -69,7 +79,14 @@ protected:
         QUdpSocket announcements;
         ASSERT_TRUE(announcements.bind(QHostAddress::LocalHost, 65534,
                                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-        program.setProcessEnvironment(kaq::test::ProgramEnvironment(home.path(), "127.0.0.1"));
+        if (onDisplay && display.isEmpty()) {
+            const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+            ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is needed";
+            display = kaq::test::StartVirtualDisplay(displayServer, xvfb,
+                                                     {"-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+            ASSERT_FALSE(display.isEmpty()) << "the virtual display did not start";
+        }
+        program.setProcessEnvironment(kaq::test::ProgramEnvironment(home.path(), "127.0.0.1", display));
         program.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
         ASSERT_TRUE(program.waitForStarted(kaq::test::kPatienceMs));
         bool up = false;
@@ -147,6 +164,10 @@ public:
             return socket_.waitForConnected(500);
         });
         if (!connected) return false;
+        return KeepControl();
+    }
+    // A remote keeps control only while it speaks: its authorisation again, answered.
+    bool KeepControl() {
         Send("RemoteAuth");
         return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); });
     }
