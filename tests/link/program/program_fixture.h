@@ -94,7 +94,8 @@ protected:
             up = announcements.waitForReadyRead(200);
             return up || program.state() != QProcess::Running;
         });
-        ASSERT_TRUE(up) << "the program did not come up";
+        ASSERT_TRUE(up) << "the program did not come up (state " << program.state()
+                        << "); the end of what it wrote: " << program.readAllStandardError().right(4000).toStdString();
     }
 };
 
