@@ -134,11 +134,12 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
 // relay to its touch limit (team B on the left scores), and each relay's end message names that
 // relay with the match score, to the ninth relay's end. Walked under FencingTime, the strip steps
 // the server to the next relay; under the Cyrano protocol the strip waits for the server to name it.
-// The strip is killed twice, in the middle of relay 5 and between relays 7 and 8: each time it
-// comes back on the relay and the score it had and the match goes on as without the kill.
+// The strip is killed three times: at relay 3's end before its Next, in the middle of relay 5 and
+// between relays 7 and 8. Each time it comes back on the relay and the score it had, and the match
+// goes on as without the kill.
 class WholeTeamMatchTest : public PointerServerTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughTwoKills) {
+TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThreeKills) {
     const bool protocol = GetParam();
     allowRemotes = true;
     onDisplay = true;  // the sheet comes up again between relays
@@ -176,6 +177,10 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughTwoKi
             }
         }
         team.ServeFor(300);
+        if (k == 3) {
+            ASSERT_NO_FATAL_FAILURE(killAndRestart(15));
+            remote->CloseTheSheet();
+        }
         const std::size_t before = server.received.size();
         remote->Send("Reset");
         ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))

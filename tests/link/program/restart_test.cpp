@@ -9,6 +9,39 @@
 namespace kaq::link::test {
 namespace {
 
+class RestartTest : public FencingTimeProgramTest {
+protected:
+    bool CrashCopyShows(const char* left, const char* right) const {
+        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
+        const auto b = bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
+        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
+    }
+    // Killed and started again; the server speaks again, as it does every few seconds. The
+    // strip's Next, given until an end message comes, and the messages from the restart on.
+    std::size_t RestartAndNext(const QByteArray& hello) {
+        server.Listen(1000);
+        program.kill();
+        EXPECT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
+        Launch();
+        if (HasFatalFailure()) return server.received.size();
+        StripRemote remote;
+        EXPECT_TRUE(remote.Connect()) << "no network remote after the restart";
+        const std::size_t before = server.received.size();
+        server.Send(hello);
+        const bool ended = kaq::test::RepeatUntil(
+            [&] {
+                remote.CloseTheSheet();
+                remote.Next();
+            },
+            [&] {
+                server.Listen(500);
+                return FieldOf(server, "INFO", kState, before).contains("E");
+            });
+        EXPECT_TRUE(ended) << "Next sent no end to the server: " << server.Commands(before).join(',').toStdString();
+        return before;
+    }
+};
+
 // The final of a table of sixteen at the server, 0-0 with three minutes to fence, in épée.
 const QByteArray kDEFinal =
     "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|3:00|I|E|N|H|R17|SMITH John|USA|%|"
@@ -16,9 +49,9 @@ const QByteArray kDEFinal =
 
 // The DE bout fenced to 15-3 and killed before Next: after the restart it is still over, and it is
 // recorded and its end sent to the server once the server speaks again, as before the kill.
-TEST_F(FencingTimeProgramTest, ABoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestart) {
+TEST_F(RestartTest, ADEBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestart) {
     allowRemotes = true;
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     server.Send(kDEFinal);
     ASSERT_TRUE(server.WaitFor([&] {
         const auto s = Saved();
@@ -31,32 +64,9 @@ TEST_F(FencingTimeProgramTest, ABoutEndedBeforeAKillIsRecordedAndItsEndSentAfter
         for (int touch = 0; touch < 15; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "left touch " << touch + 1;
         for (int touch = 0; touch < 3; ++touch) ASSERT_TRUE(remote.TouchRight()) << "right touch " << touch + 1;
     }
-    const auto snapshotAt = [&](const char* left, const char* right) {
-        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
-        const auto b = bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
-        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
-    };
-    ASSERT_TRUE(kaq::test::WaitFor([&] { return snapshotAt("15", "3"); })) << "the crash copy never held 15-3";
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return CrashCopyShows("15", "3"); })) << "the crash copy never held 15-3";
 
-    server.Listen(1000);
-    program.kill();
-    ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    StripRemote remote;
-    ASSERT_TRUE(remote.Connect()) << "no network remote after the restart";
-    const std::size_t before = server.received.size();
-    // The server speaks again, as it does every few seconds: the strip learns where it is.
-    server.Send(Efp1({"HELLO", "5", "EVT1"}));
-    const bool ended = kaq::test::RepeatUntil(
-        [&] {
-            remote.CloseTheSheet();
-            remote.Next();
-        },
-        [&] {
-            server.Listen(500);
-            return FieldOf(server, "INFO", kState, before).contains("E");
-        });
-    ASSERT_TRUE(ended) << "Next sent no end to the server: " << server.Commands(before).join(',').toStdString();
+    const std::size_t before = RestartAndNext(Efp1({"HELLO", "5", "EVT1"}));
     // The end names the final at its score.
     for (std::size_t i = before; i < server.received.size(); ++i) {
         const QString text = QString::fromLatin1(server.received[i]);
@@ -75,6 +85,39 @@ TEST_F(FencingTimeProgramTest, ABoutEndedBeforeAKillIsRecordedAndItsEndSentAfter
                 elimination::Get(final, elimination::RightWon) != 0);
     };
     EXPECT_TRUE(kaq::test::WaitFor(recorded)) << "the final was not recorded";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A pool bout fenced to 5-0 and killed before Next: after the restart it is still over, and Next
+// records it and sends its end to the server.
+TEST_F(RestartTest, APoolBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestart) {
+    allowRemotes = true;
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree());
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    }
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return CrashCopyShows("5", "0"); })) << "the crash copy never held 5-0";
+
+    const std::size_t before = RestartAndNext(Efp1({"HELLO", "1", "C1"}));
+    // Match 2, C on the right against A on the left, ended 0-5.
+    for (std::size_t i = before; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (text.section('|', 2, 2) != "INFO" || text.section('|', kState, kState) != "E") continue;
+        EXPECT_EQ(text.section('|', kMatch, kMatch), "2") << text.toStdString();
+        EXPECT_TRUE(text.contains("|C|C ANN|GER|0|") && text.contains("|A|A BOB|ITA|5|")) << text.toStdString();
+    }
+    const auto recorded = [&] {
+        const auto s = Saved();
+        if (!s) return false;
+        for (const PoolBoutRecord& r : s->Pool.BoutResults)
+            if (r.LeftScore + r.RightScore == 5 && (r.LeftWon != 0 || r.RightWon != 0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(kaq::test::WaitFor(recorded)) << "the bout was not recorded";
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
