@@ -1,6 +1,6 @@
 // The program against a server that keeps its own match pointer, the kind the walk's PREV and NEXT
-// stepping is built for: a team match walked, fenced relay by relay and taken up again after a
-// kill, and the server's place after each bout of a pool.
+// stepping is built for: a team match walked, fenced relay by relay to its end and taken up again
+// after kills, a bout's sides after a DISP, and the server's place after each bout of a pool.
 #include <memory>
 
 #include "link/cyrano_message.h"
@@ -237,6 +237,47 @@ TEST_F(PointerServerTest, ASingleBoutFromADispIsReportedAfterAKill) {
     EXPECT_EQ(Field(info, H::Competition), "EVT1");
     EXPECT_EQ(Field(info, H::Match), "12");
     EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
+    EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+}
+
+// The referee flips the sides of a DE bout the server assigned under the Cyrano protocol; the
+// server's next DISP of it puts the server's right fencer on the strip's right again, with his
+// score, and the reports name him on the right.
+TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight) {
+    allowRemotes = true;
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const auto disp = [](int right, int left) {
+        return Efp1({"DISP", "5", "EVT1", "3", "T16", "12", "1", "11:00", "3:00", "I", "E", "N", "H"},
+                    {"201", "DOE Jane", "FRA", QString::number(right), "U"},
+                    {"202", "ROE Ann", "GER", QString::number(left), "U"});
+    };
+    const auto board = [&]() -> std::optional<BoutStatusRecord> {
+        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
+        return bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
+    };
+    server.Send(disp(3, 1));
+    ASSERT_TRUE(server.WaitFor([&] {
+        const auto b = board();
+        return b && b->ScoreRightText == "3" && b->ScoreLeftText == "1";
+    })) << "the DISP was not taken";
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.Send("Flip Sides"); },
+                                       [&] {
+                                           const auto b = board();
+                                           return b && b->SidesFlipped && b->ScoreRightText == "1";
+                                       }))
+        << "the sides were not flipped";
+    const std::size_t before = server.received.size();
+    server.Send(disp(4, 1));
+    ASSERT_TRUE(server.WaitFor([&] {
+        const auto b = board();
+        return b && !b->SidesFlipped && b->ScoreRightText == "4" && b->ScoreLeftText == "1";
+    })) << "the server's right fencer is not on the right";
+    ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", before).empty(); }));
+    const CyranoRecord info = Records(server, "INFO", before).back();
+    EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
+    EXPECT_EQ(Field(info.RightFencer, F::Score), "4");
     EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
 }
 
