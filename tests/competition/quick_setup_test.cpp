@@ -131,7 +131,9 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         EXPECT_EQ(f[c.count].Withdrawn, -1) << "an empty slot";
         EXPECT_EQ(f[12].FTFencerID, "FT13") << "what the tournament software sent stays";
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
-        if (c.mode == CompetitionMode::Pool) EXPECT_EQ(Counts().PoolSize, c.count);
+        if (c.mode == CompetitionMode::Pool) {
+            EXPECT_EQ(Counts().PoolSize, c.count);
+        }
         CallLog setUp;
         for (const std::string& call : calls)
             if (call.rfind("Sheets.SetUp", 0) == 0 || call.rfind("Sheets.Show", 0) == 0) setUp.push_back(call);

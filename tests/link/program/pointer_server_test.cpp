@@ -201,7 +201,9 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
         } else {
             EXPECT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
         }
-        if (k == 7) ASSERT_NO_FATAL_FAILURE(killAndRestart(35));
+        if (k == 7) {
+            ASSERT_NO_FATAL_FAILURE(killAndRestart(35));
+        }
         // Under the Cyrano protocol the server names the next relay itself.
         if (protocol) team.MoveTo(k);
         team.ServeFor(1500);
