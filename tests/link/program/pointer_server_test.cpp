@@ -113,10 +113,8 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
     EXPECT_TRUE(team.Serve([&] { return team.At() == 1; })) << team.steps.join(',').toStdString();
     team.ServeFor(1500);
 
-    program.kill();
-    program.waitForFinished(5000);
     const qsizetype stepsBefore = team.steps.size();
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
     const std::size_t restarted = server.received.size();
     team.Show();
     server.Send(Efp1({"HELLO", "1", "TEQ"}));
@@ -154,9 +152,7 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
     // told the score it came back with. The team sheet comes back with the match.
     const auto killAndRestart = [&](int leftScore) {
         team.ServeFor(300);
-        program.kill();
-        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
         server.Send(Efp1({"HELLO", "1", "TEQ"}));
         team.ServeFor(1500);
         remote = std::make_unique<StripRemote>();
@@ -228,9 +224,7 @@ TEST_F(PointerServerTest, ASingleBoutFromADispIsReportedAfterAKill) {
         return s && s->Record.TimeLeftMs == 125000 && s->Record.Weapon == Weapon::Sabre;
     }));
     server.Listen(1000);
-    program.kill();
-    program.waitForFinished(5000);
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
     const std::size_t restarted = server.received.size();
     server.Send(Efp1({"HELLO", "5", "EVT1"}));
     ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", restarted).empty(); }))
@@ -253,27 +247,23 @@ TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight
                     {"201", "DOE Jane", "FRA", QString::number(right), "U"},
                     {"202", "ROE Ann", "GER", QString::number(left), "U"});
     };
-    const auto board = [&]() -> std::optional<BoutStatusRecord> {
-        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
-        return bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
-    };
     server.Send(disp(3, 1));
     ASSERT_TRUE(server.WaitFor([&] {
-        const auto b = board();
+        const auto b = CrashCopy();
         return b && b->ScoreRightText == "3" && b->ScoreLeftText == "1";
     })) << "the DISP was not taken";
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
     ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.Send("Flip Sides"); },
                                        [&] {
-                                           const auto b = board();
+                                           const auto b = CrashCopy();
                                            return b && b->SidesFlipped && b->ScoreRightText == "1";
                                        }))
         << "the sides were not flipped";
     const std::size_t before = server.received.size();
     server.Send(disp(4, 1));
     ASSERT_TRUE(server.WaitFor([&] {
-        const auto b = board();
+        const auto b = CrashCopy();
         return b && !b->SidesFlipped && b->ScoreRightText == "4" && b->ScoreLeftText == "1";
     })) << "the server's right fencer is not on the right";
     ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", before).empty(); }));

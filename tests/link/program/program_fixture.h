@@ -73,6 +73,13 @@ protected:
         Launch();
     }
 
+    // The program killed, then started again on the files it left.
+    void KillAndLaunch() {
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs)) << "the killed program did not end";
+        Launch();
+    }
+
     // The program on the files it finds (again after a kill), waited for until its strip
     // announces itself.
     void Launch() {
@@ -121,6 +128,11 @@ protected:
     std::optional<StatusFileContent> Saved() const {
         const auto bytes = ReadWholeFile(Data() + "status.kaq");
         return bytes ? DecodeStatusFile(*bytes) : std::nullopt;
+    }
+    // The crash copy of the bout the program wrote last.
+    std::optional<BoutStatusRecord> CrashCopy() const {
+        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
+        return bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
     }
     bool PoolOfThreeSaved() const {
         const auto s = Saved();

@@ -12,17 +12,14 @@ namespace {
 class RestartTest : public FencingTimeProgramTest {
 protected:
     bool CrashCopyShows(const char* left, const char* right) const {
-        const auto bytes = ReadWholeFile(Data() + "BoutStatus.kaq");
-        const auto b = bytes ? DecodeBoutStatus(*bytes) : std::nullopt;
+        const auto b = CrashCopy();
         return b && b->ScoreLeftText == left && b->ScoreRightText == right;
     }
     // Killed and started again; the server speaks again, as it does every few seconds. The
     // strip's Next, given until an end message comes, and the messages from the restart on.
     std::size_t RestartAndNext(const QByteArray& hello) {
         server.Listen(1000);
-        program.kill();
-        EXPECT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-        Launch();
+        KillAndLaunch();
         if (HasFatalFailure()) return server.received.size();
         StripRemote remote;
         EXPECT_TRUE(remote.Connect()) << "no network remote after the restart";
@@ -39,6 +36,16 @@ protected:
             });
         EXPECT_TRUE(ended) << "Next sent no end to the server: " << server.Commands(before).join(',').toStdString();
         return before;
+    }
+    // Each end message received from `from` on names match `match` and carries the two fencer
+    // parts given (id, name, nation and score, as the message spells them).
+    void ExpectEndsName(std::size_t from, const QString& match, const QString& right, const QString& left) const {
+        for (std::size_t i = from; i < server.received.size(); ++i) {
+            const QString text = QString::fromLatin1(server.received[i]);
+            if (text.section('|', 2, 2) != "INFO" || text.section('|', kState, kState) != "E") continue;
+            EXPECT_EQ(text.section('|', kMatch, kMatch), match) << text.toStdString();
+            EXPECT_TRUE(text.contains('|' + right + '|') && text.contains('|' + left + '|')) << text.toStdString();
+        }
     }
 };
 
@@ -68,13 +75,7 @@ TEST_F(RestartTest, ADEBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestar
 
     const std::size_t before = RestartAndNext(Efp1({"HELLO", "5", "EVT1"}));
     // The end names the final at its score.
-    for (std::size_t i = before; i < server.received.size(); ++i) {
-        const QString text = QString::fromLatin1(server.received[i]);
-        if (text.section('|', 2, 2) != "INFO" || text.section('|', kState, kState) != "E") continue;
-        EXPECT_EQ(text.section('|', kMatch, kMatch), "12") << text.toStdString();
-        EXPECT_TRUE(text.contains("|201|DOE Jane|FRA|3|") && text.contains("|202|ROE Ann|GER|15|"))
-            << text.toStdString();
-    }
+    ExpectEndsName(before, "12", "201|DOE Jane|FRA|3", "202|ROE Ann|GER|15");
     const auto recorded = [&] {
         const auto s = Saved();
         if (!s) return false;
@@ -104,12 +105,7 @@ TEST_F(RestartTest, APoolBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRest
 
     const std::size_t before = RestartAndNext(Efp1({"HELLO", "1", "C1"}));
     // Match 2, C on the right against A on the left, ended 0-5.
-    for (std::size_t i = before; i < server.received.size(); ++i) {
-        const QString text = QString::fromLatin1(server.received[i]);
-        if (text.section('|', 2, 2) != "INFO" || text.section('|', kState, kState) != "E") continue;
-        EXPECT_EQ(text.section('|', kMatch, kMatch), "2") << text.toStdString();
-        EXPECT_TRUE(text.contains("|C|C ANN|GER|0|") && text.contains("|A|A BOB|ITA|5|")) << text.toStdString();
-    }
+    ExpectEndsName(before, "2", "C|C ANN|GER|0", "A|A BOB|ITA|5");
     const auto recorded = [&] {
         const auto s = Saved();
         if (!s) return false;
