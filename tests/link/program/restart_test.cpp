@@ -11,9 +11,20 @@ namespace {
 
 class RestartTest : public FencingTimeProgramTest {
 protected:
-    bool CrashCopyShows(const char* left, const char* right) const {
-        const auto b = CrashCopy();
-        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
+    // A remote on the strip closes the sheet and fences the bout to `left`-`right`, waited for
+    // until the crash copy holds that score.
+    void FenceWithARemote(int left, int right) {
+        {
+            StripRemote remote;
+            ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+            remote.CloseTheSheet();
+            for (int touch = 0; touch < left; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "left touch " << touch + 1;
+            for (int touch = 0; touch < right; ++touch) ASSERT_TRUE(remote.TouchRight()) << "right touch " << touch + 1;
+        }
+        ASSERT_TRUE(kaq::test::WaitFor([&] {
+            const auto b = CrashCopy();
+            return b && b->ScoreLeftText == QString::number(left) && b->ScoreRightText == QString::number(right);
+        })) << "the crash copy never held " << left << "-" << right;
     }
     // Killed and started again; the server speaks again, as it does every few seconds. The
     // strip's Next, given until an end message comes, and the messages from the restart on.
@@ -64,14 +75,7 @@ TEST_F(RestartTest, ADEBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestar
         const auto s = Saved();
         return s && s->Record.CompetitionMode == CompetitionMode::DirectElimination;
     })) << "the DISP was not taken";
-    {
-        StripRemote remote;
-        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
-        remote.CloseTheSheet();
-        for (int touch = 0; touch < 15; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "left touch " << touch + 1;
-        for (int touch = 0; touch < 3; ++touch) ASSERT_TRUE(remote.TouchRight()) << "right touch " << touch + 1;
-    }
-    ASSERT_TRUE(kaq::test::WaitFor([&] { return CrashCopyShows("15", "3"); })) << "the crash copy never held 15-3";
+    ASSERT_NO_FATAL_FAILURE(FenceWithARemote(15, 3));
 
     const std::size_t before = RestartAndNext(Efp1({"HELLO", "5", "EVT1"}));
     // The end names the final at its score.
@@ -95,13 +99,7 @@ TEST_F(RestartTest, APoolBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRest
     allowRemotes = true;
     ASSERT_NO_FATAL_FAILURE(Start(false));
     ASSERT_NO_FATAL_FAILURE(TakeUpThePoolOfThree());
-    {
-        StripRemote remote;
-        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
-        remote.CloseTheSheet();
-        for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
-    }
-    ASSERT_TRUE(kaq::test::WaitFor([&] { return CrashCopyShows("5", "0"); })) << "the crash copy never held 5-0";
+    ASSERT_NO_FATAL_FAILURE(FenceWithARemote(5, 0));
 
     const std::size_t before = RestartAndNext(Efp1({"HELLO", "1", "C1"}));
     // Match 2, C on the right against A on the left, ended 0-5.
