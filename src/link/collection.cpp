@@ -25,6 +25,7 @@
 #include "link/competition_kind.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
+#include "link/interrupted_walk.h"
 #include "link/match_numbers.h"
 #include "link/new_competition.h"
 #include "pool/pool_mode_sheet.h"
@@ -279,6 +280,7 @@ bool CyranoLink::CollectInit() {
         return true;
     }
     d_.CyranoCollectState = CollectStep::Rewind;
+    KeepWalkAssignment(d_.CyranoStepMatch);
     SendCyranoPrev(d_.CyranoStepMatch);
     return false;
 }
@@ -294,7 +296,8 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
     // A rewind that does not bring an earlier relay has a relay twice or one missing behind it.
     const std::optional<int> answered = Relay(Field(answer, H::Round));
     const std::optional<int> stepped = Relay(Field(d_.CyranoStepMatch, H::Round));
-    if (team && moved && answered && stepped && *answered >= *stepped) {
+    const bool fromWhereTheServerStood = std::exchange(walkResumed_, false);
+    if (team && moved && answered && stepped && *answered >= *stepped && !fromWhereTheServerStood) {
         TeamWalkFailed(answer);
         return false;
     }
@@ -461,6 +464,7 @@ void CyranoLink::CollectDone() {
     // The import saved the competition before the assignment was whole on the strip (its weapon,
     // the link's state): a restart must come back to the assignment as it now stands.
     engine::SaveStatus(QStringLiteral("status"));
+    ForgetWalkAssignment();
 }
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.

@@ -247,6 +247,9 @@ private:
     // settings file is not read again for every datagram sent.
     std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
+    // The walk set out again from the assignment of one stopped halfway: the server's first
+    // answer shows where that walk left it, not a step back from the assignment.
+    bool walkResumed_ = false;
     int infoHolds_ = 0;        // InfoHold scopes open
     bool infoWanted_ = false;  // an INFO "F" was asked for while held
     QString infoSentHeld_;     // the last INFO sent while held

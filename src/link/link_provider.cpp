@@ -6,6 +6,7 @@
 #include "engine/bout_data.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
+#include "link/interrupted_walk.h"
 #include "link/key_pad.h"
 #include "settings/config_screen.h"
 
@@ -182,8 +183,9 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     // A competition the server had assigned and the strip was reporting is taken up again where it
     // stood: its reports go on (a pool or a team match brings the server back to its bout as its
     // sheet comes up), and the server's next DISP of it is not a new assignment.
-    const bool reporting =
-        s.CyranoStateText != LinkStateText(LinkState::Waiting) && s.CyranoStateText != LinkStateText(LinkState::Off);
+    // A walk stopped halfway began from waiting: its assignment is taken up anew.
+    const bool reporting = s.CyranoStateText != LinkStateText(LinkState::Waiting) &&
+                           s.CyranoStateText != LinkStateText(LinkState::Off) && !InterruptedWalkAssignment();
     if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
         d.CyranoState = LinkState::Active;
         d.CyranoCollectState = CollectStep::Active;

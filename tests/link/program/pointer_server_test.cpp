@@ -18,7 +18,8 @@ QByteArray Relay(int k, int leftScore = 0) {
     const QString left = QString::number(kLeft[k - 1]);
     return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "", "R17",
                  "SMITH John", "USA"},
-                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
+                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"},
+                {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
 }
 
 std::vector<QByteArray> NineRelays() {
@@ -78,6 +79,37 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
         EXPECT_NE(saved->Record.CyranoStateText, "Sync");
         EXPECT_EQ(team.At(), 0) << team.steps.join(',').toStdString();
         const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
+        ASSERT_FALSE(infos.empty());
+        EXPECT_EQ(RelayOf(infos.back()), RelayOf(1));
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+// A walk from relay 1 killed while the server's answer to a step is still on its way: after the
+// walk's first NEXT, and after its second PREV back from relay 9. Started again, the strip takes up
+// the match the server assigned and ends on relay 1 with the server there: the walk left nothing
+// behind that the restart acts on.
+TEST_F(PointerServerTest, ATeamWalkKilledHalfwayEndsOnTheAssignedRelay) {
+    for (const int killedAfter : {2, 11}) {
+        SCOPED_TRACE(killedAfter);
+        Start(false);
+        PointerServer team(server, NineRelays(), 0);
+        team.answered = killedAfter - 1;
+        team.Show();
+        ASSERT_TRUE(team.Serve([&] { return team.steps.size() == killedAfter; })) << team.steps.join(',').toStdString();
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        team.answered = -1;
+        const qsizetype walked = team.steps.size();
+        const std::size_t restarted = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "TEQ"}));
+        ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
+            << "steps " << team.steps.mid(walked).join(',').toStdString() << "; the strip sent "
+            << server.Commands(restarted).join(',').toStdString();
+        team.ServeFor(1500);
+        EXPECT_EQ(Saved()->Record.TeamBout, 1);
+        EXPECT_EQ(team.At(), 0) << team.steps.mid(walked).join(',').toStdString();
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", restarted);
         ASSERT_FALSE(infos.empty());
         EXPECT_EQ(RelayOf(infos.back()), RelayOf(1));
         program.kill();
