@@ -9,6 +9,7 @@
 #include "core/tournament_link.h"
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
+#include "engine/status_files.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
@@ -322,6 +323,9 @@ void CyranoLink::SyncAnswer(const QString& command) {
         const int bout = Competition().TeamBout;
         if (bout > 0 && bout <= size) SyncCyranoMatch(d_.CyranoReceived, Field(matches[bout - 1], H::Round));
     }
+    // The server stands at the bout on the strip: a restart takes the link up from there, and
+    // does not step the server again from a match it has left.
+    if (d_.CyranoState == LinkState::Active) engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::ActiveAnswer(const QString& command) {

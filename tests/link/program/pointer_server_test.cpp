@@ -338,6 +338,25 @@ TEST_F(PointerServerTest, AfterAPoolBoutTheServerStandsAtTheNextMatch) {
         ASSERT_TRUE(pool.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }));
         pool.ServeFor(3000);
         EXPECT_EQ(pool.At(), 1) << pool.steps.mid(stepsBefore).join(',').toStdString();
+
+        // The server's answer made the link active, and the status saved says so by the time a
+        // HELLO is answered. Killed then and started again, the strip leaves the server at match 2
+        // and sends nothing without the protocol and the header: a message held back at the
+        // start would go with the first resend, five seconds on.
+        const std::size_t hello = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "C1"}));
+        ASSERT_TRUE(pool.Serve([&] { return server.Count("INFO", hello) > 0; }));
+        EXPECT_NE(Saved()->Record.CyranoStateText.toStdString(), "Sync");
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        const std::size_t restarted = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "C1"}));
+        ASSERT_TRUE(pool.Serve([&] { return server.Count("INFO", restarted) > 0; }));
+        pool.ServeFor(6000);
+        for (std::size_t i = restarted; i < server.received.size(); ++i) {
+            const QString text = QString::fromLatin1(server.received[i]);
+            EXPECT_TRUE(text.startsWith("|EFP1|") && text.section('|', 4, 4) == "C1") << text.toStdString();
+        }
+        EXPECT_EQ(pool.At(), 1) << pool.steps.mid(stepsBefore).join(',').toStdString();
         program.kill();
         program.waitForFinished(5000);
     }
