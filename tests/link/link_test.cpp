@@ -656,6 +656,29 @@ INSTANTIATE_TEST_SUITE_P(Matches, Sync,
                                            SyncCase{"5", "5", "", "Active"}, SyncCase{"07", "7", "", "Active"},
                                            SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"}));
 
+// A pool bout's end asks the FencingTime server for the next match; the strip's next bout is
+// match 3 (match 2 is the partner strip's). The sync sends nothing more until the NEXT is
+// answered, then steps on from the match the answer shows, though it is not the strip's bout.
+TEST_F(PoolReporting, AfterANextTheSyncWaitsForItsAnswerAndStepsOnFromIt) {
+    FencingTimeMode();
+    d().CyranoState = LinkState::Active;
+    auto& matches = CompetitionData().CyranoMatches;
+    for (int n = 1; n <= 3; ++n) Field(matches[n - 1], H::Match) = QString::number(n);
+    d().CyranoMatch = d().CyranoDisp = matches[0];
+    provider->SendNext();
+    provider->SyncToMatch(2);
+    EXPECT_EQ(SentCommands().join(','), "NEXT");
+    EXPECT_EQ(LinkStateText(provider->State()), "Sync");
+    competition::Counts().CurrentPoolBout = 3;
+    const std::size_t answered = socket.sent.size();
+    Receive(Msg("DISP", {{H::Competition, "C1"}, {H::Match, "2"}}));
+    ASSERT_EQ(SentCommands(answered).join(','), "NEXT");
+    EXPECT_EQ(Field(SentRecords(answered).front(), H::Match), "2");
+    Receive(Msg("DISP", {{H::Competition, "C1"}, {H::Match, "3"}}));
+    EXPECT_EQ(SentCommands(answered).join(','), "NEXT");
+    EXPECT_EQ(LinkStateText(provider->State()), "Active");
+}
+
 // A team match synced with the server: the fencers the server names for a relay take the places
 // of the members who fence it, team A's on the right and team B's on the left.
 TEST_F(Reporting, ASyncedRelayTakesUpTheServersFencersInTheMembersWhoFenceIt) {

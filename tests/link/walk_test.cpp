@@ -11,6 +11,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
+#include "engine/status_files.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
 #include "support/message_answerer.h"
@@ -193,11 +194,13 @@ TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
     EXPECT_NE(LinkStateText(provider->State()), "W");
 }
 
-// Relays that do not come once each and in order make no team match: the operator is told, the
-// import is not called, the server is not stepped again and the strip waits.
+// Relays that do not come once each and in order make no team match: the operator is told which
+// relay came where which was due, the import is not called, the server is not stepped again, and
+// the strip holds what it had saved before the walk.
 struct BrokenRelays {
     const char* name;
     std::vector<int> rounds;  // the relays the server holds, in its order
+    const char* notice;       // what the refusal names
 };
 
 class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<BrokenRelays> {};
@@ -205,18 +208,30 @@ class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     for (int round : GetParam().rounds) server.matches.push_back(Relay(round, 0, 0));
     import.fencers = 8;
+    engine::Bout().ScoreLeft = 3;
+    engine::Bout().ScoreRight = 1;
+    ASSERT_TRUE(engine::SaveStatus("status"));
     DestroyToast();
     StartWalk(2);
     EXPECT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
+    EXPECT_LT(Steps().size(), 20) << Steps().join(',').toStdString();
     EXPECT_EQ(LinkStateText(provider->State()), "W");
-    EXPECT_TRUE(ToastWindow()->findChild<QLabel*>("lblMessage")->text().contains("is not taken"));
+    const QString notice = ToastWindow()->findChild<QLabel*>("lblMessage")->text();
+    EXPECT_TRUE(notice.contains(GetParam().notice)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("is not taken")) << notice.toStdString();
     EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 3);
+    EXPECT_EQ(engine::Bout().ScoreRight, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Relays, BrokenTeamWalk,
-                         ::testing::Values(BrokenRelays{"RelayFourTwice", {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}},
-                                           BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Relays, BrokenTeamWalk,
+    ::testing::Values(
+        BrokenRelays{"RelayFourTwice", {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}, "relay \"4\" where relay 5 was due"},
+        BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}, "relay \"6\" where relay 5 was due"},
+        BrokenRelays{"RelayOneMissing", {2, 3, 4, 5, 6, 7, 8, 9}, "relay \"2\" where relay 1 was due"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
     server.matches = {Relay(12, 0, 0)};
