@@ -269,9 +269,11 @@ bool CyranoLink::CollectInit() {
     engine::LoadArrivingBout();
     // No one is on the board until the assignment's fencers come with its data.
     board::ShowFencers(0, 0);
-    // The walk is assigned the relay before the one its DISP names (relay 1 for relay 1).
-    TakeUpKind(kind, Field(m, H::Round),
-               {.DEPeriodsFromRound = true, .AssignedRelay = relay ? (*relay == 1 ? 1 : *relay - 1) : 0});
+    // The relay the server shows is the one to fence; the answer to Begin's NEXT shows the one after
+    // it, as the NEXT moved the server on (relay 1 for relay 1).
+    const bool afterBegin = std::exchange(walkAnswersBegin_, false);
+    const int assigned = !relay ? 0 : afterBegin && *relay > 1 ? *relay - 1 : *relay;
+    TakeUpKind(kind, Field(m, H::Round), {.DEPeriodsFromRound = true, .AssignedRelay = assigned});
     d_.CyranoStepMatch = d_.CyranoMatch;
     if (Competition().CompetitionMode == CompetitionMode::DirectElimination) {
         d_.CyranoCollectState = CollectStep::Done;
@@ -280,7 +282,10 @@ bool CyranoLink::CollectInit() {
         return true;
     }
     d_.CyranoCollectState = CollectStep::Rewind;
-    KeepWalkAssignment(d_.CyranoStepMatch);
+    // Kept naming the relay assigned: a walk taken up again from it answers no Begin.
+    CyranoRecord assignment = d_.CyranoStepMatch;
+    if (relay) Field(assignment, H::Round) = QString::number(assigned);
+    KeepWalkAssignment(assignment);
     SendCyranoPrev(d_.CyranoStepMatch);
     return false;
 }

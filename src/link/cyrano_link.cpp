@@ -54,7 +54,7 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
-    walkResumed_ = false;
+    walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
     ForgetWalkAssignment();
     infoState_.clear();
     beforeOff_ = LinkState::Waiting;
@@ -136,6 +136,7 @@ void CyranoLink::Begin() {
     CyranoRecord next = d_.CyranoMatch;
     Field(next, H::Command) = QStringLiteral("NEXT");
     SendText(SerializeCyranoMessage(next, 'F'));
+    beginSent_ = true;
     emit Screen().changed();
 }
 

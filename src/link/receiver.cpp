@@ -213,6 +213,7 @@ void CyranoLink::AssignmentCheck() {
     const std::optional<CyranoRecord> walk = d_.CyranoProtocolOn ? std::nullopt : InterruptedWalkAssignment();
     walkResumed_ = walk && SameMatch(*walk, d_.CyranoMatch);
     if (walkResumed_) d_.CyranoMatch = *walk;
+    walkAnswersBegin_ = std::exchange(beginSent_, false) && !walkResumed_;
     const CyranoRecord& m = d_.CyranoMatch;
     d_.CyranoDisp = m;
     const QString competition = Field(m, H::Competition);

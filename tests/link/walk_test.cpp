@@ -170,16 +170,34 @@ CyranoRecord Relay(int round, int right, int left) {
     return r;
 }
 
-TEST_F(WalkTest, TeamWalkGoesToTheRelayOnTheServer) {
-    for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, i <= 2 ? 5 * i : 10, i <= 2 ? 4 * i : 8));
-    import.fencers = 6;
-    StartWalk(1);
-    ASSERT_EQ(import.calls.size(), 1U);
-    EXPECT_EQ(import.calls[0].MatchCount, 8);
-    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
-    EXPECT_EQ(server.at, 0);
-    EXPECT_EQ(engine::Bout().ScoreRight, 5);
-    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+// The walk ends at the relay to fence, with the match's score its record shows on the board: the
+// relay the server shows, or, when it answers the Begin's NEXT, the one before, which the NEXT
+// moved the server on from.
+TEST_F(WalkTest, TeamWalkGoesToTheRelayTheServerAssigned) {
+    for (const bool afterBegin : {false, true}) {
+        SCOPED_TRACE(afterBegin ? "after Begin" : "shown");
+        link().Reset();
+        socket.sent.clear();
+        seen = 0;
+        import.calls.clear();
+        server.matches.clear();
+        for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, 5 * i, 4 * i));
+        import.fencers = 6;
+        FencingTimeMode();
+        server.at = 1;
+        if (afterBegin)
+            Receive(Msg("HELLO", {{H::Competition, "C1"}}));
+        else
+            Receive(server.Shown());
+        Serve();
+        ASSERT_EQ(import.calls.size(), 1U);
+        EXPECT_EQ(import.calls[0].MatchCount, 8);
+        EXPECT_EQ(d().AssignedTeamBout, 2);
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+        EXPECT_EQ(server.at, 1);
+        EXPECT_EQ(engine::Bout().ScoreRight, 10);
+        EXPECT_EQ(engine::Bout().ScoreLeft, 8);
+    }
 }
 
 // The walk begins at relay 1 like at any other: the server comes back to relay 1, and the import

@@ -59,14 +59,17 @@ protected:
     }
 };
 
-// The walk starts at relay 1 or at relay 2 and ends with the strip fencing relay 1: the nine
-// relays are kept with the match, the link is active, and the strip's reports name relay 1.
+// The walk from the relay the server shows ends with the strip fencing that relay from the match's
+// score: relay 1 of a match not begun, and relay 4 after relays 1 to 3 were fenced to 5, 10 and
+// 15-0. The nine relays are kept with the match, the link is active, and the strip's reports name
+// that relay at that score, not over: no earlier relay's end is due again.
 TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
-    for (const int first : {1, 2}) {
+    for (const int first : {1, 4}) {
         SCOPED_TRACE(first);
         Start(false);
         const std::size_t from = server.received.size();
         PointerServer team(server, NineRelays(), first - 1);
+        for (int k = 2; k <= first; ++k) team.matches[k - 1] = Relay(k, 5 * (k - 1));
         team.Show();
         ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
             << "steps " << team.steps.join(',').toStdString() << "; the strip sent "
@@ -75,12 +78,16 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
         const auto saved = Saved();
         for (int k = 1; k <= 9; ++k) EXPECT_EQ(RelayOf(saved->CyranoMatches[k - 1]), RelayOf(k));
         EXPECT_EQ(saved->Record.Weapon, Weapon::Sabre);
+        EXPECT_EQ(saved->Record.TeamBout, first);
         EXPECT_NE(saved->Record.CyranoStateText, "W");
         EXPECT_NE(saved->Record.CyranoStateText, "Sync");
-        EXPECT_EQ(team.At(), 0) << team.steps.join(',').toStdString();
+        EXPECT_EQ(team.At(), first - 1) << team.steps.join(',').toStdString();
         const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
         ASSERT_FALSE(infos.empty());
-        EXPECT_EQ(RelayOf(infos.back()), RelayOf(1));
+        EXPECT_EQ(RelayOf(infos.back()), RelayOf(first));
+        EXPECT_EQ(Field(infos.back().LeftFencer, F::Score), QString::number(5 * (first - 1)));
+        EXPECT_EQ(Field(infos.back().RightFencer, F::Score), "0");
+        EXPECT_NE(Field(infos.back(), H::State), "E");
         program.kill();
         program.waitForFinished(5000);
     }
