@@ -94,11 +94,12 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
 }
 
 // A walk from relay 1 killed while the server's answer to a step is still on its way: after the
-// walk's first NEXT, and after its second PREV back from relay 9. Started again, the strip takes up
+// walk's first NEXT, and after its second PREV back from relay 9. Started again, the strip hears
+// the server's HELLO, or the DISP of the relay the walk left the server at; either way it takes up
 // the match the server assigned and ends on relay 1 with the server there: the walk left nothing
 // behind that the restart acts on.
 TEST_F(PointerServerTest, ATeamWalkKilledHalfwayEndsOnTheAssignedRelay) {
-    for (const int killedAfter : {2, 11}) {
+    for (const auto& [killedAfter, hello] : {std::pair{2, true}, std::pair{11, false}}) {
         SCOPED_TRACE(killedAfter);
         Start(false);
         PointerServer team(server, NineRelays(), 0);
@@ -109,7 +110,10 @@ TEST_F(PointerServerTest, ATeamWalkKilledHalfwayEndsOnTheAssignedRelay) {
         team.answered = -1;
         const qsizetype walked = team.steps.size();
         const std::size_t restarted = server.received.size();
-        server.Send(Efp1({"HELLO", "1", "TEQ"}));
+        if (hello)
+            server.Send(Efp1({"HELLO", "1", "TEQ"}));
+        else
+            team.Show();
         ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
             << "steps " << team.steps.mid(walked).join(',').toStdString() << "; the strip sent "
             << server.Commands(restarted).join(',').toStdString();
