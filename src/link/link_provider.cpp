@@ -192,8 +192,8 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
         // The sheet coming up names the assignment before the first report fills the match in.
         if (!Matches().empty()) d.CyranoMatch = Matches().front();
         // Until the server shows a match again it stands where the strip left it, at the relay or
-        // pool bout the strip was reporting: the sync at the bout's end compares with that. An empty last
-        // DISP left the link stepping for ever, and the server was never moved on again.
+        // pool bout the strip was reporting: the sync at the bout's end compares with that. An
+        // empty last DISP left the link stepping for ever, and the server was never moved on again.
         if (s.CompetitionMode == CompetitionMode::Team && InList(s.TeamBout - 1))
             d.CyranoDisp = Matches()[s.TeamBout - 1];
         if (s.CompetitionMode == CompetitionMode::Pool && InList(s.CurrentPoolBout - 1))

@@ -144,6 +144,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
     if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
     Dispatch(command);
+    if (Is(command, "DISP")) beginSent_ = false;
 }
 
 void CyranoLink::Dispatch(const QString& command) {
@@ -213,7 +214,7 @@ void CyranoLink::AssignmentCheck() {
     const std::optional<CyranoRecord> walk = d_.CyranoProtocolOn ? std::nullopt : InterruptedWalkAssignment();
     walkResumed_ = walk && SameMatch(*walk, d_.CyranoMatch);
     if (walkResumed_) d_.CyranoMatch = *walk;
-    walkAnswersBegin_ = std::exchange(beginSent_, false) && !walkResumed_;
+    walkAnswersBegin_ = beginSent_ && !walkResumed_;
     const CyranoRecord& m = d_.CyranoMatch;
     d_.CyranoDisp = m;
     const QString competition = Field(m, H::Competition);
