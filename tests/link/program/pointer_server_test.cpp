@@ -62,10 +62,12 @@ protected:
 // The walk from the relay the server shows ends with the strip fencing that relay from the match's
 // score: relay 1 of a match not begun, and relay 4 after relays 1 to 3 were fenced to 5, 10 and
 // 15-0. The nine relays are kept with the match, the link is active, and the strip's reports name
-// that relay at that score, not over: no earlier relay's end is due again.
+// that relay at that score, not over: fenced on to 20-0 by a remote on the strip, relay 4 ends, and
+// its end is the only one sent.
 TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
     for (const int first : {1, 4}) {
         SCOPED_TRACE(first);
+        allowRemotes = true;
         Start(false);
         const std::size_t from = server.received.size();
         PointerServer team(server, NineRelays(), first - 1);
@@ -88,6 +90,21 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
         EXPECT_EQ(Field(infos.back().LeftFencer, F::Score), QString::number(5 * (first - 1)));
         EXPECT_EQ(Field(infos.back().RightFencer, F::Score), "0");
         EXPECT_NE(Field(infos.back(), H::State), "E");
+        if (first == 4) {
+            StripRemote remote;
+            ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+            remote.CloseTheSheet();
+            while (remote.leftScore < 20) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
+            team.ServeFor(300);
+            remote.Send("Reset");
+            ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, from).contains("E"); }));
+            team.ServeFor(1000);
+            for (const CyranoRecord& end : Records(server, "INFO", from))
+                if (Field(end, H::State) == "E") {
+                    EXPECT_EQ(RelayOf(end), RelayOf(4));
+                    EXPECT_EQ(Field(end.LeftFencer, F::Score), "20");
+                }
+        }
         program.kill();
         program.waitForFinished(5000);
     }
