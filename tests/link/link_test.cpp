@@ -635,7 +635,7 @@ TEST_F(LinkTest, ADispOnABoardWaitingForItsResetLoadsTheBoutWithoutAReset) {
 }
 
 struct SyncCase {
-    const char* server;
+    const char* server;  // the match the server shows; none: it never showed one
     const char* strip;
     const char* sent;
     const char* state;
@@ -644,17 +644,20 @@ struct SyncCase {
 class Sync : public PoolReporting, public ::testing::WithParamInterface<SyncCase> {};
 
 TEST_P(Sync, StepsTheServerTowardsTheBoutOnTheStrip) {
-    CyranoRecord server = Msg("DISP", {{H::Match, GetParam().server}});
+    CyranoRecord server = GetParam().server ? Msg("DISP", {{H::Match, GetParam().server}}) : CyranoRecord{};
     link().SyncCyranoMatch(server, GetParam().strip);
     EXPECT_EQ(SentCommands().join(','), QString::fromLatin1(GetParam().sent));
+    EXPECT_EQ(socket.sent.size(), *GetParam().sent ? 1U : 0U);
     EXPECT_EQ(LinkStateText(provider->State()), QString::fromLatin1(GetParam().state));
 }
 
-// Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent.
+// Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent. No
+// step leaves from a match the server never showed: it would carry no protocol and no header.
 INSTANTIATE_TEST_SUITE_P(Matches, Sync,
                          ::testing::Values(SyncCase{"3", "5", "NEXT", "W"}, SyncCase{"7", "5", "PREV", "W"},
                                            SyncCase{"5", "5", "", "Active"}, SyncCase{"07", "7", "", "Active"},
-                                           SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"}));
+                                           SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"},
+                                           SyncCase{nullptr, "5", "", "Sync"}));
 
 // A pool bout's end asks the FencingTime server for the next match; the strip's next bout is
 // match 3 (match 2 is the partner strip's). The sync sends nothing more until the NEXT is
