@@ -106,8 +106,8 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
     if (m.size() < 2) return Refused(QStringLiteral("The team match was not collected."));
     if (m.size() < 9)
         return Refused(QStringLiteral("Only %1 of the team match's nine relay bouts were collected.").arg(m.size()));
-    if (in.AssignedTeamBout < 1 || in.AssignedTeamBout > 8)
-        return Refused(QStringLiteral("The assigned relay bout %1 is not one of 1 to 8.").arg(in.AssignedTeamBout));
+    if (in.AssignedTeamBout < 1 || in.AssignedTeamBout > 9)
+        return Refused(QStringLiteral("The assigned relay bout %1 is not one of 1 to 9.").arg(in.AssignedTeamBout));
 
     NewCompetition n;
     n.Effect = ImportEffect::Replace;
@@ -155,12 +155,15 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
         t.ScoreB = static_cast<std::int16_t>(Score(Field(b, F::Score)).value_or(0));
         n.Team.RelayOrder[k - 1] = QStringLiteral("---");
     }
+    // The strip fences the assigned relay from the match's score its record shows; the relays
+    // before it are fenced.
     n.TeamBout = in.AssignedTeamBout;
     // The relays stay with the match: each relay's reports are filled from its own record.
     n.CyranoMatches = m;
-    n.CyranoMatch = m[in.AssignedTeamBout];
-    const auto left = Score(Field(m[in.AssignedTeamBout].LeftFencer, F::Score));
-    const auto right = Score(Field(m[in.AssignedTeamBout].RightFencer, F::Score));
+    const CyranoRecord& assigned = m[in.AssignedTeamBout - 1];
+    n.CyranoMatch = assigned;
+    const auto left = Score(Field(assigned.LeftFencer, F::Score));
+    const auto right = Score(Field(assigned.RightFencer, F::Score));
     if (left && right) {
         n.ScoreLeft = left;
         n.ScoreRight = right;

@@ -25,6 +25,7 @@
 #include "link/competition_kind.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
+#include "link/interrupted_walk.h"
 #include "link/match_numbers.h"
 #include "link/new_competition.h"
 #include "pool/pool_mode_sheet.h"
@@ -268,9 +269,11 @@ bool CyranoLink::CollectInit() {
     engine::LoadArrivingBout();
     // No one is on the board until the assignment's fencers come with its data.
     board::ShowFencers(0, 0);
-    // The walk is assigned the relay before the one its DISP names (relay 1 for relay 1).
-    TakeUpKind(kind, Field(m, H::Round),
-               {.DEPeriodsFromRound = true, .AssignedRelay = relay ? (*relay == 1 ? 1 : *relay - 1) : 0});
+    // The relay the server shows is the one to fence; the answer to Begin's NEXT shows the one after
+    // it, as the NEXT moved the server on (relay 1 for relay 1).
+    const bool afterBegin = std::exchange(walkAnswersBegin_, false);
+    const int assigned = !relay ? 0 : afterBegin && *relay > 1 ? *relay - 1 : *relay;
+    TakeUpKind(kind, Field(m, H::Round), {.DEPeriodsFromRound = true, .AssignedRelay = assigned});
     d_.CyranoStepMatch = d_.CyranoMatch;
     if (Competition().CompetitionMode == CompetitionMode::DirectElimination) {
         d_.CyranoCollectState = CollectStep::Done;
@@ -279,6 +282,10 @@ bool CyranoLink::CollectInit() {
         return true;
     }
     d_.CyranoCollectState = CollectStep::Rewind;
+    // Kept naming the relay assigned: a walk taken up again from it answers no Begin.
+    CyranoRecord assignment = d_.CyranoStepMatch;
+    if (relay) Field(assignment, H::Round) = QString::number(assigned);
+    KeepWalkAssignment(assignment);
     SendCyranoPrev(d_.CyranoStepMatch);
     return false;
 }
@@ -294,7 +301,8 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
     // A rewind that does not bring an earlier relay has a relay twice or one missing behind it.
     const std::optional<int> answered = Relay(Field(answer, H::Round));
     const std::optional<int> stepped = Relay(Field(d_.CyranoStepMatch, H::Round));
-    if (team && moved && answered && stepped && *answered >= *stepped) {
+    const bool fromWhereTheServerStood = std::exchange(walkResumed_, false);
+    if (team && moved && answered && stepped && *answered >= *stepped && !fromWhereTheServerStood) {
         TeamWalkFailed(answer);
         return false;
     }
@@ -461,6 +469,7 @@ void CyranoLink::CollectDone() {
     // The import saved the competition before the assignment was whole on the strip (its weapon,
     // the link's state): a restart must come back to the assignment as it now stands.
     engine::SaveStatus(QStringLiteral("status"));
+    ForgetWalkAssignment();
 }
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.

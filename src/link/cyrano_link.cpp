@@ -7,6 +7,7 @@
 #include "core/status_store.h"
 #include "engine/bout_data.h"
 #include "link/cyrano_message.h"
+#include "link/interrupted_walk.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
 #include "platform/untraced.h"
@@ -53,6 +54,8 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
+    walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
+    ForgetWalkAssignment();
     infoState_.clear();
     beforeOff_ = LinkState::Waiting;
     queued_.clear();
@@ -133,6 +136,7 @@ void CyranoLink::Begin() {
     CyranoRecord next = d_.CyranoMatch;
     Field(next, H::Command) = QStringLiteral("NEXT");
     SendText(SerializeCyranoMessage(next, 'F'));
+    beginSent_ = true;
     emit Screen().changed();
 }
 

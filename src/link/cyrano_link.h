@@ -247,10 +247,15 @@ private:
     // settings file is not read again for every datagram sent.
     std::optional<quint16> serverPort_;
     bool ftWaiting_ = false;
-    int infoHolds_ = 0;        // InfoHold scopes open
-    bool infoWanted_ = false;  // an INFO "F" was asked for while held
-    QString infoSentHeld_;     // the last INFO sent while held
-    QString infoState_;        // the bout's state the last INFO carried, kept while the link is off
+    // The walk set out again from the assignment of one stopped halfway: the server's first
+    // answer shows where that walk left it, not a step back from the assignment.
+    bool walkResumed_ = false;
+    bool beginSent_ = false;         // Begin's NEXT went, and no DISP has answered it yet
+    bool walkAnswersBegin_ = false;  // the walk sets out from the DISP that answered Begin's NEXT
+    int infoHolds_ = 0;              // InfoHold scopes open
+    bool infoWanted_ = false;        // an INFO "F" was asked for while held
+    QString infoSentHeld_;           // the last INFO sent while held
+    QString infoState_;              // the bout's state the last INFO carried, kept while the link is off
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     std::deque<std::pair<QByteArray, QString>> queued_;

@@ -6,6 +6,7 @@
 #include "engine/bout_data.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
+#include "link/interrupted_walk.h"
 #include "link/key_pad.h"
 #include "settings/config_screen.h"
 
@@ -182,18 +183,21 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     // A competition the server had assigned and the strip was reporting is taken up again where it
     // stood: its reports go on (a pool or a team match brings the server back to its bout as its
     // sheet comes up), and the server's next DISP of it is not a new assignment.
-    const bool reporting =
-        s.CyranoStateText != LinkStateText(LinkState::Waiting) && s.CyranoStateText != LinkStateText(LinkState::Off);
+    // A walk stopped halfway began from waiting: its assignment is taken up anew.
+    const bool reporting = s.CyranoStateText != LinkStateText(LinkState::Waiting) &&
+                           s.CyranoStateText != LinkStateText(LinkState::Off) && !InterruptedWalkAssignment();
     if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
         d.CyranoState = LinkState::Active;
         d.CyranoCollectState = CollectStep::Active;
         // The sheet coming up names the assignment before the first report fills the match in.
         if (!Matches().empty()) d.CyranoMatch = Matches().front();
-        // Until the server shows a relay again it stands where the strip left it, at the relay
-        // the strip was reporting: the sync at the relay's end compares with that. An empty last
-        // DISP left the link stepping for ever, and the server was never moved on again.
+        // Until the server shows a match again it stands where the strip left it, at the relay or
+        // pool bout the strip was reporting: the sync at the bout's end compares with that. An
+        // empty last DISP left the link stepping for ever, and the server was never moved on again.
         if (s.CompetitionMode == CompetitionMode::Team && InList(s.TeamBout - 1))
             d.CyranoDisp = Matches()[s.TeamBout - 1];
+        if (s.CompetitionMode == CompetitionMode::Pool && InList(s.CurrentPoolBout - 1))
+            d.CyranoDisp = Matches()[s.CurrentPoolBout - 1];
     }
 }
 

@@ -9,8 +9,10 @@
 #include "core/tournament_link.h"
 #include "engine/bout_data.h"
 #include "engine/start_up.h"
+#include "engine/status_files.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
+#include "link/interrupted_walk.h"
 #include "link/key_pad.h"
 #include "settings/config_screen.h"
 #include "settings/strip_numbering.h"
@@ -24,6 +26,11 @@ settings::ConfigScreen& Screen() {
 
 bool Is(const QString& command, const char* name) {
     return command == QLatin1String(name);
+}
+
+bool SameMatch(const CyranoRecord& a, const CyranoRecord& b) {
+    return Field(a, H::Competition) == Field(b, H::Competition) && Field(a, H::Phase) == Field(b, H::Phase) &&
+           Field(a, H::PoolTableau) == Field(b, H::PoolTableau);
 }
 
 }  // namespace
@@ -137,6 +144,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
     if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
     Dispatch(command);
+    if (Is(command, "DISP")) beginSent_ = false;
 }
 
 void CyranoLink::Dispatch(const QString& command) {
@@ -180,7 +188,16 @@ void CyranoLink::WaitingHello() {
     SendCyranoInfo('F');
     d_.AssignmentReady = !competition.isEmpty();
     emit s.changed();
-    if (s.AutoBegin && d_.AssignmentReady) Begin();
+    if (!d_.AssignmentReady) return;
+    // A walk of this competition stopped halfway is taken up again from its assignment: the
+    // Begin's NEXT would move the server on from where the walk left it.
+    const std::optional<CyranoRecord> walk = d_.CyranoProtocolOn ? std::nullopt : InterruptedWalkAssignment();
+    if (walk && Field(*walk, H::Competition) == competition) {
+        d_.CyranoMatch = *walk;
+        AssignmentCheck();
+    } else if (s.AutoBegin) {
+        Begin();
+    }
 }
 
 // The DE bout key pad comes up by itself while the clock is halted, unless the operator closed it
@@ -192,6 +209,12 @@ void CyranoLink::PopUpKeyPad() {
 
 void CyranoLink::AssignmentCheck() {
     settings::ConfigScreen& s = Screen();
+    // A DISP of the match of a walk stopped halfway: the walk's assignment is taken up, not the
+    // match where the walk left the server.
+    const std::optional<CyranoRecord> walk = d_.CyranoProtocolOn ? std::nullopt : InterruptedWalkAssignment();
+    walkResumed_ = walk && SameMatch(*walk, d_.CyranoMatch);
+    if (walkResumed_) d_.CyranoMatch = *walk;
+    walkAnswersBegin_ = beginSent_ && !walkResumed_;
     const CyranoRecord& m = d_.CyranoMatch;
     d_.CyranoDisp = m;
     const QString competition = Field(m, H::Competition);
@@ -271,8 +294,9 @@ void CyranoLink::AssignmentCheck() {
     }
 }
 
-// Back to waiting for an assignment, the lamp yellow.
+// Back to waiting for an assignment, the lamp yellow; no walk is under way.
 void CyranoLink::WaitAgain() {
+    ForgetWalkAssignment();
     SendHeldInfo();
     d_.CyranoState = LinkState::Waiting;
     Field(d_.CyranoMatch, H::State) = LinkStateText(LinkState::Waiting);
@@ -301,6 +325,9 @@ void CyranoLink::SyncAnswer(const QString& command) {
         const int bout = Competition().TeamBout;
         if (bout > 0 && bout <= size) SyncCyranoMatch(d_.CyranoReceived, Field(matches[bout - 1], H::Round));
     }
+    // The server stands at the bout on the strip: a restart takes the link up from there, and
+    // does not step the server again from a match it has left.
+    if (d_.CyranoState == LinkState::Active) engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::ActiveAnswer(const QString& command) {

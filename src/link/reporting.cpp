@@ -329,6 +329,9 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
 
 void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo) {
     d_.CyranoState = LinkState::Sync;
+    // A match the server never showed has no header to step from: a step would leave without
+    // the protocol, and the server would take it for any strip's. Its next DISP says where it is.
+    if (Field(rec, H::Protocol).isEmpty()) return;
     CyranoRecord step = rec;
     const CompetitionMode mode = Competition().CompetitionMode;
     if (mode == CompetitionMode::Pool) {

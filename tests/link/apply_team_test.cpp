@@ -107,15 +107,15 @@ TEST_F(ApplyTeamTest, AWholeMatchTakesItsSidesTheCustomOrderAndItsScores) {
         EXPECT_EQ(fenced.FencerA, 1);
         EXPECT_EQ(fenced.FencerB, 4);
         EXPECT_EQ(fenced.ScoreA, teamAOnLeft ? 6 : 8);
-        // The assigned relay is up; the scores of the match after it are in team A's and B's boxes.
+        // The assigned relay is up; the match's score its record shows is in team A's and B's boxes.
         EXPECT_EQ(Competition().TeamBout, 4);
         EXPECT_EQ(Match().Model().Round, "4");
         EXPECT_EQ(Match().Model().RoundPair, order[3]);
         EXPECT_EQ(Match().State().AssignedTeamBout, 0);  // taken by the activation
-        EXPECT_EQ(Match().Model().TeamAScore, teamAOnLeft ? "15" : "20") << teamAOnLeft;
-        EXPECT_EQ(Match().Model().TeamBScore, teamAOnLeft ? "20" : "15") << teamAOnLeft;
-        EXPECT_EQ(engine::Bout().ScoreRight, 20);
-        EXPECT_EQ(engine::Bout().ScoreLeft, 15);
+        EXPECT_EQ(Match().Model().TeamAScore, teamAOnLeft ? "12" : "16") << teamAOnLeft;
+        EXPECT_EQ(Match().Model().TeamBScore, teamAOnLeft ? "16" : "12") << teamAOnLeft;
+        EXPECT_EQ(engine::Bout().ScoreRight, 16);
+        EXPECT_EQ(engine::Bout().ScoreLeft, 12);
     }
 }
 

@@ -96,6 +96,9 @@ public:
 
     std::vector<QByteArray> matches;  // the DISP of each match; a test may change one as it is fenced
     QStringList steps;                // each PREV and NEXT received, in order
+    // Only the first `answered` steps are answered; a later one moves the pointer, but its answer
+    // is still on its way (a kill of the strip can fall in between). Below 0: every step.
+    int answered = -1;
 
 private:
     // The match and relay fields of a message name its match.
@@ -118,7 +121,7 @@ private:
             for (int i = 0; i < static_cast<int>(matches.size()); ++i)
                 if (Named(matches[i]) == Named(text)) from = i;
         at_ = command == "NEXT" ? std::min(from + 1, static_cast<int>(matches.size()) - 1) : std::max(from - 1, 0);
-        Show();
+        if (answered < 0 || steps.size() <= answered) Show();
     }
 
     FakeCyranoServer& server_;

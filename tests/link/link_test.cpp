@@ -635,7 +635,7 @@ TEST_F(LinkTest, ADispOnABoardWaitingForItsResetLoadsTheBoutWithoutAReset) {
 }
 
 struct SyncCase {
-    const char* server;
+    const char* server;  // the match the server shows; none: it never showed one
     const char* strip;
     const char* sent;
     const char* state;
@@ -644,17 +644,43 @@ struct SyncCase {
 class Sync : public PoolReporting, public ::testing::WithParamInterface<SyncCase> {};
 
 TEST_P(Sync, StepsTheServerTowardsTheBoutOnTheStrip) {
-    CyranoRecord server = Msg("DISP", {{H::Match, GetParam().server}});
+    CyranoRecord server = GetParam().server ? Msg("DISP", {{H::Match, GetParam().server}}) : CyranoRecord{};
     link().SyncCyranoMatch(server, GetParam().strip);
     EXPECT_EQ(SentCommands().join(','), QString::fromLatin1(GetParam().sent));
+    EXPECT_EQ(socket.sent.size(), *GetParam().sent ? 1U : 0U);
     EXPECT_EQ(LinkStateText(provider->State()), QString::fromLatin1(GetParam().state));
 }
 
-// Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent.
+// Under the Cyrano protocol a step puts the link back to waiting, so PREV's INFO is not sent. No
+// step leaves from a match the server never showed: it would carry no protocol and no header.
 INSTANTIATE_TEST_SUITE_P(Matches, Sync,
                          ::testing::Values(SyncCase{"3", "5", "NEXT", "W"}, SyncCase{"7", "5", "PREV", "W"},
                                            SyncCase{"5", "5", "", "Active"}, SyncCase{"07", "7", "", "Active"},
-                                           SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"}));
+                                           SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"},
+                                           SyncCase{nullptr, "5", "", "Sync"}));
+
+// A pool bout's end asks the FencingTime server for the next match; the strip's next bout is
+// match 3 (match 2 is the partner strip's). The sync sends nothing more until the NEXT is
+// answered, then steps on from the match the answer shows, though it is not the strip's bout.
+TEST_F(PoolReporting, AfterANextTheSyncWaitsForItsAnswerAndStepsOnFromIt) {
+    FencingTimeMode();
+    d().CyranoState = LinkState::Active;
+    auto& matches = CompetitionData().CyranoMatches;
+    for (int n = 1; n <= 3; ++n) Field(matches[n - 1], H::Match) = QString::number(n);
+    d().CyranoMatch = d().CyranoDisp = matches[0];
+    provider->SendNext();
+    provider->SyncToMatch(2);
+    EXPECT_EQ(SentCommands().join(','), "NEXT");
+    EXPECT_EQ(LinkStateText(provider->State()), "Sync");
+    competition::Counts().CurrentPoolBout = 3;
+    const std::size_t answered = socket.sent.size();
+    Receive(Msg("DISP", {{H::Competition, "C1"}, {H::Match, "2"}}));
+    ASSERT_EQ(SentCommands(answered).join(','), "NEXT");
+    EXPECT_EQ(Field(SentRecords(answered).front(), H::Match), "2");
+    Receive(Msg("DISP", {{H::Competition, "C1"}, {H::Match, "3"}}));
+    EXPECT_EQ(SentCommands(answered).join(','), "NEXT");
+    EXPECT_EQ(LinkStateText(provider->State()), "Active");
+}
 
 // A team match synced with the server: the fencers the server names for a relay take the places
 // of the members who fence it, team A's on the right and team B's on the left.

@@ -119,7 +119,8 @@ std::vector<CyranoRecord> Match(bool teamAOnLeft) {
         const QString pair = order[k - 1];
         const int left = pair[0].digitValue(), right = pair[2].digitValue();
         const auto id = [](int member) { return (member <= 3 ? "a" : "b") + QString::number(member); };
-        out.push_back(Relay(QString::number(k), id(right), id(left), QString::number(5 * k), QString::number(5 * k - 2)));
+        out.push_back(
+            Relay(QString::number(k), id(right), id(left), QString::number(5 * k), QString::number(5 * k - 2)));
     }
     return out;
 }
@@ -147,8 +148,8 @@ TEST(TeamImport, AWholeMatchFindsItsSidesMembersAndFencedRelays) {
         EXPECT_EQ(t.FencerB, 3);
         EXPECT_EQ(n.Team.TeamBouts[3].BoutNumber, 0);
         EXPECT_EQ(n.TeamBout, 4);
-        EXPECT_EQ(n.ScoreRight, 25);  // the scores of match index 4
-        EXPECT_EQ(n.TeamAScore, teamAOnLeft ? 23 : 25);
+        EXPECT_EQ(n.ScoreRight, 20);  // the scores of relay 4, the one to fence
+        EXPECT_EQ(n.TeamAScore, teamAOnLeft ? 18 : 20);
     }
 }
 
@@ -159,7 +160,7 @@ TEST(TeamImport, AWholeMatchNeedsItsNineRelays) {
         std::size_t relays;
         int assigned;
         bool taken;
-    } cases[] = {{1, 1, false}, {8, 1, false}, {9, 1, true}, {9, 0, false}, {9, 9, false}, {9, 8, true}};
+    } cases[] = {{1, 1, false}, {8, 1, false}, {9, 1, true}, {9, 0, false}, {9, 10, false}, {9, 9, true}};
     for (const auto& c : cases) {
         in.Matches = Match(false);
         in.Matches.resize(c.relays);

@@ -11,6 +11,7 @@
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
+#include "engine/status_files.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
 #include "support/message_answerer.h"
@@ -169,16 +170,34 @@ CyranoRecord Relay(int round, int right, int left) {
     return r;
 }
 
-TEST_F(WalkTest, TeamWalkGoesToTheRelayOnTheServer) {
-    for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, i <= 2 ? 5 * i : 10, i <= 2 ? 4 * i : 8));
-    import.fencers = 6;
-    StartWalk(1);
-    ASSERT_EQ(import.calls.size(), 1U);
-    EXPECT_EQ(import.calls[0].MatchCount, 8);
-    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
-    EXPECT_EQ(server.at, 0);
-    EXPECT_EQ(engine::Bout().ScoreRight, 5);
-    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+// The walk ends at the relay to fence, with the match's score its record shows on the board: the
+// relay the server shows, or, when it answers the Begin's NEXT, the one before, which the NEXT
+// moved the server on from.
+TEST_F(WalkTest, TeamWalkGoesToTheRelayTheServerAssigned) {
+    for (const bool afterBegin : {false, true}) {
+        SCOPED_TRACE(afterBegin ? "after Begin" : "shown");
+        link().Reset();
+        socket.sent.clear();
+        seen = 0;
+        import.calls.clear();
+        server.matches.clear();
+        for (int i = 1; i <= 9; ++i) server.matches.push_back(Relay(i, 5 * i, 4 * i));
+        import.fencers = 6;
+        FencingTimeMode();
+        server.at = 1;
+        if (afterBegin)
+            Receive(Msg("HELLO", {{H::Competition, "C1"}}));
+        else
+            Receive(server.Shown());
+        Serve();
+        ASSERT_EQ(import.calls.size(), 1U);
+        EXPECT_EQ(import.calls[0].MatchCount, 8);
+        EXPECT_EQ(d().AssignedTeamBout, 2);
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+        EXPECT_EQ(server.at, 1);
+        EXPECT_EQ(engine::Bout().ScoreRight, 10);
+        EXPECT_EQ(engine::Bout().ScoreLeft, 8);
+    }
 }
 
 // The walk begins at relay 1 like at any other: the server comes back to relay 1, and the import
@@ -193,11 +212,13 @@ TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
     EXPECT_NE(LinkStateText(provider->State()), "W");
 }
 
-// Relays that do not come once each and in order make no team match: the operator is told, the
-// import is not called, the server is not stepped again and the strip waits.
+// Relays that do not come once each and in order make no team match: the operator is told which
+// relay came where which was due, the import is not called, the server is not stepped again, and
+// the strip holds what it had saved before the walk.
 struct BrokenRelays {
     const char* name;
     std::vector<int> rounds;  // the relays the server holds, in its order
+    const char* notice;       // what the refusal names
 };
 
 class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<BrokenRelays> {};
@@ -205,18 +226,30 @@ class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     for (int round : GetParam().rounds) server.matches.push_back(Relay(round, 0, 0));
     import.fencers = 8;
+    engine::Bout().ScoreLeft = 3;
+    engine::Bout().ScoreRight = 1;
+    ASSERT_TRUE(engine::SaveStatus("status"));
     DestroyToast();
     StartWalk(2);
     EXPECT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
+    EXPECT_LT(Steps().size(), 20) << Steps().join(',').toStdString();
     EXPECT_EQ(LinkStateText(provider->State()), "W");
-    EXPECT_TRUE(ToastWindow()->findChild<QLabel*>("lblMessage")->text().contains("is not taken"));
+    const QString notice = ToastWindow()->findChild<QLabel*>("lblMessage")->text();
+    EXPECT_TRUE(notice.contains(GetParam().notice)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("is not taken")) << notice.toStdString();
     EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 3);
+    EXPECT_EQ(engine::Bout().ScoreRight, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Relays, BrokenTeamWalk,
-                         ::testing::Values(BrokenRelays{"RelayFourTwice", {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}},
-                                           BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Relays, BrokenTeamWalk,
+    ::testing::Values(
+        BrokenRelays{"RelayFourTwice", {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}, "relay \"4\" where relay 5 was due"},
+        BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}, "relay \"6\" where relay 5 was due"},
+        BrokenRelays{"RelayOneMissing", {2, 3, 4, 5, 6, 7, 8, 9}, "relay \"2\" where relay 1 was due"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
     server.matches = {Relay(12, 0, 0)};

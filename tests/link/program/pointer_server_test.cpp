@@ -18,7 +18,8 @@ QByteArray Relay(int k, int leftScore = 0) {
     const QString left = QString::number(kLeft[k - 1]);
     return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "", "R17",
                  "SMITH John", "USA"},
-                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
+                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"},
+                {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
 }
 
 std::vector<QByteArray> NineRelays() {
@@ -58,14 +59,19 @@ protected:
     }
 };
 
-// The walk starts at relay 1 or at relay 2 and ends with the strip fencing relay 1: the nine
-// relays are kept with the match, the link is active, and the strip's reports name relay 1.
+// The walk from the relay the server shows ends with the strip fencing that relay from the match's
+// score: relay 1 of a match not begun, and relay 4 after relays 1 to 3 were fenced to 5, 10 and
+// 15-0. The nine relays are kept with the match, the link is active, and the strip's reports name
+// that relay at that score, not over: fenced on to 20-0 by a remote on the strip, relay 4 ends, and
+// its end is the only one sent.
 TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
-    for (const int first : {1, 2}) {
+    for (const int first : {1, 4}) {
         SCOPED_TRACE(first);
+        allowRemotes = true;
         Start(false);
         const std::size_t from = server.received.size();
         PointerServer team(server, NineRelays(), first - 1);
+        for (int k = 2; k <= first; ++k) team.matches[k - 1] = Relay(k, 5 * (k - 1));
         team.Show();
         ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
             << "steps " << team.steps.join(',').toStdString() << "; the strip sent "
@@ -74,10 +80,64 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
         const auto saved = Saved();
         for (int k = 1; k <= 9; ++k) EXPECT_EQ(RelayOf(saved->CyranoMatches[k - 1]), RelayOf(k));
         EXPECT_EQ(saved->Record.Weapon, Weapon::Sabre);
+        EXPECT_EQ(saved->Record.TeamBout, first);
         EXPECT_NE(saved->Record.CyranoStateText, "W");
         EXPECT_NE(saved->Record.CyranoStateText, "Sync");
-        EXPECT_EQ(team.At(), 0) << team.steps.join(',').toStdString();
+        EXPECT_EQ(team.At(), first - 1) << team.steps.join(',').toStdString();
         const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
+        ASSERT_FALSE(infos.empty());
+        EXPECT_EQ(RelayOf(infos.back()), RelayOf(first));
+        EXPECT_EQ(Field(infos.back().LeftFencer, F::Score), QString::number(5 * (first - 1)));
+        EXPECT_EQ(Field(infos.back().RightFencer, F::Score), "0");
+        EXPECT_NE(Field(infos.back(), H::State), "E");
+        if (first == 4) {
+            StripRemote remote;
+            ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+            remote.CloseTheSheet();
+            while (remote.leftScore < 20) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
+            team.ServeFor(300);
+            remote.Send("Reset");
+            ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, from).contains("E"); }));
+            team.ServeFor(1000);
+            for (const CyranoRecord& end : Records(server, "INFO", from))
+                if (Field(end, H::State) == "E") {
+                    EXPECT_EQ(RelayOf(end), RelayOf(4));
+                    EXPECT_EQ(Field(end.LeftFencer, F::Score), "20");
+                }
+        }
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+// A walk from relay 1 killed while the server's answer to a step is still on its way: after the
+// walk's first NEXT, and after its second PREV back from relay 9. Started again, the strip hears
+// the server's HELLO, or the DISP of the relay the walk left the server at; either way it takes up
+// the match the server assigned and ends on relay 1 with the server there: the walk left nothing
+// behind that the restart acts on.
+TEST_F(PointerServerTest, ATeamWalkKilledHalfwayEndsOnTheAssignedRelay) {
+    for (const auto& [killedAfter, hello] : {std::pair{2, true}, std::pair{11, false}}) {
+        SCOPED_TRACE(killedAfter);
+        Start(false);
+        PointerServer team(server, NineRelays(), 0);
+        team.answered = killedAfter - 1;
+        team.Show();
+        ASSERT_TRUE(team.Serve([&] { return team.steps.size() == killedAfter; })) << team.steps.join(',').toStdString();
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        team.answered = -1;
+        const qsizetype walked = team.steps.size();
+        const std::size_t restarted = server.received.size();
+        if (hello)
+            server.Send(Efp1({"HELLO", "1", "TEQ"}));
+        else
+            team.Show();
+        ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); }))
+            << "steps " << team.steps.mid(walked).join(',').toStdString() << "; the strip sent "
+            << server.Commands(restarted).join(',').toStdString();
+        team.ServeFor(1500);
+        EXPECT_EQ(Saved()->Record.TeamBout, 1);
+        EXPECT_EQ(team.At(), 0) << team.steps.mid(walked).join(',').toStdString();
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", restarted);
         ASSERT_FALSE(infos.empty());
         EXPECT_EQ(RelayOf(infos.back()), RelayOf(1));
         program.kill();
@@ -305,6 +365,25 @@ TEST_F(PointerServerTest, AfterAPoolBoutTheServerStandsAtTheNextMatch) {
         const qsizetype stepsBefore = pool.steps.size();
         ASSERT_TRUE(pool.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }));
         pool.ServeFor(3000);
+        EXPECT_EQ(pool.At(), 1) << pool.steps.mid(stepsBefore).join(',').toStdString();
+
+        // The server's answer made the link active, and the status saved says so by the time a
+        // HELLO is answered. Killed then and started again, the strip leaves the server at match 2
+        // and sends nothing without the protocol and the header: a message held back at the
+        // start would go with the first resend, five seconds on.
+        const std::size_t hello = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "C1"}));
+        ASSERT_TRUE(pool.Serve([&] { return server.Count("INFO", hello) > 0; }));
+        EXPECT_NE(Saved()->Record.CyranoStateText.toStdString(), "Sync");
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        const std::size_t restarted = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "C1"}));
+        ASSERT_TRUE(pool.Serve([&] { return server.Count("INFO", restarted) > 0; }));
+        pool.ServeFor(6000);
+        for (std::size_t i = restarted; i < server.received.size(); ++i) {
+            const QString text = QString::fromLatin1(server.received[i]);
+            EXPECT_TRUE(text.startsWith("|EFP1|") && text.section('|', 4, 4) == "C1") << text.toStdString();
+        }
         EXPECT_EQ(pool.At(), 1) << pool.steps.mid(stepsBefore).join(',').toStdString();
         program.kill();
         program.waitForFinished(5000);
