@@ -70,7 +70,7 @@ void RestackWindows() {
     case CompetitionMode::Team:
         if (!Raise(Window("frmTeam"))) FocusNothing();
         break;
-    default: break;
+    case CompetitionMode::SingleBout: break;
     }
     if (flags.PriorityDialogOpen) Raise(Window("frmPriority"));
     if (flags.TimeDialogOpen)

@@ -66,7 +66,8 @@ void UpdateUpNextText() {
                                                 : kPad + src.TeamBNext + " vs. " + src.TeamANext + kPad;
         if (state.NextUpText == emptyPair) state.NextUpText = noMore;
         break;
-    default: break;
+    case CompetitionMode::SingleBout:
+    case CompetitionMode::DirectElimination: break;
     }
     b->CrawlTimer()->start();
 }

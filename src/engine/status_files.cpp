@@ -96,7 +96,7 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
             RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
         break;
     }
-    default: main.RestoringStatus = false; return;
+    case CompetitionMode::SingleBout: main.RestoringStatus = false; return;
     }
     Sheets().SetUpSheet(mode);
     // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.

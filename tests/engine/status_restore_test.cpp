@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
+#include <optional>
 
 #include "bout_test_support.h"
 #include "cipher/blowfish.h"
@@ -185,6 +186,61 @@ TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
     EXPECT_TRUE(input.on);
     EXPECT_TRUE(settings.ticked);
     EXPECT_EQ(sheets.fullNames, "1");
+}
+
+// The sheet set up from a restored status, as the engine asks for it.
+struct RestoredSheet : CompetitionSheets {
+    std::optional<CompetitionMode> setUp;
+    void SetUpSheet(CompetitionMode mode) override {
+        setUp = mode;
+        CompetitionSheets::SetUpSheet(mode);
+    }
+};
+
+// Every mode saved and restored: its own tables come back and its sheet is set up from them;
+// no other mode's tables are taken, and a single bout sets no sheet up.
+TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
+    RestoredSheet sheets;
+    ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
+    CompetitionFiles filled;
+    filled.Pool.BoutResults[3].LeftScore = 4;
+    filled.Pool.PoolBoutOrder[2][1] = 5;
+    filled.DE.DE8Bouts[2].Fields[1] = 7;
+    filled.DE.DE16Bouts[8].Fields[17] = -1;
+    filled.DE.BestOf3Scores[1][0] = 5;
+    filled.Team.TeamBouts[1].FencerNameA = "ANNA";
+    filled.Team.RelayOrder = {"3-6", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "3-5", "2-6"};
+    const struct {
+        CompetitionMode mode;
+        bool pool, de, team;
+    } cases[] = {
+        {CompetitionMode::SingleBout, false, false, false},
+        {CompetitionMode::Pool, true, false, false},
+        {CompetitionMode::DirectElimination, false, true, false},
+        {CompetitionMode::Team, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Competition().CompetitionMode = c.mode;
+        Competition().FencerCount = 2;
+        CompetitionData() = filled;
+        Bout().BestOf3Scores = filled.DE.BestOf3Scores;
+        SavedStatus().DETableSize = 8;
+        ASSERT_TRUE(SaveStatus("status"));
+
+        CompetitionData() = CompetitionFiles{};
+        Bout().BestOf3Scores = {};
+        SavedStatus() = StatusRecord{};
+        sheets.setUp.reset();
+        LoadStatus("status");
+        EXPECT_EQ(SavedStatus().CompetitionMode, c.mode);
+        EXPECT_EQ(sheets.setUp, c.mode == CompetitionMode::SingleBout ? std::nullopt : std::optional(c.mode));
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_EQ(CompetitionData().Pool == filled.Pool, c.pool);
+        EXPECT_EQ(CompetitionData().DE == filled.DE, c.de);
+        EXPECT_EQ(Bout().BestOf3Scores == filled.DE.BestOf3Scores, c.de);
+        EXPECT_EQ(CompetitionData().Team == filled.Team, c.team);
+    }
 }
 
 TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
