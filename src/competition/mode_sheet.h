@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "core/competition_sheets.h"
 #include "core/vocabulary.h"
@@ -101,6 +102,8 @@ inline void RegisterTeamSheet(std::nullptr_t) {
 
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
+// Every registered sheet, in the modes' order.
+std::vector<ModeSheet*> RegisteredSheets();
 TeamSheet* RegisteredTeamSheet();
 // The sheet registered as a `Sheet` (a later folder's own class, with all its operations), null
 // while none is.

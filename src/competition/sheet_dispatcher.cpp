@@ -24,8 +24,6 @@ namespace kaq::competition {
 namespace {
 
 constexpr int kMostPoolBouts = PoolBoutsOf(16);
-constexpr CompetitionMode kSheetModes[] = {CompetitionMode::Pool, CompetitionMode::DirectElimination,
-                                           CompetitionMode::Team};
 
 std::int16_t Short(int value) {
     return static_cast<std::int16_t>(value);
@@ -38,8 +36,7 @@ QString BoxValue(bool checked) {
 // Every registered sheet, in the modes' order.
 template <typename Call>
 void ForEachSheet(Call call) {
-    for (CompetitionMode mode : kSheetModes)
-        if (ModeSheet* sheet = SheetFor(mode)) call(*sheet);
+    for (ModeSheet* sheet : RegisteredSheets()) call(*sheet);
 }
 
 ModeSheet* InUse() {
@@ -91,9 +88,10 @@ QWidget* SheetDispatcher::PoolForm() {
 }
 
 bool SheetDispatcher::HideSheetsButTeam() {
-    for (CompetitionMode mode : {CompetitionMode::Pool, CompetitionMode::DirectElimination})
-        if (ModeSheet* sheet = SheetFor(mode)) sheet->Hide();
-    ModeSheet* team = SheetFor(CompetitionMode::Team);
+    TeamSheet* team = RegisteredTeamSheet();
+    ForEachSheet([team](ModeSheet& s) {
+        if (&s != team) s.Hide();
+    });
     if (!team || !team->Visible()) return false;
     team->Show();
     return true;

@@ -24,6 +24,7 @@ public:
     void SetUpNew() override { Log("SetUpNew"); }
     void SetUpRestored() override { Log("SetUpRestored"); }
     void Show() override { Log("Show"); }
+    void Hide() override { Log("Hide"); }
     void AnswerBoutReset(LinkAtReset link) override {
         Log("AnswerBoutReset");
         linkAtReset = link;
@@ -92,6 +93,29 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
 
 // A new sheet is set up for the mode on the strip; a sheet is shown for the mode asked, whatever
 // the mode in use; a mode without a sheet gets neither.
+// The operations every sheet has a part in reach each registered sheet once, in the modes'
+// order whatever the order of registration, a sheet of any mode as well as the team's.
+TEST_F(SheetDispatcherTest, EveryRegisteredSheetIsReachedInTheModesOrder) {
+    LoggingSheet single{calls, "single", 0};
+    LoggingSheet de{calls, "de", 0};
+    RegisterModeSheet(CompetitionMode::DirectElimination, &de);
+    RegisterModeSheet(CompetitionMode::SingleBout, &single);
+    dispatcher.HideSheets();
+    EXPECT_EQ(calls, (CallLog{"single.Hide", "pool.Hide", "de.Hide", "team.Hide"}));
+
+    // The team's sheet stays up: every other one is hidden.
+    calls.clear();
+    dispatcher.HideSheetsButTeam();
+    EXPECT_EQ(calls, (CallLog{"single.Hide", "pool.Hide", "de.Hide"}));
+
+    // A sheet registered no more is reached no more.
+    RegisterModeSheet(CompetitionMode::SingleBout, nullptr);
+    RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+    calls.clear();
+    dispatcher.HideSheets();
+    EXPECT_EQ(calls, (CallLog{"pool.Hide", "team.Hide"}));
+}
+
 TEST_F(SheetDispatcherTest, TheSetUpReachesTheModeOnTheStripAndTheShowTheModeAsked) {
     const struct {
         CompetitionMode mode;
