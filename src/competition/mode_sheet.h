@@ -13,7 +13,8 @@ class QWidget;
 
 namespace kaq {
 struct StatusRecord;
-}
+struct StatusFileContent;
+}  // namespace kaq
 
 namespace kaq::competition {
 
@@ -31,14 +32,22 @@ public:
     // A new competition of this mode, from the competition as it stands: its fencers and the
     // counts it was started with (a pool spans Counts().PoolSize slots).
     virtual void SetUpNew() {}
+    // A competition status of this mode was read: its tables taken from it, before the set-up.
+    virtual void TakeRestoredTables(const StatusFileContent& /*content*/) {}
     // After a competition status was restored: set up from the restored tables; it clears
     // RestoringStatus once activated. The default has nothing to activate and clears it at once.
     virtual void SetUpRestored();
+    // The restored bout goes back to the sides it was shown on (a team match keeps its own).
+    virtual bool RestoresShownSides() { return false; }
+    // Fencing has begun in this mode, as its counts tell (the board's scores and clock aside).
+    virtual bool Begun() { return false; }
     virtual void Show() {}
     virtual void Hide() {}
     virtual bool Visible() { return false; }
     // The sheet's window, null when none.
     virtual QWidget* Form() { return nullptr; }
+    // The windows the board brings forward after its own when this mode is in use.
+    virtual SheetWindows WindowsToRaise() { return {}; }
     // Records the finished bout, shows the next one and clears the board for it.
     virtual void CompleteBout() {}
     // The board after a reset of a finished bout, before the tournament link hears of its end:
@@ -49,7 +58,7 @@ public:
     virtual void AnswerBoutReset(LinkAtReset /*link*/) {}
     // The skip key; the default only lets go of the keys.
     virtual void SkipBout();
-    virtual UpNextTexts UpNext() { return {}; }
+    virtual UpNextLines UpNext() { return {}; }
     // The bouts still to fence, as the network remotes show it.
     virtual int BoutsToGo() { return 0; }
     virtual void ShowCorrectedName(int /*fencer*/) {}

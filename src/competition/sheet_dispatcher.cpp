@@ -14,6 +14,7 @@
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
 #include "core/status_record.h"
+#include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
@@ -82,9 +83,9 @@ void SheetDispatcher::HideSheets() {
     ForEachSheet([](ModeSheet& s) { s.Hide(); });
 }
 
-QWidget* SheetDispatcher::PoolForm() {
-    ModeSheet* sheet = SheetFor(CompetitionMode::Pool);
-    return sheet ? sheet->Form() : nullptr;
+SheetWindows SheetDispatcher::WindowsToRaise() {
+    ModeSheet* sheet = InUse();
+    return sheet ? sheet->WindowsToRaise() : SheetWindows{};
 }
 
 bool SheetDispatcher::HideSheetsButTeam() {
@@ -110,11 +111,12 @@ void SheetDispatcher::EntryRowsFromFencers(int) {
     Entry().OfferAllNumbers();
 }
 
-void SheetDispatcher::SetUpSheet(CompetitionMode mode) {
-    if (ModeSheet* sheet = SheetFor(mode))
-        sheet->SetUpRestored();
-    else
-        CompetitionSheets::SetUpSheet(mode);
+bool SheetDispatcher::SetUpRestoredSheet(const StatusFileContent& content) {
+    ModeSheet* sheet = SheetFor(SavedStatus().CompetitionMode);
+    if (!sheet) return CompetitionSheets::SetUpRestoredSheet(content);
+    sheet->TakeRestoredTables(content);
+    sheet->SetUpRestored();
+    return sheet->RestoresShownSides();
 }
 
 void SheetDispatcher::ShowCorrectedName(int fencer) {
@@ -227,9 +229,9 @@ void SheetDispatcher::SkipBout() {
         FlushKeys();
 }
 
-UpNextTexts SheetDispatcher::UpNext() {
+UpNextLines SheetDispatcher::UpNext() {
     ModeSheet* sheet = InUse();
-    return sheet ? sheet->UpNext() : UpNextTexts{};
+    return sheet ? sheet->UpNext() : UpNextLines{};
 }
 
 int SheetDispatcher::BoutsToGo() {

@@ -4,6 +4,7 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_reset.h"
 #include "engine/scoreboard_view.h"
@@ -28,6 +29,19 @@ void TeamModeSheet::Unload() {
 void TeamModeSheet::SetUpNew() {
     Preload();
     match_.NewMatch();
+}
+
+void TeamModeSheet::TakeRestoredTables(const StatusFileContent& content) {
+    const StatusRecord& s = SavedStatus();
+    TeamData& team = CompetitionData().Team;
+    team.TeamBouts = content.Team.TeamBouts;
+    // Reserved1 holds whether the team numbers were switched.
+    team.RelayOrder =
+        RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
+}
+
+bool TeamModeSheet::Begun() {
+    return Competition().TeamBout > 1;
 }
 
 void TeamModeSheet::SetUpRestored() {
@@ -59,6 +73,10 @@ bool TeamModeSheet::Visible() {
 
 QWidget* TeamModeSheet::Form() {
     return window_;
+}
+
+SheetWindows TeamModeSheet::WindowsToRaise() {
+    return {{window_}};
 }
 
 // A team bout is recorded by the sheet's activation: completing one brings the sheet up.
@@ -93,7 +111,7 @@ void TeamModeSheet::SkipBout() {
         FlushKeys();
 }
 
-UpNextTexts TeamModeSheet::UpNext() {
+UpNextLines TeamModeSheet::UpNext() {
     return match_.UpNext();
 }
 

@@ -78,29 +78,11 @@ bool TakeCrashSnapshot() {
     return taken == SnapshotTaken::Taken;
 }
 
+// The sheet of the restored mode takes its tables and is set up from them.
 void ApplyCompetitionBlock(const StatusFileContent& content) {
-    const StatusRecord& s = SavedStatus();
-    auto& main = MainModule();
-    CompetitionFiles& data = CompetitionData();
-    const CompetitionMode mode = s.CompetitionMode;
-    switch (mode) {
-    case CompetitionMode::Pool: data.Pool = content.Pool; break;
-    case CompetitionMode::DirectElimination:
-        data.DE = content.DE;
-        Bout().BestOf3Scores = content.DE.BestOf3Scores;
-        break;
-    case CompetitionMode::Team: {
-        data.Team.TeamBouts = content.Team.TeamBouts;
-        // Reserved1 holds whether the team numbers were switched.
-        data.Team.RelayOrder =
-            RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
-        break;
-    }
-    case CompetitionMode::SingleBout: main.RestoringStatus = false; return;
-    }
-    Sheets().SetUpSheet(mode);
-    // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
-    if ((mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination) && s.SidesFlipped) {
+    // The board was built un-flipped; a bout the sheet keeps on its fencers' sides goes back to
+    // the sides it was shown on.
+    if (Sheets().SetUpRestoredSheet(content) && SavedStatus().SidesFlipped) {
         Bout().SidesFlipped = false;
         FlipSides(true);
     }

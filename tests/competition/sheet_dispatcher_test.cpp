@@ -8,6 +8,7 @@
 #include "competition/mode_sheet.h"
 #include "competition/sheet_dispatcher.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "support/call_log.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
@@ -22,6 +23,7 @@ class LoggingSheet final : public TeamSheet {
 public:
     LoggingSheet(CallLog& log, std::string name, int toGo) : log_(log), name_(std::move(name)), toGo_(toGo) {}
     void SetUpNew() override { Log("SetUpNew"); }
+    void TakeRestoredTables(const StatusFileContent&) override { Log("TakeRestoredTables"); }
     void SetUpRestored() override { Log("SetUpRestored"); }
     void Show() override { Log("Show"); }
     void Hide() override { Log("Hide"); }
@@ -31,7 +33,7 @@ public:
     }
     void SkipBout() override { Log("SkipBout"); }
     int BoutsToGo() override { return toGo_; }
-    UpNextTexts UpNext() override { return {QString::fromStdString(name_), {}, {}, {}, {}, {}, false}; }
+    UpNextLines UpNext() override { return {QString::fromStdString(name_), std::nullopt}; }
     void LoadTeamOrder() override { Log("LoadTeamOrder"); }
     LinkAtReset linkAtReset = LinkAtReset::Off;
 
@@ -58,6 +60,7 @@ protected:
         RegisterModeSheet(CompetitionMode::Pool, nullptr);
         RegisterTeamSheet(nullptr);
         Competition() = CompetitionState{};
+        SavedStatus() = StatusRecord{};
         MainModule().RestoringStatus = false;
     }
 };
@@ -67,32 +70,37 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
         CompetitionMode mode;
         std::vector<std::string> calls;
         int toGo;
-        QString upNext;
+        std::optional<QString> upNext;
     };
     const Case cases[] = {
-        {CompetitionMode::Pool, {"pool.AnswerBoutReset", "pool.SkipBout", "pool.SetUpRestored"}, 7, "pool"},
-        {CompetitionMode::Team, {"team.AnswerBoutReset", "team.SkipBout", "team.SetUpRestored"}, 4, "team"},
-        {CompetitionMode::DirectElimination, {}, 0, ""},
-        {CompetitionMode::SingleBout, {}, 0, ""},
+        {CompetitionMode::Pool,
+         {"pool.AnswerBoutReset", "pool.SkipBout", "pool.TakeRestoredTables", "pool.SetUpRestored"},
+         7,
+         "pool"},
+        {CompetitionMode::Team,
+         {"team.AnswerBoutReset", "team.SkipBout", "team.TakeRestoredTables", "team.SetUpRestored"},
+         4,
+         "team"},
+        {CompetitionMode::DirectElimination, {}, 0, std::nullopt},
+        {CompetitionMode::SingleBout, {}, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         calls.clear();
         Competition().CompetitionMode = c.mode;
+        SavedStatus().CompetitionMode = c.mode;
         MainModule().RestoringStatus = true;
         dispatcher.AnswerBoutReset();
         dispatcher.SkipBout();
-        dispatcher.SetUpSheet(c.mode);
+        EXPECT_FALSE(dispatcher.SetUpRestoredSheet(StatusFileContent{}));
         const int m = static_cast<int>(c.mode);
         EXPECT_EQ(calls, c.calls) << m;
         EXPECT_EQ(dispatcher.BoutsToGo(), c.toGo) << m;
-        EXPECT_EQ(dispatcher.UpNext().NextRt, c.upNext) << m;
+        EXPECT_EQ(dispatcher.UpNext().NextUp, c.upNext) << m;
         // A restored mode without a sheet has nothing to activate: the restore ends at once.
         EXPECT_EQ(MainModule().RestoringStatus, !c.calls.empty()) << m;
     }
 }
 
-// A new sheet is set up for the mode on the strip; a sheet is shown for the mode asked, whatever
-// the mode in use; a mode without a sheet gets neither.
 // The operations every sheet has a part in reach each registered sheet once, in the modes'
 // order whatever the order of registration, a sheet of any mode as well as the team's.
 TEST_F(SheetDispatcherTest, EveryRegisteredSheetIsReachedInTheModesOrder) {
@@ -116,6 +124,8 @@ TEST_F(SheetDispatcherTest, EveryRegisteredSheetIsReachedInTheModesOrder) {
     EXPECT_EQ(calls, (CallLog{"pool.Hide", "team.Hide"}));
 }
 
+// A new sheet is set up for the mode on the strip; a sheet is shown for the mode asked, whatever
+// the mode in use; a mode without a sheet gets neither.
 TEST_F(SheetDispatcherTest, TheSetUpReachesTheModeOnTheStripAndTheShowTheModeAsked) {
     const struct {
         CompetitionMode mode;

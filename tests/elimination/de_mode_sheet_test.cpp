@@ -87,6 +87,21 @@ TEST_F(DeModeSheetTest, ANewDEStartsOnEmptyTablesWhateverAnEarlierOneLeft) {
     EXPECT_EQ(Shown(), std::make_pair(5, 4));
 }
 
+// The board brings the table of 8 forward while it holds a bout to fence, then the table of 16.
+TEST_F(DeModeSheetTest, TheBoardBringsForwardTheTableOf8ThenTheTableOf16) {
+    const auto raised = [] {
+        QStringList names;
+        for (QWidget* w : Sheets().WindowsToRaise().Windows) names << w->objectName();
+        return names;
+    };
+    Enter(12);
+    Sheets().SetUpNewSheet();
+    EXPECT_EQ(raised(), (QStringList{"frmDE8", "frmDE16"}));
+    EXPECT_TRUE(Sheets().WindowsToRaise().TakeKeys);
+    Competition().FencerCount = 1;
+    EXPECT_EQ(raised(), QStringList{"frmDE16"});
+}
+
 TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
     Sheets().SetUpNewSheet();

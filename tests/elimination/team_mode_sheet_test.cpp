@@ -13,6 +13,7 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "settings/config_screen.h"
+#include "sheets/up_next_lines.h"
 #include "support/call_log.h"
 #include "support/fake_tournament_link.h"
 #include "team_fixture.h"
@@ -80,11 +81,14 @@ TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
     EXPECT_TRUE(M().Visible);
     EXPECT_TRUE(QFile::exists(StateFilePath("undo")));
     EXPECT_EQ(Sheets().BoutsToGo(), 8);
-    // The up-next panel names the team on the left first.
-    const UpNextTexts next = Sheets().UpNext();
-    EXPECT_EQ(next.TeamBNext, "B4 Dov");
-    EXPECT_EQ(next.TeamANext, "A2 Bea");
-    EXPECT_FALSE(next.TeamSidesSwapped);
+    // The up-next panel names the team on the left first, and only the next relay bout.
+    UpNextLines next = Sheets().UpNext();
+    EXPECT_EQ(next.NextUp, sheets::UpNextPair("B4 Dov", "A2 Bea"));
+    EXPECT_FALSE(next.FollowedBy);
+    sheet->Match().SwitchTeamSides();
+    next = Sheets().UpNext();
+    EXPECT_EQ(next.NextUp, sheets::UpNextPair("A2 Bea", "B4 Dov"));
+    sheet->Match().SwitchTeamSides();
     // A team sheet that is up keeps the input when the other sheets go.
     EXPECT_TRUE(Sheets().HideSheetsButTeam());
 }

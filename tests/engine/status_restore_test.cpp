@@ -188,17 +188,17 @@ TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
     EXPECT_EQ(sheets.fullNames, "1");
 }
 
-// The sheet set up from a restored status, as the engine asks for it.
+// What the sheets are handed to set a restored competition up from.
 struct RestoredSheet : CompetitionSheets {
-    std::optional<CompetitionMode> setUp;
-    void SetUpSheet(CompetitionMode mode) override {
-        setUp = mode;
-        CompetitionSheets::SetUpSheet(mode);
+    std::optional<StatusFileContent> restored;
+    bool SetUpRestoredSheet(const StatusFileContent& content) override {
+        restored = content;
+        return CompetitionSheets::SetUpRestoredSheet(content);
     }
 };
 
-// Every mode saved and restored: its own tables come back and its sheet is set up from them;
-// no other mode's tables are taken, and a single bout sets no sheet up.
+// Every mode saved and restored: the sheets are handed its own tables as they were saved, and
+// no other mode's.
 TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
     RestoredSheet sheets;
     ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
@@ -231,15 +231,15 @@ TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
         CompetitionData() = CompetitionFiles{};
         Bout().BestOf3Scores = {};
         SavedStatus() = StatusRecord{};
-        sheets.setUp.reset();
+        sheets.restored.reset();
         LoadStatus("status");
         EXPECT_EQ(SavedStatus().CompetitionMode, c.mode);
-        EXPECT_EQ(sheets.setUp, c.mode == CompetitionMode::SingleBout ? std::nullopt : std::optional(c.mode));
+        ASSERT_TRUE(sheets.restored);
+        EXPECT_EQ(sheets.restored->Record.CompetitionMode, c.mode);
         EXPECT_FALSE(MainModule().RestoringStatus);
-        EXPECT_EQ(CompetitionData().Pool == filled.Pool, c.pool);
-        EXPECT_EQ(CompetitionData().DE == filled.DE, c.de);
-        EXPECT_EQ(Bout().BestOf3Scores == filled.DE.BestOf3Scores, c.de);
-        EXPECT_EQ(CompetitionData().Team == filled.Team, c.team);
+        EXPECT_EQ(sheets.restored->Pool == filled.Pool, c.pool);
+        EXPECT_EQ(sheets.restored->DE == filled.DE, c.de);
+        EXPECT_EQ(sheets.restored->Team == filled.Team, c.team);
     }
 }
 
