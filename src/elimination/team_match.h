@@ -166,6 +166,14 @@ public:
     QByteArray ResultsText() const;
 
 private:
+    // The steps of the activation, in its order.
+    void ShowLinkOptions();
+    void ShowMatchScores(bool nine);
+    void DecideBoutFinished(bool nine);
+    void TakeUpRelayBout();
+    void EnableCommands(bool nine);
+    void FocusScoreOverLimit(bool nine);
+    void EndActivation();
     // The order CustomTeamOrder.kaq or the built-in one gives, in the sides and numbering in force.
     QStringList FreshRelayOrder();
     bool NineBouts() const;
