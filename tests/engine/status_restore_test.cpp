@@ -17,6 +17,7 @@
 #include "core/splash_backdrop.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "core/stored_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/repeater_output.h"
@@ -24,6 +25,7 @@
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "engine/status_restore.h"
+#include "engine/time_defaults.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
@@ -99,6 +101,40 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     EXPECT_EQ(ClockShown(), "1:05");
     // A single bout stays un-flipped and no longer restoring.
     EXPECT_FALSE(MainModule().RestoringStatus);
+}
+
+// A status may hold a clock as long as the time editor sets, or as the period set when that is
+// longer: a clock the referee set above the period comes back; a longer one is damage.
+TEST_F(StatusFilesTest, TheLongestClockRestoredFollowsTheEditorsLimitOrTheLongerPeriod) {
+    const struct {
+        const char* what;
+        int periodSecs;
+        std::int32_t clockMs;
+        bool restored;
+    } cases[] = {
+        {"set to 9:00 over a period of 3:00", 180, 540000, true},
+        {"at the editor's limit", 180, kLongestEditedClockMs, true},
+        {"past the editor's limit with a period of 3:00", 180, kLongestEditedClockMs + 1, false},
+        {"20:00 within a period of 20:00", 1200, 1200000, true},
+        {"past a period of 20:00", 1200, 1200001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeDefaults().PeriodLengthSecs = c.periodSecs;
+        ApplyTimeDefaults();
+        Clock().TimeLeftMs = 65000;
+        FileNotices().Last.clear();
+        StatusRecord r;
+        r.TimeLeftMs = c.clockMs;
+        WriteStatus("status", r);
+        QFile::remove(PreviousStatusPath());
+        LoadStatus("status", false);
+        EXPECT_EQ(Clock().TimeLeftMs, c.restored ? c.clockMs : 65000);
+        EXPECT_EQ(FileNotices().Last.contains("could not be read"), !c.restored);
+        MainModule().RestoringStatus = false;
+    }
+    TimeDefaults().PeriodLengthSecs = 180;
+    ApplyTimeDefaults();
 }
 
 TEST_F(StatusFilesTest, TheRestoredClockShowsTenthsUnderTenSecondsAndHundredthsUnderOne) {
