@@ -61,6 +61,11 @@ public:
     virtual UpNextLines UpNext() { return {}; }
     // The bouts still to fence, as the network remotes show it.
     virtual int BoutsToGo() { return 0; }
+    // The tournament link's assignment, its bout named and its end acknowledged (see
+    // CompetitionSheets).
+    virtual void ShowAssignment(const QString& /*referee*/, const QString& /*startTime*/, const QString& /*tableau*/) {}
+    virtual void ShowSheetForLinkBout() {}
+    virtual void AnswerEndAcknowledged() {}
     virtual void ShowCorrectedName(int /*fencer*/) {}
     // The status record's fields this sheet owns.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}

@@ -239,6 +239,19 @@ int SheetDispatcher::BoutsToGo() {
     return sheet ? sheet->BoutsToGo() : 0;
 }
 
+void SheetDispatcher::ShowAssignment(CompetitionMode mode, const QString& referee, const QString& startTime,
+                                     const QString& tableau) {
+    if (ModeSheet* sheet = SheetFor(mode)) sheet->ShowAssignment(referee, startTime, tableau);
+}
+
+void SheetDispatcher::ShowSheetForLinkBout() {
+    if (ModeSheet* sheet = InUse()) sheet->ShowSheetForLinkBout();
+}
+
+void SheetDispatcher::AnswerEndAcknowledged() {
+    if (ModeSheet* sheet = InUse()) sheet->AnswerEndAcknowledged();
+}
+
 void InstallSheetDispatcher() {
     static SheetDispatcher dispatcher;
     Provider<CompetitionSheets>::Install(&dispatcher);

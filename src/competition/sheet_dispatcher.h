@@ -40,6 +40,10 @@ public:
     void SkipBout() override;
     UpNextLines UpNext() override;
     int BoutsToGo() override;
+    void ShowAssignment(CompetitionMode mode, const QString& referee, const QString& startTime,
+                        const QString& tableau) override;
+    void ShowSheetForLinkBout() override;
+    void AnswerEndAcknowledged() override;
 };
 
 // Puts it where the rest of the program reaches the competition sheets (Sheets()). Called once

@@ -109,6 +109,18 @@ public:
     virtual UpNextLines UpNext() { return {}; }
     // The bouts still to fence in the sheet in use, as the network remotes show it; 0 without one.
     virtual int BoutsToGo() { return 0; }
+
+    // --- the tournament link ---
+    // The assignment's referee, start time and pool or tableau on the sheet of `mode` (a reply
+    // may bring a pool and a tableau at once).
+    virtual void ShowAssignment(CompetitionMode /*mode*/, const QString& /*referee*/, const QString& /*startTime*/,
+                                const QString& /*tableau*/) {}
+    // The tournament software has just named the bout on the board: a sheet that waits between
+    // bouts (the team's) comes up for it at once.
+    virtual void ShowSheetForLinkBout() {}
+    // The tournament software acknowledged the end of the bout: a sheet that comes up between
+    // bouts (the team's, before its last relay) comes up.
+    virtual void AnswerEndAcknowledged() {}
 };
 
 inline CompetitionSheets& Sheets() {

@@ -117,6 +117,10 @@ int DeModeSheet::BoutsToGo() {
     return InUse() == 16 ? 24 - p.DE16BoutNumber : 8 - p.DE8BoutNumber;
 }
 
+void DeModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) {
+    tableau_.ShowAssignment(referee, startTime, tableau);
+}
+
 void DeModeSheet::ShowCorrectedName(int fencer) {
     tableau_.ShowCorrectedName(fencer);
 }

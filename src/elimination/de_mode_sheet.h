@@ -36,6 +36,7 @@ public:
     void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     int BoutsToGo() override;
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;

@@ -58,9 +58,17 @@ void TeamModeSheet::Show() {
         match_.ShowTeamSheet();
 }
 
-void TeamModeSheet::ShowForRelay() {
+void TeamModeSheet::ShowSheetForLinkBout() {
     Preload();
     match_.ShowSheetForRelay();
+}
+
+void TeamModeSheet::AnswerEndAcknowledged() {
+    if (Competition().TeamBout < 10) Show();
+}
+
+void TeamModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString&) {
+    match_.ShowAssignment(referee, startTime);
 }
 
 void TeamModeSheet::Hide() {

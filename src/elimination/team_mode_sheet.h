@@ -26,7 +26,11 @@ public:
     bool Begun() override;
     void Show() override;
     // The sheet for the relay the tournament software has just put on the strip.
-    void ShowForRelay();
+    void ShowSheetForLinkBout() override;
+    // Between relays, until the last.
+    void AnswerEndAcknowledged() override;
+    // The match shows no tableau.
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void Hide() override;
     bool Visible() override;
     QWidget* Form() override;

@@ -2,16 +2,13 @@
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
 #include "board/board_procedures.h"
 #include "competition/link_matches.h"
-#include "competition/mode_sheet.h"
 #include "competition/name_format.h"
 #include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
-#include "elimination/de_mode_sheet.h"
 #include "elimination/imported_tables.h"
-#include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -27,7 +24,6 @@
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
 #include "link/new_competition.h"
-#include "pool/pool_mode_sheet.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 
@@ -140,31 +136,12 @@ QString RefereeText(const CyranoRecord& match) {
     return RefereeText(competition::FormatFencerName(name, -1), Field(match, H::RefereeNation));
 }
 
-void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
-                           const QString& tableau) {
-    switch (mode) {
-    case CompetitionMode::Pool:
-        if (auto* pool = competition::Registered<pool::PoolModeSheet>())
-            pool->Sheet().ShowAssignment(referee, startTime, tableau);
-        break;
-    case CompetitionMode::DirectElimination:
-        if (auto* de = competition::Registered<elimination::DeModeSheet>())
-            de->Tableau().ShowAssignment(referee, startTime, tableau);
-        break;
-    case CompetitionMode::Team:
-        if (auto* team = competition::Registered<elimination::TeamModeSheet>())
-            team->Match().ShowAssignment(referee, startTime);
-        break;
-    case CompetitionMode::SingleBout: break;
-    }
-}
-
 void CyranoLink::ShowAssignmentOnSheets(bool single) {
     const CyranoRecord& m = d_.CyranoMatch;
     const QString pt = Field(m, H::PoolTableau);
     settings::ConfigScreen& s = Screen();
     const CompetitionMode mode = Competition().CompetitionMode;
-    ShowAssignmentOnSheet(mode, RefereeText(m), Field(m, H::Time), pt);
+    Sheets().ShowAssignment(mode, RefereeText(m), Field(m, H::Time), pt);
     switch (mode) {
     case CompetitionMode::Pool: {
         AssignmentValues& a = d_.Assignment;
@@ -552,8 +529,7 @@ void CyranoLink::GetSingleCyrano() {
     }
     ShowAssignmentOnSheets(true);
     // The relay just named is the one to report: the sheet comes up without the wait between relays.
-    if (competition.CompetitionMode == CompetitionMode::Team)
-        if (auto* team = competition::Registered<elimination::TeamModeSheet>()) team->ShowForRelay();
+    Sheets().ShowSheetForLinkBout();
     engine::CheckBoutComplete();
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));

@@ -110,9 +110,6 @@ QString FromFTText(const LinkData& d);
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
-// The assignment's referee, start time and pool or tableau on the sheet of `mode`.
-void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
-                           const QString& tableau);
 
 class CyranoLink : public QObject {
     Q_OBJECT

@@ -105,6 +105,10 @@ int PoolModeSheet::BoutsToGo() {
     return PoolBoutsToGo();
 }
 
+void PoolModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) {
+    sheet_.ShowAssignment(referee, startTime, tableau);
+}
+
 void PoolModeSheet::ShowCorrectedName(int fencer) {
     sheet_.ShowCorrectedName(fencer);
 }

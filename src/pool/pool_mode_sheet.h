@@ -34,6 +34,7 @@ public:
     void SkipBout() override;
     UpNextLines UpNext() override;
     int BoutsToGo() override;
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;

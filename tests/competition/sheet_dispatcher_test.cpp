@@ -32,6 +32,11 @@ public:
         linkAtReset = link;
     }
     void SkipBout() override { Log("SkipBout"); }
+    void ShowSheetForLinkBout() override { Log("ShowSheetForLinkBout"); }
+    void AnswerEndAcknowledged() override { Log("AnswerEndAcknowledged"); }
+    void ShowAssignment(const QString& referee, const QString&, const QString&) override {
+        Log("ShowAssignment " + referee.toStdString());
+    }
     int BoutsToGo() override { return toGo_; }
     UpNextLines UpNext() override { return {QString::fromStdString(name_), std::nullopt}; }
     void LoadTeamOrder() override { Log("LoadTeamOrder"); }
@@ -74,11 +79,13 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
     };
     const Case cases[] = {
         {CompetitionMode::Pool,
-         {"pool.AnswerBoutReset", "pool.SkipBout", "pool.TakeRestoredTables", "pool.SetUpRestored"},
+         {"pool.AnswerBoutReset", "pool.SkipBout", "pool.ShowSheetForLinkBout", "pool.AnswerEndAcknowledged",
+          "pool.TakeRestoredTables", "pool.SetUpRestored"},
          7,
          "pool"},
         {CompetitionMode::Team,
-         {"team.AnswerBoutReset", "team.SkipBout", "team.TakeRestoredTables", "team.SetUpRestored"},
+         {"team.AnswerBoutReset", "team.SkipBout", "team.ShowSheetForLinkBout", "team.AnswerEndAcknowledged",
+          "team.TakeRestoredTables", "team.SetUpRestored"},
          4,
          "team"},
         {CompetitionMode::DirectElimination, {}, 0, std::nullopt},
@@ -91,6 +98,8 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
         MainModule().RestoringStatus = true;
         dispatcher.AnswerBoutReset();
         dispatcher.SkipBout();
+        dispatcher.ShowSheetForLinkBout();
+        dispatcher.AnswerEndAcknowledged();
         EXPECT_FALSE(dispatcher.SetUpRestoredSheet(StatusFileContent{}));
         const int m = static_cast<int>(c.mode);
         EXPECT_EQ(calls, c.calls) << m;
@@ -99,6 +108,14 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
         // A restored mode without a sheet has nothing to activate: the restore ends at once.
         EXPECT_EQ(MainModule().RestoringStatus, !c.calls.empty()) << m;
     }
+}
+
+// An assignment is shown on the sheet of the kind it names, whatever the mode in use.
+TEST_F(SheetDispatcherTest, AnAssignmentGoesOnTheSheetOfItsMode) {
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    dispatcher.ShowAssignment(CompetitionMode::Team, "JUDGE Jo", "14:30", "T4");
+    dispatcher.ShowAssignment(CompetitionMode::DirectElimination, "LEE Ann", "11:00", "T8");
+    EXPECT_EQ(calls, CallLog{"team.ShowAssignment JUDGE Jo"});
 }
 
 // The operations every sheet has a part in reach each registered sheet once, in the modes'

@@ -93,6 +93,21 @@ TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
     EXPECT_TRUE(Sheets().HideSheetsButTeam());
 }
 
+// The tournament software's acknowledgement brings the sheet up between relays, not after the
+// last; the assignment shows its referee and start time.
+TEST_F(ModeSheet, TheLinksAcknowledgementBringsTheSheetUpBeforeTheLastRelayOnly) {
+    Start();
+    for (const int bout : {3, 10}) {
+        Sheets().HideSheets();
+        Competition().TeamBout = bout;
+        Sheets().AnswerEndAcknowledged();
+        EXPECT_EQ(M().Visible, bout < 10) << bout;
+    }
+    Sheets().ShowAssignment(CompetitionMode::Team, "JUDGE Jo (FRA)", "14:30", "T4");
+    EXPECT_EQ(M().RefName, "JUDGE Jo (FRA)");
+    EXPECT_EQ(M().StartTime, "14:30");
+}
+
 TEST_F(ModeSheet, OneBoutSubstitutionIsRecordedThenTakenBack) {
     Start();
     FenceAndNext(5, 3);

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -315,9 +316,11 @@ TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
     EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
 }
 
-// The sheets of every kind, registered for the test's run.
+// The sheets of every kind, registered for the test's run and reached as the program reaches them.
 class SheetLabels : public SingleBout {
 public:
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
     pool::PoolModeSheet poolSheet;
     elimination::DeModeSheet deSheet;
     elimination::TeamModeSheet teamSheet;
