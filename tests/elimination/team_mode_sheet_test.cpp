@@ -72,7 +72,9 @@ TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
     Start();
     EXPECT_TRUE(Sheets().AnySheetVisible());
     EXPECT_EQ(M().RoundPair, "6-3");
+    EXPECT_FALSE(sheet->Begun()) << "the first relay bout not fenced yet";
     FenceAndNext(5, 3);
+    EXPECT_TRUE(sheet->Begun());
     EXPECT_EQ(Record(1).ScoreB, 5);
     EXPECT_EQ(Record(1).FencerNameB, "B6 Fay");
     EXPECT_EQ(Competition().TeamBout, 2);

@@ -80,6 +80,7 @@ protected:
 };
 
 TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
+    EXPECT_FALSE(provider->Begun()) << "no pool";
     Sheets().ShowSheet(CompetitionMode::Pool);
     EXPECT_FALSE(Sheets().AnySheetVisible()) << "no pool, no sheet";
     Enter(5);
@@ -100,6 +101,7 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
 
     // The bout reset records the bout through the sheets and saves the status after it.
     FenceAndNext(5, 2);
+    EXPECT_TRUE(provider->Begun());
     EXPECT_EQ(CompetitionData().Pool.BoutResults[1].LeftWon, -1);
     EXPECT_EQ(Sheets().BoutsToGo(), 9);
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
