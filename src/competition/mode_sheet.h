@@ -44,8 +44,6 @@ public:
     virtual void Show() {}
     virtual void Hide() {}
     virtual bool Visible() { return false; }
-    // The sheet's window, null when none.
-    virtual QWidget* Form() { return nullptr; }
     // The windows the board brings forward after its own when this mode is in use.
     virtual SheetWindows WindowsToRaise() { return {}; }
     // Records the finished bout, shows the next one and clears the board for it.

@@ -80,10 +80,6 @@ bool DeModeSheet::Visible() {
     return tableau_.Visible(8) || tableau_.Visible(16);
 }
 
-QWidget* DeModeSheet::Form() {
-    return InUse() == 16 ? window16_.data() : window8_.data();
-}
-
 SheetWindows DeModeSheet::WindowsToRaise() {
     SheetWindows raised;
     if (Competition().FencerCount > 1) raised.Windows.push_back(window8_);

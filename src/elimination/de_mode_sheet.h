@@ -29,7 +29,6 @@ public:
     // Both sheets; after a Back on the table of 16 its sheet stays up (its Done takes it down).
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
     // The table of 8 when more than one fencer is in, then the table of 16.
     SheetWindows WindowsToRaise() override;
     void CompleteBout() override;

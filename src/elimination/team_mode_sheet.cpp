@@ -79,10 +79,6 @@ bool TeamModeSheet::Visible() {
     return match_.Visible();
 }
 
-QWidget* TeamModeSheet::Form() {
-    return window_;
-}
-
 SheetWindows TeamModeSheet::WindowsToRaise() {
     return {{window_}};
 }

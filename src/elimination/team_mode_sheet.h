@@ -33,7 +33,6 @@ public:
     void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
     SheetWindows WindowsToRaise() override;
     void CompleteBout() override;
     void MoveBoardOn() override;

@@ -69,10 +69,6 @@ bool PoolModeSheet::Visible() {
     return sheet_.Model().Visible;
 }
 
-QWidget* PoolModeSheet::Form() {
-    return window_;
-}
-
 SheetWindows PoolModeSheet::WindowsToRaise() {
     return {{window_}, Competition().FencerCount > 2};
 }

@@ -26,7 +26,6 @@ public:
     void Show() override;
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
     // Its window takes the keys only with more than two fencers in the pool.
     SheetWindows WindowsToRaise() override;
     void CompleteBout() override;

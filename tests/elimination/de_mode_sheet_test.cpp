@@ -123,7 +123,7 @@ TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
     Sheets().SetUpNewSheet();
     ASSERT_TRUE(Sheet(16).Visible);
-    EXPECT_EQ(sheet->Form()->objectName(), "frmDE16");
+    EXPECT_EQ(Counts().DETableSize, 16) << "the table of 16 is the one in use";
     Sheets().HideSheets();  // the configuration screen coming up
     EXPECT_FALSE(Sheets().AnySheetVisible());
     Sheets().ShowSheet(CompetitionMode::DirectElimination);

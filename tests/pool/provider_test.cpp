@@ -135,7 +135,7 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
 }
 
 TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
-    EXPECT_EQ(provider->Form()->objectName(), "frmPool8") << "before any pool";
+    EXPECT_EQ(provider->Window()->objectName(), "frmPool8") << "before any pool";
     struct Case {
         int fencers;
         int rezWidth;  // the width the scoreboard layout was chosen from
@@ -151,7 +151,7 @@ TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
         LayoutChoice().RezWidth = c.rezWidth;
         Enter(c.fencers);
         SetUpPool(c.fencers);
-        QWidget* form = provider->Form();
+        QWidget* form = provider->Window();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), c.sheet);
         EXPECT_TRUE(form->isVisible());
@@ -240,7 +240,7 @@ TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
     EXPECT_EQ(Cell(Pm(), 1, 2), "5");
     EXPECT_EQ(Pm().Rows[0].Vs, "1");
     EXPECT_EQ(Shown(), std::make_pair(4, 1));
-    EXPECT_TRUE(provider->Form()->isVisible());
+    EXPECT_TRUE(provider->Window()->isVisible());
     EXPECT_EQ(Pm().PrevBout, "2 vs 1");
 }
 
