@@ -20,6 +20,8 @@ struct Registry {
     // In the modes' order, so that every sheet is reached in the same order whatever the order
     // of registration.
     std::vector<Entry> Entries;
+    // The same sheets alone, for the dispatcher's every-sheet operations.
+    std::vector<ModeSheet*> Sheets;
     TeamSheet* Team = nullptr;
 };
 
@@ -41,11 +43,15 @@ void ModeSheet::SkipBout() {
 namespace registry {
 
 void Register(CompetitionMode mode, ModeSheet* sheet, const void* tag) {
-    std::vector<Entry>& entries = TheRegistry().Entries;
-    std::erase_if(entries, [mode](const Entry& e) { return e.Mode == mode; });
-    if (!sheet) return;
-    const auto at = std::find_if(entries.begin(), entries.end(), [mode](const Entry& e) { return e.Mode > mode; });
-    entries.insert(at, {mode, sheet, tag});
+    Registry& r = TheRegistry();
+    std::erase_if(r.Entries, [mode](const Entry& e) { return e.Mode == mode; });
+    if (sheet) {
+        const auto at =
+            std::find_if(r.Entries.begin(), r.Entries.end(), [mode](const Entry& e) { return e.Mode > mode; });
+        r.Entries.insert(at, {mode, sheet, tag});
+    }
+    r.Sheets.clear();
+    for (const Entry& e : r.Entries) r.Sheets.push_back(e.Sheet);
 }
 
 void RegisterTeam(TeamSheet* sheet, const void* tag) {
@@ -67,10 +73,8 @@ ModeSheet* SheetFor(CompetitionMode mode) {
     return nullptr;
 }
 
-std::vector<ModeSheet*> RegisteredSheets() {
-    std::vector<ModeSheet*> sheets;
-    for (const Entry& e : TheRegistry().Entries) sheets.push_back(e.Sheet);
-    return sheets;
+const std::vector<ModeSheet*>& RegisteredSheets() {
+    return TheRegistry().Sheets;
 }
 
 TeamSheet* RegisteredTeamSheet() {

@@ -115,7 +115,7 @@ inline void RegisterTeamSheet(std::nullptr_t) {
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
 // Every registered sheet, in the modes' order.
-std::vector<ModeSheet*> RegisteredSheets();
+const std::vector<ModeSheet*>& RegisteredSheets();
 TeamSheet* RegisteredTeamSheet();
 // The sheet registered as a `Sheet` (a later folder's own class, with all its operations), null
 // while none is.
