@@ -88,6 +88,26 @@ void ApplyCompetitionBlock(const StatusFileContent& content) {
     }
 }
 
+// The record and the halt history of a status being restored.
+void TakeStatus(const StatusFileContent& content) {
+    MainModule().RestoringStatus = true;
+    SavedStatus() = content.Record;
+    TimeDefaults().PoolMaxScore = content.Record.PoolMaxScore;
+    Clock().HaltHistory = content.HaltHistory;
+}
+
+// The restored status on the board and in every part, the link's own when `withLink`.
+void ShowStatus(const StatusFileContent& content, bool withLink) {
+    // The link takes its assignment up again from the match list.
+    if (content.CyranoMatchesRead) CompetitionData().CyranoMatches = content.CyranoMatches;
+    ShowRestoredStatus(withLink);
+
+    if (SavedStatus().FencerCount != 0) Competition().Fencers = content.Fencers;
+    Board().SetCommandSlider(4);
+    Board().FocusCommandSlider();
+    ApplyCompetitionBlock(content);
+}
+
 }  // namespace
 
 StatusFileNotices& FileNotices() {
@@ -166,23 +186,24 @@ void LoadStatus(const QString& name, bool atStartUp) {
         return;
     }
 
-    main.RestoringStatus = true;
-    SavedStatus() = content->Record;
-    TimeDefaults().PoolMaxScore = content->Record.PoolMaxScore;
-    Clock().HaltHistory = content->HaltHistory;
+    TakeStatus(*content);
     if (atStartUp) TakeCrashSnapshot();
-    // The link takes its assignment up again from the match list.
-    if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
-    ShowRestoredStatus();
-
-    if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
-    Board().SetCommandSlider(4);
-    Board().FocusCommandSlider();
-    ApplyCompetitionBlock(*content);
+    ShowStatus(*content, true);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a
     // crash now would bring back the bout that was just undone.
     if (!atStartUp) SnapshotBoutStatus();
+}
+
+StatusFileContent KeepStatus() {
+    CaptureLiveStatus();
+    return StatusToWrite(Clock().HaltHistory);
+}
+
+void PutStatusBack(const StatusFileContent& kept) {
+    TakeStatus(kept);
+    ShowStatus(kept, false);
+    SnapshotBoutStatus();
 }
 
 }  // namespace kaq::engine

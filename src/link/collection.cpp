@@ -228,6 +228,8 @@ void CyranoLink::GetAllCyranoData() {
 // The DISP that names the assignment: its kind, the board reset for it, and the first PREV of a
 // pool or team match; a DE bout is the whole assignment.
 bool CyranoLink::CollectInit() {
+    // What the walk replaces, put back if the server's relays do not come in order.
+    beforeWalk_ = engine::KeepStatus();
     d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? LinkState::Paused
                      : engine::Clock().ClockHalted     ? LinkState::Halted
                                                        : LinkState::Fencing;
@@ -295,12 +297,12 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
 }
 
 // A team match whose relays did not come once each, in order, cannot be taken: the operator is
-// told, the strip goes back to what it saved before the walk, and it waits again.
+// told, the strip goes back to what it held before the walk, and it waits again.
 void CyranoLink::TeamWalkFailed(const CyranoRecord& answer) {
     const QString relay = Field(answer, H::Round);
     const int expected = d_.CyranoCollectState == CollectStep::Rewind ? 1 : d_.CyranoMatchCount + 2;
     d_.CyranoCollectState = CollectStep::None;
-    engine::LoadStatus(QStringLiteral("status"));
+    engine::PutStatusBack(beforeWalk_);
     WaitAgain();
     ShowToast(QStringLiteral("The server sent relay \"%1\" where relay %2 was due: the team match %3 is not "
                              "taken. The strip waits for the server to assign it again.")

@@ -10,8 +10,10 @@
 #include "elimination/de_mode_sheet.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
+#include "engine/status_files.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
 #include "support/message_answerer.h"
@@ -195,7 +197,8 @@ TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
 }
 
 // Relays that do not come once each and in order make no team match: the operator is told, the
-// import is not called, the server is not stepped again and the strip waits.
+// import is not called, the server is not stepped again and the strip waits, still pinned to the
+// server it heard, with the competition and the bout it held before the walk.
 struct BrokenRelays {
     const char* name;
     std::vector<int> rounds;  // the relays the server holds, in its order
@@ -207,11 +210,22 @@ TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     for (int round : GetParam().rounds) server.matches.push_back(Relay(round, 0, 0));
     import.fencers = 8;
     DestroyToast();
+    engine::SetScores(3, 2);
+    ASSERT_TRUE(engine::SaveStatus("status"));
+    engine::SetScores(4, 2);  // after the last save: the walk finds it on the board
     StartWalk(2);
     EXPECT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
     EXPECT_EQ(LinkStateText(provider->State()), "W");
     EXPECT_TRUE(ToastWindow()->findChild<QLabel*>("lblMessage")->text().contains("is not taken"));
     EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+    EXPECT_EQ(d().ServerHost, kServer);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+    EXPECT_EQ(engine::Bout().ScoreRight, 2);
+    // Another server's message is still not taken.
+    const std::size_t sent = socket.sent.size();
+    Receive(server.Shown(), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(socket.sent.size(), sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Relays, BrokenTeamWalk,
