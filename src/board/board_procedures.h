@@ -68,6 +68,9 @@ struct UpNextState {
     int OpeningTwips = 0;       // the panel's height while it opens
     QString NextUpText;
     QString FollowedByText;
+    // The sheet gave a next-up line and no followed-by line (a team match's next relay bout):
+    // the crawl stays on it.
+    bool NextUpOnly = false;
 };
 UpNextState& UpNext();
 void OpenUpNextFrame();

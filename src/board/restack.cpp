@@ -49,29 +49,15 @@ void RestackWindows() {
     FocusNothing();
     if (Scoreboard* b = CurrentBoard()) BringToFront(b);
 
-    const int fencers = Competition().FencerCount;
-    switch (Competition().CompetitionMode) {
-    case CompetitionMode::Pool: {
-        QWidget* pool = Sheets().PoolForm();
-        if (pool) BringToFront(pool);
-        if (Visible(pool) && fencers > 2)
-            GiveFocus(pool);
-        else
-            FocusNothing();
-        break;
+    const SheetWindows sheet = Sheets().WindowsToRaise();
+    bool raised = false;
+    for (QWidget* w : sheet.Windows) {
+        if (!Visible(w)) continue;
+        BringToFront(w);
+        if (sheet.TakeKeys) GiveFocus(w);
+        raised = true;
     }
-    case CompetitionMode::DirectElimination: {
-        bool raised = false;
-        if (Visible(Window("frmDE8")) && fencers > 1) raised = Raise(Window("frmDE8"));
-        if (Raise(Window("frmDE16"))) raised = true;
-        if (!raised) FocusNothing();
-        break;
-    }
-    case CompetitionMode::Team:
-        if (!Raise(Window("frmTeam"))) FocusNothing();
-        break;
-    default: break;
-    }
+    if (!sheet.Windows.empty() && (!raised || !sheet.TakeKeys)) FocusNothing();
     if (flags.PriorityDialogOpen) Raise(Window("frmPriority"));
     if (flags.TimeDialogOpen)
         for (const char* name : {"frmRestPeriod", "frmPause2of3", "frm5Mins", "frm10Mins"}) Raise(Window(name));

@@ -5,13 +5,10 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/competition_sheets.h"
-#include "core/kaq_state.h"
 #include "core/tournament_link.h"
 
 namespace kaq::board {
 namespace {
-
-const QString kPad(8, ' ');
 
 void SetFrameHeight(Scoreboard& b, int twips) {
     UpNext().OpeningTwips = twips;
@@ -50,24 +47,10 @@ void UpdateUpNextText() {
     Scoreboard* b = CurrentBoard();
     if (!b || Link().ProtocolOn()) return;
     auto& state = UpNext();
-    const UpNextTexts src = Sheets().UpNext();
-    const QString emptyPair = kPad + " vs. " + kPad;
-    const QString noMore = kPad + "No More Bouts" + kPad;
-    switch (Competition().CompetitionMode) {
-    case CompetitionMode::Pool:
-        state.FollowedByText = kPad + src.HoleRt + " vs. " + src.HoleLt + kPad;
-        if (state.FollowedByText == emptyPair) state.FollowedByText = kPad + "Only 1 Bout Left" + kPad;
-        state.NextUpText = kPad + src.NextRt + " vs. " + src.NextLt + kPad;
-        if (state.NextUpText == emptyPair) state.NextUpText = state.FollowedByText = noMore;
-        break;
-    case CompetitionMode::Team:
-        // The team fencing on the left first: team A while the sides are swapped, else team B.
-        state.NextUpText = src.TeamSidesSwapped ? kPad + src.TeamANext + " vs. " + src.TeamBNext + kPad
-                                                : kPad + src.TeamBNext + " vs. " + src.TeamANext + kPad;
-        if (state.NextUpText == emptyPair) state.NextUpText = noMore;
-        break;
-    default: break;
-    }
+    const UpNextLines lines = Sheets().UpNext();
+    if (lines.NextUp) state.NextUpText = *lines.NextUp;
+    if (lines.FollowedBy) state.FollowedByText = *lines.FollowedBy;
+    state.NextUpOnly = lines.NextUp && !lines.FollowedBy;
     b->CrawlTimer()->start();
 }
 
@@ -85,7 +68,7 @@ void CrawlTick() {
     } else {
         b->UpNextLabel()->setText(text.mid(b->CrawlPosition - 1, 8));
     }
-    if (Competition().CompetitionMode == CompetitionMode::Team) {
+    if (state.NextUpOnly) {
         b->CrawlOnFollowedBy = false;
         b->UpOrNextLabel()->setText("Next Up:");
     }

@@ -8,6 +8,7 @@
 #include "competition/competitor_list.h"
 #include "competition/file_selector.h"
 #include "competition/lookup_lists.h"
+#include "competition/mode_sheet.h"
 #include "competition/name_format.h"
 #include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
@@ -112,17 +113,10 @@ bool CompetitionRunning() {
 }
 
 bool CompetitionBegun(CompetitionMode mode) {
-    const CompetitionCounts& p = Counts();
     if (engine::Bout().ScoreLeft != 0 || engine::Bout().ScoreRight != 0) return true;
     if (engine::Clock().TimeLeftMs != static_cast<std::int64_t>(engine::Clock().ClockResetSecs) * 1000) return true;
-    switch (mode) {
-    case CompetitionMode::Pool: return p.CurrentPoolBout > 0;
-    case CompetitionMode::DirectElimination:
-        return (p.DETableSize == 16 && p.DE16BoutNumber > 1) || (p.DETableSize == 8 && p.DE8BoutNumber > 1);
-    case CompetitionMode::Team: return Competition().TeamBout > 1;
-    case CompetitionMode::SingleBout: break;
-    }
-    return false;
+    ModeSheet* sheet = SheetFor(mode);
+    return sheet && sheet->Begun();
 }
 
 // --- rows ---

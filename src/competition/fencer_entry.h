@@ -150,7 +150,7 @@ FencerEntry& Entry();
 // A competition has been started and has competitors.
 bool CompetitionRunning();
 // The bout on the board or the competition has begun: a score, a run of the clock, or a bout of
-// the competition past its first.
+// the competition past its first, as the sheet of `mode` counts them.
 bool CompetitionBegun(CompetitionMode mode);
 
 }  // namespace kaq::competition

@@ -1,6 +1,7 @@
 #include "competition/mode_sheet.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
@@ -8,20 +9,25 @@
 namespace kaq::competition {
 namespace {
 
+struct Entry {
+    CompetitionMode Mode;
+    ModeSheet* Sheet;
+    // The class it was registered as.
+    const void* Tag;
+};
+
 struct Registry {
-    std::array<ModeSheet*, 4> Sheets{};
-    // The class each was registered as.
-    std::array<const void*, 4> Tags{};
+    // In the modes' order, so that every sheet is reached in the same order whatever the order
+    // of registration.
+    std::vector<Entry> Entries;
+    // The same sheets alone, for the dispatcher's every-sheet operations.
+    std::vector<ModeSheet*> Sheets;
     TeamSheet* Team = nullptr;
 };
 
 Registry& TheRegistry() {
     static Registry registry;
     return registry;
-}
-
-std::size_t Slot(CompetitionMode mode) {
-    return static_cast<std::size_t>(mode);
 }
 
 }  // namespace
@@ -38,9 +44,14 @@ namespace registry {
 
 void Register(CompetitionMode mode, ModeSheet* sheet, const void* tag) {
     Registry& r = TheRegistry();
-    if (Slot(mode) >= r.Sheets.size()) return;
-    r.Sheets[Slot(mode)] = sheet;
-    r.Tags[Slot(mode)] = sheet ? tag : nullptr;
+    std::erase_if(r.Entries, [mode](const Entry& e) { return e.Mode == mode; });
+    if (sheet) {
+        const auto at =
+            std::find_if(r.Entries.begin(), r.Entries.end(), [mode](const Entry& e) { return e.Mode > mode; });
+        r.Entries.insert(at, {mode, sheet, tag});
+    }
+    r.Sheets.clear();
+    for (const Entry& e : r.Entries) r.Sheets.push_back(e.Sheet);
 }
 
 void RegisterTeam(TeamSheet* sheet, const void* tag) {
@@ -49,16 +60,21 @@ void RegisterTeam(TeamSheet* sheet, const void* tag) {
 }
 
 ModeSheet* Find(const void* tag) {
-    const Registry& r = TheRegistry();
-    for (std::size_t i = 0; i < r.Sheets.size(); ++i)
-        if (r.Sheets[i] && r.Tags[i] == tag) return r.Sheets[i];
+    for (const Entry& e : TheRegistry().Entries)
+        if (e.Tag == tag) return e.Sheet;
     return nullptr;
 }
 
 }  // namespace registry
 
 ModeSheet* SheetFor(CompetitionMode mode) {
-    return Slot(mode) < TheRegistry().Sheets.size() ? TheRegistry().Sheets[Slot(mode)] : nullptr;
+    for (const Entry& e : TheRegistry().Entries)
+        if (e.Mode == mode) return e.Sheet;
+    return nullptr;
+}
+
+const std::vector<ModeSheet*>& RegisteredSheets() {
+    return TheRegistry().Sheets;
 }
 
 TeamSheet* RegisteredTeamSheet() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 #include "core/competition_sheets.h"
 #include "core/vocabulary.h"
@@ -12,7 +13,8 @@ class QWidget;
 
 namespace kaq {
 struct StatusRecord;
-}
+struct StatusFileContent;
+}  // namespace kaq
 
 namespace kaq::competition {
 
@@ -30,14 +32,20 @@ public:
     // A new competition of this mode, from the competition as it stands: its fencers and the
     // counts it was started with (a pool spans Counts().PoolSize slots).
     virtual void SetUpNew() {}
+    // A competition status of this mode was read: its tables taken from it, before the set-up.
+    virtual void TakeRestoredTables(const StatusFileContent& /*content*/) {}
     // After a competition status was restored: set up from the restored tables; it clears
     // RestoringStatus once activated. The default has nothing to activate and clears it at once.
     virtual void SetUpRestored();
+    // The restored bout goes back to the sides it was shown on (a team match keeps its own).
+    virtual bool RestoresShownSides() { return false; }
+    // Fencing has begun in this mode, as its counts tell (the board's scores and clock aside).
+    virtual bool Begun() { return false; }
     virtual void Show() {}
     virtual void Hide() {}
     virtual bool Visible() { return false; }
-    // The sheet's window, null when none.
-    virtual QWidget* Form() { return nullptr; }
+    // The windows the board brings forward after its own when this mode is in use.
+    virtual SheetWindows WindowsToRaise() { return {}; }
     // Records the finished bout, shows the next one and clears the board for it.
     virtual void CompleteBout() {}
     // The board after a reset of a finished bout, before the tournament link hears of its end:
@@ -48,9 +56,14 @@ public:
     virtual void AnswerBoutReset(LinkAtReset /*link*/) {}
     // The skip key; the default only lets go of the keys.
     virtual void SkipBout();
-    virtual UpNextTexts UpNext() { return {}; }
+    virtual UpNextLines UpNext() { return {}; }
     // The bouts still to fence, as the network remotes show it.
     virtual int BoutsToGo() { return 0; }
+    // The tournament link's assignment, its bout named and its end acknowledged (see
+    // CompetitionSheets).
+    virtual void ShowAssignment(const QString& /*referee*/, const QString& /*startTime*/, const QString& /*tableau*/) {}
+    virtual void ShowSheetForLinkBout() {}
+    virtual void AnswerEndAcknowledged() {}
     virtual void ShowCorrectedName(int /*fencer*/) {}
     // The status record's fields this sheet owns.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
@@ -101,6 +114,8 @@ inline void RegisterTeamSheet(std::nullptr_t) {
 
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
+// Every registered sheet, in the modes' order.
+const std::vector<ModeSheet*>& RegisteredSheets();
 TeamSheet* RegisteredTeamSheet();
 // The sheet registered as a `Sheet` (a later folder's own class, with all its operations), null
 // while none is.

@@ -14,6 +14,7 @@
 #include "core/kaq_state.h"
 #include "core/settings_windows.h"
 #include "core/status_record.h"
+#include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
@@ -24,8 +25,6 @@ namespace kaq::competition {
 namespace {
 
 constexpr int kMostPoolBouts = PoolBoutsOf(16);
-constexpr CompetitionMode kSheetModes[] = {CompetitionMode::Pool, CompetitionMode::DirectElimination,
-                                           CompetitionMode::Team};
 
 std::int16_t Short(int value) {
     return static_cast<std::int16_t>(value);
@@ -38,8 +37,7 @@ QString BoxValue(bool checked) {
 // Every registered sheet, in the modes' order.
 template <typename Call>
 void ForEachSheet(Call call) {
-    for (CompetitionMode mode : kSheetModes)
-        if (ModeSheet* sheet = SheetFor(mode)) call(*sheet);
+    for (ModeSheet* sheet : RegisteredSheets()) call(*sheet);
 }
 
 ModeSheet* InUse() {
@@ -85,15 +83,16 @@ void SheetDispatcher::HideSheets() {
     ForEachSheet([](ModeSheet& s) { s.Hide(); });
 }
 
-QWidget* SheetDispatcher::PoolForm() {
-    ModeSheet* sheet = SheetFor(CompetitionMode::Pool);
-    return sheet ? sheet->Form() : nullptr;
+SheetWindows SheetDispatcher::WindowsToRaise() {
+    ModeSheet* sheet = InUse();
+    return sheet ? sheet->WindowsToRaise() : SheetWindows{};
 }
 
 bool SheetDispatcher::HideSheetsButTeam() {
-    for (CompetitionMode mode : {CompetitionMode::Pool, CompetitionMode::DirectElimination})
-        if (ModeSheet* sheet = SheetFor(mode)) sheet->Hide();
-    ModeSheet* team = SheetFor(CompetitionMode::Team);
+    TeamSheet* team = RegisteredTeamSheet();
+    ForEachSheet([team](ModeSheet& s) {
+        if (&s != team) s.Hide();
+    });
     if (!team || !team->Visible()) return false;
     team->Show();
     return true;
@@ -112,11 +111,12 @@ void SheetDispatcher::EntryRowsFromFencers(int) {
     Entry().OfferAllNumbers();
 }
 
-void SheetDispatcher::SetUpSheet(CompetitionMode mode) {
-    if (ModeSheet* sheet = SheetFor(mode))
-        sheet->SetUpRestored();
-    else
-        CompetitionSheets::SetUpSheet(mode);
+bool SheetDispatcher::SetUpRestoredSheet(const StatusFileContent& content) {
+    ModeSheet* sheet = SheetFor(SavedStatus().CompetitionMode);
+    if (!sheet) return CompetitionSheets::SetUpRestoredSheet(content);
+    sheet->TakeRestoredTables(content);
+    sheet->SetUpRestored();
+    return sheet->RestoresShownSides();
 }
 
 void SheetDispatcher::ShowCorrectedName(int fencer) {
@@ -229,14 +229,27 @@ void SheetDispatcher::SkipBout() {
         FlushKeys();
 }
 
-UpNextTexts SheetDispatcher::UpNext() {
+UpNextLines SheetDispatcher::UpNext() {
     ModeSheet* sheet = InUse();
-    return sheet ? sheet->UpNext() : UpNextTexts{};
+    return sheet ? sheet->UpNext() : UpNextLines{};
 }
 
 int SheetDispatcher::BoutsToGo() {
     ModeSheet* sheet = InUse();
     return sheet ? sheet->BoutsToGo() : 0;
+}
+
+void SheetDispatcher::ShowAssignment(CompetitionMode mode, const QString& referee, const QString& startTime,
+                                     const QString& tableau) {
+    if (ModeSheet* sheet = SheetFor(mode)) sheet->ShowAssignment(referee, startTime, tableau);
+}
+
+void SheetDispatcher::ShowSheetForLinkBout() {
+    if (ModeSheet* sheet = InUse()) sheet->ShowSheetForLinkBout();
+}
+
+void SheetDispatcher::AnswerEndAcknowledged() {
+    if (ModeSheet* sheet = InUse()) sheet->AnswerEndAcknowledged();
 }
 
 void InstallSheetDispatcher() {

@@ -16,12 +16,12 @@ public:
     void StepFileTypes() override;
     void ShowSheet(CompetitionMode mode) override;
     void HideSheets() override;
-    QWidget* PoolForm() override;
+    SheetWindows WindowsToRaise() override;
     bool HideSheetsButTeam() override;
     void ShowFencerEntry() override;
     void ShowQuickSetup() override;
     void EntryRowsFromFencers(int count) override;
-    void SetUpSheet(CompetitionMode mode) override;
+    bool SetUpRestoredSheet(const StatusFileContent& content) override;
 
     void ShowCorrectedName(int fencer) override;
     void ShowChangeTypeCaption(const QString& caption) override;
@@ -38,8 +38,12 @@ public:
 
     void AnswerBoutReset() override;
     void SkipBout() override;
-    UpNextTexts UpNext() override;
+    UpNextLines UpNext() override;
     int BoutsToGo() override;
+    void ShowAssignment(CompetitionMode mode, const QString& referee, const QString& startTime,
+                        const QString& tableau) override;
+    void ShowSheetForLinkBout() override;
+    void AnswerEndAcknowledged() override;
 };
 
 // Puts it where the rest of the program reaches the competition sheets (Sheets()). Called once

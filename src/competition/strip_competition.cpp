@@ -40,6 +40,7 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
     if (c.Board == BoardStep::Periods) engine::SetPeriods();
     if (c.Board == BoardStep::BoutFormat) engine::SetBoutFormat();
     if (c.SetUpSheet) Sheets().SetUpNewSheet();
+    if (c.ResultsAfterSetUp) c.ResultsAfterSetUp();
 }
 
 void SetCompetitionMode(CompetitionMode mode, std::optional<int> fencerCount) {

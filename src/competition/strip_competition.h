@@ -12,7 +12,7 @@
 // quick set-up, the tournament software's import, a bout handed to a partner strip, the link
 // taking up an assignment): the mode, the fencers, the counts and the link's matches, then the
 // format, the mode's own tables (written by their owner, the pool or the DE and team sheets), the
-// periods, and the mode's sheet set up new.
+// periods, the mode's sheet set up new, and the results its set-up starts afresh.
 // The caller saves the status once the bout on the board is in place too.
 namespace kaq::competition {
 
@@ -43,6 +43,9 @@ struct StripCompetition {
     BoardStep Board = BoardStep::Periods;
     bool SetUpSheet = false;                           // the mode's sheet is set up new (none for a single bout)
     std::optional<std::vector<CyranoRecord>> Matches;  // the tournament link's matches; nothing: they stay
+    // The results of bouts the sheet's set-up starts afresh (an imported DE bout's), written by
+    // their owner once the sheet is set up.
+    std::function<void()> ResultsAfterSetUp;
 };
 
 // `modeTables` fills the mode's tables that the sheet's set-up reads.

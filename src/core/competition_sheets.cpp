@@ -7,8 +7,9 @@
 
 namespace kaq {
 
-void CompetitionSheets::SetUpSheet(CompetitionMode) {
+bool CompetitionSheets::SetUpRestoredSheet(const StatusFileContent&) {
     MainModule().RestoringStatus = false;
+    return false;
 }
 
 void CompetitionSheets::SetCompetitionMode(CompetitionMode mode) {

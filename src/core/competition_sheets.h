@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "core/provider.h"
 #include "core/vocabulary.h"
@@ -13,13 +15,20 @@ class QWidget;
 namespace kaq {
 
 struct StatusRecord;
+struct StatusFileContent;
 
-// The texts the up-next panel crawls through: the pool sheet's next bouts and the team sheet's
-// next relay bout.
-struct UpNextTexts {
-    QString NextRt, NextLt, HoleRt, HoleLt;
-    QString TeamANext, TeamBNext;
-    bool TeamSidesSwapped = false;
+// The lines the up-next panel crawls through, as the sheet in use composes them; a line it does
+// not give stays as the panel last showed it.
+struct UpNextLines {
+    std::optional<QString> NextUp;
+    std::optional<QString> FollowedBy;
+};
+
+// The sheet windows the board brings in front of itself after its own, in order: each that is
+// up comes forward and, unless the keys stay on the board, takes them.
+struct SheetWindows {
+    std::vector<QWidget*> Windows;
+    bool TakeKeys = true;
 };
 
 class CompetitionSheets {
@@ -40,8 +49,8 @@ public:
     virtual void ShowSheet(CompetitionMode /*mode*/) {}
     // Hides every sheet (after an Undo).
     virtual void HideSheets() {}
-    // The pool sheet in use (the window the board brings forward), null when there is none.
-    virtual QWidget* PoolForm() { return nullptr; }
+    // The windows of the sheet in use that the board brings forward; none without a sheet.
+    virtual SheetWindows WindowsToRaise() { return {}; }
     // Hides the pool and DE sheets; a team sheet that is up keeps the input and gets the focus:
     // true then.
     virtual bool HideSheetsButTeam() { return false; }
@@ -52,10 +61,11 @@ public:
     // The entry window's number list runs 1..16 again and its first `count` name rows show the
     // competitors' display names.
     virtual void EntryRowsFromFencers(int /*count*/) {}
-    // After a competition status was restored: the sheet of that mode is set up from the
-    // restored tables and clears RestoringStatus when it is activated. The default has no sheet
-    // to activate, so it clears the flag at once.
-    virtual void SetUpSheet(CompetitionMode mode);
+    // After a competition status was read: the sheet of its mode takes its tables from `content`,
+    // is set up from them and clears RestoringStatus when it is activated. True when the restored
+    // bout goes back to the sides it was shown on. The default has no sheet to activate, so it
+    // clears the flag at once.
+    virtual bool SetUpRestoredSheet(const StatusFileContent& content);
 
     // --- the competitors ---
     // A competitor's name was corrected while the competition runs: the sheet in use shows it.
@@ -96,9 +106,21 @@ public:
     // and clears the board for it.
     virtual void AnswerBoutReset() {}
     virtual void SkipBout() {}
-    virtual UpNextTexts UpNext() { return {}; }
+    virtual UpNextLines UpNext() { return {}; }
     // The bouts still to fence in the sheet in use, as the network remotes show it; 0 without one.
     virtual int BoutsToGo() { return 0; }
+
+    // --- the tournament link ---
+    // The assignment's referee, start time and pool or tableau on the sheet of `mode` (a reply
+    // may bring a pool and a tableau at once).
+    virtual void ShowAssignment(CompetitionMode /*mode*/, const QString& /*referee*/, const QString& /*startTime*/,
+                                const QString& /*tableau*/) {}
+    // The tournament software has just named the bout on the board: a sheet that waits between
+    // bouts (the team's) comes up for it at once.
+    virtual void ShowSheetForLinkBout() {}
+    // The tournament software acknowledged the end of the bout: a sheet that comes up between
+    // bouts (the team's, before its last relay) comes up.
+    virtual void AnswerEndAcknowledged() {}
 };
 
 inline CompetitionSheets& Sheets() {

@@ -419,7 +419,7 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
         out.S(QString());
         break;
     }
-    default: break;
+    case CompetitionMode::SingleBout: break;
     }
 }
 
@@ -441,7 +441,7 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
         while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
         break;
     }
-    default: break;
+    case CompetitionMode::SingleBout: break;
     }
 }
 
@@ -581,8 +581,9 @@ QString CompetitionDataFileName(CompetitionMode competitionMode, int deTableSize
     case CompetitionMode::DirectElimination:
         return deTableSize == 8 ? QStringLiteral("DE8Data.kaqs") : QStringLiteral("DE16Data.kaqs");
     case CompetitionMode::Team: return QStringLiteral("TeamData.kaqs");
-    default: return {};
+    case CompetitionMode::SingleBout: break;
     }
+    return {};
 }
 
 }  // namespace kaq

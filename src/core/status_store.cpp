@@ -15,19 +15,6 @@
 namespace kaq {
 namespace {
 
-StatusFileContent ContentToWrite(const HaltHistoryTable& halts) {
-    StatusFileContent c;
-    c.Record = SavedStatus();
-    c.HaltHistory = halts;
-    c.Fencers = Competition().Fencers;
-    const CompetitionFiles& data = CompetitionData();
-    c.CyranoMatches = data.CyranoMatches;
-    c.Pool = data.Pool;
-    c.DE = data.DE;
-    c.Team = data.Team;
-    return c;
-}
-
 bool IsStatusName(const QString& name) {
     return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
 }
@@ -109,10 +96,23 @@ CompetitionFiles& CompetitionData() {
     return data;
 }
 
+StatusFileContent StatusToWrite(const HaltHistoryTable& halts) {
+    StatusFileContent c;
+    c.Record = SavedStatus();
+    c.HaltHistory = halts;
+    c.Fencers = Competition().Fencers;
+    const CompetitionFiles& data = CompetitionData();
+    c.CyranoMatches = data.CyranoMatches;
+    c.Pool = data.Pool;
+    c.DE = data.DE;
+    c.Team = data.Team;
+    return c;
+}
+
 bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error) {
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
-    const StatusFileContent content = ContentToWrite(halts);
+    const StatusFileContent content = StatusToWrite(halts);
     const bool isStatus = IsStatusName(name);
     const QByteArray bytes = EncodeStatusFile(content);
     // A save of the bytes status.kaq already holds changes nothing: its copy, and whether the

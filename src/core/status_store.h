@@ -25,6 +25,10 @@ struct CompetitionFiles {
 };
 CompetitionFiles& CompetitionData();
 
+// What a status file holds: SavedStatus, the halt history, the competitors and the competition
+// data.
+StatusFileContent StatusToWrite(const HaltHistoryTable& halts);
+
 // Writes the status file `name` (any letter case) whole from SavedStatus, the halt history, the
 // competitors and the competition data, and in a competition also its competition data file.
 // False, with the reason in *error, when a file could not be written; the old one then stands.

@@ -6,6 +6,8 @@
 #include "core/double_strip.h"
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
+#include "engine/bout_setters.h"
 
 namespace kaq::elimination {
 
@@ -44,6 +46,20 @@ void DeModeSheet::SetUpNew() {
     tableau_.SetUpDETable();
 }
 
+void TakeRestoredDETables(const StatusFileContent& content) {
+    CompetitionData().DE = content.DE;
+    engine::RestoreBestOf3Scores(content.DE.BestOf3Scores);
+}
+
+void DeModeSheet::TakeRestoredTables(const StatusFileContent& content) {
+    TakeRestoredDETables(content);
+}
+
+bool DeModeSheet::Begun() {
+    const auto& p = competition::Counts();
+    return (p.DETableSize == 16 && p.DE16BoutNumber > 1) || (p.DETableSize == 8 && p.DE8BoutNumber > 1);
+}
+
 void DeModeSheet::SetUpRestored() {
     Preload();
     tableau_.SetUpDETable();
@@ -64,8 +80,11 @@ bool DeModeSheet::Visible() {
     return tableau_.Visible(8) || tableau_.Visible(16);
 }
 
-QWidget* DeModeSheet::Form() {
-    return InUse() == 16 ? window16_.data() : window8_.data();
+SheetWindows DeModeSheet::WindowsToRaise() {
+    SheetWindows raised;
+    if (Competition().FencerCount > 1) raised.Windows.push_back(window8_);
+    raised.Windows.push_back(window16_);
+    return raised;
 }
 
 void DeModeSheet::CompleteBout() {
@@ -92,6 +111,10 @@ void DeModeSheet::SkipBout() {
 int DeModeSheet::BoutsToGo() {
     const auto& p = competition::Counts();
     return InUse() == 16 ? 24 - p.DE16BoutNumber : 8 - p.DE8BoutNumber;
+}
+
+void DeModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) {
+    tableau_.ShowAssignment(referee, startTime, tableau);
 }
 
 void DeModeSheet::ShowCorrectedName(int fencer) {

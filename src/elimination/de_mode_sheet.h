@@ -20,17 +20,22 @@ public:
     void Preload() override;
     void Unload() override;
     void SetUpNew() override;
+    void TakeRestoredTables(const StatusFileContent& content) override;
     void SetUpRestored() override;
+    bool RestoresShownSides() override { return true; }
+    bool Begun() override;
     // The window of the table in use.
     void Show() override;
     // Both sheets; after a Back on the table of 16 its sheet stays up (its Done takes it down).
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
+    // The table of 8 when more than one fencer is in, then the table of 16.
+    SheetWindows WindowsToRaise() override;
     void CompleteBout() override;
     void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
     int BoutsToGo() override;
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
@@ -45,6 +50,9 @@ private:
     QPointer<DeSheetWindow> window8_;
     QPointer<DeSheetWindow> window16_;
 };
+
+// A restored DE's tables, from its status file.
+void TakeRestoredDETables(const StatusFileContent& content);
 
 // Registers the DE's sheet for the DE mode (the program does this once at start-up).
 void RegisterDESheet();

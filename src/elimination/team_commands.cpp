@@ -65,11 +65,22 @@ void TeamMatch::Activate() {
     auto& focus = BoardFocus();
     focus.Flags.SheetOpen = true;
     focus.BoardActive = false;
-    int& bout = Competition().TeamBout;
-    const auto& b = engine::Bout();
-    const auto& clock = engine::Clock();
     const bool nine = NineBouts();
+    ShowLinkOptions();
+    ShowMatchScores(nine);
+    model_.ListIndex = -1;
+    DecideBoutFinished(nine);
+    TakeUpRelayBout();
+    EnableCommands(nine);
+    FocusScoreOverLimit(nine);
+    EndActivation();
+    CheckSubEnabled();
+    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    Mirror();
+}
 
+// Under the tournament software's protocol the sides stay and substitutions keep their limit.
+void TeamMatch::ShowLinkOptions() {
     model_.SwitchSidesVisible = !Link().ProtocolOn();
     if (Link().ProtocolOn()) {
         model_.NoLimitSubs = false;
@@ -77,21 +88,25 @@ void TeamMatch::Activate() {
     } else {
         model_.NoLimitEnabled = true;
     }
+}
 
+// The teams' scores: bouts won in best 5 of 9, the running touches of the relay.
+void TeamMatch::ShowMatchScores(bool nine) {
     if (nine) {
         Recount();
         ScoreTextChanged(Team::B, QString::number(state_.TeamBScore));
         ScoreTextChanged(Team::A, QString::number(state_.TeamAScore));
-    } else {
-        const int left = b.ScoreLeft;
-        const int right = b.ScoreRight;
-        ScoreTextChanged(Team::B, QString::number(state_.TeamSidesSwapped ? right : left));
-        ScoreTextChanged(Team::A, QString::number(state_.TeamSidesSwapped ? left : right));
+        return;
     }
+    const auto& b = engine::Bout();
+    ScoreTextChanged(Team::B, QString::number(state_.TeamSidesSwapped ? b.ScoreRight : b.ScoreLeft));
+    ScoreTextChanged(Team::A, QString::number(state_.TeamSidesSwapped ? b.ScoreLeft : b.ScoreRight));
+}
 
-    model_.ListIndex = -1;
-
-    state_.TeamBoutFinished = false;
+void TeamMatch::DecideBoutFinished(bool nine) {
+    const int bout = Competition().TeamBout;
+    const auto& b = engine::Bout();
+    const auto& clock = engine::Clock();
     const bool scoresDiffer = b.ScoreLeft != b.ScoreRight;
     if (nine) {
         state_.TeamBoutFinished =
@@ -103,15 +118,25 @@ void TeamMatch::Activate() {
                                   (bout < 9 && clock.BoutOver) || (scoresDiffer && bout > 8 && clock.PriorityMinute) ||
                                   clock.TimeUpDecided;
     }
+}
 
+// A finished bout, a match not begun, a restore or a relay the link named moves the match on.
+void TeamMatch::TakeUpRelayBout() {
+    int& bout = Competition().TeamBout;
     const bool restoring = MainModule().RestoringStatus;
-    if ((state_.TeamBoutFinished || bout == 0 || restoring || state_.AssignedTeamBout > 0) &&
-        Competition().FencerCount > 0) {
-        // A restore comes back on the relay it saved, with the link on as without.
-        if (!Link().On() && state_.AssignedTeamBout > 0) --bout;
-        ShowTeamRelayBout();
-        state_.AssignedTeamBout = 0;
-    }
+    if (!(state_.TeamBoutFinished || bout == 0 || restoring || state_.AssignedTeamBout > 0) ||
+        Competition().FencerCount <= 0)
+        return;
+    // A restore comes back on the relay it saved, with the link on as without.
+    if (!Link().On() && state_.AssignedTeamBout > 0) --bout;
+    ShowTeamRelayBout();
+    state_.AssignedTeamBout = 0;
+}
+
+// What the sheet offers on the relay bout it now shows.
+void TeamMatch::EnableCommands(bool nine) {
+    const int bout = Competition().TeamBout;
+    const auto& clock = engine::Clock();
     // The format can be changed until the first bout is recorded.
     const bool formatFree = bout <= 1;
     settings::TheFormat().SetEnabled(settings::FormatOption::Relay, formatFree);
@@ -139,14 +164,22 @@ void TeamMatch::Activate() {
         model_.FinalizeEnabled = false;
         Focus(TeamControl::Done);
     }
+}
 
+// A team score above what the match allows so far takes the focus, to be corrected.
+void TeamMatch::FocusScoreOverLimit(bool nine) {
+    const int bout = Competition().TeamBout;
     if (nine)
         state_.TeamMaxScore = bout;
     else
         state_.TeamMaxScore = bout == 0 ? 5 : 5 * bout;
     if (BoxNumber(model_.TeamAScore).value_or(0) > state_.TeamMaxScore) Focus(TeamControl::ScoreA, true);
     if (BoxNumber(model_.TeamBScore).value_or(0) > state_.TeamMaxScore) Focus(TeamControl::ScoreB, true);
+}
 
+// A restore ends on the sides it was saved on; any other activation saves the status. A Back's
+// undo copy has served.
+void TeamMatch::EndActivation() {
     if (MainModule().RestoringStatus) {
         if (SavedStatus().SidesFlipped && !engine::Bout().SidesFlipped) engine::FlipSides(true);
         MainModule().RestoringStatus = false;
@@ -158,9 +191,6 @@ void TeamMatch::Activate() {
         DeleteFileAnyCase(DataFolderPath(), kUndoFile);
         undo.UndoPending = false;
     }
-    CheckSubEnabled();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
-    Mirror();
 }
 
 void TeamMatch::ScoreTextChanged(Team team, const QString& typed) {

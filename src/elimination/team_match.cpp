@@ -21,6 +21,7 @@
 #include "engine/undo_scoresheet.h"
 #include "settings/competition_format.h"
 #include "sheets/scoreboard_calls.h"
+#include "sheets/up_next_lines.h"
 
 // Set-up, the relay order, the two switches and the progression of a team match.
 namespace kaq::elimination {
@@ -448,12 +449,12 @@ void TeamMatch::Hide() {
     Mirror();
 }
 
-UpNextTexts TeamMatch::UpNext() const {
-    UpNextTexts texts;
-    texts.TeamANext = model_.TeamANext;
-    texts.TeamBNext = model_.TeamBNext;
-    texts.TeamSidesSwapped = state_.TeamSidesSwapped;
-    return texts;
+UpNextLines TeamMatch::UpNext() const {
+    // Team A is on the left while the sides are swapped, else team B.
+    QString next = state_.TeamSidesSwapped ? sheets::UpNextPair(model_.TeamANext, model_.TeamBNext)
+                                           : sheets::UpNextPair(model_.TeamBNext, model_.TeamANext);
+    if (next == sheets::EmptyUpNextPair()) next = sheets::UpNextNotice(QStringLiteral("No More Bouts"));
+    return {next, std::nullopt};
 }
 
 void TeamMatch::ShowCorrectedName(int fencer) {

@@ -152,7 +152,8 @@ public:
     // --- the competition sheets' questions ---
     // Fencer `fencer` (a number) was renamed in the competitor entry: his box shows the new name.
     void ShowCorrectedName(int fencer);
-    UpNextTexts UpNext() const;
+    // The next relay bout, the team fencing on the left first; no followed-by line.
+    UpNextLines UpNext() const;
     void CaptureStatus(StatusRecord& status) const;
     void RestoreStatus(const StatusRecord& status);
     // The team match is cleared away: numbering, sides and forfeits back to their start, the
@@ -165,6 +166,14 @@ public:
     QByteArray ResultsText() const;
 
 private:
+    // The steps of the activation, in its order.
+    void ShowLinkOptions();
+    void ShowMatchScores(bool nine);
+    void DecideBoutFinished(bool nine);
+    void TakeUpRelayBout();
+    void EnableCommands(bool nine);
+    void FocusScoreOverLimit(bool nine);
+    void EndActivation();
     // The order CustomTeamOrder.kaq or the built-in one gives, in the sides and numbering in force.
     QStringList FreshRelayOrder();
     bool NineBouts() const;

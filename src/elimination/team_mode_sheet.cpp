@@ -4,6 +4,7 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_reset.h"
 #include "engine/scoreboard_view.h"
@@ -30,6 +31,19 @@ void TeamModeSheet::SetUpNew() {
     match_.NewMatch();
 }
 
+void TeamModeSheet::TakeRestoredTables(const StatusFileContent& content) {
+    const StatusRecord& s = SavedStatus();
+    TeamData& team = CompetitionData().Team;
+    team.TeamBouts = content.Team.TeamBouts;
+    // Reserved1 holds whether the team numbers were switched.
+    team.RelayOrder =
+        RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
+}
+
+bool TeamModeSheet::Begun() {
+    return Competition().TeamBout > 1;
+}
+
 void TeamModeSheet::SetUpRestored() {
     Preload();
     match_.SetUpRestored();
@@ -44,9 +58,17 @@ void TeamModeSheet::Show() {
         match_.ShowTeamSheet();
 }
 
-void TeamModeSheet::ShowForRelay() {
+void TeamModeSheet::ShowSheetForLinkBout() {
     Preload();
     match_.ShowSheetForRelay();
+}
+
+void TeamModeSheet::AnswerEndAcknowledged() {
+    if (Competition().TeamBout < 10) Show();
+}
+
+void TeamModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString&) {
+    match_.ShowAssignment(referee, startTime);
 }
 
 void TeamModeSheet::Hide() {
@@ -57,8 +79,8 @@ bool TeamModeSheet::Visible() {
     return match_.Visible();
 }
 
-QWidget* TeamModeSheet::Form() {
-    return window_;
+SheetWindows TeamModeSheet::WindowsToRaise() {
+    return {{window_}};
 }
 
 // A team bout is recorded by the sheet's activation: completing one brings the sheet up.
@@ -93,7 +115,7 @@ void TeamModeSheet::SkipBout() {
         FlushKeys();
 }
 
-UpNextTexts TeamModeSheet::UpNext() {
+UpNextLines TeamModeSheet::UpNext() {
     return match_.UpNext();
 }
 

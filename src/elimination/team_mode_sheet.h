@@ -21,18 +21,24 @@ public:
     void Preload() override;
     void Unload() override;
     void SetUpNew() override;
+    void TakeRestoredTables(const StatusFileContent& content) override;
     void SetUpRestored() override;
+    bool Begun() override;
     void Show() override;
     // The sheet for the relay the tournament software has just put on the strip.
-    void ShowForRelay();
+    void ShowSheetForLinkBout() override;
+    // Between relays, until the last.
+    void AnswerEndAcknowledged() override;
+    // The match shows no tableau.
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
+    SheetWindows WindowsToRaise() override;
     void CompleteBout() override;
     void MoveBoardOn() override;
     void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
-    UpNextTexts UpNext() override;
+    UpNextLines UpNext() override;
     int BoutsToGo() override;
     void ShowCorrectedName(int fencer) override;
     void CaptureStatus(StatusRecord& status) override;

@@ -177,6 +177,10 @@ void ClearBestOf3Scores() {
     Bout().BestOf3Scores = {};
 }
 
+void RestoreBestOf3Scores(const BestOf3Table& scores) {
+    Bout().BestOf3Scores = scores;
+}
+
 void StartAtFirstMatch() {
     Bout().BestOf3Match = 1;
 }

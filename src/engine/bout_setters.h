@@ -83,6 +83,8 @@ struct RecordedBout {
 void LoadRecordedBout(const RecordedBout& bout);
 // The best-of-3 matches of the bout just recorded are cleared.
 void ClearBestOf3Scores();
+// A restored DE's best-of-3 matches, as its status kept them (the crash copy follows the restore).
+void RestoreBestOf3Scores(const BestOf3Table& scores);
 // The next DE bout starts at its first match.
 void StartAtFirstMatch();
 

@@ -78,32 +78,34 @@ bool TakeCrashSnapshot() {
     return taken == SnapshotTaken::Taken;
 }
 
+// The sheet of the restored mode takes its tables and is set up from them.
 void ApplyCompetitionBlock(const StatusFileContent& content) {
-    const StatusRecord& s = SavedStatus();
-    auto& main = MainModule();
-    CompetitionFiles& data = CompetitionData();
-    const CompetitionMode mode = s.CompetitionMode;
-    switch (mode) {
-    case CompetitionMode::Pool: data.Pool = content.Pool; break;
-    case CompetitionMode::DirectElimination:
-        data.DE = content.DE;
-        Bout().BestOf3Scores = content.DE.BestOf3Scores;
-        break;
-    case CompetitionMode::Team: {
-        data.Team.TeamBouts = content.Team.TeamBouts;
-        // Reserved1 holds whether the team numbers were switched.
-        data.Team.RelayOrder =
-            RebuildRelayOrder(content.Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), s.CyranoProtocolOn);
-        break;
-    }
-    default: main.RestoringStatus = false; return;
-    }
-    Sheets().SetUpSheet(mode);
-    // The board was built un-flipped; pool and DE bouts go back to the sides they were shown on.
-    if ((mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination) && s.SidesFlipped) {
+    // The board was built un-flipped; a bout the sheet keeps on its fencers' sides goes back to
+    // the sides it was shown on.
+    if (Sheets().SetUpRestoredSheet(content) && SavedStatus().SidesFlipped) {
         Bout().SidesFlipped = false;
         FlipSides(true);
     }
+}
+
+// The record and the halt history of a status being restored.
+void TakeStatus(const StatusFileContent& content) {
+    MainModule().RestoringStatus = true;
+    SavedStatus() = content.Record;
+    TimeDefaults().PoolMaxScore = content.Record.PoolMaxScore;
+    Clock().HaltHistory = content.HaltHistory;
+}
+
+// The restored status on the board and in every part, the link's own when `withLink`.
+void ShowStatus(const StatusFileContent& content, bool withLink) {
+    // The link takes its assignment up again from the match list.
+    if (content.CyranoMatchesRead) CompetitionData().CyranoMatches = content.CyranoMatches;
+    ShowRestoredStatus(withLink);
+
+    if (SavedStatus().FencerCount != 0) Competition().Fencers = content.Fencers;
+    Board().SetCommandSlider(4);
+    Board().FocusCommandSlider();
+    ApplyCompetitionBlock(content);
 }
 
 }  // namespace
@@ -184,23 +186,24 @@ void LoadStatus(const QString& name, bool atStartUp) {
         return;
     }
 
-    main.RestoringStatus = true;
-    SavedStatus() = content->Record;
-    TimeDefaults().PoolMaxScore = content->Record.PoolMaxScore;
-    Clock().HaltHistory = content->HaltHistory;
+    TakeStatus(*content);
     if (atStartUp) TakeCrashSnapshot();
-    // The link takes its assignment up again from the match list.
-    if (content->CyranoMatchesRead) CompetitionData().CyranoMatches = content->CyranoMatches;
-    ShowRestoredStatus();
-
-    if (SavedStatus().FencerCount != 0) Competition().Fencers = content->Fencers;
-    Board().SetCommandSlider(4);
-    Board().FocusCommandSlider();
-    ApplyCompetitionBlock(*content);
+    ShowStatus(*content, true);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a
     // crash now would bring back the bout that was just undone.
     if (!atStartUp) SnapshotBoutStatus();
+}
+
+StatusFileContent KeepStatus() {
+    CaptureLiveStatus();
+    return StatusToWrite(Clock().HaltHistory);
+}
+
+void PutStatusBack(const StatusFileContent& kept) {
+    TakeStatus(kept);
+    ShowStatus(kept, false);
+    SnapshotBoutStatus();
 }
 
 }  // namespace kaq::engine

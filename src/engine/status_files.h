@@ -19,6 +19,13 @@ bool SaveStatus(const QString& name);
 // (and deleted). Other loads leave the snapshot to start-up and then snapshot the loaded board.
 void LoadStatus(const QString& name, bool atStartUp = false);
 
+// The status as it stands, kept in memory as SaveStatus would write it.
+StatusFileContent KeepStatus();
+// A status kept with KeepStatus put back as a restore puts a status file back, except the
+// tournament link's own part: the link puts back what it replaced and keeps its own state (the
+// server it is pinned to among it).
+void PutStatusBack(const StatusFileContent& kept);
+
 // Writes the live bout to BoutStatus.kaq (a failure is told once, never stops the bout). While
 // recorded bouts pass through the board it writes nothing: the file keeps the bout set aside
 // until PutBoutBack writes the board it brings back.

@@ -115,7 +115,7 @@ void PutFactoryBout(StatusRecord& status) {
     status.BestOf3Undo = cleared;
 }
 
-void ShowRestoredStatus() {
+void ShowRestoredStatus(bool withLink) {
     const StatusRecord s = SavedStatus();
     auto& bout = Bout();
     bout.UnresetAvailable = false;
@@ -169,7 +169,7 @@ void ShowRestoredStatus() {
     DoubleStripLink().RestoreStatus(s);
 
     RestoredView().Links = LinkBoxesFor(s.CyranoOn, s.CyranoProtocolOn);
-    Link().RestoreStatus(s);
+    if (withLink) Link().RestoreStatus(s);
 
     bout.BestOf3WinsLeft = s.BestOf3WinsLeft;
     bout.BestOf3WinsRight = s.BestOf3WinsRight;

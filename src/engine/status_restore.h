@@ -8,7 +8,7 @@ namespace kaq::engine {
 
 // Puts SavedStatus() on the board and into the state, the fencers on their un-flipped sides.
 // Every field is applied on its own: a value that cannot be used leaves its target as it was.
-void ShowRestoredStatus();
+void ShowRestoredStatus(bool withLink = true);
 
 // What a restore shows beyond the engine's own view: the format line, the match counters and
 // the tournament-link choice, for the scoreboard and the configuration window to take.

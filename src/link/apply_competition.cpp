@@ -105,16 +105,16 @@ void ApplyCompetition(const NewCompetition& n) {
         if (n.DEFormat) c.Format->De = *n.DEFormat;
         c.Counts = {.DETableSize = 8, .DE8BoutNumber = 1, .DE16BoutNumber = 0};
         c.SetUpSheet = true;
+        c.ResultsAfterSetUp = [&n] {
+            elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon,
+                                           n.DEBout.LeftWon);
+        };
     } else if (n.Mode == CompetitionMode::Team) {
         c.Format->Kind = FormatKind::Team;
         c.SetUpSheet = true;
         tables = [&n] { elimination::TakeImportedTeamMatch(n.Team, n.ClearFirst, n.TeamBout, n.TeamSidesSwapped); };
     }
     competition::PutCompetitionOnStrip(c, tables);
-    // The DE sheet's set-up starts its table afresh: the bout's result as the software has it
-    // goes in after.
-    if (n.Mode == CompetitionMode::DirectElimination)
-        elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon, n.DEBout.LeftWon);
     // The bouts fenced before the import go onto the sheet's grid and into its counts.
     if (n.Mode == CompetitionMode::Pool && n.SetUpSheet && n.PoolBoutsDone > 0)
         if (auto* sheet = competition::Registered<pool::PoolModeSheet>()) sheet->Sheet().FillPoolSheetFromBouts();

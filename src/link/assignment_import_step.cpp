@@ -55,7 +55,7 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     case CompetitionMode::Pool: n = PoolFromAssignment(in); break;
     case CompetitionMode::DirectElimination: n = DEFromAssignment(in); break;
     case CompetitionMode::Team: n = in.Protocol ? TeamBoutFromAssignment(in) : TeamMatchFromAssignment(in); break;
-    default: return;
+    case CompetitionMode::SingleBout: return;
     }
     ApplyCompetition(n);
     // What was refused, or left nothing to fence, imports no fencer: the walk then ends the

@@ -2,16 +2,13 @@
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
 #include "board/board_procedures.h"
 #include "competition/link_matches.h"
-#include "competition/mode_sheet.h"
 #include "competition/name_format.h"
 #include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
-#include "elimination/de_mode_sheet.h"
 #include "elimination/imported_tables.h"
-#include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -28,7 +25,6 @@
 #include "link/interrupted_walk.h"
 #include "link/match_numbers.h"
 #include "link/new_competition.h"
-#include "pool/pool_mode_sheet.h"
 #include "settings/competition_format.h"
 #include "settings/config_screen.h"
 
@@ -141,31 +137,12 @@ QString RefereeText(const CyranoRecord& match) {
     return RefereeText(competition::FormatFencerName(name, -1), Field(match, H::RefereeNation));
 }
 
-void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
-                           const QString& tableau) {
-    switch (mode) {
-    case CompetitionMode::Pool:
-        if (auto* pool = competition::Registered<pool::PoolModeSheet>())
-            pool->Sheet().ShowAssignment(referee, startTime, tableau);
-        break;
-    case CompetitionMode::DirectElimination:
-        if (auto* de = competition::Registered<elimination::DeModeSheet>())
-            de->Tableau().ShowAssignment(referee, startTime, tableau);
-        break;
-    case CompetitionMode::Team:
-        if (auto* team = competition::Registered<elimination::TeamModeSheet>())
-            team->Match().ShowAssignment(referee, startTime);
-        break;
-    case CompetitionMode::SingleBout: break;
-    }
-}
-
 void CyranoLink::ShowAssignmentOnSheets(bool single) {
     const CyranoRecord& m = d_.CyranoMatch;
     const QString pt = Field(m, H::PoolTableau);
     settings::ConfigScreen& s = Screen();
     const CompetitionMode mode = Competition().CompetitionMode;
-    ShowAssignmentOnSheet(mode, RefereeText(m), Field(m, H::Time), pt);
+    Sheets().ShowAssignment(mode, RefereeText(m), Field(m, H::Time), pt);
     switch (mode) {
     case CompetitionMode::Pool: {
         AssignmentValues& a = d_.Assignment;
@@ -252,6 +229,8 @@ void CyranoLink::GetAllCyranoData() {
 // The DISP that names the assignment: its kind, the board reset for it, and the first PREV of a
 // pool or team match; a DE bout is the whole assignment.
 bool CyranoLink::CollectInit() {
+    // What the walk replaces, put back if the server's relays do not come in order.
+    beforeWalk_ = engine::KeepStatus();
     d_.CyranoState = BoardFocus().Flags.TimeDialogOpen ? LinkState::Paused
                      : engine::Clock().ClockHalted     ? LinkState::Halted
                                                        : LinkState::Fencing;
@@ -326,12 +305,12 @@ bool CyranoLink::CollectRewind(const CyranoRecord& answer) {
 }
 
 // A team match whose relays did not come once each, in order, cannot be taken: the operator is
-// told, the strip goes back to what it saved before the walk, and it waits again.
+// told, the strip goes back to what it held before the walk, and it waits again.
 void CyranoLink::TeamWalkFailed(const CyranoRecord& answer) {
     const QString relay = Field(answer, H::Round);
     const int expected = d_.CyranoCollectState == CollectStep::Rewind ? 1 : d_.CyranoMatchCount + 2;
     d_.CyranoCollectState = CollectStep::None;
-    engine::LoadStatus(QStringLiteral("status"));
+    engine::PutStatusBack(beforeWalk_);
     WaitAgain();
     ShowToast(QStringLiteral("The server sent relay \"%1\" where relay %2 was due: the team match %3 is not "
                              "taken. The strip waits for the server to assign it again.")
@@ -561,8 +540,7 @@ void CyranoLink::GetSingleCyrano() {
     }
     ShowAssignmentOnSheets(true);
     // The relay just named is the one to report: the sheet comes up without the wait between relays.
-    if (competition.CompetitionMode == CompetitionMode::Team)
-        if (auto* team = competition::Registered<elimination::TeamModeSheet>()) team->ShowForRelay();
+    Sheets().ShowSheetForLinkBout();
     engine::CheckBoutComplete();
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));

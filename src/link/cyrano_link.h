@@ -110,9 +110,6 @@ QString FromFTText(const LinkData& d);
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
-// The assignment's referee, start time and pool or tableau on the sheet of `mode`.
-void ShowAssignmentOnSheet(CompetitionMode mode, const QString& referee, const QString& startTime,
-                           const QString& tableau);
 
 class CyranoLink : public QObject {
     Q_OBJECT
@@ -258,6 +255,8 @@ private:
     QString infoState_;              // the bout's state the last INFO carried, kept while the link is off
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
+    // The strip as the assignment walk found it.
+    StatusFileContent beforeWalk_;
     std::deque<std::pair<QByteArray, QString>> queued_;
     // The last datagram read, in a copy of its own, and what it read as: the server repeats a
     // message until it is answered, and a repeat is not decoded and cut up again.

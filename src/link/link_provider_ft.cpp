@@ -1,5 +1,6 @@
 // The link provider's FencingTime side: the pool file, the key pad and the replies.
 #include "competition/competition_state.h"
+#include "core/competition_sheets.h"
 #include "link/cyrano_message.h"
 #include "link/ft_take_reply.h"
 #include "link/key_pad_window.h"
@@ -88,7 +89,7 @@ void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
         if (n.Effect == ImportEffect::ClearOnly) screen.LinkLamp = kYellow;
         if (n.Effect != ImportEffect::Replace) continue;
         // After the sheet's set-up, which shows the referee of its first bout.
-        ShowAssignmentOnSheet(n.Mode, n.RefereeText, n.StartTime, n.SheetTableau);
+        Sheets().ShowAssignment(n.Mode, n.RefereeText, n.StartTime, n.SheetTableau);
         if (n.AssignmentReady) {
             d.AssignmentReady = true;
             link_.Begin();

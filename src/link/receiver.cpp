@@ -346,8 +346,7 @@ void CyranoLink::ActiveAnswer(const QString& command) {
     } else if (Is(command, "ACK")) {
         d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral(" Ack'd"));
         s.StopAutoEndTimer();
-        if (Competition().CompetitionMode == CompetitionMode::Team && Competition().TeamBout < 10)
-            Sheets().ShowSheet(Competition().CompetitionMode);
+        Sheets().AnswerEndAcknowledged();
     } else if (Is(command, "NAK")) {
         d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
         WriteCyranoEndLog();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/board_procedures.h"
+#include "competition/strip_competition.h"
 #include "core/board_window.h"
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
@@ -12,14 +13,12 @@
 #include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
-#include "engine/bout_actions.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
 #include "pool/partner_result.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
-#include "settings/competition_format.h"
 #include "sheets/results_file.h"
 #include "sheets/scoreboard_calls.h"
 
@@ -95,27 +94,29 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
 }
 
 void PoolSheet::SeedDirectElimination(int fencerCount) {
-    auto& competition = Competition();
-    competition.FencerCount = fencerCount;
+    FencerTable fencers = Competition().Fencers;
     int seeded = 0;
-    for (const FencerRecord& ranked : competition.RankedFencers) {
+    for (const FencerRecord& ranked : Competition().RankedFencers) {
         if (ranked.Withdrawn != 0 || ranked.DisplayName.isEmpty()) continue;
-        FencerRecord& slot = competition.Fencers[seeded++];
+        FencerRecord& slot = fencers[seeded++];
         slot = ranked;
         slot.Withdrawn = 0;
         slot.BlackCard = 0;
     }
-    for (int i = seeded; i < kMaxPoolSize; ++i) EmptyFencerSlot(competition.Fencers[i]);
-    Sheets().EntryRowsFromFencers(seeded);
-    settings::TheFormat().Select(settings::FormatOption::DE);
-    settings::TheFormat().Select(settings::FormatOption::ThreePeriods);
-    competition.CompetitionMode = CompetitionMode::DirectElimination;
-    engine::SetBoutFormat();
+    for (int i = seeded; i < kMaxPoolSize; ++i) EmptyFencerSlot(fencers[i]);
+    FormatOptions format = Settings().Format();
+    format.Kind = FormatKind::DirectElimination;
+    format.De = DeFormat::ThreePeriods;
     // The tableau is this pool's: counts left by an earlier DE (a tableau of 16 before a tableau
     // of 8) must not make it read that DE's cleared bouts.
-    competition::Counts().DEFencerCount = seeded;
-    competition::Counts().DETableSize = seeded > 8 ? 16 : 8;
-    Sheets().SetUpNewSheet();
+    competition::PutCompetitionOnStrip({.Mode = CompetitionMode::DirectElimination,
+                                        .Fencers = fencers,
+                                        .FencerCount = fencerCount,
+                                        .Counts = {.DETableSize = seeded > 8 ? 16 : 8, .DEFencerCount = seeded},
+                                        .Format = format,
+                                        .Board = competition::BoardStep::BoutFormat,
+                                        .SetUpSheet = true});
+    Sheets().EntryRowsFromFencers(seeded);
     DoubleStripLink().CompetitionFinished(true);
 }
 

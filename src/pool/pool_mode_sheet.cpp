@@ -5,10 +5,12 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/layout_choice.h"
+#include "core/status_store.h"
 #include "pool/bout_order.h"
 #include "pool/pool_progress.h"
 #include "pool/pool_sheet_window.h"
 #include "pool/sheet_layout.h"
+#include "sheets/up_next_lines.h"
 
 namespace kaq::pool {
 
@@ -41,6 +43,14 @@ void PoolModeSheet::SetUpNew() {
     SetUpPoolSheet();
 }
 
+void PoolModeSheet::TakeRestoredTables(const StatusFileContent& content) {
+    CompetitionData().Pool = content.Pool;
+}
+
+bool PoolModeSheet::Begun() {
+    return competition::Counts().CurrentPoolBout > 0;
+}
+
 void PoolModeSheet::SetUpRestored() {
     SetUpPoolSheet();
 }
@@ -59,8 +69,8 @@ bool PoolModeSheet::Visible() {
     return sheet_.Model().Visible;
 }
 
-QWidget* PoolModeSheet::Form() {
-    return window_;
+SheetWindows PoolModeSheet::WindowsToRaise() {
+    return {{window_}, Competition().FencerCount > 2};
 }
 
 void PoolModeSheet::CompleteBout() {
@@ -77,18 +87,22 @@ void PoolModeSheet::SkipBout() {
     FlushKeys();
 }
 
-UpNextTexts PoolModeSheet::UpNext() {
+UpNextLines PoolModeSheet::UpNext() {
     const PoolSheetModel& m = sheet_.Model();
-    UpNextTexts texts;
-    texts.NextRt = m.NextRt;
-    texts.NextLt = m.NextLt;
-    texts.HoleRt = m.HoleRt;
-    texts.HoleLt = m.HoleLt;
-    return texts;
+    const QString empty = sheets::EmptyUpNextPair();
+    QString next = sheets::UpNextPair(m.NextRt, m.NextLt);
+    QString followed = sheets::UpNextPair(m.HoleRt, m.HoleLt);
+    if (followed == empty) followed = sheets::UpNextNotice(QStringLiteral("Only 1 Bout Left"));
+    if (next == empty) next = followed = sheets::UpNextNotice(QStringLiteral("No More Bouts"));
+    return {next, followed};
 }
 
 int PoolModeSheet::BoutsToGo() {
     return PoolBoutsToGo();
+}
+
+void PoolModeSheet::ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) {
+    sheet_.ShowAssignment(referee, startTime, tableau);
 }
 
 void PoolModeSheet::ShowCorrectedName(int fencer) {

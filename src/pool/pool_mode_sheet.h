@@ -19,16 +19,21 @@ public:
 
     void Unload() override;
     void SetUpNew() override;
+    void TakeRestoredTables(const StatusFileContent& content) override;
     void SetUpRestored() override;
+    bool RestoresShownSides() override { return true; }
+    bool Begun() override;
     void Show() override;
     void Hide() override;
     bool Visible() override;
-    QWidget* Form() override;
+    // Its window takes the keys only with more than two fencers in the pool.
+    SheetWindows WindowsToRaise() override;
     void CompleteBout() override;
     void AnswerBoutReset(competition::LinkAtReset link) override;
     void SkipBout() override;
-    UpNextTexts UpNext() override;
+    UpNextLines UpNext() override;
     int BoutsToGo() override;
+    void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;

@@ -290,34 +290,23 @@ protected:
     }
 };
 
-TEST_F(UpNextTest, TextsByCompetitionAndWhatTheSheetsHold) {
-    const QString pad(8, ' ');
+// The panel takes the lines the sheet in use composes; a line the sheet does not give stays as
+// it was.
+TEST_F(UpNextTest, ThePanelTakesTheLinesTheSheetGives) {
     const struct {
-        CompetitionMode mode;
-        UpNextTexts src;
+        const char* what;
+        UpNextLines lines;
         QString next, followed;
     } cases[] = {
-        {CompetitionMode::Pool,
-         {"ABE", "BOB", "CAL", "DAN", "", "", false},
-         pad + "ABE vs. BOB" + pad,
-         pad + "CAL vs. DAN" + pad},
-        {CompetitionMode::Pool,
-         {"ABE", "BOB", "", "", "", "", false},
-         pad + "ABE vs. BOB" + pad,
-         pad + "Only 1 Bout Left" + pad},
-        {CompetitionMode::Pool,
-         {"", "", "CAL", "DAN", "", "", false},
-         pad + "No More Bouts" + pad,
-         pad + "No More Bouts" + pad},
-        // The team on the left first: team B while the sides are not swapped, team A while they are.
-        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", false}, pad + "TB vs. TA" + pad, ""},
-        {CompetitionMode::Team, {"", "", "", "", "TA", "TB", true}, pad + "TA vs. TB" + pad, ""},
-        {CompetitionMode::Team, {}, pad + "No More Bouts" + pad, ""},
+        {"both lines", {"ABE vs. BOB", "CAL vs. DAN"}, "ABE vs. BOB", "CAL vs. DAN"},
+        {"the next bout only", {"TB vs. TA", std::nullopt}, "TB vs. TA", "before"},
+        {"none", {}, "before", "before"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         UpNext() = UpNextState{};
-        Competition().CompetitionMode = c.mode;
-        sheets.upNext = c.src;
+        UpNext().NextUpText = UpNext().FollowedByText = "before";
+        sheets.upNext = c.lines;
         UpdateUpNextText();
         EXPECT_EQ(UpNext().NextUpText, c.next);
         EXPECT_EQ(UpNext().FollowedByText, c.followed);
@@ -337,10 +326,11 @@ TEST_F(UpNextTest, CrawlShowsEightCharactersAndSwitchesHeadingAfterEachPass) {
     EXPECT_EQ(L("lblUporNext")->text(), "Next Up:");
 }
 
-TEST_F(UpNextTest, TeamMatchCrawlsOnlyTheNextBout) {
-    Competition().CompetitionMode = CompetitionMode::Team;
-    UpNext().NextUpText = "ABCDEFGH";
+// A sheet that gives the next bout alone (a team match's next relay bout) keeps the crawl on it.
+TEST_F(UpNextTest, ANextBoutWithoutAFollowerIsTheOnlyOneCrawled) {
     UpNext().FollowedByText = "ZZZZZZZZ";
+    sheets.upNext = {"ABCDEFGH", std::nullopt};
+    UpdateUpNextText();
     EXPECT_EQ(Crawl(4), "ABCDEFGH||ABCDEFGH|");
     EXPECT_EQ(L("lblUporNext")->text(), "Next Up:");
 }

@@ -283,8 +283,8 @@ TEST_F(RestackTest, WindowsComeForwardInTheirOrder) {
     auto& flags = BoardFocus().Flags;
     flags.ScoreSheetMode = flags.AboutOpen = flags.PriorityDialogOpen = flags.TimeDialogOpen = true;
     flags.MessageOpen = flags.ConfirmOpen = flags.SheetOpen = true;
-    Competition().CompetitionMode = CompetitionMode::DirectElimination;
-    Competition().FencerCount = 8;
+    // The sheet in use names its windows: a DE's two tables.
+    sheets.windowsToRaise = {{FindWindow("frmDE8"), FindWindow("frmDE16")}};
     const std::string boardName = board->objectName().toStdString();
     const kaq::test::CallLog expected = {"ToggleScoreSheet",
                                          "front " + boardName,

@@ -52,7 +52,8 @@ public:
         case CompetitionMode::DirectElimination:
             log_.push_back("SetUpDETable " + std::to_string(Counts().DETableSize));
             break;
-        default: log_.push_back("SetUpTeamMatch"); break;
+        case CompetitionMode::Team:
+        case CompetitionMode::SingleBout: log_.push_back("SetUpTeamMatch"); break;
         }
     }
     void LoadTeamOrder() override { log_.push_back("LoadTeamOrder"); }

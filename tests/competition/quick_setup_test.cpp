@@ -110,6 +110,7 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         Competition().FencerCount = 9;
         Competition().Fencers[8].LastName = "Earlier";
         Competition().Fencers[12].FTFencerID = "FT13";
+        Competition().TeamBout = 7;  // where the match before stopped
         TheFormat().Select(c.format);
         setup.Show();
         setup.CountClicked(c.count);
@@ -133,6 +134,9 @@ TEST_F(QuickSetupTest, DoneKeepsAnUndoCopyAndSetsUpPlaceholders) {
         EXPECT_EQ(Competition().CompetitionMode, c.mode);
         if (c.mode == CompetitionMode::Pool) {
             EXPECT_EQ(Counts().PoolSize, c.count);
+        }
+        if (c.mode == CompetitionMode::Team) {
+            EXPECT_EQ(Competition().TeamBout, 0) << "the match starts before its first relay bout";
         }
         CallLog setUp;
         for (const std::string& call : calls)

@@ -8,6 +8,7 @@
 #include "competition/mode_sheet.h"
 #include "competition/sheet_dispatcher.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 #include "support/call_log.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
@@ -22,15 +23,22 @@ class LoggingSheet final : public TeamSheet {
 public:
     LoggingSheet(CallLog& log, std::string name, int toGo) : log_(log), name_(std::move(name)), toGo_(toGo) {}
     void SetUpNew() override { Log("SetUpNew"); }
+    void TakeRestoredTables(const StatusFileContent&) override { Log("TakeRestoredTables"); }
     void SetUpRestored() override { Log("SetUpRestored"); }
     void Show() override { Log("Show"); }
+    void Hide() override { Log("Hide"); }
     void AnswerBoutReset(LinkAtReset link) override {
         Log("AnswerBoutReset");
         linkAtReset = link;
     }
     void SkipBout() override { Log("SkipBout"); }
+    void ShowSheetForLinkBout() override { Log("ShowSheetForLinkBout"); }
+    void AnswerEndAcknowledged() override { Log("AnswerEndAcknowledged"); }
+    void ShowAssignment(const QString& referee, const QString&, const QString&) override {
+        Log("ShowAssignment " + referee.toStdString());
+    }
     int BoutsToGo() override { return toGo_; }
-    UpNextTexts UpNext() override { return {QString::fromStdString(name_), {}, {}, {}, {}, {}, false}; }
+    UpNextLines UpNext() override { return {QString::fromStdString(name_), std::nullopt}; }
     void LoadTeamOrder() override { Log("LoadTeamOrder"); }
     LinkAtReset linkAtReset = LinkAtReset::Off;
 
@@ -57,6 +65,7 @@ protected:
         RegisterModeSheet(CompetitionMode::Pool, nullptr);
         RegisterTeamSheet(nullptr);
         Competition() = CompetitionState{};
+        SavedStatus() = StatusRecord{};
         MainModule().RestoringStatus = false;
     }
 };
@@ -66,28 +75,70 @@ TEST_F(SheetDispatcherTest, TheModeInUseGetsTheBoutFlowAndAModeWithoutASheetTheL
         CompetitionMode mode;
         std::vector<std::string> calls;
         int toGo;
-        QString upNext;
+        std::optional<QString> upNext;
     };
     const Case cases[] = {
-        {CompetitionMode::Pool, {"pool.AnswerBoutReset", "pool.SkipBout", "pool.SetUpRestored"}, 7, "pool"},
-        {CompetitionMode::Team, {"team.AnswerBoutReset", "team.SkipBout", "team.SetUpRestored"}, 4, "team"},
-        {CompetitionMode::DirectElimination, {}, 0, ""},
-        {CompetitionMode::SingleBout, {}, 0, ""},
+        {CompetitionMode::Pool,
+         {"pool.AnswerBoutReset", "pool.SkipBout", "pool.ShowSheetForLinkBout", "pool.AnswerEndAcknowledged",
+          "pool.TakeRestoredTables", "pool.SetUpRestored"},
+         7,
+         "pool"},
+        {CompetitionMode::Team,
+         {"team.AnswerBoutReset", "team.SkipBout", "team.ShowSheetForLinkBout", "team.AnswerEndAcknowledged",
+          "team.TakeRestoredTables", "team.SetUpRestored"},
+         4,
+         "team"},
+        {CompetitionMode::DirectElimination, {}, 0, std::nullopt},
+        {CompetitionMode::SingleBout, {}, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         calls.clear();
         Competition().CompetitionMode = c.mode;
+        SavedStatus().CompetitionMode = c.mode;
         MainModule().RestoringStatus = true;
         dispatcher.AnswerBoutReset();
         dispatcher.SkipBout();
-        dispatcher.SetUpSheet(c.mode);
+        dispatcher.ShowSheetForLinkBout();
+        dispatcher.AnswerEndAcknowledged();
+        EXPECT_FALSE(dispatcher.SetUpRestoredSheet(StatusFileContent{}));
         const int m = static_cast<int>(c.mode);
         EXPECT_EQ(calls, c.calls) << m;
         EXPECT_EQ(dispatcher.BoutsToGo(), c.toGo) << m;
-        EXPECT_EQ(dispatcher.UpNext().NextRt, c.upNext) << m;
+        EXPECT_EQ(dispatcher.UpNext().NextUp, c.upNext) << m;
         // A restored mode without a sheet has nothing to activate: the restore ends at once.
         EXPECT_EQ(MainModule().RestoringStatus, !c.calls.empty()) << m;
     }
+}
+
+// An assignment is shown on the sheet of the kind it names, whatever the mode in use.
+TEST_F(SheetDispatcherTest, AnAssignmentGoesOnTheSheetOfItsMode) {
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    dispatcher.ShowAssignment(CompetitionMode::Team, "JUDGE Jo", "14:30", "T4");
+    dispatcher.ShowAssignment(CompetitionMode::DirectElimination, "LEE Ann", "11:00", "T8");
+    EXPECT_EQ(calls, CallLog{"team.ShowAssignment JUDGE Jo"});
+}
+
+// The operations every sheet has a part in reach each registered sheet once, in the modes'
+// order whatever the order of registration, a sheet of any mode as well as the team's.
+TEST_F(SheetDispatcherTest, EveryRegisteredSheetIsReachedInTheModesOrder) {
+    LoggingSheet single{calls, "single", 0};
+    LoggingSheet de{calls, "de", 0};
+    RegisterModeSheet(CompetitionMode::DirectElimination, &de);
+    RegisterModeSheet(CompetitionMode::SingleBout, &single);
+    dispatcher.HideSheets();
+    EXPECT_EQ(calls, (CallLog{"single.Hide", "pool.Hide", "de.Hide", "team.Hide"}));
+
+    // The team's sheet stays up: every other one is hidden.
+    calls.clear();
+    dispatcher.HideSheetsButTeam();
+    EXPECT_EQ(calls, (CallLog{"single.Hide", "pool.Hide", "de.Hide"}));
+
+    // A sheet registered no more is reached no more.
+    RegisterModeSheet(CompetitionMode::SingleBout, nullptr);
+    RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+    calls.clear();
+    dispatcher.HideSheets();
+    EXPECT_EQ(calls, (CallLog{"pool.Hide", "team.Hide"}));
 }
 
 // A new sheet is set up for the mode on the strip; a sheet is shown for the mode asked, whatever

@@ -46,6 +46,18 @@ TEST_F(StripCompetitionTest, TheModesSheetIsSetUpForItsFencersOrTable) {
     }
 }
 
+// The mode's tables go in before the sheet's set-up reads them; the results its set-up starts
+// afresh go in after it.
+TEST_F(StripCompetitionTest, TablesComeBeforeTheSetUpAndResultsAfter) {
+    PutCompetitionOnStrip({.Mode = CompetitionMode::DirectElimination,
+                           .FencerCount = 2,
+                           .Counts = {.DETableSize = 8},
+                           .SetUpSheet = true,
+                           .ResultsAfterSetUp = [this] { log.push_back("results"); }},
+                          [this] { log.push_back("tables"); });
+    EXPECT_EQ(log, (test::CallLog{"tables", "SetUpDETable 8", "results"}));
+}
+
 TEST_F(StripCompetitionTest, WhatIsNotGivenStaysAsItWas) {
     Competition().Fencers[2].DisplayName = "Kept";
     Competition().FencerCount = 7;

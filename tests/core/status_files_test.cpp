@@ -220,7 +220,7 @@ void ExpectSame(const StatusFileContent& a, const StatusFileContent& b, bool wit
     case CompetitionMode::Pool: EXPECT_EQ(a.Pool, b.Pool); break;
     case CompetitionMode::DirectElimination: EXPECT_EQ(a.DE, b.DE); break;
     case CompetitionMode::Team: EXPECT_EQ(a.Team, b.Team); break;
-    default: break;
+    case CompetitionMode::SingleBout: break;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/provider.h"
 #include "core/settings_windows.h"
 #include "core/status_store.h"
+#include "elimination/de_mode_sheet.h"
 #include "elimination/de_tableau.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
@@ -40,8 +41,20 @@ inline settings::FormatOption OptionOf(BoutType type) {
     }
 }
 
+// A restored status gives the DE its tables back, as the DE's sheet takes them in the program;
+// the tableau under test is set up by the test itself.
+struct RestoredDETables : CompetitionSheets {
+    bool SetUpRestoredSheet(const StatusFileContent& content) override {
+        TakeRestoredDETables(content);
+        CompetitionSheets::SetUpRestoredSheet(content);
+        return true;
+    }
+};
+
 class DeTest : public ::testing::Test {
 public:
+    RestoredDETables restoredTables;
+    ScopedProvider<CompetitionSheets> tablesInstalled{&restoredTables};
     ScriptedPrompter prompter;
     std::unique_ptr<DeTableau> owned;
     DeTableau* de = nullptr;  // the tableau under test: the fixture's own unless a test says

@@ -195,9 +195,14 @@ TEST_F(DeFlowTest, AWithdrawalDefaultsTheFencerAndHisOpponentGoesOn) {
 }
 
 TEST_F(DeFlowTest, BackAfterARemovalTakesBackTheRemovalOnly) {
-    // The dispatcher brings the competition's counts back from a status file.
+    // The dispatcher brings the competition's counts back from a status file, and the DE's
+    // tables through a sheet registered for the DE.
     competition::SheetDispatcher dispatcher;
     ScopedProvider<CompetitionSheets> installed{&dispatcher};
+    struct DETables : competition::ModeSheet {
+        void TakeRestoredTables(const StatusFileContent& content) override { TakeRestoredDETables(content); }
+    } tables;
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, &tables);
     Start(8);
     for (int k = 0; k < 4; ++k) {
         engine::SaveStatus("undo");  // as Next keeps it before the bout is recorded
@@ -222,6 +227,7 @@ TEST_F(DeFlowTest, BackAfterARemovalTakesBackTheRemovalOnly) {
     EXPECT_EQ(Field(Data().DE8Bouts[2], LeftScore), 12);
     EXPECT_EQ(Field(Data().DE8Bouts[2], RightScore), 15);
     EXPECT_TRUE(Decided(Data().DE8Bouts[4]));
+    competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
 }
 
 TEST_F(DeFlowTest, RemovalQuestionsLeaveEverythingWhenAnsweredNo) {

@@ -87,11 +87,43 @@ TEST_F(DeModeSheetTest, ANewDEStartsOnEmptyTablesWhateverAnEarlierOneLeft) {
     EXPECT_EQ(Shown(), std::make_pair(5, 4));
 }
 
+// A DE has begun once the table in use is past its first bout; the other table's count does not
+// tell.
+TEST_F(DeModeSheetTest, ADeHasBegunOnceItsTableIsPastItsFirstBout) {
+    const struct {
+        int table, bout8, bout16;
+        bool begun;
+    } cases[] = {
+        {8, 1, 0, false}, {8, 2, 0, true}, {8, 1, 5, false}, {16, 0, 1, false}, {16, 0, 2, true}, {16, 5, 1, false},
+    };
+    for (const auto& c : cases) {
+        Counts().DETableSize = c.table;
+        Counts().DE8BoutNumber = c.bout8;
+        Counts().DE16BoutNumber = c.bout16;
+        EXPECT_EQ(sheet->Begun(), c.begun) << c.table << " " << c.bout8 << " " << c.bout16;
+    }
+}
+
+// The board brings the table of 8 forward while it holds a bout to fence, then the table of 16.
+TEST_F(DeModeSheetTest, TheBoardBringsForwardTheTableOf8ThenTheTableOf16) {
+    const auto raised = [] {
+        QStringList names;
+        for (QWidget* w : Sheets().WindowsToRaise().Windows) names << w->objectName();
+        return names;
+    };
+    Enter(12);
+    Sheets().SetUpNewSheet();
+    EXPECT_EQ(raised(), (QStringList{"frmDE8", "frmDE16"}));
+    EXPECT_TRUE(Sheets().WindowsToRaise().TakeKeys);
+    Competition().FencerCount = 1;
+    EXPECT_EQ(raised(), QStringList{"frmDE16"});
+}
+
 TEST_F(DeModeSheetTest, OnlyTheCloseAfterItsBackLeavesTheTableOf16Up) {
     Enter(12);
     Sheets().SetUpNewSheet();
     ASSERT_TRUE(Sheet(16).Visible);
-    EXPECT_EQ(sheet->Form()->objectName(), "frmDE16");
+    EXPECT_EQ(Counts().DETableSize, 16) << "the table of 16 is the one in use";
     Sheets().HideSheets();  // the configuration screen coming up
     EXPECT_FALSE(Sheets().AnySheetVisible());
     Sheets().ShowSheet(CompetitionMode::DirectElimination);

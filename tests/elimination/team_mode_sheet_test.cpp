@@ -13,6 +13,7 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "settings/config_screen.h"
+#include "sheets/up_next_lines.h"
 #include "support/call_log.h"
 #include "support/fake_tournament_link.h"
 #include "team_fixture.h"
@@ -71,7 +72,9 @@ TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
     Start();
     EXPECT_TRUE(Sheets().AnySheetVisible());
     EXPECT_EQ(M().RoundPair, "6-3");
+    EXPECT_FALSE(sheet->Begun()) << "the first relay bout not fenced yet";
     FenceAndNext(5, 3);
+    EXPECT_TRUE(sheet->Begun());
     EXPECT_EQ(Record(1).ScoreB, 5);
     EXPECT_EQ(Record(1).FencerNameB, "B6 Fay");
     EXPECT_EQ(Competition().TeamBout, 2);
@@ -80,13 +83,31 @@ TEST_F(ModeSheet, NextRecordsTheRelayBoutAndPutsTheNextPairUp) {
     EXPECT_TRUE(M().Visible);
     EXPECT_TRUE(QFile::exists(StateFilePath("undo")));
     EXPECT_EQ(Sheets().BoutsToGo(), 8);
-    // The up-next panel names the team on the left first.
-    const UpNextTexts next = Sheets().UpNext();
-    EXPECT_EQ(next.TeamBNext, "B4 Dov");
-    EXPECT_EQ(next.TeamANext, "A2 Bea");
-    EXPECT_FALSE(next.TeamSidesSwapped);
+    // The up-next panel names the team on the left first, and only the next relay bout.
+    UpNextLines next = Sheets().UpNext();
+    EXPECT_EQ(next.NextUp, sheets::UpNextPair("B4 Dov", "A2 Bea"));
+    EXPECT_FALSE(next.FollowedBy);
+    sheet->Match().SwitchTeamSides();
+    next = Sheets().UpNext();
+    EXPECT_EQ(next.NextUp, sheets::UpNextPair("A2 Bea", "B4 Dov"));
+    sheet->Match().SwitchTeamSides();
     // A team sheet that is up keeps the input when the other sheets go.
     EXPECT_TRUE(Sheets().HideSheetsButTeam());
+}
+
+// The tournament software's acknowledgement brings the sheet up between relays, not after the
+// last; the assignment shows its referee and start time.
+TEST_F(ModeSheet, TheLinksAcknowledgementBringsTheSheetUpBeforeTheLastRelayOnly) {
+    Start();
+    for (const int bout : {3, 10}) {
+        Sheets().HideSheets();
+        Competition().TeamBout = bout;
+        Sheets().AnswerEndAcknowledged();
+        EXPECT_EQ(M().Visible, bout < 10) << bout;
+    }
+    Sheets().ShowAssignment(CompetitionMode::Team, "JUDGE Jo (FRA)", "14:30", "T4");
+    EXPECT_EQ(M().RefName, "JUDGE Jo (FRA)");
+    EXPECT_EQ(M().StartTime, "14:30");
 }
 
 TEST_F(ModeSheet, OneBoutSubstitutionIsRecordedThenTakenBack) {

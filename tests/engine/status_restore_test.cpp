@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
+#include <optional>
 
 #include "bout_test_support.h"
 #include "cipher/blowfish.h"
@@ -16,6 +17,7 @@
 #include "core/splash_backdrop.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "core/stored_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/repeater_output.h"
@@ -23,6 +25,7 @@
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "engine/status_restore.h"
+#include "engine/time_defaults.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
@@ -98,6 +101,40 @@ TEST_F(StatusFilesTest, AFlippedRecordComesBackOnTheFencersOwnSides) {
     EXPECT_EQ(ClockShown(), "1:05");
     // A single bout stays un-flipped and no longer restoring.
     EXPECT_FALSE(MainModule().RestoringStatus);
+}
+
+// A status may hold a clock as long as the time editor sets, or as the period set when that is
+// longer: a clock the referee set above the period comes back; a longer one is damage.
+TEST_F(StatusFilesTest, TheLongestClockRestoredFollowsTheEditorsLimitOrTheLongerPeriod) {
+    const struct {
+        const char* what;
+        int periodSecs;
+        std::int32_t clockMs;
+        bool restored;
+    } cases[] = {
+        {"set to 9:00 over a period of 3:00", 180, 540000, true},
+        {"at the editor's limit", 180, kLongestEditedClockMs, true},
+        {"past the editor's limit with a period of 3:00", 180, kLongestEditedClockMs + 1, false},
+        {"20:00 within a period of 20:00", 1200, 1200000, true},
+        {"past a period of 20:00", 1200, 1200001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeDefaults().PeriodLengthSecs = c.periodSecs;
+        ApplyTimeDefaults();
+        Clock().TimeLeftMs = 65000;
+        FileNotices().Last.clear();
+        StatusRecord r;
+        r.TimeLeftMs = c.clockMs;
+        WriteStatus("status", r);
+        QFile::remove(PreviousStatusPath());
+        LoadStatus("status", false);
+        EXPECT_EQ(Clock().TimeLeftMs, c.restored ? c.clockMs : 65000);
+        EXPECT_EQ(FileNotices().Last.contains("could not be read"), !c.restored);
+        MainModule().RestoringStatus = false;
+    }
+    TimeDefaults().PeriodLengthSecs = 180;
+    ApplyTimeDefaults();
 }
 
 TEST_F(StatusFilesTest, TheRestoredClockShowsTenthsUnderTenSecondsAndHundredthsUnderOne) {
@@ -185,6 +222,61 @@ TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
     EXPECT_TRUE(input.on);
     EXPECT_TRUE(settings.ticked);
     EXPECT_EQ(sheets.fullNames, "1");
+}
+
+// What the sheets are handed to set a restored competition up from.
+struct RestoredSheet : CompetitionSheets {
+    std::optional<StatusFileContent> restored;
+    bool SetUpRestoredSheet(const StatusFileContent& content) override {
+        restored = content;
+        return CompetitionSheets::SetUpRestoredSheet(content);
+    }
+};
+
+// Every mode saved and restored: the sheets are handed its own tables as they were saved, and
+// no other mode's.
+TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
+    RestoredSheet sheets;
+    ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
+    CompetitionFiles filled;
+    filled.Pool.BoutResults[3].LeftScore = 4;
+    filled.Pool.PoolBoutOrder[2][1] = 5;
+    filled.DE.DE8Bouts[2].Fields[1] = 7;
+    filled.DE.DE16Bouts[8].Fields[17] = -1;
+    filled.DE.BestOf3Scores[1][0] = 5;
+    filled.Team.TeamBouts[1].FencerNameA = "ANNA";
+    filled.Team.RelayOrder = {"3-6", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "3-5", "2-6"};
+    const struct {
+        CompetitionMode mode;
+        bool pool, de, team;
+    } cases[] = {
+        {CompetitionMode::SingleBout, false, false, false},
+        {CompetitionMode::Pool, true, false, false},
+        {CompetitionMode::DirectElimination, false, true, false},
+        {CompetitionMode::Team, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Competition().CompetitionMode = c.mode;
+        Competition().FencerCount = 2;
+        CompetitionData() = filled;
+        Bout().BestOf3Scores = filled.DE.BestOf3Scores;
+        SavedStatus().DETableSize = 8;
+        ASSERT_TRUE(SaveStatus("status"));
+
+        CompetitionData() = CompetitionFiles{};
+        Bout().BestOf3Scores = {};
+        SavedStatus() = StatusRecord{};
+        sheets.restored.reset();
+        LoadStatus("status");
+        EXPECT_EQ(SavedStatus().CompetitionMode, c.mode);
+        ASSERT_TRUE(sheets.restored);
+        EXPECT_EQ(sheets.restored->Record.CompetitionMode, c.mode);
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_EQ(sheets.restored->Pool == filled.Pool, c.pool);
+        EXPECT_EQ(sheets.restored->DE == filled.DE, c.de);
+        EXPECT_EQ(sheets.restored->Team == filled.Team, c.team);
+    }
 }
 
 TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {

@@ -98,6 +98,8 @@ TEST_F(FencingTimeLinkTest, ADispSendsTheEventRequestAndTheReplyBecomesThePool) 
 // The reply's referee and start time reach the sheet of each block: the pool's with its pool, both
 // DE tables with the tableau; a referee without a nation has no brackets.
 TEST_F(FencingTimeLinkTest, TheRepliesRefereeAndStartTimeGoOnTheSheets) {
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
     pool::PoolModeSheet poolSheet;
     elimination::DeModeSheet deSheet;
     competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);

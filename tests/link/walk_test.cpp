@@ -3,12 +3,14 @@
 #include <QLabel>
 
 #include "competition/mode_sheet.h"
+#include "competition/sheet_dispatcher.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "elimination/de_mode_sheet.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/status_files.h"
@@ -213,8 +215,9 @@ TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
 }
 
 // Relays that do not come once each and in order make no team match: the operator is told which
-// relay came where which was due, the import is not called, the server is not stepped again, and
-// the strip holds what it had saved before the walk.
+// relay came where which was due, the import is not called, the server is not stepped again and
+// the strip waits, still pinned to the server it heard, with the competition and the bout it held
+// before the walk.
 struct BrokenRelays {
     const char* name;
     std::vector<int> rounds;  // the relays the server holds, in its order
@@ -226,10 +229,10 @@ class BrokenTeamWalk : public WalkTest, public ::testing::WithParamInterface<Bro
 TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     for (int round : GetParam().rounds) server.matches.push_back(Relay(round, 0, 0));
     import.fencers = 8;
-    engine::Bout().ScoreLeft = 3;
-    engine::Bout().ScoreRight = 1;
-    ASSERT_TRUE(engine::SaveStatus("status"));
     DestroyToast();
+    engine::SetScores(3, 2);
+    ASSERT_TRUE(engine::SaveStatus("status"));
+    engine::SetScores(4, 2);  // after the last save: the walk finds it on the board
     StartWalk(2);
     EXPECT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
     EXPECT_LT(Steps().size(), 20) << Steps().join(',').toStdString();
@@ -238,9 +241,14 @@ TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     EXPECT_TRUE(notice.contains(GetParam().notice)) << notice.toStdString();
     EXPECT_TRUE(notice.contains("is not taken")) << notice.toStdString();
     EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+    EXPECT_EQ(d().ServerHost, kServer);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
-    EXPECT_EQ(engine::Bout().ScoreLeft, 3);
-    EXPECT_EQ(engine::Bout().ScoreRight, 1);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 4);
+    EXPECT_EQ(engine::Bout().ScoreRight, 2);
+    // Another server's message is still not taken.
+    const std::size_t sent = socket.sent.size();
+    Receive(server.Shown(), QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(socket.sent.size(), sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -348,9 +356,11 @@ TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
     EXPECT_EQ(screen().AssignedText, "Assignment is complete.");
 }
 
-// The sheets of every kind, registered for the test's run.
+// The sheets of every kind, registered for the test's run and reached as the program reaches them.
 class SheetLabels : public SingleBout {
 public:
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> installed{&dispatcher};
     pool::PoolModeSheet poolSheet;
     elimination::DeModeSheet deSheet;
     elimination::TeamModeSheet teamSheet;

@@ -2,6 +2,7 @@
 // fails, two pools made final in one minute, and the DE seeded from the places.
 #include <QDir>
 
+#include "core/settings_windows.h"
 #include "engine/bout_view.h"
 #include "engine/time_defaults.h"
 #include "pool_fixture.h"
@@ -198,8 +199,9 @@ TEST_F(MakeFinalTest, SeedingPutsThePlacedFencersStillInTheCompetitionFirst) {
     EXPECT_EQ(competition::Counts().DEFencerCount, 3);
     EXPECT_EQ(competition::Counts().DETableSize, 8);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
-    EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::DE));
-    EXPECT_TRUE(settings::TheFormat().Selected(settings::FormatOption::ThreePeriods));
+    // The format the DE is fenced in, as the configuration hands it to every subsystem.
+    EXPECT_EQ(Settings().Format().Kind, FormatKind::DirectElimination);
+    EXPECT_EQ(Settings().Format().De, DeFormat::ThreePeriods);
 }
 
 }  // namespace

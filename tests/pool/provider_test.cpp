@@ -21,6 +21,7 @@
 #include "pool/pool_mode_sheet.h"
 #include "pool_fakes.h"
 #include "pool_fixture.h"
+#include "sheets/up_next_lines.h"
 #include "support/fake_ms_clock.h"
 
 namespace kaq::pool::test {
@@ -79,6 +80,7 @@ protected:
 };
 
 TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
+    EXPECT_FALSE(provider->Begun()) << "no pool";
     Sheets().ShowSheet(CompetitionMode::Pool);
     EXPECT_FALSE(Sheets().AnySheetVisible()) << "no pool, no sheet";
     Enter(5);
@@ -86,16 +88,20 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     EXPECT_TRUE(Sheets().AnySheetVisible());
     UpdateBoardActive();
     EXPECT_FALSE(BoardFocus().BoardActive);
-    ASSERT_EQ(Sheets().PoolForm(), provider->Window());
-    EXPECT_TRUE(Sheets().PoolForm()->isVisible());
+    // The board brings the pool's window forward, and it takes the keys.
+    const SheetWindows raised = Sheets().WindowsToRaise();
+    ASSERT_EQ(raised.Windows, std::vector<QWidget*>{provider->Window()});
+    EXPECT_TRUE(raised.TakeKeys);
+    EXPECT_TRUE(provider->Window()->isVisible());
     EXPECT_EQ(Sheets().BoutsToGo(), 10);
     EXPECT_EQ(Competition().BoutType, BoutType::Pool);
-    const UpNextTexts next = Sheets().UpNext();
-    EXPECT_EQ(next.NextRt, "CLARK Cleo");
-    EXPECT_EQ(next.HoleRt, "DAVIS Dana");
+    const UpNextLines next = Sheets().UpNext();
+    EXPECT_EQ(next.NextUp, sheets::UpNextPair("CLARK Cleo", "ADAMS Anna"));
+    EXPECT_EQ(next.FollowedBy, sheets::UpNextPair("DAVIS Dana", "ADAMS Anna"));
 
     // The bout reset records the bout through the sheets and saves the status after it.
     FenceAndNext(5, 2);
+    EXPECT_TRUE(provider->Begun());
     EXPECT_EQ(CompetitionData().Pool.BoutResults[1].LeftWon, -1);
     EXPECT_EQ(Sheets().BoutsToGo(), 9);
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
@@ -114,15 +120,22 @@ TEST_F(ProviderTest, ThePoolIsReachedThroughTheSheetsInterface) {
     Sheets().HideSheets();
     EXPECT_FALSE(Sheets().AnySheetVisible());
 
+    // The up-next panel tells when one bout follows the next, then when none does.
+    for (int bout = 0; bout < 7; ++bout) FenceAndNext(5, 2);
+    EXPECT_EQ(Sheets().UpNext().FollowedBy, sheets::UpNextNotice("Only 1 Bout Left"));
+    FenceAndNext(5, 2);
+    EXPECT_EQ(Sheets().UpNext().NextUp, sheets::UpNextNotice("No More Bouts"));
+    EXPECT_EQ(Sheets().UpNext().FollowedBy, sheets::UpNextNotice("No More Bouts"));
+
     // A pool made final is shown no more.
-    for (int bout = 0; bout < 9; ++bout) FenceAndNext(5, 2);
+    FenceAndNext(5, 2);
     ASSERT_TRUE(provider->Sheet().MakeFinal(QDateTime(QDate(2024, 5, 17), QTime(9, 0))));
     Sheets().ShowSheet(CompetitionMode::Pool);
     EXPECT_FALSE(Sheets().AnySheetVisible());
 }
 
 TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
-    EXPECT_EQ(Sheets().PoolForm()->objectName(), "frmPool8") << "before any pool";
+    EXPECT_EQ(provider->Window()->objectName(), "frmPool8") << "before any pool";
     struct Case {
         int fencers;
         int rezWidth;  // the width the scoreboard layout was chosen from
@@ -138,7 +151,7 @@ TEST_F(ProviderTest, ThePoolSizeAndTheLayoutsWidthChooseTheSheetInUse) {
         LayoutChoice().RezWidth = c.rezWidth;
         Enter(c.fencers);
         SetUpPool(c.fencers);
-        QWidget* form = Sheets().PoolForm();
+        QWidget* form = provider->Window();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), c.sheet);
         EXPECT_TRUE(form->isVisible());
@@ -227,7 +240,7 @@ TEST_F(ProviderTest, ARestoredPoolComesBackOnItsSheet) {
     EXPECT_EQ(Cell(Pm(), 1, 2), "5");
     EXPECT_EQ(Pm().Rows[0].Vs, "1");
     EXPECT_EQ(Shown(), std::make_pair(4, 1));
-    EXPECT_TRUE(Sheets().PoolForm()->isVisible());
+    EXPECT_TRUE(provider->Window()->isVisible());
     EXPECT_EQ(Pm().PrevBout, "2 vs 1");
 }
 

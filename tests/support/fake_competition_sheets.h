@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/competition_sheets.h"
+#include "core/status_record.h"
 #include "support/call_log.h"
 
 namespace kaq::test {
@@ -56,22 +57,25 @@ public:
         CompetitionSheets::ClearResults();
     }
     void SetUpNewSheet() override { log_.push_back("Sheets.SetUpNewSheet"); }
-    void SetUpSheet(CompetitionMode mode) override {
-        log_.push_back("Sheets.SetUpSheet " + std::to_string(static_cast<int>(mode)));
+    bool SetUpRestoredSheet(const StatusFileContent& content) override {
+        log_.push_back("Sheets.SetUpRestoredSheet " + std::to_string(static_cast<int>(content.Record.CompetitionMode)));
+        return CompetitionSheets::SetUpRestoredSheet(content);
     }
     void AnswerBoutReset() override {
         log_.push_back("Sheets.AnswerBoutReset");
         if (onAnswerBoutReset) onAnswerBoutReset();
     }
     void SkipBout() override { log_.push_back("Sheets.SkipBout"); }
-    UpNextTexts UpNext() override { return upNext; }
+    UpNextLines UpNext() override { return upNext; }
     int BoutsToGo() override { return boutsToGo; }
+    SheetWindows WindowsToRaise() override { return windowsToRaise; }
 
     bool sheetVisible = false;
     bool fileListFocused = false;
     bool teamSheetVisible = false;
     int deTableSize = 0;  // the DE table the DE sheet has set up: 8, 16, or 0 for none
-    UpNextTexts upNext;
+    UpNextLines upNext;
+    SheetWindows windowsToRaise;
     int boutsToGo = 0;
     QString changeTypeCaption;
     // Also told when a reset reaches the sheet, to see the board as it stands then.
