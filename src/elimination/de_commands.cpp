@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -480,12 +481,18 @@ void DeTableau::ArchiveStatus() {
 }
 
 bool DeTableau::MakeFinal() {
+    // The file's window waits for the operator while the sheet stays up: a second Make Final
+    // meanwhile would end the DE again and write its file over the first from emptied tables.
+    if (finalising_) return false;
+    const QScopedValueRollback<bool> finalising(finalising_, true);
     DoubleStrip& ds = DoubleStripLink();
     const bool serving = ds.Serving();
     // The results go out first: a cancelled choice or a failed write leaves the DE as it is.
     if (serving) {
         ds.ReportResult();
     } else {
+        // The file holds the bouts as they stood when Make Final was pressed.
+        const QByteArray results = ResultsText();
         const QString proposed = DeResultsFileName(engine::Defaults().StripName, now_());
         const QString chosen = chooseFile_ ? chooseFile_(proposed) : competition::ChooseResultsFileToWrite(proposed);
         if (chosen.isEmpty() || chosen == competition::kCancelAndExit) {
@@ -493,7 +500,7 @@ bool DeTableau::MakeFinal() {
             return false;
         }
         QString error;
-        if (!ReplaceFile(chosen, ResultsText(), &error)) {
+        if (!ReplaceFile(chosen, results, &error)) {
             FlushKeys();
             Ask(8,
                 QStringLiteral("The DE results could not be written to %1 (%2). The tableau stays open.")
@@ -530,6 +537,9 @@ bool DeTableau::MakeFinal() {
         Link().WriteEndLog();
     }
     if (ds.LinkActive() && !serving) ds.CompetitionFinished(false);
+    // The archived status leaves none behind: a restart now must find this board, its strip and
+    // its link.
+    engine::SaveStatus(QStringLiteral("status"));
     Mirror(8);
     return true;
 }

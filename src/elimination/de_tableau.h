@@ -87,7 +87,7 @@ public:
     void Activate(int tableSize);
     void Done(int tableSize);
     // frmDE8's Make Final: false when the results were not written (cancelled or failed) and the
-    // DE goes on.
+    // DE goes on, and false, doing nothing, while an earlier Make Final waits for its file.
     bool MakeFinal();
     // frmDE16's Finish Round: the winners into the table of 8.
     void FinishRound();
@@ -144,8 +144,9 @@ private:
     bool byeAdvancing_ = false;
     bool replaying_ = false;
     bool sixteenKept_ = false;
-    int depth_ = 0;      // bye passes inside a recording call
-    int boutRight_ = 0;  // the bout being recorded, then the bout loaded
+    bool finalising_ = false;  // Make Final waits for its file's window
+    int depth_ = 0;            // bye passes inside a recording call
+    int boutRight_ = 0;        // the bout being recorded, then the bout loaded
     int boutLeft_ = 0;
     int lastBout_ = 0;   // LastDEBoutNumber
     int boutCount_ = 0;  // DEBoutCount
