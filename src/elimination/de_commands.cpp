@@ -361,12 +361,14 @@ void DeTableau::SkipBout() {
     };
     const bool moves = tableSize == 16 ? t.IsBout(number) : number >= 1 && number <= 6;
     if (moves) {
+        // The bout out on the partner strip is fenced there, never here as well.
+        const int partner = BoutOutOnPartner();
         int n = number;
         for (int i = 0; i < t.BoutCount; ++i) {
             n = step(n);
             const DeBout& b = t.Bout(n);
-            const bool open =
-                !Decided(records[n]) && (tableSize == 8 || IsRealBout(m.Place(b.Upper).Text, m.Place(b.Lower).Text));
+            const bool open = n != partner && !Decided(records[n]) &&
+                              (tableSize == 8 || IsRealBout(m.Place(b.Upper).Text, m.Place(b.Lower).Text));
             if (open) {
                 number = n;
                 break;

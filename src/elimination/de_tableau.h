@@ -123,6 +123,8 @@ private:
     void RecordAndLoad(int tableSize, int left, int right);
     void LoadBout(int tableSize, int winner, bool recorded);
     int NextBout(int tableSize) const;
+    // The bout of the table in use out on the partner strip; 0 when none is.
+    static int BoutOutOnPartner();
     void MarkBoutOnStrip(int tableSize);
     void Refill(int tableSize);
     bool BoutBegun() const;
