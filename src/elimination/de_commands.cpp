@@ -33,6 +33,7 @@
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
+#include "sheets/back_keeps_partner_results.h"
 #include "sheets/results_file.h"
 #include "sheets/scoreboard_calls.h"
 
@@ -396,7 +397,13 @@ bool DeTableau::TakeSixteenKept() {
 void DeTableau::Back(int tableSize) {
     sixteenKept_ = tableSize == 16;
     engine::UndoScoresheet().UndoPending = true;
-    engine::LoadStatus(QStringLiteral("undo"));
+    // Back takes back this strip's own bout only, the one on its board when the undo copy was kept.
+    sheets::LoadUndoKeepingPartnerResults([this] { return FencedBouts(); },
+                                          [this](const sheets::PartnerBoutResult& r) {
+                                              return r.TableSize == Counts().DETableSize &&
+                                                     r.Bout == BoutNumberOf(r.TableSize);
+                                          },
+                                          [this](const sheets::PartnerBoutResult& r) { RecordPartnerResult(r); });
     engine::SaveStatus(QStringLiteral("status"));
     if (tableSize == 8 && Link().On()) Link().StepBack();
     if (Competition().BoutType == BoutType::DeBestOf3) engine::ThePause().Undo();

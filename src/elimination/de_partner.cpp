@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "competition/competition_state.h"
+#include "core/kaq_state.h"
 #include "elimination/de_tableau.h"
 #include "engine/status_files.h"
 
@@ -33,6 +34,26 @@ bool DeTableau::RecordPartnerResult(const sheets::PartnerBoutResult& r) {
     ResumeIfIdle();
     engine::SaveStatus(QStringLiteral("status"));
     return true;
+}
+
+std::vector<sheets::PartnerBoutResult> DeTableau::FencedBouts() const {
+    const int size = competition::Counts().DETableSize;
+    if (size != 8 && size != 16) return {};
+    const DeBracket& t = BracketFor(size);
+    const auto& records = size == 16 ? CompetitionData().DE.DE16Bouts.data() : CompetitionData().DE.DE8Bouts.data();
+    std::vector<sheets::PartnerBoutResult> fenced;
+    for (int k = 1; k <= t.BoutCount; ++k) {
+        const DEBoutRecord& r = records[k];
+        const int right = Get(r, RightFencer);
+        const int left = Get(r, LeftFencer);
+        // A bye or a withdrawal passes a fencer on without a bout.
+        if (!Decided(r) || Get(r, RightDefaulted) || Get(r, LeftDefaulted) || NameOf(right).isEmpty() ||
+            NameOf(left).isEmpty())
+            continue;
+        fenced.push_back(
+            {size, k, right, left, Get(r, RightScore), Get(r, LeftScore), Get(r, RightWon) != 0, Get(r, LeftWon) != 0});
+    }
+    return fenced;
 }
 
 void DeTableau::ResumeIfIdle() {

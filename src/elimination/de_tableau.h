@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "elimination/de_sheet_model.h"
 #include "sheets/partner_bout_result.h"
@@ -68,6 +69,9 @@ public:
     bool RecordPartnerResult(const sheets::PartnerBoutResult& result);
     // A master left without a bout (only the partner's was open) loads its next one.
     void ResumeIfIdle();
+    // The fenced bouts of the table in use (no bye, no withdrawal), in bout order, each as a
+    // partner strip's result.
+    std::vector<sheets::PartnerBoutResult> FencedBouts() const;
 
     // --- score boxes ---
     // The operator changed a score box's text: the bout is decided again from its pair.
