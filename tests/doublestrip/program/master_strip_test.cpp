@@ -1,9 +1,9 @@
 // Two copies of the real program under one virtual X display, on the loopback broadcast address:
-// A1, a master strip in a pool, and A2, a strip that offers itself as its partner. The master is
-// linked with the pointer (its "Do it!" answers a click only), the partner fences with keys sent
-// to its own scoreboard. Every step waits for what it must bring about (a window, a file, a
-// datagram) and a click that found nothing to act on is given again, so the load on the machine
-// only makes the test slower.
+// A1, a master strip in a pool or a tableau, and A2, a strip that offers itself as its partner. The
+// master is linked with the pointer (its "Do it!" answers a click only), the partner fences with
+// keys sent to its own scoreboard. Every step waits for what it must bring about (a window, a
+// file, a datagram) and a click that found nothing to act on is given again, so the load on the
+// machine only makes the test slower.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -203,10 +203,10 @@ protected:
         ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
     }
 
-    // The master's competition comes back on its start with its sheet (`title`, its Done at `done`),
-    // and the pointer links it to A2: the sheet's Done
-    // (clicked) hands the keys to the board, C opens the configuration, its button the double-strip
-    // window, "Do it!" connects. The partner then sets up the bout handed to it.
+    // The master's competition comes back on its start with its sheet (`title`, its Done at
+    // `done`), and the pointer links it to A2: the sheet's Done (clicked) hands the keys to the
+    // board, C opens the configuration, its button the double-strip window, "Do it!" connects. The
+    // partner then sets up the bout handed to it.
     void LinkMaster(const QString& title = "Pool Score Sheet", QPoint done = {577, 370}) {
         const QString sheet = AwaitWindow(master_, title);
         ASSERT_FALSE(sheet.isEmpty()) << "the competition did not come back";
