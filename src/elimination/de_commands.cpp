@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include "engine/time_defaults.h"
 #include "engine/time_dialogs.h"
 #include "engine/undo_scoresheet.h"
+#include "sheets/back_keeps_partner_results.h"
 #include "sheets/results_file.h"
 #include "sheets/scoreboard_calls.h"
 
@@ -360,12 +362,14 @@ void DeTableau::SkipBout() {
     };
     const bool moves = tableSize == 16 ? t.IsBout(number) : number >= 1 && number <= 6;
     if (moves) {
+        // The bout out on the partner strip is fenced there, never here as well.
+        const int partner = BoutOutOnPartner();
         int n = number;
         for (int i = 0; i < t.BoutCount; ++i) {
             n = step(n);
             const DeBout& b = t.Bout(n);
-            const bool open =
-                !Decided(records[n]) && (tableSize == 8 || IsRealBout(m.Place(b.Upper).Text, m.Place(b.Lower).Text));
+            const bool open = n != partner && !Decided(records[n]) &&
+                              (tableSize == 8 || IsRealBout(m.Place(b.Upper).Text, m.Place(b.Lower).Text));
             if (open) {
                 number = n;
                 break;
@@ -393,7 +397,13 @@ bool DeTableau::TakeSixteenKept() {
 void DeTableau::Back(int tableSize) {
     sixteenKept_ = tableSize == 16;
     engine::UndoScoresheet().UndoPending = true;
-    engine::LoadStatus(QStringLiteral("undo"));
+    // Back takes back this strip's own bout only, the one on its board when the undo copy was kept.
+    sheets::LoadUndoKeepingPartnerResults([this] { return FencedBouts(); },
+                                          [this](const sheets::PartnerBoutResult& r) {
+                                              return r.TableSize == Counts().DETableSize &&
+                                                     r.Bout == BoutNumberOf(r.TableSize);
+                                          },
+                                          [this](const sheets::PartnerBoutResult& r) { RecordPartnerResult(r); });
     engine::SaveStatus(QStringLiteral("status"));
     if (tableSize == 8 && Link().On()) Link().StepBack();
     if (Competition().BoutType == BoutType::DeBestOf3) engine::ThePause().Undo();
@@ -480,12 +490,18 @@ void DeTableau::ArchiveStatus() {
 }
 
 bool DeTableau::MakeFinal() {
+    // The file's window waits for the operator while the sheet stays up: a second Make Final
+    // meanwhile would end the DE again and write its file over the first from emptied tables.
+    if (finalising_) return false;
+    const QScopedValueRollback<bool> finalising(finalising_, true);
     DoubleStrip& ds = DoubleStripLink();
     const bool serving = ds.Serving();
     // The results go out first: a cancelled choice or a failed write leaves the DE as it is.
     if (serving) {
         ds.ReportResult();
     } else {
+        // The file holds the bouts as they stood when Make Final was pressed.
+        const QByteArray results = ResultsText();
         const QString proposed = DeResultsFileName(engine::Defaults().StripName, now_());
         const QString chosen = chooseFile_ ? chooseFile_(proposed) : competition::ChooseResultsFileToWrite(proposed);
         if (chosen.isEmpty() || chosen == competition::kCancelAndExit) {
@@ -493,7 +509,7 @@ bool DeTableau::MakeFinal() {
             return false;
         }
         QString error;
-        if (!ReplaceFile(chosen, ResultsText(), &error)) {
+        if (!ReplaceFile(chosen, results, &error)) {
             FlushKeys();
             Ask(8,
                 QStringLiteral("The DE results could not be written to %1 (%2). The tableau stays open.")
@@ -530,6 +546,9 @@ bool DeTableau::MakeFinal() {
         Link().WriteEndLog();
     }
     if (ds.LinkActive() && !serving) ds.CompetitionFinished(false);
+    // The archived status leaves none behind: a restart now must find this board, its strip and
+    // its link.
+    engine::SaveStatus(QStringLiteral("status"));
     Mirror(8);
     return true;
 }

@@ -348,6 +348,11 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
     LoadBout(tableSize, winner, recorded);
 }
 
+int DeTableau::BoutOutOnPartner() {
+    DoubleStrip& ds = DoubleStripLink();
+    return ds.LinkActive() ? ds.PartnerBout().Row : 0;
+}
+
 // The first undecided bout that is not out on the partner strip and whose fencers are both known
 // (the bouts feeding it decided); the end of the table once every bout is decided; 0 when no open
 // bout can be fenced here now.
@@ -355,8 +360,7 @@ int DeTableau::NextBout(int tableSize) const {
     const DeBracket& t = BracketFor(tableSize);
     const DEBoutRecord* records =
         tableSize == 16 ? CompetitionData().DE.DE16Bouts.data() : CompetitionData().DE.DE8Bouts.data();
-    DoubleStrip& ds = DoubleStripLink();
-    const int partner = ds.LinkActive() ? ds.PartnerBout().Row : 0;
+    const int partner = BoutOutOnPartner();
     bool open = false;
     for (int k = 1; k <= t.BoutCount; ++k) {
         if (Decided(records[k])) continue;

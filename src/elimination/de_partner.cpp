@@ -35,6 +35,25 @@ bool DeTableau::RecordPartnerResult(const sheets::PartnerBoutResult& r) {
     return true;
 }
 
+std::vector<sheets::PartnerBoutResult> DeTableau::FencedBouts() const {
+    const int size = competition::Counts().DETableSize;
+    if (size != 8 && size != 16) return {};
+    const DeBracket& t = BracketFor(size);
+    const DeSheetModel& m = Sheet(size);
+    const auto& records = size == 16 ? CompetitionData().DE.DE16Bouts.data() : CompetitionData().DE.DE8Bouts.data();
+    std::vector<sheets::PartnerBoutResult> fenced;
+    for (int k = 1; k <= t.BoutCount; ++k) {
+        const DEBoutRecord& r = records[k];
+        // A bye or a withdrawal passes a fencer on without a bout.
+        if (!Decided(r) || Get(r, RightDefaulted) || Get(r, LeftDefaulted) ||
+            !IsRealBout(m.Place(t.Bout(k).Upper).Text, m.Place(t.Bout(k).Lower).Text))
+            continue;
+        fenced.push_back({size, k, Get(r, RightFencer), Get(r, LeftFencer), Get(r, RightScore), Get(r, LeftScore),
+                          Get(r, RightWon) != 0, Get(r, LeftWon) != 0});
+    }
+    return fenced;
+}
+
 void DeTableau::ResumeIfIdle() {
     const int size = competition::Counts().DETableSize;
     if ((size == 8 || size == 16) && BoutNumberOf(size) == 0) CompleteBout();

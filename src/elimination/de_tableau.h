@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "elimination/de_sheet_model.h"
 #include "sheets/partner_bout_result.h"
@@ -68,6 +69,9 @@ public:
     bool RecordPartnerResult(const sheets::PartnerBoutResult& result);
     // A master left without a bout (only the partner's was open) loads its next one.
     void ResumeIfIdle();
+    // The fenced bouts of the table in use (no bye, no withdrawal), in bout order, each as a
+    // partner strip's result.
+    std::vector<sheets::PartnerBoutResult> FencedBouts() const;
 
     // --- score boxes ---
     // The operator changed a score box's text: the bout is decided again from its pair.
@@ -87,7 +91,7 @@ public:
     void Activate(int tableSize);
     void Done(int tableSize);
     // frmDE8's Make Final: false when the results were not written (cancelled or failed) and the
-    // DE goes on.
+    // DE goes on, and false, doing nothing, while an earlier Make Final waits for its file.
     bool MakeFinal();
     // frmDE16's Finish Round: the winners into the table of 8.
     void FinishRound();
@@ -123,6 +127,8 @@ private:
     void RecordAndLoad(int tableSize, int left, int right);
     void LoadBout(int tableSize, int winner, bool recorded);
     int NextBout(int tableSize) const;
+    // The bout of the table in use out on the partner strip; 0 when none is.
+    static int BoutOutOnPartner();
     void MarkBoutOnStrip(int tableSize);
     void Refill(int tableSize);
     bool BoutBegun() const;
@@ -144,8 +150,9 @@ private:
     bool byeAdvancing_ = false;
     bool replaying_ = false;
     bool sixteenKept_ = false;
-    int depth_ = 0;      // bye passes inside a recording call
-    int boutRight_ = 0;  // the bout being recorded, then the bout loaded
+    bool finalising_ = false;  // Make Final waits for its file's window
+    int depth_ = 0;            // bye passes inside a recording call
+    int boutRight_ = 0;        // the bout being recorded, then the bout loaded
     int boutLeft_ = 0;
     int lastBout_ = 0;   // LastDEBoutNumber
     int boutCount_ = 0;  // DEBoutCount

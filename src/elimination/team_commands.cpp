@@ -324,6 +324,9 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
         Link().WriteEndLog();
     }
     Sheets().ClearAll();
+    // The archived status leaves none behind: a restart now must find this board, its strip and
+    // its link.
+    engine::SaveStatus(QStringLiteral("status"));
     return true;
 }
 

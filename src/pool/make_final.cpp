@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "board/board_procedures.h"
@@ -19,6 +20,7 @@
 #include "pool/partner_result.h"
 #include "pool/pool_results.h"
 #include "pool/pool_sheet.h"
+#include "sheets/back_keeps_partner_results.h"
 #include "sheets/results_file.h"
 #include "sheets/scoreboard_calls.h"
 
@@ -128,19 +130,16 @@ void PoolSheet::ClearBoutResults() {
 
 namespace {
 
-// The bouts decided now, each as a partner strip's result. The undo copy was kept before this
-// strip's last bout (the previous bout) was recorded: any other it holds open was decided since
-// on the partner strip.
-std::vector<sheets::PartnerBoutResult> DecidedElsewhere() {
-    std::vector<sheets::PartnerBoutResult> decided;
-    const auto& own = Progress().PrevBoutFencers;
+// The pool's fenced rows, each as a partner strip's result.
+std::vector<sheets::PartnerBoutResult> FencedRows() {
+    std::vector<sheets::PartnerBoutResult> fenced;
     for (int row = 0; row < BoutTotal(); ++row) {
+        if (Order()[row][kRight] != -1) continue;
         const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[static_cast<std::size_t>(row + 1)];
-        if (Order()[row][kRight] != -1 || (b.RightFencer == own[0] && b.LeftFencer == own[1])) continue;
-        decided.push_back(
+        fenced.push_back(
             {0, row + 1, b.RightFencer, b.LeftFencer, b.RightScore, b.LeftScore, b.RightWon != 0, b.LeftWon != 0});
     }
-    return decided;
+    return fenced;
 }
 
 }  // namespace
@@ -154,11 +153,11 @@ void PoolSheet::Back() {
                  competition::Counts().CurrentPoolBout <= competition::Counts().PoolBoutTotal)
             Link().SyncToMatch(competition::Counts().CurrentPoolBout - 1);
     }
-    // Back takes back this strip's own bout only: what the partner strip fenced meanwhile stays
-    // decided (a row the undo copy already holds decided is left as it is).
-    const std::vector<sheets::PartnerBoutResult> elsewhere = DecidedElsewhere();
-    engine::LoadStatus(QStringLiteral("undo"));
-    for (const sheets::PartnerBoutResult& result : elsewhere) RecordPartnerResult(*this, result, false);
+    // Back takes back this strip's own bout only, the one it recorded last (the previous bout).
+    const std::array<int, 2> own = Progress().PrevBoutFencers;
+    sheets::LoadUndoKeepingPartnerResults(
+        FencedRows, [own](const sheets::PartnerBoutResult& r) { return r.Right == own[0] && r.Left == own[1]; },
+        [this](const sheets::PartnerBoutResult& r) { RecordPartnerResult(*this, r, false); });
     engine::SaveStatus(QStringLiteral("status"));
     ColorPoolSheet();
     Input().SendNetRemote(NetRemoteMessage::StatusPath);

@@ -53,6 +53,7 @@
 #include "pool/sheet_layout.h"
 #include "settings/competition_format.h"
 #include "stack_history.h"
+#include "support/de_sheet_controls.h"
 #include "support/net_remote_stream.h"
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
@@ -1159,6 +1160,79 @@ TEST_F(DEProgramTest, ABestOf3BoutComesBackWithItsMatchesAndWins) {
     EXPECT_EQ(now->Record.ScoreLeftText, "2");
     EXPECT_EQ(now->Record.ScoreRightText, "1");
     EXPECT_EQ(now->DE.DE8Bouts, saved.DE.DE8Bouts);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A DE of four on strip B3 with the link on, fenced to its final and saved there: Make Final is
+// clicked twice while its file's window waits, then that window's OK. The one results file holds
+// every bout, and the strip is left a status that keeps it and its link, so a kill then brings it
+// back as strip B3.
+TEST_F(DEProgramTest, MakeFinalClickedTwiceWritesEveryBoutAndLeavesTheStripItsStatus) {
+    Fencers(4);
+    StatusRecord& r = saved.Record;
+    r.StripName = "# B3";
+    r.CyranoOn = true;
+    r.DE8BoutNumber = 8;
+    r.DEBoutCount = 3;
+    const int byes[][3] = {{1, 1, 8}, {2, 5, 4}, {3, 3, 6}, {4, 7, 2}};
+    for (const auto& b : byes) saved.DE.DE8Bouts[b[0]] = Bout(b[0], b[1], b[2], 0, 0, b[1] <= 4);
+    saved.DE.DE8Bouts[5] = Bout(5, 1, 4, 15, 9, true);
+    saved.DE.DE8Bouts[6] = Bout(6, 3, 2, 12, 15, false);
+    saved.DE.DE8Bouts[7] = Bout(7, 1, 2, 15, 14, true);
+    ASSERT_NO_FATAL_FAILURE(Save());
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    const QString sheet = Shown("DE Final Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the DE sheet did not come back";
+
+    const QPoint makeFinal = test::DeSheetControl(8, "cmdFinalize");
+    QString chooser;
+    ASSERT_TRUE(test::RepeatUntil(
+        [&] { Click(sheet, makeFinal); },
+        [&] {
+            chooser = Xdotool({"search", "--onlyvisible", "--name", "^Write File"}).value_or("").split('\n').last();
+            return !chooser.isEmpty();
+        }))
+        << "Make Final brought no file window";
+    ASSERT_NO_FATAL_FAILURE(Click(sheet, makeFinal));  // again, the file window still up
+    ASSERT_FALSE(Shown("^Write File").isEmpty());
+    ASSERT_TRUE(test::RepeatUntil(
+        [&] {
+            Xdotool({"windowfocus", "--sync", chooser});
+            Press("Return");
+        },
+        [&] {
+            return Xdotool({"search", "--onlyvisible", "--name", "^Write File"}).value_or("").isEmpty();
+        }))
+        << "OK did not close the file window";
+    QStringList written;
+    ASSERT_TRUE(WaitFor([&] {
+        written = QDir(dataFolder_).entryList({"Strip_B3_*_DE_Results.csv"}, QDir::Files);
+        return !written.isEmpty();
+    })) << "no results file";
+    // A touch on the board, counted, comes after whatever Make Final still had to do.
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
+    ASSERT_TRUE(ScoreTo("Right", 0, 1)) << "the board took no touch";
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    const QByteArray results = ReadWholeFile(dataFolder_ + written.front()).value_or("");
+    for (const char* line :
+         {"\r\n\"5\",\"DELTA Di\",\"ALPHA Ann\",\"9\",\"15\"", "\r\n\"6\",\"BRAVO Bea\",\"CHARLIE Cy\",\"15\",\"12\"",
+          "\r\n\"7\",\"BRAVO Bea\",\"ALPHA Ann\",\"14\",\"15\""})
+        EXPECT_TRUE(results.contains(line)) << line << " missing from\n" << results.toStdString();
+    EXPECT_EQ(QDir(dataFolder_).entryList({"DE8Data_*.kaqs"}, QDir::Files).size(), 1);
+
+    // The status is there, keeping the strip and the link.
+    auto after = Status();
+    ASSERT_TRUE(after.has_value()) << "no status.kaq after Make Final";
+    EXPECT_EQ(after->Record.StripName.remove('#').trimmed(), "B3");
+    EXPECT_TRUE(after->Record.CyranoOn);
+    EXPECT_EQ(after->Record.FencerCount, 0);
+    program_.kill();
+    program_.waitForFinished(5000);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    EXPECT_TRUE(WaitFor([&] { return Title().endsWith("Strip B3 (140)"); }))
+        << "the title reads \"" << Title().toStdString() << "\"";
+    EXPECT_TRUE(Status().has_value() && Status()->Record.CyranoOn) << "the link did not come back on";
     program_.kill();
     program_.waitForFinished(5000);
 }

@@ -316,6 +316,45 @@ TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
     EXPECT_EQ(Shown(), std::make_pair(3, 7));
 }
 
+// Skip on a master passes over the bout out on the partner strip as over a decided one; with no
+// other bout open the master keeps its own.
+TEST_F(DeFlowTest, SkipNeverTakesTheBoutOnThePartnerStrip) {
+    class Partner final : public DoubleStrip {
+    public:
+        int bout = 0;
+        bool LinkActive() override { return true; }
+        SheetBout PartnerBout() override { return {bout, 0, 0}; }
+    } partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    const struct {
+        int fencers;
+        int partnerBout;
+        int decidedUpTo;  // bouts past the partner's up to this one are decided by hand
+        int master;       // the master's bout before Skip
+        int skippedTo;
+        std::pair<int, int> shown;
+    } cases[] = {
+        {8, 2, 0, 1, 3, {3, 6}},
+        {12, 3, 0, 2, 6, {11, 6}},  // bouts 4 and 5 are byes
+        {8, 2, 4, 1, 1, {1, 8}},    // only the partner's bout is left beside the master's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fencers << " fencers, decided up to " << c.decidedUpTo);
+        SetUp();
+        partner.bout = c.partnerBout;
+        Start(c.fencers);
+        const int size = c.fencers > 8 ? 16 : 8;
+        int& number = size == 16 ? Counts().DE16BoutNumber : Counts().DE8BoutNumber;
+        ASSERT_EQ(number, c.master);
+        auto* records = size == 16 ? Data().DE16Bouts.data() : Data().DE8Bouts.data();
+        for (int k = c.partnerBout + 1; k <= c.decidedUpTo; ++k) Set(records[k], RightWon, -1);
+        de->Show(size);
+        de->SkipButton(size);
+        EXPECT_EQ(number, c.skippedTo);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
 TEST_F(DeFlowTest, ARenamedFencerShowsOnTheSheetWhereverHeStands) {
     Start(8);
     Fence(10, 15);  // seed 1 goes on

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "competition/sheet_dispatcher.h"
+#include "core/state_file.h"
 #include "de_fixture.h"
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_end.h"
@@ -234,6 +235,48 @@ TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) 
     EXPECT_TRUE(de->MakeFinal());
     EXPECT_EQ(partner.reports, 1);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+}
+
+// A master fences its own bout while the partner strip fences another; Back takes back the master's
+// bout only: the partner's result stays in the tableau and in the status, and its bout never comes
+// up on the master's board.
+TEST_F(DeModeSheetTest, BackOnAMasterKeepsTheResultThePartnerSentSince) {
+    class Master final : public DoubleStrip {
+    public:
+        SheetBout out;
+        bool LinkActive() override { return true; }
+        SheetBout PartnerBout() override { return out; }
+    } master;
+    ScopedProvider<DoubleStrip> linked(&master);
+    master.out = {3, 5, 12};
+    Enter(12);
+    Sheets().SetUpNewSheet();
+    ASSERT_EQ(Counts().DE16BoutNumber, 2);
+    Sheets().HideSheets();
+    ASSERT_NO_FATAL_FAILURE(FenceAndNext(5, 15));  // bout 2: seed 9 on the right wins
+    ASSERT_EQ(Counts().DE16BoutNumber, 6);         // bouts 4 and 5 are byes
+    ASSERT_TRUE(de->RecordPartnerResult({16, 3, 5, 12, 15, 3, true, false}));
+    master.out = {7, 7, 10};  // the partner's next bout
+
+    de->Back(16);
+    EXPECT_EQ(Counts().DE16BoutNumber, 2);
+    EXPECT_FALSE(Decided(Data().DE16Bouts[2]));
+    const DEBoutRecord& kept = Data().DE16Bouts[3];
+    EXPECT_EQ(WinnerOf(kept), 5);
+    EXPECT_EQ(Field(kept, RightScore), 15);
+    EXPECT_EQ(Field(kept, LeftScore), 3);
+    EXPECT_EQ(Name(16, 1, 2), kNames[4]);
+    const auto saved = ReadWholeFile(StateFilePath("status"));
+    ASSERT_TRUE(saved.has_value());
+    const auto status = DecodeStatusFile(*saved);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->DE.DE16Bouts[3], kept);
+
+    // The master's bout again, the board as the undo copy kept it: next comes bout 6.
+    ASSERT_TRUE(kaq::test::WaitFor([] { return !engine::UndoScoresheet().UndoPending; }));
+    ASSERT_NO_FATAL_FAILURE(FenceAndNext(5, 15));
+    EXPECT_EQ(Counts().DE16BoutNumber, 6);
+    EXPECT_EQ(Shown(), std::make_pair(11, 6));
 }
 
 }  // namespace

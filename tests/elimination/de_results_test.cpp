@@ -117,8 +117,15 @@ TEST_F(DeResultsTest, MakeFinalWritesFirstThenArchivesUnderAnUnusedName) {
     taken.close();
     ASSERT_TRUE(de->MakeFinal());
     EXPECT_TRUE(QFile::exists(chosen));
-    EXPECT_FALSE(QFile::exists(StateFilePath("status")));
     EXPECT_FALSE(QFile::exists(StateFilePath("undo")));
+    // The next status holds the strip and no competition: a restart is not a first start.
+    const auto next = ReadWholeFile(StateFilePath("status"));
+    ASSERT_TRUE(next.has_value()) << "no status after the archive";
+    const auto status = DecodeStatusFile(*next);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Record.StripName.trimmed(), "B2");
+    EXPECT_EQ(status->Record.CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_EQ(status->Record.FencerCount, 0);
     EXPECT_TRUE(QFile::exists(DataFolderPath() + "DE8Data_2024-03-02_14-05_2.kaqs"));
     QFile kept(DataFolderPath() + "DE8Data_2024-03-02_14-05.kaqs");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -128,6 +135,28 @@ TEST_F(DeResultsTest, MakeFinalWritesFirstThenArchivesUnderAnUnusedName) {
     EXPECT_EQ(Counts().DETableSize, 0);
     EXPECT_EQ(Data(), DEData{});
     EXPECT_FALSE(Sheet(8).FinalizeEnabled);
+}
+
+// Make Final pressed again while its file's window waits does nothing: the one file written holds
+// every bout, the DE ends once.
+TEST_F(DeResultsTest, MakeFinalPressedAgainWhileItsFileIsChosenActsOnce) {
+    Start(4);
+    FenceAll(true);
+    engine::SaveStatus("status");
+    int windows = 0;
+    bool secondActed = false;
+    de->SetFileChooser([&](const QString&) {
+        if (++windows == 1) secondActed = de->MakeFinal();
+        return chosen;
+    });
+    ASSERT_TRUE(de->MakeFinal());
+    EXPECT_FALSE(secondActed);
+    EXPECT_EQ(windows, 1);
+    const QByteArray written = Written();
+    for (const char* line : {"\r\n\"5\",\"", "\r\n\"6\",\"", "\r\n\"7\",\""})
+        EXPECT_TRUE(written.contains(line)) << line << " missing from\n" << written.toStdString();
+    EXPECT_EQ(QDir(DataFolderPath()).entryList({"DE8Data_*"}).size(), 1);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
 }
 
 TEST_F(DeResultsTest, WithTheLinkOnTheEndIsReportedAndNoInfoFollows) {

@@ -69,7 +69,13 @@ TEST_F(Results, MakeFinalEndsTheMatchAndArchivesUnderANewName) {
     old.close();
     QFile(DataFolderPath() + kFile).open(QIODevice::WriteOnly);  // an earlier results file
     ASSERT_TRUE(match.MakeFinal(kNow));
-    EXPECT_FALSE(QFile::exists(StateFilePath("status")));
+    // The next status holds the strip and no match: a restart is not a first start.
+    const auto next = ReadWholeFile(StateFilePath("status"));
+    ASSERT_TRUE(next.has_value()) << "no status after the archive";
+    const auto status = DecodeStatusFile(*next);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Record.StripName.trimmed(), "3");
+    EXPECT_EQ(status->Record.CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_TRUE(QFile::exists(DataFolderPath() + "TeamData_2024-03-02_14-05_2.kaqs"));
     EXPECT_EQ(Written("TeamData_2024-03-02_14-05.kaqs"), "an earlier match");
     EXPECT_EQ(Written(), "");

@@ -1,9 +1,9 @@
 // Two copies of the real program under one virtual X display, on the loopback broadcast address:
-// A1, a master strip in a pool, and A2, a strip that offers itself as its partner. The master is
-// linked with the pointer (its "Do it!" answers a click only), the partner fences with keys sent
-// to its own scoreboard. Every step waits for what it must bring about (a window, a file, a
-// datagram) and a click that found nothing to act on is given again, so the load on the machine
-// only makes the test slower.
+// A1, a master strip in a pool or a tableau, and A2, a strip that offers itself as its partner. The
+// master is linked with the pointer (its "Do it!" answers a click only), the partner fences with
+// keys sent to its own scoreboard. Every step waits for what it must bring about (a window, a
+// file, a datagram) and a click that found nothing to act on is given again, so the load on the
+// machine only makes the test slower.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,10 +21,13 @@
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "doublestrip/ds_messages.h"
+#include "elimination/de_bracket.h"
 #include "scripted_master.h"
+#include "support/de_sheet_controls.h"
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
+#include "support/window_close.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -140,10 +143,12 @@ protected:
             },
             done);
     }
-    // Clicks (x, y) of `window` until `done` (test::RepeatUntil).
+    // Clicks (x, y) of `window` until `done` (test::RepeatUntil). The window is raised first: the
+    // other copy's windows share the display and may cover it.
     bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done) {
         return test::RepeatUntil(
             [&] {
+                Xdotool({"windowraise", window});
                 Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
             },
             done);
@@ -155,12 +160,14 @@ protected:
     // The scoreboard of `strip`, given the keyboard.
     QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]"); }
     // Touches to the right fencer on `strip`'s board, from `scored` on, until five, then Next.
-    void FenceFiveToNil(const Strip& strip, int scored = 0) {
+    void FenceFiveToNil(const Strip& strip, int scored = 0) { FenceToNil(strip, 5, scored); }
+    // The same until `touches`.
+    void FenceToNil(const Strip& strip, int touches, int scored = 0) {
         const QString board = Board(strip);
         ASSERT_FALSE(board.isEmpty());
         // Each touch is typed until the board's snapshot counts it: a key that went astray while
         // the other copy took the focus back is typed again.
-        for (int touch = scored + 1; touch <= 5; ++touch)
+        for (int touch = scored + 1; touch <= touches; ++touch)
             ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows("0", QString::number(touch)); }))
                 << "touch " << touch << " did not score";
         ASSERT_NO_FATAL_FAILURE(Keys(board, {"n"}));
@@ -196,13 +203,14 @@ protected:
         ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
     }
 
-    // The master's pool comes back on its start, and the pointer links it to A2: the sheet's Done
-    // (clicked) hands the keys to the board, C opens the configuration, its button the double-strip
-    // window, "Do it!" connects. The partner then sets up the bout handed to it.
-    void LinkMaster() {
-        const QString sheet = AwaitWindow(master_, "Pool Score Sheet");
-        ASSERT_FALSE(sheet.isEmpty()) << "the pool did not come back";
-        ASSERT_TRUE(ClickUntil(sheet, 577, 370, [&] { return Window(master_, "Pool Score Sheet").isEmpty(); }))
+    // The master's competition comes back on its start with its sheet (`title`, its Done at
+    // `done`), and the pointer links it to A2: the sheet's Done (clicked) hands the keys to the
+    // board, C opens the configuration, its button the double-strip window, "Do it!" connects. The
+    // partner then sets up the bout handed to it.
+    void LinkMaster(const QString& title = "Pool Score Sheet", QPoint done = {577, 370}) {
+        const QString sheet = AwaitWindow(master_, title);
+        ASSERT_FALSE(sheet.isEmpty()) << "the competition did not come back";
+        ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, title).isEmpty(); }))
             << "Done did not close the sheet";
         const QString board = Board(master_);
         ASSERT_FALSE(board.isEmpty());
@@ -226,6 +234,58 @@ protected:
         // that the partner's keys seldom go astray; one that does is typed again (KeyUntil).
         const QString masterBoard = Board(master_);
         test::WaitFor([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
+    }
+
+    // A tableau of 16 on A1, twelve fencers, as the program saves it once set up: bout 1 passed as a
+    // bye, bout 2 (9 against 8) on the board; A1 is a master strip using a double strip chosen
+    // automatically. Bouts 4 and 5 are byes too; the partner is handed bout 3 (5 against 12).
+    void SaveMastersTableau() {
+        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
+        StatusFileContent saved;
+        StatusRecord& r = saved.Record;
+        r.StripName = "# A1";
+        r.CompetitionMode = CompetitionMode::DirectElimination;
+        r.BoutType = BoutType::DeThreePeriods;
+        r.PeriodCount = 3;
+        r.FencerCount = 12;
+        r.DEFencerCount = 12;
+        r.DETableSize = 16;
+        r.DE16BoutNumber = 2;
+        r.DEBoutCount = 8;
+        for (int i = 0; i < 16; ++i) {
+            if (i < 12)
+                saved.Fencers[i].DisplayName = kTwelve[i];
+            else
+                saved.Fencers[i].Withdrawn = -1;
+        }
+        saved.CyranoMatches.resize(1);
+        DEBoutRecord& bye = saved.DE.DE16Bouts[1];
+        elimination::Set(bye, elimination::BoutNumber, 1);
+        elimination::Set(bye, elimination::RightFencer, 1);
+        elimination::Set(bye, elimination::LeftFencer, 16);
+        elimination::Set(bye, elimination::RightWon, -1);
+        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
+    }
+    static constexpr const char* kTwelve[] = {"ALPHA Ann", "BRAVO Bea",   "CHARLIE Cy", "DELTA Di",
+                                              "ECHO Eve",  "FOXTROT Flo", "GOLF Gil",   "HOTEL Hal",
+                                              "INDIA Ida", "JULIET Jo",   "KILO Kit",   "LIMA Lu"};
+    // What `strip` saved of its tableau of 16, for a failure's message.
+    static QString Tableau(const Strip& strip) {
+        const auto saved = strip.Status();
+        if (!saved) return "no status";
+        QStringList decided;
+        for (int k = 1; k <= 8; ++k)
+            if (elimination::Decided(saved->DE.DE16Bouts[k])) decided << QString::number(k);
+        return QString("bout %1 on the board, bouts %2 decided, undo copy %3")
+            .arg(saved->Record.DE16BoutNumber)
+            .arg(decided.join(','))
+            .arg(QFile::exists(strip.data + "undo.kaq") ? "kept" : "gone");
+    }
+    // The master's saved tableau of 16 once `done` holds for it.
+    std::optional<StatusFileContent> MasterTableauWhen(const std::function<bool(const DEData&)>& done) {
+        std::optional<StatusFileContent> saved;
+        Until([&] { return (saved = master_.Status()) && done(saved->DE); });
+        return saved;
     }
 
     // The partner started and offering itself, `master` connected to it as a scripted master, and a
@@ -290,6 +350,83 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
     EXPECT_EQ(saved->Pool.PoolBoutOrder[4][0], 5);  // row 5 is still to fence
     EXPECT_EQ(master_.process.state(), QProcess::Running);
+}
+
+// A master's tableau of 16 shared with A2, which is handed bout 3 (ECHO Eve against LIMA Lu).
+// Skip Bout on the master passes over that bout. The master fences its own bout and Next, the
+// partner's result comes in, and Back on the master takes back the master's bout only: the
+// partner's stays recorded, and the master's Next then puts up the bout it skipped, never the
+// partner's.
+TEST_F(MasterAndPartner, SkipAndBackOnAMastersTableauLeaveThePartnersBoutToThePartner) {
+    using elimination::Decided;
+    ASSERT_NO_FATAL_FAILURE(SaveMastersTableau());
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    master_.Start(display_);
+    const QString sixteen = "Table of Sixteen";
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(sixteen, test::DeSheetControl(16, "cmdDone")));
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ECHO Eve"; }))
+        << "bout 3 did not reach the partner";
+    EXPECT_EQ(partner_.Status()->Fencers[1].DisplayName, "LIMA Lu");
+
+    // B on the master's board brings its sheet up; Skip Bout passes bout 3 (out on A2) and the
+    // byes 4 and 5, and puts up bout 6 (11 against 6).
+    const QString masterBoard = Board(master_);
+    ASSERT_TRUE(KeyUntil(masterBoard, "b", [&] { return !Window(master_, sixteen).isEmpty(); }))
+        << "B did not bring the master's sheet up; the master shows: " << Shown(master_).toStdString();
+    QString sheet = Window(master_, sixteen);
+    const QPoint skip = test::DeSheetControl(16, "cmdSkipBout");
+    std::optional<StatusFileContent> saved;
+    ASSERT_TRUE(ClickUntil(sheet, skip.x(), skip.y(), [&] {
+        return (saved = master_.Status()) && saved->Record.DE16BoutNumber != 2;
+    })) << "Skip Bout did not act";
+    EXPECT_EQ(saved->Record.DE16BoutNumber, 6) << "Skip put up the partner's bout";
+    const QPoint done = test::DeSheetControl(16, "cmdDone");
+    ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, sixteen).isEmpty(); }));
+
+    // The master fences bout 6 to 15-0 and records it; the partner then fences bout 3 and makes it
+    // final: the master records it.
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(master_, 15));
+    saved = MasterTableauWhen([](const DEData& de) { return Decided(de.DE16Bouts[6]); });
+    ASSERT_TRUE(saved) << "the master's bout was not recorded";
+    EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
+    // The partner's sheet came up with the bout and takes no Done there: its referee closes it.
+    const QString handedOut = AwaitWindow(partner_, "DE Final Score Sheet");
+    ASSERT_FALSE(handedOut.isEmpty()) << "no DE sheet on the partner";
+    ASSERT_TRUE(test::RepeatUntil([&] { test::AskWindowToClose(display_, handedOut.toULongLong()); },
+                                  [&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }))
+        << "the partner's sheet did not close";
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, 15));
+    const QString partnerSheet = AwaitWindow(partner_, "DE Final Score Sheet");
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up";
+    const QPoint makeFinal = test::DeSheetControl(8, "cmdFinalize");
+    ASSERT_TRUE(ClickUntil(partnerSheet, makeFinal.x(), makeFinal.y(), [&] {
+        return (saved = master_.Status()) && Decided(saved->DE.DE16Bouts[3]);
+    })) << "the partner's result did not reach the master";
+    const DEBoutRecord partners = saved->DE.DE16Bouts[3];
+    EXPECT_EQ(elimination::WinnerOf(partners), 5);
+
+    // Back on the master's sheet, still up after its Next: bout 6 is open again, bout 3 stays.
+    sheet = AwaitWindow(master_, sixteen);
+    ASSERT_FALSE(sheet.isEmpty()) << "the master's sheet is not up";
+    const QPoint back = test::DeSheetControl(16, "cmdUndo");
+    ASSERT_TRUE(ClickUntil(sheet, back.x(), back.y(),
+                           [&] { return (saved = master_.Status()) && !Decided(saved->DE.DE16Bouts[6]); }))
+        << "Back did not act; " << Tableau(master_).toStdString() << "; the master shows "
+        << Shown(master_).toStdString();
+    EXPECT_EQ(saved->DE.DE16Bouts[3], partners) << "Back wiped the partner's result";
+    EXPECT_EQ(saved->Record.DE16BoutNumber, 6);
+
+    // The table of 16 stays up after its Back until its Done. The master's Next then records its
+    // bout again (the board kept it at 15-0) and puts up bout 2.
+    ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, sixteen).isEmpty(); }))
+        << "Done did not close the sheet after Back";
+    ASSERT_TRUE(KeyUntil(Board(master_), "n", [&] {
+        return (saved = master_.Status()) && Decided(saved->DE.DE16Bouts[6]);
+    })) << "Next did not record the master's bout again";
+    EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
+    EXPECT_EQ(saved->DE.DE16Bouts[3], partners) << "the partner's bout is open again on the master";
+    EXPECT_EQ(partner_.process.state(), QProcess::Running);
 }
 
 // The master vanishes while its bout is fenced on the partner: the partner keeps the bout, makes it
