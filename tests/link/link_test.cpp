@@ -118,6 +118,26 @@ TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     EXPECT_EQ(screen().LinkLamp, kYellow);
 }
 
+// The server falls silent in the middle of a bout, twice over (the silent timer fires again while
+// nothing comes): whatever it sends next, even a datagram the link refuses, brings the link back
+// to the bout it was reporting, its lamp red.
+TEST_F(LinkTest, ASilenceTwiceOverEndsWhenTheServerSpeaksAgain) {
+    for (const LinkState before : {LinkState::Active, LinkState::Sync, LinkState::Waiting}) {
+        SCOPED_TRACE(LinkStateText(before).toStdString());
+        link().Reset();
+        Cyrano();
+        d().CyranoState = before;
+        Advance(41000);
+        ASSERT_EQ(provider->State(), LinkState::Off);
+        Advance(41000);
+        ASSERT_EQ(provider->State(), LinkState::Off);
+        EXPECT_EQ(screen().LinkLamp, kBlack);
+        Receive(QByteArray("not a message"));
+        EXPECT_EQ(provider->State(), before);
+        EXPECT_EQ(screen().LinkLamp, before == LinkState::Waiting ? kYellow : kRed);
+    }
+}
+
 TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
     Cyrano();
     Receive(Msg("HELLO", {{H::Piste, "12"}, {H::Competition, "C7"}}));
@@ -473,6 +493,8 @@ TEST_F(PoolReporting, ALinkGoneOffKeepsTheStateLastTold) {
     ASSERT_EQ(Field(LastSent(), H::State), "F");
     Advance(41000);
     ASSERT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
+    // The clock halted since is not told: the link is off.
+    engine::Clock().ClockHalted = true;
     const std::size_t before = socket.sent.size();
     link().SendCyranoInfo('F');
     ASSERT_EQ(socket.sent.size(), before + 1);
