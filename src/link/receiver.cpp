@@ -260,15 +260,17 @@ void CyranoLink::AssignmentCheck() {
         fencingTime_.Send(request.toLatin1());
         return;
     }
-    const CompetitionMode mode = Competition().CompetitionMode;
-    if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
+    // Under the Cyrano protocol each bout the server shows is the strip's next one, also after a
+    // pool or DE bout the strip fenced before: the server keeps the competition, not the strip.
     if (d_.CyranoProtocolOn) {
         d_.CyranoCollectState = CollectStep::Single;
         GetSingleCyrano();
-    } else {
-        d_.CyranoCollectState = CollectStep::Init;
-        GetAllCyranoData();
+        return;
     }
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
+    d_.CyranoCollectState = CollectStep::Init;
+    GetAllCyranoData();
 }
 
 // Back to waiting for an assignment, the lamp yellow.

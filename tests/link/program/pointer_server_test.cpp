@@ -18,7 +18,8 @@ QByteArray Relay(int k, int leftScore = 0) {
     const QString left = QString::number(kLeft[k - 1]);
     return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "", "R17",
                  "SMITH John", "USA"},
-                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"}, {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
+                {"A" + right, "ALPHA Ann" + right, "USA", "0", "U"},
+                {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
 }
 
 std::vector<QByteArray> NineRelays() {
@@ -271,6 +272,59 @@ TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight
     EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
     EXPECT_EQ(Field(info.RightFencer, F::Score), "4");
     EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+}
+
+// A pool under the Cyrano protocol: the server shows one match at a time and moves on itself once
+// a bout's end is acknowledged. Each match it shows is put on the strip with its two fencers, and
+// its end message names them with the scores fenced and the winner.
+TEST_F(PointerServerTest, EachPoolMatchShownUnderTheCyranoProtocolIsFencedAndReported) {
+    allowRemotes = true;
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const auto match = [](int n, const QStringList& right, const QStringList& left) {
+        return Efp1({"DISP", "1", "EVT1", "1", "P4", QString::number(n), "1", "10:30", "3:00", "I", "E", "N", "W",
+                     "R17", "SMITH John", "USA"},
+                    right + QStringList{"0", "U"}, left + QStringList{"0", "U"});
+    };
+    PointerServer pool(server,
+                       {match(1, {"101", "DOE Jane", "USA"}, {"104", "LEE Kim", "KOR"}),
+                        match(2, {"102", "ROE Ann", "GER"}, {"103", "POE Max", "ITA"})},
+                       0);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const QString right = n == 1 ? "101" : "102";
+        const QString left = n == 1 ? "104" : "103";
+        const std::size_t shown = server.received.size();
+        pool.MoveTo(n - 1);
+        // Saved with its fencers, and the bout whole on the strip: the strip reports it.
+        ASSERT_TRUE(pool.Serve([&] {
+            const auto s = Saved();
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+            return s && s->Record.CompetitionMode == CompetitionMode::Pool && s->Fencers[0].FTFencerID == right &&
+                   s->Fencers[1].FTFencerID == left && !infos.empty() &&
+                   Field(infos.back().RightFencer, F::Id) == right;
+        })) << "match "
+            << n << " is not on the strip; the strip sent " << server.Commands(shown).join(',').toStdString();
+        // The strip closes the sheet itself: the clock stays halted through the touches.
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+        pool.ServeFor(300);
+        const std::size_t before = server.received.size();
+        remote.Send("Reset");
+        ASSERT_TRUE(pool.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+            << "no end message; the strip sent " << server.Commands(before).join(',').toStdString();
+        for (const CyranoRecord& end : Records(server, "INFO", before))
+            if (Field(end, H::State) == "E") {
+                EXPECT_EQ(Field(end, H::Match), QString::number(n));
+                EXPECT_EQ(Field(end.RightFencer, F::Id) + ' ' + Field(end.RightFencer, F::Score) + ' ' +
+                              Field(end.RightFencer, F::Status),
+                          right + " 0 D");
+                EXPECT_EQ(Field(end.LeftFencer, F::Id) + ' ' + Field(end.LeftFencer, F::Score) + ' ' +
+                              Field(end.LeftFencer, F::Status),
+                          left + " 5 V");
+            }
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 // Match `n` of a pool of four (F1..F4) in the installed order, none fenced yet.
