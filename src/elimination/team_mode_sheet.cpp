@@ -37,15 +37,6 @@ void TeamModeSheet::SetUpRestored() {
 
 void TeamModeSheet::Show() {
     Preload();
-    // A sheet already up is only brought forward: the wait between relays came when it came up.
-    if (match_.Visible())
-        match_.ShowSheetForRelay();
-    else
-        match_.ShowTeamSheet();
-}
-
-void TeamModeSheet::ShowForRelay() {
-    Preload();
     match_.ShowSheetForRelay();
 }
 
@@ -77,6 +68,7 @@ void TeamModeSheet::AnswerBoutReset(competition::LinkAtReset link) {
     if (link == LinkAtReset::Told) {
         if (Link().ProtocolOn()) engine::View().ShowFencers(0, 0);
         if (Competition().TeamBout < 10) Show();
+        match_.WaitForNextRelay();
     } else if (link == LinkAtReset::Off && Competition().FencerCount > 0) {
         Show();
     }

@@ -23,8 +23,6 @@ public:
     void SetUpNew() override;
     void SetUpRestored() override;
     void Show() override;
-    // The sheet for the relay the tournament software has just put on the strip.
-    void ShowForRelay();
     void Hide() override;
     bool Visible() override;
     QWidget* Form() override;

@@ -569,10 +569,13 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    // The relay just named is the one to report: the sheet comes up without the wait between relays.
+    // The relay just named comes up on the team sheet.
     if (competition.CompetitionMode == CompetitionMode::Team)
-        if (auto* team = competition::Registered<elimination::TeamModeSheet>()) team->ShowForRelay();
+        if (auto* team = competition::Registered<elimination::TeamModeSheet>()) team->Show();
     engine::CheckBoutComplete();
+    // The server hears the bout it showed as the strip now has it, also when nothing on the board
+    // changed (a relay's DISP bringing the score the board already shows).
+    SendCyranoInfo('F');
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));
     Screen().CloseSheetsSoon();
