@@ -26,6 +26,16 @@ bool Is(const QString& command, const char* name) {
     return command == QLatin1String(name);
 }
 
+// A team match on the strip with relays still to fence: between relays the strip waits for the
+// server to name the next one, also after a restart, and never steps the server on itself.
+bool RelaysToFence() {
+    const auto& c = Competition();
+    if (c.CompetitionMode != CompetitionMode::Team || c.FencerCount <= 0 || c.TeamBout < 1 || c.TeamBout > 9)
+        return false;
+    const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
+    return c.TeamBout < 9 || (last.WonA == 0 && last.WonB == 0);
+}
+
 }  // namespace
 
 void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
@@ -180,7 +190,7 @@ void CyranoLink::WaitingHello() {
     SendCyranoInfo('F');
     d_.AssignmentReady = !competition.isEmpty();
     emit s.changed();
-    if (s.AutoBegin && d_.AssignmentReady) Begin();
+    if (s.AutoBegin && d_.AssignmentReady && !RelaysToFence()) Begin();
 }
 
 // The DE bout key pad comes up by itself while the clock is halted, unless the operator closed it

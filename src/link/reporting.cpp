@@ -1,6 +1,7 @@
 // The reports of the bout on the strip: INFO with its state or its result, NEXT and PREV to step
 // the server, the sync of the server to the bout on the strip, and a partner strip's result.
 #include <QtGlobal>
+#include <algorithm>
 
 #include "board/board_procedures.h"
 #include "competition/competition_state.h"
@@ -126,13 +127,15 @@ void CyranoLink::FillCyranoRecord() {
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
-        const int bout = Competition().TeamBout;
-        if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= 9 &&
-            bout <= static_cast<int>(matches.size()))
+        // Once the match is over (and at its Make Final) the reports name its last relay.
+        const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
+        const bool over = Competition().TeamBout > 9 || last.WonA != 0 || last.WonB != 0;
+        const int bout = std::min(Competition().TeamBout, 9);
+        if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= static_cast<int>(matches.size()))
             r = matches[bout - 1];
         ScoresAndIds(r, d_.CyranoFencerIds);
         Field(r, H::Round) = QString::number(bout);
-        if (bout == 9 && b.NextFlasherOn) Decide(r);
+        if (bout == 9 && (b.NextFlasherOn || over)) Decide(r);
         if (!d_.CyranoProtocolOn) {
             // By the id each part carries as shown, so the mark stays with its fencer.
             for (const Side side : {Side::Left, Side::Right}) {
@@ -201,6 +204,9 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
         Mark(shownRight, shownLeft, WithdrawalMark(right));
         Mark(shownLeft, shownRight, WithdrawalMark(left));
     } else if (mode == CompetitionMode::Team) {
+        // The last relay's end is the match's: it names the winner, as a DE bout's end does. The
+        // board has moved on to the next relay by then, its flasher off.
+        if (Field(r, H::Round) == QLatin1String("9")) Decide(r);
         const bool swapped = SavedStatus().TeamSidesSwapped;
         Field(r.RightFencer, F::Reserve) = Field(r.LeftFencer, F::Reserve) = QStringLiteral("N");
         // Team A fences on the right unless the team sides are swapped.

@@ -212,6 +212,95 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
 INSTANTIATE_TEST_SUITE_P(BothLinkModes, WholeTeamMatchTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "CyranoProtocol" : "FencingTime"; });
 
+// The last three relays under the Cyrano protocol, from relay 7 on with team B 30-0 ahead. Each
+// relay the server names is answered with its INFO. The operator looks at the team sheet in the
+// middle of relay 8 and the link stays with the relay. Killed between relays 8 and 9, the strip
+// does not step the server on when it speaks again: it waits for relay 9. Relay 9's end names the
+// match's winner, and after a last kill a HELLO is answered with relay 9 as it ended.
+TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
+    allowRemotes = true;
+    onDisplay = true;  // the sheet comes up again between relays
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    std::vector<QByteArray> relays = NineRelays();
+    for (int k = 7; k <= 9; ++k) relays[k - 1] = Relay(k, 5 * (k - 1));
+    PointerServer team(server, relays, 6);
+    std::unique_ptr<StripRemote> remote;
+    // The server names relay `k`: the strip answers with its INFO and a remote takes the strip.
+    const auto relayShown = [&](int k) {
+        const std::size_t from = server.received.size();
+        team.MoveTo(k - 1);
+        ASSERT_TRUE(team.Serve([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
+            return !infos.empty() && RelayOf(infos.back()) == RelayOf(k);
+        })) << "no INFO of relay "
+            << k << "; the strip sent " << server.Commands(from).join(',').toStdString();
+        team.ServeFor(1500);
+        remote = std::make_unique<StripRemote>();
+        ASSERT_TRUE(remote->Connect()) << "no network remote on strip 1";
+        ASSERT_TRUE(remote->Read([](const QByteArray& m) { return m[0] == 2; }));
+        remote->CloseTheSheet();
+    };
+    // Relay `k` fenced to its touch limit and ended: its end message names it, with the score.
+    const auto relayFenced = [&](int k) -> CyranoRecord {
+        while (remote->leftScore < 5 * k) {
+            EXPECT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+            if (HasFailure()) return {};
+        }
+        team.ServeFor(300);
+        const std::size_t before = server.received.size();
+        remote->Send("Reset");
+        EXPECT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+            << "no end message of relay " << k << "; the strip sent "
+            << server.Commands(before).join(',').toStdString();
+        for (const CyranoRecord& end : Records(server, "INFO", before))
+            if (Field(end, H::State) == "E") {
+                EXPECT_EQ(RelayOf(end), RelayOf(k));
+                EXPECT_EQ(Field(end.LeftFencer, F::Score), QString::number(5 * k));
+                return end;
+            }
+        return {};
+    };
+    // Killed and started again; `from` is where what the new program sends starts.
+    const auto killedAndSpokenTo = [&](std::size_t& from) {
+        team.ServeFor(300);
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        from = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(relayShown(7));
+    relayFenced(7);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(relayShown(8));
+    ASSERT_TRUE(remote->TouchLeft());
+    // The operator's key for the sheet in the middle of the relay, then its Done.
+    remote->Next();
+    remote->Read({}, 1000);
+    remote->CloseTheSheet();
+    relayFenced(8);
+    ASSERT_FALSE(HasFailure());
+
+    // Between relays: the strip speaks only once the server names relay 9.
+    std::size_t restarted = 0;
+    ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(restarted));
+    ASSERT_NO_FATAL_FAILURE(relayShown(9));
+    EXPECT_EQ(server.Count("NEXT", restarted), 0) << server.Commands(restarted).join(',').toStdString();
+    EXPECT_EQ(team.At(), 8);
+    const CyranoRecord end = relayFenced(9);
+    EXPECT_EQ(Field(end.LeftFencer, F::Status), "V");
+    EXPECT_EQ(Field(end.RightFencer, F::Status), "D");
+
+    std::size_t last = 0;
+    ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(last));
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", last).empty(); }))
+        << "no answer to the HELLO after the match; the strip sent " << server.Commands(last).join(',').toStdString();
+    const CyranoRecord told = Records(server, "INFO", last).front();
+    EXPECT_EQ(RelayOf(told), RelayOf(9));
+    EXPECT_EQ(Field(told.LeftFencer, F::Score) + ' ' + Field(told.LeftFencer, F::Status), "45 V");
+    EXPECT_EQ(Field(told.RightFencer, F::Score) + ' ' + Field(told.RightFencer, F::Status), "0 D");
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 // A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
 // strip reports that bout to the server once it speaks, as a pool or a DE bout does.
 TEST_F(PointerServerTest, ASingleBoutFromADispIsReportedAfterAKill) {
