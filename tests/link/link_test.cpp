@@ -711,6 +711,37 @@ TEST_F(Reporting, ASyncedRelayTakesUpTheServersFencersInTheMembersWhoFenceIt) {
     }
 }
 
+// After the match's last relay (the sheet moved past it, or its Make Final) the reports name relay
+// 9 with the match's winner, as its end message did.
+TEST_F(Reporting, PastTheLastRelayTheReportsNameRelayNineAndTheWinner) {
+    Competition().CompetitionMode = CompetitionMode::Team;
+    d().CyranoCollectState = CollectStep::Active;
+    std::vector<CyranoRecord> relays;
+    for (int k = 1; k <= 9; ++k) {
+        CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"}, {H::Match, "1"}, {H::Round, QString::number(k)}});
+        Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(k);
+        Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(k);
+        relays.push_back(relay);
+    }
+    CompetitionData().CyranoMatches = relays;
+    engine::Bout().ScoreLeft = 45;
+    engine::Bout().ScoreRight = 38;
+    for (const int bout : {10, 11}) {
+        SCOPED_TRACE(bout);
+        Competition().TeamBout = bout;
+        link().SendCyranoInfo('F');
+        const CyranoRecord r = LastSent();
+        EXPECT_EQ(Field(r, H::Competition), "TEQ");
+        EXPECT_EQ(Field(r, H::Round), "9");
+        EXPECT_EQ(
+            Field(r.RightFencer, F::Id) + ' ' + Field(r.RightFencer, F::Score) + ' ' + Field(r.RightFencer, F::Status),
+            "A9 38 D");
+        EXPECT_EQ(
+            Field(r.LeftFencer, F::Id) + ' ' + Field(r.LeftFencer, F::Score) + ' ' + Field(r.LeftFencer, F::Status),
+            "B9 45 V");
+    }
+}
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
