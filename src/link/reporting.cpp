@@ -119,6 +119,22 @@ std::pair<int, int> BoutFencers() {
     return {1, 2};
 }
 
+// The walk is stepping the server through the assignment's matches.
+bool Stepping(CollectStep step) {
+    switch (step) {
+    case CollectStep::Init:
+    case CollectStep::Rewind:
+    case CollectStep::FastForward:
+    case CollectStep::Start:
+    case CollectStep::Sync: return true;
+    case CollectStep::None:
+    case CollectStep::Single:
+    case CollectStep::Done:
+    case CollectStep::Active: return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CyranoLink::FillCyranoRecord() {
@@ -127,6 +143,12 @@ void CyranoLink::FillCyranoRecord() {
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
+        // While the walk steps through the relays the board holds none of them: the INFO before
+        // each step tells the relay the server showed as the server has it.
+        if (Stepping(d_.CyranoCollectState)) {
+            Field(r, H::State) = HaltState();
+            return;
+        }
         // Once the match is over (and at its Make Final) the reports name its last relay.
         const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
         const bool over = Competition().TeamBout > 9 || last.WonA != 0 || last.WonB != 0;

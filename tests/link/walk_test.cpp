@@ -181,6 +181,41 @@ TEST_F(WalkTest, TeamWalkGoesToTheRelayOnTheServer) {
     EXPECT_EQ(engine::Bout().ScoreLeft, 4);
 }
 
+// Each step of a team walk goes after an INFO of the relay the server last showed, as the server
+// showed it: its round, its two fencers, its scores and its weapon. The board holds no relay of
+// the match yet, and a server that takes an INFO for the relay it names keeps what was fenced.
+TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
+    for (int i = 1; i <= 9; ++i) {
+        CyranoRecord relay = Relay(i, i <= 3 ? 5 * i : 15, i <= 3 ? 4 * i : 12);
+        Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(i);
+        Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(i);
+        Field(relay, H::Weapon) = "S";
+        server.matches.push_back(relay);
+    }
+    engine::Bout().Weapon = Weapon::Foil;
+    import.fencers = 6;
+    StartWalk(3);
+    ASSERT_EQ(import.calls.size(), 1U) << Steps().join(',').toStdString();
+    const std::vector<CyranoRecord> sent = SentRecords();
+    int checked = 0;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        if (Field(sent[i], H::Command) != "PREV" || Field(sent[i - 1], H::Command) != "INFO") continue;
+        const CyranoRecord& info = sent[i - 1];
+        const QString round = Field(info, H::Round);
+        SCOPED_TRACE(round.toStdString());
+        EXPECT_EQ(Field(info.RightFencer, F::Id), "A" + round);
+        EXPECT_EQ(Field(info.LeftFencer, F::Id), "B" + round);
+        const int relay = round.toInt();
+        ASSERT_TRUE(relay >= 1 && relay <= 9);
+        const CyranoRecord& shown = server.matches[relay - 1];
+        EXPECT_EQ(Field(info.RightFencer, F::Score), Field(shown.RightFencer, F::Score));
+        EXPECT_EQ(Field(info.LeftFencer, F::Score), Field(shown.LeftFencer, F::Score));
+        EXPECT_EQ(Field(info, H::Weapon), "S");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << SentCommands().join(',').toStdString();
+}
+
 // The walk begins at relay 1 like at any other: the server comes back to relay 1, and the import
 // gets the nine relays.
 TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
