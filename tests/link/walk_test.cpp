@@ -329,6 +329,25 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     EXPECT_EQ(import.calls.back().CollectState, CollectStep::Active);
 }
 
+// The server moves on to another pool bout, while the strip reports the first or after it went
+// back to waiting: each is taken up as the first was, its sheet set up anew, and its match is the
+// one the strip reports. The same bout shown again is only brought up to date.
+TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
+    Disp(PoolMatch(1));
+    Disp(PoolMatch(1));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    Disp(PoolMatch(2));
+    d().CyranoState = LinkState::Waiting;
+    Disp(PoolMatch(3));
+    std::vector<CollectStep> steps;
+    for (const ImportRequest& call : import.calls) steps.push_back(call.CollectState);
+    EXPECT_EQ(steps,
+              (std::vector<CollectStep>{CollectStep::Done, CollectStep::Active, CollectStep::Done, CollectStep::Done}));
+    ASSERT_EQ(CompetitionData().CyranoMatches.size(), 1U);
+    EXPECT_EQ(Field(CompetitionData().CyranoMatches[0], H::Match), "3");
+    EXPECT_EQ(LinkStateText(provider->State()), "Active");
+}
+
 // A DE bout: the reset on the first DISP reports the board, yet the server's values are shown.
 TEST_F(SingleBout, DeBoutShowsTheServersValues) {
     CyranoRecord r = PoolMatch(2);
