@@ -206,6 +206,11 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
         team.ServeFor(1500);
         EXPECT_EQ(team.At(), k) << team.steps.join(',').toStdString();
     }
+    // Under the Cyrano protocol the strip never steps the server, also when it comes back from a
+    // kill between relays and the server speaks again.
+    if (protocol) {
+        EXPECT_TRUE(team.steps.isEmpty()) << team.steps.join(',').toStdString();
+    }
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
