@@ -14,6 +14,8 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/status_store.h"
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
@@ -135,6 +137,16 @@ bool Stepping(CollectStep step) {
     return false;
 }
 
+// The DE bout the server assigned, once recorded on the tableau: its result stands in the reports
+// after the board has moved on (a restart replays the bout into the tableau and clears the board).
+void RecordedResult(CyranoRecord& r, const DEBoutRecord& bout) {
+    using elimination::Get;
+    Field(r.RightFencer, F::Score) = QString::number(Get(bout, elimination::RightScore));
+    Field(r.LeftFencer, F::Score) = QString::number(Get(bout, elimination::LeftScore));
+    Field(r.RightFencer, F::Status) = Get(bout, elimination::RightWon) != 0 ? kV : kD;
+    Field(r.LeftFencer, F::Status) = Get(bout, elimination::LeftWon) != 0 ? kV : kD;
+}
+
 }  // namespace
 
 void CyranoLink::FillCyranoRecord() {
@@ -177,7 +189,11 @@ void CyranoLink::FillCyranoRecord() {
         if (matches.size() != 1) competition::SetLinkMatches({matches.empty() ? CyranoRecord{} : matches[0]});
         r = matches[0];
         ScoresAndIds(r, d_.CyranoFencerIds);
-        if (b.NextFlasherOn) Decide(r);
+        if (b.NextFlasherOn)
+            Decide(r);
+        else if (const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[elimination::kImportedFinal];
+                 elimination::Decided(final))
+            RecordedResult(r, final);
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
