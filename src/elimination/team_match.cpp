@@ -406,9 +406,7 @@ void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
     Mirror();
 }
 
-void TeamMatch::ShowTeamSheet() {
-    ShowSheetForRelay();
-    // Between relay bouts the tournament software names the next relay: the link waits for it.
+void TeamMatch::WaitForNextRelay() {
     if (Link().ProtocolOn() && Competition().TeamBout < 9) Link().AwaitAssignment(false);
 }
 

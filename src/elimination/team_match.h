@@ -112,11 +112,13 @@ public:
     // Records the finished bout, chooses the next and shows it; `refreshOnly` redraws without
     // recording, moving on or saving.
     void ShowTeamRelayBout(bool refreshOnly = false);
-    // Between relay bouts: Make Final opens past bout 10, else the sheet comes up (its activation
-    // runs on the next pass of the event loop, once the bout reset has returned).
-    void ShowTeamSheet();
-    // The same sheet for a relay the tournament software has just named: the link stays with it.
+    // Make Final opens past bout 10, else the sheet comes up (its activation runs on the next pass
+    // of the event loop, once the bout reset has returned). Showing it changes nothing of the
+    // link: the operator may look at it in the middle of a relay.
     void ShowSheetForRelay();
+    // A relay bout ended: under the Cyrano protocol the tournament software names the next relay,
+    // and the link waits for it.
+    void WaitForNextRelay();
     // The sheet's activation: decides whether the bout on the board has ended and moves on.
     void Activate();
 

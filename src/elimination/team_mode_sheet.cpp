@@ -51,16 +51,13 @@ void TeamModeSheet::SetUpRestored() {
 
 void TeamModeSheet::Show() {
     Preload();
-    // A sheet already up is only brought forward: the wait between relays came when it came up.
-    if (match_.Visible())
-        match_.ShowSheetForRelay();
-    else
-        match_.ShowTeamSheet();
+    match_.ShowSheetForRelay();
 }
 
+// Showing the sheet never touches the link (a relay's end alone makes it wait), so the relay the
+// link has just put on the strip is shown as any other.
 void TeamModeSheet::ShowSheetForLinkBout() {
-    Preload();
-    match_.ShowSheetForRelay();
+    Show();
 }
 
 void TeamModeSheet::AnswerEndAcknowledged() {
@@ -99,6 +96,7 @@ void TeamModeSheet::AnswerBoutReset(competition::LinkAtReset link) {
     if (link == LinkAtReset::Told) {
         if (Link().ProtocolOn()) engine::View().ShowFencers(0, 0);
         if (Competition().TeamBout < 10) Show();
+        match_.WaitForNextRelay();
     } else if (link == LinkAtReset::Off && Competition().FencerCount > 0) {
         Show();
     }

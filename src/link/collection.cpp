@@ -64,6 +64,15 @@ NamedRelay RelayOf(CompetitionMode kind, const CyranoRecord& m) {
     return {!relay, relay};
 }
 
+// Two messages name the same bout: the same match of the same pool or tableau, between the
+// same two fencers.
+bool SameBout(const CyranoRecord& a, const CyranoRecord& b) {
+    for (const H h : {H::Competition, H::Phase, H::PoolTableau, H::Match})
+        if (Field(a, h) != Field(b, h)) return false;
+    return Field(a.RightFencer, F::Id) == Field(b.RightFencer, F::Id) &&
+           Field(a.LeftFencer, F::Id) == Field(b.LeftFencer, F::Id);
+}
+
 bool BothOpen(const CyranoRecord& r) {
     return Field(r.RightFencer, F::Status) == QLatin1String("U") &&
            Field(r.LeftFencer, F::Status) == QLatin1String("U");
@@ -466,6 +475,12 @@ void CyranoLink::GetSingleCyrano() {
     const auto& competition = Competition();
     CyranoRecord& m = d_.CyranoMatch;
 
+    // The server moved on to another pool or DE bout: it is taken up as the first was, its
+    // sheet set up anew.
+    if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team && !Matches().empty() &&
+        !SameBout(d_.CyranoReceived, Matches().front()))
+        step = CollectStep::Single;
+
     if (step == CollectStep::Single) {
         d_.CyranoMatchCount = 1;
         if (BoardFocus().Flags.TimeDialogOpen) d_.CyranoState = LinkState::Paused;
@@ -500,6 +515,9 @@ void CyranoLink::GetSingleCyrano() {
     for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
         for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
     m = disp;
+    // A pool or DE bout is the one match the server shows now, also when it moved on from the
+    // bout the strip fenced: the import takes its fencers from the list.
+    if (competition.CompetitionMode != CompetitionMode::Team) competition::SetLinkMatches({disp});
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
@@ -542,6 +560,9 @@ void CyranoLink::GetSingleCyrano() {
     // The relay just named is the one to report: the sheet comes up without the wait between relays.
     Sheets().ShowSheetForLinkBout();
     engine::CheckBoutComplete();
+    // The server hears the bout it showed as the strip now has it, also when nothing on the board
+    // changed (a relay's DISP bringing the score the board already shows).
+    SendCyranoInfo('F');
     // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));
     Screen().CloseSheetsSoon();

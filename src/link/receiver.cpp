@@ -33,6 +33,16 @@ bool SameMatch(const CyranoRecord& a, const CyranoRecord& b) {
            Field(a, H::PoolTableau) == Field(b, H::PoolTableau);
 }
 
+// A team match on the strip with relays still to fence: between relays the strip waits for the
+// server to name the next one, also after a restart, and never steps the server on itself.
+bool RelaysToFence() {
+    const auto& c = Competition();
+    if (c.CompetitionMode != CompetitionMode::Team || c.FencerCount <= 0 || c.TeamBout < 1 || c.TeamBout > 9)
+        return false;
+    const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
+    return c.TeamBout < 9 || (last.WonA == 0 && last.WonB == 0);
+}
+
 }  // namespace
 
 void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
@@ -195,7 +205,7 @@ void CyranoLink::WaitingHello() {
     if (walk && Field(*walk, H::Competition) == competition) {
         d_.CyranoMatch = *walk;
         AssignmentCheck();
-    } else if (s.AutoBegin) {
+    } else if (s.AutoBegin && !RelaysToFence()) {
         Begin();
     }
 }
@@ -283,15 +293,17 @@ void CyranoLink::AssignmentCheck() {
         fencingTime_.Send(request.toLatin1());
         return;
     }
-    const CompetitionMode mode = Competition().CompetitionMode;
-    if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
+    // Under the Cyrano protocol each bout the server shows is the strip's next one, also after a
+    // pool or DE bout the strip fenced before: the server keeps the competition, not the strip.
     if (d_.CyranoProtocolOn) {
         d_.CyranoCollectState = CollectStep::Single;
         GetSingleCyrano();
-    } else {
-        d_.CyranoCollectState = CollectStep::Init;
-        GetAllCyranoData();
+        return;
     }
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (mode != CompetitionMode::SingleBout && mode != CompetitionMode::Team) return;
+    d_.CyranoCollectState = CollectStep::Init;
+    GetAllCyranoData();
 }
 
 // Back to waiting for an assignment, the lamp yellow; no walk is under way.

@@ -1,6 +1,7 @@
 // The reports of the bout on the strip: INFO with its state or its result, NEXT and PREV to step
 // the server, the sync of the server to the bout on the strip, and a partner strip's result.
 #include <QtGlobal>
+#include <algorithm>
 
 #include "board/board_procedures.h"
 #include "competition/competition_state.h"
@@ -13,6 +14,8 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/status_store.h"
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
@@ -118,6 +121,32 @@ std::pair<int, int> BoutFencers() {
     return {1, 2};
 }
 
+// The walk is stepping the server through the assignment's matches.
+bool Stepping(CollectStep step) {
+    switch (step) {
+    case CollectStep::Init:
+    case CollectStep::Rewind:
+    case CollectStep::FastForward:
+    case CollectStep::Start:
+    case CollectStep::Sync: return true;
+    case CollectStep::None:
+    case CollectStep::Single:
+    case CollectStep::Done:
+    case CollectStep::Active: return false;
+    }
+    return false;
+}
+
+// The DE bout the server assigned, once recorded on the tableau: its result stands in the reports
+// after the board has moved on (a restart replays the bout into the tableau and clears the board).
+void RecordedResult(CyranoRecord& r, const DEBoutRecord& bout) {
+    using elimination::Get;
+    Field(r.RightFencer, F::Score) = QString::number(Get(bout, elimination::RightScore));
+    Field(r.LeftFencer, F::Score) = QString::number(Get(bout, elimination::LeftScore));
+    Field(r.RightFencer, F::Status) = Get(bout, elimination::RightWon) != 0 ? kV : kD;
+    Field(r.LeftFencer, F::Status) = Get(bout, elimination::LeftWon) != 0 ? kV : kD;
+}
+
 }  // namespace
 
 void CyranoLink::FillCyranoRecord() {
@@ -126,13 +155,21 @@ void CyranoLink::FillCyranoRecord() {
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
-        const int bout = Competition().TeamBout;
-        if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= 9 &&
-            bout <= static_cast<int>(matches.size()))
+        // While the walk steps through the relays the board holds none of them: the INFO before
+        // each step tells the relay the server showed as the server has it.
+        if (Stepping(d_.CyranoCollectState)) {
+            Field(r, H::State) = HaltState();
+            return;
+        }
+        // Once the match is over (and at its Make Final) the reports name its last relay.
+        const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
+        const bool over = Competition().TeamBout > 9 || last.WonA != 0 || last.WonB != 0;
+        const int bout = std::min(Competition().TeamBout, 9);
+        if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= static_cast<int>(matches.size()))
             r = matches[bout - 1];
         ScoresAndIds(r, d_.CyranoFencerIds);
         Field(r, H::Round) = QString::number(bout);
-        if (bout == 9 && b.NextFlasherOn) Decide(r);
+        if (bout == 9 && (b.NextFlasherOn || over)) Decide(r);
         if (!d_.CyranoProtocolOn) {
             // By the id each part carries as shown, so the mark stays with its fencer.
             for (const Side side : {Side::Left, Side::Right}) {
@@ -152,7 +189,11 @@ void CyranoLink::FillCyranoRecord() {
         if (matches.size() != 1) competition::SetLinkMatches({matches.empty() ? CyranoRecord{} : matches[0]});
         r = matches[0];
         ScoresAndIds(r, d_.CyranoFencerIds);
-        if (b.NextFlasherOn) Decide(r);
+        if (b.NextFlasherOn)
+            Decide(r);
+        else if (const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[elimination::kImportedFinal];
+                 elimination::Decided(final))
+            RecordedResult(r, final);
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
@@ -201,6 +242,9 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
         Mark(shownRight, shownLeft, WithdrawalMark(right));
         Mark(shownLeft, shownRight, WithdrawalMark(left));
     } else if (mode == CompetitionMode::Team) {
+        // The last relay's end is the match's: it names the winner, as a DE bout's end does. The
+        // board has moved on to the next relay by then, its flasher off.
+        if (Field(r, H::Round) == QLatin1String("9")) Decide(r);
         const bool swapped = SavedStatus().TeamSidesSwapped;
         Field(r.RightFencer, F::Reserve) = Field(r.LeftFencer, F::Reserve) = QStringLiteral("N");
         // Team A fences on the right unless the team sides are swapped.

@@ -168,6 +168,30 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
     }
 }
 
+// Under the Cyrano protocol the link waits for the server to name the next relay once a relay has
+// ended, and only then: the operator's key that shows the sheet in the middle of a relay leaves
+// the link with the relay, and the last relay's end leaves nothing to wait for.
+TEST_F(ModeSheet, UnderTheProtocolOnlyARelaysEndWaitsForTheNextRelay) {
+    RecordingLink link;
+    link.protocol = true;
+    ScopedProvider<TournamentLink> linked(&link);
+    Start();
+    const auto awaits = [&] { return std::count(link.calls.begin(), link.calls.end(), QStringLiteral("Await")); };
+    sheet->Hide();
+    engine::Bout().ScoreLeft = 2;
+    Sheets().ShowSheet(CompetitionMode::Team);
+    Settle();
+    ASSERT_TRUE(sheet->Visible());
+    EXPECT_EQ(awaits(), 0);
+    sheet->Hide();
+    FenceAndNext(5, 3);
+    EXPECT_EQ(awaits(), 1);
+    sheet->Hide();
+    Competition().TeamBout = 9;
+    FenceAndNext(45, 40);
+    EXPECT_EQ(awaits(), 1);
+}
+
 // The reset of a finished relay bout: the team sheet moves the board on to the next relay bout
 // (the scores run on, the cards, clock and period start afresh) before the link hears the end.
 TEST_F(ModeSheet, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {

@@ -232,7 +232,7 @@ TEST_F(TeamTest, SheetBetweenBoutsOrMakeFinalPastTheEnd) {
         SCOPED_TRACE(bout);
         SetUp();
         Competition().TeamBout = bout;
-        match.ShowTeamSheet();
+        match.ShowSheetForRelay();
         EXPECT_EQ(M().Visible, bout == 10);
         EXPECT_EQ(M().FinalizeEnabled, bout == 11);
     }

@@ -90,7 +90,7 @@ TEST_F(Subs, OneBoutSubstitutionIsReversedByTheNextBout) {
     // The bout reset: the sheet comes up, the substitution is taken back, the reset returns.
     engine::Bout().ScoreLeft = 5;
     engine::Bout().ScoreRight = 10;
-    match.ShowTeamSheet();
+    match.ShowSheetForRelay();
     match.ReverseSubstitution(Team::A);
     EXPECT_TRUE(S().TeamASubstituted);
     QCoreApplication::processEvents();

@@ -118,6 +118,26 @@ TEST_F(LinkTest, SilentServerTurnsTheLabelRedThenTheLinkOff) {
     EXPECT_EQ(screen().LinkLamp, kYellow);
 }
 
+// The server falls silent in the middle of a bout, twice over (the silent timer fires again while
+// nothing comes): whatever it sends next, even a datagram the link refuses, brings the link back
+// to the bout it was reporting, its lamp red.
+TEST_F(LinkTest, ASilenceTwiceOverEndsWhenTheServerSpeaksAgain) {
+    for (const LinkState before : {LinkState::Active, LinkState::Sync, LinkState::Waiting}) {
+        SCOPED_TRACE(LinkStateText(before).toStdString());
+        link().Reset();
+        Cyrano();
+        d().CyranoState = before;
+        Advance(41000);
+        ASSERT_EQ(provider->State(), LinkState::Off);
+        Advance(41000);
+        ASSERT_EQ(provider->State(), LinkState::Off);
+        EXPECT_EQ(screen().LinkLamp, kBlack);
+        Receive(QByteArray("not a message"));
+        EXPECT_EQ(provider->State(), before);
+        EXPECT_EQ(screen().LinkLamp, before == LinkState::Waiting ? kYellow : kRed);
+    }
+}
+
 TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
     Cyrano();
     Receive(Msg("HELLO", {{H::Piste, "12"}, {H::Competition, "C7"}}));
@@ -473,6 +493,8 @@ TEST_F(PoolReporting, ALinkGoneOffKeepsTheStateLastTold) {
     ASSERT_EQ(Field(LastSent(), H::State), "F");
     Advance(41000);
     ASSERT_EQ(LinkStateText(provider->State()), QStringLiteral("Off"));
+    // The clock halted since is not told: the link is off.
+    engine::Clock().ClockHalted = true;
     const std::size_t before = socket.sent.size();
     link().SendCyranoInfo('F');
     ASSERT_EQ(socket.sent.size(), before + 1);
@@ -712,6 +734,37 @@ TEST_F(Reporting, ASyncedRelayTakesUpTheServersFencersInTheMembersWhoFenceIt) {
         link().SyncCyranoMatch(server, QString::number(k));
         expected[teamB[k - 1] - 1] = QStringLiteral("left%1").arg(k);
         EXPECT_EQ(ids(), expected);
+    }
+}
+
+// After the match's last relay (the sheet moved past it, or its Make Final) the reports name relay
+// 9 with the match's winner, as its end message did.
+TEST_F(Reporting, PastTheLastRelayTheReportsNameRelayNineAndTheWinner) {
+    Competition().CompetitionMode = CompetitionMode::Team;
+    d().CyranoCollectState = CollectStep::Active;
+    std::vector<CyranoRecord> relays;
+    for (int k = 1; k <= 9; ++k) {
+        CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"}, {H::Match, "1"}, {H::Round, QString::number(k)}});
+        Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(k);
+        Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(k);
+        relays.push_back(relay);
+    }
+    CompetitionData().CyranoMatches = relays;
+    engine::Bout().ScoreLeft = 45;
+    engine::Bout().ScoreRight = 38;
+    for (const int bout : {10, 11}) {
+        SCOPED_TRACE(bout);
+        Competition().TeamBout = bout;
+        link().SendCyranoInfo('F');
+        const CyranoRecord r = LastSent();
+        EXPECT_EQ(Field(r, H::Competition), "TEQ");
+        EXPECT_EQ(Field(r, H::Round), "9");
+        EXPECT_EQ(
+            Field(r.RightFencer, F::Id) + ' ' + Field(r.RightFencer, F::Score) + ' ' + Field(r.RightFencer, F::Status),
+            "A9 38 D");
+        EXPECT_EQ(
+            Field(r.LeftFencer, F::Id) + ' ' + Field(r.LeftFencer, F::Score) + ' ' + Field(r.LeftFencer, F::Status),
+            "B9 45 V");
     }
 }
 

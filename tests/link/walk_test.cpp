@@ -202,6 +202,41 @@ TEST_F(WalkTest, TeamWalkGoesToTheRelayTheServerAssigned) {
     }
 }
 
+// Each step of a team walk goes after an INFO of the relay the server last showed, as the server
+// showed it: its round, its two fencers, its scores and its weapon. The board holds no relay of
+// the match yet, and a server that takes an INFO for the relay it names keeps what was fenced.
+TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
+    for (int i = 1; i <= 9; ++i) {
+        CyranoRecord relay = Relay(i, i <= 3 ? 5 * i : 15, i <= 3 ? 4 * i : 12);
+        Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(i);
+        Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(i);
+        Field(relay, H::Weapon) = "S";
+        server.matches.push_back(relay);
+    }
+    engine::Bout().Weapon = Weapon::Foil;
+    import.fencers = 6;
+    StartWalk(3);
+    ASSERT_EQ(import.calls.size(), 1U) << Steps().join(',').toStdString();
+    const std::vector<CyranoRecord> sent = SentRecords();
+    int checked = 0;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        if (Field(sent[i], H::Command) != "PREV" || Field(sent[i - 1], H::Command) != "INFO") continue;
+        const CyranoRecord& info = sent[i - 1];
+        const QString round = Field(info, H::Round);
+        SCOPED_TRACE(round.toStdString());
+        EXPECT_EQ(Field(info.RightFencer, F::Id), "A" + round);
+        EXPECT_EQ(Field(info.LeftFencer, F::Id), "B" + round);
+        const int relay = round.toInt();
+        ASSERT_TRUE(relay >= 1 && relay <= 9);
+        const CyranoRecord& shown = server.matches[relay - 1];
+        EXPECT_EQ(Field(info.RightFencer, F::Score), Field(shown.RightFencer, F::Score));
+        EXPECT_EQ(Field(info.LeftFencer, F::Score), Field(shown.LeftFencer, F::Score));
+        EXPECT_EQ(Field(info, H::Weapon), "S");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << SentCommands().join(',').toStdString();
+}
+
 // The walk begins at relay 1 like at any other: the server comes back to relay 1, and the import
 // gets the nine relays.
 TEST_F(WalkTest, ATeamWalkFromRelayOneIsImported) {
@@ -333,6 +368,25 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     Disp(r);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
     EXPECT_EQ(import.calls.back().CollectState, CollectStep::Active);
+}
+
+// The server moves on to another pool bout, while the strip reports the first or after it went
+// back to waiting: each is taken up as the first was, its sheet set up anew, and its match is the
+// one the strip reports. The same bout shown again is only brought up to date.
+TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
+    Disp(PoolMatch(1));
+    Disp(PoolMatch(1));
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::Pool);
+    Disp(PoolMatch(2));
+    d().CyranoState = LinkState::Waiting;
+    Disp(PoolMatch(3));
+    std::vector<CollectStep> steps;
+    for (const ImportRequest& call : import.calls) steps.push_back(call.CollectState);
+    EXPECT_EQ(steps,
+              (std::vector<CollectStep>{CollectStep::Done, CollectStep::Active, CollectStep::Done, CollectStep::Done}));
+    ASSERT_EQ(CompetitionData().CyranoMatches.size(), 1U);
+    EXPECT_EQ(Field(CompetitionData().CyranoMatches[0], H::Match), "3");
+    EXPECT_EQ(LinkStateText(provider->State()), "Active");
 }
 
 // A DE bout: the reset on the first DISP reports the board, yet the server's values are shown.

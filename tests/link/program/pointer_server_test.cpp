@@ -265,11 +265,105 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
         team.ServeFor(1500);
         EXPECT_EQ(team.At(), k) << team.steps.join(',').toStdString();
     }
+    // Under the Cyrano protocol the strip never steps the server, also when it comes back from a
+    // kill between relays and the server speaks again.
+    if (protocol) {
+        EXPECT_TRUE(team.steps.isEmpty()) << team.steps.join(',').toStdString();
+    }
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLinkModes, WholeTeamMatchTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "CyranoProtocol" : "FencingTime"; });
+
+// The last three relays under the Cyrano protocol, from relay 7 on with team B 30-0 ahead. Each
+// relay the server names is answered with its INFO. The operator looks at the team sheet in the
+// middle of relay 8 and the link stays with the relay. Killed between relays 8 and 9, the strip
+// does not step the server on when it speaks again: it waits for relay 9. Relay 9's end names the
+// match's winner, and after a last kill a HELLO is answered with relay 9 as it ended.
+TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
+    allowRemotes = true;
+    onDisplay = true;  // the sheet comes up again between relays
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    std::vector<QByteArray> relays = NineRelays();
+    for (int k = 7; k <= 9; ++k) relays[k - 1] = Relay(k, 5 * (k - 1));
+    PointerServer team(server, relays, 6);
+    std::unique_ptr<StripRemote> remote;
+    // The server names relay `k`: the strip answers with its INFO and a remote takes the strip.
+    const auto relayShown = [&](int k) {
+        const std::size_t from = server.received.size();
+        team.MoveTo(k - 1);
+        ASSERT_TRUE(team.Serve([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
+            return !infos.empty() && RelayOf(infos.back()) == RelayOf(k);
+        })) << "no INFO of relay "
+            << k << "; the strip sent " << server.Commands(from).join(',').toStdString();
+        team.ServeFor(1500);
+        remote = std::make_unique<StripRemote>();
+        ASSERT_TRUE(remote->Connect()) << "no network remote on strip 1";
+        ASSERT_TRUE(remote->Read([](const QByteArray& m) { return m[0] == 2; }));
+        remote->CloseTheSheet();
+    };
+    // Relay `k` fenced to its touch limit and ended: its end message names it, with the score.
+    const auto relayFenced = [&](int k) -> CyranoRecord {
+        while (remote->leftScore < 5 * k) {
+            EXPECT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+            if (HasFailure()) return {};
+        }
+        team.ServeFor(300);
+        const std::size_t before = server.received.size();
+        remote->Send("Reset");
+        EXPECT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+            << "no end message of relay " << k << "; the strip sent "
+            << server.Commands(before).join(',').toStdString();
+        for (const CyranoRecord& end : Records(server, "INFO", before))
+            if (Field(end, H::State) == "E") {
+                EXPECT_EQ(RelayOf(end), RelayOf(k));
+                EXPECT_EQ(Field(end.LeftFencer, F::Score), QString::number(5 * k));
+                return end;
+            }
+        return {};
+    };
+    // Killed and started again; `from` is where what the new program sends starts.
+    const auto killedAndSpokenTo = [&](std::size_t& from) {
+        team.ServeFor(300);
+        ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+        from = server.received.size();
+        server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(relayShown(7));
+    relayFenced(7);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(relayShown(8));
+    ASSERT_TRUE(remote->TouchLeft());
+    // The operator's key for the sheet in the middle of the relay, then its Done.
+    remote->Next();
+    remote->Read({}, 1000);
+    remote->CloseTheSheet();
+    relayFenced(8);
+    ASSERT_FALSE(HasFailure());
+
+    // Between relays: the strip speaks only once the server names relay 9.
+    std::size_t restarted = 0;
+    ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(restarted));
+    ASSERT_NO_FATAL_FAILURE(relayShown(9));
+    EXPECT_EQ(server.Count("NEXT", restarted), 0) << server.Commands(restarted).join(',').toStdString();
+    EXPECT_EQ(team.At(), 8);
+    const CyranoRecord end = relayFenced(9);
+    EXPECT_EQ(Field(end.LeftFencer, F::Status), "V");
+    EXPECT_EQ(Field(end.RightFencer, F::Status), "D");
+
+    std::size_t last = 0;
+    ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(last));
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", last).empty(); }))
+        << "no answer to the HELLO after the match; the strip sent " << server.Commands(last).join(',').toStdString();
+    const CyranoRecord told = Records(server, "INFO", last).front();
+    EXPECT_EQ(RelayOf(told), RelayOf(9));
+    EXPECT_EQ(Field(told.LeftFencer, F::Score) + ' ' + Field(told.LeftFencer, F::Status), "45 V");
+    EXPECT_EQ(Field(told.RightFencer, F::Score) + ' ' + Field(told.RightFencer, F::Status), "0 D");
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
 
 // A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
 // strip reports that bout to the server once it speaks, as a pool or a DE bout does.
@@ -331,6 +425,59 @@ TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight
     EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
     EXPECT_EQ(Field(info.RightFencer, F::Score), "4");
     EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+}
+
+// A pool under the Cyrano protocol: the server shows one match at a time and moves on itself once
+// a bout's end is acknowledged. Each match it shows is put on the strip with its two fencers, and
+// its end message names them with the scores fenced and the winner.
+TEST_F(PointerServerTest, EachPoolMatchShownUnderTheCyranoProtocolIsFencedAndReported) {
+    allowRemotes = true;
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const auto match = [](int n, const QStringList& right, const QStringList& left) {
+        return Efp1({"DISP", "1", "EVT1", "1", "P4", QString::number(n), "1", "10:30", "3:00", "I", "E", "N", "W",
+                     "R17", "SMITH John", "USA"},
+                    right + QStringList{"0", "U"}, left + QStringList{"0", "U"});
+    };
+    PointerServer pool(server,
+                       {match(1, {"101", "DOE Jane", "USA"}, {"104", "LEE Kim", "KOR"}),
+                        match(2, {"102", "ROE Ann", "GER"}, {"103", "POE Max", "ITA"})},
+                       0);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const QString right = n == 1 ? "101" : "102";
+        const QString left = n == 1 ? "104" : "103";
+        const std::size_t shown = server.received.size();
+        pool.MoveTo(n - 1);
+        // Saved with its fencers, and the bout whole on the strip: the strip reports it.
+        ASSERT_TRUE(pool.Serve([&] {
+            const auto s = Saved();
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+            return s && s->Record.CompetitionMode == CompetitionMode::Pool && s->Fencers[0].FTFencerID == right &&
+                   s->Fencers[1].FTFencerID == left && !infos.empty() &&
+                   Field(infos.back().RightFencer, F::Id) == right;
+        })) << "match "
+            << n << " is not on the strip; the strip sent " << server.Commands(shown).join(',').toStdString();
+        // The strip closes the sheet itself: the clock stays halted through the touches.
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+        pool.ServeFor(300);
+        const std::size_t before = server.received.size();
+        remote.Send("Reset");
+        ASSERT_TRUE(pool.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+            << "no end message; the strip sent " << server.Commands(before).join(',').toStdString();
+        for (const CyranoRecord& end : Records(server, "INFO", before))
+            if (Field(end, H::State) == "E") {
+                EXPECT_EQ(Field(end, H::Match), QString::number(n));
+                EXPECT_EQ(Field(end.RightFencer, F::Id) + ' ' + Field(end.RightFencer, F::Score) + ' ' +
+                              Field(end.RightFencer, F::Status),
+                          right + " 0 D");
+                EXPECT_EQ(Field(end.LeftFencer, F::Id) + ' ' + Field(end.LeftFencer, F::Score) + ' ' +
+                              Field(end.LeftFencer, F::Status),
+                          left + " 5 V");
+            }
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 // Match `n` of a pool of four (F1..F4) in the installed order, none fenced yet.

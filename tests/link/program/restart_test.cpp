@@ -24,7 +24,8 @@ protected:
         ASSERT_TRUE(kaq::test::WaitFor([&] {
             const auto b = CrashCopy();
             return b && b->ScoreLeftText == QString::number(left) && b->ScoreRightText == QString::number(right);
-        })) << "the crash copy never held " << left << "-" << right;
+        })) << "the crash copy never held "
+            << left << "-" << right;
     }
     // Killed and started again; the server speaks again, as it does every few seconds. The
     // strip's Next, given until an end message comes, and the messages from the restart on.
@@ -78,8 +79,15 @@ TEST_F(RestartTest, ADEBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestar
     ASSERT_NO_FATAL_FAILURE(FenceWithARemote(15, 3));
 
     const std::size_t before = RestartAndNext(Efp1({"HELLO", "5", "EVT1"}));
-    // The end names the final at its score.
+    // The end names the final at its score, and so does every report from the first answer to
+    // the server on: the restart recorded the final and cleared the board, yet it is not 0-0.
     ExpectEndsName(before, "12", "201|DOE Jane|FRA|3", "202|ROE Ann|GER|15");
+    for (std::size_t i = before; i < server.received.size(); ++i) {
+        const QString text = QString::fromLatin1(server.received[i]);
+        if (text.section('|', 2, 2) == "INFO")
+            EXPECT_TRUE(text.contains("|201|DOE Jane|FRA|3|D|") && text.contains("|202|ROE Ann|GER|15|V|"))
+                << text.toStdString();
+    }
     const auto recorded = [&] {
         const auto s = Saved();
         if (!s) return false;
