@@ -594,7 +594,8 @@ void LinkController::HandleLateDone(const DoneMessage& done) {
     if (fault.isEmpty()) {
         usedTokens_.insert(done.Token);
         SendText(BuildDSAckMessage(kDone, done.Token));
-        side_.Notice(QStringLiteral("Double Strip: ") + what + QStringLiteral(", is recorded."));
+        // The sheet shows it: routine.
+        DSMessageBox(QStringLiteral("Double Strip: ") + what + QStringLiteral(", is recorded."));
     } else {
         // The partner keeps it in sight until its organiser answers; it sends it no more.
         SendText(BuildDSStopMessage(done.Partner, done.Token));
