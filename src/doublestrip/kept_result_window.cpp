@@ -9,8 +9,8 @@ namespace kaq::doublestrip {
 QString KeptResultText(const DoneMessage& r, bool refused) {
     if (refused)
         return QStringLiteral(
-                   "Strip %1 did not take this result:\n\n%2\n\nThe bout was fenced or decided there. "
-                   "Settle it with Strip %1, then press \"Noted\".")
+                   "Strip %1 did not take this result:\n\n%2\n\nIf its bout is still open on %1, enter it "
+                   "there by hand; then press \"Noted\".")
             .arg(r.Master, ResultLine(r));
     return QStringLiteral(
                "This result has not reached Strip %1:\n\n%2\n\nIt goes to %1 when %1 links to this strip "

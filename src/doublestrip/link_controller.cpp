@@ -424,14 +424,17 @@ void LinkController::KeepResult(const DoneMessage& done) {
 }
 
 void LinkController::KeptResultAnswered(bool taken) {
-    deferredToDo_.reset();
     if (taken) {
         side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master + QStringLiteral(" took ") +
                      ResultLine(*state_.KeptResult) + QStringLiteral("."));
         state_.KeptResult.reset();
+        // A fresh hand-out follows the acknowledgement.
+        deferredToDo_.reset();
     }
     state_.KeptRefused = !taken;
     side_.KeepStatus();
+    // A master that will not take it still counts on the bout it handed out meanwhile.
+    if (deferredToDo_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     Emit();
 }
 
@@ -462,6 +465,7 @@ void LinkController::Connected() {
         state_.LinkActive = true;
         state_.Serving = false;
         state_.PartnerStrip = choices_.Partner;
+        firstOnLink_ = true;
         SendDoubleStripBout();
         if (state_.BoutText != kNoBout)
             DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") +
@@ -547,10 +551,16 @@ void LinkController::Handle(const Message& message) {
 }
 
 void LinkController::HandleDone(const DoneMessage& done) {
+    const bool firstOnLink = std::exchange(firstOnLink_, false);
     // One result per hand-out, for the bout that is out, addressed to this strip.
-    if (done.Master != side_.StripName() || usedTokens_.contains(done.Token)) return;
-    if (lost_.contains(done.Token)) return HandleLateDone(done);
-    if (done.Token != state_.Token || state_.RightPosition <= 0 || state_.LeftPosition <= 0) return;
+    if (done.Master != side_.StripName()) return;
+    const bool current = done.Token == state_.Token && !usedTokens_.contains(done.Token) && state_.RightPosition > 0 &&
+                         state_.LeftPosition > 0 && !lost_.contains(done.Token);
+    if (!current) {
+        // A partner sends a result it kept first thing on a link; any other stray result is ignored.
+        if (firstOnLink) HandleLateDone(done);
+        return;
+    }
     // A result no bout of this format could end with, or for other fencers, is not written into
     // the competition: the bout stays out.
     if (const QString fault = ResultFault(done, outRight_, outLeft_, side_.TouchLimit()); !fault.isEmpty()) {
@@ -572,6 +582,7 @@ void LinkController::HandleDone(const DoneMessage& done) {
 }
 
 QString LinkController::LateFault(const DoneMessage& done) const {
+    if (!lost_.contains(done.Token)) return QStringLiteral("no bout of it is out from here");
     const LostHandOut& lost = lost_.at(done.Token);
     if (const QString fault = ResultFault(done, lost.Right, lost.Left, side_.TouchLimit()); !fault.isEmpty())
         return fault;
@@ -585,25 +596,34 @@ QString LinkController::LateFault(const DoneMessage& done) const {
 }
 
 void LinkController::HandleLateDone(const DoneMessage& done) {
-    QString fault = LateFault(done);
-    PartnerResult place = lost_.at(done.Token).Place;
-    lost_.erase(done.Token);
-    place.Done = done;
-    if (fault.isEmpty() && !side_.RecordResult(place).Recorded) fault = QStringLiteral("the bout was decided here");
-    const QString what = ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
-    if (fault.isEmpty()) {
-        usedTokens_.insert(done.Token);
-        SendText(BuildDSAckMessage(kDone, done.Token));
-        // The sheet shows it: routine.
-        DSMessageBox(QStringLiteral("Double Strip: ") + what + QStringLiteral(", is recorded."));
-    } else {
-        // The partner keeps it in sight until its organiser answers; it sends it no more.
-        SendText(BuildDSStopMessage(done.Partner, done.Token));
-        side_.Notice(QStringLiteral("Double Strip: ") + what + QStringLiteral(", was not taken: ") + fault +
-                     QStringLiteral("."));
+    const QString what =
+        QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
+    // Taken before (its acknowledgement went with a lost link): said again.
+    bool taken = usedTokens_.contains(done.Token);
+    if (!taken) {
+        QString fault = LateFault(done);
+        if (fault.isEmpty()) {
+            PartnerResult place = lost_.at(done.Token).Place;
+            place.Done = done;
+            taken = side_.RecordResult(place).Recorded;
+            if (!taken) fault = QStringLiteral("the bout was decided here");
+        }
+        // Whatever the answer, the lost hand-out is over.
+        if (lost_.erase(done.Token) > 0 && !taken)
+            side_.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
     }
-    // A partner that sends a kept result takes no bout until it has the answer: the bout out, if
-    // any, goes out afresh (perhaps another, now that this one is decided).
+    if (!taken) {
+        // The partner keeps it in sight until its organiser answers, and takes up the bout handed
+        // out meanwhile.
+        SendText(BuildDSStopMessage(done.Partner, done.Token));
+        return;
+    }
+    usedTokens_.insert(done.Token);
+    SendText(BuildDSAckMessage(kDone, done.Token));
+    // The sheet shows it: routine.
+    DSMessageBox(what + QStringLiteral(", is recorded."));
+    // The partner took no bout while it waited for this answer, and the one out may be the bout
+    // just decided: a fresh hand-out follows the acknowledgement.
     state_.RightPosition = state_.LeftPosition = 0;
     HandOutNext();
 }
@@ -623,6 +643,7 @@ void LinkController::HandOutNext() {
 }
 
 void LinkController::HandleAck(const AckMessage& ack) {
+    firstOnLink_ = false;
     if (ack.Kind != kStop || ack.Token != state_.Token) return;
     connection_.Close();
     reader_.Clear();

@@ -174,12 +174,13 @@ private:
 
     void Handle(const Message& message);
     void HandleDone(const DoneMessage& done);
-    // A result for a hand-out the link lost, which came back to this strip: taken while its bout is
-    // still open and fenced nowhere else, and answered either way.
+    // A result that is not for the bout out, sent first on a link (a partner's kept result): taken
+    // for a hand-out the link lost while its bout is still open and fenced nowhere else, and
+    // answered either way.
     void HandleLateDone(const DoneMessage& done);
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
-    // After a result: the next bout goes out, or the link ends when the hand-out has.
+    // After a result taken: the next bout goes out, or the link ends when the hand-out has.
     void HandOutNext();
     void HandleAck(const AckMessage& ack);
     void HandleStop(const StopMessage& stop);
@@ -216,6 +217,8 @@ private:
         FencerBlock Left;
     };
     std::map<QString, LostHandOut> lost_;
+    // master: nothing has come yet on this link, where a partner sends the result it kept
+    bool firstOnLink_ = false;
     // partner: a hand-out its master made while the kept result waited for the master's answer
     std::optional<ToDoMessage> deferredToDo_;
     // master: the two fencers of the bout out, as the partner read them

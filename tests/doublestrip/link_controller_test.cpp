@@ -516,6 +516,22 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
     }
 }
 
+// A master started anew knows nothing of the hand-out a partner kept a result for: sent first on the
+// link, the result is answered with a stop for it (the partner then takes up the bout out); any later
+// result that is not for the bout out is ignored.
+TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstOnALink) {
+    LinkedMaster();
+    const QString out = link.State().Token;
+    connection.Arrive(Done("0.123"));
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(connection.sent[1], BuildDSStopMessage("A2", "0.123"));
+    EXPECT_TRUE(side.recorded.empty());
+    EXPECT_EQ(link.State().Token, out) << "the bout out stays out";
+    EXPECT_TRUE(side.notices.isEmpty()) << "nothing for this strip's organiser to do";
+    connection.Arrive(Done("0.25"));
+    EXPECT_EQ(connection.sent.size(), 2);
+}
+
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
     link.Load({true, "50110", true, true});
     side.mode = CompetitionMode::Pool;
@@ -676,9 +692,8 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         EXPECT_TRUE(link.State().KeptRefused);
         EXPECT_EQ(link.Kept().Result, kept) << "still in sight";
         EXPECT_TRUE(link.Kept().Refused);
-        EXPECT_TRUE(side.setUps.empty()) << "the hand-out answered by the result is A1's to make again";
-        connection.Arrive(ToDo("0.875"));
-        EXPECT_EQ(side.setUps.size(), 1U);
+        ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out made meanwhile is taken up";
+        EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
         link.ForgetKeptResult();
         EXPECT_FALSE(link.State().KeptResult.has_value());
