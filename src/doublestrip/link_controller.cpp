@@ -192,7 +192,8 @@ void LinkController::ClearAll() {
     state_.Available = !choices_.MasterOnly && !side_.TournamentLinkOn();
     state_.RightPosition = state_.LeftPosition = 0;
     state_.PartnerStrip.clear();
-    // A result kept for a master outlives the competition: only the master or the organiser ends it.
+    // The hand-outs a master lost go with its competition. A result a partner keeps for its master
+    // stays: only that master or the organiser ends it.
     lost_.clear();
     deferredToDo_.reset();
     disconnect_.stop();

@@ -80,6 +80,7 @@ struct PartnerResult {
     bool MasterWaiting = false;
 };
 
+// What writing a partner's result did.
 struct RecordOutcome {
     bool Recorded = false;       // false, changing nothing, when its bout is not open any more
     bool MasterResumed = false;  // a waiting master has a bout of its own again
