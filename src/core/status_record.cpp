@@ -227,7 +227,7 @@ void StatusFields(IO& io, StatusRecord& s) {
     io.B(s.CyranoOn);
     io.B(s.CyranoProtocolOn);
     io.S(s.CyranoStateText);
-    io.S(s.ServedMaster);
+    io.S(s.DoubleStripKept);
     io.S(s.FTDEBout);
     io.B(s.AssignmentLoaded);
 }

@@ -90,8 +90,9 @@ struct StatusRecord {
     bool CyranoOn = false;
     bool CyranoProtocolOn = false;
     QString CyranoStateText = QStringLiteral("Off");
-    // The master strip whose handed-out bout this strip holds (a double strip); empty when none.
-    QString ServedMaster;
+    // What a double strip keeps for its master: the handed-out bout it holds, a result the master
+    // has not taken (the double strip's own text); empty when none.
+    QString DoubleStripKept;
     QString FTDEBout;
     bool AssignmentLoaded = false;
 };

@@ -14,6 +14,7 @@ DoubleStripProvider::DoubleStripProvider() = default;
 DoubleStripProvider::~DoubleStripProvider() {
     if (!QCoreApplication::instance()) {
         // Past the application's end no socket or window may be destroyed: the system takes them.
+        (void)keptWindow_.release();
         (void)window_.release();
         (void)link_.release();
         (void)presence_.release();
@@ -29,6 +30,7 @@ void DoubleStripProvider::Preload() {
     presence_ = std::make_unique<QtPresenceSockets>();
     link_ = std::make_unique<LinkController>(side_, *connection_, *presence_, engine::StartUpFiles().StripNames);
     window_ = std::make_unique<DoubleStripWindow>(*link_);
+    keptWindow_ = std::make_unique<KeptResultWindow>(*link_);
     link_->Load(ReadDSDefaults());
 }
 
@@ -71,11 +73,11 @@ bool DoubleStripProvider::FocusWindowIfVisible() {
 }
 
 void DoubleStripProvider::CaptureStatus(StatusRecord& status) {
-    if (link_) status.ServedMaster = link_->HeldFor();
+    if (link_) status.DoubleStripKept = EncodeKept(link_->Kept());
 }
 
 void DoubleStripProvider::RestoreStatus(const StatusRecord& status) {
-    if (link_ && !status.ServedMaster.isEmpty()) link_->KeepRestoredBout(status.ServedMaster);
+    if (link_ && !status.DoubleStripKept.isEmpty()) link_->KeepRestored(DecodeKept(status.DoubleStripKept));
 }
 
 SheetBout DoubleStripProvider::PartnerBout() {

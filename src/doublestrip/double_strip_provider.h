@@ -3,6 +3,7 @@
 
 #include "core/double_strip.h"
 #include "doublestrip/double_strip_window.h"
+#include "doublestrip/kept_result_window.h"
 #include "doublestrip/link_controller.h"
 #include "doublestrip/program_side.h"
 #include "doublestrip/qt_transport.h"
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<QtPresenceSockets> presence_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<DoubleStripWindow> window_;
+    std::unique_ptr<KeptResultWindow> keptWindow_;
 };
 
 // Installs the double strip's provider (the program does this once).

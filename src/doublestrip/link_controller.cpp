@@ -192,6 +192,10 @@ void LinkController::ClearAll() {
     state_.Available = !choices_.MasterOnly && !side_.TournamentLinkOn();
     state_.RightPosition = state_.LeftPosition = 0;
     state_.PartnerStrip.clear();
+    // The hand-outs a master lost go with its competition. A result a partner keeps for its master
+    // stays: only that master or the organiser ends it.
+    lost_.clear();
+    deferredToDo_.reset();
     disconnect_.stop();
     connection_.Close();
     reader_.Clear();
@@ -208,25 +212,55 @@ void LinkController::Shutdown() {
     connection_.Close();
 }
 
-QString LinkController::HeldFor() const {
-    return state_.Serving && state_.BoutOpen ? state_.MasterStrip : QString();
+KeptForMaster LinkController::Kept() const {
+    KeptForMaster kept;
+    if (state_.Serving && state_.BoutOpen) {
+        kept.ServedMaster = state_.MasterStrip;
+        kept.ServedToken = state_.Token;
+    }
+    kept.Result = state_.KeptResult;
+    kept.Refused = state_.KeptRefused;
+    return kept;
 }
 
-void LinkController::KeepRestoredBout(const QString& master) {
+void LinkController::KeepRestored(const KeptForMaster& kept) {
+    if (kept.Result) {
+        state_.KeptResult = kept.Result;
+        state_.KeptRefused = kept.Refused;
+    }
     const CompetitionMode mode = side_.Mode();
-    if (state_.Serving || (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)) return;
+    if (kept.ServedMaster.isEmpty() || state_.Serving ||
+        (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)) {
+        Emit();
+        return;
+    }
     state_.Serving = true;
     state_.BoutOpen = true;
     state_.LinkActive = false;
     state_.Available = false;
-    state_.MasterStrip = master;
-    state_.Token.clear();
+    state_.MasterStrip = kept.ServedMaster;
+    state_.Token = kept.ServedToken;
     listenRetry_.stop();
     connection_.Close();
     reader_.Clear();
     ShowConxState();
-    side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + master +
-                 QStringLiteral(" was lost and its bout went back to it; the result fenced here stays on this strip."));
+    side_.Notice(QStringLiteral("Double Strip: the link to Strip ") + kept.ServedMaster +
+                 QStringLiteral(" was lost and its bout went back to it. Fence the bout to its end here: its result "
+                                "goes to ") +
+                 kept.ServedMaster + QStringLiteral(" when it links to this strip again."));
+    Emit();
+}
+
+void LinkController::ForgetKeptResult() {
+    if (!state_.KeptResult) return;
+    state_.KeptResult.reset();
+    state_.KeptRefused = false;
+    side_.KeepStatus();
+    // A master that never answered for the result (one that does not know late results) still
+    // waits for the bout it handed out meanwhile.
+    if (deferredToDo_ && connection_.CurrentState() == Connection::State::Connected)
+        HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
+    deferredToDo_.reset();
     Emit();
 }
 
@@ -369,20 +403,39 @@ void LinkController::ReportResult() {
     const auto result = side_.ServedResult();
     if (!result) return;
     state_.BoutOpen = false;
-    const QString text =
-        BuildDSDoneMessage({side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
-                            result->first, result->second, state_.Token});
-    if (!connection_.Send(platform::ToCp1252(text))) {
-        side_.Notice(QStringLiteral("Double Strip: the result could not be sent to Strip ") + state_.MasterStrip +
-                     QStringLiteral("; it stays on this strip."));
-        // Nothing more comes from that master: the strip is free again. Its sheet ends the held
-        // competition once the result is out, and the strip offers itself when it has.
+    const DoneMessage done{side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
+                           result->first,     result->second,     state_.Token};
+    if (!connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)))) {
+        KeepResult(done);
+        // Nothing more comes from that master over this link: the strip is free again. Its sheet
+        // ends the held competition once the result is out, and the strip offers itself when it
+        // has, so that the master can link to it again and take the result.
         state_.Serving = false;
         listenRetry_.start(0);
     }
     // The bout is no longer held for the master, whatever the rest of Make Final reaches before a
     // stop: a restart must not say the result stayed here when it went.
     side_.KeepStatus();
+    Emit();
+}
+
+void LinkController::KeepResult(const DoneMessage& done) {
+    state_.KeptResult = done;
+    state_.KeptRefused = false;
+}
+
+void LinkController::KeptResultAnswered(bool taken) {
+    if (taken) {
+        side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master + QStringLiteral(" took ") +
+                     ResultLine(*state_.KeptResult) + QStringLiteral("."));
+        state_.KeptResult.reset();
+        // A fresh hand-out follows the acknowledgement.
+        deferredToDo_.reset();
+    }
+    state_.KeptRefused = !taken;
+    side_.KeepStatus();
+    // A master that will not take it still counts on the bout it handed out meanwhile.
+    if (deferredToDo_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     Emit();
 }
 
@@ -399,6 +452,12 @@ bool LinkController::ConnectionRequested() {
     return true;
 }
 
+void LinkController::Accepted() {
+    // A master links again: the result it did not get goes first. Another master ignores it, as it
+    // is addressed to its own master.
+    if (AwaitsAnswer()) SendText(BuildDSDoneMessage(*state_.KeptResult));
+}
+
 void LinkController::Connected() {
     if (!choices_.MasterOnly) {
         state_.Serving = true;
@@ -407,6 +466,7 @@ void LinkController::Connected() {
         state_.LinkActive = true;
         state_.Serving = false;
         state_.PartnerStrip = choices_.Partner;
+        firstOnLink_ = true;
         SendDoubleStripBout();
         if (state_.BoutText != kNoBout)
             DSMessageBox(QStringLiteral("Double Strip: ") + state_.BoutText + QStringLiteral(" on Strip ") +
@@ -437,12 +497,24 @@ void LinkController::Dropped() {
     state_.PartnerStrip.clear();
     connection_.Close();
     reader_.Clear();
+    deferredToDo_.reset();
     lamp_ = Lamp::Black;
     // The partner keeps its bout in sight; the master's sheets go away as the link does.
     if (master) side_.HideSheets();
     // A partner whose bout is final has nothing left to keep.
     if (!master && !state_.BoutOpen) state_.Serving = false;
     if (boutOut) {
+        // Its result may still come, from the partner linked again: it is taken while the bout is
+        // open and fenced nowhere else.
+        const bool pool = side_.Mode() == CompetitionMode::Pool;
+        lost_[state_.Token] = {{pool ? state_.BoutNumber : state_.DEBoutNumber,
+                                pool ? 0 : side_.Tableau().TableSize,
+                                state_.RightPosition,
+                                state_.LeftPosition,
+                                {},
+                                false},
+                               outRight_,
+                               outLeft_};
         state_.RightPosition = state_.LeftPosition = 0;
         state_.BoutNumber = 0;
         state_.WaitsForMaster = false;
@@ -472,14 +544,24 @@ void LinkController::Handle(const Message& message) {
     } else {
         if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
         if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
+        // A master takes a kept result with an acknowledgement of it.
+        if (const auto* ack = std::get_if<AckMessage>(&message);
+            ack && ack->Kind == kDone && AwaitsAnswer() && ack->Token == state_.KeptResult->Token)
+            KeptResultAnswered(true);
     }
 }
 
 void LinkController::HandleDone(const DoneMessage& done) {
+    const bool firstOnLink = std::exchange(firstOnLink_, false);
     // One result per hand-out, for the bout that is out, addressed to this strip.
-    if (done.Token != state_.Token || done.Master != side_.StripName() || usedTokens_.contains(done.Token) ||
-        state_.RightPosition <= 0 || state_.LeftPosition <= 0)
+    if (done.Master != side_.StripName()) return;
+    const bool current = done.Token == state_.Token && !usedTokens_.contains(done.Token) && state_.RightPosition > 0 &&
+                         state_.LeftPosition > 0 && !lost_.contains(done.Token);
+    if (!current) {
+        // A partner sends a result it kept first thing on a link; any other stray result is ignored.
+        if (firstOnLink) HandleLateDone(done);
         return;
+    }
     // A result no bout of this format could end with, or for other fencers, is not written into
     // the competition: the bout stays out.
     if (const QString fault = ResultFault(done, outRight_, outLeft_, side_.TouchLimit()); !fault.isEmpty()) {
@@ -491,10 +573,63 @@ void LinkController::HandleDone(const DoneMessage& done) {
     usedTokens_.insert(done.Token);
     const bool pool = side_.Mode() == CompetitionMode::Pool;
     const int tableSize = pool ? 0 : side_.Tableau().TableSize;
-    if (side_.RecordResult({pool ? state_.BoutNumber : state_.DEBoutNumber, tableSize, state_.RightPosition,
-                            state_.LeftPosition, done, state_.MasterWaits}))
+    if (side_
+            .RecordResult({pool ? state_.BoutNumber : state_.DEBoutNumber, tableSize, state_.RightPosition,
+                           state_.LeftPosition, done, state_.MasterWaits})
+            .MasterResumed)
         state_.MasterWaits = false;
     state_.RightPosition = state_.LeftPosition = 0;
+    HandOutNext();
+}
+
+QString LinkController::LateFault(const DoneMessage& done) const {
+    if (!lost_.contains(done.Token)) return QStringLiteral("no bout of it is out from here");
+    const LostHandOut& lost = lost_.at(done.Token);
+    if (const QString fault = ResultFault(done, lost.Right, lost.Left, side_.TouchLimit()); !fault.isEmpty())
+        return fault;
+    const bool pool = lost.Place.TableSize == 0;
+    if (side_.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination))
+        return QStringLiteral("its competition is over");
+    // The bout came back to this strip: on its board, it is being fenced here.
+    if ((pool ? side_.Pool().CurrentBout : side_.Tableau().MasterBout) == lost.Place.Bout)
+        return QStringLiteral("the bout is on this strip's board");
+    return {};
+}
+
+void LinkController::HandleLateDone(const DoneMessage& done) {
+    const QString what =
+        QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
+    // Taken before (its acknowledgement went with a lost link): said again.
+    bool taken = usedTokens_.contains(done.Token);
+    if (!taken) {
+        QString fault = LateFault(done);
+        if (fault.isEmpty()) {
+            PartnerResult place = lost_.at(done.Token).Place;
+            place.Done = done;
+            taken = side_.RecordResult(place).Recorded;
+            if (!taken) fault = QStringLiteral("the bout was decided here");
+        }
+        // Whatever the answer, the lost hand-out is over.
+        if (lost_.erase(done.Token) > 0 && !taken)
+            side_.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
+    }
+    if (!taken) {
+        // The partner keeps it in sight until its organiser answers, and takes up the bout handed
+        // out meanwhile.
+        SendText(BuildDSStopMessage(done.Partner, done.Token));
+        return;
+    }
+    usedTokens_.insert(done.Token);
+    SendText(BuildDSAckMessage(kDone, done.Token));
+    // The sheet shows it: routine.
+    DSMessageBox(what + QStringLiteral(", is recorded."));
+    // The partner took no bout while it waited for this answer, and the one out may be the bout
+    // just decided: a fresh hand-out follows the acknowledgement.
+    state_.RightPosition = state_.LeftPosition = 0;
+    HandOutNext();
+}
+
+void LinkController::HandOutNext() {
     if (!state_.LinkActive) {
         // The hand-out ended while this bout was out: now the link ends too.
         StopPartner();
@@ -509,6 +644,7 @@ void LinkController::HandleDone(const DoneMessage& done) {
 }
 
 void LinkController::HandleAck(const AckMessage& ack) {
+    firstOnLink_ = false;
     if (ack.Kind != kStop || ack.Token != state_.Token) return;
     connection_.Close();
     reader_.Clear();
@@ -518,6 +654,8 @@ void LinkController::HandleAck(const AckMessage& ack) {
 }
 
 void LinkController::HandleStop(const StopMessage& stop) {
+    // The master ends the hand-out of the kept result: it will not take it.
+    if (AwaitsAnswer() && stop.Token == state_.KeptResult->Token) return KeptResultAnswered(false);
     if (stop.Token != state_.Token || state_.Token.isEmpty()) return;
     state_.LinkActive = false;
     state_.BoutOpen = false;
@@ -529,6 +667,11 @@ void LinkController::HandleStop(const StopMessage& stop) {
 void LinkController::HandleToDo(const ToDoMessage& todo) {
     // A bout being fenced here is never replaced: the master gets its result first.
     if (state_.Serving && state_.BoutOpen) return;
+    // Nor is one taken from the master of a kept result before it answers for that result.
+    if (AwaitsAnswer() && todo.Master == state_.KeptResult->Master) {
+        deferredToDo_ = todo;
+        return;
+    }
     state_.Serving = true;
     state_.LinkActive = false;
     state_.Available = false;

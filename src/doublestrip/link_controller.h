@@ -2,11 +2,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <set>
 
 #include "core/soft_timer.h"
 #include "doublestrip/ds_defaults.h"
 #include "doublestrip/ds_stream.h"
+#include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_seams.h"
 #include "doublestrip/presence.h"
 
@@ -47,6 +49,10 @@ struct LinkState {
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
     bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
+    // partner: a result fenced here that its master has not taken yet, shown to the organiser
+    // until the master takes it or the organiser answers
+    std::optional<DoneMessage> KeptResult;
+    bool KeptRefused = false;  // its master answered that it will not take it
     // The last routine notice of the hand-out. The double strip shows none: the lamp and the
     // sheets are what the operator sees.
     QString Notice;
@@ -116,13 +122,16 @@ public:
     void ClearAll();
     // The end of the program: the three sockets closed, nothing sent.
     void Shutdown();
-    // The master whose bout is open here, for the saved status; empty when none.
-    QString HeldFor() const;
-    // A bout served for `master` came back with the saved status (a restart): no master is linked
-    // to take its result, so the strip keeps it, as when the link drops, and offers itself once it
-    // is final. Only a pool or tableau bout is served; with any other competition restored, nothing
-    // is held.
-    void KeepRestoredBout(const QString& master);
+    // What the strip keeps for a master through a restart: the bout open here, the result not taken.
+    KeptForMaster Kept() const;
+    // What was kept came back with the saved status (a restart). No master is linked: a bout served
+    // is kept, as when the link drops, and the strip offers itself once it is final; a result goes
+    // to its master once that master links to this strip again. Only a pool or tableau bout is
+    // served; with any other competition restored, no bout is held.
+    void KeepRestored(const KeptForMaster& kept);
+    // The organiser answered for the result kept here (entered it on the master by hand): it is
+    // sent no more, and a hand-out its master made meanwhile is taken up.
+    void ForgetKeptResult();
 
     // --- master ---
     void SendDoubleStripBout();
@@ -157,6 +166,7 @@ signals:
 
 private:
     bool ConnectionRequested() override;
+    void Accepted() override;
     void Connected() override;
     void Received(const QByteArray& bytes) override;
     void Dropped() override;
@@ -164,9 +174,23 @@ private:
 
     void Handle(const Message& message);
     void HandleDone(const DoneMessage& done);
+    // A result that is not for the bout out, sent first on a link (a partner's kept result): taken
+    // for a hand-out the link lost while its bout is still open and fenced nowhere else, and
+    // answered either way.
+    void HandleLateDone(const DoneMessage& done);
+    // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
+    QString LateFault(const DoneMessage& done) const;
+    // After a result taken: the next bout goes out, or the link ends when the hand-out has.
+    void HandOutNext();
     void HandleAck(const AckMessage& ack);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
+    // partner: the result its master did not get; shown until taken or answered for.
+    void KeepResult(const DoneMessage& done);
+    // partner: the kept result waits for its master's answer.
+    bool AwaitsAnswer() const { return state_.KeptResult && !state_.KeptRefused; }
+    // partner: its master's answer for the kept result, `taken` or not.
+    void KeptResultAnswered(bool taken);
     void SendText(const QString& text);
     void DSMessageBox(const QString& text) { state_.Notice = text; }
     void SendStop();
@@ -186,6 +210,17 @@ private:
     LinkState state_;
     Lamp lamp_ = Lamp::Black;
     std::set<QString> usedTokens_;  // master: hand-outs whose result was taken
+    // master: a bout the link lost while it was out, by its hand-out's token
+    struct LostHandOut {
+        PartnerResult Place;  // where its result goes (no result yet)
+        FencerBlock Right;    // its fencers, as the partner read them
+        FencerBlock Left;
+    };
+    std::map<QString, LostHandOut> lost_;
+    // master: nothing has come yet on this link, where a partner sends the result it kept
+    bool firstOnLink_ = false;
+    // partner: a hand-out its master made while the kept result waited for the master's answer
+    std::optional<ToDoMessage> deferredToDo_;
     // master: the two fencers of the bout out, as the partner read them
     FencerBlock outRight_;
     FencerBlock outLeft_;

@@ -25,6 +25,8 @@ public:
         virtual ~Events() = default;
         // A master asks to connect: true takes it (listening then stops), false refuses it.
         virtual bool ConnectionRequested() = 0;
+        // The master's connection asked for was taken: it carries messages now.
+        virtual void Accepted() = 0;
         // This strip's own attempt to connect succeeded.
         virtual void Connected() = 0;
         virtual void Received(const QByteArray& bytes) = 0;
@@ -78,6 +80,12 @@ struct PartnerResult {
     bool MasterWaiting = false;
 };
 
+// What writing a partner's result did.
+struct RecordOutcome {
+    bool Recorded = false;       // false, changing nothing, when its bout is not open any more
+    bool MasterResumed = false;  // a waiting master has a bout of its own again
+};
+
 // The result as the master's pool or tableau takes it.
 inline sheets::PartnerBoutResult SheetResult(const PartnerResult& r) {
     return {r.TableSize,       r.Bout,           r.Right,        r.Left, r.Done.Right.Score,
@@ -100,9 +108,8 @@ public:
     virtual TableauFacts Tableau() const = 0;
     // The most touches a bout of the format in use can end with.
     virtual int TouchLimit() const = 0;
-    // Writes the partner's result into the pool sheet or the tableau and reports it onward; true
-    // when a waiting master has a bout of its own again.
-    virtual bool RecordResult(const PartnerResult& result) = 0;
+    // Writes the partner's result into the pool sheet or the tableau and reports it onward.
+    virtual RecordOutcome RecordResult(const PartnerResult& result) = 0;
     // A bout went out to the partner (the sheet's on-strip boxes show it).
     virtual void BoutHandedOut() = 0;
     // The link ended without the result of the bout that was out: it is the master's again (and

@@ -79,15 +79,14 @@ int ProgramSide::TouchLimit() const {
     return engine::TouchLimit();
 }
 
-bool ProgramSide::RecordResult(const PartnerResult& result) {
+RecordOutcome ProgramSide::RecordResult(const PartnerResult& result) {
     if (result.TableSize != 0) {
         elimination::DeTableau* tableau = Tableaux();
-        if (!tableau || Mode() != CompetitionMode::DirectElimination) return false;
-        tableau->RecordPartnerResult(SheetResult(result));
-        return false;
+        if (!tableau || Mode() != CompetitionMode::DirectElimination) return {};
+        return {tableau->RecordPartnerResult(SheetResult(result)), false};
     }
     pool::PoolSheet* sheet = Sheet();
-    if (Mode() != CompetitionMode::Pool || !sheet) return false;
+    if (Mode() != CompetitionMode::Pool || !sheet) return {};
     const pool::PartnerResultOutcome outcome =
         pool::RecordPartnerResult(*sheet, SheetResult(result), result.MasterWaiting);
     if (outcome.Recorded && Link().On()) {
@@ -95,7 +94,7 @@ bool ProgramSide::RecordResult(const PartnerResult& result) {
         Link().ReportPartnerResult(result.Bout,
                                    {d.Right.Withdrawn, d.Right.BlackCard, d.Left.Withdrawn, d.Left.BlackCard});
     }
-    return outcome.MasterResumed;
+    return {outcome.Recorded, outcome.MasterResumed};
 }
 
 void ProgramSide::BoutHandedOut() {

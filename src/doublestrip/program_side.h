@@ -23,7 +23,7 @@ public:
     PoolFacts Pool() const override;
     TableauFacts Tableau() const override;
     int TouchLimit() const override;
-    bool RecordResult(const PartnerResult& result) override;
+    RecordOutcome RecordResult(const PartnerResult& result) override;
     void BoutHandedOut() override;
     void BoutReturned(bool masterWaiting) override;
     void SetUpPartnerBout(const PartnerBout& bout) override;

@@ -46,6 +46,7 @@ void QtConnection::TakePending() {
         server_.close();
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Adopt(incoming);
+        if (events_) events_->Accepted();
     }
 }
 
@@ -89,11 +90,11 @@ void QtConnection::Close() {
 Connection::State QtConnection::CurrentState() const {
     if (socket_) {
         switch (socket_->state()) {
-            case QAbstractSocket::ConnectedState: return State::Connected;
-            case QAbstractSocket::HostLookupState:
-            case QAbstractSocket::ConnectingState: return State::Connecting;
-            case QAbstractSocket::UnconnectedState: return State::Closed;
-            default: return State::Other;
+        case QAbstractSocket::ConnectedState: return State::Connected;
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState: return State::Connecting;
+        case QAbstractSocket::UnconnectedState: return State::Closed;
+        default: return State::Other;
         }
     }
     return server_.isListening() ? State::Listening : State::Closed;

@@ -53,7 +53,7 @@ void CaptureLiveStatus() {
     s.PoolMaxScore = static_cast<std::int16_t>(Parameters().PoolMaxScore);
     s.PCardLeft = static_cast<std::int16_t>(bout.PCardLeft);
     s.PCardRight = static_cast<std::int16_t>(bout.PCardRight);
-    s.ServedMaster.clear();
+    s.DoubleStripKept.clear();
     CompetitionData().DE.BestOf3Scores = bout.BestOf3Scores;
     Input().CaptureStatus(s);
     Settings().CaptureStatus(s);

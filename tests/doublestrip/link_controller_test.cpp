@@ -424,6 +424,114 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
 }
 
+// The partner lost with 3-4 out comes back with its result: taken once while 3-4 is still open and
+// fenced nowhere else, and acknowledged; the bout that went out meanwhile goes out afresh.
+TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesBack) {
+    LinkedMaster();
+    const QString lost = link.State().Token;
+    const QString done = Done(lost, 5, 1);
+    connection.Drop();
+    ASSERT_EQ(link.State().RightPosition, 0);
+    link.DoIt();
+    connection.Connect();
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(link.State().BoutNumber, 2) << "3-4 is the master's to hand out again";
+
+    connection.Arrive(done);
+    ASSERT_EQ(side.recorded.size(), 1U);
+    EXPECT_EQ(side.recorded[0].Bout, 2);
+    EXPECT_EQ(side.recorded[0].Right, 3);
+    EXPECT_EQ(side.recorded[0].Left, 4);
+    EXPECT_EQ(side.recorded[0].Done.Right.Score, 5);
+    EXPECT_EQ(side.recorded[0].Done.Left.Score, 1);
+    ASSERT_EQ(connection.sent.size(), 4);
+    EXPECT_EQ(connection.sent[2], BuildDSAckMessage("DSDone", lost));
+    EXPECT_EQ(SplitFields(connection.sent[3])[1], "DSToDo");
+    EXPECT_EQ(LastSentFields()[24], link.State().Token);
+    EXPECT_NE(link.State().Token, lost);
+
+    connection.Arrive(done);
+    EXPECT_EQ(side.recorded.size(), 1U) << "recorded once";
+    EXPECT_EQ(connection.sent.size(), 4);
+}
+
+// A lost bout's result that the master cannot take any more is answered with a stop for its hand-out,
+// said on the master and not recorded; the hand-out made meanwhile goes out afresh.
+TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeSide&)> meanwhile;
+        int rightScore;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"on the master's board", [](FakeSide& s) { s.pool.CurrentBout = 2; }, 5, "on this strip's board"},
+        {"decided on the master", [](FakeSide& s) { s.boutOpen = false; }, 5, "decided here"},
+        {"the competition is over", [](FakeSide& s) { s.mode = CompetitionMode::SingleBout; }, 5, "over"},
+        {"a score no bout ends with", [](FakeSide&) {}, 9, "outside 0 to 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeConnection connection;
+        FakePresence presence;
+        FakeSide side;
+        LinkController link{side, connection, presence, {}};
+        side.mode = CompetitionMode::Pool;
+        side.type = BoutType::Pool;
+        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
+        for (int r = 0; r < 5; ++r) {
+            side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
+            side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+        }
+        side.pool.BoutTotal = 5;
+        side.pool.CurrentBout = 1;
+        side.pool.BoutsToGo = 5;
+        link.Load({true, "50110", true, true});
+        presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        link.DoIt();
+        connection.Connect();
+        const QString lost = link.State().Token;
+        const QString done = BuildDSDoneMessage({"A2",
+                                                 "A1",
+                                                 2,
+                                                 {"F3", "LAST3", "", "", c.rightScore, false, false, true},
+                                                 {"F4", "LAST4", "", "", 1, false, false, false},
+                                                 lost});
+        connection.Drop();
+        link.DoIt();
+        connection.Connect();
+        c.meanwhile(side);
+        const int sent = connection.sent.size();
+        connection.Arrive(done);
+        EXPECT_TRUE(side.recorded.empty());
+        ASSERT_GT(connection.sent.size(), sent);
+        EXPECT_EQ(connection.sent[sent], BuildDSStopMessage("A2", lost));
+        ASSERT_FALSE(side.notices.isEmpty());
+        EXPECT_TRUE(side.notices.last().contains(QString("F3 %1 - F4 1").arg(c.rightScore)) &&
+                    side.notices.last().contains(c.fault))
+            << side.notices.last().toStdString();
+        side.boutOpen = true;
+        connection.Arrive(done);
+        EXPECT_TRUE(side.recorded.empty()) << "answered once";
+    }
+}
+
+// A master started anew knows nothing of the hand-out a partner kept a result for: sent first on the
+// link, the result is answered with a stop for it (the partner then takes up the bout out); any later
+// result that is not for the bout out is ignored.
+TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstOnALink) {
+    LinkedMaster();
+    const QString out = link.State().Token;
+    connection.Arrive(Done("0.123"));
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(connection.sent[1], BuildDSStopMessage("A2", "0.123"));
+    EXPECT_TRUE(side.recorded.empty());
+    EXPECT_EQ(link.State().Token, out) << "the bout out stays out";
+    EXPECT_TRUE(side.notices.isEmpty()) << "nothing for this strip's organiser to do";
+    connection.Arrive(Done("0.25"));
+    EXPECT_EQ(connection.sent.size(), 2);
+}
+
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
     link.Load({true, "50110", true, true});
     side.mode = CompetitionMode::Pool;
@@ -488,7 +596,7 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     // The result delivered, the status is saved at once without the bout held for A1: a stop
     // before the rest of Make Final leaves no restart saying the result stayed here.
     QStringList heldAtSave;
-    side.keepingStatus = [&] { heldAtSave << link.HeldFor(); };
+    side.keepingStatus = [&] { heldAtSave << link.Kept().ServedMaster; };
     link.ReportResult();
     EXPECT_EQ(heldAtSave, QStringList({""}));
     const QStringList f = LastSentFields();
@@ -531,8 +639,10 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     ASSERT_EQ(side.notices.size(), 1);
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     side.mode = CompetitionMode::Pool;  // the served pool of two, until its Make Final ends
-    link.ReportResult();                // the result cannot go: said so, and the strip is free again
-    EXPECT_EQ(side.notices.size(), 2);
+    link.ReportResult();                // the result cannot go: kept in sight, and the strip is free again
+    ASSERT_TRUE(link.State().KeptResult.has_value());
+    EXPECT_EQ(link.State().KeptResult->Token, "0.5");
+    EXPECT_EQ(link.Kept().Result, link.State().KeptResult) << "the kept result is saved with the status";
     EXPECT_FALSE(link.State().Serving);
     side.mode = CompetitionMode::SingleBout;
     Advance(0);
@@ -540,9 +650,81 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Available);
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
+    // A1 links again: the result goes to it first, and its hand-out waits for its answer.
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
+    ASSERT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
+    EXPECT_EQ(SplitFields(connection.sent.last())[23], "0.5");
     connection.Arrive(ToDo("0.875"));
-    EXPECT_EQ(side.setUps.size(), 2U);
+    EXPECT_EQ(side.setUps.size(), 1U);
+    connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+    EXPECT_FALSE(link.State().KeptResult.has_value()) << "taken: no longer kept";
+    EXPECT_FALSE(link.Kept().Result.has_value());
+    connection.Arrive(ToDo("0.9375"));
+    ASSERT_EQ(side.setUps.size(), 2U);
+    EXPECT_EQ(link.State().Token, "0.9375");
+}
+
+// A result kept for A1 (A1 was gone at Make Final) stays in sight until A1 or the organiser answers
+// for it: A1's stop for it means A1 will not take it, and nothing is sent again; a master that does
+// not answer (one that does not know late results) has its hand-out taken up once the organiser
+// has answered; another master's bouts are fenced meanwhile.
+TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
+    const DoneMessage kept{
+        "A2", "A1", 2, {"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 1, false, false, false},
+        "0.5"};
+    const auto restarted = [&] {
+        side.name = "A2";
+        link.Load({});
+        link.KeepRestored({"", "", kept, false});
+        ASSERT_EQ(link.State().KeptResult, kept);
+        ASSERT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself";
+        ASSERT_TRUE(connection.Request());
+        ASSERT_EQ(connection.sent.size(), 1);
+        ASSERT_EQ(connection.sent[0], BuildDSDoneMessage(kept));
+    };
+
+    {
+        SCOPED_TRACE("A1 will not take it");
+        restarted();
+        connection.Arrive(ToDo("0.75"));
+        connection.Arrive(BuildDSStopMessage("A2", "0.5"));
+        EXPECT_EQ(connection.sent.size(), 1) << "a stop for a kept result is not acknowledged";
+        EXPECT_TRUE(link.State().KeptRefused);
+        EXPECT_EQ(link.Kept().Result, kept) << "still in sight";
+        EXPECT_TRUE(link.Kept().Refused);
+        ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out made meanwhile is taken up";
+        EXPECT_EQ(link.State().Token, "0.75");
+        connection.Drop();
+        link.ForgetKeptResult();
+        EXPECT_FALSE(link.State().KeptResult.has_value());
+        side.setUps.clear();
+        connection.sent.clear();
+    }
+    {
+        SCOPED_TRACE("A1 does not answer");
+        link.ClearAll();
+        restarted();
+        connection.Arrive(ToDo("0.75"));
+        connection.Arrive(BuildDSAckMessage("DSDone", "0.25"));  // not for this result
+        EXPECT_TRUE(side.setUps.empty());
+        link.ForgetKeptResult();
+        EXPECT_FALSE(link.Kept().Result.has_value());
+        ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out A1 waits for is taken up";
+        EXPECT_EQ(link.State().Token, "0.75");
+        connection.Drop();
+        side.setUps.clear();
+        connection.sent.clear();
+    }
+    {
+        SCOPED_TRACE("another master");
+        side.mode = CompetitionMode::SingleBout;
+        link.ClearAll();
+        restarted();
+        connection.Arrive(BuildDSToDoMessage(
+            {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.375"}));
+        EXPECT_EQ(side.setUps.size(), 1U);
+        EXPECT_EQ(link.Kept().Result, kept) << "kept for A1 still";
+    }
 }
 
 // The status brought back by a restart holds a bout served for M1: the strip keeps it and says so,
@@ -551,11 +733,12 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     side.name = "A2";
     link.Load({});
     side.mode = CompetitionMode::Pool;
-    link.KeepRestoredBout("M1");
+    link.KeepRestored({"M1", "0.5", std::nullopt, false});
     ASSERT_EQ(side.notices.size(), 1);
-    EXPECT_TRUE(side.notices[0].contains("Strip M1") && side.notices[0].contains("stays on this strip"))
+    EXPECT_TRUE(side.notices[0].contains("Strip M1") && side.notices[0].contains("goes to M1"))
         << side.notices[0].toStdString();
-    EXPECT_EQ(link.HeldFor(), "M1");
+    EXPECT_EQ(link.Kept().ServedMaster, "M1");
+    EXPECT_EQ(link.Kept().ServedToken, "0.5");
     EXPECT_FALSE(link.State().Available);
     EXPECT_EQ(connection.state, Connection::State::Closed);
     EXPECT_FALSE(connection.Request()) << "a master is taken while the bout is held";
@@ -565,7 +748,9 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     // Make Final: the result has no master to go to, and the strip is a single bout again.
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     link.ReportResult();
-    EXPECT_EQ(link.HeldFor(), "");
+    EXPECT_EQ(link.Kept().ServedMaster, "");
+    ASSERT_TRUE(link.Kept().Result.has_value()) << "the result is kept for M1 instead";
+    EXPECT_EQ(link.Kept().Result->Token, "0.5");
     side.mode = CompetitionMode::SingleBout;
     Advance(0);
     EXPECT_EQ(connection.state, Connection::State::Listening);
@@ -590,8 +775,8 @@ TEST(DoubleStripRestart, OnlyAPoolOrTableauBoutIsHeldForItsMaster) {
         LinkController link{side, connection, presence, {}};
         link.Load({});
         side.mode = mode;
-        link.KeepRestoredBout("M1");
-        EXPECT_EQ(link.HeldFor(), held ? "M1" : "");
+        link.KeepRestored({"M1", "0.5", std::nullopt, false});
+        EXPECT_EQ(link.Kept().ServedMaster, held ? "M1" : "");
         EXPECT_EQ(link.State().Serving, held);
         EXPECT_EQ(side.notices.size(), held ? 1 : 0);
     }

@@ -50,7 +50,10 @@ public:
     // The other side's doings.
     bool Request() {
         const bool taken = events->ConnectionRequested();
-        if (taken) state = State::Connected;
+        if (taken) {
+            state = State::Connected;
+            events->Accepted();
+        }
         return taken;
     }
     void Connect() {
@@ -108,9 +111,11 @@ public:
     int limit = 5;
     int TouchLimit() const override { return limit; }
     bool resumes = false;  // a waiting master's bout comes back with the result
-    bool RecordResult(const PartnerResult& r) override {
+    bool boutOpen = true;  // the bout is open: the result goes in
+    RecordOutcome RecordResult(const PartnerResult& r) override {
+        if (!boutOpen) return {};
         recorded.push_back(r);
-        return resumes;
+        return {true, resumes};
     }
     void BoutHandedOut() override { log << "BoutHandedOut"; }
     void BoutReturned(bool masterWaiting) override {

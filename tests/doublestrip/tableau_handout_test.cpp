@@ -154,5 +154,38 @@ TEST_F(TableauLink, ADroppedLinkGivesTheMasterItsTableauBoutBack) {
     EXPECT_TRUE(side.log.contains("BoutReturned"));
 }
 
+// Bout 2 (5-4) was out when the link went; the partner fenced it to 10-9 and comes back with it:
+// taken into the tableau while bout 2 is open beside the master's, refused once the master has it up.
+TEST_F(TableauLink, AResultOfATableauBoutTheLinkLostIsTakenWhileItIsOpenBesideTheMasters) {
+    ASSERT_EQ(link.State().DEBoutNumber, 2);
+    const QString lost = Done(10, 9);
+    const QString token = link.State().Token;
+    connection.Drop();
+    link.DoIt();
+    connection.Connect();
+    const int sent = connection.sent.size();
+    connection.Arrive(lost);
+    ASSERT_EQ(side.recorded.size(), 1U);
+    EXPECT_EQ(side.recorded[0].TableSize, 8);
+    EXPECT_EQ(side.recorded[0].Bout, 2);
+    EXPECT_EQ(side.recorded[0].Right, 5);
+    EXPECT_EQ(side.recorded[0].Left, 4);
+    EXPECT_EQ(side.recorded[0].Done.Right.Score, 10);
+    EXPECT_EQ(connection.sent[sent], BuildDSAckMessage("DSDone", token));
+}
+
+TEST_F(TableauLink, AResultOfATableauBoutTheLinkLostIsRefusedOnceTheMasterHasItUp) {
+    const QString lost = Done(10, 9);
+    const QString token = link.State().Token;
+    connection.Drop();
+    side.tableau.MasterBout = 2;
+    link.DoIt();
+    connection.Connect();
+    const int sent = connection.sent.size();
+    connection.Arrive(lost);
+    EXPECT_TRUE(side.recorded.empty());
+    EXPECT_EQ(connection.sent[sent], BuildDSStopMessage("A2", token));
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip

@@ -49,6 +49,7 @@
 #include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
 #include "doublestrip/double_strip_window.h"
+#include "doublestrip/kept_result_window.h"
 #include "doublestrip/link_controller.h"
 #include "elimination/de_sheet_window.h"
 #include "elimination/de_tableau.h"
@@ -670,7 +671,7 @@ public:
     doublestrip::PoolFacts Pool() const override { return {}; }
     doublestrip::TableauFacts Tableau() const override { return {}; }
     int TouchLimit() const override { return 5; }
-    bool RecordResult(const doublestrip::PartnerResult&) override { return false; }
+    doublestrip::RecordOutcome RecordResult(const doublestrip::PartnerResult&) override { return {}; }
     void BoutHandedOut() override {}
     void BoutReturned(bool) override {}
     void SetUpPartnerBout(const doublestrip::PartnerBout&) override {}
@@ -700,6 +701,27 @@ void ShowDoubleStrip(const Look& look) {
     Settle();
     look(&window);
     window.Done();
+}
+
+// A partner's result that its master has not taken, up for the organiser; `refused`: the master
+// answered that it will not take it.
+void ShowKeptResult(const Look& look, bool refused) {
+    GallerySide side;
+    GalleryConnection connection;
+    GalleryPresence presence;
+    doublestrip::LinkController link(side, connection, presence, {});
+    doublestrip::KeptResultWindow window(link);
+    link.KeepRestored({{},
+                       {},
+                       doublestrip::DoneMessage{QStringLiteral("B2"),
+                                                QStringLiteral("A1"),
+                                                2,
+                                                {QStringLiteral("DUPONT Marie"), {}, {}, {}, 5, false, false, true},
+                                                {QStringLiteral("ROSSI Giulia"), {}, {}, {}, 1, false, false, false},
+                                                QStringLiteral("0.5")},
+                       refused});
+    Settle();
+    look(&window);
 }
 
 }  // namespace
@@ -817,6 +839,8 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmKeyPad"), ShowKeyPad},
         {QStringLiteral("frmCyrano"), ShowCyranoMonitor},
         {QStringLiteral("frmDoubleStrip"), ShowDoubleStrip},
+        {QStringLiteral("frmKeptResult"), [](const Look& look) { ShowKeptResult(look, false); }},
+        {QStringLiteral("frmKeptResult"), [](const Look& look) { ShowKeptResult(look, true); }},
     };
     return shots;
 }

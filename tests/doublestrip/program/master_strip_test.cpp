@@ -159,18 +159,25 @@ protected:
     }
     // The scoreboard of `strip`, given the keyboard.
     QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]"); }
-    // Touches to the right fencer on `strip`'s board, from `scored` on, until five, then Next.
-    void FenceFiveToNil(const Strip& strip, int scored = 0) { FenceToNil(strip, 5, scored); }
-    // The same until `touches`.
-    void FenceToNil(const Strip& strip, int touches, int scored = 0) {
+    // Touches to the right fencer on `strip`'s board, from `scored` on, until `to`; `left` touches
+    // stand on the left.
+    void ScoreRight(const Strip& strip, int scored, int to, const QString& left = "0") {
         const QString board = Board(strip);
         ASSERT_FALSE(board.isEmpty());
         // Each touch is typed until the board's snapshot counts it: a key that went astray while
         // the other copy took the focus back is typed again.
-        for (int touch = scored + 1; touch <= touches; ++touch)
-            ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows("0", QString::number(touch)); }))
+        for (int touch = scored + 1; touch <= to; ++touch)
+            ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows(left, QString::number(touch)); }))
                 << "touch " << touch << " did not score";
-        ASSERT_NO_FATAL_FAILURE(Keys(board, {"n"}));
+    }
+    // Touches to the right fencer on `strip`'s board, from `scored` on, until five, then Next.
+    void FenceFiveToNil(const Strip& strip, int scored = 0, const QString& left = "0") {
+        ASSERT_NO_FATAL_FAILURE(FenceToNil(strip, 5, scored, left));
+    }
+    // The same until `touches`.
+    void FenceToNil(const Strip& strip, int touches, int scored = 0, const QString& left = "0") {
+        ASSERT_NO_FATAL_FAILURE(ScoreRight(strip, scored, touches, left));
+        ASSERT_NO_FATAL_FAILURE(Keys(Board(strip), {"n"}));
     }
 
     // A pool of five on A1 (order 1-2, 3-4, 5-1, 2-3, 5-4, ...) not begun; A1 is a master strip
@@ -212,6 +219,11 @@ protected:
         ASSERT_FALSE(sheet.isEmpty()) << "the competition did not come back";
         ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, title).isEmpty(); }))
             << "Done did not close the sheet";
+        ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
+    }
+    // The master's board opens the configuration, its button the double-strip window, and "Do it!"
+    // connects; the partner sets up the bout handed to it.
+    void LinkFromBoard() {
         const QString board = Board(master_);
         ASSERT_FALSE(board.isEmpty());
         // The board takes the keys back half a second after a sheet goes.
@@ -517,6 +529,93 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
     test::ScriptedMaster next;
     EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
+
+// The partner dies with the master's 3-4 (row 2) begun, at 1-0 or at 5-0 before Next; the master
+// takes 3-4 back. Restarted, the partner fences it to 5-1 or 5-0 and makes it final: the result is
+// kept in sight with both names and the score, and goes to A1 when A1 links to it again. A1 records
+// it once and hands out 5-4 next, not 3-4 again.
+struct RestartCase {
+    const char* what;
+    int scoredBeforeKill;  // touches to the right fencer
+    int leftScore;         // touches to the left fencer after the restart
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RestartedPartner : public MasterAndPartner, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
+    const RestartCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+    ASSERT_TRUE(Until([&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CHARLIE Cy";
+    })) << "3-4 did not go to the partner";
+
+    ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, c.scoredBeforeKill));
+    partner_.Kill();
+    // The master takes 3-4 back; its notice hides itself a few seconds later.
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
+    ASSERT_TRUE(Until([&] { return Window(master_, "^Double Strip$").isEmpty(); }));
+
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return partner_.BoardShows("0", QString::number(c.scoredBeforeKill)); }))
+        << "the restarted partner lost the bout's score";
+    const QString left = QString::number(c.leftScore);
+    if (c.leftScore > 0) {
+        ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
+                             [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_, c.scoredBeforeKill, left));
+    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
+        << "Make Final did not act";
+
+    // Kept in sight, and not for a moment only: still up after two more beacons (ten seconds).
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "no result kept in sight; the partner shows: " << Shown(partner_).toStdString();
+    for (int beacon = 0; beacon < 2; ++beacon) {
+        heard_.clear();
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    }
+    EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the kept result hid itself";
+    const auto kept = partner_.Status();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->Record.DoubleStripKept.contains("CHARLIE Cy")) << "the kept result is not saved";
+
+    // A1 links again and takes the result; the partner's window goes with it.
+    ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
+    std::optional<StatusFileContent> saved;
+    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[1][0] == -1; }))
+        << "the result did not reach the master's sheet";
+    const PoolBoutRecord& result = saved->Pool.BoutResults[2];
+    EXPECT_EQ(result.RightFencer, 3);
+    EXPECT_EQ(result.LeftFencer, 4);
+    EXPECT_EQ(result.RightScore, 5);
+    EXPECT_EQ(result.LeftScore, c.leftScore);
+    EXPECT_EQ(result.RightWon, -1);
+    EXPECT_EQ(saved->Record.PoolBoutsToGo, 9) << "recorded once";
+    EXPECT_EQ(saved->Record.CurrentPoolBout, 1) << "the master's own bout is untouched";
+    std::optional<StatusFileContent> partnerSaved;
+    EXPECT_TRUE(Until([&] {
+        return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "ECHO Eve" &&
+               partnerSaved->Fencers[1].DisplayName == "DELTA Di";
+    })) << "the partner was not handed 5-4 next; it has "
+        << (partnerSaved ? partnerSaved->Fencers[0].DisplayName.toStdString() : "nothing");
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "the delivered result is still shown as kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledMidBoutOrAtItsEnd, RestartedPartner,
+                         ::testing::Values(RestartCase{"KilledAtOneNil", 1, 1}, RestartCase{"KilledAtFiveNil", 5, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
 // that the status came back from its copy and the notice that the bout stays here both reach the

@@ -1,0 +1,55 @@
+#include "doublestrip/kept_result_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kaq::doublestrip {
+
+QString KeptResultText(const DoneMessage& r, bool refused) {
+    if (refused)
+        return QStringLiteral(
+                   "Strip %1 did not take this result:\n\n%2\n\nIf its bout is still open on %1, enter it "
+                   "there by hand; then press \"Noted\".")
+            .arg(r.Master, ResultLine(r));
+    return QStringLiteral(
+               "This result has not reached Strip %1:\n\n%2\n\nIt goes to %1 when %1 links to this strip "
+               "again. Once you have entered it on %1 by hand, press \"Entered by Hand\": it is sent no "
+               "more.")
+        .arg(r.Master, ResultLine(r));
+}
+
+KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
+    : KaqDialog(QStringLiteral("frmKeptResult"), parent), link_(link) {
+    setWindowTitle(QStringLiteral("Double Strip Result"));
+    setFont(PixelFont(QStringLiteral("Arial"), 15));
+    setTakesBoard(false);
+    setPointerOnDefault(false);
+    lblKeptResult_ = NamedLabel(QStringLiteral("lblKeptResult"), QString(), this);
+    lblKeptResult_->setWordWrap(true);
+    lblKeptResult_->setMinimumWidth(420);
+    cmdAnswer_ = new QPushButton(this);
+    cmdAnswer_->setObjectName(QStringLiteral("cmdAnswer"));
+    setDefaultButton(cmdAnswer_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblKeptResult_);
+    layout->addWidget(cmdAnswer_, 0, Qt::AlignHCenter);
+    connect(cmdAnswer_, &QPushButton::clicked, &link_, &LinkController::ForgetKeptResult);
+    connect(&link_, &LinkController::Changed, this, &KeptResultWindow::Refresh);
+    Refresh();
+}
+
+void KeptResultWindow::Refresh() {
+    const LinkState& s = link_.State();
+    if (!s.KeptResult) {
+        if (isOpen()) closeDialog();
+        return;
+    }
+    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused));
+    cmdAnswer_->setText(s.KeptRefused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
+    if (isOpen()) return;
+    markOpen(true);
+    placeTopMost(false);
+}
+
+}  // namespace kaq::doublestrip

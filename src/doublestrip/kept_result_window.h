@@ -1,0 +1,30 @@
+#pragma once
+#include "core/dialog.h"
+#include "doublestrip/link_controller.h"
+
+class QLabel;
+class QPushButton;
+
+// "Double Strip Result": a result fenced on this strip that its master has not taken, with the
+// bout's two names and score, up from the moment it is kept until the master takes it or the
+// organiser answers. It never takes the keyboard from the scoreboard.
+namespace kaq::doublestrip {
+
+class KeptResultWindow final : public KaqDialog {
+    Q_OBJECT
+public:
+    explicit KeptResultWindow(LinkController& link, QWidget* parent = nullptr);
+
+    // Up with the kept result's words, or down when there is none.
+    void Refresh();
+
+private:
+    LinkController& link_;
+    QLabel* lblKeptResult_ = nullptr;
+    QPushButton* cmdAnswer_ = nullptr;
+};
+
+// What the window says of `result`, kept for its master; `refused`: the master will not take it.
+QString KeptResultText(const DoneMessage& result, bool refused);
+
+}  // namespace kaq::doublestrip

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/data_folder.h"
+#include "doublestrip/kept_result_window.h"
+#include "link_fakes.h"
+#include "support/fake_ms_clock.h"
+
+namespace kaq::doublestrip {
+namespace {
+
+// A partner whose master was gone at Make Final: the result stays up with both names and the score
+// until the master takes it or the organiser answers.
+class KeptResultWindowTest : public ::testing::Test {
+protected:
+    kaq::test::FakeMsClock clock{1000};
+    test::FakeConnection connection;
+    test::FakePresence presence;
+    test::FakeSide side;
+    LinkController link{side, connection, presence, {}};
+    std::unique_ptr<KeptResultWindow> window;
+    const DoneMessage kept{"A2",
+                           "A1",
+                           2,
+                           {"ANN A.", "ANN", "", "", 5, false, false, true},
+                           {"BEA B.", "BEA", "", "", 1, false, false, false},
+                           "0.5"};
+
+    void SetUp() override {
+        SetUpDataFolder();
+        side.name = "A2";
+        link.Load({});
+        window = std::make_unique<KeptResultWindow>(link);
+    }
+    QString Text() const { return window->findChild<QLabel*>("lblKeptResult")->text(); }
+    QPushButton* Answer() const { return window->findChild<QPushButton*>("cmdAnswer"); }
+};
+
+TEST_F(KeptResultWindowTest, TheResultIsUpUntilItsMasterTakesIt) {
+    EXPECT_FALSE(window->isVisible());
+    link.KeepRestored({"", "", kept, false});
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Double Strip Result");
+    EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
+    EXPECT_TRUE(Text().contains("Strip A1"));
+    EXPECT_EQ(Answer()->text(), "Entered by Hand");
+
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
+    link.KeepRestored({"", "", kept, false});
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSStopMessage("A2", "0.5"));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Text().contains("did not take") && Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
+    EXPECT_EQ(Answer()->text(), "Noted");
+    Answer()->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(link.State().KeptResult.has_value());
+}
+
+}  // namespace
+}  // namespace kaq::doublestrip
