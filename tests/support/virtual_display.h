@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -35,7 +34,8 @@ inline QString StartVirtualDisplay(QProcess& server, const QString& xvfb, const 
     waited.start();
     for (int number = 1; number < 10000 && waited.elapsed() < timeoutMs; ++number) {
         if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-        const QByteArray claimPath = QFile::encodeName(QDir::tempPath() + QStringLiteral("/.kaq-display-%1").arg(number));
+        // Beside the X lock files, in the one folder every test's servers share whatever its TMPDIR.
+        const QByteArray claimPath = QStringLiteral("/tmp/.kaq-display-%1").arg(number).toLocal8Bit();
         const int claim = ::open(claimPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (claim < 0) continue;
         if (::flock(claim, LOCK_EX | LOCK_NB) != 0) {
@@ -46,6 +46,7 @@ inline QString StartVirtualDisplay(QProcess& server, const QString& xvfb, const 
         server.setChildProcessModifier([claim] { ::fcntl(claim, F_SETFD, 0); });
         server.start(xvfb, QStringList{QStringLiteral(":%1").arg(number), "-displayfd", "1", "-noreset"} + args);
         const bool started = server.waitForStarted(timeoutMs);
+        server.setChildProcessModifier({});
         ::close(claim);
         if (!started) return {};
         QByteArray out;
