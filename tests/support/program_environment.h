@@ -4,6 +4,9 @@
 
 namespace kaq::test {
 
+// The period of the strip's announcement in a program a test starts.
+inline constexpr int kAnnouncementMs = 1000;
+
 // The environment a test starts the program in: a HOME and settings of its own, no documents
 // folder of the user's, no sound card, and broadcasts only to `broadcast` (nothing leaves the
 // machine). Without a `display` the program draws offscreen. The strip announces itself every
@@ -25,7 +28,7 @@ inline QProcessEnvironment ProgramEnvironment(const QString& home, const QString
     }
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("KAQ_BROADCAST_ADDRESS", broadcast);
-    env.insert("KAQ_ANNOUNCEMENT_MS", "1000");
+    env.insert("KAQ_ANNOUNCEMENT_MS", QString::number(kAnnouncementMs));
     return env;
 }
 
