@@ -138,15 +138,16 @@ endfunction()
 # kaq_add_under_x_tests(<suite-name> <gtest-filter> [RESOURCE_LOCK lock])
 # The tests of <suite-name>_tests that need input the window system queues or routes itself (a
 # click read while a window is put up, a click beside an open pop-up): only a real (virtual) X
-# display delivers it so, hence an entry of their own, <suite-name>_under_x, under Xvfb.
+# display delivers it so, hence an entry of their own, <suite-name>_under_x, on an Xvfb of its own
+# (kaq-on-display, which never takes a display number another test's server holds).
 function(kaq_add_under_x_tests name filter)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "" ${ARGN})
-  find_program(XVFB_RUN xvfb-run)
-  if(NOT XVFB_RUN)
+  find_program(XVFB Xvfb)
+  if(NOT XVFB)
     return()
   endif()
   add_test(NAME ${name}_under_x
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}_tests> --gtest_filter=${filter})
+           COMMAND $<TARGET_FILE:kaq_on_display> $<TARGET_FILE:${name}_tests> --gtest_filter=${filter})
   set_tests_properties(${name}_under_x PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1"
     TIMEOUT ${KAQ_SUITE_TIMEOUT})

@@ -447,7 +447,7 @@ void Scoreboard::BuildSoundFrame() {
 }
 
 void Scoreboard::BuildTimers() {
-    tmrBroadcastIP_ = AddTimer("tmrBroadcastIP", 5000, true, this);
+    tmrBroadcastIP_ = AddTimer("tmrBroadcastIP", AnnouncementPeriodMs(), true, this);
     tmrNextFlasher_ = AddTimer("tmrNextFlasher", 250, false, this);
     // The up-next panel's timers belong to the panel.
     tmrOpenUpNextFrame_ = AddTimer("tmrOpenUpNextFrame", 25, false, fraUpNext_);

@@ -41,6 +41,13 @@ std::vector<QByteArray> AnnouncementDatagrams(const AnnouncementFacts& facts) {
     return out;
 }
 
+int AnnouncementPeriodMs() {
+    constexpr int kPeriodMs = 5000;
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("KAQ_ANNOUNCEMENT_MS", &ok);
+    return ok && asked >= 10 && asked <= kPeriodMs ? asked : kPeriodMs;
+}
+
 StripPorts AnnouncementPorts() {
     return Ports();
 }

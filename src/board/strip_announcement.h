@@ -34,6 +34,11 @@ struct AnnouncementFacts {
 // "##DERIZ", then the medical call and the technician call while they are announced.
 std::vector<QByteArray> AnnouncementDatagrams(const AnnouncementFacts& facts);
 
+// The period of tmrBroadcastIP: 5000 ms, or the milliseconds KAQ_ANNOUNCEMENT_MS names (a whole
+// number from 10 to 5000), which the program tests set short: a program they start is heard,
+// and takes network remotes, within a fraction of a second instead of after 5 and 10 s.
+int AnnouncementPeriodMs();
+
 // The ports in use: strip 1's until a strip sets its own.
 StripPorts AnnouncementPorts();
 // Moves the announcement to `ports`; the socket binds its new port at the next send.

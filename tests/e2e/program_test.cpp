@@ -848,7 +848,7 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
             return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(next), heard.end(),
                                [&](const Heard& h) { return isCall(h.text); });
         },
-        11000))
+        3 * test::kAnnouncementMs))
         << "the call was announced again after it ended";
 }
 

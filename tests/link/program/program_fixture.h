@@ -179,16 +179,19 @@ public:
         if (!connected) return false;
         return KeepControl();
     }
-    // A remote keeps control only while it speaks: its authorisation again, answered.
+    // A remote keeps control only while it speaks: its authorisation again, answered. The strip
+    // closes the connection of a controller silent for 10 s, which a test's wait for the strip can
+    // outlast: a remote whose connection went connects again, as a real one does.
     bool KeepControl() {
         Send("RemoteAuth");
-        return Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); });
+        if (Read([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); })) return true;
+        return socket_.state() != QAbstractSocket::ConnectedState && Connect();
     }
     void Send(const QByteArray& command) {
         socket_.write("\x01" + command);
         socket_.waitForBytesWritten(2000);
     }
-    // Reads for up to `ms`, or until `wanted` takes a message.
+    // Reads for up to `ms`, or until `wanted` takes a message or the connection is gone.
     bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms = kaq::test::kPatienceMs) {
         QElapsedTimer t;
         t.start();
@@ -206,7 +209,7 @@ public:
                 if (wanted && wanted(m)) found = true;
             }
             if (found) return true;
-        } while (t.elapsed() < ms);
+        } while (t.elapsed() < ms && socket_.state() == QAbstractSocket::ConnectedState);
         return false;
     }
     // Enter (the remote's Go) on the pool sheet the import brought up is its Done: the sheet
