@@ -1441,7 +1441,8 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
             controller.Send("Null");
             sinceNull.restart();
         }
-        return QFile::exists(mark);
+        // The stand-in's file exists a moment before its line is in it.
+        return !ReadWholeFile(mark).value_or("").isEmpty();
     })) << "the power-off never ran";
     // Seen no sooner than it ran; only a busy machine can make it later.
     EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";

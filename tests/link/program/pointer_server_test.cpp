@@ -116,7 +116,9 @@ TEST_F(PointerServerTest, ATeamMatchWalkedFromTheServerKeepsItsNineRelays) {
 // the match the server assigned and ends on relay 1 with the server there: the walk left nothing
 // behind that the restart acts on.
 TEST_F(PointerServerTest, ATeamWalkKilledHalfwayEndsOnTheAssignedRelay) {
-    for (const auto& [killedAfter, hello] : {std::pair{2, true}, std::pair{11, false}}) {
+    for (const auto& kill : {std::pair{2, true}, std::pair{11, false}}) {
+        const int killedAfter = kill.first;
+        const bool hello = kill.second;
         SCOPED_TRACE(killedAfter);
         Start(false);
         PointerServer team(server, NineRelays(), 0);
@@ -210,14 +212,17 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
     ASSERT_TRUE(remote->Connect()) << "no network remote on strip 1";
     // Killed and started again: the server speaks again, and a new remote takes the strip and is
     // told the score it came back with. The team sheet comes back with the match.
-    const auto killAndRestart = [&](int leftScore) {
+    // Between relays under the Cyrano protocol the strip comes back waiting for the server to name
+    // the next relay, and a waiting strip reports nothing: its next report answers that relay.
+    const auto killAndRestart = [&](int leftScore, bool reports = true) {
         team.ServeFor(300);
         ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
         const std::size_t restarted = server.received.size();
         server.Send(Efp1({"HELLO", "1", "TEQ"}));
         // The match taken up again is reported: only then does a remote take the strip.
-        ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
-            << "nothing reported after the restart: " << server.Commands(restarted).join(',').toStdString();
+        if (reports)
+            ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
+                << "nothing reported after the restart: " << server.Commands(restarted).join(',').toStdString();
         remote = std::make_unique<StripRemote>();
         ASSERT_TRUE(remote->Connect()) << "no network remote after the restart";
         ASSERT_TRUE(remote->Read([&](const QByteArray& m) { return m[0] == 2; }));
@@ -261,10 +266,16 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
             EXPECT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
         }
         if (k == 7) {
-            ASSERT_NO_FATAL_FAILURE(killAndRestart(35));
+            ASSERT_NO_FATAL_FAILURE(killAndRestart(35, !protocol));
         }
-        // Under the Cyrano protocol the server names the next relay itself.
-        if (protocol) team.MoveTo(k);
+        // Under the Cyrano protocol the server names the next relay itself, and the strip answers
+        // it with its INFO (after whatever it sent for the HELLO before it).
+        if (protocol) {
+            const std::size_t shown = server.received.size();
+            team.MoveTo(k);
+            EXPECT_TRUE(team.Serve([&] { return !Records(server, "INFO", shown).empty(); }))
+                << "relay " << k + 1 << " was not answered";
+        }
         team.ServeFor(1500);
         EXPECT_EQ(team.At(), k) << team.steps.join(',').toStdString();
     }
