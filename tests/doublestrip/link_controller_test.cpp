@@ -14,6 +14,20 @@ using test::FakeConnection;
 using test::FakePresence;
 using test::FakeSide;
 
+// A pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) on its first bout.
+void PoolOfFive(FakeSide& side) {
+    side.mode = CompetitionMode::Pool;
+    side.type = BoutType::Pool;
+    const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
+    for (int r = 0; r < 5; ++r) {
+        side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
+        side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+    }
+    side.pool.BoutTotal = 5;
+    side.pool.CurrentBout = 1;
+    side.pool.BoutsToGo = 5;
+}
+
 class DoubleStripLink : public ::testing::Test {
 protected:
     kaq::test::FakeMsClock clock{1000};
@@ -29,18 +43,9 @@ protected:
         clock.Advance(ms);
         SoftTimer::ServeDue();
     }
-    // A master in a pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) linked to partner A2.
+    // A master in a pool of five linked to partner A2.
     void LinkedMaster() {
-        side.mode = CompetitionMode::Pool;
-        side.type = BoutType::Pool;
-        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
-        for (int r = 0; r < 5; ++r) {
-            side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
-            side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
-        }
-        side.pool.BoutTotal = 5;
-        side.pool.CurrentBout = 1;
-        side.pool.BoutsToGo = 5;
+        PoolOfFive(side);
         link.Load({true, "50110", true, true});
         Hear("%% A2 DSAvail");
         ASSERT_EQ(link.CurrentChoices().Partner, "A2");
@@ -476,16 +481,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
         FakePresence presence;
         FakeSide side;
         LinkController link{side, connection, presence, {}};
-        side.mode = CompetitionMode::Pool;
-        side.type = BoutType::Pool;
-        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
-        for (int r = 0; r < 5; ++r) {
-            side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
-            side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
-        }
-        side.pool.BoutTotal = 5;
-        side.pool.CurrentBout = 1;
-        side.pool.BoutsToGo = 5;
+        PoolOfFive(side);
         link.Load({true, "50110", true, true});
         presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
         link.DoIt();

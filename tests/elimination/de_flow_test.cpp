@@ -284,13 +284,16 @@ TEST_F(DeFlowTest, SkipOnTheTableOf16PassesByesAndDecidedBouts) {
     EXPECT_EQ(Counts().DE16BoutNumber, 3);  // 4, 5, 6, 7, then round past 8, 1 and 2 to 3
 }
 
+// A partner strip linked to this master, serving the DE bout `bout`.
+class PartnerStrip final : public DoubleStrip {
+public:
+    int bout = 0;
+    bool LinkActive() override { return true; }
+    SheetBout PartnerBout() override { return {bout, 0, 0}; }
+};
+
 TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
-    class Partner final : public DoubleStrip {
-    public:
-        int bout = 0;
-        bool LinkActive() override { return true; }
-        SheetBout PartnerBout() override { return {bout, 0, 0}; }
-    } partner;
+    PartnerStrip partner;
     ScopedProvider<DoubleStrip> installed(&partner);
     for (int size : {8, 16}) {
         SCOPED_TRACE(size);
@@ -319,12 +322,7 @@ TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
 // Skip on a master passes over the bout out on the partner strip as over a decided one; with no
 // other bout open the master keeps its own.
 TEST_F(DeFlowTest, SkipNeverTakesTheBoutOnThePartnerStrip) {
-    class Partner final : public DoubleStrip {
-    public:
-        int bout = 0;
-        bool LinkActive() override { return true; }
-        SheetBout PartnerBout() override { return {bout, 0, 0}; }
-    } partner;
+    PartnerStrip partner;
     ScopedProvider<DoubleStrip> installed(&partner);
     const struct {
         int fencers;

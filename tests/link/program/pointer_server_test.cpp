@@ -240,6 +240,7 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
                 remote->CloseTheSheet();
             }
         }
+        ASSERT_TRUE(remote->HaltClock());
         team.ServeFor(300);
         if (k == 3) {
             ASSERT_NO_FATAL_FAILURE(killAndRestart(15));
@@ -324,6 +325,7 @@ TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
             EXPECT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
             if (HasFailure()) return {};
         }
+        EXPECT_TRUE(remote->HaltClock());
         team.ServeFor(300);
         const std::size_t before = server.received.size();
         remote->Send("Reset");

@@ -205,6 +205,7 @@ public:
                 if (m[0] == 2) {
                     leftScore = static_cast<unsigned char>(m[4]);
                     rightScore = static_cast<unsigned char>(m[5]);
+                    clockRuns = (m[2] & 1) == 0;
                 }
                 if (wanted && wanted(m)) found = true;
             }
@@ -229,6 +230,11 @@ public:
     bool StartClock() {
         return SendUntil("Go", [](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 0; });
     }
+    // The clock halted: a Go that came after the strip closed its sheet itself started it, and a
+    // bout is not reset while its clock runs.
+    bool HaltClock() {
+        return !clockRuns || SendUntil("Go", [](const QByteArray& m) { return m[0] == 2 && (m[2] & 1) == 1; });
+    }
     // One touch for the left fencer, waited for.
     bool TouchLeft() {
         const int expected = leftScore + 1;
@@ -245,6 +251,7 @@ public:
     QStringList clocks;  // the time of each clock message, "m:ss"
     int leftScore = 0;
     int rightScore = 0;
+    bool clockRuns = false;
 
 private:
     QTcpSocket socket_;
@@ -257,6 +264,7 @@ inline void FenceTheBoutToItsEnd(FakeCyranoServer& server, StripRemote& remote, 
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
     remote.CloseTheSheet();
     for (int touch = 0; touch < 5; ++touch) ASSERT_TRUE(remote.TouchLeft()) << "touch " << touch + 1;
+    ASSERT_TRUE(remote.HaltClock());
     server.Listen(300);
     before = server.received.size();
     remote.Send("Reset");
