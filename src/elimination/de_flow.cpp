@@ -224,7 +224,7 @@ void DeTableau::Replay(int tableSize) {
     const int n = std::clamp(number, 0, BracketFor(tableSize).Finished());
     const DEBoutRecord* records = Records(tableSize);
     // A partner's tableau holds the final it was handed and no bout before it.
-    const int first = tableSize == 8 && DoubleStripLink().Serving() ? std::min(n, BracketFor(8).BoutCount) : 1;
+    const int first = tableSize == 8 && DoubleStripLink().Serving() ? std::clamp(n, 1, BracketFor(8).BoutCount) : 1;
     for (int k = first; k <= n; ++k) {
         number = k;
         const DEBoutRecord& r = records[k];
