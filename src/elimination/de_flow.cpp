@@ -198,7 +198,12 @@ void DeTableau::SetUpDETable() {
     ShowColumns(roundFinished_ ? 8 : Competition().FencerCount);
     if (restoring) {
         Replay(8);
-        if (!DoubleStripLink().Serving()) Show(8);
+        // A partner's open bout is fenced on the board: no sheet comes up, so no activation ends
+        // the restore, which would keep the sheet down at the bout's end too.
+        if (ServedBoutOpen())
+            MainModule().RestoringStatus = false;
+        else
+            Show(8);
         return;
     }
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
@@ -218,7 +223,9 @@ void DeTableau::Replay(int tableSize) {
     int& number = BoutNumberOf(tableSize);
     const int n = std::clamp(number, 0, BracketFor(tableSize).Finished());
     const DEBoutRecord* records = Records(tableSize);
-    for (int k = 1; k <= n; ++k) {
+    // A partner's tableau holds the final it was handed and no bout before it.
+    const int first = tableSize == 8 && DoubleStripLink().Serving() ? std::clamp(n, 1, BracketFor(8).BoutCount) : 1;
+    for (int k = first; k <= n; ++k) {
         number = k;
         const DEBoutRecord& r = records[k];
         engine::LoadRecordedBout({.Left = Get(r, LeftScore),
@@ -348,6 +355,12 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
     LoadBout(tableSize, winner, recorded);
 }
 
+// A partner fences the bout it was handed on the board, as a pool's partner does: its sheet comes
+// up with Make Final once the bout is over.
+bool DeTableau::ServedBoutOpen() {
+    return DoubleStripLink().Serving() && Counts().DETableSize == 8 && Table8().IsBout(Counts().DE8BoutNumber);
+}
+
 int DeTableau::BoutOutOnPartner() {
     DoubleStrip& ds = DoubleStripLink();
     return ds.LinkActive() ? ds.PartnerBout().Row : 0;
@@ -419,7 +432,8 @@ void DeTableau::LoadBout(int tableSize, int winner, bool recorded) {
     }
     if (!MainModule().RestoringStatus) engine::StartAtFirstMatch();
     board::UpdatePeriodDisplay();
-    if (Competition().FencerCount >= 1 && !MainModule().RestoringStatus && !replaying_) Show(tableSize);
+    if (Competition().FencerCount >= 1 && !MainModule().RestoringStatus && !replaying_ && !ServedBoutOpen())
+        Show(tableSize);
     // The double strip hears of the bout now on this strip and reads the tableau itself; the
     // tableau goes on whatever it answers, as the master's Make Final ends the hand-out.
     if (DoubleStripLink().LinkActive()) DoubleStripLink().BoutCompleted();

@@ -129,6 +129,8 @@ private:
     int NextBout(int tableSize) const;
     // The bout of the table in use out on the partner strip; 0 when none is.
     static int BoutOutOnPartner();
+    // A partner strip's handed-out bout is still to fence.
+    static bool ServedBoutOpen();
     void MarkBoutOnStrip(int tableSize);
     void Refill(int tableSize);
     bool BoutBegun() const;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "competition/sheet_dispatcher.h"
+#include "core/board_active.h"
 #include "core/state_file.h"
 #include "de_fixture.h"
 #include "elimination/de_mode_sheet.h"
@@ -235,6 +236,79 @@ TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) 
     EXPECT_TRUE(de->MakeFinal());
     EXPECT_EQ(partner.reports, 1);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+}
+
+// A partner strip fences its handed-out final on the board, its sheet down, whether it has run all
+// along or was restarted mid-bout, with the bout over before Next, or after Next: the final is
+// recorded once, and the sheet comes up with Make Final, which reports it.
+TEST_F(DeModeSheetTest, APartnerFencesItsFinalOnTheBoardThroughARestart) {
+    class ServingStrip final : public DoubleStrip {
+    public:
+        int reports = 0;
+        bool Serving() override { return true; }
+        void ReportResult() override { ++reports; }
+    };
+    enum class Restarted { Never, MidBout, AtTheEndBeforeNext, AfterNext };
+    struct Case {
+        const char* what;
+        Restarted restarted;
+    };
+    const Case cases[] = {{"never restarted", Restarted::Never},
+                          {"restarted at 0-3", Restarted::MidBout},
+                          {"restarted at 12-15 before Next", Restarted::AtTheEndBeforeNext},
+                          {"restarted after Next", Restarted::AfterNext}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServingStrip partner;
+        ScopedProvider<DoubleStrip> installed(&partner);
+        Restart();
+        Data() = DEData{};
+        Enter(2, BoutType::DeThreePeriods, {"RIGHT Rae", "LEFT Lou"});
+        Counts().DE8BoutNumber = 8;
+        Sheets().SetUpNewSheet();
+        ASSERT_EQ(Counts().DE8BoutNumber, 7);
+        // The board has the keys for the bout handed out; its Next records the final.
+        const auto fenceOnTheBoard = [] {
+            EXPECT_FALSE(MainModule().RestoringStatus);
+            EXPECT_FALSE(Sheets().AnySheetVisible());
+            UpdateBoardActive();
+            EXPECT_TRUE(BoardFocus().BoardActive) << "the board takes no keys";
+            EXPECT_EQ(Shown(), std::make_pair(1, 2));
+            FenceAndNext(12, 15);
+            Settle();
+        };
+        if (c.restarted == Restarted::AfterNext) {
+            ASSERT_NO_FATAL_FAILURE(fenceOnTheBoard());
+        } else if (c.restarted != Restarted::Never) {
+            const bool over = c.restarted == Restarted::AtTheEndBeforeNext;
+            engine::Bout().ScoreLeft = over ? 12 : 0;
+            engine::Bout().ScoreRight = over ? 15 : 3;
+            engine::CheckBoutComplete();
+        }
+        if (c.restarted != Restarted::Never) {
+            ASSERT_TRUE(engine::SaveStatus("status"));
+            Restart();
+            engine::LoadStatus("status");
+            Settle();
+        }
+        if (c.restarted != Restarted::AfterNext) {
+            ASSERT_NO_FATAL_FAILURE(fenceOnTheBoard());
+        }
+        const DEBoutRecord& r = Data().DE8Bouts[7];
+        EXPECT_EQ(Field(r, RightFencer), 1);
+        EXPECT_EQ(Field(r, RightScore), 15);
+        EXPECT_EQ(Field(r, LeftScore), 12);
+        EXPECT_EQ(Field(r, RightWon), -1);
+        // No bye of the seeds was passed on the way: the partner holds the final alone.
+        for (int k = 1; k <= 6; ++k) EXPECT_FALSE(Decided(Data().DE8Bouts[k])) << "bout " << k;
+        EXPECT_EQ(Counts().DE8BoutNumber, 8);
+        EXPECT_FALSE(MainModule().RestoringStatus);
+        EXPECT_TRUE(Sheet(8).Visible) << "no sheet to make the final final";
+        EXPECT_TRUE(Sheet(8).FinalizeEnabled);
+        de->SetFileChooser([](const QString&) { return QStringLiteral("CancelAndExit"); });
+        EXPECT_TRUE(de->MakeFinal());
+        EXPECT_EQ(partner.reports, 1);
+    }
 }
 
 // A master fences its own bout while the partner strip fences another; Back takes back the master's

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -27,7 +28,6 @@
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
-#include "support/window_close.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -402,12 +402,7 @@ TEST_F(MasterAndPartner, SkipAndBackOnAMastersTableauLeaveThePartnersBoutToThePa
     saved = MasterTableauWhen([](const DEData& de) { return Decided(de.DE16Bouts[6]); });
     ASSERT_TRUE(saved) << "the master's bout was not recorded";
     EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
-    // The partner's sheet came up with the bout and takes no Done there: its referee closes it.
-    const QString handedOut = AwaitWindow(partner_, "DE Final Score Sheet");
-    ASSERT_FALSE(handedOut.isEmpty()) << "no DE sheet on the partner";
-    ASSERT_TRUE(test::RepeatUntil([&] { test::AskWindowToClose(display_, handedOut.toULongLong()); },
-                                  [&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); }))
-        << "the partner's sheet did not close";
+    // The partner's board has the keys for the bout handed out; its sheet comes up at the end.
     ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, 15));
     const QString partnerSheet = AwaitWindow(partner_, "DE Final Score Sheet");
     ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up";
@@ -473,12 +468,15 @@ TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIs
     })) << "the bout left out (3 against 4) did not go to the partner again";
 }
 
-// A master hands the partner a DE bout and stops it while the partner's DE sheet is up: the partner
-// acknowledges, clears itself three seconds later, and its board counts a touch again.
+// A master hands the partner a DE bout, which the partner's board takes, and stops it while the
+// partner's DE sheet is up (its referee brought it up): the partner acknowledges, clears itself
+// three seconds later, and its board counts a touch again.
 TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
     test::ScriptedMaster master;
     ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(master, 3));
-    ASSERT_FALSE(AwaitWindow(partner_, "DE Final Score Sheet").isEmpty()) << "no DE sheet on the partner";
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+    ASSERT_TRUE(KeyUntil(Board(partner_), "b", [&] { return !Window(partner_, "DE Final Score Sheet").isEmpty(); }))
+        << "B did not bring the partner's sheet up; it shows: " << Shown(partner_).toStdString();
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
     ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }))
@@ -530,12 +528,17 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
     EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
 
-// The partner dies with the master's 3-4 (row 2) begun, at 1-0 or at 5-0 before Next; the master
-// takes 3-4 back. Restarted, the partner fences it to 5-1 or 5-0 and makes it final: the result is
-// kept in sight with both names and the score, and goes to A1 when A1 links to it again. A1 records
-// it once and hands out 5-4 next, not 3-4 again.
+// The partner dies with the bout it was handed begun or fenced to its end before Next: the master's
+// 3-4 (row 2) of its pool, or bout 3 (ECHO Eve against LIMA Lu) of its tableau of 16. The master
+// takes the bout back. Restarted, the partner fences it on its board to its end and makes it final:
+// the result is kept in sight with both names and the score, and goes to A1 when A1 links to it
+// again. A1 records it once, its own bout untouched, and hands out the next bout, not that one
+// again.
+enum class Shared { Pool, Tableau };
+
 struct RestartCase {
     const char* what;
+    Shared shared;
     int scoredBeforeKill;  // touches to the right fencer
     int leftScore;         // touches to the left fencer after the restart
 };
@@ -544,23 +547,81 @@ void PrintTo(const RestartCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class RestartedPartner : public MasterAndPartner, public ::testing::WithParamInterface<RestartCase> {};
+class RestartedPartner : public MasterAndPartner, public ::testing::WithParamInterface<RestartCase> {
+protected:
+    bool Tableau() const { return GetParam().shared == Shared::Tableau; }
+    int TouchLimit() const { return Tableau() ? 15 : 5; }
+    // The fencers of the bout handed out first, and of the one handed out after its result.
+    std::pair<QString, QString> FirstHandOut() const {
+        return Tableau() ? std::pair{"ECHO Eve", "LIMA Lu"} : std::pair{"CHARLIE Cy", "DELTA Di"};
+    }
+    std::pair<QString, QString> NextHandOut() const {
+        return Tableau() ? std::pair{"KILO Kit", "FOXTROT Flo"} : std::pair{"ECHO Eve", "DELTA Di"};
+    }
+    bool PartnerHolds(const std::pair<QString, QString>& bout) const {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == bout.first && s->Fencers[1].DisplayName == bout.second;
+    }
+    // A1 shares its pool or tableau with A2, which is handed its first bout.
+    void ShareTheCompetition() {
+        ASSERT_NO_FATAL_FAILURE(Tableau() ? SaveMastersTableau() : SaveMastersPool());
+        partner_.Start(display_);
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+        master_.Start(display_);
+        if (Tableau()) {
+            ASSERT_NO_FATAL_FAILURE(LinkMaster("Table of Sixteen", test::DeSheetControl(16, "cmdDone")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(LinkMaster());
+        }
+        ASSERT_TRUE(Until([&] { return PartnerHolds(FirstHandOut()); }))
+            << FirstHandOut().first.toStdString() << " did not go to the partner";
+    }
+    // The partner's sheet, up once its bout is over, takes Make Final.
+    void MakeFinalOnThePartner() {
+        const QString title = Tableau() ? "DE Final Score Sheet" : "Pool Score Sheet";
+        const QPoint makeFinal = Tableau() ? test::DeSheetControl(8, "cmdFinalize") : QPoint(577, 298);
+        const QString sheet = AwaitWindow(partner_, title);
+        ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final; it shows "
+                                      << Shown(partner_).toStdString();
+        ASSERT_TRUE(ClickUntil(sheet, makeFinal.x(), makeFinal.y(), [&] { return Window(partner_, title).isEmpty(); }))
+            << "Make Final did not act";
+    }
+    // The master's saved status once it recorded the partner's bout, with that bout's result as
+    // right score, left score and right won.
+    std::optional<std::pair<StatusFileContent, std::array<int, 3>>> MastersRecord() {
+        std::optional<StatusFileContent> saved;
+        const bool recorded = Until([&] {
+            saved = master_.Status();
+            if (!saved) return false;
+            return Tableau() ? elimination::Decided(saved->DE.DE16Bouts[3]) : saved->Pool.PoolBoutOrder[1][0] == -1;
+        });
+        if (!recorded) return std::nullopt;
+        if (Tableau()) {
+            const DEBoutRecord& r = saved->DE.DE16Bouts[3];
+            EXPECT_EQ(elimination::Get(r, elimination::RightFencer), 5);
+            EXPECT_EQ(elimination::Get(r, elimination::LeftFencer), 12);
+            // The master's own bout is untouched.
+            EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
+            return std::pair{*saved, std::array{elimination::Get(r, elimination::RightScore),
+                                                elimination::Get(r, elimination::LeftScore),
+                                                elimination::Get(r, elimination::RightWon)}};
+        }
+        const PoolBoutRecord& r = saved->Pool.BoutResults[2];
+        EXPECT_EQ(r.RightFencer, 3);
+        EXPECT_EQ(r.LeftFencer, 4);
+        EXPECT_EQ(saved->Record.PoolBoutsToGo, 9) << "recorded once";
+        EXPECT_EQ(saved->Record.CurrentPoolBout, 1) << "the master's own bout is untouched";
+        return std::pair{*saved, std::array<int, 3>{r.RightScore, r.LeftScore, r.RightWon}};
+    }
+};
 
 TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
     const RestartCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
-    partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster());
-    ASSERT_TRUE(Until([&] {
-        const auto s = partner_.Status();
-        return s && s->Fencers[0].DisplayName == "CHARLIE Cy";
-    })) << "3-4 did not go to the partner";
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
 
     ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, c.scoredBeforeKill));
     partner_.Kill();
-    // The master takes 3-4 back; its notice hides itself a few seconds later.
+    // The master takes its bout back; its notice hides itself a few seconds later.
     ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
     ASSERT_TRUE(Until([&] { return Window(master_, "^Double Strip$").isEmpty(); }));
 
@@ -572,11 +633,8 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
         ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
                              [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
     }
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_, c.scoredBeforeKill, left));
-    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
-    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
-    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
-        << "Make Final did not act";
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
 
     // Kept in sight, and not for a moment only: still up after two more beacons (ten seconds).
     EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
@@ -588,33 +646,25 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
     EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the kept result hid itself";
     const auto kept = partner_.Status();
     ASSERT_TRUE(kept.has_value());
-    EXPECT_TRUE(kept->Record.DoubleStripKept.contains("CHARLIE Cy")) << "the kept result is not saved";
+    EXPECT_TRUE(kept->Record.DoubleStripKept.contains(FirstHandOut().first)) << "the kept result is not saved";
 
     // A1 links again and takes the result; the partner's window goes with it.
     ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
-    std::optional<StatusFileContent> saved;
-    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[1][0] == -1; }))
-        << "the result did not reach the master's sheet";
-    const PoolBoutRecord& result = saved->Pool.BoutResults[2];
-    EXPECT_EQ(result.RightFencer, 3);
-    EXPECT_EQ(result.LeftFencer, 4);
-    EXPECT_EQ(result.RightScore, 5);
-    EXPECT_EQ(result.LeftScore, c.leftScore);
-    EXPECT_EQ(result.RightWon, -1);
-    EXPECT_EQ(saved->Record.PoolBoutsToGo, 9) << "recorded once";
-    EXPECT_EQ(saved->Record.CurrentPoolBout, 1) << "the master's own bout is untouched";
-    std::optional<StatusFileContent> partnerSaved;
-    EXPECT_TRUE(Until([&] {
-        return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "ECHO Eve" &&
-               partnerSaved->Fencers[1].DisplayName == "DELTA Di";
-    })) << "the partner was not handed 5-4 next; it has "
-        << (partnerSaved ? partnerSaved->Fencers[0].DisplayName.toStdString() : "nothing");
+    const auto recorded = MastersRecord();
+    ASSERT_TRUE(recorded) << "the result did not reach the master's sheet";
+    EXPECT_EQ(recorded->second, (std::array{TouchLimit(), c.leftScore, -1}));
+    EXPECT_TRUE(Until([&] { return PartnerHolds(NextHandOut()); }))
+        << "the partner was not handed " << NextHandOut().first.toStdString() << " next; it has "
+        << (partner_.Status() ? partner_.Status()->Fencers[0].DisplayName.toStdString() : "nothing");
     EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
         << "the delivered result is still shown as kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(KilledMidBoutOrAtItsEnd, RestartedPartner,
-                         ::testing::Values(RestartCase{"KilledAtOneNil", 1, 1}, RestartCase{"KilledAtFiveNil", 5, 0}),
+                         ::testing::Values(RestartCase{"KilledAtOneNil", Shared::Pool, 1, 1},
+                                           RestartCase{"KilledAtFiveNil", Shared::Pool, 5, 0},
+                                           RestartCase{"TableauKilledAtOneNil", Shared::Tableau, 1, 1},
+                                           RestartCase{"TableauKilledAtFifteenNil", Shared::Tableau, 15, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
