@@ -6,6 +6,8 @@
 // machine only makes the test slower.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <iterator>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,13 +182,31 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Keys(Board(strip), {"n"}));
     }
 
+    // A1's competition as it saves it, the fencers named in their places and the rest of the 16
+    // withdrawn, with one empty link match.
+    static StatusFileContent MastersStatus(const std::vector<const char*>& names) {
+        StatusFileContent saved;
+        saved.Record.StripName = "# A1";
+        for (int i = 0; i < 16; ++i) {
+            if (i < static_cast<int>(names.size()))
+                saved.Fencers[i].DisplayName = names[i];
+            else
+                saved.Fencers[i].Withdrawn = -1;
+        }
+        saved.CyranoMatches.resize(1);
+        return saved;
+    }
+    // `saved` on A1, a master strip using a double strip chosen automatically.
+    void SaveAsMaster(const StatusFileContent& saved) {
+        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
+        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
+    }
+
     // A pool of five on A1 (order 1-2, 3-4, 5-1, 2-3, 5-4, ...) not begun; A1 is a master strip
     // using a double strip chosen automatically.
     void SaveMastersPool() {
-        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
-        StatusFileContent saved;
+        StatusFileContent saved = MastersStatus({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"});
         StatusRecord& r = saved.Record;
-        r.StripName = "# A1";
         r.CompetitionMode = CompetitionMode::Pool;
         r.BoutType = BoutType::Pool;
         r.FencerCount = 5;
@@ -195,19 +215,11 @@ protected:
         r.CurrentPoolBout = 1;
         r.PoolBoutsToGo = 10;
         r.PoolMaxScore = 5;
-        const char* names[] = {"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"};
-        for (int i = 0; i < 16; ++i) {
-            if (i < 5)
-                saved.Fencers[i].DisplayName = names[i];
-            else
-                saved.Fencers[i].Withdrawn = -1;
-        }
-        saved.CyranoMatches.resize(1);
         const int order[10][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {5, 4}, {1, 3}, {2, 5}, {4, 1}, {3, 5}, {4, 2}};
         for (int i = 0; i < 10; ++i)
             saved.Pool.PoolBoutOrder[i] = {static_cast<std::int16_t>(order[i][0]),
                                            static_cast<std::int16_t>(order[i][1]), 0, 0};
-        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
+        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
     }
 
     // The master's competition comes back on its start with its sheet (`title`, its Done at
@@ -252,10 +264,8 @@ protected:
     // bye, bout 2 (9 against 8) on the board; A1 is a master strip using a double strip chosen
     // automatically. Bouts 4 and 5 are byes too; the partner is handed bout 3 (5 against 12).
     void SaveMastersTableau() {
-        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
-        StatusFileContent saved;
+        StatusFileContent saved = MastersStatus({std::begin(kTwelve), std::end(kTwelve)});
         StatusRecord& r = saved.Record;
-        r.StripName = "# A1";
         r.CompetitionMode = CompetitionMode::DirectElimination;
         r.BoutType = BoutType::DeThreePeriods;
         r.PeriodCount = 3;
@@ -264,19 +274,12 @@ protected:
         r.DETableSize = 16;
         r.DE16BoutNumber = 2;
         r.DEBoutCount = 8;
-        for (int i = 0; i < 16; ++i) {
-            if (i < 12)
-                saved.Fencers[i].DisplayName = kTwelve[i];
-            else
-                saved.Fencers[i].Withdrawn = -1;
-        }
-        saved.CyranoMatches.resize(1);
         DEBoutRecord& bye = saved.DE.DE16Bouts[1];
         elimination::Set(bye, elimination::BoutNumber, 1);
         elimination::Set(bye, elimination::RightFencer, 1);
         elimination::Set(bye, elimination::LeftFencer, 16);
         elimination::Set(bye, elimination::RightWon, -1);
-        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
+        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
     }
     static constexpr const char* kTwelve[] = {"ALPHA Ann", "BRAVO Bea",   "CHARLIE Cy", "DELTA Di",
                                               "ECHO Eve",  "FOXTROT Flo", "GOLF Gil",   "HOTEL Hal",
