@@ -207,6 +207,11 @@ void SheetDispatcher::SetUpNewSheet() {
     if (ModeSheet* sheet = InUse()) sheet->SetUpNew();
 }
 
+BoutFormat SheetDispatcher::BoutFormatInUse(const FormatOptions& format, int periodCount) {
+    ModeSheet* sheet = InUse();
+    return sheet ? sheet->BoutFormatUnder(format) : CompetitionSheets::BoutFormatInUse(format, periodCount);
+}
+
 void SheetDispatcher::AnswerBoutReset() {
     ModeSheet* sheet = InUse();
     if (!sheet) return;

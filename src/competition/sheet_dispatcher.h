@@ -36,6 +36,7 @@ public:
     void ClearResults() override;
     void SetUpNewSheet() override;
 
+    BoutFormat BoutFormatInUse(const FormatOptions& format, int periodCount) override;
     void AnswerBoutReset() override;
     void SkipBout() override;
     UpNextLines UpNext() override;

@@ -7,6 +7,10 @@
 
 namespace kaq {
 
+BoutFormat CompetitionSheets::BoutFormatInUse(const FormatOptions&, int periodCount) {
+    return {BoutType::SingleBout, periodCount > 1};
+}
+
 bool CompetitionSheets::SetUpRestoredSheet(const StatusFileContent&) {
     MainModule().RestoringStatus = false;
     return false;

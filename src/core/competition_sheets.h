@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/provider.h"
+#include "core/settings_windows.h"
 #include "core/vocabulary.h"
 
 // What the rest of the program asks of the competition sheets and the bout flow (competitors,
@@ -29,6 +30,15 @@ struct UpNextLines {
 struct SheetWindows {
     std::vector<QWidget*> Windows;
     bool TakeKeys = true;
+};
+
+// The kind of bout a mode fences under the configuration's format, and whether its referee may
+// give P-cards.
+struct BoutFormat {
+    BoutType Type = BoutType::SingleBout;
+    bool PCards = false;
+
+    friend bool operator==(const BoutFormat&, const BoutFormat&) = default;
 };
 
 class CompetitionSheets {
@@ -101,6 +111,9 @@ public:
     virtual void ClearResults();
 
     // --- the bout flow ---
+    // The bout the mode in use fences under `format`. The default is a single bout's, which has
+    // P-cards when it is fenced in more than one period.
+    virtual BoutFormat BoutFormatInUse(const FormatOptions& format, int periodCount);
     // A reset of the finished bout (the board un-flipped): the tournament link hears that the
     // bout ended, and the sheet in use records what its mode completes then, shows the next bout
     // and clears the board for it.

@@ -55,6 +55,21 @@ void DeModeSheet::TakeRestoredTables(const StatusFileContent& content) {
     TakeRestoredDETables(content);
 }
 
+BoutFormat DeModeSheet::BoutFormatUnder(const FormatOptions& format) {
+    return DeBoutFormat(format);
+}
+
+BoutFormat DeBoutFormat(const FormatOptions& format) {
+    // Best of three has no P-cards; every timed format has.
+    switch (format.De) {
+    case DeFormat::ThreePeriods: return {BoutType::DeThreePeriods, true};
+    case DeFormat::TwoPeriods: return {BoutType::DeTwoPeriods, true};
+    case DeFormat::Youth10: return {BoutType::DeYouth10, true};
+    case DeFormat::BestOf3: return {BoutType::DeBestOf3, false};
+    }
+    return {BoutType::DeThreePeriods, true};
+}
+
 bool DeModeSheet::Begun() {
     const auto& p = competition::Counts();
     return (p.DETableSize == 16 && p.DE16BoutNumber > 1) || (p.DETableSize == 8 && p.DE8BoutNumber > 1);

@@ -24,6 +24,7 @@ public:
     void SetUpRestored() override;
     bool RestoresShownSides() override { return true; }
     bool Begun() override;
+    BoutFormat BoutFormatUnder(const FormatOptions& format) override;
     // The window of the table in use.
     void Show() override;
     // Both sheets; after a Back on the table of 16 its sheet stays up (its Done takes it down).
@@ -50,6 +51,9 @@ private:
     QPointer<DeSheetWindow> window8_;
     QPointer<DeSheetWindow> window16_;
 };
+
+// The bout a DE fences under `format`.
+BoutFormat DeBoutFormat(const FormatOptions& format);
 
 // A restored DE's tables, from its status file.
 void TakeRestoredDETables(const StatusFileContent& content);

@@ -44,6 +44,16 @@ bool TeamModeSheet::Begun() {
     return Competition().TeamBout > 1;
 }
 
+BoutFormat TeamModeSheet::BoutFormatUnder(const FormatOptions& format) {
+    return TeamBoutFormat(format);
+}
+
+BoutFormat TeamBoutFormat(const FormatOptions& format) {
+    // Only a relay's referee gives P-cards.
+    if (format.Team == TeamFormat::Relay) return {BoutType::TeamRelay, true};
+    return {BoutType::TeamNineBouts, false};
+}
+
 void TeamModeSheet::SetUpRestored() {
     Preload();
     match_.SetUpRestored();

@@ -24,6 +24,7 @@ public:
     void TakeRestoredTables(const StatusFileContent& content) override;
     void SetUpRestored() override;
     bool Begun() override;
+    BoutFormat BoutFormatUnder(const FormatOptions& format) override;
     void Show() override;
     // The sheet for the relay the tournament software has just put on the strip.
     void ShowSheetForLinkBout() override;
@@ -55,6 +56,9 @@ private:
     TeamMatch match_;
     QPointer<TeamSheetWindow> window_;
 };
+
+// The bout a team match fences under `format`.
+BoutFormat TeamBoutFormat(const FormatOptions& format);
 
 // Registers the team match's sheet for the team mode (the program does this once at start-up).
 void RegisterTeamModeSheet();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/board_window.h"
+#include "core/competition_sheets.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -255,33 +256,9 @@ void NextCurrentPeriod() {
 }
 
 void SetBoutFormat() {
-    auto& comp = Competition();
-    const FormatOptions f = Settings().Format();
-    bool pCards = BoutView().NonCombatEnabled;
-    switch (comp.CompetitionMode) {
-    case CompetitionMode::SingleBout:
-        comp.BoutType = BoutType::SingleBout;
-        pCards = Clock().PeriodCount > 1;
-        break;
-    case CompetitionMode::Pool:
-        comp.BoutType = BoutType::Pool;
-        pCards = false;
-        break;
-    case CompetitionMode::DirectElimination:
-        switch (f.De) {
-        case DeFormat::ThreePeriods: comp.BoutType = BoutType::DeThreePeriods; break;
-        case DeFormat::TwoPeriods: comp.BoutType = BoutType::DeTwoPeriods; break;
-        case DeFormat::Youth10: comp.BoutType = BoutType::DeYouth10; break;
-        case DeFormat::BestOf3: comp.BoutType = BoutType::DeBestOf3; break;
-        }
-        pCards = f.De != DeFormat::BestOf3;
-        break;
-    case CompetitionMode::Team:
-        comp.BoutType = f.Team == TeamFormat::Relay ? BoutType::TeamRelay : BoutType::TeamNineBouts;
-        pCards = f.Team == TeamFormat::Relay;
-        break;
-    }
-    BoutView().NonCombatEnabled = pCards;
+    const BoutFormat format = Sheets().BoutFormatInUse(Settings().Format(), Clock().PeriodCount);
+    Competition().BoutType = format.Type;
+    BoutView().NonCombatEnabled = format.PCards;
     View().ShowBoutFormat();
     Input().SendNetRemote(NetRemoteMessage::Names);
     Input().SendNetRemote(NetRemoteMessage::Scores);

@@ -37,9 +37,9 @@ Weapon WeaponAfter(Weapon weapon);
 void SetPeriods();
 // The next period of the bout, the first again after the last (the J key), then SetPeriods.
 void NextCurrentPeriod();
-// Works out Competition().BoutType from the competition mode, the configuration's formats and
-// the number of periods, and whether the P-card button can be used (the P-clock's warning and
-// expired bands need it); the board shows the format and the remotes hear of it.
+// Competition().BoutType and whether the P-card button can be used (the P-clock's warning and
+// expired bands need it), as the sheet of the mode in use answers for the configuration's
+// formats and the number of periods; the board shows the format and the remotes hear of it.
 void SetBoutFormat();
 // Selects one of the four DE formats of the configuration window, the other options as they are.
 void SelectDeFormat(DeFormat de);

@@ -51,6 +51,15 @@ bool PoolModeSheet::Begun() {
     return competition::Counts().CurrentPoolBout > 0;
 }
 
+BoutFormat PoolModeSheet::BoutFormatUnder(const FormatOptions&) {
+    return PoolBoutFormat();
+}
+
+BoutFormat PoolBoutFormat() {
+    // A pool bout has no P-cards.
+    return {BoutType::Pool, false};
+}
+
 void PoolModeSheet::SetUpRestored() {
     SetUpPoolSheet();
 }

@@ -23,6 +23,7 @@ public:
     void SetUpRestored() override;
     bool RestoresShownSides() override { return true; }
     bool Begun() override;
+    BoutFormat BoutFormatUnder(const FormatOptions& format) override;
     void Show() override;
     void Hide() override;
     bool Visible() override;
@@ -49,6 +50,9 @@ private:
     PoolSheet sheet_;
     QPointer<PoolSheetWindow> window_;
 };
+
+// The bout a pool fences, whatever the format.
+BoutFormat PoolBoutFormat();
 
 // Registers the pool's sheet for the pool mode (the program does this once at start-up).
 void RegisterPoolSheet();

@@ -13,6 +13,7 @@
 #include "engine/bout_view.h"
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
+#include "support/mode_bout_formats.h"
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/fake_tournament_link.h"
@@ -28,7 +29,8 @@ protected:
     kaq::test::FakeSettingsWindows settings{calls};
     kaq::test::FakeOperatorInput input{calls};
     kaq::test::FakeTournamentLink link{calls};
-    kaq::test::FakeCompetitionSheets sheets{calls};
+    // Each mode's bout as its sheet answers in the program.
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
     ScopedProvider<OperatorInput> inputProvider{&input};
     ScopedProvider<TournamentLink> linkProvider{&link};

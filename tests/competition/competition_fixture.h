@@ -35,6 +35,7 @@
 #include "settings/config_screen.h"
 #include "settings/settings_provider.h"
 #include "support/call_log.h"
+#include "support/mode_bout_formats.h"
 
 namespace kaq::competition::test {
 
@@ -57,6 +58,10 @@ public:
         }
     }
     void LoadTeamOrder() override { log_.push_back("LoadTeamOrder"); }
+    // The mode's own bout, as its sheet answers in the program.
+    BoutFormat BoutFormatUnder(const FormatOptions& format) override {
+        return kaq::test::ModeBoutFormat(mode_, format, 0);
+    }
     // Every sheet is told; the pool's log stands for them.
     void ShowCorrectedName(int fencer) override {
         if (mode_ == CompetitionMode::Pool) log_.push_back("ShowCorrectedName " + std::to_string(fencer));

@@ -40,6 +40,10 @@ public:
     int BoutsToGo() override { return toGo_; }
     UpNextLines UpNext() override { return {QString::fromStdString(name_), std::nullopt}; }
     void LoadTeamOrder() override { Log("LoadTeamOrder"); }
+    BoutFormat BoutFormatUnder(const FormatOptions& format) override {
+        Log("BoutFormatUnder " + std::to_string(static_cast<int>(format.De)));
+        return {BoutType::TeamNineBouts, false};
+    }
     LinkAtReset linkAtReset = LinkAtReset::Off;
 
 private:

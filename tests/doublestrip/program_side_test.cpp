@@ -15,6 +15,7 @@
 #include "engine/time_defaults.h"
 #include "pool/pool_progress.h"
 #include "support/fake_competition_sheets.h"
+#include "support/mode_bout_formats.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -42,7 +43,7 @@ protected:
     }
 
     test::CallLog log;
-    test::FakeCompetitionSheets sheets{log};
+    test::FakeCompetitionSheets sheets{log, test::BoutFormatOfModeInUse};
     ScopedProvider<CompetitionSheets> installed{&sheets};
 };
 

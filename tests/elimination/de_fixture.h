@@ -41,14 +41,16 @@ inline settings::FormatOption OptionOf(BoutType type) {
     }
 }
 
-// A restored status gives the DE its tables back, as the DE's sheet takes them in the program;
-// the tableau under test is set up by the test itself.
+// The DE's part of the competition sheets: a restored status gives the DE its tables back, and
+// the bout is the DE's, as the DE's sheet answers in the program; the tableau under test is set
+// up by the test itself.
 struct RestoredDETables : CompetitionSheets {
     bool SetUpRestoredSheet(const StatusFileContent& content) override {
         TakeRestoredDETables(content);
         CompetitionSheets::SetUpRestoredSheet(content);
         return true;
     }
+    BoutFormat BoutFormatInUse(const FormatOptions& format, int) override { return DeBoutFormat(format); }
 };
 
 class DeTest : public ::testing::Test {

@@ -201,6 +201,7 @@ TEST_F(DeFlowTest, BackAfterARemovalTakesBackTheRemovalOnly) {
     ScopedProvider<CompetitionSheets> installed{&dispatcher};
     struct DETables : competition::ModeSheet {
         void TakeRestoredTables(const StatusFileContent& content) override { TakeRestoredDETables(content); }
+        BoutFormat BoutFormatUnder(const FormatOptions& format) override { return DeBoutFormat(format); }
     } tables;
     competition::RegisterModeSheet(CompetitionMode::DirectElimination, &tables);
     Start(8);

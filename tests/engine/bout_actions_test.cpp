@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -248,49 +251,45 @@ TEST_F(BoutActionsTest, FlipExchangesEverySideOfTheBoutAndASecondPutsItBack) {
     EXPECT_EQ(BoutView().CardLeftColour, kCardYellow);
 }
 
-// The bout type and whether P-cards can be given, by competition mode, configured format and
-// number of periods; the board is then asked to show it and the remotes hear of it.
-TEST_F(BoutActionsTest, BoutFormatFromTheModeAndTheConfiguredFormat) {
+// The bout type and whether P-cards can be given are what the sheet in use answers for the
+// configured format and the clock's periods, a single bout's without a sheet; the board is then
+// asked to show it and the remotes hear of it.
+TEST_F(BoutActionsTest, BoutFormatIsTheAnswerOfTheSheetInUse) {
     struct Case {
         const char* what;
-        CompetitionMode mode;
+        std::optional<BoutFormat> sheetAnswer;
         int periods;
-        FormatOptions format;
-        BoutType boutType;
-        bool pCards;
+        BoutFormat written;
     };
-    using DE = DeFormat;
-    using Kind = FormatKind;
-    using CM = CompetitionMode;
-    using BT = BoutType;
-    const FormatOptions nine{FormatKind::Team, DE::ThreePeriods, TeamFormat::NineBouts};
     const Case cases[] = {
-        {"single, 3 periods", CM::SingleBout, 3, {}, BT::SingleBout, true},
-        {"single, 1 period", CM::SingleBout, 1, {}, BT::SingleBout, false},
-        {"pool", CM::Pool, 3, {}, BT::Pool, false},
-        {"DE 3 periods",
-         CM::DirectElimination,
-         3,
-         {Kind::DirectElimination, DE::ThreePeriods},
-         BT::DeThreePeriods,
-         true},
-        {"DE 2 periods", CM::DirectElimination, 2, {Kind::DirectElimination, DE::TwoPeriods}, BT::DeTwoPeriods, true},
-        {"DE youth 10", CM::DirectElimination, 2, {Kind::DirectElimination, DE::Youth10}, BT::DeYouth10, true},
-        {"DE best of 3", CM::DirectElimination, 1, {Kind::DirectElimination, DE::BestOf3}, BT::DeBestOf3, false},
-        {"DE format set under another kind", CM::DirectElimination, 2, {Kind::Pool, DE::Youth10}, BT::DeYouth10, true},
-        {"team relay", CM::Team, 3, {Kind::Team, DE::ThreePeriods, TeamFormat::Relay}, BT::TeamRelay, true},
-        {"team of nine bouts", CM::Team, 3, nine, BT::TeamNineBouts, false},
+        {"single, 3 periods", std::nullopt, 3, {BoutType::SingleBout, true}},
+        {"single, 1 period", std::nullopt, 1, {BoutType::SingleBout, false}},
+        {"a sheet's bout with P-cards", BoutFormat{BoutType::DeYouth10, true}, 2, {BoutType::DeYouth10, true}},
+        {"a sheet's bout without", BoutFormat{BoutType::TeamNineBouts, false}, 3, {BoutType::TeamNineBouts, false}},
     };
+    const FormatOptions configured{FormatKind::Team, DeFormat::Youth10, TeamFormat::NineBouts, true};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        settings.SetFormat(c.format);
-        Competition().CompetitionMode = c.mode;
+        settings.SetFormat(configured);
         Clock().PeriodCount = c.periods;
-        BoutView().NonCombatEnabled = !c.pCards;
+        BoutView().NonCombatEnabled = !c.written.PCards;
+        std::optional<std::pair<FormatOptions, int>> asked;
+        sheets.boutFormat = nullptr;
+        if (c.sheetAnswer) {
+            sheets.boutFormat = [&](const FormatOptions& format, int periods) {
+                asked = {format, periods};
+                return *c.sheetAnswer;
+            };
+        }
         SetBoutFormat();
-        EXPECT_EQ(Competition().BoutType, c.boutType);
-        EXPECT_EQ(BoutView().NonCombatEnabled, c.pCards);
+        EXPECT_EQ(Competition().BoutType, c.written.Type);
+        EXPECT_EQ(BoutView().NonCombatEnabled, c.written.PCards);
+        if (c.sheetAnswer) {
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(asked->first, configured);
+            EXPECT_EQ(asked->second, c.periods);
+        }
         EXPECT_EQ(calls,
                   kaq::test::CallLog({"ShowBoutFormat", "NetRemote 1 255", "NetRemote 2 255", "NetRemote 6 255"}));
     }

@@ -31,6 +31,7 @@
 #include "support/call_log.h"
 #include "support/fake_board_window.h"
 #include "support/fake_competition_sheets.h"
+#include "support/mode_bout_formats.h"
 #include "support/fake_double_strip.h"
 #include "support/fake_ms_clock.h"
 #include "support/fake_operator_input.h"
@@ -72,7 +73,7 @@ protected:
     ScopedProvider<OperatorInput> inputInstalled{&input};
     kaq::test::FakeTournamentLink link{calls};
     ScopedProvider<TournamentLink> linkInstalled{&link};
-    kaq::test::FakeCompetitionSheets sheets{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
     kaq::test::FakeDoubleStrip doubleStrip{calls};
     ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/competition_sheets.h"
 #include "core/status_record.h"
@@ -13,6 +14,8 @@ namespace kaq::test {
 class FakeCompetitionSheets final : public CompetitionSheets {
 public:
     explicit FakeCompetitionSheets(CallLog& log) : log_(log) {}
+    FakeCompetitionSheets(CallLog& log, std::function<BoutFormat(const FormatOptions&, int)> answer)
+        : boutFormat(std::move(answer)), log_(log) {}
 
     void PreloadWindows() override { log_.push_back("Sheets.PreloadWindows"); }
     void UnloadWindows() override { log_.push_back("Sheets.UnloadWindows"); }
@@ -69,6 +72,9 @@ public:
     UpNextLines UpNext() override { return upNext; }
     int BoutsToGo() override { return boutsToGo; }
     SheetWindows WindowsToRaise() override { return windowsToRaise; }
+    BoutFormat BoutFormatInUse(const FormatOptions& format, int periodCount) override {
+        return boutFormat ? boutFormat(format, periodCount) : CompetitionSheets::BoutFormatInUse(format, periodCount);
+    }
 
     bool sheetVisible = false;
     bool fileListFocused = false;
@@ -77,6 +83,8 @@ public:
     UpNextLines upNext;
     SheetWindows windowsToRaise;
     int boutsToGo = 0;
+    // Answers the bout of the mode in use; a single bout's without it.
+    std::function<BoutFormat(const FormatOptions&, int)> boutFormat;
     QString changeTypeCaption;
     // Also told when a reset reaches the sheet, to see the board as it stands then.
     std::function<void()> onAnswerBoutReset;

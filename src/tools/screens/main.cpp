@@ -15,7 +15,9 @@
 #include "board/layout_geometry.h"
 #include "board/scoreboard.h"
 #include "competition/strip_competition.h"
+#include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
@@ -73,6 +75,11 @@ void SetUpBout(const QString& flagsFolder, const QString& pixFolder) {
     kaq::engine::StageLamps({.LeftValid = true});
 }
 
+// The sample bout is a DE's: the board shows its format as the DE's sheet gives it.
+class DeBoutSheets final : public CompetitionSheets {
+public:
+    BoutFormat BoutFormatInUse(const FormatOptions& format, int) override { return elimination::DeBoutFormat(format); }
+};
 int Derive(const QString& file) {
     std::vector<LayoutSpec> layouts;
     for (const QString& name : LayoutNames()) layouts.push_back(DeriveLayout(name));
@@ -105,6 +112,8 @@ int main(int argc, char** argv) {
     SetUpBout(flags, pix);
     // The engine draws the sample bout's format on the board, as in the program.
     InstallEngineViews();
+    DeBoutSheets sheets;
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
 
     const QString outDir = QCoreApplication::applicationDirPath() + "/../screens";
     QDir().mkpath(outDir);
