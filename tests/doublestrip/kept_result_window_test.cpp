@@ -13,13 +13,9 @@ namespace {
 
 // A partner whose master was gone at Make Final: the result stays up with both names and the score
 // until the master takes it or the organiser answers.
-class KeptResultWindowTest : public ::testing::Test {
+class KeptResultWindowTest : public ::testing::Test, protected test::LinkOverFakes {
 protected:
     kaq::test::FakeMsClock clock{1000};
-    test::FakeConnection connection;
-    test::FakePresence presence;
-    test::FakeSide side;
-    LinkController link{side, connection, presence, {}};
     std::unique_ptr<KeptResultWindow> window;
     const DoneMessage kept{"A2",
                            "A1",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "core/soft_timer.h"
 #include "doublestrip/link_controller.h"
@@ -14,27 +16,29 @@ using test::FakeConnection;
 using test::FakePresence;
 using test::FakeSide;
 
-// A pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) on its first bout.
-void PoolOfFive(FakeSide& side) {
+// A pool whose bouts come in the order `rows` (right, left), on its first bout.
+void PoolOnFirstBout(FakeSide& side, std::initializer_list<std::array<int, 2>> rows) {
     side.mode = CompetitionMode::Pool;
     side.type = BoutType::Pool;
-    const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}};
-    for (int r = 0; r < 5; ++r) {
-        side.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
-        side.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
+    int r = 0;
+    for (const std::array<int, 2>& row : rows) {
+        side.pool.Order[r][0] = static_cast<std::int16_t>(row[0]);
+        side.pool.Order[r][1] = static_cast<std::int16_t>(row[1]);
+        ++r;
     }
-    side.pool.BoutTotal = 5;
+    side.pool.BoutTotal = r;
     side.pool.CurrentBout = 1;
-    side.pool.BoutsToGo = 5;
+    side.pool.BoutsToGo = r;
 }
 
-class DoubleStripLink : public ::testing::Test {
+// A pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) on its first bout.
+void PoolOfFive(FakeSide& side) {
+    PoolOnFirstBout(side, {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}});
+}
+
+class DoubleStripLink : public ::testing::Test, protected test::LinkOverFakes {
 protected:
     kaq::test::FakeMsClock clock{1000};
-    FakeConnection connection;
-    FakePresence presence;
-    FakeSide side;
-    LinkController link{side, connection, presence, {}};
 
     void Hear(const QByteArray& datagram, const QString& from = "127.0.0.2") {
         presence.events->DatagramArrived(datagram, from);
@@ -862,16 +866,7 @@ TEST_F(DoubleStripMasterBouts, ACompletedBoutIsAnsweredByTheHandOut) {
         FakePresence pres;
         FakeSide s;
         LinkController l{s, conn, pres, {}};
-        s.mode = CompetitionMode::Pool;
-        s.type = BoutType::Pool;
-        const int rows[][2] = {{1, 2}, {3, 4}, {5, 1}};
-        for (int r = 0; r < 3; ++r) {
-            s.pool.Order[r][0] = static_cast<std::int16_t>(rows[r][0]);
-            s.pool.Order[r][1] = static_cast<std::int16_t>(rows[r][1]);
-        }
-        s.pool.BoutTotal = 3;
-        s.pool.CurrentBout = 1;
-        s.pool.BoutsToGo = 3;
+        PoolOnFirstBout(s, {{1, 2}, {3, 4}, {5, 1}});
         // A partner that waits found every open bout sharing a fencer with this strip's.
         if (c.partnerWaiting) s.pool.Order[1] = {2, 3, 0, 0};
         if (c.linked) {

@@ -134,4 +134,12 @@ public:
     void Notice(const QString& text) override { notices << text; }
 };
 
+// A link controller whose sockets and strip are the fakes above.
+struct LinkOverFakes {
+    FakeConnection connection;
+    FakePresence presence;
+    FakeSide side;
+    LinkController link{side, connection, presence, {}};
+};
+
 }  // namespace kaq::doublestrip::test

@@ -53,12 +53,8 @@ using test::FakePresence;
 using test::FakeSide;
 
 // A master in a DE of 8 (bout 1 on its board) linked to partner A2.
-class TableauLink : public ::testing::Test {
+class TableauLink : public ::testing::Test, protected test::LinkOverFakes {
 protected:
-    FakeConnection connection;
-    FakePresence presence;
-    FakeSide side;
-    LinkController link{side, connection, presence, {}};
 
     void SetUp() override {
         side.mode = CompetitionMode::DirectElimination;

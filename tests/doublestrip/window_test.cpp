@@ -17,13 +17,9 @@
 namespace kaq::doublestrip {
 namespace {
 
-class DoubleStripWindowTest : public ::testing::Test {
+class DoubleStripWindowTest : public ::testing::Test, protected test::LinkOverFakes {
 protected:
     kaq::test::FakeMsClock clock{1000};
-    test::FakeConnection connection;
-    test::FakePresence presence;
-    test::FakeSide side;
-    LinkController link{side, connection, presence, {}};
     std::unique_ptr<DoubleStripWindow> window;
 
     void SetUp() override {
