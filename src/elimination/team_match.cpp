@@ -451,7 +451,7 @@ UpNextLines TeamMatch::UpNext() const {
     // Team A is on the left while the sides are swapped, else team B.
     QString next = state_.TeamSidesSwapped ? sheets::UpNextPair(model_.TeamANext, model_.TeamBNext)
                                            : sheets::UpNextPair(model_.TeamBNext, model_.TeamANext);
-    if (next == sheets::EmptyUpNextPair()) next = sheets::UpNextNotice(QStringLiteral("No More Bouts"));
+    if (next == sheets::EmptyUpNextPair()) next = sheets::NoMoreBoutsNotice();
     return {next, std::nullopt};
 }
 

@@ -67,9 +67,8 @@ NamedRelay RelayOf(CompetitionMode kind, const CyranoRecord& m) {
 // Two messages name the same bout: the same match of the same pool or tableau, between the
 // same two fencers.
 bool SameBout(const CyranoRecord& a, const CyranoRecord& b) {
-    for (const H h : {H::Competition, H::Phase, H::PoolTableau, H::Match})
-        if (Field(a, h) != Field(b, h)) return false;
-    return Field(a.RightFencer, F::Id) == Field(b.RightFencer, F::Id) &&
+    return SamePoolOrTableau(a, b) && Field(a, H::Match) == Field(b, H::Match) &&
+           Field(a.RightFencer, F::Id) == Field(b.RightFencer, F::Id) &&
            Field(a.LeftFencer, F::Id) == Field(b.LeftFencer, F::Id);
 }
 

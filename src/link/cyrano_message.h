@@ -47,6 +47,13 @@ inline const QString& Field(const CyranoPart& part, F f) {
     return part[static_cast<int>(f)];
 }
 
+// Two messages name the same pool or tableau: the same competition, phase and pool or tableau.
+inline bool SamePoolOrTableau(const CyranoRecord& a, const CyranoRecord& b) {
+    for (const H h : {H::Competition, H::Phase, H::PoolTableau})
+        if (Field(a, h) != Field(b, h)) return false;
+    return true;
+}
+
 // The message text of `rec`. "F" and "E" (upper case only) give both fencer parts, any other
 // kind the header alone. With "E" the record's State becomes "E" after the text is built.
 QString SerializeCyranoMessage(CyranoRecord& rec, char kind);

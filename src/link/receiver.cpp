@@ -28,11 +28,6 @@ bool Is(const QString& command, const char* name) {
     return command == QLatin1String(name);
 }
 
-bool SameMatch(const CyranoRecord& a, const CyranoRecord& b) {
-    return Field(a, H::Competition) == Field(b, H::Competition) && Field(a, H::Phase) == Field(b, H::Phase) &&
-           Field(a, H::PoolTableau) == Field(b, H::PoolTableau);
-}
-
 // A team match on the strip with relays still to fence: between relays the strip waits for the
 // server to name the next one, also after a restart, and never steps the server on itself.
 bool RelaysToFence() {
@@ -222,7 +217,7 @@ void CyranoLink::AssignmentCheck() {
     // A DISP of the match of a walk stopped halfway: the walk's assignment is taken up, not the
     // match where the walk left the server.
     const std::optional<CyranoRecord> walk = d_.CyranoProtocolOn ? std::nullopt : InterruptedWalkAssignment();
-    walkResumed_ = walk && SameMatch(*walk, d_.CyranoMatch);
+    walkResumed_ = walk && SamePoolOrTableau(*walk, d_.CyranoMatch);
     if (walkResumed_) d_.CyranoMatch = *walk;
     walkAnswersBegin_ = beginSent_ && !walkResumed_;
     const CyranoRecord& m = d_.CyranoMatch;

@@ -102,7 +102,7 @@ UpNextLines PoolModeSheet::UpNext() {
     QString next = sheets::UpNextPair(m.NextRt, m.NextLt);
     QString followed = sheets::UpNextPair(m.HoleRt, m.HoleLt);
     if (followed == empty) followed = sheets::UpNextNotice(QStringLiteral("Only 1 Bout Left"));
-    if (next == empty) next = followed = sheets::UpNextNotice(QStringLiteral("No More Bouts"));
+    if (next == empty) next = followed = sheets::NoMoreBoutsNotice();
     return {next, followed};
 }
 

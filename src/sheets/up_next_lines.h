@@ -9,6 +9,10 @@ namespace kaq::sheets {
 QString UpNextPair(const QString& right, const QString& left);
 // A notice in place of a pair ("No More Bouts").
 QString UpNextNotice(const QString& notice);
+// The notice once the sheet has no bout left.
+inline QString NoMoreBoutsNotice() {
+    return UpNextNotice(QStringLiteral("No More Bouts"));
+}
 // The pair as a fencer-less bout leaves it.
 inline QString EmptyUpNextPair() {
     return UpNextPair(QString(), QString());
