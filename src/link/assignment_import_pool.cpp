@@ -97,6 +97,8 @@ NewCompetition PoolFromAssignment(const AssignmentInput& in) {
     n.FencerCount = size;
     n.PoolBoutTotal = static_cast<int>(pairs.size());
     n.SetUpSheet = in.CollectState == CollectStep::Done;
+    // The server shows the bout on the strip again: its tables are taken anew, the bout goes on.
+    n.ClearFirst = n.SetUpSheet;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     for (const auto& [id, number] : numberOf) {

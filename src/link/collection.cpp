@@ -64,14 +64,6 @@ NamedRelay RelayOf(CompetitionMode kind, const CyranoRecord& m) {
     return {!relay, relay};
 }
 
-// Two messages name the same bout: the same match of the same pool or tableau, between the
-// same two fencers.
-bool SameBout(const CyranoRecord& a, const CyranoRecord& b) {
-    return SamePoolOrTableau(a, b) && Field(a, H::Match) == Field(b, H::Match) &&
-           Field(a.RightFencer, F::Id) == Field(b.RightFencer, F::Id) &&
-           Field(a.LeftFencer, F::Id) == Field(b.LeftFencer, F::Id);
-}
-
 bool BothOpen(const CyranoRecord& r) {
     return Field(r.RightFencer, F::Status) == QLatin1String("U") &&
            Field(r.LeftFencer, F::Status) == QLatin1String("U");
@@ -474,6 +466,13 @@ void CyranoLink::GetSingleCyrano() {
     const auto& competition = Competition();
     CyranoRecord& m = d_.CyranoMatch;
 
+    // The bout whose end went, shown again, is the server's view from before its end reached it:
+    // the server hears the end as it went, and the bout is not fenced twice.
+    if (ended_ && SameBout(d_.CyranoReceived, *ended_)) {
+        AnswerWithInfo();
+        return;
+    }
+    ForgetEndedBout();
     // The server moved on to another pool or DE bout: it is taken up as the first was, its
     // sheet set up anew.
     if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team && !Matches().empty() &&

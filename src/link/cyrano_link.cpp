@@ -39,6 +39,14 @@ QString FromFTText(const LinkData& d) {
     return QString::number(d.Traffic.Taken) + QLatin1String(": ") + platform::FromCp1252(d.FromFT);
 }
 
+const CyranoRecord& LastNamedMatch(const LinkData& d) {
+    return Field(d.CyranoDisp, H::Protocol).isEmpty() ? d.CyranoMatch : d.CyranoDisp;
+}
+
+const CyranoRecord& ReportedMatch(const LinkData& d) {
+    return Field(d.LastReport, H::Protocol).isEmpty() ? LastNamedMatch(d) : d.LastReport;
+}
+
 CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     : socket_(socket),
       fencingTime_(fencingTime),
@@ -57,6 +65,8 @@ void CyranoLink::Reset() {
     walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
     ForgetWalkAssignment();
     infoState_.clear();
+    answerWanted_ = false;
+    ended_.reset();
     beforeOff_ = LinkState::Waiting;
     queued_.clear();
     lastRead_.reset();

@@ -72,7 +72,8 @@ struct LinkData {
     LinkState CyranoState = LinkState::Off;
     LinkMode Mode = LinkMode::Local;
 
-    CyranoRecord CyranoMatch;  // the match on this strip as reported
+    CyranoRecord CyranoMatch;  // the message last taken in, as the receiver and the walk read it
+    CyranoRecord LastReport;   // the match as the last INFO named it, with the bout as it then stood
     CyranoRecord CyranoDisp;   // the last DISP
     CyranoRecord CyranoReceived;
     CyranoRecord CyranoStepMatch;  // the match the walk last stepped from
@@ -108,6 +109,11 @@ struct LinkData {
 // The traffic monitor's box of the last message taken: its number, then its text.
 QString FromFTText(const LinkData& d);
 
+// The match the server named last (its last DISP); before any, the message last taken in.
+const CyranoRecord& LastNamedMatch(const LinkData& d);
+// The match the strip reported last; before any report, the match the server named last.
+const CyranoRecord& ReportedMatch(const LinkData& d);
+
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
 
@@ -131,9 +137,17 @@ public:
     static quint16 ServerPort();
 
     // --- reporting ---
-    void FillCyranoRecord();
+    // The report of the bout on the strip: the match as the server last named it, filled from
+    // the bout as it stands.
+    CyranoRecord FillCyranoRecord();
     // An INFO "F" asked for while a hold is on waits for the hold's end; "E" goes at once.
     void SendCyranoInfo(char kind);
+    // The server asked (a HELLO): the INFO "F" goes even when it tells only the bout whose end
+    // went already.
+    void AnswerWithInfo();
+    // A bout put on the strip again (a step back, a new assignment) is reported from the board
+    // again, not as its end told it.
+    void ForgetEndedBout() { ended_.reset(); }
     // Holds the INFO "F" reports while one datagram, reply or import puts its bout on the strip
     // in several steps: the server is told the bout once, when it is whole. The report asked for
     // goes when the outermost hold ends, filled from the board as it then stands, unless the
@@ -197,7 +211,13 @@ private:
     void ActiveAnswer(const QString& command);
     void SendText(const QString& text);
     // The INFO of `kind` filled from the board, and its sending.
-    QString InfoText(char kind);
+    struct Report {
+        QString Text;
+        CyranoRecord Named;            // the match it names, each fencer on his own side
+        bool OfFinishedBout = false;  // it tells the bout whose end went, nothing new
+    };
+    Report InfoText(char kind);
+    void SendReport(char kind, const Report& report);
     void SendInfoText(char kind, const QString& text);
     void SendInfoNow(char kind);
     void ReleaseInfo();
@@ -253,6 +273,9 @@ private:
     bool infoWanted_ = false;        // an INFO "F" was asked for while held
     QString infoSentHeld_;           // the last INFO sent while held
     QString infoState_;              // the bout's state the last INFO carried, kept while the link is off
+    bool answerWanted_ = false;      // the INFO asked for answers the server
+    // The bout whose end message went last, as it named it (each fencer on his own side).
+    std::optional<CyranoRecord> ended_;
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

@@ -54,6 +54,16 @@ inline bool SamePoolOrTableau(const CyranoRecord& a, const CyranoRecord& b) {
     return true;
 }
 
+// Two messages name the same bout: the same match of the same pool or tableau (for a team match,
+// the same relay), between the same two fencers.
+inline bool SameBout(const CyranoRecord& a, const CyranoRecord& b) {
+    const bool relay = Field(a, H::Type) == QLatin1String("T");
+    return SamePoolOrTableau(a, b) && Field(a, H::Match) == Field(b, H::Match) &&
+           (!relay || Field(a, H::Round) == Field(b, H::Round)) &&
+           Field(a.RightFencer, F::Id) == Field(b.RightFencer, F::Id) &&
+           Field(a.LeftFencer, F::Id) == Field(b.LeftFencer, F::Id);
+}
+
 // The message text of `rec`. "F" and "E" (upper case only) give both fencer parts, any other
 // kind the header alone. With "E" the record's State becomes "E" after the text is built.
 QString SerializeCyranoMessage(CyranoRecord& rec, char kind);

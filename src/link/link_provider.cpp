@@ -1,5 +1,7 @@
 #include "link/link_provider.h"
 
+#include <algorithm>
+
 #include "core/kaq_state.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
@@ -63,7 +65,7 @@ void LinkProvider::Resend(const std::string& text) {
 }
 
 AssignedMatch LinkProvider::Match() {
-    const CyranoRecord& m = link_.Data().CyranoMatch;
+    const CyranoRecord& m = ReportedMatch(link_.Data());
     return {Field(m, H::Competition), Field(m, H::Phase), Field(m, H::PoolTableau), Field(m, H::Match)};
 }
 
@@ -83,6 +85,7 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     if (!InList(index)) return {};
     CyranoRecord& m = link_.Data().CyranoMatch;
     m = Matches()[index];
+    link_.ForgetEndedBout();
     return RefereeText(m);
 }
 
@@ -104,12 +107,16 @@ void LinkProvider::SyncToMatch(int index) {
 // must not move the match pointer of the server last heard.
 void LinkProvider::SendNext() {
     if (!On()) return;
-    link_.SendCyranoNext(link_.Data().CyranoMatch);
+    CyranoRecord from = ReportedMatch(link_.Data());
+    link_.SendCyranoNext(from);
 }
 
+// The bout the sheet took back is on the strip again: its reports come from the board.
 void LinkProvider::StepBack() {
     if (!On()) return;
-    link_.SendCyranoPrev(link_.Data().CyranoMatch);
+    CyranoRecord from = ReportedMatch(link_.Data());
+    link_.ForgetEndedBout();
+    link_.SendCyranoPrev(from);
 }
 
 void LinkProvider::AwaitAssignment(bool forgetPair) {
@@ -189,6 +196,9 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
         d.CyranoState = LinkState::Active;
         d.CyranoCollectState = CollectStep::Active;
+        // The matches taken in: the server's next DISP of the bout imports it again like any other.
+        const int matches = static_cast<int>(Matches().size());
+        d.CyranoMatchCount = d.CyranoProtocolOn ? std::min(matches, 1) : std::max(matches - 1, 0);
         // The sheet coming up names the assignment before the first report fills the match in.
         if (!Matches().empty()) d.CyranoMatch = Matches().front();
         // Until the server shows a match again it stands where the strip left it, at the relay or

@@ -190,7 +190,7 @@ void CyranoLink::WaitingHello() {
         s.CyranoBeginEnabled = true;
         d_.AssignmentLoaded = false;
     }
-    SendCyranoInfo('F');
+    AnswerWithInfo();
     d_.AssignmentReady = !competition.isEmpty();
     emit s.changed();
     if (!d_.AssignmentReady) return;
@@ -313,6 +313,8 @@ void CyranoLink::WaitAgain() {
 void CyranoLink::SyncAnswer(const QString& command) {
     settings::ConfigScreen& s = Screen();
     SetLamp(kRed);
+    // The match the server shows now: the next step goes from there, not from an earlier DISP.
+    if (Is(command, "DISP")) d_.CyranoDisp = d_.CyranoReceived;
     const auto& matches = CompetitionData().CyranoMatches;
     const int size = static_cast<int>(matches.size());
     const CompetitionMode mode = Competition().CompetitionMode;
@@ -341,7 +343,7 @@ void CyranoLink::ActiveAnswer(const QString& command) {
     settings::ConfigScreen& s = Screen();
     SetLamp(kRed);
     if (Is(command, "HELLO")) {
-        SendCyranoInfo('F');
+        AnswerWithInfo();
         d_.AssignmentReady = !Field(d_.CyranoMatch, H::Competition).isEmpty();
         if (!d_.AssignmentReady) WaitAgain();
     } else if (Is(command, "DISP")) {

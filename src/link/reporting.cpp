@@ -2,6 +2,7 @@
 // the server, the sync of the server to the bout on the strip, and a partner strip's result.
 #include <QtGlobal>
 #include <algorithm>
+#include <utility>
 
 #include "board/board_procedures.h"
 #include "competition/competition_state.h"
@@ -137,29 +138,35 @@ bool Stepping(CollectStep step) {
     return false;
 }
 
-// The DE bout the server assigned, once recorded on the tableau: its result stands in the reports
-// after the board has moved on (a restart replays the bout into the tableau and clears the board).
-void RecordedResult(CyranoRecord& r, const DEBoutRecord& bout) {
-    using elimination::Get;
-    Field(r.RightFencer, F::Score) = QString::number(Get(bout, elimination::RightScore));
-    Field(r.LeftFencer, F::Score) = QString::number(Get(bout, elimination::LeftScore));
-    Field(r.RightFencer, F::Status) = Get(bout, elimination::RightWon) != 0 ? kV : kD;
-    Field(r.LeftFencer, F::Status) = Get(bout, elimination::LeftWon) != 0 ? kV : kD;
+// The bout the server assigned, once recorded on its sheet: its result stands in the reports after
+// the board has moved on (a restart replays a DE bout into the tableau and clears the board).
+struct Recorded {
+    int RightScore = 0, LeftScore = 0;
+    bool RightWon = false, LeftWon = false;
+};
+void RecordedResult(CyranoRecord& r, const Recorded& bout) {
+    Field(r.RightFencer, F::Score) = QString::number(bout.RightScore);
+    Field(r.LeftFencer, F::Score) = QString::number(bout.LeftScore);
+    Field(r.RightFencer, F::Status) = bout.RightWon ? kV : kD;
+    Field(r.LeftFencer, F::Status) = bout.LeftWon ? kV : kD;
 }
 
 }  // namespace
 
-void CyranoLink::FillCyranoRecord() {
+CyranoRecord CyranoLink::FillCyranoRecord() {
     const std::vector<CyranoRecord>& matches = CompetitionData().CyranoMatches;
-    CyranoRecord& r = d_.CyranoMatch;
+    // Where the assignment names no bout on the strip (between bouts, a single bout), the report
+    // names the match the server showed last, never a HELLO or an ACK that came in since.
+    CyranoRecord r = LastNamedMatch(d_);
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
         // While the walk steps through the relays the board holds none of them: the INFO before
         // each step tells the relay the server showed as the server has it.
         if (Stepping(d_.CyranoCollectState)) {
+            r = d_.CyranoMatch;
             Field(r, H::State) = HaltState();
-            return;
+            return r;
         }
         // Once the match is over (and at its Make Final) the reports name its last relay.
         const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
@@ -193,16 +200,28 @@ void CyranoLink::FillCyranoRecord() {
             Decide(r);
         else if (const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[elimination::kImportedFinal];
                  elimination::Decided(final))
-            RecordedResult(r, final);
+            RecordedResult(r, {elimination::Get(final, elimination::RightScore),
+                               elimination::Get(final, elimination::LeftScore),
+                               elimination::Get(final, elimination::RightWon) != 0,
+                               elimination::Get(final, elimination::LeftWon) != 0});
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
         const int bout = competition::Counts().CurrentPoolBout;
-        if (bout < 1 || bout > static_cast<int>(matches.size())) return;
-        r = matches[bout - 1];
-        if (Sheets().BoutsToGo() <= 0) return;
-        ScoresAndIds(r, d_.CyranoFencerIds);
-        if (b.NextFlasherOn) Decide(r);
+        if (bout >= 1 && bout <= static_cast<int>(matches.size())) {
+            r = matches[bout - 1];
+            if (Sheets().BoutsToGo() <= 0) return r;
+            ScoresAndIds(r, d_.CyranoFencerIds);
+            if (b.NextFlasherOn) Decide(r);
+            break;
+        }
+        // Under the protocol the pool is the one bout the server showed: once recorded, its result
+        // stands in the reports after the board has moved on (a restart, too).
+        const PoolBoutRecord& recorded = CompetitionData().Pool.BoutResults[1];
+        if (!d_.CyranoProtocolOn || matches.size() != 1 || (recorded.RightWon == 0 && recorded.LeftWon == 0))
+            return r;
+        r = matches[0];
+        RecordedResult(r, {recorded.RightScore, recorded.LeftScore, recorded.RightWon != 0, recorded.LeftWon != 0});
         break;
     }
     case CompetitionMode::SingleBout: break;
@@ -229,6 +248,7 @@ void CyranoLink::FillCyranoRecord() {
         Field(r, H::State) = HaltState();
     else if (d_.CyranoState == LinkState::Waiting)
         Field(r, H::State) = LinkStateText(LinkState::Waiting);
+    return r;
 }
 
 // The marks of an end message, on the fencer they belong to whatever the sides shown.
@@ -266,6 +286,12 @@ void CyranoLink::SendCyranoInfo(char kind) {
     SendInfoNow(kind);
 }
 
+void CyranoLink::AnswerWithInfo() {
+    if (d_.CyranoState == LinkState::Waiting) return;
+    answerWanted_ = true;
+    SendCyranoInfo('F');
+}
+
 CyranoLink::InfoHold::InfoHold(CyranoLink& link) : link_(link) {
     ++link_.infoHolds_;
 }
@@ -279,9 +305,12 @@ void CyranoLink::ReleaseInfo() {
     const QString sentWhileHeld = infoSentHeld_;
     infoWanted_ = false;
     infoSentHeld_.clear();
-    if (!wanted || d_.CyranoState == LinkState::Waiting) return;
-    const QString text = InfoText('F');
-    if (text != sentWhileHeld) SendInfoText('F', text);
+    if (!wanted || d_.CyranoState == LinkState::Waiting) {
+        answerWanted_ = false;
+        return;
+    }
+    const Report report = InfoText('F');
+    if (report.Text != sentWhileHeld) SendReport('F', report);
 }
 
 void CyranoLink::SendHeldInfo() {
@@ -289,25 +318,57 @@ void CyranoLink::SendHeldInfo() {
 }
 
 void CyranoLink::SendInfoNow(char kind) {
-    const QString text = InfoText(kind);
-    SendInfoText(kind, text);
+    const Report report = InfoText(kind);
+    SendReport(kind, report);
     if (kind == 'F' && infoHolds_ > 0) {
-        infoSentHeld_ = text;
+        infoSentHeld_ = report.Text;
         infoWanted_ = false;
     }
 }
 
-QString CyranoLink::InfoText(char kind) {
-    FillCyranoRecord();
-    CyranoRecord r = d_.CyranoMatch;
+// The finished bout is told again only when the server asks: the board's own reports after its
+// end (the clock set back, the board cleared) have nothing new to say of it.
+void CyranoLink::SendReport(char kind, const Report& report) {
+    const bool answer = std::exchange(answerWanted_, false);
+    if (report.OfFinishedBout && !answer) return;
+    d_.LastReport = report.Named;
+    SendInfoText(kind, report.Text);
+}
+
+namespace {
+
+// Both fencer parts exchanged whole.
+void SwapParts(CyranoRecord& r) {
+    std::swap(r.RightFencer, r.LeftFencer);
+}
+
+}  // namespace
+
+CyranoLink::Report CyranoLink::InfoText(char kind) {
+    Report report;
+    CyranoRecord r = FillCyranoRecord();
     Field(r, H::Command) = QStringLiteral("INFO");
     if (d_.CyranoState == LinkState::Active) Field(r, H::State) = HaltState();
     // A link gone off has nothing new to say of the bout's state, and the match record's state is
     // the server's, not the bout's: the last one told stands, else the bout's own.
     if (d_.CyranoState == LinkState::Off) Field(r, H::State) = infoState_.isEmpty() ? HaltState() : infoState_;
     infoState_ = Field(r, H::State);
+    report.Named = r;
+    const bool flipped = engine::Bout().SidesFlipped;
+    // The bout whose end went is told as its end told it, whatever the board has shown since
+    // (cleared for the next bout, moved on to the next relay): never undecided again.
+    if (kind == 'F' && ended_ && SameBout(r, *ended_)) {
+        const QString state = Field(r, H::State);
+        r = *ended_;
+        Field(r, H::Command) = QStringLiteral("INFO");
+        Field(r, H::State) = state;
+        if (flipped) SwapParts(r);
+        report.OfFinishedBout = true;
+        report.Text = SerializeCyranoMessage(r, kind);
+        return report;
+    }
     if (kind == 'E') EndMarks(r);
-    if (engine::Bout().SidesFlipped)
+    if (flipped)
         for (const F f : {F::Id, F::Name, F::Nation, F::Medical})
             std::swap(Field(r.RightFencer, f), Field(r.LeftFencer, f));
     if (kind == 'E' && Competition().CompetitionMode == CompetitionMode::Team) {
@@ -319,7 +380,13 @@ QString CyranoLink::InfoText(char kind) {
                     Field(*p, F::Status) = QStringLiteral("E");
             }
     }
-    return SerializeCyranoMessage(r, kind);
+    report.Text = SerializeCyranoMessage(r, kind);
+    if (kind == 'E') {
+        // Kept with each part's fencer on its own side, as the server names them.
+        ended_ = r;
+        if (flipped) SwapParts(*ended_);
+    }
+    return report;
 }
 
 void CyranoLink::SendInfoText(char kind, const QString& text) {

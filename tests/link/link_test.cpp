@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "link/cyrano_window.h"
+#include "link/interrupted_walk.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
 #include "support/fake_competition_sheets.h"
@@ -149,6 +151,30 @@ TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
     EXPECT_EQ(screen().Strip(), QStringLiteral("12"));
     // Begin's NEXT waits for nothing.
     EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck);
+}
+
+// A strip waiting with a team match on it answers the server's HELLO with Begin's NEXT only once
+// the match has no relay left to fence: between relays, and in relay 9 before it is won, the
+// server names the next relay itself.
+TEST_F(LinkTest, ATeamMatchWithRelaysToFenceAnswersNoHelloWithBeginsNext) {
+    struct Case {
+        int teamBout;
+        bool lastWon;
+        bool next;
+    };
+    for (const Case c : {Case{1, false, false}, Case{5, false, false}, Case{9, false, false}, Case{9, true, true},
+                         Case{10, true, true}}) {
+        SCOPED_TRACE(c.teamBout);
+        SCOPED_TRACE(c.lastWon);
+        Cyrano();
+        socket.sent.clear();
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().FencerCount = 8;
+        Competition().TeamBout = c.teamBout;
+        CompetitionData().Team.TeamBouts[8].WonA = c.lastWon ? -1 : 0;
+        Receive(Msg("HELLO", {{H::Piste, "12"}, {H::Competition, "C7"}}));
+        EXPECT_EQ(SentCommands().contains("NEXT"), c.next) << SentCommands().join(',').toStdString();
+    }
 }
 
 TEST_F(LinkTest, BeginWithoutAnAssignmentDoesNothing) {
@@ -550,24 +576,34 @@ TEST_F(Reporting, InfoFIsNeverSentAgain) {
 }
 
 // While held, the INFO asked for goes once, at the end of the outermost hold, filled from the
-// board as it then stands; an end message goes at once.
+// board as it then stands; an end message goes at once, and the bout it ended is not told again.
 TEST_F(Reporting, AHeldInfoGoesOnceWhenTheHoldEnds) {
-    {
-        const CyranoLink::InfoHold pass(link());
-        link().SendCyranoInfo('F');
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended);
+        socket.sent.clear();
         {
-            const CyranoLink::InfoHold import(link());
-            engine::Bout().CardLeft = 1;
+            const CyranoLink::InfoHold pass(link());
             link().SendCyranoInfo('F');
+            {
+                const CyranoLink::InfoHold import(link());
+                engine::Bout().CardLeft = 1;
+                link().SendCyranoInfo('F');
+            }
+            EXPECT_TRUE(socket.sent.empty());
+            if (ended) {
+                link().SendCyranoInfo('E');
+                EXPECT_EQ(SentCommands(), QStringList{"INFO"});
+                EXPECT_EQ(Field(LastSent(), H::State), "E");
+            }
         }
-        EXPECT_TRUE(socket.sent.empty());
-        link().SendCyranoInfo('E');
-        EXPECT_EQ(SentCommands(), QStringList{"INFO"});
-        EXPECT_EQ(Field(LastSent(), H::State), "E");
+        if (ended) {
+            EXPECT_EQ(SentCommands(), QStringList{"INFO"});
+            continue;
+        }
+        ASSERT_EQ(SentCommands(), QStringList{"INFO"});
+        EXPECT_EQ(Field(LastSent(), H::State), "H");
+        EXPECT_EQ(Field(LastSent().LeftFencer, F::YellowCard), "1");
     }
-    ASSERT_EQ(SentCommands(), (QStringList{"INFO", "INFO"}));
-    EXPECT_EQ(Field(LastSent(), H::State), "H");
-    EXPECT_EQ(Field(LastSent().LeftFencer, F::YellowCard), "1");
 }
 
 // A PREV carries the bout's state just before it, also while held; the same INFO is not sent
@@ -967,6 +1003,43 @@ TEST_F(LinkTest, ARestoredAssignmentNamesItsTableauAndMatchBeforeAnyReport) {
         EXPECT_EQ(provider->Match().PoolTableau, c.tableau);
         EXPECT_EQ(provider->Match().Match, c.match);
     }
+}
+
+// A walk under way when the strip stopped replaced the team match the strip was reporting: the
+// strip comes back waiting, not reporting the old match, and the server's HELLO takes the walk up
+// again from its own assignment (a PREV from match B's relay 2).
+TEST_F(LinkTest, ARestartDuringAWalkTakesTheWalkUpNotTheMatchItReplaced) {
+    ASSERT_TRUE(QDir().mkpath(DataFolderPath()));
+    FencingTimeMode();
+    CyranoRecord relay =
+        Msg("DISP", {{H::Competition, "A"}, {H::Phase, "1"}, {H::PoolTableau, "T4"}, {H::Match, "1"}, {H::Type, "T"}});
+    Field(relay.RightFencer, F::Id) = "A1";
+    Field(relay.LeftFencer, F::Id) = "B1";
+    std::vector<CyranoRecord> relays;
+    for (int k = 1; k <= 9; ++k) {
+        Field(relay, H::Round) = QString::number(k);
+        relays.push_back(relay);
+    }
+    CompetitionData().CyranoMatches = relays;
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    saved.CyranoStateText = LinkStateText(LinkState::Active);
+    saved.CompetitionMode = CompetitionMode::Team;
+    saved.TeamBout = 3;
+    CyranoRecord walk = relay;
+    Field(walk, H::Competition) = "B";
+    Field(walk, H::Round) = "2";
+    link().Reset();
+    KeepWalkAssignment(walk);
+    provider->RestoreStatus(saved);
+    EXPECT_EQ(provider->State(), LinkState::Waiting);
+    Receive(Msg("HELLO", {{H::Competition, "B"}}));
+    const std::vector<CyranoRecord> sent = SentRecords();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Field(sent.back(), H::Command), "PREV");
+    EXPECT_EQ(Field(sent.back(), H::Competition), "B");
+    EXPECT_EQ(Field(sent.back(), H::Round), "2");
+    ForgetWalkAssignment();
 }
 
 }  // namespace

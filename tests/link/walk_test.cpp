@@ -14,6 +14,7 @@
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/status_files.h"
+#include "link/interrupted_walk.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
 #include "support/message_answerer.h"
@@ -293,6 +294,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRelays{"RelayFiveMissing", {1, 2, 3, 4, 6, 7, 8, 9}, "relay \"6\" where relay 5 was due"},
         BrokenRelays{"RelayOneMissing", {2, 3, 4, 5, 6, 7, 8, 9}, "relay \"2\" where relay 1 was due"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refused walk leaves no walk behind to take up: the server's DISP of the same match, now at
+// relay 5 with its relays in order, is a new assignment, walked and taken at relay 5.
+TEST_F(WalkTest, AfterARefusedWalkTheSameMatchIsTakenAfreshAtTheRelayShown) {
+    for (int round : {1, 2, 3, 4, 4, 5, 6, 7, 8, 9}) server.matches.push_back(Relay(round, 0, 0));
+    import.fencers = 8;
+    DestroyToast();
+    StartWalk(2);
+    ASSERT_TRUE(import.calls.empty()) << Steps().join(',').toStdString();
+    EXPECT_FALSE(InterruptedWalkAssignment()) << "the refused walk left its file";
+
+    server.matches.clear();
+    for (int round = 1; round <= 9; ++round) server.matches.push_back(Relay(round, 5 * round, 0));
+    server.at = 4;
+    Receive(server.Shown());
+    Serve();
+    ASSERT_EQ(import.calls.size(), 1U) << Steps().join(',').toStdString();
+    EXPECT_EQ(d().AssignedTeamBout, 5);
+    EXPECT_EQ(server.at, 4);
+    EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::Team);
+}
 
 TEST_F(WalkTest, RelayOutsideOneToNineIsRefused) {
     server.matches = {Relay(12, 0, 0)};

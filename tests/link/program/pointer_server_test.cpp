@@ -194,12 +194,12 @@ TEST_F(PointerServerTest, ATeamMatchIsReportedRelayByRelayAndSurvivesAKill) {
 // relay to its touch limit (team B on the left scores), and each relay's end message names that
 // relay with the match score, to the ninth relay's end. Walked under FencingTime, the strip steps
 // the server to the next relay; under the Cyrano protocol the strip waits for the server to name it.
-// The strip is killed three times: at relay 3's end before its Next, in the middle of relay 5 and
-// between relays 7 and 8. Each time it comes back on the relay and the score it had, and the match
-// goes on as without the kill.
+// The strip is killed four times: at relay 3's end before its Next, in the middle of relays 5 and 9,
+// and between relays 7 and 8. Each time it comes back on the relay and the score it had, and the
+// match goes on as without the kill: in relay 9 it never steps the server on.
 class WholeTeamMatchTest : public PointerServerTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThreeKills) {
+TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughFourKills) {
     const bool protocol = GetParam();
     allowRemotes = true;
     onDisplay = true;  // the sheet comes up again between relays
@@ -235,9 +235,14 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughThree
         remote->CloseTheSheet();
         while (remote->leftScore < 5 * k) {
             ASSERT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
-            if (k == 5 && remote->leftScore == 22) {
-                ASSERT_NO_FATAL_FAILURE(killAndRestart(22));
+            if ((k == 5 && remote->leftScore == 22) || (k == 9 && remote->leftScore == 42)) {
+                const qsizetype steps = team.steps.size();
+                ASSERT_NO_FATAL_FAILURE(killAndRestart(remote->leftScore));
                 remote->CloseTheSheet();
+                if (k == 9) {
+                    team.ServeFor(1000);
+                    EXPECT_EQ(team.steps.mid(steps).join(',').toStdString(), "");
+                }
             }
         }
         ASSERT_TRUE(remote->HaltClock());
@@ -380,6 +385,91 @@ TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
     EXPECT_EQ(Field(told.RightFencer, F::Score) + ' ' + Field(told.RightFencer, F::Status), "0 D");
     EXPECT_EQ(program.state(), QProcess::Running);
 }
+
+// A team match walked under FencingTime from a server that steps from the match a NEXT names:
+// after each relay's end the strip's NEXT names the relay just ended, and that one NEXT brings the
+// server to the next relay.
+TEST_F(PointerServerTest, TheNextAfterEachRelayNamesTheRelayJustEnded) {
+    allowRemotes = true;
+    onDisplay = true;  // the sheet comes up again between relays
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    PointerServer team(server, NineRelays(), 0, true);
+    team.Show();
+    ASSERT_TRUE(team.Serve([&] { return TeamMatchSaved(); })) << team.steps.join(',').toStdString();
+    team.ServeFor(1500);
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(remote.KeepControl());
+        remote.CloseTheSheet();
+        while (remote.leftScore < 5 * k) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
+        ASSERT_TRUE(remote.HaltClock());
+        team.ServeFor(300);
+        const std::size_t before = server.received.size();
+        const qsizetype steps = team.steps.size();
+        // The server's next relay shows the match score so far.
+        team.matches[k] = Relay(k + 1, 5 * k);
+        remote.Send("Reset");
+        ASSERT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
+        team.ServeFor(1500);
+        EXPECT_EQ(team.steps.mid(steps).join(',').toStdString(), "NEXT");
+        QStringList named;
+        for (const CyranoRecord& next : Records(server, "NEXT", before)) named << Field(next, H::Round);
+        EXPECT_EQ(named.join(',').toStdString(), std::to_string(k));
+    }
+}
+
+// The match's last relay, from team B's 40-0 on, under either link mode: its end message names
+// the winner, and no report after it (the board moved on, the server's ACK, a HELLO) names the
+// last relay undecided again.
+class LastRelayTest : public PointerServerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastRelayTest, NoReportAfterTheMatchsEndNamesItUndecided) {
+    const bool protocol = GetParam();
+    allowRemotes = true;
+    onDisplay = true;  // the sheet comes up over the board
+    ASSERT_NO_FATAL_FAILURE(Start(protocol));
+    std::vector<QByteArray> relays = NineRelays();
+    for (int k = 2; k <= 9; ++k) relays[k - 1] = Relay(k, 5 * (k - 1));
+    PointerServer team(server, relays, 8);
+    const std::size_t shown = server.received.size();
+    team.Show();
+    ASSERT_TRUE(team.Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && RelayOf(infos.back()) == RelayOf(9) && (protocol || TeamMatchSaved());
+    })) << "relay 9 was not taken up: "
+        << server.Commands(shown).join(',').toStdString();
+    team.ServeFor(1500);
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    remote.CloseTheSheet();
+    while (remote.leftScore < 45) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
+    ASSERT_TRUE(remote.HaltClock());
+    team.ServeFor(300);
+    const std::size_t before = server.received.size();
+    remote.Send("Reset");
+    ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+        << "no end message: " << server.Commands(before).join(',').toStdString();
+    team.ServeFor(2000);
+    const std::size_t hello = server.received.size();
+    server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", hello).empty(); })) << "the HELLO was not answered";
+    team.ServeFor(1000);
+    // What each report tells: "state right left", each score with its status. The end goes once,
+    // after the halt that came before it, and then only the HELLO is answered.
+    QStringList told;
+    for (const CyranoRecord& info : Records(server, "INFO", before)) {
+        EXPECT_EQ(RelayOf(info), RelayOf(9));
+        told << Field(info, H::State) + ' ' + Field(info.RightFencer, F::Score) + Field(info.RightFencer, F::Status) +
+                    ' ' + Field(info.LeftFencer, F::Score) + Field(info.LeftFencer, F::Status);
+    }
+    while (!told.isEmpty() && told.front().startsWith('H')) told.removeFirst();
+    EXPECT_EQ(told.join(" / ").toStdString(), "E 0D 45V / H 0D 45V");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLinkModes, LastRelayTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "CyranoProtocol" : "FencingTime"; });
 
 // A single bout under the Cyrano protocol, killed once the DISP is on the strip: back up, the
 // strip reports that bout to the server once it speaks, as a pool or a DE bout does.
