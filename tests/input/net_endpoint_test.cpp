@@ -45,14 +45,17 @@
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/net_remote_stream.h"
+#include "support/port_probe.h"
 #include "support/recorded_datagrams.h"
 #include "support/wait_for.h"
 
 namespace kaq::input {
 namespace {
 
-// A strip far from the usual ones, so a program running beside the tests does not meet them.
-constexpr int kStrip = 4000;
+// A strip far from the usual ones, so a program running beside the tests does not meet them. Its
+// ports, and the few below them that the tests take, lie above the system's range for outgoing
+// connections, which another socket of the run could hold.
+constexpr int kStrip = 2000;
 constexpr quint16 kStripPort = 65537 - 2 * kStrip;  // the remotes' port and the announcement's source
 constexpr quint16 kAnnouncedTo = 65536 - 2 * kStrip;
 
@@ -139,6 +142,10 @@ protected:
     QUdpSocket announcer;  // the board's wskBroadcast
 
     void SetUp() override {
+        // The lowest port a test here listens on, and the strip's own.
+        for (quint16 port : {static_cast<quint16>(kStripPort - 22), kStripPort, kAnnouncedTo})
+            ASSERT_TRUE(kaq::test::OutsideOutgoingPorts(port))
+                << "port " << port << " is in the range of outgoing connections: move kStrip";
         input::ResetAll();
         NetRemote() = NetRemoteState{};
         NetRemote().NetRemoteOn = true;
@@ -220,7 +227,7 @@ protected:
 TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
-    settings.callAnnouncements = {"!!Med to Strip 4000"};
+    settings.callAnnouncements = {"!!Med to Strip 2000"};
     board::AnnouncementTick(announcer);
     // Another program on the machine may announce itself too: ours names this run's folder.
     std::vector<QByteArray> datagrams;
@@ -239,7 +246,7 @@ TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     }));
     EXPECT_EQ(datagrams[ours - 1], platform::LocalIPv4Address().toLatin1());
     EXPECT_EQ(datagrams[ours + 1], "##DERIZ");
-    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 4000");
+    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 2000");
 
     EXPECT_FALSE(Endpoint().Listening());
     Remote early;
