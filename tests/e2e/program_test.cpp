@@ -91,6 +91,7 @@ protected:
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_);
         if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
+        if (announcementMs_ > 0) env.insert("KAQ_ANNOUNCEMENT_MS", QString::number(announcementMs_));
         return env;
     }
 
@@ -216,7 +217,8 @@ protected:
 
     QTemporaryDir home_;
     QString xvfb_, xdotool_, display_, dataFolder_, window_;
-    QString pathFirst_;  // a folder searched for programs before the usual ones
+    QString pathFirst_;       // a folder searched for programs before the usual ones
+    int announcementMs_ = 0;  // another period of the strip's announcement than the tests' own
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -1447,6 +1449,55 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     // Seen no sooner than it ran; only a busy machine can make it later.
     EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A busy machine's slow start, brought on by an announcement every 10 ms: the remotes' listener
+// (its second tick) opens while the start still runs, and a remote is granted control then. Once
+// the start is over (it has saved its status) that remote still has control: its touch scores,
+// and another remote asking for control is told no.
+TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    announcementMs_ = 10;
+    program_.setProcessEnvironment(Environment());
+    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    // The answer to a remote's "RemoteAuth"; empty when none comes.
+    auto askForControl = [](ControllingRemote& remote) {
+        remote.Send("RemoteAuth");
+        QByteArray reply;
+        remote.ReadUntil([&](const QByteArray& m) {
+            if (m[0] == 5) reply = m;
+            return !reply.isEmpty();
+        });
+        return reply;
+    };
+
+    ControllingRemote first;
+    ASSERT_TRUE(first.Connect()) << "no listener on strip 1's port";
+    ASSERT_EQ(askForControl(first), QByteArray("\x05Okay", 6));
+    const bool grantedWhileStarting = !QFile::exists(dataFolder_ + "status.kaq");
+    SCOPED_TRACE(grantedWhileStarting ? "granted while the strip started" : "granted after the start");
+    // The controller speaks every 2 s, as a remote in use does, until the start is over.
+    QElapsedTimer sinceNull;
+    sinceNull.start();
+    ASSERT_TRUE(WaitFor([&] {
+        if (sinceNull.elapsed() >= 2000) {
+            first.Send("Null");
+            sinceNull.restart();
+        }
+        return QFile::exists(dataFolder_ + "status.kaq");
+    })) << "the start never saved its status";
+
+    ControllingRemote second;
+    ASSERT_TRUE(second.Connect());
+    EXPECT_EQ(askForControl(second), QByteArray("\x05Nope", 6)) << "a second remote took control";
+    // A Left+ sent before the board took the input scores nothing: the controller sends it again.
+    EXPECT_TRUE(test::RepeatUntil(
+        [&] { first.Send("Left+"); },
+        [&] { return first.ReadUntil([](const QByteArray& m) { return m[0] == 2 && m[4] >= 1; }, 0); }))
+        << "the controller's touch was not taken";
     program_.kill();
     program_.waitForFinished(5000);
 }

@@ -368,6 +368,50 @@ TEST_F(NetEndpointTest, TenSecondsWithoutACommandEndTheControllersConnection) {
     EXPECT_TRUE(next.Connect());
 }
 
+// A loop held up (a slow start, a busy machine) has not yet heard the command the controller sent
+// before its 10 s were up, when its time-out comes: the command is heard first and keeps control,
+// whether it still waits in the system or was read while its text was not yet complete.
+TEST_F(NetEndpointTest, ACommandSentInTimeKeepsControlThoughTheLoopHearsItLate) {
+    for (const bool readBeforeTheTimeOut : {false, true}) {
+        SCOPED_TRACE(readBeforeTheTimeOut ? "read, its text not complete" : "waiting in the system");
+        NetworkStarted();
+        auto remotes = Connect(1);
+        GrantControl(*remotes[0], 0);
+        ms.Advance(9990);
+        remotes[0]->Send("\x01Null");
+        if (readBeforeTheTimeOut) ASSERT_TRUE(WaitUntil([&] { return Delivered(); }));
+        ms.Advance(10);
+        SoftTimer::ServeDue();
+        EXPECT_TRUE(Endpoint().Connected(0)) << "the controller was cut off";
+        Settle();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+        // Its command started the 10 s again; silent from then on, it loses control.
+        ms.Advance(9990);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+        ms.Advance(100);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+        EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
+        remotes_.clear();
+    }
+}
+
+// On a slow start the listener opens, and a remote is granted control, before the start is over:
+// the rest of the start leaves that control alone, so no other remote takes it.
+TEST_F(NetEndpointTest, AControlGrantedWhileTheStripStartsOutlastsTheStart) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    GrantControl(*remotes[0], 0);
+    StartNetRemotes();
+    remotes[1]->Send("\x01RemoteAuth");
+    remotes[0]->Send("\x01Go");
+    Settle();
+    EXPECT_EQ(remotes[1]->Take(), QByteArray("\x05Nope", 6));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_EQ(Injected(), std::set<int>{13}) << "the controller's Go was not taken";
+}
+
 // The controller falls silent while another remote sends "Null" every 2 s: only the controller's
 // own commands keep its control, so 12 s on the referee's remote asking again gets it.
 TEST_F(NetEndpointTest, AStrangersCommandsDoNotKeepASilentControllersControl) {
