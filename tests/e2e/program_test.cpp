@@ -1254,6 +1254,12 @@ public:
     void Send(const QByteArray& text) {
         socket_.write("\x01" + text);
         socket_.waitForBytesWritten(2000);
+        sinceSent_.start();
+    }
+    // A remote in use speaks well within the strip's 10 s time-out of a silent controller: called
+    // as often as a wait likes, it sends "Null" once 2 s have passed since its last command.
+    void KeepSpeaking() {
+        if (!sinceSent_.isValid() || sinceSent_.elapsed() >= 2000) Send("Null");
     }
     // Reads for up to `ms` (or until `wanted` takes a message); every message read is kept.
     bool ReadUntil(const std::function<bool(const QByteArray&)>& wanted, int ms = test::kPatienceMs) {
@@ -1283,6 +1289,7 @@ public:
 private:
     QTcpSocket socket_;
     QByteArray stream_;
+    QElapsedTimer sinceSent_;
 };
 
 // The program's resident memory in kB, from /proc.
@@ -1436,13 +1443,8 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     sinceCommand.start();
     controller.Send("Shut-Off PC");
     ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); })) << "no notice came up the second time";
-    QElapsedTimer sinceNull;
-    sinceNull.start();
     EXPECT_TRUE(WaitFor([&] {
-        if (sinceNull.elapsed() >= 2000) {
-            controller.Send("Null");
-            sinceNull.restart();
-        }
+        controller.KeepSpeaking();
         // The stand-in's file exists a moment before its line is in it.
         return !ReadWholeFile(mark).value_or("").isEmpty();
     })) << "the power-off never ran";
@@ -1479,14 +1481,8 @@ TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
     ASSERT_EQ(askForControl(first), QByteArray("\x05Okay", 6));
     const bool grantedWhileStarting = !QFile::exists(dataFolder_ + "status.kaq");
     SCOPED_TRACE(grantedWhileStarting ? "granted while the strip started" : "granted after the start");
-    // The controller speaks every 2 s, as a remote in use does, until the start is over.
-    QElapsedTimer sinceNull;
-    sinceNull.start();
     ASSERT_TRUE(WaitFor([&] {
-        if (sinceNull.elapsed() >= 2000) {
-            first.Send("Null");
-            sinceNull.restart();
-        }
+        first.KeepSpeaking();
         return QFile::exists(dataFolder_ + "status.kaq");
     })) << "the start never saved its status";
 

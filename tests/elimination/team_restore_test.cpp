@@ -34,6 +34,17 @@ public:
                 M().TeamBUp, M().TeamANext, M().TeamBNext,
                 M().NameA,   M().NameB,     {name(right), name(left)}};
     }
+    // A fresh relay match through its first three bouts, then its sides swapped and its team
+    // numbers switched as asked: bout 4 is up.
+    void FencedToBoutFour(bool swapped, bool switched) {
+        SetUp();
+        Start();
+        Fence(5, 2);
+        Fence(8, 10);
+        Fence(15, 11);
+        if (swapped) match.SwitchTeamSides();
+        if (switched) match.SwitchTeamNumbers();
+    }
     // The status as the engine saves it, through the file codec, restored into a fresh match as
     // the start-up does: the team sheet takes its tables from the file, under the tournament
     // link's protocol when the link saved it so.
@@ -80,13 +91,7 @@ TEST_F(Restore, RestartShowsTheSamePairAndGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        Start();
-        Fence(5, 2);
-        Fence(8, 10);
-        Fence(15, 11);
-        if (c.swapped) match.SwitchTeamSides();
-        if (c.switched) match.SwitchTeamNumbers();
+        FencedToBoutFour(c.swapped, c.switched);
         match.Activate();
         if (c.substituted) match.Substitute(Team::B);
         const Shows before = Now();
@@ -166,13 +171,7 @@ TEST_F(Restore, ARestoredRelayListIsTurnedAsTheSidesAndNumbersWere) {
     for (const auto& c : cases) {
         for (const bool protocol : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (protocol ? ", under the protocol" : ", without the protocol"));
-            SetUp();
-            Start();
-            Fence(5, 2);
-            Fence(8, 10);
-            Fence(15, 11);
-            if (c.swapped) match.SwitchTeamSides();
-            if (c.switched) match.SwitchTeamNumbers();
+            FencedToBoutFour(c.swapped, c.switched);
             const Shows before = Now();
             ASSERT_EQ(before.bout, 4);
             ASSERT_EQ(List()[3], c.fourth);
