@@ -85,6 +85,12 @@ bool RemoteEndpoint::Connected(int slot) const {
     return slot >= 0 && slot < kSlots && slots_[slot].Fd >= 0;
 }
 
+bool RemoteEndpoint::Unheard(int slot) const {
+    if (!Connected(slot)) return false;
+    const Slot& s = slots_[slot];
+    return s.RestDue || s.Reader.HasRequest() || s.Reader.CollectingText() || platform::BytesWaiting(s.Fd);
+}
+
 bool RemoteEndpoint::Live(int slot, std::uint32_t generation) const {
     return Connected(slot) && slots_[slot].Generation == generation;
 }

@@ -59,6 +59,9 @@ public:
     // The first slot without a connection, -1 when every one holds one.
     int FreeSlot() const;
     bool Connected(int slot) const;
+    // The remote has sent what is not handed on yet: bytes the system holds, a text not yet
+    // complete, or requests left for the next pass.
+    bool Unheard(int slot) const;
     // The remote's IPv4 (or IPv6) address as text; empty without a connection.
     QString PeerAddress(int slot) const;
     // One message, written to the connection at once; what the system does not take waits,

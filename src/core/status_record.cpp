@@ -323,6 +323,17 @@ constexpr int kMaxCyranoIndex = 120;
 // A score as the board writes it: a whole number of touches, 0..99.
 constexpr int kMaxScore = 99;
 
+// The competition's counters as its sheets keep them. A pool has at most 16 fencers and 120
+// bouts, and once all are fenced its current bout is the one after the last (Make Final leaves it
+// there); a tableau of 8 counts its 7 bouts and then its end, the first round of 16 its 8 bouts
+// and then its end. A relay match counts on past its end as its sheet comes up again, and a
+// team's score box takes any whole number: neither is ever below 0.
+constexpr int kMostPoolFencers = 16;
+constexpr int kMostPoolBouts = 120;
+constexpr int kTableauOf8End = 8;
+constexpr int kFirstRoundOf16End = 9;
+constexpr int kMostInteger = 32767;
+
 bool ScoreTextOk(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -389,6 +400,15 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     CheckPCardUndo(in, s.PCardUndo);
     Score(in, "PrevBoutScore1", s.PrevBoutScore1);
     Score(in, "PrevBoutScore2", s.PrevBoutScore2);
+    in.Range("PoolSize", s.PoolSize, 0, kMostPoolFencers);
+    in.Range("PoolBoutTotal", s.PoolBoutTotal, 0, kMostPoolBouts);
+    in.Range("PoolBoutsToGo", s.PoolBoutsToGo, 0, kMostPoolBouts);
+    in.Range("CurrentPoolBout", s.CurrentPoolBout, 0, kMostPoolBouts + 1);
+    in.Range("DE8BoutNumber", s.DE8BoutNumber, 0, kTableauOf8End);
+    in.Range("DE16BoutNumber", s.DE16BoutNumber, 0, kFirstRoundOf16End);
+    in.Range("TeamBout", s.TeamBout, 0, kMostInteger);
+    in.Range("TeamAScore", s.TeamAScore, 0, kMostInteger);
+    in.Range("TeamBScore", s.TeamBScore, 0, kMostInteger);
 }
 
 void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {

@@ -262,7 +262,6 @@ void SetStripPorts(int stripNumber) {
 }
 
 void StartNetRemotes() {
-    ReleaseNetRemoteControl();
     const QString pix = board::PixFolder();
     NetRemote().NetRemoteLogoPath = platform::NetworkPath(pix + board::FindFileByBaseName(pix, QStringLiteral("logo")));
     NetRemoteEndpoint();

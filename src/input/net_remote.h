@@ -48,8 +48,10 @@ void ReleaseNetRemoteControl();
 // control loses it. A number outside 1..32767 leaves the ports as they are.
 void SetStripPorts(int stripNumber);
 
-// Start-up: nobody in control, the logo's network path, and the 10 s refresh of the volatile
-// messages. No listener yet: the announcement's second tick makes the first.
+// Start-up: the logo's network path, and the 10 s refresh of the volatile messages. No listener
+// yet: the announcement's second tick makes the first. On a slow start that tick comes while the
+// start still runs, and a remote granted control then keeps it: control ends only with the
+// controller's connection, which the remote sees.
 void StartNetRemotes();
 // Shutdown: every connection, the listener and the announcement close; nobody has control.
 void CloseNetRemotes();

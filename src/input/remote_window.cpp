@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "board/remote_endpoint.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
@@ -308,6 +309,12 @@ void RemoteWindow::NetRemoteTick() {
     auto& net = NetRemote();
     if (net.NetRemoteSocket == -1) {
         tmrNetRemote_->start(kNetRemoteMs);  // nobody in control: keep ticking
+        return;
+    }
+    // Silent means sent nothing, not read nothing: a loop held up (a slow start, a busy machine)
+    // hears what the controller sent in time before its time-out counts.
+    if (NetRemoteEndpoint().Unheard(net.NetRemoteSocket)) {
+        tmrNetRemote_->start(board::RemoteEndpoint::kQuietMs);
         return;
     }
     CloseNetRemoteSocket(net.NetRemoteSocket);

@@ -332,7 +332,9 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
 
 // A value no save of this strip writes is damage, whatever the file's length: a clock below 0 or
 // past the longest the strip writes (999 999 ms, where the time editor stops, unless its period
-// is longer), a score past 99, a card or priority code outside its set. Both records refuse it.
+// is longer), a score past 99, a card or priority code outside its set, a counter of the
+// competition below 0 or past the end of the largest pool, tableau or relay match, a team's score
+// below 0. Both records refuse what they hold.
 TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
     // One bit flipped in a clock of 3:00 gives 37:57.152.
     constexpr std::int32_t kFlipped = 180000 ^ (1 << 21);
@@ -380,6 +382,25 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
              c.DE.BestOf3Scores[2][0] = 100;
          },
          "a best-of-3 match's left score is 100, outside 0..99"},
+        {"a pool of -3", nullptr, [](StatusFileContent& c) { c.Record.PoolSize = -3; },
+         "PoolSize is -3, outside 0..16"},
+        {"a pool of 17", nullptr, [](StatusFileContent& c) { c.Record.PoolSize = 17; },
+         "PoolSize is 17, outside 0..16"},
+        {"a pool of 121 bouts", nullptr, [](StatusFileContent& c) { c.Record.PoolBoutTotal = 121; },
+         "PoolBoutTotal is 121, outside 0..120"},
+        {"-5 bouts to go", nullptr, [](StatusFileContent& c) { c.Record.PoolBoutsToGo = -5; },
+         "PoolBoutsToGo is -5, outside 0..120"},
+        {"current pool bout -1", nullptr, [](StatusFileContent& c) { c.Record.CurrentPoolBout = -1; },
+         "CurrentPoolBout is -1, outside 0..121"},
+        {"current pool bout 122", nullptr, [](StatusFileContent& c) { c.Record.CurrentPoolBout = 122; },
+         "CurrentPoolBout is 122, outside 0..121"},
+        {"bout 40 of a tableau of 8", nullptr, [](StatusFileContent& c) { c.Record.DE8BoutNumber = 40; },
+         "DE8BoutNumber is 40, outside 0..8"},
+        {"bout -2 of a tableau of 16", nullptr, [](StatusFileContent& c) { c.Record.DE16BoutNumber = -2; },
+         "DE16BoutNumber is -2, outside 0..9"},
+        {"relay -1", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = -1; }, "TeamBout is -1, outside 0..32767"},
+        {"a team score of -3", nullptr, [](StatusFileContent& c) { c.Record.TeamBScore = -3; },
+         "TeamBScore is -3, outside 0..32767"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +425,18 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
     edge.ScoreLeftText = "99";
     edge.ScoreRightText = "0";
     EXPECT_TRUE(DecodeBoutStatus(EncodeBoutStatus(edge)));
+    // A pool of 16 fenced to its end, a tableau of 8 and a first round of 16 at their ends, a
+    // relay match counted past its end, with the most a team's score box takes.
+    StatusFileContent ends = FullStatus(CompetitionMode::SingleBout);
+    ends.Record.PoolSize = 16;
+    ends.Record.PoolBoutTotal = ends.Record.PoolBoutsToGo = 120;
+    ends.Record.CurrentPoolBout = 121;
+    ends.Record.DE8BoutNumber = 8;
+    ends.Record.DE16BoutNumber = 9;
+    ends.Record.TeamBout = 12;
+    ends.Record.TeamAScore = 32767;
+    ends.Record.TeamBScore = 0;
+    EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(ends)));
     BoutStatusRecord longPeriod = SampleBout();
     longPeriod.TimeLeftMs = kFlipped;
     longPeriod.TimeLeftAtStartMs = 3000000;

@@ -91,6 +91,7 @@ protected:
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_);
         if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
+        if (announcementMs_ > 0) env.insert("KAQ_ANNOUNCEMENT_MS", QString::number(announcementMs_));
         return env;
     }
 
@@ -216,7 +217,8 @@ protected:
 
     QTemporaryDir home_;
     QString xvfb_, xdotool_, display_, dataFolder_, window_;
-    QString pathFirst_;  // a folder searched for programs before the usual ones
+    QString pathFirst_;       // a folder searched for programs before the usual ones
+    int announcementMs_ = 0;  // another period of the strip's announcement than the tests' own
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -1252,6 +1254,12 @@ public:
     void Send(const QByteArray& text) {
         socket_.write("\x01" + text);
         socket_.waitForBytesWritten(2000);
+        sinceSent_.start();
+    }
+    // A remote in use speaks well within the strip's 10 s time-out of a silent controller: called
+    // as often as a wait likes, it sends "Null" once 2 s have passed since its last command.
+    void KeepSpeaking() {
+        if (!sinceSent_.isValid() || sinceSent_.elapsed() >= 2000) Send("Null");
     }
     // Reads for up to `ms` (or until `wanted` takes a message); every message read is kept.
     bool ReadUntil(const std::function<bool(const QByteArray&)>& wanted, int ms = test::kPatienceMs) {
@@ -1281,6 +1289,7 @@ public:
 private:
     QTcpSocket socket_;
     QByteArray stream_;
+    QElapsedTimer sinceSent_;
 };
 
 // The program's resident memory in kB, from /proc.
@@ -1434,19 +1443,57 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     sinceCommand.start();
     controller.Send("Shut-Off PC");
     ASSERT_TRUE(WaitFor([&] { return !notice().isEmpty(); })) << "no notice came up the second time";
-    QElapsedTimer sinceNull;
-    sinceNull.start();
     EXPECT_TRUE(WaitFor([&] {
-        if (sinceNull.elapsed() >= 2000) {
-            controller.Send("Null");
-            sinceNull.restart();
-        }
+        controller.KeepSpeaking();
         // The stand-in's file exists a moment before its line is in it.
         return !ReadWholeFile(mark).value_or("").isEmpty();
     })) << "the power-off never ran";
     // Seen no sooner than it ran; only a busy machine can make it later.
     EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A busy machine's slow start, brought on by an announcement every 10 ms: the remotes' listener
+// (its second tick) opens while the start still runs, and a remote is granted control then. Once
+// the start is over (it has saved its status) that remote still has control: its touch scores,
+// and another remote asking for control is told no.
+TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    announcementMs_ = 10;
+    program_.setProcessEnvironment(Environment());
+    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    // The answer to a remote's "RemoteAuth"; empty when none comes.
+    auto askForControl = [](ControllingRemote& remote) {
+        remote.Send("RemoteAuth");
+        QByteArray reply;
+        remote.ReadUntil([&](const QByteArray& m) {
+            if (m[0] == 5) reply = m;
+            return !reply.isEmpty();
+        });
+        return reply;
+    };
+
+    ControllingRemote first;
+    ASSERT_TRUE(first.Connect()) << "no listener on strip 1's port";
+    ASSERT_EQ(askForControl(first), QByteArray("\x05Okay", 6));
+    const bool grantedWhileStarting = !QFile::exists(dataFolder_ + "status.kaq");
+    SCOPED_TRACE(grantedWhileStarting ? "granted while the strip started" : "granted after the start");
+    ASSERT_TRUE(WaitFor([&] {
+        first.KeepSpeaking();
+        return QFile::exists(dataFolder_ + "status.kaq");
+    })) << "the start never saved its status";
+
+    ControllingRemote second;
+    ASSERT_TRUE(second.Connect());
+    EXPECT_EQ(askForControl(second), QByteArray("\x05Nope", 6)) << "a second remote took control";
+    // A Left+ sent before the board took the input scores nothing: the controller sends it again.
+    EXPECT_TRUE(test::RepeatUntil(
+        [&] { first.Send("Left+"); },
+        [&] { return first.ReadUntil([](const QByteArray& m) { return m[0] == 2 && m[4] >= 1; }, 0); }))
+        << "the controller's touch was not taken";
     program_.kill();
     program_.waitForFinished(5000);
 }

@@ -1,4 +1,8 @@
+#include <optional>
+#include <string>
+
 #include "core/status_record.h"
+#include "elimination/team_mode_sheet.h"
 #include "team_fixture.h"
 
 namespace kaq::elimination::test {
@@ -30,11 +34,24 @@ public:
                 M().TeamBUp, M().TeamANext, M().TeamBNext,
                 M().NameA,   M().NameB,     {name(right), name(left)}};
     }
+    // A fresh relay match through its first three bouts, then its sides swapped and its team
+    // numbers switched as asked: bout 4 is up.
+    void FencedToBoutFour(bool swapped, bool switched) {
+        SetUp();
+        Start();
+        Fence(5, 2);
+        Fence(8, 10);
+        Fence(15, 11);
+        if (swapped) match.SwitchTeamSides();
+        if (switched) match.SwitchTeamNumbers();
+    }
     // The status as the engine saves it, through the file codec, restored into a fresh match as
-    // the start-up does.
-    void SaveAndRestart() {
+    // the start-up does: the team sheet takes its tables from the file, under the tournament
+    // link's protocol when the link saved it so.
+    void SaveAndRestart(bool protocol = false) {
         StatusFileContent content;
         content.Record.CompetitionMode = CompetitionMode::Team;
+        content.Record.CyranoProtocolOn = protocol;
         content.Record.TeamBout = static_cast<std::int16_t>(Bout());
         content.Record.FencerCount = static_cast<std::int16_t>(Competition().FencerCount);
         match.CaptureStatus(content.Record);
@@ -50,10 +67,9 @@ public:
         Competition().TeamBout = s.TeamBout;
         Competition().FencerCount = s.FencerCount;
         Competition().Fencers = read->Fencers;
-        CompetitionData().Team.TeamBouts = read->Team.TeamBouts;
         CompetitionData().CyranoMatches = read->CyranoMatches;
-        CompetitionData().Team.RelayOrder =
-            RebuildRelayOrder(read->Team.RelayOrder, s.TeamSidesSwapped != (s.Reserved1 != 0), false);
+        SavedStatus() = s;
+        TeamModeSheet().TakeRestoredTables(*read);
         settings::TheFormat().Select(settings::FormatOption::Team);
         settings::TheFormat().Select(settings::FormatOption::Relay);
         match.RestoreStatus(s);
@@ -75,13 +91,7 @@ TEST_F(Restore, RestartShowsTheSamePairAndGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        Start();
-        Fence(5, 2);
-        Fence(8, 10);
-        Fence(15, 11);
-        if (c.swapped) match.SwitchTeamSides();
-        if (c.switched) match.SwitchTeamNumbers();
+        FencedToBoutFour(c.swapped, c.switched);
         match.Activate();
         if (c.substituted) match.Substitute(Team::B);
         const Shows before = Now();
@@ -140,6 +150,42 @@ TEST_F(Restore, WithTheLinkOnARestartComesBackOnTheRelayItWasFencing) {
         EXPECT_EQ(Record(4).WonA, -1);
         EXPECT_EQ(Bout(), 5);
         EXPECT_EQ(link.calls, std::vector<QString>{"Sync 4"});
+    }
+}
+
+// Under the tournament link's protocol the relay list comes back as the standard order, each
+// pair turned as the sides and numbers were turned (one of them turns it, both leave it); without
+// it, as it was saved, the fenced bouts marked. Either way the pair up is the one that was up.
+TEST_F(Restore, ARestoredRelayListIsTurnedAsTheSidesAndNumbersWere) {
+    const struct {
+        const char* name;
+        bool swapped, switched;
+        const char* first;   // the first pair under the protocol
+        const char* fourth;  // the pair up, bout 4
+    } cases[] = {
+        {"standard", false, false, "6-3", "6-1"},
+        {"sides swapped", true, false, "3-6", "1-6"},
+        {"numbers switched", false, true, "3-6", "1-6"},
+        {"both", true, true, "6-3", "6-1"},
+    };
+    for (const auto& c : cases) {
+        for (const bool protocol : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (protocol ? ", under the protocol" : ", without the protocol"));
+            FencedToBoutFour(c.swapped, c.switched);
+            const Shows before = Now();
+            ASSERT_EQ(before.bout, 4);
+            ASSERT_EQ(List()[3], c.fourth);
+
+            RecordingLink link;
+            link.protocol = true;
+            link.state = LinkState::Active;
+            std::optional<ScopedProvider<TournamentLink>> installed;
+            if (protocol) installed.emplace(&link);
+            SaveAndRestart(protocol);
+            EXPECT_EQ(Now(), before);
+            EXPECT_EQ(List()[3], c.fourth);
+            EXPECT_EQ(List()[0], protocol ? c.first : "---");
+        }
     }
 }
 

@@ -367,14 +367,20 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
     ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
 
+    // Whole, but with a count no save writes.
+    std::optional<StatusFileContent> miscounted = DecodeStatusFile(second);
+    ASSERT_TRUE(miscounted);
+    miscounted->Record.PoolBoutsToGo = -5;
     const struct {
         const char* name;
         QByteArray bytes;
+        const char* why = "";
     } damage[] = {
         {"one byte short", second.chopped(1)},
         {"cut in the middle", second.left(second.size() / 2)},
         {"empty", {}},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
+        {"-5 bouts to go", EncodeStatusFile(*miscounted), "PoolBoutsToGo is -5"},
     };
     for (const bool withPrevious : {true, false}) {
         for (const auto& d : damage) {
@@ -391,6 +397,7 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
             LoadStatus("status", true);
             EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), d.bytes);
             EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read"));
+            EXPECT_TRUE(FileNotices().Last.contains(d.why)) << FileNotices().Last.toStdString();
             if (withPrevious) {
                 EXPECT_EQ(Bout().ScoreLeft, 3);
                 EXPECT_EQ(SavedStatus().StripName, "7");

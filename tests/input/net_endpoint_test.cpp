@@ -45,14 +45,17 @@
 #include "support/fake_operator_input.h"
 #include "support/fake_settings_windows.h"
 #include "support/net_remote_stream.h"
+#include "support/port_probe.h"
 #include "support/recorded_datagrams.h"
 #include "support/wait_for.h"
 
 namespace kaq::input {
 namespace {
 
-// A strip far from the usual ones, so a program running beside the tests does not meet them.
-constexpr int kStrip = 4000;
+// A strip far from the usual ones, so a program running beside the tests does not meet them. Its
+// ports, and the few below them that the tests take, lie above the system's range for outgoing
+// connections, which another socket of the run could hold.
+constexpr int kStrip = 2000;
 constexpr quint16 kStripPort = 65537 - 2 * kStrip;  // the remotes' port and the announcement's source
 constexpr quint16 kAnnouncedTo = 65536 - 2 * kStrip;
 
@@ -139,6 +142,10 @@ protected:
     QUdpSocket announcer;  // the board's wskBroadcast
 
     void SetUp() override {
+        // The lowest port a test here listens on, and the strip's own.
+        for (quint16 port : {static_cast<quint16>(kStripPort - 22), kStripPort, kAnnouncedTo})
+            ASSERT_TRUE(kaq::test::OutsideOutgoingPorts(port))
+                << "port " << port << " is in the range of outgoing connections: move kStrip";
         input::ResetAll();
         NetRemote() = NetRemoteState{};
         NetRemote().NetRemoteOn = true;
@@ -220,7 +227,7 @@ protected:
 TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, kAnnouncedTo));
-    settings.callAnnouncements = {"!!Med to Strip 4000"};
+    settings.callAnnouncements = {"!!Med to Strip 2000"};
     board::AnnouncementTick(announcer);
     // Another program on the machine may announce itself too: ours names this run's folder.
     std::vector<QByteArray> datagrams;
@@ -239,7 +246,7 @@ TEST_F(NetEndpointTest, TheFirstTickAnnouncesTheSecondListens) {
     }));
     EXPECT_EQ(datagrams[ours - 1], platform::LocalIPv4Address().toLatin1());
     EXPECT_EQ(datagrams[ours + 1], "##DERIZ");
-    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 4000");
+    EXPECT_EQ(datagrams[ours + 2], "!!Med to Strip 2000");
 
     EXPECT_FALSE(Endpoint().Listening());
     Remote early;
@@ -359,6 +366,50 @@ TEST_F(NetEndpointTest, TenSecondsWithoutACommandEndTheControllersConnection) {
     EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
     Remote next;
     EXPECT_TRUE(next.Connect());
+}
+
+// A loop held up (a slow start, a busy machine) has not yet heard the command the controller sent
+// before its 10 s were up, when its time-out comes: the command is heard first and keeps control,
+// whether it still waits in the system or was read while its text was not yet complete.
+TEST_F(NetEndpointTest, ACommandSentInTimeKeepsControlThoughTheLoopHearsItLate) {
+    for (const bool readBeforeTheTimeOut : {false, true}) {
+        SCOPED_TRACE(readBeforeTheTimeOut ? "read, its text not complete" : "waiting in the system");
+        NetworkStarted();
+        auto remotes = Connect(1);
+        GrantControl(*remotes[0], 0);
+        ms.Advance(9990);
+        remotes[0]->Send("\x01Null");
+        if (readBeforeTheTimeOut) ASSERT_TRUE(WaitUntil([&] { return Delivered(); }));
+        ms.Advance(10);
+        SoftTimer::ServeDue();
+        EXPECT_TRUE(Endpoint().Connected(0)) << "the controller was cut off";
+        Settle();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+        // Its command started the 10 s again; silent from then on, it loses control.
+        ms.Advance(9990);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+        ms.Advance(100);
+        SoftTimer::ServeDue();
+        EXPECT_EQ(NetRemote().NetRemoteSocket, -1);
+        EXPECT_TRUE(WaitUntil([&] { return remotes[0]->socket.state() == QAbstractSocket::UnconnectedState; }));
+        remotes_.clear();
+    }
+}
+
+// On a slow start the listener opens, and a remote is granted control, before the start is over:
+// the rest of the start leaves that control alone, so no other remote takes it.
+TEST_F(NetEndpointTest, AControlGrantedWhileTheStripStartsOutlastsTheStart) {
+    NetworkStarted();
+    auto remotes = Connect(2);
+    GrantControl(*remotes[0], 0);
+    StartNetRemotes();
+    remotes[1]->Send("\x01RemoteAuth");
+    remotes[0]->Send("\x01Go");
+    Settle();
+    EXPECT_EQ(remotes[1]->Take(), QByteArray("\x05Nope", 6));
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_EQ(Injected(), std::set<int>{13}) << "the controller's Go was not taken";
 }
 
 // The controller falls silent while another remote sends "Null" every 2 s: only the controller's

@@ -31,14 +31,17 @@
 #include "input/net_remote.h"
 #include "input/remote_window.h"
 #include "input/reset_all.h"
+#include "support/port_probe.h"
 #include "support/wait_for.h"
 #include "tools/replay/replay_runner.h"
 
 namespace kaq {
 namespace {
 
-// A strip far from the usual ones, so a program running beside the tests does not meet it.
-constexpr int kStrip = 4001;
+// A strip far from the usual ones, so a program running beside the tests does not meet it. Its
+// port lies above the system's range for outgoing connections, which another socket of the run
+// could hold.
+constexpr int kStrip = 2001;
 constexpr quint16 kRemotePort = 65537 - 2 * kStrip;
 
 // The remotes: their own thread writes random bytes from each in turn and reads whatever comes
@@ -102,6 +105,8 @@ std::string ReadText(const QString& path) {
 }
 
 TEST(NetworkSoak, EveryTouchAsExpectedWhileFiftyOneRemotesSendGarbage) {
+    ASSERT_TRUE(kaq::test::OutsideOutgoingPorts(kRemotePort))
+        << "port " << kRemotePort << " is in the range of outgoing connections: move kStrip";
     engine::InstallEngineProvider();
     input::InstallInputProvider();
     input::NetRemote() = input::NetRemoteState{};

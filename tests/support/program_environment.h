@@ -11,8 +11,7 @@ inline constexpr int kAnnouncementMs = 1000;
 // folder of the user's, no sound card, and broadcasts only to `broadcast` (nothing leaves the
 // machine). Without a `display` the program draws offscreen. The strip announces itself every
 // second rather than every 5 s: a test hears it 1 s after its start, and its network remotes'
-// listener (the second tick) opens after 2 s instead of 10 s, when the start is over (a remote
-// taken on sooner is not yet held to the time-out of a silent remote).
+// listener (the second tick) opens after 2 s instead of 10 s.
 inline QProcessEnvironment ProgramEnvironment(const QString& home, const QString& broadcast,
                                               const QString& display = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
