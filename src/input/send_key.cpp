@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "board/board_procedures.h"
 #include "board/window_focus.h"
+#include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "input/key_poll.h"
 #include "platform/key_state.h"
@@ -76,10 +78,16 @@ void SendKey(int vk, bool keyDown) {
     }
     // A dialog with the focus reacts to the key itself (Enter, Tab, check-box toggles); the
     // scoreboard acts on keys only through the key scan.
-    QWidget* target = board::DialogKeyTarget();
-    if (!target) return;
     const TypedKey typed = TypedKeyFor(vk);
     if (typed.qtKey == 0) return;
+    QWidget* target = board::DialogKeyTarget();
+    // A window over the board that the window system never made active (shown while the program
+    // started, say) takes a typed key as it does from the keyboard: brought to the front first.
+    if (!target && keyDown && !typed.text.isEmpty() && !BoardFocus().BoardActive) {
+        board::RestackWindows();
+        target = board::DialogKeyTarget();
+    }
+    if (!target) return;
     QApplication::postEvent(target, new QKeyEvent(keyDown ? QEvent::KeyPress : QEvent::KeyRelease, typed.qtKey,
                                                   typed.modifiers, typed.text));
 }

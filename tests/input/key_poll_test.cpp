@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -402,6 +404,30 @@ TEST_F(KeyPollTest, SendKeyReachesADialogJustGivenTheFocusBeforeItIsActive) {
     SendKey(65, true);
     QApplication::processEvents();
     EXPECT_EQ(edit->text(), "a");
+}
+
+// A sheet put up over the board while the window system gave it no activation (the program was
+// starting): a remote's Enter reaches it as the keyboard's does, the sheet brought to the front
+// first, and does not start the bout on the board.
+TEST_F(KeyPollTest, SendKeyReachesASheetOverTheBoardThatWasNeverActivated) {
+    board->show();
+    QApplication::setActiveWindow(board.get());
+    board->Selector()->setFocus();
+    QDialog sheet;
+    auto* done = new QPushButton(QStringLiteral("Done"), &sheet);
+    int pressed = 0;
+    QObject::connect(done, &QPushButton::clicked, [&] { ++pressed; });
+    done->setDefault(true);
+    sheet.show();
+    QApplication::setActiveWindow(board.get());
+    board->Selector()->setFocus();
+    sheets.windowsToRaise = {{&sheet}, true};
+    BoardFocus().BoardActive = false;
+    ASSERT_EQ(kaq::board::DialogKeyTarget(), nullptr);
+
+    SendKey(13, true);
+    QApplication::processEvents();
+    EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

@@ -95,10 +95,6 @@ void PrintTo(const AssignedBout& bout, std::ostream* os) {
 class ResentDispTest : public FencingTimeProgramTest {
 protected:
     const AssignedBout* bout = nullptr;
-    void Shot(const char* n) {
-        if (!display.isEmpty())
-            system(("import -window root -display " + display + " /tmp/shot-" + n + ".png").toLatin1());
-    }
 
     // The strip under the Cyrano protocol, the bout's DISP at 0-0 taken and answered.
     void Assign() {
@@ -121,7 +117,6 @@ protected:
         EXPECT_TRUE(remote->Connect()) << "no network remote on strip 1";
         EXPECT_TRUE(remote->Read([](const QByteArray& m) { return m[0] == 2; }));
         remote->CloseTheSheet();
-        Shot("3-taken");
         return remote;
     }
     // The remote is told the scores `right`-`left` the board now shows.
@@ -135,7 +130,6 @@ protected:
     // message names it with the board's scores and the left fencer's win.
     void FenceLeftToTheEnd(StripRemote& remote, int right, std::size_t from) {
         ASSERT_TRUE(remote.KeepControl());
-        Shot("4-fence");
         while (remote.leftScore < bout->limit) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
         ASSERT_TRUE(remote.HaltClock());
         const std::size_t before = server.received.size();
@@ -177,19 +171,12 @@ protected:
 TEST_P(RepeatedDispTest, AnUnchangedDispIsAnsweredAndTheBoutReportedToItsEnd) {
     ASSERT_NO_FATAL_FAILURE(Assign());
     server.Listen(500);
-    Shot("1-assigned");
     const std::size_t repeated = server.received.size();
     server.Send(bout->disp(0, 0, "W"));
     ASSERT_TRUE(server.WaitFor([&] { return !Infos(server, repeated).empty(); }))
         << "the repeated DISP got no answer: " << Texts(server, repeated);
     server.Listen(1500);
     const std::vector<CyranoRecord> answers = Infos(server, repeated);
-    Shot("2-repeated");
-    system(("xdotool getactivewindow getwindowname > /tmp/active.txt; DISPLAY=" + display +
-            " xdotool getactivewindow getwindowname >> /tmp/active.txt; DISPLAY=" + display + " xdotool key Return")
-               .toLatin1());
-    server.Listen(1000);
-    Shot("2b-return");
     ASSERT_EQ(answers.size(), 1u) << Texts(server, repeated);
     EXPECT_EQ(SideOf(answers[0].RightFencer).toStdString(), (bout->right + " 0 U").toStdString());
     EXPECT_EQ(SideOf(answers[0].LeftFencer).toStdString(), (bout->left + " 0 U").toStdString());
@@ -215,6 +202,8 @@ TEST_P(RepeatedDispTest, ADispInTheMiddleOfTheBoutPutsTheServersScoreOnTheBoard)
         const std::size_t repeated = server.received.size();
         server.Send(bout->disp(c.right, 0, c.state));
         ASSERT_TRUE(Shows(*remote, c.right, 0)) << "the board did not take the server's score";
+        // A relay's DISP brings its sheet up: the operator closes it.
+        if (bout->mode == CompetitionMode::Team) remote->CloseTheSheet();
         ASSERT_TRUE(server.WaitFor([&] {
             const std::vector<CyranoRecord> infos = Infos(server, repeated);
             return !infos.empty() && Field(infos.back().RightFencer, F::Score) == QString::number(c.right) &&
