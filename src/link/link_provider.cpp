@@ -10,6 +10,7 @@
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
 #include "link/key_pad.h"
+#include "link/match_numbers.h"
 #include "settings/config_screen.h"
 
 namespace kaq::link {
@@ -100,7 +101,12 @@ void LinkProvider::SyncToMatch(int index) {
         return;
     }
     const bool team = Competition().CompetitionMode == CompetitionMode::Team;
-    link_.SyncCyranoMatch(link_.Data().CyranoDisp, Field(Matches()[index], team ? H::Round : H::Match));
+    const QString& match = Field(Matches()[index], team ? H::Round : H::Match);
+    const CyranoRecord& shown = link_.Data().CyranoDisp;
+    // Under the protocol the server names each bout itself: the strip never steps it, not even back
+    // to a bout whose end it took (a sheet set up again after a restart). Its next DISP is the bout.
+    if (ProtocolOn() && CompareMatchNumbers(match, Field(shown, team ? H::Round : H::Match)) != 0) return;
+    link_.SyncCyranoMatch(shown, match);
 }
 
 // With the link off the server is no one's to step: a bout fenced in Local after a link session

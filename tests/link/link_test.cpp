@@ -717,6 +717,21 @@ INSTANTIATE_TEST_SUITE_P(Matches, Sync,
                                            SyncCase{"", "0", "", "Active"}, SyncCase{"x", "5", "", "Sync"},
                                            SyncCase{nullptr, "5", "", "Sync"}));
 
+// Under the Cyrano protocol the server names each bout itself: a sheet that puts a bout on the
+// strip (set up again after a restart, say) never steps the server, not even back to a bout it has
+// left; it is in step with the server only where the server shows that bout.
+TEST_F(PoolReporting, UnderTheProtocolASheetsBoutNeverStepsTheServer) {
+    for (const char* shown : {"1", "3", "2"}) {
+        SCOPED_TRACE(shown);
+        socket.sent.clear();
+        d().CyranoState = LinkState::Active;
+        d().CyranoDisp = Msg("DISP", {{H::Match, shown}});
+        provider->SyncToMatch(1);
+        EXPECT_EQ(SentCommands().join(',').toStdString(), "");
+        EXPECT_EQ(LinkStateText(provider->State()).toStdString(), "Active");
+    }
+}
+
 // A pool bout's end asks the FencingTime server for the next match; the strip's next bout is
 // match 3 (match 2 is the partner strip's). The sync sends nothing more until the NEXT is
 // answered, then steps on from the match the answer shows, though it is not the strip's bout.
