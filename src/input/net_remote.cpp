@@ -10,10 +10,10 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_data.h"
 #include "engine/box_transport.h"
-#include "engine/clock_rules.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
@@ -90,7 +90,9 @@ QByteArray ClockMessage() {
     const long long within = clock.TimeLeftMs - 60000LL * clock.ClockMins - 1000LL * clock.ClockSecs;
     const long long fraction = (within / (clock.ClockHalted ? 10 : 100)) % 100;
     int period = clock.CurrentPeriod;
-    if (engine::ClockRulesInUse().BestOf3Matches) period = engine::Bout().BestOf3Match;
+    if (Competition().CompetitionMode == CompetitionMode::DirectElimination &&
+        Settings().Format().De == DeFormat::BestOf3)
+        period = engine::Bout().BestOf3Match;
     return WireBytes({'\x04', Byte(ReportSeq()), Byte(clock.ClockMins % 10), Byte(clock.ClockSecs), Byte(fraction),
                       Byte(period), engine::Lamps().PeriodTimeUp ? '\xFF' : '\0', Byte(net_event::Other),
                       Byte(clock.PClockState), '\0'});
