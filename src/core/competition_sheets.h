@@ -46,8 +46,7 @@ struct ClockRules {
     // The minute's rest once a period's time has run out and the bout goes on.
     bool RestBetweenPeriods = false;
     // Fenced as the best of three matches: a match ends at 5, at its time with a winner or at the
-    // first touch that decides its priority minute; the board and the remotes count the matches
-    // as its periods.
+    // first touch that decides its priority minute; the board counts the matches as its periods.
     bool BestOf3Matches = false;
     // Each bout is one round of a match: its time running out ends its regulation time whatever
     // the period count, the period does not move on, and the board shows the round, not periods.
