@@ -8,6 +8,7 @@
 #include "core/settings_windows.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
+#include "engine/clock_rules.h"
 
 namespace kaq::board {
 
@@ -97,10 +98,10 @@ void ShowPeriodOptions() {
 void UpdatePeriodDisplay() {
     Scoreboard* b = CurrentBoard();
     const FormatOptions f = Settings().Format();
-    const CompetitionMode mode = Competition().CompetitionMode;
+    const ClockRules rules = engine::ClockRulesInUse();
     int n = engine::Clock().PeriodCount;
     int c = engine::Clock().CurrentPeriod;
-    if (mode == CompetitionMode::DirectElimination && f.De == DeFormat::BestOf3) n = c = engine::Bout().BestOf3Match;
+    if (rules.BestOf3Matches) n = c = engine::Bout().BestOf3Match;
     if (!b) return;
     const auto& dots = b->PeriodDots();
     const auto& options = b->PeriodOptions();
@@ -108,7 +109,7 @@ void UpdatePeriodDisplay() {
         b->LeftHalf().PLabel->setVisible(shown);
         b->RightHalf().PLabel->setVisible(shown);
     };
-    if (mode == CompetitionMode::Team) {
+    if (rules.BoutIsOneRound) {
         for (int i = 0; i < 3; ++i) {
             dots[i]->SetBorderColour(kDarkGrey);
             options[i]->SetForeColour(kDarkGrey);
@@ -119,7 +120,7 @@ void UpdatePeriodDisplay() {
         return;
     }
     b->TeamRoundFrame()->hide();
-    if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination) ShowPeriodTwoCaption();
+    if (rules.YouthTenOption) ShowPeriodTwoCaption();
     if (n >= 1 && n <= 3) {
         options[n - 1]->setChecked(true);
         for (int i = 0; i < 3; ++i) dots[i]->SetBorderColour(i < n ? kLightGrey : kDarkGrey);

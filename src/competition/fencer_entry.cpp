@@ -25,6 +25,7 @@
 #include "engine/bout_reset.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
+#include "engine/clock_rules.h"
 #include "engine/scoreboard_view.h"
 #include "platform/untraced.h"
 #include "settings/competition_format.h"
@@ -439,6 +440,9 @@ void FencerEntry::RefuseStart(CompetitionMode mode) {
         {CompetitionMode::DirectElimination, "You need at least 2 fencers for a DE.", "Need at least 2 fencers"},
         {CompetitionMode::Team, "You need at least 6 fencers for 2 teams.", "Not Enough Fencers"},
     };
+    // Done has put the refused mode on the strip. A match fenced in rounds has its board on one
+    // period, and the single bouts it goes back to start from there.
+    const bool rounds = engine::ClockRulesInUse().BoutIsOneRound;
     SetInputEnabled(true);
     for (const Refusal& r : kRefusals) {
         if (r.mode != mode) continue;
@@ -447,7 +451,7 @@ void FencerEntry::RefuseStart(CompetitionMode mode) {
     FlushKeys();
     Competition().CompetitionMode = CompetitionMode::SingleBout;
     Competition().FencerCount = 0;
-    if (mode == CompetitionMode::Team) engine::SelectPeriodOption(1);
+    if (rounds) engine::SelectPeriodOption(1);
     UnlockFormatOptions();
     BoardBackToSingleBouts();
     Close();

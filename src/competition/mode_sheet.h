@@ -41,7 +41,8 @@ public:
     virtual bool RestoresShownSides() { return false; }
     // Fencing has begun in this mode, as its counts tell (the board's scores and clock aside).
     virtual bool Begun() { return false; }
-    // The bout this mode fences under `format`: every mode has its own, so a sheet must say it.
+    // The bout this mode fences under `format` and how its clock runs: every mode has its own, so
+    // a sheet must say it.
     virtual BoutFormat BoutFormatUnder(const FormatOptions& format) = 0;
     virtual void Show() {}
     virtual void Hide() {}

@@ -8,7 +8,16 @@
 namespace kaq {
 
 BoutFormat CompetitionSheets::BoutFormatInUse(const FormatOptions&, int periodCount) {
-    return {BoutType::SingleBout, periodCount > 1};
+    // The operator chooses any number of periods for a single bout, youth 10 among them.
+    const bool periods = periodCount > 1;
+    return {BoutType::SingleBout,
+            periods,
+            {.HalfTimeBreak = true,
+             .RestBetweenPeriods = periods,
+             .AutoEnd = true,
+             .PeriodKeys = {true, true, true},
+             .ChoosingOnePeriod = OnePeriodChoice::OnePeriod,
+             .YouthTenOption = true}};
 }
 
 bool CompetitionSheets::SetUpRestoredSheet(const StatusFileContent&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,11 +33,44 @@ struct SheetWindows {
     bool TakeKeys = true;
 };
 
-// The kind of bout a mode fences under the configuration's format, and whether its referee may
-// give P-cards.
+// What choosing one period does: one period, a best of three (in a DE "1" is a best of three),
+// or nothing (a team's bouts are rounds, not periods).
+enum class OnePeriodChoice { OnePeriod, BestOf3, Nothing };
+
+// How the clock runs the bouts a mode fences. The engine, the board and the keys read these rules
+// from the mode's answer and never ask which mode it is. A rule holds only where the answer says
+// so: the defaults are a bout with none of them.
+struct ClockRules {
+    // A break at half time in the first period: at half the touches in sabre, at 5 in youth 10.
+    bool HalfTimeBreak = false;
+    // The minute's rest once a period's time has run out and the bout goes on.
+    bool RestBetweenPeriods = false;
+    // Fenced as the best of three matches: a match ends at 5, at its time with a winner or at the
+    // first touch that decides its priority minute; the board counts the matches as its periods.
+    bool BestOf3Matches = false;
+    // Each bout is one round of a match: its time running out ends its regulation time whatever
+    // the period count, the period does not move on, and the board shows the round, not periods.
+    bool BoutIsOneRound = false;
+    // The priority minute is fenced past the last period, which then shows as over; otherwise it
+    // counts as the last period.
+    bool PriorityMinutePastLastPeriod = false;
+    // A finished bout starts the configuration's automatic end.
+    bool AutoEnd = false;
+    // The numbers of periods (1, 2, 3) that the period keys choose.
+    std::array<bool, 3> PeriodKeys{};
+    OnePeriodChoice ChoosingOnePeriod = OnePeriodChoice::Nothing;
+    // The two-period option doubles as youth 10 and is captioned "Y" while that is chosen.
+    bool YouthTenOption = false;
+
+    friend bool operator==(const ClockRules&, const ClockRules&) = default;
+};
+
+// The kind of bout a mode fences under the configuration's format, whether its referee may give
+// P-cards, and how its clock runs.
 struct BoutFormat {
     BoutType Type = BoutType::SingleBout;
     bool PCards = false;
+    ClockRules Clock;
 
     friend bool operator==(const BoutFormat&, const BoutFormat&) = default;
 };
@@ -112,7 +146,7 @@ public:
 
     // --- the bout flow ---
     // The bout the mode in use fences under `format`. The default is a single bout's, which has
-    // P-cards when it is fenced in more than one period.
+    // P-cards and rests when it is fenced in more than one period.
     virtual BoutFormat BoutFormatInUse(const FormatOptions& format, int periodCount);
     // A reset of the finished bout (the board un-flipped): the tournament link hears that the
     // bout ended, and the sheet in use records what its mode completes then, shows the next bout

@@ -60,14 +60,25 @@ BoutFormat DeModeSheet::BoutFormatUnder(const FormatOptions& format) {
 }
 
 BoutFormat DeBoutFormat(const FormatOptions& format) {
-    // Best of three has no P-cards; every timed format has.
+    // Best of three has no P-cards and no rest, its matches standing for the periods; every timed
+    // format has both. Choosing one period chooses the best of three, so the keys choose two or
+    // three; the priority minute stays past the last period.
+    const bool bestOf3 = format.De == DeFormat::BestOf3;
+    const ClockRules clock{.HalfTimeBreak = true,
+                           .RestBetweenPeriods = !bestOf3,
+                           .BestOf3Matches = bestOf3,
+                           .PriorityMinutePastLastPeriod = true,
+                           .AutoEnd = true,
+                           .PeriodKeys = {false, true, true},
+                           .ChoosingOnePeriod = OnePeriodChoice::BestOf3,
+                           .YouthTenOption = true};
     switch (format.De) {
-    case DeFormat::ThreePeriods: return {BoutType::DeThreePeriods, true};
-    case DeFormat::TwoPeriods: return {BoutType::DeTwoPeriods, true};
-    case DeFormat::Youth10: return {BoutType::DeYouth10, true};
-    case DeFormat::BestOf3: return {BoutType::DeBestOf3, false};
+    case DeFormat::ThreePeriods: return {BoutType::DeThreePeriods, true, clock};
+    case DeFormat::TwoPeriods: return {BoutType::DeTwoPeriods, true, clock};
+    case DeFormat::Youth10: return {BoutType::DeYouth10, true, clock};
+    case DeFormat::BestOf3: return {BoutType::DeBestOf3, false, clock};
     }
-    return {BoutType::DeThreePeriods, true};
+    return {BoutType::DeThreePeriods, true, clock};
 }
 
 bool DeModeSheet::Begun() {

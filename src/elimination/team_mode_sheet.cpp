@@ -49,9 +49,11 @@ BoutFormat TeamModeSheet::BoutFormatUnder(const FormatOptions& format) {
 }
 
 BoutFormat TeamBoutFormat(const FormatOptions& format) {
-    // Only a relay's referee gives P-cards.
-    if (format.Team == TeamFormat::Relay) return {BoutType::TeamRelay, true};
-    return {BoutType::TeamNineBouts, false};
+    // Each bout of a team match is one round, with no break, no rest and no period to choose; the
+    // match goes on from its sheet, not by the automatic end. Only a relay's referee gives P-cards.
+    const ClockRules clock{.BoutIsOneRound = true};
+    if (format.Team == TeamFormat::Relay) return {BoutType::TeamRelay, true, clock};
+    return {BoutType::TeamNineBouts, false, clock};
 }
 
 void TeamModeSheet::SetUpRestored() {

@@ -16,6 +16,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
+#include "engine/clock_rules.h"
 #include "engine/lamp_timers.h"
 #include "engine/p_clock.h"
 #include "engine/scoreboard_view.h"
@@ -256,7 +257,7 @@ void NextCurrentPeriod() {
 }
 
 void SetBoutFormat() {
-    const BoutFormat format = Sheets().BoutFormatInUse(Settings().Format(), Clock().PeriodCount);
+    const BoutFormat format = BoutFormatInUse();
     Competition().BoutType = format.Type;
     BoutView().NonCombatEnabled = format.PCards;
     View().ShowBoutFormat();
@@ -277,10 +278,10 @@ void SelectPeriodOption(int number) {
 }
 
 void ChooseOnePeriod() {
-    const CompetitionMode mode = Competition().CompetitionMode;
-    if (mode == CompetitionMode::Team) return;
+    const OnePeriodChoice choice = ClockRulesInUse().ChoosingOnePeriod;
+    if (choice == OnePeriodChoice::Nothing) return;
     SelectPeriodOption(1);
-    if (mode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
+    if (choice == OnePeriodChoice::BestOf3) SelectDeFormat(DeFormat::BestOf3);
     SetPeriods();
 }
 
@@ -307,7 +308,7 @@ void CyclePeriods() {
     switch (clock.PeriodCount) {
     case 1:
         SelectPeriodOption(1);
-        if (Competition().CompetitionMode == CompetitionMode::DirectElimination) SelectDeFormat(DeFormat::BestOf3);
+        if (ClockRulesInUse().ChoosingOnePeriod == OnePeriodChoice::BestOf3) SelectDeFormat(DeFormat::BestOf3);
         break;
     case 2:
         SelectDeFormat(format.De == DeFormat::TwoPeriods ? DeFormat::Youth10 : DeFormat::TwoPeriods);

@@ -45,15 +45,16 @@ void SetBoutFormat();
 void SelectDeFormat(DeFormat de);
 // The scoreboard's period option `number` (1..3) is the one selected, and is drawn so.
 void SelectPeriodOption(int number);
-// The number of periods chosen on the scoreboard or by key, each ending in SetPeriods. One
-// period does nothing in a team match and is the best of 3 in a DE. Two periods chosen again
-// while the bout has two switches between two plain periods and youth 10.
+// The number of periods chosen on the scoreboard or by key, each ending in SetPeriods. What one
+// period means is the mode's clock rule (ClockRules::ChoosingOnePeriod): nothing in a team match,
+// the best of 3 in a DE. Two periods chosen again while the bout has two switches between two
+// plain periods and youth 10.
 void ChooseOnePeriod();
 void ChooseTwoPeriods();
 void ChooseThreePeriods();
 // The next number of periods: 1, 2, 3, then 1 again. While the configuration has a DE of two
-// periods the count stays at two and the format turns to youth 10, and one period in a DE
-// competition is the best of 3: a DE steps through two periods, youth 10, three, best of 3.
+// periods the count stays at two and the format turns to youth 10, and one period is the best of
+// 3 where the mode's clock rule says so: a DE steps through two periods, youth 10, three, best of 3.
 void CyclePeriods();
 
 // Exchanges the sides of the bout: scores, match counts, cards, P-cards and priority change

@@ -13,6 +13,7 @@
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
 #include "engine/box_transport.h"
+#include "engine/clock_rules.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/p_clock.h"
@@ -44,9 +45,7 @@ void SetMinsSecs(std::int64_t timeLeftMs) {
 void HalfTimeBreakTest() {
     const auto& clock = Clock();
     const auto& bout = Bout();
-    const CompetitionMode mode = Competition().CompetitionMode;
-    if (clock.HalfTimeBreakDone || (mode != CompetitionMode::SingleBout && mode != CompetitionMode::DirectElimination))
-        return;
+    if (clock.HalfTimeBreakDone || !ClockRulesInUse().HalfTimeBreak) return;
     const int top = std::max(bout.ScoreLeft, bout.ScoreRight);
     bool start = false;
     if (bout.Weapon == Weapon::Sabre) {
@@ -61,9 +60,7 @@ void HalfTimeBreakTest() {
 void BestOf3Test() {
     const auto& clock = Clock();
     const auto& bout = Bout();
-    const bool deBestOf3 = Competition().CompetitionMode == CompetitionMode::DirectElimination &&
-                           Settings().Format().De == DeFormat::BestOf3;
-    if (!deBestOf3 || bout.BestOf3MatchEnded) return;
+    if (bout.BestOf3MatchEnded || !ClockRulesInUse().BestOf3Matches) return;
     const bool over = bout.ScoreLeft == 5 || bout.ScoreRight == 5 || clock.BoutOver ||
                       (clock.PriorityMinute && bout.ScoreLeft != bout.ScoreRight);
     if (!over) return;
@@ -116,7 +113,7 @@ void TimeUpStep() {
     HaltRunningClock();
     if (Bout().Priority) clock.PriorityMinute = true;
     LampState& lamps = Lamps();
-    if (Competition().CompetitionMode != CompetitionMode::Team && !lamps.PeriodTimeUp) ++clock.CurrentPeriod;
+    if (!lamps.PeriodTimeUp && !ClockRulesInUse().BoutIsOneRound) ++clock.CurrentPeriod;
     lamps.PeriodTimeUp = true;
     LampTimers().TimeExpWait.Request();
     Board().UpdatePeriodDisplay();

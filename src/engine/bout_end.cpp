@@ -13,6 +13,7 @@
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/bout_windows.h"
+#include "engine/clock_rules.h"
 #include "engine/scoreboard_view.h"
 #include "engine/sounds.h"
 #include "engine/time_defaults.h"
@@ -112,7 +113,7 @@ void CheckBoutComplete() {
         bout.NextFlasherOn = true;
         View().ShowNextFlasher();
     }
-    if (bout.NextFlasherOn && Settings().AutoEndTicked() && Competition().CompetitionMode != CompetitionMode::Team) {
+    if (bout.NextFlasherOn && Settings().AutoEndTicked() && ClockRulesInUse().AutoEnd) {
         Settings().StartAutoEndTimer();
     }
 }

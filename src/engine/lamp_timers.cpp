@@ -10,9 +10,9 @@
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
-#include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/clock_rules.h"
 #include "engine/clock_steps.h"
 #include "engine/repeater_output.h"
 #include "engine/scoreboard_view.h"
@@ -30,12 +30,9 @@ void EndTimeExpiredWait() {
     lamps.PeriodTimeUp = false;
 
     const ClockState& clock = Clock();
-    const CompetitionMode mode = Competition().CompetitionMode;
-    const bool bestOf3 = Settings().Format().De == DeFormat::BestOf3;
-    const bool restFormat = (mode == CompetitionMode::SingleBout && clock.PeriodCount > 1) ||
-                            (mode == CompetitionMode::DirectElimination && !bestOf3);
     const bool pClockRunOut = clock.PClockElapsedMs >= Parameters().PCardMs;
-    if (restFormat && !clock.PriorityMinute && !clock.BoutOver && !pClockRunOut) ShowRestPeriod();
+    if (ClockRulesInUse().RestBetweenPeriods && !clock.PriorityMinute && !clock.BoutOver && !pClockRunOut)
+        ShowRestPeriod();
     Input().SendNetRemote(NetRemoteMessage::Clock);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
+#include "engine/clock_rules.h"
 #include "engine/priority_draw.h"
 #include "engine/repeater_output.h"
 #include "engine/status_files.h"
@@ -31,17 +32,18 @@ void DecideTimeOut() {
     // by its own rules.
     if (!bout.NextFlasherOn && competition.BoutType != BoutType::DeBestOf3) CheckBoutComplete();
 
-    const bool team = competition.CompetitionMode == CompetitionMode::Team;
-    if (clock.CurrentPeriod <= clock.PeriodCount && !team) return;  // the next pass starts the next period
+    const ClockRules rules = ClockRulesInUse();
+    if (clock.CurrentPeriod <= clock.PeriodCount && !rules.BoutIsOneRound)
+        return;  // the next pass starts the next period
 
-    const bool relayBeforeNinth = team && competition.TeamBout < 9 && competition.TeamRelay;
+    const bool relayBeforeNinth = rules.BoutIsOneRound && competition.TeamBout < 9 && competition.TeamRelay;
     if (!tied || bout.Priority || relayBeforeNinth) {
         clock.BoutOver = true;
         return;
     }
     clock.PriorityMinute = true;
     Input().SendNetRemote(NetRemoteMessage::Scores);
-    if (competition.CompetitionMode != CompetitionMode::DirectElimination) clock.CurrentPeriod = clock.PeriodCount;
+    if (!rules.PriorityMinutePastLastPeriod) clock.CurrentPeriod = clock.PeriodCount;
     if (!bout.Priority) RunPriority();
 }
 

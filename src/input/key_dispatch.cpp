@@ -21,6 +21,7 @@
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
+#include "engine/clock_rules.h"
 #include "engine/clock_steps.h"
 #include "engine/non_combativity.h"
 #include "engine/p_clock.h"
@@ -85,6 +86,11 @@ void NextBoutOrSheet() {
     Sheets().ShowSheet(ModeOf(Settings().Format().Kind));
 }
 
+// The keys 1, 2 and 3 choose as many periods where the mode's clock rules let them.
+bool PeriodKeyChooses(int periods) {
+    return engine::ClockRulesInUse().PeriodKeys[periods - 1];
+}
+
 // The commands that move the board's command selection: the old one is cleared, the button of
 // the command is marked (before or after the action, as the operator sees it).
 void Selected(const std::function<void()>& action, int mark, bool markFirst) {
@@ -102,7 +108,6 @@ void DoKeyCommand(int code, bool minusPrefix) {
         if (code == 39) Selected(engine::RemoveTouchRight, 7, false);
         return;
     }
-    const CompetitionMode mode = Competition().CompetitionMode;
     switch (code) {
     case 81: Selected(engine::ToggleMute, 5, false); break;
     case 13:
@@ -135,15 +140,13 @@ void DoKeyCommand(int code, bool minusPrefix) {
     case 221: Settings().CallMed(); break;
     case 69: engine::CyclePeriods(); break;
     case 49:
-        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::Pool) engine::ChooseOnePeriod();
+        if (PeriodKeyChooses(1)) engine::ChooseOnePeriod();
         break;
     case 50:
-        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
-            engine::ChooseTwoPeriods();
+        if (PeriodKeyChooses(2)) engine::ChooseTwoPeriods();
         break;
     case 51:
-        if (mode == CompetitionMode::SingleBout || mode == CompetitionMode::DirectElimination)
-            engine::ChooseThreePeriods();
+        if (PeriodKeyChooses(3)) engine::ChooseThreePeriods();
         break;
     case 53:
     case 70: engine::FlipSides(); break;

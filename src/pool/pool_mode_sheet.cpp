@@ -56,8 +56,10 @@ BoutFormat PoolModeSheet::BoutFormatUnder(const FormatOptions&) {
 }
 
 BoutFormat PoolBoutFormat() {
-    // A pool bout has no P-cards.
-    return {BoutType::Pool, false};
+    // A pool bout is fenced in one period, with no P-cards, no break and no rest.
+    return {BoutType::Pool,
+            false,
+            {.AutoEnd = true, .PeriodKeys = {true, false, false}, .ChoosingOnePeriod = OnePeriodChoice::OnePeriod}};
 }
 
 void PoolModeSheet::SetUpRestored() {

@@ -208,6 +208,48 @@ TEST_F(FormatTest, BestOfThreeCountsMatchesInsteadOfPeriods) {
     EXPECT_EQ(board->Shape("shpP1Dot")->FillColour(), kGrey);
 }
 
+// The period display draws what the mode's answer says of its bouts, whichever mode is on the
+// strip: rounds instead of periods, matches counted as periods, and a "2" option that names
+// youth 10.
+TEST_F(FormatTest, PeriodDisplayIsTheModesAnswerNotTheMode) {
+    struct Row {
+        const char* what;
+        CompetitionMode mode;
+        ClockRules answer;
+        bool teamRound;
+        int checked;  // the option selected
+        const char* two;
+    };
+    const Row rows[] = {
+        {"periods, in a team match", CompetitionMode::Team, {}, false, 3, "2"},
+        {"rounds, in a single bout", CompetitionMode::SingleBout, {.BoutIsOneRound = true}, true, 1, "2"},
+        {"matches, in a pool", CompetitionMode::Pool, {.BestOf3Matches = true}, false, 2, "2"},
+        {"no youth 10 caption, in a DE", CompetitionMode::DirectElimination, {}, false, 3, "2"},
+        {"the youth 10 caption, in a pool", CompetitionMode::Pool, {.YouthTenOption = true}, false, 3, "Y"},
+    };
+    FormatOptions youth;
+    youth.De = DeFormat::Youth10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Settings().SetFormat(youth);
+        board->Option("optPeriods1")->setChecked(true);
+        board->Option("optPeriods2")->setText("2");
+        Competition().CompetitionMode = row.mode;
+        sheets.boutFormat = [&row](const FormatOptions&, int) {
+            return BoutFormat{BoutType::SingleBout, false, row.answer};
+        };
+        engine::Clock().PeriodCount = 3;
+        engine::Clock().CurrentPeriod = 1;
+        engine::Bout().BestOf3Match = 2;
+        calls.clear();
+        UpdatePeriodDisplay();
+        EXPECT_EQ(Shown("frmTeamRound"), row.teamRound);
+        EXPECT_EQ(calls.empty(), row.teamRound);
+        EXPECT_TRUE(board->Option(QString("optPeriods%1").arg(row.checked))->isChecked());
+        EXPECT_EQ(board->Option("optPeriods2")->text(), row.two);
+    }
+}
+
 // The windows of other subsystems as the restacking finds them, by their names. Each notes
 // in the log when it is brought to the front and when the window system activates it. A
 // window of the same name left by another test is set aside meanwhile.

@@ -2,6 +2,7 @@
 
 #include "competition/competitor_list.h"
 #include "competition/name_format.h"
+#include "engine/bout_actions.h"
 #include "settings/picture_sync.h"
 
 namespace kaq::competition::test {
@@ -407,6 +408,28 @@ TEST_F(CompetitionTest, ARefusalAnsweredCancelFallsBackToSingleBoutsKeepingTheRo
     EXPECT_EQ(Competition().FencerCount, 0);
     EXPECT_FALSE(Entry().Shown());
     EXPECT_TRUE(Entry().RowFilled(0));
+}
+
+// A refused team match answered Cancel leaves the single bouts it falls back to on one period, as
+// its bouts, each a round, had it; a refused pool or DE leaves the periods as they were.
+TEST_F(CompetitionTest, ARefusedTeamMatchFallsBackToOnePeriod) {
+    struct Case {
+        FormatKind kind;
+        int option;
+    };
+    for (const Case& c :
+         {Case{FormatKind::Team, 1}, Case{FormatKind::Pool, 3}, Case{FormatKind::DirectElimination, 3}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Entry().ClearList();
+        Entry().Open();
+        ASSERT_TRUE(Type(1, "Able, Ann"));
+        Select(c.kind);
+        engine::SelectPeriodOption(3);
+        answers = {2};
+        Entry().Done();
+        EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
+        EXPECT_EQ(engine::BoutView().PeriodOption, c.option);
+    }
 }
 
 TEST_F(CompetitionTest, ARefusedDEStartWorksTheTableOutAgainOnTheNextTry) {

@@ -28,6 +28,7 @@
 #include "support/fake_competition_sheets.h"
 #include "support/fake_double_strip.h"
 #include "support/fake_ms_clock.h"
+#include "support/mode_bout_formats.h"
 #include "support/recording_neighbours.h"
 #include "support/slot_sounds.h"
 #include "support/snapshot_on_disk.h"
@@ -43,7 +44,7 @@ using kaq::test::SnapshotOnDisk;
 class BoutEngineTest : public ::testing::Test, protected kaq::test::RecordingNeighbours {
 protected:
     kaq::test::FakeMsClock ms{1'000'000};
-    kaq::test::FakeCompetitionSheets sheets{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
     ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
     kaq::test::FakeDoubleStrip doubleStrip{calls};
     ScopedProvider<DoubleStrip> doubleStripInstalled{&doubleStrip};

@@ -19,7 +19,9 @@
 #include "engine/touch_decision.h"
 #include "engine/weapon_timings.h"
 #include "platform/lamp_port.h"
+#include "support/fake_competition_sheets.h"
 #include "support/fake_ms_clock.h"
+#include "support/mode_bout_formats.h"
 #include "support/recording_neighbours.h"
 #include "support/slot_sounds.h"
 
@@ -90,6 +92,8 @@ protected:
     kaq::test::FakeMsClock clock{1'000'000};
     kaq::test::SlotSounds sounds{calls};
     RecordingLampPort port{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
+    ScopedProvider<CompetitionSheets> sheetsInstalled{&sheets};
 
     // The settings the pipeline reads, where they live.
     bool& soundOn = SoundModule().SoundOn;

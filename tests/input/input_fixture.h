@@ -52,6 +52,7 @@
 #include "support/fake_sound_player.h"
 #include "support/fake_tournament_link.h"
 #include "support/fake_view.h"
+#include "support/mode_bout_formats.h"
 
 namespace kaq::input::test {
 
@@ -183,7 +184,7 @@ protected:
     kaq::test::CallLog calls;
     kaq::test::CallLog sent;
     kaq::test::FakeSettingsWindows settings{calls};
-    kaq::test::FakeCompetitionSheets sheets{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
     kaq::test::FakeTournamentLink link{calls};
     PolledInput input{sent, [this] { AnswerWhatWaits(); }};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};

@@ -246,6 +246,31 @@ TEST_F(DispatchTest, PeriodKeysByCompetitionMode) {
     }
 }
 
+// The keys 1, 2 and 3 choose as many periods where the mode's answer lets them, whichever mode is
+// on the strip.
+TEST_F(DispatchTest, PeriodKeysAreTheModesAnswerNotTheMode) {
+    for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::DirectElimination,
+                                 CompetitionMode::Team}) {
+        for (int periods = 1; periods <= 3; ++periods) {
+            for (bool chosen : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << " key " << periods
+                                                << (chosen ? " chooses" : " does nothing"));
+                ClockRules rules{.ChoosingOnePeriod = OnePeriodChoice::OnePeriod};
+                rules.PeriodKeys[periods - 1] = chosen;
+                sheets.boutFormat = [rules](const FormatOptions&, int) {
+                    return BoutFormat{BoutType::SingleBout, false, rules};
+                };
+                Competition().CompetitionMode = mode;
+                engine::Clock().PeriodCount = 0;
+                engine::BoutView().PeriodOption = 0;
+                DoKeyCommand(48 + periods, false);
+                EXPECT_EQ(engine::BoutView().PeriodOption, chosen ? periods : 0);
+                EXPECT_EQ(engine::Clock().PeriodCount, chosen ? periods : 0);
+            }
+        }
+    }
+}
+
 TEST_F(DispatchTest, TwoAgainSwitchesBetweenTwoPeriodsAndYouthTen) {
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     settings.SetFormat({FormatKind::DirectElimination, DeFormat::TwoPeriods});

@@ -21,6 +21,7 @@
 #include "support/call_log.h"
 #include "support/fake_competition_sheets.h"
 #include "support/fake_settings_windows.h"
+#include "support/mode_bout_formats.h"
 
 namespace kaq::input {
 namespace {
@@ -41,7 +42,7 @@ const QByteArray kSpace = Text(" ");
 class NetRemoteMessagesTest : public ::testing::Test {
 public:
     kaq::test::CallLog calls;
-    kaq::test::FakeCompetitionSheets sheets{calls};
+    kaq::test::FakeCompetitionSheets sheets{calls, kaq::test::BoutFormatOfModeInUse};
     kaq::test::FakeSettingsWindows settings{calls};
     ScopedProvider<CompetitionSheets> sheetsProvider{&sheets};
     ScopedProvider<SettingsWindows> settingsProvider{&settings};
