@@ -58,7 +58,7 @@ protected:
         ASSERT_EQ(connection.connectedTo, "127.0.0.2:50110");
         connection.Connect();
     }
-    QStringList LastSentFields() const { return SplitFields(connection.sent.last()); }
+    test::Recorded<QString> LastSentFields() const { return test::FieldsOf(connection.sent.last()); }
     // The partner's result of the bout out, its fencers named as they went.
     QString Done(const QString& token, int rightScore = 5, int leftScore = 2, const QString& master = "A1") {
         const FencerRecord right = side.Fencer(link.State().RightPosition);
@@ -251,7 +251,7 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(link.State().PartnerStrip, "A2");
     EXPECT_EQ(link.CurrentLamp(), Lamp::Green);
     ASSERT_EQ(connection.sent.size(), 1);
-    const QStringList f = LastSentFields();
+    const test::Recorded<QString> f = LastSentFields();
     ASSERT_EQ(f.size(), 25);
     EXPECT_EQ(f.mid(1, 6), QStringList({"DSToDo", "A1", "A2", "epee", "2", "RtFencerID"}));
     EXPECT_EQ(f[7], "F3");
@@ -409,7 +409,7 @@ TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
 TEST_F(DoubleStripLink, TheAckOfAStopEndsTheLink) {
     LinkedMaster();
     link.SetUseDoubleStrip(false);
-    EXPECT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSStop"}));
+    EXPECT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSStop"}));
     EXPECT_FALSE(link.State().LinkActive);
     connection.Arrive(BuildDSAckMessage("DSStop", "wrong"));
     EXPECT_EQ(connection.state, Connection::State::Connected);
@@ -455,7 +455,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesB
     EXPECT_EQ(side.recorded[0].Done.Left.Score, 1);
     ASSERT_EQ(connection.sent.size(), 4);
     EXPECT_EQ(connection.sent[2], BuildDSAckMessage("DSDone", lost));
-    EXPECT_EQ(SplitFields(connection.sent[3])[1], "DSToDo");
+    EXPECT_EQ(test::FieldsOf(connection.sent[3])[1], "DSToDo");
     EXPECT_EQ(LastSentFields()[24], link.State().Token);
     EXPECT_NE(link.State().Token, lost);
 
@@ -599,7 +599,7 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     side.keepingStatus = [&] { heldAtSave << link.Kept().ServedMaster; };
     link.ReportResult();
     EXPECT_EQ(heldAtSave, QStringList({""}));
-    const QStringList f = LastSentFields();
+    const test::Recorded<QString> f = LastSentFields();
     ASSERT_EQ(f.size(), 24);
     EXPECT_EQ(f.mid(1, 4), QStringList({"DSDone", "A2", "A1", "2"}));
     EXPECT_EQ(f.mid(10, 4), QStringList({"5", "False", "False", "True"}));
@@ -652,8 +652,8 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
     // A1 links again: the result goes to it first, and its hand-out waits for its answer.
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
-    ASSERT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
-    EXPECT_EQ(SplitFields(connection.sent.last())[23], "0.5");
+    ASSERT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
+    EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
     connection.Arrive(ToDo("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
@@ -900,7 +900,7 @@ TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) 
     EXPECT_EQ(LastSentFields()[7], "F9");  // bout 2 of the tableau of 16: 9 against 8
     EXPECT_EQ(link.State().DEBoutNumber, 2);
     link.MasterCompetitionFinished(false);
-    EXPECT_EQ(SplitFields(connection.sent.last())[1], "DSStop");
+    EXPECT_EQ(test::FieldsOf(connection.sent.last())[1], "DSStop");
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(connection.state, Connection::State::Closed);
 }

@@ -71,7 +71,7 @@ protected:
         link.DoIt();
         connection.Connect();
     }
-    QStringList Sent() const { return SplitFields(connection.sent.last()); }
+    test::Recorded<QString> Sent() const { return test::FieldsOf(connection.sent.last()); }
     QString Done(int rightScore, int leftScore) {
         return BuildDSDoneMessage({"A2", "A1", 4, {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
                                    {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore},
