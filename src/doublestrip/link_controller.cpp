@@ -1,6 +1,7 @@
 #include "doublestrip/link_controller.h"
 
 #include "core/ms_timer.h"
+#include "doublestrip/kept_answer.h"
 #include "doublestrip/result_check.h"
 #include "platform/cp1252.h"
 
@@ -27,6 +28,7 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     });
     connect(&disconnect_, &SoftTimer::timeout, this, &LinkController::DisconnectTimeout);
     connect(&listenRetry_, &SoftTimer::timeout, this, &LinkController::StartListener);
+    connect(&answerDue_, &SoftTimer::timeout, this, &LinkController::AnswerOverdue);
 }
 
 LinkController::~LinkController() {
@@ -159,9 +161,12 @@ void LinkController::StartListener() {
     if (state_.Serving || side_.Mode() != CompetitionMode::SingleBout || choices_.MasterOnly ||
         side_.TournamentLinkOn())
         return;
-    if (connection_.CurrentState() == Connection::State::Listening) return;
-    connection_.Close();
-    reader_.Clear();
+    if (connection_.Listening()) return;
+    // A link that left its result unanswered stays open beside the listener for a late answer.
+    if (!linkOverdue_) {
+        connection_.Close();
+        reader_.Clear();
+    }
     const std::optional<quint16> port = Port();
     if (!port) return;
     if (connection_.Listen(*port))
@@ -178,6 +183,8 @@ void LinkController::Withdraw() {
     if (connection_.CurrentState() == Connection::State::Listening) {
         connection_.Close();
         reader_.Clear();
+    } else if (connection_.Listening()) {
+        connection_.StopListening();
     }
     ShowConxState();
     Emit();
@@ -195,7 +202,7 @@ void LinkController::ClearAll() {
     // The hand-outs a master lost go with its competition. A result a partner keeps for its master
     // stays: only that master or the organiser ends it.
     lost_.clear();
-    deferredToDo_.reset();
+    LeaveLink();
     disconnect_.stop();
     connection_.Close();
     reader_.Clear();
@@ -208,6 +215,7 @@ void LinkController::Shutdown() {
     beacon_.stop();
     disconnect_.stop();
     listenRetry_.stop();
+    answerDue_.stop();
     presence_.Close();
     connection_.Close();
 }
@@ -405,38 +413,82 @@ void LinkController::ReportResult() {
     state_.BoutOpen = false;
     const DoneMessage done{side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
                            result->first,     result->second,     state_.Token};
-    if (!connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)))) {
-        KeepResult(done);
+    // Written to the link is not delivered: a master that hangs, or a link dead half-open, never
+    // reads it. The result is kept until its master answers for it.
+    state_.KeptResult = done;
+    state_.KeptRefused = false;
+    if (connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)))) {
+        state_.KeptUnconfirmed = keptSentOnLink_ = true;
+        answerDue_.start(kAnswerMs);
+    } else {
         // Nothing more comes from that master over this link: the strip is free again. Its sheet
         // ends the held competition once the result is out, and the strip offers itself when it
         // has, so that the master can link to it again and take the result.
         state_.Serving = false;
         listenRetry_.start(0);
     }
-    // The bout is no longer held for the master, whatever the rest of Make Final reaches before a
-    // stop: a restart must not say the result stayed here when it went.
+    // The bout is no longer held for the master but its result is, whatever the rest of Make Final
+    // reaches before an answer: a restart finds the result still to deliver.
     side_.KeepStatus();
     Emit();
 }
 
-void LinkController::KeepResult(const DoneMessage& done) {
-    state_.KeptResult = done;
-    state_.KeptRefused = false;
+bool LinkController::TakeAnswer(const Message& message) {
+    if (!AwaitsAnswer()) return true;
+    switch (AnswerToKept(*state_.KeptResult, keptSentOnLink_, message)) {
+    case KeptAnswer::None: return true;
+    case KeptAnswer::Taken: KeptResultAnswered(true); return true;
+    case KeptAnswer::Refused: KeptResultAnswered(false); return false;
+    }
+    return true;
 }
 
 void LinkController::KeptResultAnswered(bool taken) {
+    // A result the organiser never saw kept was delivered as any other: nothing to say.
+    const bool shown = !state_.KeptUnconfirmed;
+    answerDue_.stop();
+    state_.KeptUnconfirmed = false;
     if (taken) {
-        side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master + QStringLiteral(" took ") +
-                     ResultLine(*state_.KeptResult) + QStringLiteral("."));
+        const QString text = QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master +
+                             QStringLiteral(" took ") + ResultLine(*state_.KeptResult) + QStringLiteral(".");
+        if (shown)
+            side_.Notice(text);
+        else
+            DSMessageBox(text);
         state_.KeptResult.reset();
         // A fresh hand-out follows the acknowledgement.
         deferredToDo_.reset();
     }
     state_.KeptRefused = !taken;
+    // In the status at once: a restart right after the answer must not send the result again.
     side_.KeepStatus();
     // A master that will not take it still counts on the bout it handed out meanwhile.
     if (deferredToDo_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     Emit();
+}
+
+void LinkController::AnswerOverdue() {
+    answerDue_.stop();
+    if (!state_.KeptUnconfirmed) return;
+    state_.KeptUnconfirmed = false;
+    // Its master is treated as lost: the result stays in sight, and the strip offers itself again
+    // beside the link, so that the master, started anew, links to it and takes the result; an
+    // answer that comes late over the link is still taken.
+    state_.Serving = false;
+    linkOverdue_ = true;
+    side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master +
+                 QStringLiteral(" has not answered for ") + ResultLine(*state_.KeptResult) +
+                 QStringLiteral(": the link to it is treated as lost."));
+    StartListener();
+    Emit();
+}
+
+void LinkController::LeaveLink() {
+    answerDue_.stop();
+    state_.KeptUnconfirmed = false;
+    keptSentOnLink_ = false;
+    linkOverdue_ = false;
+    deferredToDo_.reset();
 }
 
 // --- connection events ---
@@ -447,7 +499,11 @@ bool LinkController::ConnectionRequested() {
         Withdraw();
         return false;
     }
-    if (connection_.CurrentState() == Connection::State::Connecting) return false;
+    const Connection::State now = connection_.CurrentState();
+    if (now == Connection::State::Connecting) return false;
+    // One master at a time: only a link treated as lost gives way to another.
+    if (now == Connection::State::Connected && !linkOverdue_) return false;
+    LeaveLink();
     reader_.Clear();
     return true;
 }
@@ -497,7 +553,7 @@ void LinkController::Dropped() {
     state_.PartnerStrip.clear();
     connection_.Close();
     reader_.Clear();
-    deferredToDo_.reset();
+    LeaveLink();
     lamp_ = Lamp::Black;
     // The partner keeps its bout in sight; the master's sheets go away as the link does.
     if (master) side_.HideSheets();
@@ -542,12 +598,9 @@ void LinkController::Handle(const Message& message) {
         if (const auto* done = std::get_if<DoneMessage>(&message)) HandleDone(*done);
         if (const auto* ack = std::get_if<AckMessage>(&message)) HandleAck(*ack);
     } else {
+        if (!TakeAnswer(message)) return;
         if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
         if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
-        // A master takes a kept result with an acknowledgement of it.
-        if (const auto* ack = std::get_if<AckMessage>(&message);
-            ack && ack->Kind == kDone && AwaitsAnswer() && ack->Token == state_.KeptResult->Token)
-            KeptResultAnswered(true);
     }
 }
 
@@ -579,6 +632,8 @@ void LinkController::HandleDone(const DoneMessage& done) {
             .MasterResumed)
         state_.MasterWaits = false;
     state_.RightPosition = state_.LeftPosition = 0;
+    // The partner keeps the result until it hears that it was taken.
+    SendText(BuildDSAckMessage(kDone, done.Token));
     HandOutNext();
 }
 
@@ -654,8 +709,6 @@ void LinkController::HandleAck(const AckMessage& ack) {
 }
 
 void LinkController::HandleStop(const StopMessage& stop) {
-    // The master ends the hand-out of the kept result: it will not take it.
-    if (AwaitsAnswer() && stop.Token == state_.KeptResult->Token) return KeptResultAnswered(false);
     if (stop.Token != state_.Token || state_.Token.isEmpty()) return;
     state_.LinkActive = false;
     state_.BoutOpen = false;
@@ -676,6 +729,9 @@ void LinkController::HandleToDo(const ToDoMessage& todo) {
     state_.LinkActive = false;
     state_.Available = false;
     state_.BoutOpen = true;
+    // A master that answered late over a link treated as lost is served again: no other is taken.
+    if (connection_.Listening()) connection_.StopListening();
+    linkOverdue_ = false;
     state_.MasterStrip = todo.Master;
     state_.TargetStrip = todo.Target;
     state_.Token = todo.Token;

@@ -49,10 +49,13 @@ struct LinkState {
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
     bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
-    // partner: a result fenced here that its master has not taken yet, shown to the organiser
-    // until the master takes it or the organiser answers
+    // partner: a result fenced here that its master has not taken yet, kept from Make Final until
+    // the master takes it or the organiser answers
     std::optional<DoneMessage> KeptResult;
     bool KeptRefused = false;  // its master answered that it will not take it
+    // It went to its master over the link that served its bout, and that link still has a few
+    // seconds to answer before the master is treated as lost; not shown meanwhile.
+    bool KeptUnconfirmed = false;
     // The last routine notice of the hand-out. The double strip shows none: the lamp and the
     // sheets are what the operator sees.
     QString Notice;
@@ -73,6 +76,8 @@ class LinkController final : public QObject, Connection::Events, PresenceSockets
 public:
     static constexpr std::int64_t kBeaconMs = 10000;
     static constexpr std::int64_t kDisconnectMs = 3000;
+    // A master that has not answered a result this long after it was sent is treated as lost.
+    static constexpr std::int64_t kAnswerMs = 5000;
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
     static constexpr std::int64_t kListenRetryMs = 1000;
@@ -185,12 +190,17 @@ private:
     void HandleAck(const AckMessage& ack);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
-    // partner: the result its master did not get; shown until taken or answered for.
-    void KeepResult(const DoneMessage& done);
     // partner: the kept result waits for its master's answer.
     bool AwaitsAnswer() const { return state_.KeptResult && !state_.KeptRefused; }
+    // partner: reads `message` as its master's answer for the kept result; false when it refused
+    // it, and nothing more of the message is to be done.
+    bool TakeAnswer(const Message& message);
     // partner: its master's answer for the kept result, `taken` or not.
     void KeptResultAnswered(bool taken);
+    // partner: the link that served the bout brought no answer for its result in time.
+    void AnswerOverdue();
+    // partner: the link is gone or replaced; a result sent over it is kept for the next.
+    void LeaveLink();
     void SendText(const QString& text);
     void DSMessageBox(const QString& text) { state_.Notice = text; }
     void SendStop();
@@ -221,12 +231,17 @@ private:
     bool firstOnLink_ = false;
     // partner: a hand-out its master made while the kept result waited for the master's answer
     std::optional<ToDoMessage> deferredToDo_;
+    // partner: the kept result went over the link now open as its bout's result
+    bool keptSentOnLink_ = false;
+    // partner: that link brought no answer in time; it stays open beside the listener
+    bool linkOverdue_ = false;
     // master: the two fencers of the bout out, as the partner read them
     FencerBlock outRight_;
     FencerBlock outLeft_;
     SoftTimer beacon_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
+    SoftTimer answerDue_;
 };
 
 }  // namespace kaq::doublestrip

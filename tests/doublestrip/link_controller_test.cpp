@@ -274,7 +274,9 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     EXPECT_EQ(r.Left, 4);
     EXPECT_EQ(r.Done.Right.Score, 5);
     EXPECT_EQ(r.Done.Left.Score, 2);
-    ASSERT_EQ(connection.sent.size(), 2);
+    // The partner hears that its result was taken, then gets its next bout.
+    ASSERT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", first));
     EXPECT_NE(link.State().Token, first);
     EXPECT_EQ(LastSentFields()[24], link.State().Token);
 
@@ -290,7 +292,7 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     connection.Arrive(Done(link.State().Token, 5, 2, "B9"));  // addressed to another strip
     connection.Arrive(Done("0.123"));                         // a token never handed out
     EXPECT_EQ(side.recorded.size(), 2U);
-    EXPECT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent.size(), 5);
 }
 
 // A result with the right token is taken only when a bout of 5 touches between the two fencers
@@ -387,8 +389,10 @@ TEST_F(DoubleStripLink, WithNoBoutLeftThePartnerWaitsAndTheMasterHasNothingOut) 
     side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
     side.pool.Order[2][0] = side.pool.Order[2][1] = -1;
     side.pool.Order[4][0] = side.pool.Order[4][1] = -1;  // only 1-2 (the master's) and 2-3 open
-    connection.Arrive(Done(link.State().Token));
-    EXPECT_EQ(connection.sent.size(), 1);
+    const QString token = link.State().Token;
+    connection.Arrive(Done(token));
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token)) << "taken, and no bout follows";
     EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
     EXPECT_TRUE(link.State().WaitsForMaster);
     EXPECT_EQ(link.State().RightPosition, 0);
@@ -402,6 +406,8 @@ TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
     const QString token = link.State().Token;
     connection.Arrive(Done(token));
     EXPECT_EQ(side.recorded.size(), 1U);
+    ASSERT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token));
     EXPECT_EQ(connection.sent.last(), BuildDSStopMessage("A2", token));
     EXPECT_EQ(connection.state, Connection::State::Closed);
 }
@@ -609,6 +615,117 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     ASSERT_EQ(side.setUps.size(), 2U);
     EXPECT_EQ(side.setUps[1].Format.Mode, CompetitionMode::DirectElimination);
     EXPECT_EQ(link.State().Token, "0.75");
+}
+
+// A partner linked as A2 to master A1, serving A1's bout 3 against 5 with token 0.5, fenced 5-3.
+void ServeAndFence(test::LinkOverFakes& strip) {
+    strip.side.name = "A2";
+    strip.link.Load({});
+    ASSERT_TRUE(strip.connection.Request());
+    strip.connection.Arrive(BuildDSToDoMessage(
+        {"A1", "A2", "saber", 2, FencerBlock::Of(strip.side.Fencer(3)), FencerBlock::Of(strip.side.Fencer(5)), "0.5"}));
+    ASSERT_TRUE(strip.link.State().Serving);
+    strip.side.served = {{"F3", "LAST3", "", "", 5, false, false, true},
+                         {"F5", "LAST5", "", "", 3, false, false, false}};
+    strip.side.type = BoutType::Pool;
+}
+
+// Make Final sends the result and keeps it, in the status at once, until A1 answers for that
+// result: with an acknowledgement of it, or (as a master of an earlier version answers) with its
+// next bout or the stop of the hand-out. Anything else leaves it kept. The answer is in the status
+// at once, so that a restart right after it sends nothing again.
+TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
+    struct Case {
+        const char* what;
+        QString answer;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"its acknowledgement", BuildDSAckMessage("DSDone", "0.5"), true},
+        {"the next bout", ToDo("0.75"), true},
+        {"the stop of its hand-out", BuildDSStopMessage("A2", "0.5"), true},
+        {"an acknowledgement of another result", BuildDSAckMessage("DSDone", "0.25"), false},
+        {"the acknowledgement of a stop", BuildDSAckMessage("DSStop", "0.5"), false},
+        {"the stop of another hand-out", BuildDSStopMessage("A2", "0.25"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        std::vector<std::optional<DoneMessage>> keptAtSave;
+        strip.side.keepingStatus = [&] { keptAtSave.push_back(strip.link.Kept().Result); };
+        strip.link.ReportResult();
+        ASSERT_EQ(strip.connection.sent.size(), 1);
+        EXPECT_EQ(test::FieldsOf(strip.connection.sent[0]).value(1), "DSDone");
+        ASSERT_EQ(keptAtSave.size(), 1U);
+        EXPECT_TRUE(keptAtSave[0].has_value()) << "the status holds the result from Make Final";
+        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
+
+        keptAtSave.clear();
+        strip.connection.Arrive(c.answer);
+        EXPECT_EQ(strip.link.State().KeptResult.has_value(), !c.taken);
+        EXPECT_EQ(strip.link.Kept().Result.has_value(), !c.taken);
+        if (c.taken) {
+            ASSERT_FALSE(keptAtSave.empty()) << "the answer was not saved";
+            EXPECT_FALSE(keptAtSave[0].has_value()) << "the first save after the answer still holds the result";
+        }
+        EXPECT_TRUE(strip.side.notices.isEmpty()) << "a result delivered as usual says nothing";
+    }
+}
+
+// A1 does not answer for the result within a few seconds (it hangs, or the link is dead half-open):
+// A1 is treated as lost. The result stays kept and in sight, and A2 offers itself again beside the
+// link it keeps open: an answer that comes late over it is still taken, and A1 started anew links
+// to A2 again and is sent the result first.
+TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
+    struct Case {
+        const char* what;
+        std::function<void(test::LinkOverFakes&)> then;
+    };
+    const Case cases[] = {
+        {"its acknowledgement comes late",
+         [](test::LinkOverFakes& s) { s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5")); }},
+        {"a master of an earlier version hands out its next bout late",
+         [](test::LinkOverFakes& s) {
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
+             EXPECT_EQ(s.side.setUps.size(), 2U) << "the next bout was not taken";
+             EXPECT_FALSE(s.connection.Listening()) << "a strip serving A1 again still offers itself";
+         }},
+        {"its master links again",
+         [](test::LinkOverFakes& s) {
+             ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             ASSERT_EQ(s.connection.sent.size(), 2);
+             EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
+                 << "the result does not go first";
+             s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        strip.link.ReportResult();
+        strip.side.mode = CompetitionMode::SingleBout;  // Make Final ended the served pool
+        Advance(LinkController::kAnswerMs - 1);
+        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
+        EXPECT_FALSE(strip.connection.Request()) << "another master is taken while A1 may still answer";
+        Advance(1);
+        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
+        EXPECT_FALSE(strip.link.State().KeptUnconfirmed) << "the kept result is not in sight";
+        ASSERT_EQ(strip.side.notices.size(), 1);
+        EXPECT_TRUE(strip.side.notices[0].contains("A1") && strip.side.notices[0].contains("F3 5 - F5 3"))
+            << strip.side.notices[0].toStdString();
+        EXPECT_EQ(strip.connection.state, Connection::State::Connected) << "the link to A1 was closed";
+        EXPECT_TRUE(strip.connection.Listening()) << "A2 does not offer itself";
+        EXPECT_TRUE(strip.link.State().Available);
+        Advance(LinkController::kBeaconMs);
+        EXPECT_EQ(strip.presence.broadcasts.last(), "%% A2 DSAvail");
+
+        c.then(strip);
+        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "the answer did not take the result";
+        EXPECT_FALSE(strip.link.Kept().Result.has_value());
+    }
 }
 
 TEST_F(DoubleStripPartner, AStopWithItsTokenIsAcknowledgedAndClearsThreeSecondsLater) {

@@ -45,16 +45,26 @@ public:
     int closes = 0;
 
     void SetEvents(Events* e) override { events = e; }
+    bool listeningBeside = false;  // a listener waits beside the link
     bool Listen(quint16 port) override {
         ++listenTries;
         if (listenRefusals > 0) {
             --listenRefusals;
-            state = State::Closed;
+            if (state == State::Listening) state = State::Closed;
+            listeningBeside = false;
             return false;
         }
         listenPort = port;
-        state = State::Listening;
+        if (state == State::Connected)
+            listeningBeside = true;
+        else
+            state = State::Listening;
         return true;
+    }
+    bool Listening() const override { return state == State::Listening || listeningBeside; }
+    void StopListening() override {
+        if (state == State::Listening) state = State::Closed;
+        listeningBeside = false;
     }
     void ConnectTo(const QString& address, quint16 port) override {
         connectedTo = address + ":" + QString::number(port);
@@ -63,6 +73,7 @@ public:
     void Close() override {
         ++closes;
         state = State::Closed;
+        listeningBeside = false;
     }
     State CurrentState() const override { return state; }
     bool Send(const QByteArray& bytes) override {
@@ -76,6 +87,7 @@ public:
         const bool taken = events->ConnectionRequested();
         if (taken) {
             state = State::Connected;
+            listeningBeside = false;
             events->Accepted();
         }
         return taken;
@@ -85,8 +97,10 @@ public:
         events->Connected();
     }
     void Arrive(const QString& text) { events->Received(platform::ToCp1252(text)); }
+    // The link closes; a listener beside it goes on listening.
     void Drop() {
-        state = State::Closed;
+        state = listeningBeside ? State::Listening : State::Closed;
+        listeningBeside = false;
         events->Dropped();
     }
 };
