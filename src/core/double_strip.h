@@ -48,6 +48,11 @@ public:
     // restart), that bout stays this strip's until it is final, the master no longer linked.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+    // Why the status's double-strip field cannot be what this strip kept (damaged: a text that
+    // does not read, a result kept that its bout cannot have ended with), naming what it holds as
+    // far as it reads; empty when it can. A status holding such a field is refused as a damaged
+    // file is.
+    virtual QString StatusFault(const StatusRecord& /*status*/) { return {}; }
 
     // --- the events the sheets raise ---
     // The bout out on the partner strip (none without one): its fencers are not free here.

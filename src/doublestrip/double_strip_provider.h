@@ -27,6 +27,7 @@ public:
     bool FocusWindowIfVisible() override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
+    QString StatusFault(const StatusRecord& status) override;
 
     SheetBout PartnerBout() override;
     HandOutAnswer BoutCompleted() override;

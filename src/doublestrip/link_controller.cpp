@@ -222,20 +222,48 @@ void LinkController::Shutdown() {
 
 KeptForMaster LinkController::Kept() const {
     KeptForMaster kept;
-    if (state_.Serving && state_.BoutOpen) {
+    const bool boutOpen = state_.Serving && state_.BoutOpen;
+    if (boutOpen) {
         kept.ServedMaster = state_.MasterStrip;
         kept.ServedToken = state_.Token;
     }
     kept.Result = state_.KeptResult;
     kept.Refused = state_.KeptRefused;
+    kept.HandOut = state_.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    kept.HandOuts = HandOutsToKeep();
     return kept;
+}
+
+HandOutsKept LinkController::HandOutsToKeep() const {
+    HandOutsKept kept;
+    // The bout out until its result is taken; after a restart its hand-out is one the link lost.
+    if (state_.RightPosition > 0 && !usedTokens_.contains(out_.Token)) kept.Open.push_back(out_);
+    for (const auto& [token, lost] : lost_) kept.Open.push_back(lost);
+    for (const QString& token : usedTokens_) kept.Taken << token;
+    return kept;
+}
+
+std::vector<int> LinkController::BoutsHeldBack() const {
+    std::vector<int> held;
+    // Nothing has come on this link yet: a partner sends first the result it kept.
+    if (!firstOnLink_) return held;
+    const int tableSize = side_.Mode() == CompetitionMode::Pool ? 0 : side_.Tableau().TableSize;
+    for (const auto& [token, lost] : lost_)
+        if (lost.Partner == state_.PartnerStrip && lost.TableSize == tableSize) held.push_back(lost.Bout);
+    return held;
 }
 
 void LinkController::KeepRestored(const KeptForMaster& kept) {
     if (kept.Result) {
         state_.KeptResult = kept.Result;
         state_.KeptRefused = kept.Refused;
+        keptHandOut_ = kept.HandOut;
+    } else if (!kept.ServedMaster.isEmpty()) {
+        served_ = kept.HandOut;
     }
+    // A master's hand-outs out when it stopped were lost with its links.
+    for (const HandOut& h : kept.HandOuts.Open) lost_[h.Token] = h;
+    for (const QString& token : kept.HandOuts.Taken) usedTokens_.insert(token);
     const CompetitionMode mode = side_.Mode();
     if (kept.ServedMaster.isEmpty() || state_.Serving ||
         (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)) {
@@ -263,6 +291,7 @@ void LinkController::ForgetKeptResult() {
     if (!state_.KeptResult) return;
     state_.KeptResult.reset();
     state_.KeptRefused = false;
+    keptHandOut_.reset();
     side_.KeepStatus();
     // A master that never answered for the result (one that does not know late results) still
     // waits for the bout it handed out meanwhile.
@@ -277,7 +306,10 @@ void LinkController::ForgetKeptResult() {
 std::optional<doublestrip::Pick> LinkController::ChooseBout() {
     const BoutType type = side_.CurrentBoutType();
     if (type == BoutType::Pool) {
-        const PoolFacts pool = side_.Pool();
+        PoolFacts pool = side_.Pool();
+        for (int row : BoutsHeldBack())
+            if (row >= 1 && row <= static_cast<int>(pool.Order.size()))
+                pool.Order[row - 1][0] = pool.Order[row - 1][1] = 0;
         const std::optional<doublestrip::Pick> pick = PickPoolBout(pool.Order, pool.BoutTotal, pool.CurrentBout);
         state_.WaitsForMaster = !pick && !state_.Serving && state_.LinkActive && pool.BoutsToGo > 0;
         if (pick) state_.BoutNumber = pick->Bout;
@@ -285,7 +317,10 @@ std::optional<doublestrip::Pick> LinkController::ChooseBout() {
     }
     if (type == BoutType::DeThreePeriods || type == BoutType::DeTwoPeriods || type == BoutType::DeBestOf3 ||
         type == BoutType::DeYouth10) {
-        const TableauPick pick = PickTableauBout(side_.Tableau());
+        TableauFacts facts = side_.Tableau();
+        for (int bout : BoutsHeldBack())
+            if (bout >= 1 && bout < static_cast<int>(facts.HeldBack.size())) facts.HeldBack[bout] = true;
+        const TableauPick pick = PickTableauBout(facts);
         state_.DEBoutNumber = pick.SkipNumber;
         return pick.Bout;
     }
@@ -312,14 +347,25 @@ void LinkController::SendDoubleStripBout() {
     const QByteArray todo = platform::ToCp1252(BuildDSToDoMessage(
         {side_.StripName(), state_.TargetStrip, WeaponWord(side_.CurrentWeapon()),
          static_cast<int>(side_.CurrentBoutType()), FencerBlock::Of(right), FencerBlock::Of(left), state_.Token}));
+    const bool pool = side_.Mode() == CompetitionMode::Pool;
+    out_ = {state_.Token,
+            state_.TargetStrip,
+            pool ? state_.BoutNumber : state_.DEBoutNumber,
+            pool ? 0 : side_.Tableau().TableSize,
+            pick->Right,
+            pick->Left,
+            {},
+            {}};
     // The names come back in the result as the partner read them from these bytes.
     if (const auto sent = ParseMessage(platform::FromCp1252(todo));
         sent && std::holds_alternative<ToDoMessage>(*sent)) {
-        outRight_ = std::get<ToDoMessage>(*sent).Right;
-        outLeft_ = std::get<ToDoMessage>(*sent).Left;
+        out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
+        out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
     }
     connection_.Send(todo);
     side_.BoutHandedOut();
+    // A master started anew knows the bout out and takes its result from the partner.
+    side_.KeepStatus();
     Emit();
 }
 
@@ -413,14 +459,26 @@ void LinkController::ReportResult() {
     state_.BoutOpen = false;
     const DoneMessage done{side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
                            result->first,     result->second,     state_.Token};
-    // Written to the link is not delivered: a master that hangs, or a link dead half-open, never
-    // reads it. The result is kept until its master answers for it.
-    state_.KeptResult = done;
-    state_.KeptRefused = false;
-    if (connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)))) {
-        state_.KeptUnconfirmed = keptSentOnLink_ = true;
-        answerDue_.start(kAnswerMs);
+    const bool sent = connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)));
+    if (state_.KeptResult) {
+        // One result is kept at a time: beside one kept for another master, this one counts as
+        // delivered once written, and one that cannot go is named for the organiser.
+        if (!sent)
+            side_.Notice(QStringLiteral("Double Strip: ") + ResultLine(done) +
+                         QStringLiteral(" could not reach Strip ") + done.Master +
+                         QStringLiteral(": enter it there by hand."));
     } else {
+        // Written to the link is not delivered: a master that hangs, or a link dead half-open,
+        // never reads it. The result is kept until its master answers for it.
+        state_.KeptResult = done;
+        state_.KeptRefused = false;
+        keptHandOut_ = served_;
+        if (sent) {
+            state_.KeptUnconfirmed = keptSentOnLink_ = true;
+            answerDue_.start(kAnswerMs);
+        }
+    }
+    if (!sent) {
         // Nothing more comes from that master over this link: the strip is free again. Its sheet
         // ends the held competition once the result is out, and the strip offers itself when it
         // has, so that the master can link to it again and take the result.
@@ -456,6 +514,7 @@ void LinkController::KeptResultAnswered(bool taken) {
         else
             DSMessageBox(text);
         state_.KeptResult.reset();
+        keptHandOut_.reset();
         // A fresh hand-out follows the acknowledgement.
         deferredToDo_.reset();
     }
@@ -562,20 +621,13 @@ void LinkController::Dropped() {
     if (boutOut) {
         // Its result may still come, from the partner linked again: it is taken while the bout is
         // open and fenced nowhere else.
-        const bool pool = side_.Mode() == CompetitionMode::Pool;
-        lost_[state_.Token] = {{pool ? state_.BoutNumber : state_.DEBoutNumber,
-                                pool ? 0 : side_.Tableau().TableSize,
-                                state_.RightPosition,
-                                state_.LeftPosition,
-                                {},
-                                false},
-                               outRight_,
-                               outLeft_};
+        lost_[out_.Token] = out_;
         state_.RightPosition = state_.LeftPosition = 0;
         state_.BoutNumber = 0;
         state_.WaitsForMaster = false;
         side_.BoutReturned(state_.MasterWaits);
         state_.MasterWaits = false;
+        side_.KeepStatus();
     }
     if (wasLinked) {
         if (master)
@@ -617,7 +669,8 @@ void LinkController::HandleDone(const DoneMessage& done) {
     }
     // A result no bout of this format could end with, or for other fencers, is not written into
     // the competition: the bout stays out.
-    if (const QString fault = ResultFault(done, outRight_, outLeft_, side_.TouchLimit()); !fault.isEmpty()) {
+    if (const QString fault = ResultFault(done, out_.RightFencer, out_.LeftFencer, side_.TouchLimit());
+        !fault.isEmpty()) {
         side_.Notice(QStringLiteral("Double Strip: the result from Strip ") + done.Partner +
                      QStringLiteral(" was refused: ") + fault + QStringLiteral(". ") + state_.BoutText +
                      QStringLiteral(" is still out."));
@@ -639,14 +692,16 @@ void LinkController::HandleDone(const DoneMessage& done) {
 
 QString LinkController::LateFault(const DoneMessage& done) const {
     if (!lost_.contains(done.Token)) return QStringLiteral("no bout of it is out from here");
-    const LostHandOut& lost = lost_.at(done.Token);
-    if (const QString fault = ResultFault(done, lost.Right, lost.Left, side_.TouchLimit()); !fault.isEmpty())
+    const HandOut& lost = lost_.at(done.Token);
+    if (const QString fault = ResultFault(done, lost.RightFencer, lost.LeftFencer, side_.TouchLimit());
+        !fault.isEmpty())
         return fault;
-    const bool pool = lost.Place.TableSize == 0;
-    if (side_.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination))
+    const bool pool = lost.TableSize == 0;
+    if (side_.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination) ||
+        (!pool && side_.Tableau().TableSize != lost.TableSize))
         return QStringLiteral("its competition is over");
     // The bout came back to this strip: on its board, it is being fenced here.
-    if ((pool ? side_.Pool().CurrentBout : side_.Tableau().MasterBout) == lost.Place.Bout)
+    if ((pool ? side_.Pool().CurrentBout : side_.Tableau().MasterBout) == lost.Bout)
         return QStringLiteral("the bout is on this strip's board");
     return {};
 }
@@ -654,21 +709,27 @@ QString LinkController::LateFault(const DoneMessage& done) const {
 void LinkController::HandleLateDone(const DoneMessage& done) {
     const QString what =
         QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
-    // Taken before (its acknowledgement went with a lost link): said again.
+    // Taken before (its acknowledgement went with a lost link or a restart): said again.
     bool taken = usedTokens_.contains(done.Token);
     if (!taken) {
         QString fault = LateFault(done);
+        // Whatever the answer, the lost hand-out is over: it goes before the record saves the
+        // status, which holds the result taken and no longer the hand-out.
+        const auto lost = lost_.extract(done.Token);
         if (fault.isEmpty()) {
-            PartnerResult place = lost_.at(done.Token).Place;
-            place.Done = done;
-            taken = side_.RecordResult(place).Recorded;
-            if (!taken) fault = QStringLiteral("the bout was decided here");
+            const HandOut& h = lost.mapped();
+            usedTokens_.insert(done.Token);
+            taken = side_.RecordResult({h.Bout, h.TableSize, h.Right, h.Left, done, false}).Recorded;
+            if (!taken) {
+                usedTokens_.erase(done.Token);
+                fault = QStringLiteral("the bout was decided here");
+            }
         }
-        // Whatever the answer, the lost hand-out is over.
-        if (lost_.erase(done.Token) > 0 && !taken)
+        if (!lost.empty() && !taken)
             side_.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
     }
     if (!taken) {
+        side_.KeepStatus();
         // The partner keeps it in sight until its organiser answers, and takes up the bout handed
         // out meanwhile.
         SendText(BuildDSStopMessage(done.Partner, done.Token));
@@ -732,6 +793,7 @@ void LinkController::HandleToDo(const ToDoMessage& todo) {
     // A master that answered late over a link treated as lost is served again: no other is taken.
     if (connection_.Listening()) connection_.StopListening();
     linkOverdue_ = false;
+    served_ = todo;
     state_.MasterStrip = todo.Master;
     state_.TargetStrip = todo.Target;
     state_.Token = todo.Token;

@@ -185,6 +185,11 @@ private:
     void HandleLateDone(const DoneMessage& done);
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
+    // master: the hand-outs whose result may still come, and those whose result was taken.
+    HandOutsKept HandOutsToKeep() const;
+    // master: the bouts a partner linked anew may hold a result for, passed over by the first
+    // hand-out on the link (pool rows or tableau bouts).
+    std::vector<int> BoutsHeldBack() const;
     // After a result taken: the next bout goes out, or the link ends when the hand-out has.
     void HandOutNext();
     void HandleAck(const AckMessage& ack);
@@ -220,13 +225,8 @@ private:
     LinkState state_;
     Lamp lamp_ = Lamp::Black;
     std::set<QString> usedTokens_;  // master: hand-outs whose result was taken
-    // master: a bout the link lost while it was out, by its hand-out's token
-    struct LostHandOut {
-        PartnerResult Place;  // where its result goes (no result yet)
-        FencerBlock Right;    // its fencers, as the partner read them
-        FencerBlock Left;
-    };
-    std::map<QString, LostHandOut> lost_;
+    // master: the bouts a link lost while they were out (or a restart), by their hand-outs' tokens
+    std::map<QString, HandOut> lost_;
     // master: nothing has come yet on this link, where a partner sends the result it kept
     bool firstOnLink_ = false;
     // partner: a hand-out its master made while the kept result waited for the master's answer
@@ -235,9 +235,11 @@ private:
     bool keptSentOnLink_ = false;
     // partner: that link brought no answer in time; it stays open beside the listener
     bool linkOverdue_ = false;
-    // master: the two fencers of the bout out, as the partner read them
-    FencerBlock outRight_;
-    FencerBlock outLeft_;
+    // master: the bout out, its fencers as the partner read them
+    HandOut out_;
+    // partner: the hand-out of the bout served, and of the result kept
+    std::optional<ToDoMessage> served_;
+    std::optional<ToDoMessage> keptHandOut_;
     SoftTimer beacon_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;

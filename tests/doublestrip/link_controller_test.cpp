@@ -3,8 +3,11 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <tuple>
+#include <vector>
 
 #include "core/soft_timer.h"
+#include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_controller.h"
 #include "link_fakes.h"
 #include "support/fake_ms_clock.h"
@@ -259,7 +262,7 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(f[24], link.State().Token);
     EXPECT_EQ(link.State().BoutText, "F3 VS F4");
     EXPECT_EQ(link.State().BoutNumber, 2);
-    EXPECT_EQ(side.log, QStringList({"BoutHandedOut"}));
+    EXPECT_EQ(side.log, QStringList({"BoutHandedOut", "KeepStatus"})) << "the hand-out is not in the status";
 }
 
 TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
@@ -439,7 +442,8 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
 }
 
-// The partner lost with 3-4 out comes back with its result: taken once while 3-4 is still open and
+// The partner lost with 3-4 out comes back with its result: the first bout handed to it again is
+// another, for it may bring 3-4's result; that result is taken once while 3-4 is still open and
 // fenced nowhere else, and acknowledged; the bout that went out meanwhile goes out afresh.
 TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesBack) {
     LinkedMaster();
@@ -450,7 +454,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesB
     link.DoIt();
     connection.Connect();
     ASSERT_EQ(connection.sent.size(), 2);
-    EXPECT_EQ(link.State().BoutNumber, 2) << "3-4 is the master's to hand out again";
+    EXPECT_EQ(link.State().BoutNumber, 5) << "3-4 went out again to the partner that may bring its result";
 
     connection.Arrive(done);
     ASSERT_EQ(side.recorded.size(), 1U);
@@ -522,9 +526,9 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
     }
 }
 
-// A master started anew knows nothing of the hand-out a partner kept a result for: sent first on the
-// link, the result is answered with a stop for it (the partner then takes up the bout out); any later
-// result that is not for the bout out is ignored.
+// A master that never made the hand-out a partner kept a result for (its status was lost): sent
+// first on the link, the result is answered with a stop for it (the partner then takes up the bout
+// out); any later result that is not for the bout out is ignored.
 TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstOnALink) {
     LinkedMaster();
     const QString out = link.State().Token;
@@ -536,6 +540,85 @@ TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstO
     EXPECT_TRUE(side.notices.isEmpty()) << "nothing for this strip's organiser to do";
     connection.Arrive(Done("0.25"));
     EXPECT_EQ(connection.sent.size(), 2);
+}
+
+// What a master keeps of its hand-outs goes into its status as each changes: the bout out from the
+// moment it goes, then its result's token once taken, the next bout out instead; a bout the link
+// lost stays kept, for the partner may bring its result.
+TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
+    std::vector<HandOutsKept> atSave;
+    side.keepingStatus = [&] { atSave.push_back(link.Kept().HandOuts); };
+    LinkedMaster();
+    const QString first = link.State().Token;
+    const HandOut out{first, "A2", 2, 0, 3, 4, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(4))};
+    ASSERT_FALSE(atSave.empty()) << "the hand-out was not saved";
+    EXPECT_EQ(atSave.back(), (HandOutsKept{{out}, {}}));
+
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(first));
+    const QString second = link.State().Token;
+    ASSERT_NE(second, first);
+    const HandOutsKept kept = link.Kept().HandOuts;
+    ASSERT_EQ(kept.Open.size(), 1U);
+    EXPECT_EQ(kept.Open[0].Token, second);
+    EXPECT_EQ(kept.Taken, QStringList({first}));
+    EXPECT_EQ(atSave.back(), kept) << "the next hand-out was not saved";
+
+    atSave.clear();
+    connection.Drop();
+    ASSERT_FALSE(atSave.empty()) << "the lost hand-out was not saved";
+    EXPECT_EQ(atSave.back(), kept);
+    // Its text reads back as it was kept.
+    EXPECT_EQ(DecodeKept(EncodeKept(link.Kept()))->HandOuts, kept);
+}
+
+// A master killed with 3-4 (row 2) out on A2, started anew from its status: linked to A2 again, it
+// hands out a bout other than 3-4 first, takes 3-4's result that A2 kept for it while 3-4 is open and
+// fenced nowhere else, acknowledges it and hands out the next bout; the same result sent again is
+// acknowledged and not recorded twice. One it had taken before it stopped is acknowledged only.
+TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
+    LinkedMaster();
+    const QString lost = link.State().Token;
+    const QString result = Done(lost, 5, 1);
+    const QString saved = EncodeKept(link.Kept());
+
+    for (const bool takenBeforeRestart : {false, true}) {
+        SCOPED_TRACE(takenBeforeRestart ? "taken before it stopped" : "out when it stopped");
+        test::LinkOverFakes restarted;
+        PoolOfFive(restarted.side);
+        restarted.link.Load({true, "50110", true, true});
+        KeptForMaster kept = *DecodeKept(saved);
+        if (takenBeforeRestart) {
+            kept.HandOuts = {{}, {lost}};
+            restarted.side.pool.Order[1][0] = restarted.side.pool.Order[1][1] = -1;  // the pool has it
+        }
+        restarted.link.KeepRestored(kept);
+        restarted.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        restarted.link.DoIt();
+        restarted.connection.Connect();
+        ASSERT_EQ(restarted.connection.sent.size(), 1);
+        EXPECT_EQ(test::FieldsOf(restarted.connection.sent[0]).value(7), "F4") << "3-4 went out again";
+        EXPECT_EQ(test::FieldsOf(restarted.connection.sent[0]).value(16), "F5");
+
+        restarted.connection.Arrive(result);
+        ASSERT_GE(restarted.connection.sent.size(), 2);
+        EXPECT_EQ(restarted.connection.sent[1], BuildDSAckMessage("DSDone", lost));
+        ASSERT_EQ(restarted.side.recorded.size(), takenBeforeRestart ? 0U : 1U);
+        if (!takenBeforeRestart) {
+            const PartnerResult& r = restarted.side.recorded[0];
+            EXPECT_EQ(std::tuple(r.Bout, r.TableSize, r.Right, r.Left), std::tuple(2, 0, 3, 4));
+            EXPECT_EQ(std::pair(r.Done.Right.Score, r.Done.Left.Score), std::pair(5, 1));
+        }
+        EXPECT_TRUE(restarted.side.notices.isEmpty()) << restarted.side.notices.join('\n').toStdString();
+
+        restarted.connection.Drop();
+        restarted.link.DoIt();
+        restarted.connection.Connect();
+        const int sent = restarted.connection.sent.size();
+        restarted.connection.Arrive(result);
+        EXPECT_EQ(restarted.connection.sent.value(sent), BuildDSAckMessage("DSDone", lost)) << "not said again";
+        EXPECT_EQ(restarted.side.recorded.size(), takenBeforeRestart ? 0U : 1U) << "recorded twice";
+    }
 }
 
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
