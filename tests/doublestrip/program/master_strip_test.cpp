@@ -5,6 +5,7 @@
 // file, a datagram) and a click that found nothing to act on is given again, so the load on the
 // machine only makes the test slower.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 #include <iterator>
 #include <vector>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUdpSocket>
 #include <array>
 #include <functional>
@@ -128,14 +128,6 @@ protected:
         Until([&] { return !(found = Window(strip, title)).isEmpty(); });
         return found;
     }
-    // Keys typed into `window`, each alone: two presses never form a combination.
-    void Keys(const QString& window, const QStringList& keys) {
-        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
-        for (const QString& key : keys) {
-            ASSERT_TRUE(Xdotool({"key", key}).has_value());
-            QThread::msleep(250);
-        }
-    }
     // Types `key` into `window` until `done` (test::RepeatUntil).
     bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done) {
         return test::RepeatUntil(
@@ -179,7 +171,15 @@ protected:
     // The same until `touches`.
     void FenceToNil(const Strip& strip, int touches, int scored = 0, const QString& left = "0") {
         ASSERT_NO_FATAL_FAILURE(ScoreRight(strip, scored, touches, left));
-        ASSERT_NO_FATAL_FAILURE(Keys(Board(strip), {"n"}));
+        ASSERT_NO_FATAL_FAILURE(Next(strip));
+    }
+    // Next on `strip`'s board, typed until the bout is recorded and the board cleared: a key typed
+    // while a window of the strip's came up and took the keyboard went astray.
+    void Next(const Strip& strip) {
+        ASSERT_TRUE(KeyUntil(Board(strip), "n", [&] { return strip.BoardShows("0", "0"); }))
+            << "Next did not record the bout; the keyboard is with \""
+            << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
+            << "\"; the strip shows: " << Shown(strip).toStdString();
     }
 
     // A1's competition as it saves it, the fencers named in their places and the rest of the 16
@@ -281,6 +281,22 @@ protected:
         elimination::Set(bye, elimination::RightWon, -1);
         ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
     }
+    // A tableau of 8 on A1, the first eight of kTwelve, as the program saves it once set up: bout 1
+    // (1 against 8) on the board; A1 is a master strip using a double strip chosen automatically.
+    // The partner is handed bout 2 (5 against 4).
+    void SaveMastersTableOfEight() {
+        StatusFileContent saved = MastersStatus({std::begin(kTwelve), std::begin(kTwelve) + 8});
+        StatusRecord& r = saved.Record;
+        r.CompetitionMode = CompetitionMode::DirectElimination;
+        r.BoutType = BoutType::DeThreePeriods;
+        r.PeriodCount = 3;
+        r.FencerCount = 8;
+        r.DEFencerCount = 8;
+        r.DETableSize = 8;
+        r.DE8BoutNumber = 1;
+        r.DEBoutCount = 7;
+        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
+    }
     static constexpr const char* kTwelve[] = {"ALPHA Ann", "BRAVO Bea",   "CHARLIE Cy", "DELTA Di",
                                               "ECHO Eve",  "FOXTROT Flo", "GOLF Gil",   "HOTEL Hal",
                                               "INDIA Ida", "JULIET Jo",   "KILO Kit",   "LIMA Lu"};
@@ -356,10 +372,16 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     })) << "the second bout did not reach the partner";
     EXPECT_EQ(partnerSaved->Fencers[1].DisplayName, "DELTA Di");
 
-    // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again.
+    // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again. The
+    // notice leaves the keyboard to the board: a touch typed while it is up counts.
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", Board(master_)}).has_value());
     partner_.Kill();
     ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));
+    ASSERT_TRUE(Xdotool({"key", "Right"}).has_value());
+    ASSERT_TRUE(Until([&] { return master_.BoardShows("0", "1"); }))
+        << "the touch typed while the notice was up did not score; the keyboard is with \""
+        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString() << "\"";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_, 1));
     // With 5-4 back, the first open row after 1-2 sharing no fencer with a partner bout is 5-1.
     ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[0][0] == -1; }));
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
@@ -439,38 +461,6 @@ TEST_F(MasterAndPartner, SkipAndBackOnAMastersTableauLeaveThePartnersBoutToThePa
     EXPECT_EQ(partner_.process.state(), QProcess::Running);
 }
 
-// The master vanishes while its bout is fenced on the partner: the partner keeps the bout, makes it
-// final (the result has nowhere to go) and offers itself again, so a master started anew links to
-// it and hands it a bout.
-TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIsFinal) {
-    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
-    partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster());
-
-    master_.Kill();
-    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "the partner did not see the link go";
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
-    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
-    Heard("");
-    heard_.clear();
-    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
-        << "Make Final did not act";
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }))
-        << "A2 does not offer itself again; it says " << heard_.join(' ').toStdString();
-
-    heard_.clear();
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster());
-    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); })) << "A2 does not serve the new master";
-    std::optional<StatusFileContent> partnerSaved;
-    EXPECT_TRUE(Until([&] {
-        return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy";
-    })) << "the bout left out (3 against 4) did not go to the partner again";
-}
-
 // A master hands the partner a DE bout, which the partner's board takes, and stops it while the
 // partner's DE sheet is up (its referee brought it up): the partner acknowledges, clears itself
 // three seconds later, and its board counts a touch again.
@@ -531,57 +521,77 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
     EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
 
-// The partner dies with the bout it was handed begun or fenced to its end before Next: the master's
-// 3-4 (row 2) of its pool, or bout 3 (ECHO Eve against LIMA Lu) of its tableau of 16. The master
-// takes the bout back. Restarted, the partner fences it on its board to its end and makes it final:
-// the result is kept in sight with both names and the score, and goes to A1 when A1 links to it
-// again. A1 records it once, its own bout untouched, and hands out the next bout, not that one
-// again.
-enum class Shared { Pool, Tableau };
+// What A1 shares with A2: its pool of five, its tableau of 16 (twelve fencers) or its tableau of 8.
+enum class Shared { Pool, TableOfSixteen, TableOfEight };
 
-struct RestartCase {
-    const char* what;
-    Shared shared;
-    int scoredBeforeKill;  // touches to the right fencer
-    int leftScore;         // touches to the left fencer after the restart
-};
-
-void PrintTo(const RestartCase& c, std::ostream* os) {
-    *os << c.what;
+void PrintTo(Shared shared, std::ostream* os) {
+    *os << (shared == Shared::Pool ? "a pool" : shared == Shared::TableOfEight ? "a tableau of 8" : "a tableau of 16");
 }
 
-class RestartedPartner : public MasterAndPartner, public ::testing::WithParamInterface<RestartCase> {
+// A1 and A2 sharing one competition; the partner's first bout, its result and the next bout.
+class OneSharedCompetition : public MasterAndPartner {
 protected:
-    bool Tableau() const { return GetParam().shared == Shared::Tableau; }
+    explicit OneSharedCompetition(Shared shared) : shared_(shared) {}
+
+    bool Tableau() const { return shared_ != Shared::Pool; }
     int TouchLimit() const { return Tableau() ? 15 : 5; }
-    // The fencers of the bout handed out first, and of the one handed out after its result.
+    // The master's sheet as it comes back at its start, and where its Done stands.
+    QString MastersSheet() const {
+        switch (shared_) {
+        case Shared::Pool: return "Pool Score Sheet";
+        case Shared::TableOfSixteen: return "Table of Sixteen";
+        case Shared::TableOfEight: return "DE Final Score Sheet";
+        }
+        return {};
+    }
+    QPoint MastersDone() const {
+        return Tableau() ? test::DeSheetControl(shared_ == Shared::TableOfSixteen ? 16 : 8, "cmdDone")
+                         : QPoint(577, 370);
+    }
+    // The fencers of the bout handed out first, and of the one handed out after its result: in the
+    // pool 3-4 then 5-4; in the tableau of 16 bout 3 (5 against 12) then bout 6 (11 against 6); in
+    // the tableau of 8 bout 2 (5 against 4) then bout 3 (3 against 6).
     std::pair<QString, QString> FirstHandOut() const {
-        return Tableau() ? std::pair{"ECHO Eve", "LIMA Lu"} : std::pair{"CHARLIE Cy", "DELTA Di"};
+        switch (shared_) {
+        case Shared::Pool: return {"CHARLIE Cy", "DELTA Di"};
+        case Shared::TableOfSixteen: return {"ECHO Eve", "LIMA Lu"};
+        case Shared::TableOfEight: return {"ECHO Eve", "DELTA Di"};
+        }
+        return {};
     }
     std::pair<QString, QString> NextHandOut() const {
-        return Tableau() ? std::pair{"KILO Kit", "FOXTROT Flo"} : std::pair{"ECHO Eve", "DELTA Di"};
+        switch (shared_) {
+        case Shared::Pool: return {"ECHO Eve", "DELTA Di"};
+        case Shared::TableOfSixteen: return {"KILO Kit", "FOXTROT Flo"};
+        case Shared::TableOfEight: return {"CHARLIE Cy", "FOXTROT Flo"};
+        }
+        return {};
     }
     bool PartnerHolds(const std::pair<QString, QString>& bout) const {
         const auto s = partner_.Status();
         return s && s->Fencers[0].DisplayName == bout.first && s->Fencers[1].DisplayName == bout.second;
     }
-    // A1 shares its pool or tableau with A2, which is handed its first bout.
+    void SaveMastersCompetition() {
+        switch (shared_) {
+        case Shared::Pool: ASSERT_NO_FATAL_FAILURE(SaveMastersPool()); break;
+        case Shared::TableOfSixteen: ASSERT_NO_FATAL_FAILURE(SaveMastersTableau()); break;
+        case Shared::TableOfEight: ASSERT_NO_FATAL_FAILURE(SaveMastersTableOfEight()); break;
+        }
+    }
+    // A1 shares its competition with A2, which is handed its first bout.
     void ShareTheCompetition() {
-        ASSERT_NO_FATAL_FAILURE(Tableau() ? SaveMastersTableau() : SaveMastersPool());
+        ASSERT_NO_FATAL_FAILURE(SaveMastersCompetition());
         partner_.Start(display_);
         ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
         master_.Start(display_);
-        if (Tableau()) {
-            ASSERT_NO_FATAL_FAILURE(LinkMaster("Table of Sixteen", test::DeSheetControl(16, "cmdDone")));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(LinkMaster());
-        }
+        ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
         ASSERT_TRUE(Until([&] { return PartnerHolds(FirstHandOut()); }))
             << FirstHandOut().first.toStdString() << " did not go to the partner";
     }
+    QString PartnersSheet() const { return Tableau() ? "DE Final Score Sheet" : "Pool Score Sheet"; }
     // The partner's sheet, up once its bout is over, takes Make Final.
     void MakeFinalOnThePartner() {
-        const QString title = Tableau() ? "DE Final Score Sheet" : "Pool Score Sheet";
+        const QString title = PartnersSheet();
         const QPoint makeFinal = Tableau() ? test::DeSheetControl(8, "cmdFinalize") : QPoint(577, 298);
         const QString sheet = AwaitWindow(partner_, title);
         ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final; it shows "
@@ -589,25 +599,27 @@ protected:
         ASSERT_TRUE(ClickUntil(sheet, makeFinal.x(), makeFinal.y(), [&] { return Window(partner_, title).isEmpty(); }))
             << "Make Final did not act";
     }
-    // The master's saved status once it recorded the partner's bout, with that bout's result as
-    // right score, left score and right won.
+    // The master's saved status once it recorded the partner's first bout, with that bout's result
+    // as right score, left score and right won; the master's own bout is untouched.
     std::optional<std::pair<StatusFileContent, std::array<int, 3>>> MastersRecord() {
+        using namespace elimination;
+        const auto tableauBout = [&](const StatusFileContent& c) -> const DEBoutRecord& {
+            return shared_ == Shared::TableOfSixteen ? c.DE.DE16Bouts[3] : c.DE.DE8Bouts[2];
+        };
         std::optional<StatusFileContent> saved;
         const bool recorded = Until([&] {
             saved = master_.Status();
             if (!saved) return false;
-            return Tableau() ? elimination::Decided(saved->DE.DE16Bouts[3]) : saved->Pool.PoolBoutOrder[1][0] == -1;
+            return Tableau() ? Decided(tableauBout(*saved)) : saved->Pool.PoolBoutOrder[1][0] == -1;
         });
         if (!recorded) return std::nullopt;
         if (Tableau()) {
-            const DEBoutRecord& r = saved->DE.DE16Bouts[3];
-            EXPECT_EQ(elimination::Get(r, elimination::RightFencer), 5);
-            EXPECT_EQ(elimination::Get(r, elimination::LeftFencer), 12);
-            // The master's own bout is untouched.
-            EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
-            return std::pair{*saved, std::array{elimination::Get(r, elimination::RightScore),
-                                                elimination::Get(r, elimination::LeftScore),
-                                                elimination::Get(r, elimination::RightWon)}};
+            const DEBoutRecord& r = tableauBout(*saved);
+            const bool sixteen = shared_ == Shared::TableOfSixteen;
+            EXPECT_EQ(Get(r, RightFencer), 5);
+            EXPECT_EQ(Get(r, LeftFencer), sixteen ? 12 : 4);
+            EXPECT_EQ(sixteen ? saved->Record.DE16BoutNumber : saved->Record.DE8BoutNumber, sixteen ? 2 : 1);
+            return std::pair{*saved, std::array{Get(r, RightScore), Get(r, LeftScore), Get(r, RightWon)}};
         }
         const PoolBoutRecord& r = saved->Pool.BoutResults[2];
         EXPECT_EQ(r.RightFencer, 3);
@@ -616,6 +628,43 @@ protected:
         EXPECT_EQ(saved->Record.CurrentPoolBout, 1) << "the master's own bout is untouched";
         return std::pair{*saved, std::array<int, 3>{r.RightScore, r.LeftScore, r.RightWon}};
     }
+    // The master's record of the partner's first bout, as `right`-`left` won by the right fencer,
+    // and the partner handed the next bout, the kept result gone from the partner's screen.
+    void ExpectTheResultTakenOnceAndTheNextBoutOut(int right, int left) {
+        const auto recorded = MastersRecord();
+        ASSERT_TRUE(recorded) << "the result did not reach the master's sheet";
+        EXPECT_EQ(recorded->second, (std::array{right, left, -1}));
+        EXPECT_TRUE(Until([&] { return PartnerHolds(NextHandOut()); }))
+            << "the partner was not handed " << NextHandOut().first.toStdString() << " next; it has "
+            << (partner_.Status() ? partner_.Status()->Fencers[0].DisplayName.toStdString() : "nothing");
+        EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+            << "the delivered result is still shown as kept";
+    }
+
+    const Shared shared_;
+};
+
+// The partner dies with the bout it was handed begun, fenced to its end before Next, or recorded
+// with its sheet up for Make Final: the master's 3-4 (row 2) of its pool, or bout 3 (ECHO Eve
+// against LIMA Lu) of its tableau of 16. The master takes the bout back. Restarted, the partner
+// fences it on its board to its end, or finds its sheet up again, and makes it final: the result is
+// kept in sight with both names and the score, and goes to A1 when A1 links to it again. A1 records
+// it once, its own bout untouched, and hands out the next bout, not that one again.
+struct RestartCase {
+    const char* what;
+    Shared shared;
+    int scoredBeforeKill;  // touches to the right fencer
+    int leftScore;         // touches to the left fencer after the restart
+    bool afterNext;        // killed once Next recorded the bout and put its sheet up
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RestartedPartner : public OneSharedCompetition, public ::testing::WithParamInterface<RestartCase> {
+protected:
+    RestartedPartner() : OneSharedCompetition(GetParam().shared) {}
 };
 
 TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
@@ -623,20 +672,27 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
     ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
 
     ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, c.scoredBeforeKill));
+    if (c.afterNext) {
+        ASSERT_NO_FATAL_FAILURE(Next(partner_));
+        ASSERT_FALSE(AwaitWindow(partner_, PartnersSheet()).isEmpty())
+            << "the partner's sheet did not come up with Make Final";
+    }
     partner_.Kill();
     // The master takes its bout back; its notice hides itself a few seconds later.
     ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
     ASSERT_TRUE(Until([&] { return Window(master_, "^Double Strip$").isEmpty(); }));
 
     partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return partner_.BoardShows("0", QString::number(c.scoredBeforeKill)); }))
-        << "the restarted partner lost the bout's score";
-    const QString left = QString::number(c.leftScore);
-    if (c.leftScore > 0) {
-        ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
-                             [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
+    if (!c.afterNext) {
+        ASSERT_TRUE(Until([&] { return partner_.BoardShows("0", QString::number(c.scoredBeforeKill)); }))
+            << "the restarted partner lost the bout's score";
+        const QString left = QString::number(c.leftScore);
+        if (c.leftScore > 0) {
+            ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
+                                 [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
     }
-    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
     ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
 
     // Kept in sight, and not for a moment only: still up after two more beacons (ten seconds).
@@ -653,22 +709,79 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
 
     // A1 links again and takes the result; the partner's window goes with it.
     ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
-    const auto recorded = MastersRecord();
-    ASSERT_TRUE(recorded) << "the result did not reach the master's sheet";
-    EXPECT_EQ(recorded->second, (std::array{TouchLimit(), c.leftScore, -1}));
-    EXPECT_TRUE(Until([&] { return PartnerHolds(NextHandOut()); }))
-        << "the partner was not handed " << NextHandOut().first.toStdString() << " next; it has "
-        << (partner_.Status() ? partner_.Status()->Fencers[0].DisplayName.toStdString() : "nothing");
-    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
-        << "the delivered result is still shown as kept";
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), c.leftScore);
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledMidBoutOrAtItsEnd, RestartedPartner,
-                         ::testing::Values(RestartCase{"KilledAtOneNil", Shared::Pool, 1, 1},
-                                           RestartCase{"KilledAtFiveNil", Shared::Pool, 5, 0},
-                                           RestartCase{"TableauKilledAtOneNil", Shared::Tableau, 1, 1},
-                                           RestartCase{"TableauKilledAtFifteenNil", Shared::Tableau, 15, 0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    KilledBeforeMakeFinal, RestartedPartner,
+    ::testing::Values(RestartCase{"KilledAtOneNil", Shared::Pool, 1, 1, false},
+                      RestartCase{"KilledAtFiveNil", Shared::Pool, 5, 0, false},
+                      RestartCase{"KilledWithItsSheetUp", Shared::Pool, 5, 0, true},
+                      RestartCase{"TableauKilledAtOneNil", Shared::TableOfSixteen, 1, 1, false},
+                      RestartCase{"TableauKilledAtFifteenNil", Shared::TableOfSixteen, 15, 0, false},
+                      RestartCase{"TableauKilledWithItsSheetUp", Shared::TableOfSixteen, 15, 0, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The master dies while the partner fences the bout it was handed: 3-4 (row 2) of its pool, or bout
+// 2 (ECHO Eve against DELTA Di) of its tableau of 8. The partner keeps the bout, makes it final (the
+// result has nowhere to go and stays in sight) and offers itself again. The master started anew
+// knows its hand-out from its status: linked to the partner again, it takes the result the partner
+// kept, once, as the bout is open and fenced nowhere else, and hands out the next bout, never that
+// one again.
+class RestartedMaster : public OneSharedCompetition, public ::testing::WithParamInterface<Shared> {
+protected:
+    RestartedMaster() : OneSharedCompetition(GetParam()) {}
+};
+
+TEST_P(RestartedMaster, TakesTheResultItsPartnerKeptForItOnce) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    master_.Kill();
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "the partner did not see the link go";
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit()));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "no result kept in sight; the partner shows: " << Shown(partner_).toStdString();
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledWhileThePartnerFences, RestartedMaster,
+                         ::testing::Values(Shared::Pool, Shared::TableOfEight),
+                         [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfEight"; });
+
+// A1 hangs as the partner makes 3-4 final: the partner keeps the result from Make Final in its
+// status, shows it once A1 has not answered for a few seconds, and offers itself again. A1 comes back
+// to life: it takes the result once over the link the partner kept open, hands out the next bout,
+// and the partner's window goes.
+class HungMaster : public OneSharedCompetition {
+protected:
+    HungMaster() : OneSharedCompetition(Shared::Pool) {}
+};
+
+TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit()));
+    const auto master = static_cast<pid_t>(master_.process.processId());
+    ASSERT_EQ(::kill(master, SIGSTOP), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    std::optional<StatusFileContent> saved;
+    EXPECT_TRUE(Until([&] {
+        return (saved = partner_.Status()) && saved->Record.CompetitionMode == CompetitionMode::SingleBout &&
+               saved->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
+    })) << "the result is not kept in the partner's status: "
+        << (saved ? saved->Record.DoubleStripKept.toStdString() : "no status");
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "no result in sight; the partner shows: " << Shown(partner_).toStdString();
+    heard_.clear();
+    EXPECT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    ASSERT_EQ(::kill(master, SIGCONT), 0);
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
+}
 
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
 // that the status came back from its copy and the notice that the bout stays here both reach the
