@@ -354,6 +354,26 @@ TEST_F(DeFlowTest, SkipNeverTakesTheBoutOnThePartnerStrip) {
     }
 }
 
+// Skip with no other bout to put up (bout 2 out on the partner strip, bouts 1 and 4 decided, the
+// semi-finals waiting) changes nothing: the master keeps bout 3, and Back stays as it was.
+TEST_F(DeFlowTest, ASkipThatMovesNothingLeavesBackAsItWas) {
+    PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    partner.bout = 2;
+    Start(8);
+    Fence(10, 15);
+    ASSERT_EQ(Counts().DE8BoutNumber, 3);
+    Set(Data().DE8Bouts[4], RightWon, -1);
+    ASSERT_TRUE(engine::SaveStatus("undo"));  // the copy Back takes bout 1 back from
+    de->Show(8);
+    ASSERT_TRUE(Sheet(8).UndoEnabled);
+    ASSERT_TRUE(Sheet(8).SkipEnabled);
+    de->SkipButton(8);
+    EXPECT_EQ(Counts().DE8BoutNumber, 3);
+    EXPECT_EQ(Shown(), std::make_pair(3, 6));
+    EXPECT_TRUE(Sheet(8).UndoEnabled) << "a skip that moved nothing greyed Back";
+}
+
 TEST_F(DeFlowTest, ARenamedFencerShowsOnTheSheetWhereverHeStands) {
     Start(8);
     Fence(10, 15);  // seed 1 goes on
