@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/provider.h"
 
 // What the rest of the program asks of the double strip (two strips sharing one pool or
@@ -57,6 +59,9 @@ public:
     // --- the events the sheets raise ---
     // The bout out on the partner strip (none without one): its fencers are not free here.
     virtual SheetBout PartnerBout() { return {}; }
+    // The bouts a partner took away on a link that was lost since (or before a restart), and may
+    // bring back fenced: pool rows or bouts of the tableau in use, which this strip fences last.
+    virtual std::vector<int> BoutsAway() { return {}; }
     // This strip recorded a bout and its sheet put up the next one (or none).
     virtual HandOutAnswer BoutCompleted() { return {}; }
     // The sheet's competition on this strip is over; `tableauFollows`: a DE tableau was just set

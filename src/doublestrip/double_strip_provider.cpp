@@ -101,6 +101,10 @@ SheetBout DoubleStripProvider::PartnerBout() {
     return {tableau ? s.DEBoutNumber : s.BoutNumber, s.RightPosition, s.LeftPosition};
 }
 
+std::vector<int> DoubleStripProvider::BoutsAway() {
+    return link_ ? link_->BoutsAway() : std::vector<int>{};
+}
+
 HandOutAnswer DoubleStripProvider::BoutCompleted() {
     if (!link_) return {};
     if (side_.Mode() == CompetitionMode::DirectElimination) {

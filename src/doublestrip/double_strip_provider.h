@@ -30,6 +30,7 @@ public:
     QString StatusFault(const StatusRecord& status) override;
 
     SheetBout PartnerBout() override;
+    std::vector<int> BoutsAway() override;
     HandOutAnswer BoutCompleted() override;
     void CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;

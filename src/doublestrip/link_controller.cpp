@@ -244,13 +244,24 @@ HandOutsKept LinkController::HandOutsToKeep() const {
 }
 
 std::vector<int> LinkController::BoutsHeldBack() const {
-    std::vector<int> held;
     // Nothing has come on this link yet: a partner sends first the result it kept.
-    if (!firstOnLink_) return held;
-    const int tableSize = side_.Mode() == CompetitionMode::Pool ? 0 : side_.Tableau().TableSize;
+    if (!firstOnLink_) return {};
+    return LostBouts(state_.PartnerStrip);
+}
+
+std::vector<int> LinkController::BoutsAway() const {
+    return LostBouts(std::nullopt);
+}
+
+std::vector<int> LinkController::LostBouts(const std::optional<QString>& partner) const {
+    std::vector<int> bouts;
+    if (lost_.empty()) return bouts;
+    const CompetitionMode mode = side_.Mode();
+    if (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination) return bouts;
+    const int tableSize = mode == CompetitionMode::Pool ? 0 : side_.Tableau().TableSize;
     for (const auto& [token, lost] : lost_)
-        if (lost.Partner == state_.PartnerStrip && lost.TableSize == tableSize) held.push_back(lost.Bout);
-    return held;
+        if ((!partner || lost.Partner == *partner) && lost.TableSize == tableSize) bouts.push_back(lost.Bout);
+    return bouts;
 }
 
 void LinkController::KeepRestored(const KeptForMaster& kept) {

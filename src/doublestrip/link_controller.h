@@ -129,6 +129,9 @@ public:
     void Shutdown();
     // What the strip keeps for a master through a restart: the bout open here, the result not taken.
     KeptForMaster Kept() const;
+    // master: the bouts of hand-outs a link lost, whose result a partner may still bring (pool rows,
+    // or bouts of the tableau in use).
+    std::vector<int> BoutsAway() const;
     // What was kept came back with the saved status (a restart). No master is linked: a bout served
     // is kept, as when the link drops, and the strip offers itself once it is final; a result goes
     // to its master once that master links to this strip again. Only a pool or tableau bout is
@@ -190,6 +193,8 @@ private:
     // master: the bouts a partner linked anew may hold a result for, passed over by the first
     // hand-out on the link (pool rows or tableau bouts).
     std::vector<int> BoutsHeldBack() const;
+    // master: the bouts of the hand-outs lost to `partner`, or to any partner.
+    std::vector<int> LostBouts(const std::optional<QString>& partner) const;
     // After a result taken: the next bout goes out, or the link ends when the hand-out has.
     void HandOutNext();
     void HandleAck(const AckMessage& ack);
