@@ -205,21 +205,36 @@ protected:
     // A pool of five on A1 (order 1-2, 3-4, 5-1, 2-3, 5-4, ...) not begun; A1 is a master strip
     // using a double strip chosen automatically.
     void SaveMastersPool() {
-        StatusFileContent saved = MastersStatus({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"});
+        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(
+            MastersPool({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"},
+                        {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {5, 4}, {1, 3}, {2, 5}, {4, 1}, {3, 5}, {4, 2}})));
+    }
+    // A1's pool of `names` to 5 touches, its bouts in `order` (right, left), on its first bout.
+    static StatusFileContent MastersPool(const std::vector<const char*>& names,
+                                         const std::vector<std::array<int, 2>>& order) {
+        StatusFileContent saved = MastersStatus(names);
         StatusRecord& r = saved.Record;
         r.CompetitionMode = CompetitionMode::Pool;
         r.BoutType = BoutType::Pool;
-        r.FencerCount = 5;
-        r.PoolSize = 5;
-        r.PoolBoutTotal = 10;
+        r.FencerCount = r.PoolSize = static_cast<std::int16_t>(names.size());
+        r.PoolBoutTotal = r.PoolBoutsToGo = static_cast<std::int16_t>(order.size());
         r.CurrentPoolBout = 1;
-        r.PoolBoutsToGo = 10;
         r.PoolMaxScore = 5;
-        const int order[10][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {5, 4}, {1, 3}, {2, 5}, {4, 1}, {3, 5}, {4, 2}};
-        for (int i = 0; i < 10; ++i)
+        for (std::size_t i = 0; i < order.size(); ++i)
             saved.Pool.PoolBoutOrder[i] = {static_cast<std::int16_t>(order[i][0]),
                                            static_cast<std::int16_t>(order[i][1]), 0, 0};
-        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
+        return saved;
+    }
+    // A1's tableau of `tableSize` for `names` in three periods.
+    static StatusFileContent MastersTableau(const std::vector<const char*>& names, int tableSize) {
+        StatusFileContent saved = MastersStatus(names);
+        StatusRecord& r = saved.Record;
+        r.CompetitionMode = CompetitionMode::DirectElimination;
+        r.BoutType = BoutType::DeThreePeriods;
+        r.PeriodCount = 3;
+        r.FencerCount = r.DEFencerCount = static_cast<std::int16_t>(names.size());
+        r.DETableSize = static_cast<std::int16_t>(tableSize);
+        return saved;
     }
 
     // The master's competition comes back on its start with its sheet (`title`, its Done at
@@ -265,16 +280,9 @@ protected:
     // bye, bout 2 (9 against 8) on the board; A1 is a master strip using a double strip chosen
     // automatically. Bouts 4 and 5 are byes too; the partner is handed bout 3 (5 against 12).
     void SaveMastersTableau() {
-        StatusFileContent saved = MastersStatus({std::begin(kTwelve), std::end(kTwelve)});
-        StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::DirectElimination;
-        r.BoutType = BoutType::DeThreePeriods;
-        r.PeriodCount = 3;
-        r.FencerCount = 12;
-        r.DEFencerCount = 12;
-        r.DETableSize = 16;
-        r.DE16BoutNumber = 2;
-        r.DEBoutCount = 8;
+        StatusFileContent saved = MastersTableau({std::begin(kTwelve), std::end(kTwelve)}, 16);
+        saved.Record.DE16BoutNumber = 2;
+        saved.Record.DEBoutCount = 8;
         DEBoutRecord& bye = saved.DE.DE16Bouts[1];
         elimination::Set(bye, elimination::BoutNumber, 1);
         elimination::Set(bye, elimination::RightFencer, 1);
@@ -286,16 +294,9 @@ protected:
     // (1 against 8) on the board; A1 is a master strip using a double strip chosen automatically.
     // The partner is handed bout 2 (5 against 4).
     void SaveMastersTableOfEight() {
-        StatusFileContent saved = MastersStatus({std::begin(kTwelve), std::begin(kTwelve) + 8});
-        StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::DirectElimination;
-        r.BoutType = BoutType::DeThreePeriods;
-        r.PeriodCount = 3;
-        r.FencerCount = 8;
-        r.DEFencerCount = 8;
-        r.DETableSize = 8;
-        r.DE8BoutNumber = 1;
-        r.DEBoutCount = 7;
+        StatusFileContent saved = MastersTableau({std::begin(kTwelve), std::begin(kTwelve) + 8}, 8);
+        saved.Record.DE8BoutNumber = 1;
+        saved.Record.DEBoutCount = 7;
         ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
     }
     static constexpr const char* kTwelve[] = {"ALPHA Ann", "BRAVO Bea",   "CHARLIE Cy", "DELTA Di",

@@ -205,25 +205,28 @@ protected:
     // A pool of six, the standard order, its first ten bouts fenced: bout 11 (4-2) on the board,
     // and the partner handed 3-6.
     void SavePoolOfSix() {
-        StatusFileContent saved = MastersStatus({std::begin(kSixteen), std::begin(kSixteen) + 6});
-        StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::Pool;
-        r.BoutType = BoutType::Pool;
-        r.FencerCount = 6;
-        r.PoolSize = 6;
-        r.PoolBoutTotal = 15;
-        r.CurrentPoolBout = 11;
-        r.PoolBoutsToGo = 5;
-        r.PoolMaxScore = 5;
-        const int order[15][2] = {{1, 2}, {4, 5}, {2, 3}, {5, 6}, {3, 1}, {6, 4}, {2, 5}, {1, 4},
-                                  {5, 3}, {1, 6}, {4, 2}, {3, 6}, {5, 1}, {3, 4}, {6, 2}};
-        for (int i = 0; i < 15; ++i) {
-            const auto right = static_cast<std::int16_t>(order[i][0]);
-            const auto left = static_cast<std::int16_t>(order[i][1]);
-            const bool fenced = i < 10;
-            saved.Pool.PoolBoutOrder[i] = {fenced ? std::int16_t{-1} : right, fenced ? std::int16_t{-1} : left, 0, 0};
-            if (fenced) saved.Pool.BoutResults[i + 1] = {static_cast<std::int16_t>(i + 1), left, right, 2, 5, 0, -1};
+        StatusFileContent saved = MastersPool({std::begin(kSixteen), std::begin(kSixteen) + 6}, {{1, 2},
+                                                                                                 {4, 5},
+                                                                                                 {2, 3},
+                                                                                                 {5, 6},
+                                                                                                 {3, 1},
+                                                                                                 {6, 4},
+                                                                                                 {2, 5},
+                                                                                                 {1, 4},
+                                                                                                 {5, 3},
+                                                                                                 {1, 6},
+                                                                                                 {4, 2},
+                                                                                                 {3, 6},
+                                                                                                 {5, 1},
+                                                                                                 {3, 4},
+                                                                                                 {6, 2}});
+        for (int row = 1; row <= 10; ++row) {
+            auto& bout = saved.Pool.PoolBoutOrder[row - 1];
+            saved.Pool.BoutResults[row] = {static_cast<std::int16_t>(row), bout[1], bout[0], 2, 5, 0, -1};
+            bout[0] = bout[1] = -1;
         }
+        saved.Record.CurrentPoolBout = 11;
+        saved.Record.PoolBoutsToGo = 5;
         ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
     }
 
@@ -232,14 +235,8 @@ protected:
     // handed 4 (7-15).
     void SaveTableOfEightAfterSixteen() {
         using namespace elimination;
-        StatusFileContent saved = MastersStatus({std::begin(kSixteen), std::end(kSixteen)});
+        StatusFileContent saved = MastersTableau({std::begin(kSixteen), std::end(kSixteen)}, 8);
         StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::DirectElimination;
-        r.BoutType = BoutType::DeThreePeriods;
-        r.PeriodCount = 3;
-        r.FencerCount = 16;
-        r.DEFencerCount = 16;
-        r.DETableSize = 8;
         r.DE8BoutNumber = 3;
         r.DE16BoutNumber = 9;
         r.DEBoutCount = 7;
