@@ -856,8 +856,11 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
     connection.Arrive(ToDo("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
+    std::vector<bool> keptAtSave;
+    side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
     EXPECT_FALSE(link.State().KeptResult.has_value()) << "taken: no longer kept";
+    EXPECT_EQ(keptAtSave, std::vector<bool>{false}) << "the answer is not in the status at once";
     EXPECT_FALSE(link.Kept().Result.has_value());
     connection.Arrive(ToDo("0.9375"));
     ASSERT_EQ(side.setUps.size(), 2U);

@@ -343,10 +343,6 @@ protected:
 // What A1 shares with A2: its pool of five, its tableau of 16 (twelve fencers) or its tableau of 8.
 enum class Shared { Pool, TableOfSixteen, TableOfEight };
 
-void PrintTo(Shared shared, std::ostream* os) {
-    *os << (shared == Shared::Pool ? "a pool" : shared == Shared::TableOfEight ? "a tableau of 8" : "a tableau of 16");
-}
-
 // A1 and A2 sharing one competition; the partner's first bout, its result and the next bout.
 class OneSharedCompetition : public MasterAndPartner {
 protected:

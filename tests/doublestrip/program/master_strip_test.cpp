@@ -275,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
 // knows its hand-out from its status: linked to the partner again, it takes the result the partner
 // kept, once, as the bout is open and fenced nowhere else, and hands out the next bout, never that
 // one again.
+void PrintTo(Shared shared, std::ostream* os) {
+    *os << (shared == Shared::Pool ? "a pool" : shared == Shared::TableOfEight ? "a tableau of 8" : "a tableau of 16");
+}
+
 class RestartedMaster : public OneSharedCompetition, public ::testing::WithParamInterface<Shared> {
 protected:
     RestartedMaster() : OneSharedCompetition(GetParam()) {}
