@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 #include "core/provider.h"
 
 // What the rest of the program asks of the double strip (two strips sharing one pool or
@@ -48,10 +51,18 @@ public:
     // restart), that bout stays this strip's until it is final, the master no longer linked.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+    // Why the status's double-strip field cannot be what this strip kept (damaged: a text that
+    // does not read, a result kept that its bout cannot have ended with), naming what it holds as
+    // far as it reads; empty when it can. A status holding such a field is refused as a damaged
+    // file is.
+    virtual QString StatusFault(const StatusRecord& /*status*/) { return {}; }
 
     // --- the events the sheets raise ---
     // The bout out on the partner strip (none without one): its fencers are not free here.
     virtual SheetBout PartnerBout() { return {}; }
+    // The bouts a partner took away on a link that was lost since (or before a restart), and may
+    // bring back fenced: pool rows or bouts of the tableau in use, which this strip fences last.
+    virtual std::vector<int> BoutsAway() { return {}; }
     // This strip recorded a bout and its sheet put up the next one (or none).
     virtual HandOutAnswer BoutCompleted() { return {}; }
     // The sheet's competition on this strip is over; `tableauFollows`: a DE tableau was just set

@@ -142,6 +142,13 @@ public:
     }
 
     void activateToast() {
+        if (!takesKeyboard) {
+            // Above the board, but the keys go on reaching the window that has them.
+            placeTopMost(false);
+            Engine().PlaySound(11);
+            update();
+            return;
+        }
         placeTopMost();
         Engine().PlaySound(11);
         update();
@@ -154,6 +161,8 @@ public:
         if (!isVisible() && !tmrAutoHide.isActive()) return;
         hide();
         tmrAutoHide.stop();
+        // A notice that never took the keyboard has nothing to hand back.
+        if (!takesKeyboard) return;
         MainModule().ToastShowing = false;
         RefreshMessageOpen();
         StartMainAppTimer();
@@ -163,6 +172,7 @@ public:
     SoftTimer tmrDelay;
     SoftTimer tmrAutoHide;
     std::int64_t hideDueMs = 0;  // when the auto-hide runs out, on the program's clock
+    bool takesKeyboard = true;   // the notice due or up holds the keyboard
 
 protected:
     bool keyPreview(QKeyEvent* event) override {
@@ -237,7 +247,7 @@ int ShowMessage(const QString& text, const QString& okCaption, const QString& ca
     return result;
 }
 
-void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption) {
+void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption, NoticeInput input) {
     ToastWin* toast = Toast();
     const QString title = caption.isEmpty() ? ProgramTitle() : caption;
     // A notice still to come up, or up, has not been read: a later one joins it rather than
@@ -251,6 +261,8 @@ void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, cons
         toast->lblMessage->setText(shown + QStringLiteral("\n\n") + text);
     else if (!unread)
         toast->lblMessage->setText(text);
+    const bool takes = input == NoticeInput::TakesKeyboard;
+    toast->takesKeyboard = unread ? toast->takesKeyboard || takes : takes;
     const QString shownTitle = toast->windowTitle();
     if (unread && !shownTitle.split(QStringLiteral(" / ")).contains(title))
         toast->setWindowTitle(shownTitle + QStringLiteral(" / ") + title);

@@ -19,13 +19,18 @@ namespace kaq {
 int ShowMessage(const QString& text, const QString& okCaption, const QString& cancelCaption, const QString& title,
                 bool autoOk = false);
 
+// Whether a notice takes the keyboard while it is up, or leaves it to the window that has it.
+enum class NoticeInput { TakesKeyboard, LeavesKeyboard };
+
 // A notice that comes up 1 s after the call, stays above the scoreboard and hides itself
 // `intervalMs` after the call (10 s when 0) when `autoHide` is set, or on Enter, a click, or
 // when it loses the focus. Any other key hands the input back to the scoreboard and leaves it
-// showing. Never waits. A call while a notice is due or up (not yet read) joins it: the texts
-// one under the other, the captions side by side, the delay restarted, and up as long as the
-// longer of the two asks.
-void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption);
+// showing. A notice that leaves the keyboard is only shown: every key goes on reaching the board or
+// the sheet that has it, and a click hides it. Never waits. A call while a notice is due or up
+// (not yet read) joins it: the texts one under the other, the captions side by side, the delay
+// restarted, up as long as the longer of the two asks, and taking the keyboard when either does.
+void ShowToast(const QString& text, bool autoHide, std::int64_t intervalMs, const QString& caption,
+               NoticeInput input = NoticeInput::TakesKeyboard);
 
 // Runs `run` from the event loop once no message box waits and the toast holds no input (at
 // once, queued, when none is up); dropped when `context` is destroyed first.

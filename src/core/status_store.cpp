@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/data_folder.h"
+#include "core/double_strip.h"
 #include "core/state_file.h"
 #include "platform/file_stamp.h"
 #include "platform/untraced.h"
@@ -17,6 +18,18 @@ namespace {
 
 bool IsStatusName(const QString& name) {
     return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
+}
+
+// A status file read whole: every record as its codec reads it, and the fields a later
+// subsystem keeps as what it kept (the double strip's text). Anything else is damage.
+std::optional<StatusFileContent> DecodeWhole(const QByteArray& bytes, QString* why = nullptr) {
+    std::optional<StatusFileContent> content = DecodeStatusFile(bytes, why);
+    if (!content) return std::nullopt;
+    if (const QString fault = DoubleStripLink().StatusFault(content->Record); !fault.isEmpty()) {
+        if (why) *why = fault;
+        return std::nullopt;
+    }
+    return content;
 }
 
 // Beside the copy, a mark that it holds the last save of status.kaq itself (a competition's own
@@ -45,7 +58,7 @@ std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
     }
     const auto bytes = ReadWholeFile(path);
     if (!bytes) return std::nullopt;
-    const auto content = DecodeStatusFile(*bytes);
+    const auto content = DecodeWhole(*bytes);
     if (!content) return std::nullopt;
     KeepCopy(*bytes, false);
     return content->Record.CompetitionMode;
@@ -137,7 +150,7 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
         if (why) *why = QStringLiteral("the file cannot be opened");
         return std::nullopt;
     }
-    auto content = DecodeStatusFile(*bytes, why);
+    auto content = DecodeWhole(*bytes, why);
     if (!content && KeepRejectedFile(path) && why)
         *why += QStringLiteral("; a copy was kept as %1.rejected").arg(StateFileName(name));
     // A competition read whole but not saved since (restored at start-up, or put in place by an
@@ -149,7 +162,7 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
 
 void KeepStatusAsItsOwnCopy() {
     const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
-    if (bytes && DecodeStatusFile(*bytes))
+    if (bytes && DecodeWhole(*bytes))
         KeepCopy(*bytes, true);
     else
         DropPreviousStatus();
@@ -163,7 +176,7 @@ void DropPreviousStatus() {
 std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave) {
     const auto bytes = ReadWholeFile(PreviousStatusPath());
     if (!bytes) return std::nullopt;
-    auto content = DecodeStatusFile(*bytes);
+    auto content = DecodeWhole(*bytes);
     if (!content) return std::nullopt;
     if (lastSave) *lastSave = QFile::exists(LastSaveMarkPath());
     ReplaceFile(StateFilePath(QStringLiteral("status")), *bytes);

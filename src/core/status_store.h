@@ -35,7 +35,8 @@ StatusFileContent StatusToWrite(const HaltHistoryTable& halts);
 bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString* error = nullptr);
 
 // Reads the status file `name`. Nothing when it is missing (*missing set) or cannot be read as
-// a whole (*why says why; the file is then kept beside as "<name>.rejected" for inspection).
+// a whole, the double strip's field as what it kept included (*why says why; the file is then kept
+// beside as "<name>.rejected" for inspection). The copy kept beside status.kaq is read so too.
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
 // Each time status.kaq is replaced, the file it replaces is kept here when it reads whole; a

@@ -72,7 +72,7 @@ bool PoolBoutLeftBeside(const PoolOrder& order, int total, int right, int left) 
 TableauPick PickTableauBout(const TableauFacts& f) {
     if (f.TableSize == 8) {
         for (int k = 1; k <= 6; ++k) {
-            if (k == f.MasterBout || f.Eight[k].Decided() || !EightSlotsFilled(f, k)) continue;
+            if (k == f.MasterBout || f.HeldBack[k] || f.Eight[k].Decided() || !EightSlotsFilled(f, k)) continue;
             const Pick p = EightPair(f, k);
             if (!RealFencer(p.Right) || !RealFencer(p.Left)) continue;
             return {p, k};
@@ -83,7 +83,8 @@ TableauPick PickTableauBout(const TableauFacts& f) {
         static constexpr std::array<std::array<int, 2>, 8> kSeeds{
             {{1, 16}, {9, 8}, {5, 12}, {13, 4}, {3, 14}, {11, 6}, {7, 10}, {15, 2}}};
         for (int k = 1; k <= 8; ++k) {
-            if (k == f.MasterBout || f.Sixteen[k].Decided() || !f.SixteenWinners[k - 1].isEmpty()) continue;
+            if (k == f.MasterBout || f.HeldBack[k] || f.Sixteen[k].Decided() || !f.SixteenWinners[k - 1].isEmpty())
+                continue;
             const auto [right, left] = kSeeds[k - 1];
             // A seed without a fencer is a bye: there is nothing to fence.
             if (!f.Present[right] || !f.Present[left]) continue;

@@ -57,6 +57,8 @@ struct TableauFacts {
     std::array<QString, 8> SixteenWinners{};
     // Fencer numbers 1..16 (index 1..16) that fence: a seed without a fencer is a bye.
     std::array<bool, 17> Present{};
+    // Bouts 1..8 (index 1..8) not to hand out now: a partner may bring their result back.
+    std::array<bool, 9> HeldBack{};
 };
 
 // The pick, and the bout number the master's own choice then skips ("8" or "9" when none was left

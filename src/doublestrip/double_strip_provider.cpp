@@ -6,6 +6,7 @@
 #include "core/shutdown.h"
 #include "core/status_record.h"
 #include "engine/start_up.h"
+#include "engine/time_defaults.h"
 
 namespace kaq::doublestrip {
 
@@ -77,7 +78,20 @@ void DoubleStripProvider::CaptureStatus(StatusRecord& status) {
 }
 
 void DoubleStripProvider::RestoreStatus(const StatusRecord& status) {
-    if (link_ && !status.DoubleStripKept.isEmpty()) link_->KeepRestored(DecodeKept(status.DoubleStripKept));
+    if (!link_ || status.DoubleStripKept.isEmpty()) return;
+    // A status whose text does not read was refused as it was read.
+    if (const std::optional<KeptForMaster> kept = DecodeKept(status.DoubleStripKept)) link_->KeepRestored(*kept);
+}
+
+QString DoubleStripProvider::StatusFault(const StatusRecord& status) {
+    if (status.DoubleStripKept.isEmpty()) return {};
+    QString why;
+    const std::optional<KeptForMaster> kept = DecodeKept(status.DoubleStripKept, &why);
+    if (!kept) return why;
+    // A pool's bouts end at the pool's score the status holds; a tableau's at its format's.
+    const int poolMaxScore =
+        status.PoolMaxScore >= 1 && status.PoolMaxScore <= 99 ? status.PoolMaxScore : engine::Parameters().PoolMaxScore;
+    return KeptResultFault(*kept, [&](int type) { return ServedTouchLimit(type, poolMaxScore); });
 }
 
 SheetBout DoubleStripProvider::PartnerBout() {
@@ -85,6 +99,10 @@ SheetBout DoubleStripProvider::PartnerBout() {
     const LinkState& s = link_->State();
     const bool tableau = side_.Mode() == CompetitionMode::DirectElimination;
     return {tableau ? s.DEBoutNumber : s.BoutNumber, s.RightPosition, s.LeftPosition};
+}
+
+std::vector<int> DoubleStripProvider::BoutsAway() {
+    return link_ ? link_->BoutsAway() : std::vector<int>{};
 }
 
 HandOutAnswer DoubleStripProvider::BoutCompleted() {

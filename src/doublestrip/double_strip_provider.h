@@ -27,8 +27,10 @@ public:
     bool FocusWindowIfVisible() override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
+    QString StatusFault(const StatusRecord& status) override;
 
     SheetBout PartnerBout() override;
+    std::vector<int> BoutsAway() override;
     HandOutAnswer BoutCompleted() override;
     void CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;

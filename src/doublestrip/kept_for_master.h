@@ -1,12 +1,15 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "doublestrip/ds_messages.h"
+#include "doublestrip/hand_outs_kept.h"
 
-// What a partner strip keeps for its master through a restart, as one text of the saved status:
-// the bout it serves (the master and the hand-out's token, so that its result is still known as
-// that hand-out's), and a result fenced here that has not reached the master yet.
+// What the double strip keeps through a restart, as one text of the saved status. A partner keeps
+// for its master the bout it serves (the master and the hand-out's token, so that its result is
+// still known as that hand-out's), the hand-out it came with, and a result fenced here that has
+// not reached the master yet; a master keeps its hand-outs (hand_outs_kept.h).
 namespace kaq::doublestrip {
 
 struct KeptForMaster {
@@ -14,17 +17,29 @@ struct KeptForMaster {
     QString ServedToken;
     std::optional<DoneMessage> Result;  // a final result its master has not taken yet
     bool Refused = false;               // its master answered that it will not take it
+    // The hand-out the bout served came with, as it came: the result kept names its two fencers.
+    std::optional<ToDoMessage> HandOut;
+    HandOutsKept HandOuts;  // this strip's own hand-outs as a master
     bool operator==(const KeptForMaster&) const = default;
 };
 
-// One line each: the served master, its token, the result as the message that carries it, and
-// "Refused"; nothing at all when nothing is kept.
+// One line each: the served master, its token, the result as the message that carries it,
+// "Refused", the hand-out as the message that brought it; then the hand-outs' lines. Nothing at
+// all when nothing is kept.
 QString EncodeKept(const KeptForMaster& kept);
-// Anything the lines do not hold is not kept. A text of one line names the served master alone,
-// as the status of an earlier version saved it.
-KeptForMaster DecodeKept(const QString& text);
+// Nothing when a line does not read as what stands there (a damaged text); *why then says which,
+// and names the result as far as it reads. A text of one line names the served master alone, and
+// one of four lines has neither hand-out nor hand-outs, as the status of earlier versions saved
+// them.
+std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why = nullptr);
 
 // The result as the organiser reads it: "ANN A. 5 - BEA B. 1".
 QString ResultLine(const DoneMessage& result);
+
+// Why the result kept for its master cannot be the result fenced here: a bout type no partner
+// fences (`limitOf` gives the touch limit of each type a partner fences, nothing for any other), a
+// score its bout cannot end with, no single winner, or other fencers or another hand-out than the
+// bout came with. Empty when it can, or when no result is kept.
+QString KeptResultFault(const KeptForMaster& kept, const std::function<std::optional<int>(int)>& limitOf);
 
 }  // namespace kaq::doublestrip

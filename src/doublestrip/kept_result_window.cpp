@@ -41,7 +41,8 @@ KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
 
 void KeptResultWindow::Refresh() {
     const LinkState& s = link_.State();
-    if (!s.KeptResult) {
+    // A result its master answers for within a few seconds is delivered as any other: not shown.
+    if (!s.KeptResult || s.KeptUnconfirmed) {
         if (isOpen()) closeDialog();
         return;
     }

@@ -6,8 +6,9 @@ class QLabel;
 class QPushButton;
 
 // "Double Strip Result": a result fenced on this strip that its master has not taken, with the
-// bout's two names and score, up from the moment it is kept until the master takes it or the
-// organiser answers. It never takes the keyboard from the scoreboard.
+// bout's two names and score, up until the master takes it or the organiser answers: from Make
+// Final when no link could carry it, or once the link that carried it brought no answer in time.
+// It never takes the keyboard from the scoreboard.
 namespace kaq::doublestrip {
 
 class KeptResultWindow final : public KaqDialog {

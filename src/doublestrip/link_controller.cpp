@@ -1,6 +1,7 @@
 #include "doublestrip/link_controller.h"
 
 #include "core/ms_timer.h"
+#include "doublestrip/kept_answer.h"
 #include "doublestrip/result_check.h"
 #include "platform/cp1252.h"
 
@@ -27,6 +28,7 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     });
     connect(&disconnect_, &SoftTimer::timeout, this, &LinkController::DisconnectTimeout);
     connect(&listenRetry_, &SoftTimer::timeout, this, &LinkController::StartListener);
+    connect(&answerDue_, &SoftTimer::timeout, this, &LinkController::AnswerOverdue);
 }
 
 LinkController::~LinkController() {
@@ -159,9 +161,12 @@ void LinkController::StartListener() {
     if (state_.Serving || side_.Mode() != CompetitionMode::SingleBout || choices_.MasterOnly ||
         side_.TournamentLinkOn())
         return;
-    if (connection_.CurrentState() == Connection::State::Listening) return;
-    connection_.Close();
-    reader_.Clear();
+    if (connection_.Listening()) return;
+    // A link that left its result unanswered stays open beside the listener for a late answer.
+    if (!linkOverdue_) {
+        connection_.Close();
+        reader_.Clear();
+    }
     const std::optional<quint16> port = Port();
     if (!port) return;
     if (connection_.Listen(*port))
@@ -178,6 +183,8 @@ void LinkController::Withdraw() {
     if (connection_.CurrentState() == Connection::State::Listening) {
         connection_.Close();
         reader_.Clear();
+    } else if (connection_.Listening()) {
+        connection_.StopListening();
     }
     ShowConxState();
     Emit();
@@ -195,7 +202,7 @@ void LinkController::ClearAll() {
     // The hand-outs a master lost go with its competition. A result a partner keeps for its master
     // stays: only that master or the organiser ends it.
     lost_.clear();
-    deferredToDo_.reset();
+    LeaveLink();
     disconnect_.stop();
     connection_.Close();
     reader_.Clear();
@@ -208,26 +215,66 @@ void LinkController::Shutdown() {
     beacon_.stop();
     disconnect_.stop();
     listenRetry_.stop();
+    answerDue_.stop();
     presence_.Close();
     connection_.Close();
 }
 
 KeptForMaster LinkController::Kept() const {
     KeptForMaster kept;
-    if (state_.Serving && state_.BoutOpen) {
+    const bool boutOpen = state_.Serving && state_.BoutOpen;
+    if (boutOpen) {
         kept.ServedMaster = state_.MasterStrip;
         kept.ServedToken = state_.Token;
     }
     kept.Result = state_.KeptResult;
     kept.Refused = state_.KeptRefused;
+    kept.HandOut = state_.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    kept.HandOuts = HandOutsToKeep();
     return kept;
+}
+
+HandOutsKept LinkController::HandOutsToKeep() const {
+    HandOutsKept kept;
+    // The bout out until its result is taken; after a restart its hand-out is one the link lost.
+    if (state_.RightPosition > 0 && !usedTokens_.contains(out_.Token)) kept.Open.push_back(out_);
+    for (const auto& [token, lost] : lost_) kept.Open.push_back(lost);
+    for (const QString& token : usedTokens_) kept.Taken << token;
+    return kept;
+}
+
+std::vector<int> LinkController::BoutsHeldBack() const {
+    // Nothing has come on this link yet: a partner sends first the result it kept.
+    if (!firstOnLink_) return {};
+    return LostBouts(state_.PartnerStrip);
+}
+
+std::vector<int> LinkController::BoutsAway() const {
+    return LostBouts(std::nullopt);
+}
+
+std::vector<int> LinkController::LostBouts(const std::optional<QString>& partner) const {
+    std::vector<int> bouts;
+    if (lost_.empty()) return bouts;
+    const CompetitionMode mode = side_.Mode();
+    if (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination) return bouts;
+    const int tableSize = mode == CompetitionMode::Pool ? 0 : side_.Tableau().TableSize;
+    for (const auto& [token, lost] : lost_)
+        if ((!partner || lost.Partner == *partner) && lost.TableSize == tableSize) bouts.push_back(lost.Bout);
+    return bouts;
 }
 
 void LinkController::KeepRestored(const KeptForMaster& kept) {
     if (kept.Result) {
         state_.KeptResult = kept.Result;
         state_.KeptRefused = kept.Refused;
+        keptHandOut_ = kept.HandOut;
+    } else if (!kept.ServedMaster.isEmpty()) {
+        served_ = kept.HandOut;
     }
+    // A master's hand-outs out when it stopped were lost with its links.
+    for (const HandOut& h : kept.HandOuts.Open) lost_[h.Token] = h;
+    for (const QString& token : kept.HandOuts.Taken) usedTokens_.insert(token);
     const CompetitionMode mode = side_.Mode();
     if (kept.ServedMaster.isEmpty() || state_.Serving ||
         (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)) {
@@ -255,6 +302,7 @@ void LinkController::ForgetKeptResult() {
     if (!state_.KeptResult) return;
     state_.KeptResult.reset();
     state_.KeptRefused = false;
+    keptHandOut_.reset();
     side_.KeepStatus();
     // A master that never answered for the result (one that does not know late results) still
     // waits for the bout it handed out meanwhile.
@@ -269,7 +317,10 @@ void LinkController::ForgetKeptResult() {
 std::optional<doublestrip::Pick> LinkController::ChooseBout() {
     const BoutType type = side_.CurrentBoutType();
     if (type == BoutType::Pool) {
-        const PoolFacts pool = side_.Pool();
+        PoolFacts pool = side_.Pool();
+        for (int row : BoutsHeldBack())
+            if (row >= 1 && row <= static_cast<int>(pool.Order.size()))
+                pool.Order[row - 1][0] = pool.Order[row - 1][1] = 0;
         const std::optional<doublestrip::Pick> pick = PickPoolBout(pool.Order, pool.BoutTotal, pool.CurrentBout);
         state_.WaitsForMaster = !pick && !state_.Serving && state_.LinkActive && pool.BoutsToGo > 0;
         if (pick) state_.BoutNumber = pick->Bout;
@@ -277,7 +328,10 @@ std::optional<doublestrip::Pick> LinkController::ChooseBout() {
     }
     if (type == BoutType::DeThreePeriods || type == BoutType::DeTwoPeriods || type == BoutType::DeBestOf3 ||
         type == BoutType::DeYouth10) {
-        const TableauPick pick = PickTableauBout(side_.Tableau());
+        TableauFacts facts = side_.Tableau();
+        for (int bout : BoutsHeldBack())
+            if (bout >= 1 && bout < static_cast<int>(facts.HeldBack.size())) facts.HeldBack[bout] = true;
+        const TableauPick pick = PickTableauBout(facts);
         state_.DEBoutNumber = pick.SkipNumber;
         return pick.Bout;
     }
@@ -304,14 +358,25 @@ void LinkController::SendDoubleStripBout() {
     const QByteArray todo = platform::ToCp1252(BuildDSToDoMessage(
         {side_.StripName(), state_.TargetStrip, WeaponWord(side_.CurrentWeapon()),
          static_cast<int>(side_.CurrentBoutType()), FencerBlock::Of(right), FencerBlock::Of(left), state_.Token}));
+    const bool pool = side_.Mode() == CompetitionMode::Pool;
+    out_ = {state_.Token,
+            state_.TargetStrip,
+            pool ? state_.BoutNumber : state_.DEBoutNumber,
+            pool ? 0 : side_.Tableau().TableSize,
+            pick->Right,
+            pick->Left,
+            {},
+            {}};
     // The names come back in the result as the partner read them from these bytes.
     if (const auto sent = ParseMessage(platform::FromCp1252(todo));
         sent && std::holds_alternative<ToDoMessage>(*sent)) {
-        outRight_ = std::get<ToDoMessage>(*sent).Right;
-        outLeft_ = std::get<ToDoMessage>(*sent).Left;
+        out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
+        out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
     }
     connection_.Send(todo);
     side_.BoutHandedOut();
+    // A master started anew knows the bout out and takes its result from the partner.
+    side_.KeepStatus();
     Emit();
 }
 
@@ -405,38 +470,95 @@ void LinkController::ReportResult() {
     state_.BoutOpen = false;
     const DoneMessage done{side_.StripName(), state_.MasterStrip, static_cast<int>(side_.CurrentBoutType()),
                            result->first,     result->second,     state_.Token};
-    if (!connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)))) {
-        KeepResult(done);
+    const bool sent = connection_.Send(platform::ToCp1252(BuildDSDoneMessage(done)));
+    if (state_.KeptResult) {
+        // One result is kept at a time: beside one kept for another master, this one counts as
+        // delivered once written, and one that cannot go is named for the organiser.
+        if (!sent)
+            side_.Notice(QStringLiteral("Double Strip: ") + ResultLine(done) +
+                         QStringLiteral(" could not reach Strip ") + done.Master +
+                         QStringLiteral(": enter it there by hand."));
+    } else {
+        // Written to the link is not delivered: a master that hangs, or a link dead half-open,
+        // never reads it. The result is kept until its master answers for it.
+        state_.KeptResult = done;
+        state_.KeptRefused = false;
+        keptHandOut_ = served_;
+        if (sent) {
+            state_.KeptUnconfirmed = keptSentOnLink_ = true;
+            answerDue_.start(kAnswerMs);
+        }
+    }
+    if (!sent) {
         // Nothing more comes from that master over this link: the strip is free again. Its sheet
         // ends the held competition once the result is out, and the strip offers itself when it
         // has, so that the master can link to it again and take the result.
         state_.Serving = false;
         listenRetry_.start(0);
     }
-    // The bout is no longer held for the master, whatever the rest of Make Final reaches before a
-    // stop: a restart must not say the result stayed here when it went.
+    // The bout is no longer held for the master but its result is, whatever the rest of Make Final
+    // reaches before an answer: a restart finds the result still to deliver.
     side_.KeepStatus();
     Emit();
 }
 
-void LinkController::KeepResult(const DoneMessage& done) {
-    state_.KeptResult = done;
-    state_.KeptRefused = false;
+bool LinkController::TakeAnswer(const Message& message) {
+    if (!AwaitsAnswer()) return true;
+    switch (AnswerToKept(*state_.KeptResult, keptSentOnLink_, message)) {
+    case KeptAnswer::None: return true;
+    case KeptAnswer::Taken: KeptResultAnswered(true); return true;
+    case KeptAnswer::Refused: KeptResultAnswered(false); return false;
+    }
+    return true;
 }
 
 void LinkController::KeptResultAnswered(bool taken) {
+    // A result the organiser never saw kept was delivered as any other: nothing to say.
+    const bool shown = !state_.KeptUnconfirmed;
+    answerDue_.stop();
+    state_.KeptUnconfirmed = false;
     if (taken) {
-        side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master + QStringLiteral(" took ") +
-                     ResultLine(*state_.KeptResult) + QStringLiteral("."));
+        const QString text = QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master +
+                             QStringLiteral(" took ") + ResultLine(*state_.KeptResult) + QStringLiteral(".");
+        if (shown)
+            side_.Notice(text);
+        else
+            DSMessageBox(text);
         state_.KeptResult.reset();
+        keptHandOut_.reset();
         // A fresh hand-out follows the acknowledgement.
         deferredToDo_.reset();
     }
     state_.KeptRefused = !taken;
+    // In the status at once: a restart right after the answer must not send the result again.
     side_.KeepStatus();
     // A master that will not take it still counts on the bout it handed out meanwhile.
     if (deferredToDo_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     Emit();
+}
+
+void LinkController::AnswerOverdue() {
+    answerDue_.stop();
+    if (!state_.KeptUnconfirmed) return;
+    state_.KeptUnconfirmed = false;
+    // Its master is treated as lost: the result stays in sight, and the strip offers itself again
+    // beside the link, so that the master, started anew, links to it and takes the result; an
+    // answer that comes late over the link is still taken.
+    state_.Serving = false;
+    linkOverdue_ = true;
+    side_.Notice(QStringLiteral("Double Strip: Strip ") + state_.KeptResult->Master +
+                 QStringLiteral(" has not answered for ") + ResultLine(*state_.KeptResult) +
+                 QStringLiteral(": the link to it is treated as lost."));
+    StartListener();
+    Emit();
+}
+
+void LinkController::LeaveLink() {
+    answerDue_.stop();
+    state_.KeptUnconfirmed = false;
+    keptSentOnLink_ = false;
+    linkOverdue_ = false;
+    deferredToDo_.reset();
 }
 
 // --- connection events ---
@@ -447,7 +569,11 @@ bool LinkController::ConnectionRequested() {
         Withdraw();
         return false;
     }
-    if (connection_.CurrentState() == Connection::State::Connecting) return false;
+    const Connection::State now = connection_.CurrentState();
+    if (now == Connection::State::Connecting) return false;
+    // One master at a time: only a link treated as lost gives way to another.
+    if (now == Connection::State::Connected && !linkOverdue_) return false;
+    LeaveLink();
     reader_.Clear();
     return true;
 }
@@ -497,7 +623,7 @@ void LinkController::Dropped() {
     state_.PartnerStrip.clear();
     connection_.Close();
     reader_.Clear();
-    deferredToDo_.reset();
+    LeaveLink();
     lamp_ = Lamp::Black;
     // The partner keeps its bout in sight; the master's sheets go away as the link does.
     if (master) side_.HideSheets();
@@ -506,20 +632,13 @@ void LinkController::Dropped() {
     if (boutOut) {
         // Its result may still come, from the partner linked again: it is taken while the bout is
         // open and fenced nowhere else.
-        const bool pool = side_.Mode() == CompetitionMode::Pool;
-        lost_[state_.Token] = {{pool ? state_.BoutNumber : state_.DEBoutNumber,
-                                pool ? 0 : side_.Tableau().TableSize,
-                                state_.RightPosition,
-                                state_.LeftPosition,
-                                {},
-                                false},
-                               outRight_,
-                               outLeft_};
+        lost_[out_.Token] = out_;
         state_.RightPosition = state_.LeftPosition = 0;
         state_.BoutNumber = 0;
         state_.WaitsForMaster = false;
         side_.BoutReturned(state_.MasterWaits);
         state_.MasterWaits = false;
+        side_.KeepStatus();
     }
     if (wasLinked) {
         if (master)
@@ -542,12 +661,9 @@ void LinkController::Handle(const Message& message) {
         if (const auto* done = std::get_if<DoneMessage>(&message)) HandleDone(*done);
         if (const auto* ack = std::get_if<AckMessage>(&message)) HandleAck(*ack);
     } else {
+        if (!TakeAnswer(message)) return;
         if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
         if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
-        // A master takes a kept result with an acknowledgement of it.
-        if (const auto* ack = std::get_if<AckMessage>(&message);
-            ack && ack->Kind == kDone && AwaitsAnswer() && ack->Token == state_.KeptResult->Token)
-            KeptResultAnswered(true);
     }
 }
 
@@ -564,7 +680,8 @@ void LinkController::HandleDone(const DoneMessage& done) {
     }
     // A result no bout of this format could end with, or for other fencers, is not written into
     // the competition: the bout stays out.
-    if (const QString fault = ResultFault(done, outRight_, outLeft_, side_.TouchLimit()); !fault.isEmpty()) {
+    if (const QString fault = ResultFault(done, out_.RightFencer, out_.LeftFencer, side_.TouchLimit());
+        !fault.isEmpty()) {
         side_.Notice(QStringLiteral("Double Strip: the result from Strip ") + done.Partner +
                      QStringLiteral(" was refused: ") + fault + QStringLiteral(". ") + state_.BoutText +
                      QStringLiteral(" is still out."));
@@ -579,19 +696,23 @@ void LinkController::HandleDone(const DoneMessage& done) {
             .MasterResumed)
         state_.MasterWaits = false;
     state_.RightPosition = state_.LeftPosition = 0;
+    // The partner keeps the result until it hears that it was taken.
+    SendText(BuildDSAckMessage(kDone, done.Token));
     HandOutNext();
 }
 
 QString LinkController::LateFault(const DoneMessage& done) const {
     if (!lost_.contains(done.Token)) return QStringLiteral("no bout of it is out from here");
-    const LostHandOut& lost = lost_.at(done.Token);
-    if (const QString fault = ResultFault(done, lost.Right, lost.Left, side_.TouchLimit()); !fault.isEmpty())
+    const HandOut& lost = lost_.at(done.Token);
+    if (const QString fault = ResultFault(done, lost.RightFencer, lost.LeftFencer, side_.TouchLimit());
+        !fault.isEmpty())
         return fault;
-    const bool pool = lost.Place.TableSize == 0;
-    if (side_.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination))
+    const bool pool = lost.TableSize == 0;
+    if (side_.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination) ||
+        (!pool && side_.Tableau().TableSize != lost.TableSize))
         return QStringLiteral("its competition is over");
     // The bout came back to this strip: on its board, it is being fenced here.
-    if ((pool ? side_.Pool().CurrentBout : side_.Tableau().MasterBout) == lost.Place.Bout)
+    if ((pool ? side_.Pool().CurrentBout : side_.Tableau().MasterBout) == lost.Bout)
         return QStringLiteral("the bout is on this strip's board");
     return {};
 }
@@ -599,21 +720,27 @@ QString LinkController::LateFault(const DoneMessage& done) const {
 void LinkController::HandleLateDone(const DoneMessage& done) {
     const QString what =
         QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
-    // Taken before (its acknowledgement went with a lost link): said again.
+    // Taken before (its acknowledgement went with a lost link or a restart): said again.
     bool taken = usedTokens_.contains(done.Token);
     if (!taken) {
         QString fault = LateFault(done);
+        // Whatever the answer, the lost hand-out is over: it goes before the record saves the
+        // status, which holds the result taken and no longer the hand-out.
+        const auto lost = lost_.extract(done.Token);
         if (fault.isEmpty()) {
-            PartnerResult place = lost_.at(done.Token).Place;
-            place.Done = done;
-            taken = side_.RecordResult(place).Recorded;
-            if (!taken) fault = QStringLiteral("the bout was decided here");
+            const HandOut& h = lost.mapped();
+            usedTokens_.insert(done.Token);
+            taken = side_.RecordResult({h.Bout, h.TableSize, h.Right, h.Left, done, false}).Recorded;
+            if (!taken) {
+                usedTokens_.erase(done.Token);
+                fault = QStringLiteral("the bout was decided here");
+            }
         }
-        // Whatever the answer, the lost hand-out is over.
-        if (lost_.erase(done.Token) > 0 && !taken)
+        if (!lost.empty() && !taken)
             side_.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
     }
     if (!taken) {
+        side_.KeepStatus();
         // The partner keeps it in sight until its organiser answers, and takes up the bout handed
         // out meanwhile.
         SendText(BuildDSStopMessage(done.Partner, done.Token));
@@ -654,8 +781,6 @@ void LinkController::HandleAck(const AckMessage& ack) {
 }
 
 void LinkController::HandleStop(const StopMessage& stop) {
-    // The master ends the hand-out of the kept result: it will not take it.
-    if (AwaitsAnswer() && stop.Token == state_.KeptResult->Token) return KeptResultAnswered(false);
     if (stop.Token != state_.Token || state_.Token.isEmpty()) return;
     state_.LinkActive = false;
     state_.BoutOpen = false;
@@ -676,6 +801,10 @@ void LinkController::HandleToDo(const ToDoMessage& todo) {
     state_.LinkActive = false;
     state_.Available = false;
     state_.BoutOpen = true;
+    // A master that answered late over a link treated as lost is served again: no other is taken.
+    if (connection_.Listening()) connection_.StopListening();
+    linkOverdue_ = false;
+    served_ = todo;
     state_.MasterStrip = todo.Master;
     state_.TargetStrip = todo.Target;
     state_.Token = todo.Token;

@@ -49,10 +49,13 @@ struct LinkState {
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
     bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
-    // partner: a result fenced here that its master has not taken yet, shown to the organiser
-    // until the master takes it or the organiser answers
+    // partner: a result fenced here that its master has not taken yet, kept from Make Final until
+    // the master takes it or the organiser answers
     std::optional<DoneMessage> KeptResult;
     bool KeptRefused = false;  // its master answered that it will not take it
+    // It went to its master over the link that served its bout, and that link still has a few
+    // seconds to answer before the master is treated as lost; not shown meanwhile.
+    bool KeptUnconfirmed = false;
     // The last routine notice of the hand-out. The double strip shows none: the lamp and the
     // sheets are what the operator sees.
     QString Notice;
@@ -73,6 +76,8 @@ class LinkController final : public QObject, Connection::Events, PresenceSockets
 public:
     static constexpr std::int64_t kBeaconMs = 10000;
     static constexpr std::int64_t kDisconnectMs = 3000;
+    // A master that has not answered a result this long after it was sent is treated as lost.
+    static constexpr std::int64_t kAnswerMs = 5000;
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
     static constexpr std::int64_t kListenRetryMs = 1000;
@@ -124,6 +129,9 @@ public:
     void Shutdown();
     // What the strip keeps for a master through a restart: the bout open here, the result not taken.
     KeptForMaster Kept() const;
+    // master: the bouts of hand-outs a link lost, whose result a partner may still bring (pool rows,
+    // or bouts of the tableau in use).
+    std::vector<int> BoutsAway() const;
     // What was kept came back with the saved status (a restart). No master is linked: a bout served
     // is kept, as when the link drops, and the strip offers itself once it is final; a result goes
     // to its master once that master links to this strip again. Only a pool or tableau bout is
@@ -180,17 +188,29 @@ private:
     void HandleLateDone(const DoneMessage& done);
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
+    // master: the hand-outs whose result may still come, and those whose result was taken.
+    HandOutsKept HandOutsToKeep() const;
+    // master: the bouts a partner linked anew may hold a result for, passed over by the first
+    // hand-out on the link (pool rows or tableau bouts).
+    std::vector<int> BoutsHeldBack() const;
+    // master: the bouts of the hand-outs lost to `partner`, or to any partner.
+    std::vector<int> LostBouts(const std::optional<QString>& partner) const;
     // After a result taken: the next bout goes out, or the link ends when the hand-out has.
     void HandOutNext();
     void HandleAck(const AckMessage& ack);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
-    // partner: the result its master did not get; shown until taken or answered for.
-    void KeepResult(const DoneMessage& done);
     // partner: the kept result waits for its master's answer.
     bool AwaitsAnswer() const { return state_.KeptResult && !state_.KeptRefused; }
+    // partner: reads `message` as its master's answer for the kept result; false when it refused
+    // it, and nothing more of the message is to be done.
+    bool TakeAnswer(const Message& message);
     // partner: its master's answer for the kept result, `taken` or not.
     void KeptResultAnswered(bool taken);
+    // partner: the link that served the bout brought no answer for its result in time.
+    void AnswerOverdue();
+    // partner: the link is gone or replaced; a result sent over it is kept for the next.
+    void LeaveLink();
     void SendText(const QString& text);
     void DSMessageBox(const QString& text) { state_.Notice = text; }
     void SendStop();
@@ -210,23 +230,25 @@ private:
     LinkState state_;
     Lamp lamp_ = Lamp::Black;
     std::set<QString> usedTokens_;  // master: hand-outs whose result was taken
-    // master: a bout the link lost while it was out, by its hand-out's token
-    struct LostHandOut {
-        PartnerResult Place;  // where its result goes (no result yet)
-        FencerBlock Right;    // its fencers, as the partner read them
-        FencerBlock Left;
-    };
-    std::map<QString, LostHandOut> lost_;
+    // master: the bouts a link lost while they were out (or a restart), by their hand-outs' tokens
+    std::map<QString, HandOut> lost_;
     // master: nothing has come yet on this link, where a partner sends the result it kept
     bool firstOnLink_ = false;
     // partner: a hand-out its master made while the kept result waited for the master's answer
     std::optional<ToDoMessage> deferredToDo_;
-    // master: the two fencers of the bout out, as the partner read them
-    FencerBlock outRight_;
-    FencerBlock outLeft_;
+    // partner: the kept result went over the link now open as its bout's result
+    bool keptSentOnLink_ = false;
+    // partner: that link brought no answer in time; it stays open beside the listener
+    bool linkOverdue_ = false;
+    // master: the bout out, its fencers as the partner read them
+    HandOut out_;
+    // partner: the hand-out of the bout served, and of the result kept
+    std::optional<ToDoMessage> served_;
+    std::optional<ToDoMessage> keptHandOut_;
     SoftTimer beacon_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
+    SoftTimer answerDue_;
 };
 
 }  // namespace kaq::doublestrip

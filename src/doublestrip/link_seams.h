@@ -16,14 +16,16 @@
 namespace kaq::doublestrip {
 
 // The connection between master and partner: the partner listens on P and takes one master; the
-// master connects from a port of the system's choosing.
+// master connects from a port of the system's choosing. A partner whose master left its result
+// unanswered listens beside the link it keeps open for a late answer.
 class Connection {
 public:
     enum class State { Closed, Listening, Connecting, Connected, Other };
     class Events {
     public:
         virtual ~Events() = default;
-        // A master asks to connect: true takes it (listening then stops), false refuses it.
+        // A master asks to connect: true takes it (listening then stops, and a link still open is
+        // replaced), false refuses it.
         virtual bool ConnectionRequested() = 0;
         // The master's connection asked for was taken: it carries messages now.
         virtual void Accepted() = 0;
@@ -35,10 +37,16 @@ public:
     };
     virtual ~Connection() = default;
     virtual void SetEvents(Events* events) = 0;
-    // Listens on `port` (any address); false when it cannot.
+    // Listens on `port` (any address), beside a link still open; false when it cannot.
     virtual bool Listen(quint16 port) = 0;
+    // Whether a listener waits for a master (beside a link too).
+    virtual bool Listening() const = 0;
+    // The listener stops; a link stays.
+    virtual void StopListening() = 0;
     virtual void ConnectTo(const QString& address, quint16 port) = 0;
+    // The link and the listener close.
     virtual void Close() = 0;
+    // The link's state; Listening when only a listener waits.
     virtual State CurrentState() const = 0;
     // One message; false when there is no connection to carry it.
     virtual bool Send(const QByteArray& bytes) = 0;

@@ -1,5 +1,7 @@
 #include "doublestrip/partner_setup.h"
 
+#include "engine/bout_actions.h"
+
 namespace kaq::doublestrip {
 
 using settings::FormatOption;
@@ -18,6 +20,11 @@ PartnerFormat FormatForBoutType(int type) {
                     {FormatOption::DE, FormatOption::TwoPeriods, FormatOption::Youth10}};
         default: return {};
     }
+}
+
+std::optional<int> ServedTouchLimit(int type, int poolMaxScore) {
+    if (type != 2 && type != 3 && type != 4 && type != 5 && type != 8) return std::nullopt;
+    return engine::TouchLimitOf(static_cast<BoutType>(type), poolMaxScore, 0);
 }
 
 namespace {

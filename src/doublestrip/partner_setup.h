@@ -22,6 +22,10 @@ struct PartnerFormat {
 // 6 and 7 fence as a pool); any other number changes nothing.
 PartnerFormat FormatForBoutType(int type);
 
+// The touch limit of the bout a partner fenced as bout type `type` (a pool's, 2, ending at
+// `poolMaxScore`; a tableau's, 3, 4, 5 or 8); nothing for a type no partner fences.
+std::optional<int> ServedTouchLimit(int type, int poolMaxScore);
+
 // The partner's competition for one handed-out bout: fencer 1 the master's right fencer, fencer 2
 // its left, both fencing; the weapon by its word (another word keeps `current`); the format.
 struct PartnerBout {

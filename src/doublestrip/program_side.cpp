@@ -206,7 +206,8 @@ void ProgramSide::PlaySound(int slot) {
 }
 
 void ProgramSide::Notice(const QString& text) {
-    ShowToast(text, true, 0, QStringLiteral("Double Strip"));
+    // A notice of the double strip never takes a touch or a Next meant for the board.
+    ShowToast(text, true, 0, QStringLiteral("Double Strip"), NoticeInput::LeavesKeyboard);
 }
 
 }  // namespace kaq::doublestrip

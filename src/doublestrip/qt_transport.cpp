@@ -16,8 +16,16 @@ QtConnection::~QtConnection() {
 }
 
 bool QtConnection::Listen(quint16 port) {
-    Close();
+    server_.close();
     return server_.listen(QHostAddress::AnyIPv4, port);
+}
+
+bool QtConnection::Listening() const {
+    return server_.isListening();
+}
+
+void QtConnection::StopListening() {
+    server_.close();
 }
 
 void QtConnection::ConnectTo(const QString& address, quint16 port) {
@@ -36,14 +44,21 @@ void QtConnection::ConnectTo(const QString& address, quint16 port) {
 
 void QtConnection::TakePending() {
     while (QTcpSocket* incoming = server_.nextPendingConnection()) {
-        const bool take = !socket_ && events_ && events_->ConnectionRequested();
+        const bool take = events_ && events_->ConnectionRequested();
         if (!take) {
             incoming->abort();
             incoming->deleteLater();
             continue;
         }
-        // One connection only: further requests are refused while it lasts.
+        // One connection only: further requests are refused while it lasts, and a link left open
+        // beside the listener goes.
         server_.close();
+        if (QTcpSocket* replaced = socket_) {
+            socket_ = nullptr;
+            replaced->disconnect(this);
+            replaced->abort();
+            replaced->deleteLater();
+        }
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Adopt(incoming);
         if (events_) events_->Accepted();

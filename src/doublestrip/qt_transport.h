@@ -10,8 +10,9 @@
 // The double strip's sockets over Qt Network.
 namespace kaq::doublestrip {
 
-// One connection at a time: a listener that hands over its first accepted connection and stops
-// listening, or an outgoing connection from a port of the system's choosing.
+// One connection at a time: a listener that hands over the connection it accepts and stops
+// listening (a master taken replaces a link still open), or an outgoing connection from a port of
+// the system's choosing.
 class QtConnection final : public QObject, public Connection {
     Q_OBJECT
 public:
@@ -19,6 +20,8 @@ public:
     ~QtConnection() override;
     void SetEvents(Events* events) override { events_ = events; }
     bool Listen(quint16 port) override;
+    bool Listening() const override;
+    void StopListening() override;
     void ConnectTo(const QString& address, quint16 port) override;
     void Close() override;
     State CurrentState() const override;

@@ -13,6 +13,10 @@ bool SameFencer(const ResultSide& side, const FencerBlock& block) {
 QString ResultFault(const DoneMessage& done, const FencerBlock& right, const FencerBlock& left, int limit) {
     if (!SameFencer(done.Right, right) || !SameFencer(done.Left, left))
         return QStringLiteral("its fencers are not %1 and %2").arg(right.DisplayName, left.DisplayName);
+    return ScoreFault(done, limit);
+}
+
+QString ScoreFault(const DoneMessage& done, int limit) {
     for (int score : {done.Right.Score, done.Left.Score})
         if (score < 0 || score > limit) return QStringLiteral("a score is outside 0 to %1").arg(limit);
     if (done.Right.Won == done.Left.Won) return QStringLiteral("it names no single winner");

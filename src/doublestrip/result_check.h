@@ -10,5 +10,8 @@ namespace kaq::doublestrip {
 // Why `done` cannot be taken for the bout that went out as `right` against `left` (as the partner
 // read them) with `limit` touches; empty when it can.
 QString ResultFault(const DoneMessage& done, const FencerBlock& right, const FencerBlock& left, int limit);
+// The same, the fencers left aside: scores from 0 to `limit`, one winner, ahead or level unless the
+// loser left the bout.
+QString ScoreFault(const DoneMessage& done, int limit);
 
 }  // namespace kaq::doublestrip

@@ -226,7 +226,10 @@ void DeTableau::Activate(int tableSize) {
     if (board::Scoreboard* b = board::CurrentBoard()) m.Format = b->FormatLabel()->text();
 
     const int number = BoutNumberOf(tableSize);
-    m.BoutNumber = t.IsBout(number) ? QString::number(number) : QString();
+    // A partner strip's sheet comes up once its one bout, the final of its two fencers, is over:
+    // it names that bout.
+    const int named = tableSize == 8 && DoubleStripLink().Serving() ? t.BoutCount : number;
+    m.BoutNumber = t.IsBout(named) ? QString::number(named) : QString();
     // A bout the tournament software assigned goes by its own number there.
     if (tableSize == 8 && Link().On() && !Link().FencingTimeDEBout().isEmpty())
         m.BoutNumber = Link().FencingTimeDEBout();
@@ -361,6 +364,7 @@ void DeTableau::SkipBout() {
         return n == 5 ? 6 : 5;
     };
     const bool moves = tableSize == 16 ? t.IsBout(number) : number >= 1 && number <= 6;
+    const int skipped = number;
     if (moves) {
         // The bout out on the partner strip is fenced there, never here as well.
         const int partner = BoutOutOnPartner();
@@ -375,6 +379,11 @@ void DeTableau::SkipBout() {
                 break;
             }
         }
+    }
+    // With no other bout to put up nothing changes, Back included.
+    if (number == skipped) {
+        FlushKeys();
+        return;
     }
     CompleteBout();
     MarkBoutOnStrip(tableSize);

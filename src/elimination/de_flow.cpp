@@ -374,13 +374,17 @@ int DeTableau::NextBout(int tableSize) const {
     const DEBoutRecord* records =
         tableSize == 16 ? CompetitionData().DE.DE16Bouts.data() : CompetitionData().DE.DE8Bouts.data();
     const int partner = BoutOutOnPartner();
+    // A bout a partner took away on a link lost since may come back fenced: it comes last.
+    const std::vector<int> away = DoubleStripLink().BoutsAway();
     bool open = false;
-    for (int k = 1; k <= t.BoutCount; ++k) {
-        if (Decided(records[k])) continue;
-        open = true;
-        const auto& feeders = t.Bout(k).Feeders;
-        const bool ready = feeders[0] == 0 || (Decided(records[feeders[0]]) && Decided(records[feeders[1]]));
-        if (k != partner && ready) return k;
+    for (const bool passAway : {true, false}) {
+        for (int k = 1; k <= t.BoutCount; ++k) {
+            if (Decided(records[k])) continue;
+            open = true;
+            const auto& feeders = t.Bout(k).Feeders;
+            const bool ready = feeders[0] == 0 || (Decided(records[feeders[0]]) && Decided(records[feeders[1]]));
+            if (k != partner && ready && !(passAway && std::find(away.begin(), away.end(), k) != away.end())) return k;
+        }
     }
     return open ? 0 : t.Finished();
 }

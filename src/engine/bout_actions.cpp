@@ -168,13 +168,17 @@ void HideContactIndicators() {
 
 int TouchLimit() {
     const CompetitionState& c = Competition();
-    switch (c.BoutType) {
-    case BoutType::Pool: return Parameters().PoolMaxScore;
+    return TouchLimitOf(c.BoutType, Parameters().PoolMaxScore, c.TeamBout);
+}
+
+int TouchLimitOf(BoutType type, int poolMaxScore, int teamBout) {
+    switch (type) {
+    case BoutType::Pool: return poolMaxScore;
     case BoutType::DeThreePeriods: return 15;
     case BoutType::DeTwoPeriods:
     case BoutType::DeYouth10: return 10;
     case BoutType::DeBestOf3: return 5;
-    case BoutType::TeamRelay: return c.TeamBout == 0 ? 5 : 5 * c.TeamBout;
+    case BoutType::TeamRelay: return teamBout == 0 ? 5 : 5 * teamBout;
     case BoutType::TeamNineBouts: return 5;
     default: return kMaxScore;
     }

@@ -10,6 +10,9 @@ namespace kaq::engine {
 // PoolMaxScore, DE in 3 periods 15, DE in 2 periods and youth DE 10, best of 3 5, team relay
 // 5 x TeamBout (5 before the first bout), nine-bout team match 5; 99 for any other type.
 int TouchLimit();
+// The same for a bout of `type`, a pool's bouts ending at `poolMaxScore`, a relay at its bout
+// `teamBout`.
+int TouchLimitOf(BoutType type, int poolMaxScore, int teamBout);
 
 // One touch more within the touch limit (an épée double only when DoubleTouchCounts()); only
 // while the board has control.

@@ -95,9 +95,14 @@ void PoolSheet::CompleteBout() {
     if (m.DoneEnabled) Focus(SheetControl::Done);
     if (m.FinalizeEnabled) Focus(SheetControl::Finalize);
 
+    // A bout a partner took away on a link lost since may come back fenced: it comes last.
+    const std::vector<int> away = DoubleStripLink().BoutsAway();
     int next = -1;
-    for (int r = 0; r < BoutTotal() && next < 0; ++r)
-        if (IsOpen(Order()[r]) && !PartnerHasFencer(Order()[r][kRight], Order()[r][kLeft])) next = r;
+    for (const bool passAway : {true, false})
+        for (int r = 0; r < BoutTotal() && next < 0; ++r)
+            if (IsOpen(Order()[r]) && !PartnerHasFencer(Order()[r][kRight], Order()[r][kLeft]) &&
+                !(passAway && std::find(away.begin(), away.end(), r + 1) != away.end()))
+                next = r;
     competition::Counts().CurrentPoolBout = next >= 0 ? next + 1 : BoutTotal() + 1;
     p.BoutRightFencer = next >= 0 ? Order()[next][kRight] : 0;
     p.BoutLeftFencer = next >= 0 ? Order()[next][kLeft] : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_procedures.h"
+#include "core/double_strip.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/status_files.h"
@@ -13,12 +14,14 @@ namespace kaq::pool {
 
 bool TakeUpFirstOpenBout() {
     const OrderTable& order = Order();
+    // A bout a partner took away on a link lost since may come back fenced: it comes last.
+    const std::vector<int> away = DoubleStripLink().BoutsAway();
     int next = BoutTotal();
-    for (int i = 0; i < BoutTotal(); ++i)
-        if (order[i][0] > 0 && order[i][1] > 0) {
-            next = i;
-            break;
-        }
+    for (const bool passAway : {true, false})
+        for (int i = 0; i < BoutTotal() && next == BoutTotal(); ++i)
+            if (order[i][0] > 0 && order[i][1] > 0 &&
+                !(passAway && std::find(away.begin(), away.end(), i + 1) != away.end()))
+                next = i;
     competition::Counts().CurrentPoolBout = next + 1;
     if (next == BoutTotal()) return false;
     board::ShowFencers(order[next][0], order[next][1]);

@@ -58,9 +58,16 @@ void PoolSheet::SetUpPoolBouts() {
         model_.RefName = Link().PutMatchOnStrip(first);
         Link().SyncToMatch(first);
     }
+    // A bout a partner strip serves for its master, fenced before a restart, waits for its Make
+    // Final as it did: the pool stays, and its sheet comes up with Make Final.
+    const bool servedBoutFenced =
+        first < 0 && MainModule().RestoringStatus && DoubleStripLink().Serving() && total >= 1;
     if (first >= 0) {
         board::ShowFencers(order[first][kRight], order[first][kLeft]);
         sheets::ShowResetCaption(QStringLiteral("Next"));
+        Competition().CompetitionMode = CompetitionMode::Pool;
+    } else if (servedBoutFenced) {
+        board::ShowFencers(0, 0);
         Competition().CompetitionMode = CompetitionMode::Pool;
     } else {
         board::ShowFencers(0, 0);
@@ -69,7 +76,8 @@ void PoolSheet::SetUpPoolBouts() {
     }
     sheets::LockToPool();
     Mirror();
-    if (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()) Show();
+    if (servedBoutFenced || (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()))
+        Show();
 }
 
 void PoolSheet::BuildOrder() {

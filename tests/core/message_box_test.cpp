@@ -368,6 +368,32 @@ TEST_F(ToastTest, ALaterNoticeJoinsOneNotYetRead) {
     EXPECT_EQ(ToastWindow()->windowTitle(), "Later");
 }
 
+// A notice that leaves the keyboard comes up as any other, but the board keeps the input: no
+// message holds it, the notice is not the active window, and its hiding hands nothing back. Joined
+// to one that takes the keyboard, the two take it.
+TEST_F(ToastTest, ANoticeThatLeavesTheKeyboardNeverHoldsTheInput) {
+    QWidget board;
+    board.show();
+    board.activateWindow();
+    StopMainAppTimer();
+    ShowToast("Double Strip: the link to Strip A2 was lost.", true, 0, "Double Strip", NoticeInput::LeavesKeyboard);
+    AdvanceMs(clock, 1000);
+    ASSERT_TRUE(ToastWindow()->isVisible());
+    EXPECT_EQ(engineCalls, test::CallLog{"Engine.PlaySound 11"});
+    EXPECT_FALSE(BoardFocus().Flags.MessageOpen);
+    EXPECT_TRUE(BoardFocus().BoardActive);
+    EXPECT_NE(QApplication::activeWindow(), ToastWindow());
+    AdvanceMs(clock, 9000);
+    EXPECT_FALSE(ToastWindow()->isVisible());
+    EXPECT_FALSE(MainAppTimerActive()) << "hiding it handed the keyboard over";
+
+    ShowToast("Double Strip: the bout stays here.", true, 0, "Double Strip", NoticeInput::LeavesKeyboard);
+    ShowToast("status.kaq was restored from its copy.", true, 0, "Saved Status");
+    AdvanceMs(clock, 1000);
+    EXPECT_TRUE(BoardFocus().Flags.MessageOpen);
+    EXPECT_FALSE(BoardFocus().BoardActive);
+}
+
 TEST_F(ToastTest, WithoutAutoHideItStaysUntilAnswered) {
     ShowToast("Notice", false, 0, "");
     AdvanceMs(clock, 60000);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doublestrip/kept_for_master.h"
+#include "doublestrip/partner_setup.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -11,14 +12,22 @@ const DoneMessage kResult{"A2",
                           {"ANN A.", "ANN", "Ann", "", 5, false, false, true},
                           {"BEA B.", "BEA", "Bea", "", 1, false, true, false},
                           "0.5"};
+const FencerBlock kAnn{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
+const FencerBlock kBea{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
+const ToDoMessage kHandOut{"A1", "A2", "epee", 2, kAnn, kBea, "0.5"};
+const HandOutsKept kHandOuts{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}, {"0.75", "B1", 3, 16, 5, 12, kBea, kAnn}},
+                             {"0.125", "0.375"}};
 
 TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
     const KeptForMaster cases[] = {
         {},
-        {"A1", "0.5", std::nullopt, false},
-        {"", "", kResult, false},
-        {"", "", kResult, true},
-        {"B1", "0.25", kResult, false},
+        {"A1", "0.5", std::nullopt, false, std::nullopt, {}},
+        {"A1", "0.5", std::nullopt, false, kHandOut, {}},
+        {"", "", kResult, false, std::nullopt, {}},
+        {"", "", kResult, true, kHandOut, {}},
+        {"B1", "0.25", kResult, false, kHandOut, {}},
+        {"", "", std::nullopt, false, std::nullopt, kHandOuts},
+        {"", "", kResult, false, kHandOut, {{}, {"0.125"}}},
     };
     for (const KeptForMaster& kept : cases) {
         const QString text = EncodeKept(kept);
@@ -28,13 +37,102 @@ TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
     EXPECT_EQ(EncodeKept({}), "");
 }
 
-TEST(KeptForMaster, AnEarlierStatusNamesTheMasterAloneAndADamagedResultIsNotKept) {
-    EXPECT_EQ(DecodeKept("A1"), (KeptForMaster{"A1", "", std::nullopt, false}));
-    EXPECT_EQ(DecodeKept("\n\n|KAQDS|DSDone|A2|A1|2|\nRefused"), KeptForMaster{});
+// The texts earlier versions saved: the served master alone, or the master, its token and a result,
+// with no hand-out.
+TEST(KeptForMaster, TheTextsOfEarlierVersionsStillRead) {
+    EXPECT_EQ(DecodeKept("A1"), (KeptForMaster{"A1", "", std::nullopt, false, std::nullopt, {}}));
+    EXPECT_EQ(DecodeKept("\n\n" + BuildDSDoneMessage(kResult) + "\nRefused"),
+              (KeptForMaster{"", "", kResult, true, std::nullopt, {}}));
+    EXPECT_EQ(DecodeKept("A1\n0.5\n\n"), (KeptForMaster{"A1", "0.5", std::nullopt, false, std::nullopt, {}}));
+}
+
+// A text with a line that does not read is damaged, never a text that keeps nothing: the reason
+// names the kept result as far as it reads.
+TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
+    QString flippedFlag = BuildDSDoneMessage(kResult);
+    flippedFlag.replace("|True|", "|Tsue|");  // one bit
+    QString flippedScore = BuildDSDoneMessage(kResult);
+    flippedScore.replace("|5|", "|u|");
+    QString cutShort = BuildDSDoneMessage(kResult);
+    cutShort.chop(25);
+    QString otherHandOut = BuildDSToDoMessage(kHandOut);
+    otherHandOut.replace("|DSToDo|", "|DSToD0|");
+    const struct {
+        const char* what;
+        QString text;
+        QString reason;  // what the reason names
+    } cases[] = {
+        {"a flag of the result", "\n\n" + flippedFlag, "ANN A. 5 - BEA B. 1"},
+        {"a score of the result", "\n\n" + flippedScore, "ANN A. u - BEA B. 1"},
+        {"the result cut short", "\n\n" + cutShort, "ANN A. 5 - BEA B. ?"},
+        {"the master's answer", "\n\n" + BuildDSDoneMessage(kResult) + "\nRefusal", "Refusal"},
+        {"an answer for no result", "\n\n\nRefused", "Refused"},
+        {"the hand-out", "\n\n" + BuildDSDoneMessage(kResult) + "\n\n" + otherHandOut, "handed to this strip"},
+        {"a hand-out of this strip's", "\n\n\n\n\n|HandOut|0.25|A2|4|0|2|", "this strip handed out"},
+        {"the taken tokens", "\n\n\n\n\n|Taken|", "this strip handed out"},
+        {"a line of no kind", "\n\n\n\n\nHandOut", "this strip handed out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_EQ(DecodeKept(c.text, &why), std::nullopt);
+        EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+    }
 }
 
 TEST(KeptForMaster, TheResultReadsWithBothNamesAndScores) {
     EXPECT_EQ(ResultLine(kResult), "ANN A. 5 - BEA B. 1");
+}
+
+// A result kept is the result of the bout handed to this strip, as a bout of its own type can end:
+// a pool bout here ends at 5.
+TEST(KeptForMaster, AKeptResultItsBoutCannotHaveEndedWithIsDamage) {
+    const auto with = [](int rightScore, bool rightWon, int leftScore, bool leftWon) {
+        DoneMessage d = kResult;
+        d.Right.Score = rightScore;
+        d.Right.Won = rightWon;
+        d.Left.Score = leftScore;
+        d.Left.Won = leftWon;
+        return d;
+    };
+    DoneMessage otherFencer = kResult;
+    otherFencer.Left.DisplayName = "CAT C.";
+    DoneMessage ofType6 = kResult;
+    ofType6.BoutType = 6;
+    DoneMessage tableau = with(15, true, 9, false);
+    tableau.BoutType = 3;
+    DoneMessage otherToken = kResult;
+    otherToken.Token = "0.25";
+    const struct {
+        const char* what;
+        DoneMessage result;
+        std::optional<ToDoMessage> handOut;
+        const char* fault;  // empty: a result its bout can have ended with
+    } cases[] = {
+        {"5-1", kResult, kHandOut, ""},
+        {"5-1, kept by an earlier version", kResult, std::nullopt, ""},
+        {"a tableau bout to 15", tableau, kHandOut, ""},
+        {"99-99", with(99, true, 99, false), kHandOut, "outside 0 to 5"},
+        {"99-99, kept by an earlier version", with(99, true, 99, false), std::nullopt, "outside 0 to 5"},
+        {"5 to -1", with(5, true, -1, false), kHandOut, "outside 0 to 5"},
+        {"two winners", with(5, true, 1, true), kHandOut, "no single winner"},
+        {"another fencer", otherFencer, kHandOut, "its fencers are not ANN A. and BEA B."},
+        {"the result of another hand-out", otherToken, kHandOut, "not the result of the bout handed to this strip"},
+        {"a team bout", ofType6, kHandOut, "no partner fences a bout of type 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString fault = KeptResultFault({"", "", c.result, false, c.handOut, {}},
+                                              [](int type) { return ServedTouchLimit(type, 5); });
+        if (QString(c.fault).isEmpty()) {
+            EXPECT_EQ(fault, "");
+            continue;
+        }
+        EXPECT_TRUE(fault.contains(c.fault) && fault.contains("Strip A1") && fault.contains(ResultLine(c.result)))
+            << fault.toStdString();
+    }
+    EXPECT_EQ(KeptResultFault({"A1", "0.5", std::nullopt, false, kHandOut, {}}, [](int) { return std::nullopt; }), "")
+        << "a bout served, no result kept";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/data_folder.h"
+#include "core/soft_timer.h"
 #include "doublestrip/kept_result_window.h"
 #include "link_fakes.h"
 #include "support/fake_ms_clock.h"
@@ -44,6 +45,24 @@ TEST_F(KeptResultWindowTest, TheResultIsUpUntilItsMasterTakesIt) {
     EXPECT_EQ(Answer()->text(), "Entered by Hand");
 
     ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The result went to A1 over the link that served its bout: not in sight while A1 may still answer,
+// up once it has not; A1's answer coming late takes it down.
+TEST_F(KeptResultWindowTest, AResultSentOverItsLinkIsUpOnceItsMasterHasNotAnswered) {
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSToDoMessage(
+        {"A1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.5"}));
+    side.served = {kept.Right, kept.Left};
+    side.type = BoutType::Pool;
+    link.ReportResult();
+    EXPECT_FALSE(window->isVisible());
+    clock.Advance(LinkController::kAnswerMs);
+    SoftTimer::ServeDue();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
     EXPECT_FALSE(window->isVisible());
 }

@@ -3,8 +3,11 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <tuple>
+#include <vector>
 
 #include "core/soft_timer.h"
+#include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_controller.h"
 #include "link_fakes.h"
 #include "support/fake_ms_clock.h"
@@ -58,7 +61,7 @@ protected:
         ASSERT_EQ(connection.connectedTo, "127.0.0.2:50110");
         connection.Connect();
     }
-    QStringList LastSentFields() const { return SplitFields(connection.sent.last()); }
+    test::Recorded<QString> LastSentFields() const { return test::FieldsOf(connection.sent.last()); }
     // The partner's result of the bout out, its fencers named as they went.
     QString Done(const QString& token, int rightScore = 5, int leftScore = 2, const QString& master = "A1") {
         const FencerRecord right = side.Fencer(link.State().RightPosition);
@@ -251,7 +254,7 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(link.State().PartnerStrip, "A2");
     EXPECT_EQ(link.CurrentLamp(), Lamp::Green);
     ASSERT_EQ(connection.sent.size(), 1);
-    const QStringList f = LastSentFields();
+    const test::Recorded<QString> f = LastSentFields();
     ASSERT_EQ(f.size(), 25);
     EXPECT_EQ(f.mid(1, 6), QStringList({"DSToDo", "A1", "A2", "epee", "2", "RtFencerID"}));
     EXPECT_EQ(f[7], "F3");
@@ -259,7 +262,7 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(f[24], link.State().Token);
     EXPECT_EQ(link.State().BoutText, "F3 VS F4");
     EXPECT_EQ(link.State().BoutNumber, 2);
-    EXPECT_EQ(side.log, QStringList({"BoutHandedOut"}));
+    EXPECT_EQ(side.log, QStringList({"BoutHandedOut", "KeepStatus"})) << "the hand-out is not in the status";
 }
 
 TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
@@ -274,7 +277,9 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     EXPECT_EQ(r.Left, 4);
     EXPECT_EQ(r.Done.Right.Score, 5);
     EXPECT_EQ(r.Done.Left.Score, 2);
-    ASSERT_EQ(connection.sent.size(), 2);
+    // The partner hears that its result was taken, then gets its next bout.
+    ASSERT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", first));
     EXPECT_NE(link.State().Token, first);
     EXPECT_EQ(LastSentFields()[24], link.State().Token);
 
@@ -290,7 +295,7 @@ TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     connection.Arrive(Done(link.State().Token, 5, 2, "B9"));  // addressed to another strip
     connection.Arrive(Done("0.123"));                         // a token never handed out
     EXPECT_EQ(side.recorded.size(), 2U);
-    EXPECT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent.size(), 5);
 }
 
 // A result with the right token is taken only when a bout of 5 touches between the two fencers
@@ -387,8 +392,10 @@ TEST_F(DoubleStripLink, WithNoBoutLeftThePartnerWaitsAndTheMasterHasNothingOut) 
     side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
     side.pool.Order[2][0] = side.pool.Order[2][1] = -1;
     side.pool.Order[4][0] = side.pool.Order[4][1] = -1;  // only 1-2 (the master's) and 2-3 open
-    connection.Arrive(Done(link.State().Token));
-    EXPECT_EQ(connection.sent.size(), 1);
+    const QString token = link.State().Token;
+    connection.Arrive(Done(token));
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token)) << "taken, and no bout follows";
     EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
     EXPECT_TRUE(link.State().WaitsForMaster);
     EXPECT_EQ(link.State().RightPosition, 0);
@@ -402,6 +409,8 @@ TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
     const QString token = link.State().Token;
     connection.Arrive(Done(token));
     EXPECT_EQ(side.recorded.size(), 1U);
+    ASSERT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token));
     EXPECT_EQ(connection.sent.last(), BuildDSStopMessage("A2", token));
     EXPECT_EQ(connection.state, Connection::State::Closed);
 }
@@ -409,7 +418,7 @@ TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
 TEST_F(DoubleStripLink, TheAckOfAStopEndsTheLink) {
     LinkedMaster();
     link.SetUseDoubleStrip(false);
-    EXPECT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSStop"}));
+    EXPECT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSStop"}));
     EXPECT_FALSE(link.State().LinkActive);
     connection.Arrive(BuildDSAckMessage("DSStop", "wrong"));
     EXPECT_EQ(connection.state, Connection::State::Connected);
@@ -433,7 +442,8 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
 }
 
-// The partner lost with 3-4 out comes back with its result: taken once while 3-4 is still open and
+// The partner lost with 3-4 out comes back with its result: the first bout handed to it again is
+// another, for it may bring 3-4's result; that result is taken once while 3-4 is still open and
 // fenced nowhere else, and acknowledged; the bout that went out meanwhile goes out afresh.
 TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesBack) {
     LinkedMaster();
@@ -444,7 +454,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesB
     link.DoIt();
     connection.Connect();
     ASSERT_EQ(connection.sent.size(), 2);
-    EXPECT_EQ(link.State().BoutNumber, 2) << "3-4 is the master's to hand out again";
+    EXPECT_EQ(link.State().BoutNumber, 5) << "3-4 went out again to the partner that may bring its result";
 
     connection.Arrive(done);
     ASSERT_EQ(side.recorded.size(), 1U);
@@ -455,7 +465,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesB
     EXPECT_EQ(side.recorded[0].Done.Left.Score, 1);
     ASSERT_EQ(connection.sent.size(), 4);
     EXPECT_EQ(connection.sent[2], BuildDSAckMessage("DSDone", lost));
-    EXPECT_EQ(SplitFields(connection.sent[3])[1], "DSToDo");
+    EXPECT_EQ(test::FieldsOf(connection.sent[3])[1], "DSToDo");
     EXPECT_EQ(LastSentFields()[24], link.State().Token);
     EXPECT_NE(link.State().Token, lost);
 
@@ -516,9 +526,9 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
     }
 }
 
-// A master started anew knows nothing of the hand-out a partner kept a result for: sent first on the
-// link, the result is answered with a stop for it (the partner then takes up the bout out); any later
-// result that is not for the bout out is ignored.
+// A master that never made the hand-out a partner kept a result for (its status was lost): sent
+// first on the link, the result is answered with a stop for it (the partner then takes up the bout
+// out); any later result that is not for the bout out is ignored.
 TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstOnALink) {
     LinkedMaster();
     const QString out = link.State().Token;
@@ -530,6 +540,85 @@ TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstO
     EXPECT_TRUE(side.notices.isEmpty()) << "nothing for this strip's organiser to do";
     connection.Arrive(Done("0.25"));
     EXPECT_EQ(connection.sent.size(), 2);
+}
+
+// What a master keeps of its hand-outs goes into its status as each changes: the bout out from the
+// moment it goes, then its result's token once taken, the next bout out instead; a bout the link
+// lost stays kept, for the partner may bring its result.
+TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
+    std::vector<HandOutsKept> atSave;
+    side.keepingStatus = [&] { atSave.push_back(link.Kept().HandOuts); };
+    LinkedMaster();
+    const QString first = link.State().Token;
+    const HandOut out{first, "A2", 2, 0, 3, 4, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(4))};
+    ASSERT_FALSE(atSave.empty()) << "the hand-out was not saved";
+    EXPECT_EQ(atSave.back(), (HandOutsKept{{out}, {}}));
+
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(first));
+    const QString second = link.State().Token;
+    ASSERT_NE(second, first);
+    const HandOutsKept kept = link.Kept().HandOuts;
+    ASSERT_EQ(kept.Open.size(), 1U);
+    EXPECT_EQ(kept.Open[0].Token, second);
+    EXPECT_EQ(kept.Taken, QStringList({first}));
+    EXPECT_EQ(atSave.back(), kept) << "the next hand-out was not saved";
+
+    atSave.clear();
+    connection.Drop();
+    ASSERT_FALSE(atSave.empty()) << "the lost hand-out was not saved";
+    EXPECT_EQ(atSave.back(), kept);
+    // Its text reads back as it was kept.
+    EXPECT_EQ(DecodeKept(EncodeKept(link.Kept()))->HandOuts, kept);
+}
+
+// A master killed with 3-4 (row 2) out on A2, started anew from its status: linked to A2 again, it
+// hands out a bout other than 3-4 first, takes 3-4's result that A2 kept for it while 3-4 is open and
+// fenced nowhere else, acknowledges it and hands out the next bout; the same result sent again is
+// acknowledged and not recorded twice. One it had taken before it stopped is acknowledged only.
+TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
+    LinkedMaster();
+    const QString lost = link.State().Token;
+    const QString result = Done(lost, 5, 1);
+    const QString saved = EncodeKept(link.Kept());
+
+    for (const bool takenBeforeRestart : {false, true}) {
+        SCOPED_TRACE(takenBeforeRestart ? "taken before it stopped" : "out when it stopped");
+        test::LinkOverFakes restarted;
+        PoolOfFive(restarted.side);
+        restarted.link.Load({true, "50110", true, true});
+        KeptForMaster kept = *DecodeKept(saved);
+        if (takenBeforeRestart) {
+            kept.HandOuts = {{}, {lost}};
+            restarted.side.pool.Order[1][0] = restarted.side.pool.Order[1][1] = -1;  // the pool has it
+        }
+        restarted.link.KeepRestored(kept);
+        restarted.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        restarted.link.DoIt();
+        restarted.connection.Connect();
+        ASSERT_EQ(restarted.connection.sent.size(), 1);
+        EXPECT_EQ(test::FieldsOf(restarted.connection.sent[0]).value(7), "F4") << "3-4 went out again";
+        EXPECT_EQ(test::FieldsOf(restarted.connection.sent[0]).value(16), "F5");
+
+        restarted.connection.Arrive(result);
+        ASSERT_GE(restarted.connection.sent.size(), 2);
+        EXPECT_EQ(restarted.connection.sent[1], BuildDSAckMessage("DSDone", lost));
+        ASSERT_EQ(restarted.side.recorded.size(), takenBeforeRestart ? 0U : 1U);
+        if (!takenBeforeRestart) {
+            const PartnerResult& r = restarted.side.recorded[0];
+            EXPECT_EQ(std::tuple(r.Bout, r.TableSize, r.Right, r.Left), std::tuple(2, 0, 3, 4));
+            EXPECT_EQ(std::pair(r.Done.Right.Score, r.Done.Left.Score), std::pair(5, 1));
+        }
+        EXPECT_TRUE(restarted.side.notices.isEmpty()) << restarted.side.notices.join('\n').toStdString();
+
+        restarted.connection.Drop();
+        restarted.link.DoIt();
+        restarted.connection.Connect();
+        const int sent = restarted.connection.sent.size();
+        restarted.connection.Arrive(result);
+        EXPECT_EQ(restarted.connection.sent.value(sent), BuildDSAckMessage("DSDone", lost)) << "not said again";
+        EXPECT_EQ(restarted.side.recorded.size(), takenBeforeRestart ? 0U : 1U) << "recorded twice";
+    }
 }
 
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
@@ -599,7 +688,7 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     side.keepingStatus = [&] { heldAtSave << link.Kept().ServedMaster; };
     link.ReportResult();
     EXPECT_EQ(heldAtSave, QStringList({""}));
-    const QStringList f = LastSentFields();
+    const test::Recorded<QString> f = LastSentFields();
     ASSERT_EQ(f.size(), 24);
     EXPECT_EQ(f.mid(1, 4), QStringList({"DSDone", "A2", "A1", "2"}));
     EXPECT_EQ(f.mid(10, 4), QStringList({"5", "False", "False", "True"}));
@@ -609,6 +698,117 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     ASSERT_EQ(side.setUps.size(), 2U);
     EXPECT_EQ(side.setUps[1].Format.Mode, CompetitionMode::DirectElimination);
     EXPECT_EQ(link.State().Token, "0.75");
+}
+
+// A partner linked as A2 to master A1, serving A1's bout 3 against 5 with token 0.5, fenced 5-3.
+void ServeAndFence(test::LinkOverFakes& strip) {
+    strip.side.name = "A2";
+    strip.link.Load({});
+    ASSERT_TRUE(strip.connection.Request());
+    strip.connection.Arrive(BuildDSToDoMessage(
+        {"A1", "A2", "saber", 2, FencerBlock::Of(strip.side.Fencer(3)), FencerBlock::Of(strip.side.Fencer(5)), "0.5"}));
+    ASSERT_TRUE(strip.link.State().Serving);
+    strip.side.served = {{"F3", "LAST3", "", "", 5, false, false, true},
+                         {"F5", "LAST5", "", "", 3, false, false, false}};
+    strip.side.type = BoutType::Pool;
+}
+
+// Make Final sends the result and keeps it, in the status at once, until A1 answers for that
+// result: with an acknowledgement of it, or (as a master of an earlier version answers) with its
+// next bout or the stop of the hand-out. Anything else leaves it kept. The answer is in the status
+// at once, so that a restart right after it sends nothing again.
+TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
+    struct Case {
+        const char* what;
+        QString answer;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"its acknowledgement", BuildDSAckMessage("DSDone", "0.5"), true},
+        {"the next bout", ToDo("0.75"), true},
+        {"the stop of its hand-out", BuildDSStopMessage("A2", "0.5"), true},
+        {"an acknowledgement of another result", BuildDSAckMessage("DSDone", "0.25"), false},
+        {"the acknowledgement of a stop", BuildDSAckMessage("DSStop", "0.5"), false},
+        {"the stop of another hand-out", BuildDSStopMessage("A2", "0.25"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        std::vector<std::optional<DoneMessage>> keptAtSave;
+        strip.side.keepingStatus = [&] { keptAtSave.push_back(strip.link.Kept().Result); };
+        strip.link.ReportResult();
+        ASSERT_EQ(strip.connection.sent.size(), 1);
+        EXPECT_EQ(test::FieldsOf(strip.connection.sent[0]).value(1), "DSDone");
+        ASSERT_EQ(keptAtSave.size(), 1U);
+        EXPECT_TRUE(keptAtSave[0].has_value()) << "the status holds the result from Make Final";
+        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
+
+        keptAtSave.clear();
+        strip.connection.Arrive(c.answer);
+        EXPECT_EQ(strip.link.State().KeptResult.has_value(), !c.taken);
+        EXPECT_EQ(strip.link.Kept().Result.has_value(), !c.taken);
+        if (c.taken) {
+            ASSERT_FALSE(keptAtSave.empty()) << "the answer was not saved";
+            EXPECT_FALSE(keptAtSave[0].has_value()) << "the first save after the answer still holds the result";
+        }
+        EXPECT_TRUE(strip.side.notices.isEmpty()) << "a result delivered as usual says nothing";
+    }
+}
+
+// A1 does not answer for the result within a few seconds (it hangs, or the link is dead half-open):
+// A1 is treated as lost. The result stays kept and in sight, and A2 offers itself again beside the
+// link it keeps open: an answer that comes late over it is still taken, and A1 started anew links
+// to A2 again and is sent the result first.
+TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
+    struct Case {
+        const char* what;
+        std::function<void(test::LinkOverFakes&)> then;
+    };
+    const Case cases[] = {
+        {"its acknowledgement comes late",
+         [](test::LinkOverFakes& s) { s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5")); }},
+        {"a master of an earlier version hands out its next bout late",
+         [](test::LinkOverFakes& s) {
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
+             EXPECT_EQ(s.side.setUps.size(), 2U) << "the next bout was not taken";
+             EXPECT_FALSE(s.connection.Listening()) << "a strip serving A1 again still offers itself";
+         }},
+        {"its master links again",
+         [](test::LinkOverFakes& s) {
+             ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             ASSERT_EQ(s.connection.sent.size(), 2);
+             EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
+                 << "the result does not go first";
+             s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        strip.link.ReportResult();
+        strip.side.mode = CompetitionMode::SingleBout;  // Make Final ended the served pool
+        Advance(LinkController::kAnswerMs - 1);
+        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
+        EXPECT_FALSE(strip.connection.Request()) << "another master is taken while A1 may still answer";
+        Advance(1);
+        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
+        EXPECT_FALSE(strip.link.State().KeptUnconfirmed) << "the kept result is not in sight";
+        ASSERT_EQ(strip.side.notices.size(), 1);
+        EXPECT_TRUE(strip.side.notices[0].contains("A1") && strip.side.notices[0].contains("F3 5 - F5 3"))
+            << strip.side.notices[0].toStdString();
+        EXPECT_EQ(strip.connection.state, Connection::State::Connected) << "the link to A1 was closed";
+        EXPECT_TRUE(strip.connection.Listening()) << "A2 does not offer itself";
+        EXPECT_TRUE(strip.link.State().Available);
+        Advance(LinkController::kBeaconMs);
+        EXPECT_EQ(strip.presence.broadcasts.last(), "%% A2 DSAvail");
+
+        c.then(strip);
+        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "the answer did not take the result";
+        EXPECT_FALSE(strip.link.Kept().Result.has_value());
+    }
 }
 
 TEST_F(DoubleStripPartner, AStopWithItsTokenIsAcknowledgedAndClearsThreeSecondsLater) {
@@ -652,12 +852,15 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
     // A1 links again: the result goes to it first, and its hand-out waits for its answer.
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
-    ASSERT_EQ(SplitFields(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
-    EXPECT_EQ(SplitFields(connection.sent.last())[23], "0.5");
+    ASSERT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
+    EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
     connection.Arrive(ToDo("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
+    std::vector<bool> keptAtSave;
+    side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
     EXPECT_FALSE(link.State().KeptResult.has_value()) << "taken: no longer kept";
+    EXPECT_EQ(keptAtSave, std::vector<bool>{false}) << "the answer is not in the status at once";
     EXPECT_FALSE(link.Kept().Result.has_value());
     connection.Arrive(ToDo("0.9375"));
     ASSERT_EQ(side.setUps.size(), 2U);
@@ -900,7 +1103,7 @@ TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) 
     EXPECT_EQ(LastSentFields()[7], "F9");  // bout 2 of the tableau of 16: 9 against 8
     EXPECT_EQ(link.State().DEBoutNumber, 2);
     link.MasterCompetitionFinished(false);
-    EXPECT_EQ(SplitFields(connection.sent.last())[1], "DSStop");
+    EXPECT_EQ(test::FieldsOf(connection.sent.last())[1], "DSStop");
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(connection.state, Connection::State::Closed);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -7,6 +9,28 @@
 #include "platform/cp1252.h"
 
 namespace kaq::doublestrip::test {
+
+// What a fake recorded, in order. Reading an entry that is not there (the last of none, one past
+// the end) fails the test that read it and gives an empty entry, instead of ending the whole suite.
+template <typename T>
+class Recorded : public QList<T> {
+public:
+    using QList<T>::QList;
+    const T& at(qsizetype i) const {
+        if (i >= 0 && i < this->size()) return QList<T>::at(i);
+        ADD_FAILURE() << "entry " << i << " read of " << this->size() << " recorded";
+        static const T none{};
+        return none;
+    }
+    const T& operator[](qsizetype i) const { return at(i); }
+    const T& last() const { return at(this->size() - 1); }
+};
+
+// The fields of a message, read as what a fake recorded.
+inline Recorded<QString> FieldsOf(const QString& message) {
+    const QStringList fields = SplitFields(message);
+    return {fields.begin(), fields.end()};
+}
 
 // A connection the test drives: it records what is sent and raises the events by hand.
 class FakeConnection final : public Connection {
@@ -17,20 +41,30 @@ public:
     int listenRefusals = 0;  // the port is held elsewhere for this many more tries
     int listenTries = 0;
     QString connectedTo;
-    QStringList sent;
+    Recorded<QString> sent;
     int closes = 0;
 
     void SetEvents(Events* e) override { events = e; }
+    bool listeningBeside = false;  // a listener waits beside the link
     bool Listen(quint16 port) override {
         ++listenTries;
         if (listenRefusals > 0) {
             --listenRefusals;
-            state = State::Closed;
+            if (state == State::Listening) state = State::Closed;
+            listeningBeside = false;
             return false;
         }
         listenPort = port;
-        state = State::Listening;
+        if (state == State::Connected)
+            listeningBeside = true;
+        else
+            state = State::Listening;
         return true;
+    }
+    bool Listening() const override { return state == State::Listening || listeningBeside; }
+    void StopListening() override {
+        if (state == State::Listening) state = State::Closed;
+        listeningBeside = false;
     }
     void ConnectTo(const QString& address, quint16 port) override {
         connectedTo = address + ":" + QString::number(port);
@@ -39,6 +73,7 @@ public:
     void Close() override {
         ++closes;
         state = State::Closed;
+        listeningBeside = false;
     }
     State CurrentState() const override { return state; }
     bool Send(const QByteArray& bytes) override {
@@ -52,6 +87,7 @@ public:
         const bool taken = events->ConnectionRequested();
         if (taken) {
             state = State::Connected;
+            listeningBeside = false;
             events->Accepted();
         }
         return taken;
@@ -61,8 +97,10 @@ public:
         events->Connected();
     }
     void Arrive(const QString& text) { events->Received(platform::ToCp1252(text)); }
+    // The link closes; a listener beside it goes on listening.
     void Drop() {
-        state = State::Closed;
+        state = listeningBeside ? State::Listening : State::Closed;
+        listeningBeside = false;
         events->Dropped();
     }
 };
@@ -71,7 +109,7 @@ class FakePresence final : public PresenceSockets {
 public:
     Events* events = nullptr;
     quint16 port = 0;
-    QList<QByteArray> broadcasts;
+    Recorded<QByteArray> broadcasts;
     void SetEvents(Events* e) override { events = e; }
     void Bind(quint16 p) override { port = p; }
     void Broadcast(const QByteArray& d) override { broadcasts << d; }
@@ -93,7 +131,7 @@ public:
     QStringList log;
     std::vector<PartnerResult> recorded;
     std::vector<PartnerBout> setUps;
-    QStringList notices;
+    Recorded<QString> notices;
 
     QString StripName() const override { return name; }
     CompetitionMode Mode() const override { return mode; }

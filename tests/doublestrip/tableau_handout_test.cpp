@@ -71,7 +71,7 @@ protected:
         link.DoIt();
         connection.Connect();
     }
-    QStringList Sent() const { return SplitFields(connection.sent.last()); }
+    test::Recorded<QString> Sent() const { return test::FieldsOf(connection.sent.last()); }
     QString Done(int rightScore, int leftScore) {
         return BuildDSDoneMessage({"A2", "A1", 4, {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
                                    {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore},
@@ -99,7 +99,8 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_EQ(r.Right, 5);
     EXPECT_EQ(r.Left, 4);
     EXPECT_TRUE(r.Done.Right.Won);
-    ASSERT_EQ(connection.sent.size(), 2);
+    ASSERT_EQ(connection.sent.size(), 3);
+    EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token));
     f = Sent();
     EXPECT_EQ(f[7], "F3");  // bout 3, seeds 3 and 6
     EXPECT_EQ(f[16], "F6");
@@ -118,13 +119,14 @@ TEST_F(TableauLink, APartnerLeftWithoutABoutGetsOneWhenTheMastersNextIsUp) {
     side.tableau.Eight[2] = {5, 4, false, true};
     connection.Arrive(Done(8, 10));
     ASSERT_EQ(side.recorded.size(), 1U);
-    EXPECT_EQ(connection.sent.size(), 1);
+    ASSERT_EQ(connection.sent.size(), 2);  // the result acknowledged; no bout to follow it
+    EXPECT_EQ(SplitFields(connection.sent[1]).value(1), "DSAck");
     EXPECT_TRUE(link.State().NoMoreBouts);
     EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
     EXPECT_TRUE(link.State().LinkActive);  // a tableau's hand-out lasts until its Make Final
 
     link.MasterTableauBoutCompleted();  // the master's next bout changes nothing for the partner
-    EXPECT_EQ(connection.sent.size(), 1);
+    EXPECT_EQ(connection.sent.size(), 2);
 
     // The master fenced bout 1 and has bout 5 up: semi-final 6 is free now.
     side.tableau.Eight[1] = {1, 8, true, false};
@@ -133,13 +135,13 @@ TEST_F(TableauLink, APartnerLeftWithoutABoutGetsOneWhenTheMastersNextIsUp) {
     side.tableau.Eight[3] = {3, 6, true, false};
     side.tableau.Eight[4] = {7, 2, false, true};
     link.MasterTableauBoutCompleted();
-    ASSERT_EQ(connection.sent.size(), 2);
+    ASSERT_EQ(connection.sent.size(), 3);
     EXPECT_EQ(Sent()[7], "F3");
     EXPECT_EQ(Sent()[16], "F2");
     EXPECT_EQ(link.State().DEBoutNumber, 6);
     EXPECT_FALSE(link.State().NoMoreBouts);
     link.MasterTableauBoutCompleted();  // one bout out at a time
-    EXPECT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(connection.sent.size(), 3);
 }
 
 TEST_F(TableauLink, ADroppedLinkGivesTheMasterItsTableauBoutBack) {

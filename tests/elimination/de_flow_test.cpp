@@ -289,8 +289,10 @@ TEST_F(DeFlowTest, SkipOnTheTableOf16PassesByesAndDecidedBouts) {
 class PartnerStrip final : public DoubleStrip {
 public:
     int bout = 0;
+    std::vector<int> away;  // bouts a lost link took away
     bool LinkActive() override { return true; }
     SheetBout PartnerBout() override { return {bout, 0, 0}; }
+    std::vector<int> BoutsAway() override { return away; }
 };
 
 TEST_F(DeFlowTest, TheBoutOnThePartnerStripIsNeverOfferedHere) {
@@ -352,6 +354,42 @@ TEST_F(DeFlowTest, SkipNeverTakesTheBoutOnThePartnerStrip) {
         EXPECT_EQ(number, c.skippedTo);
         EXPECT_EQ(Shown(), c.shown);
     }
+}
+
+// A bout a partner took away on a link lost since may come back fenced: the next bout here is
+// another one ready while there is one, and it only when none is left.
+TEST_F(DeFlowTest, ABoutAPartnerMayBringBackComesLast) {
+    PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    partner.away = {2};
+    Start(8);
+    Fence(10, 15);
+    EXPECT_EQ(Counts().DE8BoutNumber, 3) << "bout 3 was not put up";
+    Fence(10, 15);
+    Fence(10, 15);  // bout 4; semi-final 6 is ready
+    EXPECT_EQ(Counts().DE8BoutNumber, 6);
+    Fence(10, 15);
+    EXPECT_EQ(Counts().DE8BoutNumber, 2) << "the last bout ready was not put up";
+}
+
+// Skip with no other bout to put up (bout 2 out on the partner strip, bouts 1 and 4 decided, the
+// semi-finals waiting) changes nothing: the master keeps bout 3, and Back stays as it was.
+TEST_F(DeFlowTest, ASkipThatMovesNothingLeavesBackAsItWas) {
+    PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    partner.bout = 2;
+    Start(8);
+    Fence(10, 15);
+    ASSERT_EQ(Counts().DE8BoutNumber, 3);
+    Set(Data().DE8Bouts[4], RightWon, -1);
+    ASSERT_TRUE(engine::SaveStatus("undo"));  // the copy Back takes bout 1 back from
+    de->Show(8);
+    ASSERT_TRUE(Sheet(8).UndoEnabled);
+    ASSERT_TRUE(Sheet(8).SkipEnabled);
+    de->SkipButton(8);
+    EXPECT_EQ(Counts().DE8BoutNumber, 3);
+    EXPECT_EQ(Shown(), std::make_pair(3, 6));
+    EXPECT_TRUE(Sheet(8).UndoEnabled) << "a skip that moved nothing greyed Back";
 }
 
 TEST_F(DeFlowTest, ARenamedFencerShowsOnTheSheetWhereverHeStands) {

@@ -228,6 +228,8 @@ TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) 
     EXPECT_EQ(Field(r, LeftWon), -1);
     EXPECT_EQ(Counts().DE8BoutNumber, 8);
     ASSERT_TRUE(Sheet(8).FinalizeEnabled);
+    // The sheet names the bout fenced: the final of the two fencers.
+    EXPECT_EQ(Sheet(8).BoutNumber, "7");
 
     de->SetFileChooser([](const QString&) -> QString {
         ADD_FAILURE() << "a partner writes no results file";

@@ -216,6 +216,22 @@ TEST_F(FlowTest, ABoutWithAFencerOnThePartnerStripIsNeitherPutUpNorChosen) {
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
 }
 
+// A bout a partner took away on a link lost since may come back fenced: the next bout here is
+// another open one while there is one, and it only when none is left.
+TEST_F(FlowTest, ABoutAPartnerMayBringBackComesLast) {
+    PartnerStrip partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    StartPool(4);  // 2-1 3-1 4-1 3-2 4-2 4-3
+    partner.away = {2};
+    Fence(5, 2);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 3) << "3-1 was put up";
+    EXPECT_EQ(Shown(), std::make_pair(4, 1));
+    for (int row : {4, 5, 6}) Order()[row - 1][kRight] = Order()[row - 1][kLeft] = -1;
+    Fence(5, 2);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 2) << "the last bout open was not put up";
+    EXPECT_EQ(Shown(), std::make_pair(3, 1));
+}
+
 // Make Final forgets the pool's last bout; the next pool on the same sheet shows none until its
 // own first bout is fenced.
 TEST_F(FlowTest, ANewPoolShowsNoPreviousBoutOfTheLastOne) {

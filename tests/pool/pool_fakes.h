@@ -44,11 +44,13 @@ struct PoolAtCompletion {
 class PartnerStrip final : public DoubleStrip {
 public:
     SheetBout partner;
+    std::vector<int> away;  // rows a lost link took away
     HandOutAnswer answer;
     std::vector<PoolAtCompletion> completed;
 
     bool LinkActive() override { return true; }
     SheetBout PartnerBout() override { return partner; }
+    std::vector<int> BoutsAway() override { return away; }
     HandOutAnswer BoutCompleted() override {
         completed.push_back({competition::Counts().CurrentPoolBout, PoolBoutsToGo()});
         return answer;

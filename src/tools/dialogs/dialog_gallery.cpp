@@ -646,6 +646,8 @@ class GalleryConnection final : public doublestrip::Connection {
 public:
     void SetEvents(Events* events) override { events_ = events; }
     bool Listen(quint16) override { return true; }
+    bool Listening() const override { return false; }
+    void StopListening() override {}
     void ConnectTo(const QString&, quint16) override {}
     void Close() override {}
     State CurrentState() const override { return State::Connected; }

@@ -1,326 +1,12 @@
-// Two copies of the real program under one virtual X display, on the loopback broadcast address:
-// A1, a master strip in a pool or a tableau, and A2, a strip that offers itself as its partner. The
-// master is linked with the pointer (its "Do it!" answers a click only), the partner fences with
-// keys sent to its own scoreboard. Every step waits for what it must bring about (a window, a
-// file, a datagram) and a click that found nothing to act on is given again, so the load on the
-// machine only makes the test slower.
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <iterator>
-#include <vector>
+// A master strip and its partner, two copies of the real program (master_and_partner.h): the bouts
+// handed out and their results, the tableau's Skip and Back, and either strip killed, restarted or
+// hung while a bout is out.
+#include <signal.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QNetworkDatagram>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QUdpSocket>
-#include <array>
-#include <functional>
-#include <optional>
-
-#include "core/state_file.h"
-#include "core/status_record.h"
-#include "doublestrip/ds_messages.h"
-#include "elimination/de_bracket.h"
-#include "scripted_master.h"
-#include "support/de_sheet_controls.h"
-#include "support/program_environment.h"
-#include "support/virtual_display.h"
-#include "support/wait_for.h"
+#include "master_and_partner.h"
 
 namespace kaq::doublestrip {
 namespace {
-
-bool Until(const std::function<bool()>& done) {
-    return test::WaitFor(done);
-}
-
-// One copy of the program as a strip, with its own home.
-struct Strip {
-    QTemporaryDir home;
-    QString data;
-    QProcess process;
-
-    explicit Strip(const QString& name) : data(home.path() + "/Documents/REZIRader/") {
-        QDir().mkpath(data);
-        // defaults.kaq: 16 quoted items; the ninth is the strip.
-        QByteArray defaults;
-        for (int item = 0; item < 16; ++item)
-            defaults += (item == 8 ? "\"" + name.toLatin1() + "\"" : QByteArray("\"\"")) + "\r\n";
-        ReplaceFile(data + "defaults.kaq", defaults);
-    }
-    ~Strip() { Kill(); }
-    void Start(const QString& display) {
-        process.setProcessEnvironment(kaq::test::ProgramEnvironment(home.path(), "127.255.255.255", display));
-        process.start(qEnvironmentVariable("KAQ_BIN") + "/kaq", {"--no-box"});
-    }
-    void Kill() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QString Pid() const { return QString::number(process.processId()); }
-    std::optional<StatusFileContent> Status() const {
-        const auto bytes = ReadWholeFile(data + "status.kaq");
-        if (!bytes) return std::nullopt;
-        return DecodeStatusFile(*bytes);
-    }
-    std::optional<BoutStatusRecord> Board() const {
-        const auto bytes = ReadWholeFile(data + "BoutStatus.kaq");
-        if (!bytes) return std::nullopt;
-        return DecodeBoutStatus(*bytes);
-    }
-    bool BoardShows(const QString& left, const QString& right) const {
-        const auto b = Board();
-        return b && b->ScoreLeftText == left && b->ScoreRightText == right;
-    }
-};
-
-class MasterAndPartner : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("KAQ_BIN")) GTEST_SKIP() << "KAQ_BIN names the program's folder";
-        xvfb_ = QStandardPaths::findExecutable("Xvfb");
-        xdotool_ = QStandardPaths::findExecutable("xdotool");
-        if (xvfb_.isEmpty() || xdotool_.isEmpty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
-        display_ = test::StartVirtualDisplay(server_, xvfb_, {"-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        ASSERT_FALSE(display_.isEmpty()) << "the virtual display did not start";
-        ASSERT_TRUE(Until([&] { return Xdotool({"getdisplaygeometry"}).has_value(); }));
-        presence_.bind(QHostAddress::AnyIPv4, 50112, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
-    }
-    void TearDown() override {
-        master_.Kill();
-        partner_.Kill();
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-
-    std::optional<QString> Xdotool(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        if (!p.waitForFinished(test::kPatienceMs) || p.exitCode() != 0) return std::nullopt;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-    // The visible window of `strip` whose title matches `title` (a pattern), or "".
-    QString Window(const Strip& strip, const QString& title) const {
-        return Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", title})
-            .value_or("")
-            .split('\n')
-            .last();
-    }
-    // The titles of `strip`'s visible windows, for a failure's message.
-    QString Shown(const Strip& strip) const {
-        QStringList titles;
-        const QString ids =
-            Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", "."}).value_or("");
-        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
-            titles << "\"" + Xdotool({"getwindowname", id}).value_or("?") + "\"";
-        return titles.join(", ");
-    }
-    QString AwaitWindow(const Strip& strip, const QString& title) const {
-        QString found;
-        Until([&] { return !(found = Window(strip, title)).isEmpty(); });
-        return found;
-    }
-    // Keys typed into `window`, each alone: two presses never form a combination.
-    void Keys(const QString& window, const QStringList& keys) {
-        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}).has_value());
-        for (const QString& key : keys) {
-            ASSERT_TRUE(Xdotool({"key", key}).has_value());
-            QThread::msleep(250);
-        }
-    }
-    // Types `key` into `window` until `done` (test::RepeatUntil).
-    bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done) {
-        return test::RepeatUntil(
-            [&] {
-                Xdotool({"windowfocus", "--sync", window});
-                Xdotool({"key", key});
-            },
-            done);
-    }
-    // Clicks (x, y) of `window` until `done` (test::RepeatUntil). The window is raised first: the
-    // other copy's windows share the display and may cover it.
-    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done) {
-        return test::RepeatUntil(
-            [&] {
-                Xdotool({"windowraise", window});
-                Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
-            },
-            done);
-    }
-    bool Heard(const QByteArray& text) {
-        while (presence_.hasPendingDatagrams()) heard_ << presence_.receiveDatagram().data();
-        return heard_.contains(text);
-    }
-    // The scoreboard of `strip`, given the keyboard.
-    QString Board(const Strip& strip) { return AwaitWindow(strip, " Strip A[0-9]"); }
-    // Touches to the right fencer on `strip`'s board, from `scored` on, until `to`; `left` touches
-    // stand on the left.
-    void ScoreRight(const Strip& strip, int scored, int to, const QString& left = "0") {
-        const QString board = Board(strip);
-        ASSERT_FALSE(board.isEmpty());
-        // Each touch is typed until the board's snapshot counts it: a key that went astray while
-        // the other copy took the focus back is typed again.
-        for (int touch = scored + 1; touch <= to; ++touch)
-            ASSERT_TRUE(KeyUntil(board, "Right", [&] { return strip.BoardShows(left, QString::number(touch)); }))
-                << "touch " << touch << " did not score";
-    }
-    // Touches to the right fencer on `strip`'s board, from `scored` on, until five, then Next.
-    void FenceFiveToNil(const Strip& strip, int scored = 0, const QString& left = "0") {
-        ASSERT_NO_FATAL_FAILURE(FenceToNil(strip, 5, scored, left));
-    }
-    // The same until `touches`.
-    void FenceToNil(const Strip& strip, int touches, int scored = 0, const QString& left = "0") {
-        ASSERT_NO_FATAL_FAILURE(ScoreRight(strip, scored, touches, left));
-        ASSERT_NO_FATAL_FAILURE(Keys(Board(strip), {"n"}));
-    }
-
-    // A1's competition as it saves it, the fencers named in their places and the rest of the 16
-    // withdrawn, with one empty link match.
-    static StatusFileContent MastersStatus(const std::vector<const char*>& names) {
-        StatusFileContent saved;
-        saved.Record.StripName = "# A1";
-        for (int i = 0; i < 16; ++i) {
-            if (i < static_cast<int>(names.size()))
-                saved.Fencers[i].DisplayName = names[i];
-            else
-                saved.Fencers[i].Withdrawn = -1;
-        }
-        saved.CyranoMatches.resize(1);
-        return saved;
-    }
-    // `saved` on A1, a master strip using a double strip chosen automatically.
-    void SaveAsMaster(const StatusFileContent& saved) {
-        ASSERT_TRUE(ReplaceFile(master_.data + "DSdefaults.kaq", "\"True\"\r\n\"50110\"\r\n\"1\"\r\n\"True\"\r\n"));
-        ASSERT_TRUE(ReplaceFile(master_.data + "status.kaq", EncodeStatusFile(saved)));
-    }
-
-    // A pool of five on A1 (order 1-2, 3-4, 5-1, 2-3, 5-4, ...) not begun; A1 is a master strip
-    // using a double strip chosen automatically.
-    void SaveMastersPool() {
-        StatusFileContent saved = MastersStatus({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di", "ECHO Eve"});
-        StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::Pool;
-        r.BoutType = BoutType::Pool;
-        r.FencerCount = 5;
-        r.PoolSize = 5;
-        r.PoolBoutTotal = 10;
-        r.CurrentPoolBout = 1;
-        r.PoolBoutsToGo = 10;
-        r.PoolMaxScore = 5;
-        const int order[10][2] = {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {5, 4}, {1, 3}, {2, 5}, {4, 1}, {3, 5}, {4, 2}};
-        for (int i = 0; i < 10; ++i)
-            saved.Pool.PoolBoutOrder[i] = {static_cast<std::int16_t>(order[i][0]),
-                                           static_cast<std::int16_t>(order[i][1]), 0, 0};
-        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
-    }
-
-    // The master's competition comes back on its start with its sheet (`title`, its Done at
-    // `done`), and the pointer links it to A2: the sheet's Done (clicked) hands the keys to the
-    // board, C opens the configuration, its button the double-strip window, "Do it!" connects. The
-    // partner then sets up the bout handed to it.
-    void LinkMaster(const QString& title = "Pool Score Sheet", QPoint done = {577, 370}) {
-        const QString sheet = AwaitWindow(master_, title);
-        ASSERT_FALSE(sheet.isEmpty()) << "the competition did not come back";
-        ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, title).isEmpty(); }))
-            << "Done did not close the sheet";
-        ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
-    }
-    // The master's board opens the configuration, its button the double-strip window, and "Do it!"
-    // connects; the partner sets up the bout handed to it.
-    void LinkFromBoard() {
-        const QString board = Board(master_);
-        ASSERT_FALSE(board.isEmpty());
-        // The board takes the keys back half a second after a sheet goes.
-        ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
-            << "no configuration screen; the keyboard is with \""
-            << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
-            << "\"; the master shows: " << Shown(master_).toStdString();
-        const QString config = Window(master_, "Configuration and Settings");
-        ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
-            << "no double-strip window";
-        const QString window = Window(master_, "^Double Strip$");
-
-        // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
-        // sets the bout up: its board's snapshot is written afresh.
-        QFile::remove(partner_.data + "BoutStatus.kaq");
-        ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }))
-            << "Do it! did not act";
-        ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); })) << "no bout reached the partner";
-        // The master's board takes the keyboard back once its window is gone: given a moment, so
-        // that the partner's keys seldom go astray; one that does is typed again (KeyUntil).
-        const QString masterBoard = Board(master_);
-        test::WaitFor([&] { return Xdotool({"getwindowfocus"}).value_or("") == masterBoard; }, 5000);
-    }
-
-    // A tableau of 16 on A1, twelve fencers, as the program saves it once set up: bout 1 passed as a
-    // bye, bout 2 (9 against 8) on the board; A1 is a master strip using a double strip chosen
-    // automatically. Bouts 4 and 5 are byes too; the partner is handed bout 3 (5 against 12).
-    void SaveMastersTableau() {
-        StatusFileContent saved = MastersStatus({std::begin(kTwelve), std::end(kTwelve)});
-        StatusRecord& r = saved.Record;
-        r.CompetitionMode = CompetitionMode::DirectElimination;
-        r.BoutType = BoutType::DeThreePeriods;
-        r.PeriodCount = 3;
-        r.FencerCount = 12;
-        r.DEFencerCount = 12;
-        r.DETableSize = 16;
-        r.DE16BoutNumber = 2;
-        r.DEBoutCount = 8;
-        DEBoutRecord& bye = saved.DE.DE16Bouts[1];
-        elimination::Set(bye, elimination::BoutNumber, 1);
-        elimination::Set(bye, elimination::RightFencer, 1);
-        elimination::Set(bye, elimination::LeftFencer, 16);
-        elimination::Set(bye, elimination::RightWon, -1);
-        ASSERT_NO_FATAL_FAILURE(SaveAsMaster(saved));
-    }
-    static constexpr const char* kTwelve[] = {"ALPHA Ann", "BRAVO Bea",   "CHARLIE Cy", "DELTA Di",
-                                              "ECHO Eve",  "FOXTROT Flo", "GOLF Gil",   "HOTEL Hal",
-                                              "INDIA Ida", "JULIET Jo",   "KILO Kit",   "LIMA Lu"};
-    // What `strip` saved of its tableau of 16, for a failure's message.
-    static QString Tableau(const Strip& strip) {
-        const auto saved = strip.Status();
-        if (!saved) return "no status";
-        QStringList decided;
-        for (int k = 1; k <= 8; ++k)
-            if (elimination::Decided(saved->DE.DE16Bouts[k])) decided << QString::number(k);
-        return QString("bout %1 on the board, bouts %2 decided, undo copy %3")
-            .arg(saved->Record.DE16BoutNumber)
-            .arg(decided.join(','))
-            .arg(QFile::exists(strip.data + "undo.kaq") ? "kept" : "gone");
-    }
-    // The master's saved tableau of 16 once `done` holds for it.
-    std::optional<StatusFileContent> MasterTableauWhen(const std::function<bool(const DEData&)>& done) {
-        std::optional<StatusFileContent> saved;
-        Until([&] { return (saved = master_.Status()) && done(saved->DE); });
-        return saved;
-    }
-
-    // The partner started and offering itself, `master` connected to it as a scripted master, and a
-    // bout of `boutType` between ANN and BEA handed to it.
-    void HandThePartnerABout(test::ScriptedMaster& master, int boutType) {
-        partner_.Start(display_);
-        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-        ASSERT_TRUE(Until([&] { return master.Connect(); }));
-        const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
-        const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
-        master.Send(BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}).toLatin1());
-    }
-
-    QString xvfb_, xdotool_, display_;
-    QProcess server_;
-    QUdpSocket presence_;
-    QList<QByteArray> heard_;
-    Strip master_{"A1"};
-    Strip partner_{"A2"};
-};
 
 TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesItsBoutBack) {
     ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
@@ -356,10 +42,16 @@ TEST_F(MasterAndPartner, ABoutGoesOutItsResultComesBackAndAVanishedPartnerGivesI
     })) << "the second bout did not reach the partner";
     EXPECT_EQ(partnerSaved->Fencers[1].DisplayName, "DELTA Di");
 
-    // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again.
+    // The partner vanishes before its Make Final: the master says so, and 5-4 is its own again. The
+    // notice leaves the keyboard to the board: a touch typed while it is up counts.
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", Board(master_)}).has_value());
     partner_.Kill();
     ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));
+    ASSERT_TRUE(Xdotool({"key", "Right"}).has_value());
+    ASSERT_TRUE(Until([&] { return master_.BoardShows("0", "1"); }))
+        << "the touch typed while the notice was up did not score; the keyboard is with \""
+        << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString() << "\"";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_, 1));
     // With 5-4 back, the first open row after 1-2 sharing no fencer with a partner bout is 5-1.
     ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[0][0] == -1; }));
     EXPECT_EQ(saved->Record.CurrentPoolBout, 3);
@@ -439,38 +131,6 @@ TEST_F(MasterAndPartner, SkipAndBackOnAMastersTableauLeaveThePartnersBoutToThePa
     EXPECT_EQ(partner_.process.state(), QProcess::Running);
 }
 
-// The master vanishes while its bout is fenced on the partner: the partner keeps the bout, makes it
-// final (the result has nowhere to go) and offers itself again, so a master started anew links to
-// it and hands it a bout.
-TEST_F(MasterAndPartner, APartnerThatLostItsMasterOffersItselfAgainOnceItsBoutIsFinal) {
-    ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
-    partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster());
-
-    master_.Kill();
-    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "the partner did not see the link go";
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    const QString partnerSheet = AwaitWindow(partner_, "Pool Score Sheet");
-    ASSERT_FALSE(partnerSheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
-    Heard("");
-    heard_.clear();
-    ASSERT_TRUE(ClickUntil(partnerSheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
-        << "Make Final did not act";
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); }))
-        << "A2 does not offer itself again; it says " << heard_.join(' ').toStdString();
-
-    heard_.clear();
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster());
-    EXPECT_TRUE(Until([&] { return Heard("%% DS:A1"); })) << "A2 does not serve the new master";
-    std::optional<StatusFileContent> partnerSaved;
-    EXPECT_TRUE(Until([&] {
-        return (partnerSaved = partner_.Status()) && partnerSaved->Fencers[0].DisplayName == "CHARLIE Cy";
-    })) << "the bout left out (3 against 4) did not go to the partner again";
-}
-
 // A master hands the partner a DE bout, which the partner's board takes, and stops it while the
 // partner's DE sheet is up (its referee brought it up): the partner acknowledges, clears itself
 // three seconds later, and its board counts a touch again.
@@ -531,91 +191,27 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
     EXPECT_TRUE(Until([&] { return next.Connect(); })) << "A2 takes no master";
 }
 
-// The partner dies with the bout it was handed begun or fenced to its end before Next: the master's
-// 3-4 (row 2) of its pool, or bout 3 (ECHO Eve against LIMA Lu) of its tableau of 16. The master
-// takes the bout back. Restarted, the partner fences it on its board to its end and makes it final:
-// the result is kept in sight with both names and the score, and goes to A1 when A1 links to it
-// again. A1 records it once, its own bout untouched, and hands out the next bout, not that one
-// again.
-enum class Shared { Pool, Tableau };
-
+// The partner dies with the bout it was handed begun, fenced to its end before Next, or recorded
+// with its sheet up for Make Final: the master's 3-4 (row 2) of its pool, or bout 3 (ECHO Eve
+// against LIMA Lu) of its tableau of 16. The master takes the bout back. Restarted, the partner
+// fences it on its board to its end, or finds its sheet up again, and makes it final: the result is
+// kept in sight with both names and the score, and goes to A1 when A1 links to it again. A1 records
+// it once, its own bout untouched, and hands out the next bout, not that one again.
 struct RestartCase {
     const char* what;
     Shared shared;
     int scoredBeforeKill;  // touches to the right fencer
     int leftScore;         // touches to the left fencer after the restart
+    bool afterNext;        // killed once Next recorded the bout and put its sheet up
 };
 
 void PrintTo(const RestartCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class RestartedPartner : public MasterAndPartner, public ::testing::WithParamInterface<RestartCase> {
+class RestartedPartner : public OneSharedCompetition, public ::testing::WithParamInterface<RestartCase> {
 protected:
-    bool Tableau() const { return GetParam().shared == Shared::Tableau; }
-    int TouchLimit() const { return Tableau() ? 15 : 5; }
-    // The fencers of the bout handed out first, and of the one handed out after its result.
-    std::pair<QString, QString> FirstHandOut() const {
-        return Tableau() ? std::pair{"ECHO Eve", "LIMA Lu"} : std::pair{"CHARLIE Cy", "DELTA Di"};
-    }
-    std::pair<QString, QString> NextHandOut() const {
-        return Tableau() ? std::pair{"KILO Kit", "FOXTROT Flo"} : std::pair{"ECHO Eve", "DELTA Di"};
-    }
-    bool PartnerHolds(const std::pair<QString, QString>& bout) const {
-        const auto s = partner_.Status();
-        return s && s->Fencers[0].DisplayName == bout.first && s->Fencers[1].DisplayName == bout.second;
-    }
-    // A1 shares its pool or tableau with A2, which is handed its first bout.
-    void ShareTheCompetition() {
-        ASSERT_NO_FATAL_FAILURE(Tableau() ? SaveMastersTableau() : SaveMastersPool());
-        partner_.Start(display_);
-        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-        master_.Start(display_);
-        if (Tableau()) {
-            ASSERT_NO_FATAL_FAILURE(LinkMaster("Table of Sixteen", test::DeSheetControl(16, "cmdDone")));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(LinkMaster());
-        }
-        ASSERT_TRUE(Until([&] { return PartnerHolds(FirstHandOut()); }))
-            << FirstHandOut().first.toStdString() << " did not go to the partner";
-    }
-    // The partner's sheet, up once its bout is over, takes Make Final.
-    void MakeFinalOnThePartner() {
-        const QString title = Tableau() ? "DE Final Score Sheet" : "Pool Score Sheet";
-        const QPoint makeFinal = Tableau() ? test::DeSheetControl(8, "cmdFinalize") : QPoint(577, 298);
-        const QString sheet = AwaitWindow(partner_, title);
-        ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final; it shows "
-                                      << Shown(partner_).toStdString();
-        ASSERT_TRUE(ClickUntil(sheet, makeFinal.x(), makeFinal.y(), [&] { return Window(partner_, title).isEmpty(); }))
-            << "Make Final did not act";
-    }
-    // The master's saved status once it recorded the partner's bout, with that bout's result as
-    // right score, left score and right won.
-    std::optional<std::pair<StatusFileContent, std::array<int, 3>>> MastersRecord() {
-        std::optional<StatusFileContent> saved;
-        const bool recorded = Until([&] {
-            saved = master_.Status();
-            if (!saved) return false;
-            return Tableau() ? elimination::Decided(saved->DE.DE16Bouts[3]) : saved->Pool.PoolBoutOrder[1][0] == -1;
-        });
-        if (!recorded) return std::nullopt;
-        if (Tableau()) {
-            const DEBoutRecord& r = saved->DE.DE16Bouts[3];
-            EXPECT_EQ(elimination::Get(r, elimination::RightFencer), 5);
-            EXPECT_EQ(elimination::Get(r, elimination::LeftFencer), 12);
-            // The master's own bout is untouched.
-            EXPECT_EQ(saved->Record.DE16BoutNumber, 2);
-            return std::pair{*saved, std::array{elimination::Get(r, elimination::RightScore),
-                                                elimination::Get(r, elimination::LeftScore),
-                                                elimination::Get(r, elimination::RightWon)}};
-        }
-        const PoolBoutRecord& r = saved->Pool.BoutResults[2];
-        EXPECT_EQ(r.RightFencer, 3);
-        EXPECT_EQ(r.LeftFencer, 4);
-        EXPECT_EQ(saved->Record.PoolBoutsToGo, 9) << "recorded once";
-        EXPECT_EQ(saved->Record.CurrentPoolBout, 1) << "the master's own bout is untouched";
-        return std::pair{*saved, std::array<int, 3>{r.RightScore, r.LeftScore, r.RightWon}};
-    }
+    RestartedPartner() : OneSharedCompetition(GetParam().shared) {}
 };
 
 TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
@@ -623,20 +219,27 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
     ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
 
     ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, c.scoredBeforeKill));
+    if (c.afterNext) {
+        ASSERT_NO_FATAL_FAILURE(Next(partner_));
+        ASSERT_FALSE(AwaitWindow(partner_, PartnersSheet()).isEmpty())
+            << "the partner's sheet did not come up with Make Final";
+    }
     partner_.Kill();
     // The master takes its bout back; its notice hides itself a few seconds later.
     ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
     ASSERT_TRUE(Until([&] { return Window(master_, "^Double Strip$").isEmpty(); }));
 
     partner_.Start(display_);
-    ASSERT_TRUE(Until([&] { return partner_.BoardShows("0", QString::number(c.scoredBeforeKill)); }))
-        << "the restarted partner lost the bout's score";
-    const QString left = QString::number(c.leftScore);
-    if (c.leftScore > 0) {
-        ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
-                             [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
+    if (!c.afterNext) {
+        ASSERT_TRUE(Until([&] { return partner_.BoardShows("0", QString::number(c.scoredBeforeKill)); }))
+            << "the restarted partner lost the bout's score";
+        const QString left = QString::number(c.leftScore);
+        if (c.leftScore > 0) {
+            ASSERT_TRUE(KeyUntil(Board(partner_), "Left",
+                                 [&] { return partner_.BoardShows(left, QString::number(c.scoredBeforeKill)); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
     }
-    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
     ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
 
     // Kept in sight, and not for a moment only: still up after two more beacons (ten seconds).
@@ -653,22 +256,83 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
 
     // A1 links again and takes the result; the partner's window goes with it.
     ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
-    const auto recorded = MastersRecord();
-    ASSERT_TRUE(recorded) << "the result did not reach the master's sheet";
-    EXPECT_EQ(recorded->second, (std::array{TouchLimit(), c.leftScore, -1}));
-    EXPECT_TRUE(Until([&] { return PartnerHolds(NextHandOut()); }))
-        << "the partner was not handed " << NextHandOut().first.toStdString() << " next; it has "
-        << (partner_.Status() ? partner_.Status()->Fencers[0].DisplayName.toStdString() : "nothing");
-    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
-        << "the delivered result is still shown as kept";
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), c.leftScore);
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledMidBoutOrAtItsEnd, RestartedPartner,
-                         ::testing::Values(RestartCase{"KilledAtOneNil", Shared::Pool, 1, 1},
-                                           RestartCase{"KilledAtFiveNil", Shared::Pool, 5, 0},
-                                           RestartCase{"TableauKilledAtOneNil", Shared::Tableau, 1, 1},
-                                           RestartCase{"TableauKilledAtFifteenNil", Shared::Tableau, 15, 0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    KilledBeforeMakeFinal, RestartedPartner,
+    ::testing::Values(RestartCase{"KilledAtOneNil", Shared::Pool, 1, 1, false},
+                      RestartCase{"KilledAtFiveNil", Shared::Pool, 5, 0, false},
+                      RestartCase{"KilledWithItsSheetUp", Shared::Pool, 5, 0, true},
+                      RestartCase{"TableauKilledAtOneNil", Shared::TableOfSixteen, 1, 1, false},
+                      RestartCase{"TableauKilledAtFifteenNil", Shared::TableOfSixteen, 15, 0, false},
+                      RestartCase{"TableauKilledWithItsSheetUp", Shared::TableOfSixteen, 15, 0, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The master dies while the partner fences the bout it was handed: 3-4 (row 2) of its pool, or bout
+// 2 (ECHO Eve against DELTA Di) of its tableau of 8. The partner keeps the bout, makes it final (the
+// result has nowhere to go and stays in sight) and offers itself again. The master started anew
+// knows its hand-out from its status: linked to the partner again, it takes the result the partner
+// kept, once, as the bout is open and fenced nowhere else, and hands out the next bout, never that
+// one again.
+void PrintTo(Shared shared, std::ostream* os) {
+    *os << (shared == Shared::Pool ? "a pool" : shared == Shared::TableOfEight ? "a tableau of 8" : "a tableau of 16");
+}
+
+class RestartedMaster : public OneSharedCompetition, public ::testing::WithParamInterface<Shared> {
+protected:
+    RestartedMaster() : OneSharedCompetition(GetParam()) {}
+};
+
+TEST_P(RestartedMaster, TakesTheResultItsPartnerKeptForItOnce) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    master_.Kill();
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip$").isEmpty()) << "the partner did not see the link go";
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit()));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "no result kept in sight; the partner shows: " << Shown(partner_).toStdString();
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledWhileThePartnerFences, RestartedMaster,
+                         ::testing::Values(Shared::Pool, Shared::TableOfEight),
+                         [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfEight"; });
+
+// A1 hangs as the partner makes 3-4 final: the partner keeps the result from Make Final in its
+// status, shows it once A1 has not answered for a few seconds, and offers itself again. A1 comes back
+// to life: it takes the result once over the link the partner kept open, hands out the next bout,
+// and the partner's window goes.
+class HungMaster : public OneSharedCompetition {
+protected:
+    HungMaster() : OneSharedCompetition(Shared::Pool) {}
+};
+
+TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit()));
+    const auto master = static_cast<pid_t>(master_.process.processId());
+    ASSERT_EQ(::kill(master, SIGSTOP), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    std::optional<StatusFileContent> saved;
+    EXPECT_TRUE(Until([&] {
+        return (saved = partner_.Status()) && saved->Record.CompetitionMode == CompetitionMode::SingleBout &&
+               saved->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
+    })) << "the result is not kept in the partner's status: "
+        << (saved ? saved->Record.DoubleStripKept.toStdString() : "no status");
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "no result in sight; the partner shows: " << Shown(partner_).toStdString();
+    heard_.clear();
+    EXPECT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    ASSERT_EQ(::kill(master, SIGCONT), 0);
+    ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
+}
 
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
 // that the status came back from its copy and the notice that the bout stays here both reach the

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "doublestrip/ds_messages.h"
+
+// What a master strip keeps of its hand-outs through a restart, as lines of the saved status: each
+// hand-out whose result a partner may still bring (the bout out when the status was saved, and
+// those a link lost), and the hand-outs whose result it took, so that a result sent again is
+// answered as taken rather than refused.
+namespace kaq::doublestrip {
+
+// One hand-out: its token, the strip it went to, where its result goes (the pool's row from 1 or
+// the tableau's bout, with the tableau's size, 0 in a pool), and its two fencers by number and as
+// the partner read them.
+struct HandOut {
+    QString Token;
+    QString Partner;
+    int Bout = 0;
+    int TableSize = 0;
+    int Right = 0;
+    int Left = 0;
+    FencerBlock RightFencer;
+    FencerBlock LeftFencer;
+    bool operator==(const HandOut&) const = default;
+};
+
+struct HandOutsKept {
+    std::vector<HandOut> Open;
+    QStringList Taken;  // tokens
+    bool Empty() const { return Open.empty() && Taken.isEmpty(); }
+    bool operator==(const HandOutsKept&) const = default;
+};
+
+// One line per open hand-out, then one of the taken tokens; none when nothing is kept.
+QStringList EncodeHandOuts(const HandOutsKept& kept);
+// Nothing when a line does not read as a hand-out or as the taken tokens.
+std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines);
+
+}  // namespace kaq::doublestrip
