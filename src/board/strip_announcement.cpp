@@ -58,8 +58,12 @@ void SetAnnouncementPorts(const StripPorts& ports) {
 
 void AnnouncementTick(QUdpSocket& socket) {
     auto& main = MainModule();
-    if (main.NetworkStarted) Input().KeepRemoteListener();
-    main.NetworkStarted = true;
+    // A remote taken in before the saved status is back would be told, and would command, the
+    // blank board of the start: the network starts with the ticks after it.
+    if (!main.StartingUp) {
+        if (main.NetworkStarted) Input().KeepRemoteListener();
+        main.NetworkStarted = true;
+    }
 
     const AnnouncementFacts facts{platform::LocalIPv4Address(), DataFolderPath(), Settings().CallAnnouncements()};
     BindToStripPort(socket);

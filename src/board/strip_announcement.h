@@ -43,8 +43,8 @@ int AnnouncementPeriodMs();
 StripPorts AnnouncementPorts();
 // Moves the announcement to `ports`; the socket binds its new port at the next send.
 void SetAnnouncementPorts(const StripPorts& ports);
-// The tick of tmrBroadcastIP: once the network has started (from the second tick on) the
-// network remotes' listener is kept, then this tick's datagrams go out from `socket` (the
+// The tick of tmrBroadcastIP: once the network has started (from the second tick after the
+// start, which brings the saved status back, on) the network remotes' listener is kept, then this tick's datagrams go out from `socket` (the
 // board's wskBroadcast), bound to the strip's port. A failed send is skipped.
 void AnnouncementTick(QUdpSocket& socket);
 // Shuts the announcement socket of the board in use (the shutdown; a later tick would bind it

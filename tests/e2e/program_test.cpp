@@ -1455,10 +1455,10 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     program_.waitForFinished(5000);
 }
 
-// A busy machine's slow start, brought on by an announcement every 10 ms: the remotes' listener
-// (its second tick) opens while the start still runs, and a remote is granted control then. Once
-// the start is over (it has saved its status) that remote still has control: its touch scores,
-// and another remote asking for control is told no.
+// A busy machine's slow start, brought on by an announcement every 10 ms: a remote calls while the
+// start still runs and is granted control as soon as the strip takes remotes. Once the start is
+// over (it has saved its status) that remote still has control: its touch scores, and another
+// remote asking for control is told no.
 TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
     ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
     announcementMs_ = 10;
@@ -1494,6 +1494,49 @@ TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
         [&] { first.Send("Left+"); },
         [&] { return first.ReadUntil([](const QByteArray& m) { return m[0] == 2 && m[4] >= 1; }, 0); }))
         << "the controller's touch was not taken";
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
+// A strip killed at 3-0 and started again as slowly as a busy machine starts it (an announcement
+// every 10 ms, so that a listener opened at its second tick would open while the start runs): the
+// first score a remote calling at once is told is the board brought back, 3-0, never the blank
+// board of the start.
+TEST_F(ProgramTest, ARemoteCallingWhileTheStripStartsIsToldTheBoardBroughtBack) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    program_.setProcessEnvironment(Environment());
+    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    {
+        ControllingRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no listener on strip 1's port";
+        remote.Send("RemoteAuth");
+        ASSERT_TRUE(remote.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
+        for (int touch = 1; touch <= 3; ++touch)
+            ASSERT_TRUE(test::RepeatUntil([&] { remote.Send("Left+"); },
+                                          [&] {
+                                              return remote.ReadUntil(
+                                                  [&](const QByteArray& m) { return m[0] == 2 && m[4] == touch; }, 0);
+                                          }))
+                << "touch " << touch << " was not scored";
+    }
+    program_.kill();
+    program_.waitForFinished(5000);
+
+    announcementMs_ = 10;
+    program_.setProcessEnvironment(Environment());
+    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    ControllingRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no listener on strip 1's port after the restart";
+    remote.Send("RemoteAuth");
+    QByteArray scores;
+    ASSERT_TRUE(remote.ReadUntil([&](const QByteArray& m) {
+        if (m[0] == 2 && scores.isEmpty()) scores = m;
+        return !scores.isEmpty();
+    })) << "no scores came";
+    EXPECT_EQ(int(scores[4]), 3) << "the remote was told a left score other than the board's";
+    EXPECT_EQ(int(scores[5]), 0);
     program_.kill();
     program_.waitForFinished(5000);
 }
