@@ -1,0 +1,54 @@
+#include "doublestrip/link_core.h"
+
+#include "platform/cp1252.h"
+
+namespace kaq::doublestrip {
+
+unsigned LampColour(Lamp lamp) {
+    switch (lamp) {
+    case Lamp::Black: return 0;
+    case Lamp::Yellow: return 65535;
+    case Lamp::Green: return 65280;
+    case Lamp::Red: return 255;
+    }
+    return 0;
+}
+
+std::optional<quint16> LinkCore::Port() const {
+    const std::optional<int> port = ChooseDSPort(choices_.Port);
+    if (!port) return std::nullopt;
+    return static_cast<quint16>(*port);
+}
+
+bool LinkCore::Send(const QString& text) {
+    return connection_.Send(platform::ToCp1252(text));
+}
+
+void LinkCore::Close() {
+    connection_.Close();
+    reader_.Clear();
+}
+
+std::optional<Message> LinkCore::NextMessage() {
+    while (reader_.HasMessage()) {
+        if (std::optional<Message> message = ParseMessage(reader_.TakeMessage())) return message;
+    }
+    return std::nullopt;
+}
+
+Lamp LinkCore::ShowConxState() {
+    switch (connection_.CurrentState()) {
+    case Connection::State::Closed: lamp_ = Lamp::Black; break;
+    case Connection::State::Listening: lamp_ = Lamp::Yellow; break;
+    case Connection::State::Connected: lamp_ = Lamp::Green; break;
+    // Still connecting is a state of its own, not a failure.
+    case Connection::State::Connecting: lamp_ = Lamp::Red; break;
+    case Connection::State::Other:
+        lamp_ = Lamp::Red;
+        connection_.Close();
+        break;
+    }
+    return lamp_;
+}
+
+}  // namespace kaq::doublestrip

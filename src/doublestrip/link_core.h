@@ -1,0 +1,107 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "doublestrip/ds_stream.h"
+#include "doublestrip/link_seams.h"
+#include "doublestrip/presence.h"
+
+// What both roles of a strip's double-strip link share: the operator's choices, the link's flags,
+// and the one connection between master and partner with the reader of its stream and its lamp.
+namespace kaq::doublestrip {
+
+// The window's choices.
+struct Choices {
+    bool MasterOnly = false;  // optMaster; else optSlave (available as a double strip)
+    bool UseDoubleStrip = false;
+    bool AutoChoice = true;
+    QString Port = QStringLiteral("50110");
+    QString Partner = kNoPartner;     // the partner list's choice
+    bool PartnerListFocused = false;  // the operator is picking: no automatic choice meanwhile
+};
+
+inline const QString kNoMoreBouts = QStringLiteral("No more double strip bouts");
+inline const QString kNoBout = QStringLiteral("None");
+
+// The link flags and the hand-out state.
+struct LinkState {
+    bool Available = false;
+    bool LinkActive = false;
+    bool Serving = false;
+    QString PartnerStrip;  // master: the partner connected
+    QString TargetStrip;   // the strip the last "DSToDo" named
+    QString MasterStrip;   // partner: the master served
+    QString Token;
+    int RightPosition = 0;  // master: the bout out on the partner, 0 none
+    int LeftPosition = 0;
+    int BoutNumber = 0;    // pool row of it, from 1
+    int DEBoutNumber = 0;  // tableau bout of it; 8 or 9 when none was left
+    QString BoutText;
+    bool NoMoreBouts = false;
+    bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
+    bool MasterWaits = false;     // pool: the master has no bout until the partner's result
+    bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
+    // partner: a result fenced here that its master has not taken yet, kept from Make Final until
+    // the master takes it or the organiser answers
+    std::optional<DoneMessage> KeptResult;
+    bool KeptRefused = false;  // its master answered that it will not take it
+    // It went to its master over the link that served its bout, and that link still has a few
+    // seconds to answer before the master is treated as lost; not shown meanwhile.
+    bool KeptUnconfirmed = false;
+    // The last routine notice of the hand-out. The double strip shows none: the lamp and the
+    // sheets are what the operator sees.
+    QString Notice;
+};
+
+// The connection lamp.
+enum class Lamp { Black, Yellow, Green, Red };
+unsigned LampColour(Lamp lamp);  // Windows colour value
+
+// The state both roles act on, and the connection they talk over. The link controller owns it;
+// the master's hand-out and the partner's serving each change it through their own steps.
+class LinkCore final : public QObject {
+    Q_OBJECT
+public:
+    LinkCore(StripSide& side, Connection& connection) : side_(side), connection_(connection) {}
+
+    StripSide& Side() const { return side_; }
+    Connection& Wire() const { return connection_; }
+    LinkState& State() { return state_; }
+    const LinkState& State() const { return state_; }
+    Choices& Chosen() { return choices_; }
+    const Choices& Chosen() const { return choices_; }
+    Lamp CurrentLamp() const { return lamp_; }
+    void SetLamp(Lamp lamp) { lamp_ = lamp; }
+
+    // The port chosen, when it is one the link may use.
+    std::optional<quint16> Port() const;
+    // One message; false when there is no connection to carry it.
+    bool Send(const QString& text);
+    // The link and the listener close; a message half read goes with them.
+    void Close();
+    // A message half read is forgotten: what comes next is of another link.
+    void ForgetStream() { reader_.Clear(); }
+    void Feed(const QByteArray& bytes) { reader_.Feed(bytes); }
+    // The next message of those complete so far (one that does not read is passed over); none once
+    // the link closed, though more had come.
+    std::optional<Message> NextMessage();
+    // Sets the lamp from the connection; a connection in a broken state is closed.
+    Lamp ShowConxState();
+    // The routine notice of the hand-out (see LinkState::Notice).
+    void DSMessageBox(const QString& text) { state_.Notice = text; }
+    void Emit() { emit Changed(); }
+
+signals:
+    void Changed();
+
+private:
+    StripSide& side_;
+    Connection& connection_;
+    StreamReader reader_;
+    Choices choices_;
+    LinkState state_;
+    Lamp lamp_ = Lamp::Black;
+};
+
+}  // namespace kaq::doublestrip

@@ -1,0 +1,363 @@
+#include "doublestrip/master_hand_out.h"
+
+#include "doublestrip/kept_for_master.h"
+#include "doublestrip/result_check.h"
+#include "platform/cp1252.h"
+
+namespace kaq::doublestrip {
+
+// --- the link ---
+
+void MasterHandOut::Linked() {
+    LinkState& s = core_.State();
+    s.LinkActive = true;
+    s.Serving = false;
+    s.PartnerStrip = core_.Chosen().Partner;
+    firstOnLink_ = true;
+    SendBoutAndSay(QStringLiteral(" on Strip "));
+}
+
+void MasterHandOut::Handle(const Message& message) {
+    if (const auto* done = std::get_if<DoneMessage>(&message)) HandleDone(*done);
+    if (const auto* ack = std::get_if<AckMessage>(&message)) HandleAck(*ack);
+}
+
+bool MasterHandOut::WasLinked() const {
+    const LinkState& s = core_.State();
+    return s.LinkActive || s.Serving || s.RightPosition > 0;
+}
+
+void MasterHandOut::LinkLost(const QString& partner, bool wasLinked) {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    const bool boutOut = s.RightPosition > 0;
+    // The master's sheets go away as the link does.
+    side.HideSheets();
+    if (boutOut) {
+        // Its result may still come, from the partner linked again: it is taken while the bout is
+        // open and fenced nowhere else.
+        lost_[out_.Token] = out_;
+        s.RightPosition = s.LeftPosition = 0;
+        s.BoutNumber = 0;
+        s.WaitsForMaster = false;
+        side.BoutReturned(s.MasterWaits);
+        s.MasterWaits = false;
+        side.KeepStatus();
+    }
+    if (wasLinked)
+        side.Notice(
+            QStringLiteral("Double Strip: the link to Strip ") + partner +
+            (boutOut ? QStringLiteral(" was lost; its bout is back on this strip.") : QStringLiteral(" was lost.")));
+}
+
+// --- the hand-out ---
+
+std::optional<Pick> MasterHandOut::ChooseBout() {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    const BoutType type = side.CurrentBoutType();
+    if (type == BoutType::Pool) {
+        PoolFacts pool = side.Pool();
+        for (int row : BoutsHeldBack())
+            if (row >= 1 && row <= static_cast<int>(pool.Order.size()))
+                pool.Order[row - 1][0] = pool.Order[row - 1][1] = 0;
+        const std::optional<Pick> pick = PickPoolBout(pool.Order, pool.BoutTotal, pool.CurrentBout);
+        s.WaitsForMaster = !pick && !s.Serving && s.LinkActive && pool.BoutsToGo > 0;
+        if (pick) s.BoutNumber = pick->Bout;
+        return pick;
+    }
+    if (type == BoutType::DeThreePeriods || type == BoutType::DeTwoPeriods || type == BoutType::DeBestOf3 ||
+        type == BoutType::DeYouth10) {
+        TableauFacts facts = side.Tableau();
+        for (int bout : BoutsHeldBack())
+            if (bout >= 1 && bout < static_cast<int>(facts.HeldBack.size())) facts.HeldBack[bout] = true;
+        const TableauPick pick = PickTableauBout(facts);
+        s.DEBoutNumber = pick.SkipNumber;
+        return pick.Bout;
+    }
+    return std::nullopt;
+}
+
+void MasterHandOut::SendBout() {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    const std::optional<Pick> pick = ChooseBout();
+    if (!pick) {
+        s.RightPosition = s.LeftPosition = 0;
+        s.NoMoreBouts = true;
+        s.BoutText = kNoBout;
+        core_.Emit();
+        return;
+    }
+    s.RightPosition = pick->Right;
+    s.LeftPosition = pick->Left;
+    s.NoMoreBouts = false;
+    s.TargetStrip = s.PartnerStrip;
+    s.Token = DSToken();
+    const FencerRecord right = side.Fencer(pick->Right);
+    const FencerRecord left = side.Fencer(pick->Left);
+    s.BoutText = right.DisplayName + QStringLiteral(" VS ") + left.DisplayName;
+    const QByteArray todo = platform::ToCp1252(BuildDSToDoMessage(
+        {side.StripName(), s.TargetStrip, WeaponWord(side.CurrentWeapon()), static_cast<int>(side.CurrentBoutType()),
+         FencerBlock::Of(right), FencerBlock::Of(left), s.Token}));
+    const bool pool = side.Mode() == CompetitionMode::Pool;
+    out_ = {s.Token,
+            s.TargetStrip,
+            pool ? s.BoutNumber : s.DEBoutNumber,
+            pool ? 0 : side.Tableau().TableSize,
+            pick->Right,
+            pick->Left,
+            {},
+            {}};
+    // The names come back in the result as the partner read them from these bytes.
+    if (const auto sent = ParseMessage(platform::FromCp1252(todo));
+        sent && std::holds_alternative<ToDoMessage>(*sent)) {
+        out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
+        out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
+    }
+    core_.Wire().Send(todo);
+    side.BoutHandedOut();
+    // A master started anew knows the bout out and takes its result from the partner.
+    side.KeepStatus();
+    core_.Emit();
+}
+
+void MasterHandOut::SendBoutAndSay(const QString& where) {
+    SendBout();
+    const LinkState& s = core_.State();
+    if (s.BoutText != kNoBout)
+        core_.DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + where + s.TargetStrip);
+}
+
+BoutCompletedAnswer MasterHandOut::BoutCompleted(bool masterHasBout, bool boutLeftBeside) {
+    BoutCompletedAnswer answer;
+    LinkState& s = core_.State();
+    if (s.WaitsForMaster) {
+        s.WaitsForMaster = false;
+        SendBoutAndSay(QStringLiteral(" on Strip "));
+    }
+    s.MasterWaits = false;
+    if (s.LinkActive && !s.Serving && !masterHasBout) {
+        s.MasterWaits = answer.Wait = true;
+        if (s.RightPosition > 0 && s.LeftPosition > 0)
+            core_.DSMessageBox(QStringLiteral("Double Strip: Must Wait for Bout on Strip ") + s.TargetStrip);
+        core_.Emit();
+        return answer;
+    }
+    if (masterHasBout && s.LinkActive) s.NoMoreBouts = !boutLeftBeside;
+    if (s.NoMoreBouts && !s.Serving && s.LinkActive) {
+        EndHandOut();
+        core_.DSMessageBox(QStringLiteral("Double Strip: ") + s.BoutText + QStringLiteral(" to Strip ") +
+                           s.TargetStrip);
+        answer.HandOutEnded = true;
+    }
+    if (s.BoutText == kNoMoreBouts && s.LinkActive) SendBoutAndSay(QStringLiteral(" to Strip "));
+    core_.Emit();
+    return answer;
+}
+
+void MasterHandOut::TableauBoutCompleted() {
+    const LinkState& s = core_.State();
+    if (!s.LinkActive || s.Serving || !s.NoMoreBouts) return;
+    SendBoutAndSay(QStringLiteral(" to Strip "));
+}
+
+void MasterHandOut::CompetitionFinished(bool tableauFollows) {
+    LinkState& s = core_.State();
+    if (!s.LinkActive || s.Serving) return;
+    if (!tableauFollows) {
+        StopPartner();
+        return;
+    }
+    s.PartnerStrip = core_.Chosen().Partner;
+    SendBoutAndSay(QStringLiteral(" on Strip "));
+}
+
+void MasterHandOut::EndHandOut() {
+    LinkState& s = core_.State();
+    s.BoutText = kNoMoreBouts;
+    s.LinkActive = false;
+    // With no bout out, nothing is left to wait for: the link ends now.
+    if (s.RightPosition == 0) StopPartner();
+    core_.Emit();
+}
+
+void MasterHandOut::AskPartnerToStop() {
+    LinkState& s = core_.State();
+    if (!s.LinkActive) return;
+    SendStop();
+    s.LinkActive = false;
+}
+
+void MasterHandOut::Clear() {
+    LinkState& s = core_.State();
+    AskPartnerToStop();
+    s.RightPosition = s.LeftPosition = 0;
+    s.PartnerStrip.clear();
+    lost_.clear();
+}
+
+void MasterHandOut::StopPartner() {
+    LinkState& s = core_.State();
+    SendStop();
+    s.LinkActive = false;
+    s.Serving = false;
+    s.Available = !core_.Chosen().MasterOnly;
+    s.RightPosition = s.LeftPosition = 0;
+    core_.Close();
+    core_.ShowConxState();
+    core_.Emit();
+}
+
+void MasterHandOut::SendStop() {
+    core_.Send(BuildDSStopMessage(core_.State().TargetStrip, core_.State().Token));
+}
+
+// --- results ---
+
+void MasterHandOut::HandleDone(const DoneMessage& done) {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    const bool firstOnLink = std::exchange(firstOnLink_, false);
+    // One result per hand-out, for the bout that is out, addressed to this strip.
+    if (done.Master != side.StripName()) return;
+    const bool current = done.Token == s.Token && !usedTokens_.contains(done.Token) && s.RightPosition > 0 &&
+                         s.LeftPosition > 0 && !lost_.contains(done.Token);
+    if (!current) {
+        // A partner sends a result it kept first thing on a link; any other stray result is ignored.
+        if (firstOnLink) HandleLateDone(done);
+        return;
+    }
+    // A result no bout of this format could end with, or for other fencers, is not written into
+    // the competition: the bout stays out.
+    if (const QString fault = ResultFault(done, out_.RightFencer, out_.LeftFencer, side.TouchLimit());
+        !fault.isEmpty()) {
+        side.Notice(QStringLiteral("Double Strip: the result from Strip ") + done.Partner +
+                    QStringLiteral(" was refused: ") + fault + QStringLiteral(". ") + s.BoutText +
+                    QStringLiteral(" is still out."));
+        return;
+    }
+    usedTokens_.insert(done.Token);
+    const bool pool = side.Mode() == CompetitionMode::Pool;
+    const int tableSize = pool ? 0 : side.Tableau().TableSize;
+    if (side.RecordResult(
+                {pool ? s.BoutNumber : s.DEBoutNumber, tableSize, s.RightPosition, s.LeftPosition, done, s.MasterWaits})
+            .MasterResumed)
+        s.MasterWaits = false;
+    s.RightPosition = s.LeftPosition = 0;
+    // The partner keeps the result until it hears that it was taken.
+    core_.Send(BuildDSAckMessage(kDone, done.Token));
+    HandOutNext();
+}
+
+QString MasterHandOut::LateFault(const DoneMessage& done) const {
+    const StripSide& side = core_.Side();
+    if (!lost_.contains(done.Token)) return QStringLiteral("no bout of it is out from here");
+    const HandOut& lost = lost_.at(done.Token);
+    if (const QString fault = ResultFault(done, lost.RightFencer, lost.LeftFencer, side.TouchLimit()); !fault.isEmpty())
+        return fault;
+    const bool pool = lost.TableSize == 0;
+    if (side.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination) ||
+        (!pool && side.Tableau().TableSize != lost.TableSize))
+        return QStringLiteral("its competition is over");
+    // The bout came back to this strip: on its board, it is being fenced here.
+    if ((pool ? side.Pool().CurrentBout : side.Tableau().MasterBout) == lost.Bout)
+        return QStringLiteral("the bout is on this strip's board");
+    return {};
+}
+
+void MasterHandOut::HandleLateDone(const DoneMessage& done) {
+    StripSide& side = core_.Side();
+    const QString what =
+        QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
+    // Taken before (its acknowledgement went with a lost link or a restart): said again.
+    bool taken = usedTokens_.contains(done.Token);
+    if (!taken) {
+        QString fault = LateFault(done);
+        // Whatever the answer, the lost hand-out is over: it goes before the record saves the
+        // status, which holds the result taken and no longer the hand-out.
+        const auto lost = lost_.extract(done.Token);
+        if (fault.isEmpty()) {
+            const HandOut& h = lost.mapped();
+            usedTokens_.insert(done.Token);
+            taken = side.RecordResult({h.Bout, h.TableSize, h.Right, h.Left, done, false}).Recorded;
+            if (!taken) {
+                usedTokens_.erase(done.Token);
+                fault = QStringLiteral("the bout was decided here");
+            }
+        }
+        if (!lost.empty() && !taken)
+            side.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
+    }
+    if (!taken) {
+        side.KeepStatus();
+        // The partner keeps it in sight until its organiser answers, and takes up the bout handed
+        // out meanwhile.
+        core_.Send(BuildDSStopMessage(done.Partner, done.Token));
+        return;
+    }
+    usedTokens_.insert(done.Token);
+    core_.Send(BuildDSAckMessage(kDone, done.Token));
+    // The sheet shows it: routine.
+    core_.DSMessageBox(what + QStringLiteral(", is recorded."));
+    // The partner took no bout while it waited for this answer, and the one out may be the bout
+    // just decided: a fresh hand-out follows the acknowledgement.
+    core_.State().RightPosition = core_.State().LeftPosition = 0;
+    HandOutNext();
+}
+
+void MasterHandOut::HandOutNext() {
+    if (!core_.State().LinkActive) {
+        // The hand-out ended while this bout was out: now the link ends too.
+        StopPartner();
+        return;
+    }
+    SendBoutAndSay(QStringLiteral(" on Strip "));
+    if (core_.State().BoutText == kNoBout) core_.State().BoutText = kNoMoreBouts;
+}
+
+void MasterHandOut::HandleAck(const AckMessage& ack) {
+    LinkState& s = core_.State();
+    firstOnLink_ = false;
+    if (ack.Kind != kStop || ack.Token != s.Token) return;
+    core_.Close();
+    s.Serving = false;
+    s.LinkActive = false;
+    s.PartnerStrip.clear();
+}
+
+// --- what a restart keeps ---
+
+HandOutsKept MasterHandOut::ToKeep() const {
+    HandOutsKept kept;
+    // The bout out until its result is taken; after a restart its hand-out is one the link lost.
+    if (core_.State().RightPosition > 0 && !usedTokens_.contains(out_.Token)) kept.Open.push_back(out_);
+    for (const auto& [token, lost] : lost_) kept.Open.push_back(lost);
+    for (const QString& token : usedTokens_) kept.Taken << token;
+    return kept;
+}
+
+void MasterHandOut::Restore(const HandOutsKept& kept) {
+    for (const HandOut& h : kept.Open) lost_[h.Token] = h;
+    for (const QString& token : kept.Taken) usedTokens_.insert(token);
+}
+
+std::vector<int> MasterHandOut::BoutsHeldBack() const {
+    // Nothing has come on this link yet: a partner sends first the result it kept.
+    if (!firstOnLink_) return {};
+    return LostBouts(core_.State().PartnerStrip);
+}
+
+std::vector<int> MasterHandOut::LostBouts(const std::optional<QString>& partner) const {
+    std::vector<int> bouts;
+    if (lost_.empty()) return bouts;
+    const StripSide& side = core_.Side();
+    const CompetitionMode mode = side.Mode();
+    if (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination) return bouts;
+    const int tableSize = mode == CompetitionMode::Pool ? 0 : side.Tableau().TableSize;
+    for (const auto& [token, lost] : lost_)
+        if ((!partner || lost.Partner == *partner) && lost.TableSize == tableSize) bouts.push_back(lost.Bout);
+    return bouts;
+}
+
+}  // namespace kaq::doublestrip

@@ -1,0 +1,99 @@
+#pragma once
+#include <QString>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "doublestrip/bout_pick.h"
+#include "doublestrip/hand_outs_kept.h"
+#include "doublestrip/link_core.h"
+
+// The master's role in the double-strip link ("master only"): it hands its partner one bout at a
+// time under a fresh token, takes each result back and acknowledges it, then hands out the next;
+// the hand-outs a lost link left out are kept, so that a partner linking anew may still bring
+// their results.
+namespace kaq::doublestrip {
+
+// What a master's completed bout means for its sheet.
+struct BoutCompletedAnswer {
+    bool Wait = false;          // no bout here until the partner's result comes back
+    bool HandOutEnded = false;  // no bout is left for the partner beside this strip's
+};
+
+class MasterHandOut {
+public:
+    explicit MasterHandOut(LinkCore& core) : core_(core) {}
+
+    // The link to the chosen partner is up: its first bout goes out.
+    void Linked();
+    // A message from the partner: a result, or the acknowledgement of a stop.
+    void Handle(const Message& message);
+    // Read before the link's end takes its flags down: whether a partner was linked or had a bout.
+    bool WasLinked() const;
+    // The link to `partner` ended (its flags already down): a bout out comes back to this strip,
+    // its hand-out kept as lost.
+    void LinkLost(const QString& partner, bool wasLinked);
+
+    // The master's sheet recorded a bout and chose its next one (`masterHasBout`); `boutLeftBeside`:
+    // an open bout shares no fencer with it. A partner waiting for a bout gets one; a master with
+    // nothing to fence waits; with nothing left for the partner the hand-out ends.
+    BoutCompletedAnswer BoutCompleted(bool masterHasBout, bool boutLeftBeside);
+    // The master's tableau recorded a bout and put its next one up: a partner left without a bout
+    // is handed one if one is free now.
+    void TableauBoutCompleted();
+    // The master's competition is over: the partner is told to stop, unless a tableau follows,
+    // whose first bout it is handed.
+    void CompetitionFinished(bool tableauFollows);
+    // The master ends the hand-out; the link is closed after the partner's last result.
+    void EndHandOut();
+    // A partner linked is told to stop; it answers with "DSAck", on which the connection closes.
+    void AskPartnerToStop();
+
+    // The hand-outs whose result may still come, and those whose result was taken.
+    HandOutsKept ToKeep() const;
+    // The bouts of hand-outs a link lost, whose result a partner may still bring (pool rows, or
+    // bouts of the tableau in use).
+    std::vector<int> BoutsAway() const { return LostBouts(std::nullopt); }
+    // The hand-outs kept through a restart: those out then were lost with their links.
+    void Restore(const HandOutsKept& kept);
+    // Clear All's part: the partner told to stop, no bout out, and the hand-outs lost go with the
+    // competition.
+    void Clear();
+
+private:
+    void HandleDone(const DoneMessage& done);
+    // A result that is not for the bout out, sent first on a link (a partner's kept result): taken
+    // for a hand-out the link lost while its bout is still open and fenced nowhere else, and
+    // answered either way.
+    void HandleLateDone(const DoneMessage& done);
+    // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
+    QString LateFault(const DoneMessage& done) const;
+    void HandleAck(const AckMessage& ack);
+    // The bouts a partner linked anew may hold a result for, passed over by the first hand-out on
+    // the link (pool rows or tableau bouts).
+    std::vector<int> BoutsHeldBack() const;
+    // The bouts of the hand-outs lost to `partner`, or to any partner.
+    std::vector<int> LostBouts(const std::optional<QString>& partner) const;
+    std::optional<Pick> ChooseBout();
+    // The next bout goes out, if one is free.
+    void SendBout();
+    // The same, and the routine notice says which bout went where (" on Strip ", " to Strip ").
+    void SendBoutAndSay(const QString& where);
+    // After a result taken: the next bout goes out, or the link ends when the hand-out has.
+    void HandOutNext();
+    // Tells the partner to stop and ends the link.
+    void StopPartner();
+    void SendStop();
+
+    LinkCore& core_;
+    std::set<QString> usedTokens_;  // hand-outs whose result was taken
+    // the bouts a link lost while they were out (or a restart), by their hand-outs' tokens
+    std::map<QString, HandOut> lost_;
+    // nothing has come yet on this link, where a partner sends the result it kept
+    bool firstOnLink_ = false;
+    // the bout out, its fencers as the partner read them
+    HandOut out_;
+};
+
+}  // namespace kaq::doublestrip

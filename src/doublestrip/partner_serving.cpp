@@ -1,0 +1,322 @@
+#include "doublestrip/partner_serving.h"
+
+#include "doublestrip/kept_answer.h"
+
+namespace kaq::doublestrip {
+
+PartnerServing::PartnerServing(LinkCore& core) : core_(core) {
+    connect(&disconnect_, &SoftTimer::timeout, this, &PartnerServing::DisconnectTimeout);
+    connect(&listenRetry_, &SoftTimer::timeout, this, &PartnerServing::Offer);
+    connect(&answerDue_, &SoftTimer::timeout, this, &PartnerServing::AnswerOverdue);
+}
+
+// --- offering the strip ---
+
+void PartnerServing::Offer() {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    listenRetry_.stop();
+    if (s.Serving || side.Mode() != CompetitionMode::SingleBout || core_.Chosen().MasterOnly || side.TournamentLinkOn())
+        return;
+    if (core_.Wire().Listening()) return;
+    // A link that left its result unanswered stays open beside the listener for a late answer.
+    if (!linkOverdue_) core_.Close();
+    const std::optional<quint16> port = core_.Port();
+    if (!port) return;
+    if (core_.Wire().Listen(*port))
+        s.Available = true;
+    else
+        listenRetry_.start(kListenRetryMs);
+    core_.ShowConxState();
+    core_.Emit();
+}
+
+void PartnerServing::Withdraw() {
+    listenRetry_.stop();
+    core_.State().Available = false;
+    if (core_.Wire().CurrentState() == Connection::State::Listening)
+        core_.Close();
+    else if (core_.Wire().Listening())
+        core_.Wire().StopListening();
+    core_.ShowConxState();
+    core_.Emit();
+}
+
+bool PartnerServing::HasCompetitionOfItsOwn() const {
+    return !core_.State().Serving && core_.Side().Mode() != CompetitionMode::SingleBout;
+}
+
+// --- the link ---
+
+bool PartnerServing::ConnectionRequested() {
+    if (core_.Chosen().MasterOnly || core_.State().Serving) return false;
+    if (HasCompetitionOfItsOwn()) {
+        Withdraw();
+        return false;
+    }
+    const Connection::State now = core_.Wire().CurrentState();
+    if (now == Connection::State::Connecting) return false;
+    // One master at a time: only a link treated as lost gives way to another.
+    if (now == Connection::State::Connected && !linkOverdue_) return false;
+    LeaveLink();
+    core_.ForgetStream();
+    return true;
+}
+
+void PartnerServing::Accepted() {
+    // A master links again: the result it did not get goes first. Another master ignores it, as it
+    // is addressed to its own master.
+    if (AwaitsAnswer()) core_.Send(BuildDSDoneMessage(*core_.State().KeptResult));
+}
+
+void PartnerServing::Connected() {
+    core_.State().Serving = true;
+    core_.State().LinkActive = false;
+}
+
+void PartnerServing::Handle(const Message& message) {
+    if (!TakeAnswer(message)) return;
+    if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
+    if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
+}
+
+bool PartnerServing::WasLinked() const {
+    // A partner that acknowledged its master's stop expects the link to end: nothing was lost.
+    const LinkState& s = core_.State();
+    return !disconnect_.isActive() && (s.LinkActive || s.Serving);
+}
+
+void PartnerServing::LinkLost(const QString& master, bool wasLinked) {
+    LinkState& s = core_.State();
+    // The partner keeps its bout in sight; one whose bout is final has nothing left to keep.
+    if (!s.BoutOpen) s.Serving = false;
+    if (wasLinked)
+        core_.Side().Notice(
+            QStringLiteral("Double Strip: the link to Strip ") + master +
+            (s.BoutOpen ? QStringLiteral(" was lost; the bout stays on this strip.") : QStringLiteral(" was lost.")));
+}
+
+void PartnerServing::LeaveLink() {
+    answerDue_.stop();
+    core_.State().KeptUnconfirmed = false;
+    keptSentOnLink_ = false;
+    linkOverdue_ = false;
+    deferredToDo_.reset();
+}
+
+// --- the bout ---
+
+void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut) {
+    LinkState& s = core_.State();
+    s.Serving = true;
+    s.BoutOpen = true;
+    s.LinkActive = false;
+    s.Available = false;
+    s.MasterStrip = master;
+    s.Token = token;
+    served_ = handOut;
+    linkOverdue_ = false;
+}
+
+void PartnerServing::HandleToDo(const ToDoMessage& todo) {
+    LinkState& s = core_.State();
+    // A bout being fenced here is never replaced: the master gets its result first.
+    if (s.Serving && s.BoutOpen) return;
+    // Nor is one taken from the master of a kept result before it answers for that result.
+    if (AwaitsAnswer() && todo.Master == s.KeptResult->Master) {
+        deferredToDo_ = todo;
+        return;
+    }
+    TakeBout(todo.Master, todo.Token, todo);
+    // A master that answered late over a link treated as lost is served again: no other is taken.
+    if (core_.Wire().Listening()) core_.Wire().StopListening();
+    s.TargetStrip = todo.Target;
+    core_.Side().SetUpPartnerBout(PlanPartnerBout(todo, core_.Side().CurrentWeapon()));
+    core_.Side().PlaySound(kMessageSound);
+}
+
+void PartnerServing::HandleStop(const StopMessage& stop) {
+    LinkState& s = core_.State();
+    if (stop.Token != s.Token || s.Token.isEmpty()) return;
+    s.LinkActive = false;
+    s.BoutOpen = false;
+    core_.Send(BuildDSAckMessage(kStop, s.Token));
+    disconnect_.start(kDisconnectMs);
+    core_.Side().PlaySound(kMessageSound);
+}
+
+void PartnerServing::DisconnectTimeout() {
+    disconnect_.stop();
+    core_.Side().ClearCompetition();
+    emit StopCompleted();
+}
+
+// --- the result ---
+
+void PartnerServing::ReportResult() {
+    LinkState& s = core_.State();
+    StripSide& side = core_.Side();
+    if (!s.Serving) return;
+    const auto result = side.ServedResult();
+    if (!result) return;
+    s.BoutOpen = false;
+    const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
+                           result->first,    result->second, s.Token};
+    const bool sent = core_.Send(BuildDSDoneMessage(done));
+    if (s.KeptResult) {
+        // One result is kept at a time: beside one kept for another master, this one counts as
+        // delivered once written, and one that cannot go is named for the organiser.
+        if (!sent)
+            side.Notice(QStringLiteral("Double Strip: ") + ResultLine(done) +
+                        QStringLiteral(" could not reach Strip ") + done.Master +
+                        QStringLiteral(": enter it there by hand."));
+    } else {
+        // Written to the link is not delivered: a master that hangs, or a link dead half-open,
+        // never reads it. The result is kept until its master answers for it.
+        s.KeptResult = done;
+        s.KeptRefused = false;
+        keptHandOut_ = served_;
+        if (sent) {
+            s.KeptUnconfirmed = keptSentOnLink_ = true;
+            answerDue_.start(kAnswerMs);
+        }
+    }
+    if (!sent) {
+        // Nothing more comes from that master over this link: the strip is free again. Its sheet
+        // ends the held competition once the result is out, and the strip offers itself when it
+        // has, so that the master can link to it again and take the result.
+        s.Serving = false;
+        OfferSoon();
+    }
+    // The bout is no longer held for the master but its result is, whatever the rest of Make Final
+    // reaches before an answer: a restart finds the result still to deliver.
+    side.KeepStatus();
+    core_.Emit();
+}
+
+bool PartnerServing::AwaitsAnswer() const {
+    return core_.State().KeptResult && !core_.State().KeptRefused;
+}
+
+bool PartnerServing::TakeAnswer(const Message& message) {
+    if (!AwaitsAnswer()) return true;
+    switch (AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, message)) {
+    case KeptAnswer::None: return true;
+    case KeptAnswer::Taken: KeptResultAnswered(true); return true;
+    case KeptAnswer::Refused: KeptResultAnswered(false); return false;
+    }
+    return true;
+}
+
+void PartnerServing::KeptResultAnswered(bool taken) {
+    LinkState& s = core_.State();
+    // A result the organiser never saw kept was delivered as any other: nothing to say.
+    const bool shown = !s.KeptUnconfirmed;
+    answerDue_.stop();
+    s.KeptUnconfirmed = false;
+    if (taken) {
+        const QString text = QStringLiteral("Double Strip: Strip ") + s.KeptResult->Master + QStringLiteral(" took ") +
+                             ResultLine(*s.KeptResult) + QStringLiteral(".");
+        if (shown)
+            core_.Side().Notice(text);
+        else
+            core_.DSMessageBox(text);
+        s.KeptResult.reset();
+        keptHandOut_.reset();
+        // A fresh hand-out follows the acknowledgement.
+        deferredToDo_.reset();
+    }
+    s.KeptRefused = !taken;
+    // In the status at once: a restart right after the answer must not send the result again.
+    core_.Side().KeepStatus();
+    // A master that will not take it still counts on the bout it handed out meanwhile.
+    if (deferredToDo_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
+    core_.Emit();
+}
+
+void PartnerServing::AnswerOverdue() {
+    LinkState& s = core_.State();
+    answerDue_.stop();
+    if (!s.KeptUnconfirmed) return;
+    s.KeptUnconfirmed = false;
+    // Its master is treated as lost: the result stays in sight, and the strip offers itself again
+    // beside the link, so that the master, started anew, links to it and takes the result; an
+    // answer that comes late over the link is still taken.
+    s.Serving = false;
+    linkOverdue_ = true;
+    core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + s.KeptResult->Master +
+                        QStringLiteral(" has not answered for ") + ResultLine(*s.KeptResult) +
+                        QStringLiteral(": the link to it is treated as lost."));
+    Offer();
+    core_.Emit();
+}
+
+// --- what a restart keeps ---
+
+KeptForMaster PartnerServing::Kept() const {
+    const LinkState& s = core_.State();
+    KeptForMaster kept;
+    const bool boutOpen = s.Serving && s.BoutOpen;
+    if (boutOpen) {
+        kept.ServedMaster = s.MasterStrip;
+        kept.ServedToken = s.Token;
+    }
+    kept.Result = s.KeptResult;
+    kept.Refused = s.KeptRefused;
+    kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    return kept;
+}
+
+void PartnerServing::Restore(const KeptForMaster& kept) {
+    LinkState& s = core_.State();
+    if (kept.Result) {
+        s.KeptResult = kept.Result;
+        s.KeptRefused = kept.Refused;
+        keptHandOut_ = kept.HandOut;
+    }
+    const CompetitionMode mode = core_.Side().Mode();
+    if (kept.ServedMaster.isEmpty() || s.Serving ||
+        (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination))
+        return;
+    // With a result kept, the hand-out kept is that result's.
+    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut);
+    listenRetry_.stop();
+    core_.Close();
+    core_.ShowConxState();
+    core_.Side().Notice(QStringLiteral("Double Strip: the link to Strip ") + kept.ServedMaster +
+                        QStringLiteral(" was lost and its bout went back to it. Fence the bout to its end here: its "
+                                       "result goes to ") +
+                        kept.ServedMaster + QStringLiteral(" when it links to this strip again."));
+}
+
+void PartnerServing::ForgetKeptResult() {
+    LinkState& s = core_.State();
+    if (!s.KeptResult) return;
+    s.KeptResult.reset();
+    s.KeptRefused = false;
+    keptHandOut_.reset();
+    core_.Side().KeepStatus();
+    // A master that never answered for the result (one that does not know late results) still
+    // waits for the bout it handed out meanwhile.
+    if (deferredToDo_ && core_.Wire().CurrentState() == Connection::State::Connected)
+        HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
+    deferredToDo_.reset();
+    core_.Emit();
+}
+
+// --- Clear All and the end ---
+
+void PartnerServing::Clear() {
+    core_.State().Serving = false;
+    core_.State().BoutOpen = false;
+    LeaveLink();
+    disconnect_.stop();
+}
+
+void PartnerServing::Shutdown() {
+    disconnect_.stop();
+    listenRetry_.stop();
+    answerDue_.stop();
+}
+
+}  // namespace kaq::doublestrip

@@ -1,0 +1,110 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "core/soft_timer.h"
+#include "doublestrip/kept_for_master.h"
+#include "doublestrip/link_core.h"
+
+// The partner's role in the double-strip link ("available"): the strip offers itself by listening,
+// takes one master's bout at a time and fences it on its board, and keeps the bout's result from
+// Make Final until its master answers for it, through a lost link and a restart.
+namespace kaq::doublestrip {
+
+class PartnerServing final : public QObject {
+    Q_OBJECT
+public:
+    // A master that has not answered a result this long after it was sent is treated as lost.
+    static constexpr std::int64_t kAnswerMs = 5000;
+    static constexpr std::int64_t kDisconnectMs = 3000;
+    // A port held by another socket of the machine (any outgoing connection may borrow it for a
+    // while) is tried again this often until the strip listens.
+    static constexpr std::int64_t kListenRetryMs = 1000;
+    static constexpr int kMessageSound = 11;
+
+    explicit PartnerServing(LinkCore& core);
+
+    // --- offering the strip ---
+    // Offers the strip as a double strip when it may: available, no competition, no tournament
+    // link, not serving. A port that cannot be listened on is tried again every second.
+    void Offer();
+    // The same, once what runs now is through.
+    void OfferSoon() { listenRetry_.start(0); }
+    // The strip stops offering itself: a listening socket is closed, so no master connects
+    // meanwhile; a bout being served stays.
+    void Withdraw();
+    // A pool, DE or team match of this strip's own, not a bout served for a master.
+    bool HasCompetitionOfItsOwn() const;
+
+    // --- the link ---
+    // A master asks to connect: true takes it.
+    bool ConnectionRequested();
+    // The master's connection was taken: a result it did not get goes first.
+    void Accepted();
+    // This strip's own attempt to connect succeeded (it chose to serve meanwhile).
+    void Connected();
+    // A message from the master: a bout to fence, a stop, an answer for the result kept.
+    void Handle(const Message& message);
+    // Read before the link's end takes its flags down: whether a master was linked, not one whose
+    // stop this strip acknowledged.
+    bool WasLinked() const;
+    // The link to `master` ended (its flags already down): a bout open stays on this strip.
+    void LinkLost(const QString& master, bool wasLinked);
+    // The link is gone or replaced; a result sent over it is kept for the next.
+    void LeaveLink();
+
+    // --- the bout and its result ---
+    // "Make Final" on the partner: the result goes back to the master.
+    void ReportResult();
+    // What the strip keeps for its master through a restart (the master's hand-outs aside).
+    KeptForMaster Kept() const;
+    // What was kept came back with the saved status (see LinkController::KeepRestored).
+    void Restore(const KeptForMaster& kept);
+    // The organiser answered for the result kept here: it is sent no more, and a hand-out its
+    // master made meanwhile is taken up.
+    void ForgetKeptResult();
+
+    // Clear All's part: no bout served, nothing waited for.
+    void Clear();
+    // The end of the program: nothing more is waited for.
+    void Shutdown();
+
+signals:
+    // The master's stop was acknowledged and its link had its time to end: the strip's
+    // competition is cleared, and the link's part is to follow.
+    void StopCompleted();
+
+private:
+    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known),
+    // and no other master, until the bout is final or stopped.
+    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut);
+    void HandleStop(const StopMessage& stop);
+    void HandleToDo(const ToDoMessage& todo);
+    // The kept result waits for its master's answer.
+    bool AwaitsAnswer() const;
+    // Reads `message` as its master's answer for the kept result; false when it refused it, and
+    // nothing more of the message is to be done.
+    bool TakeAnswer(const Message& message);
+    // Its master's answer for the kept result, `taken` or not.
+    void KeptResultAnswered(bool taken);
+    // The link that served the bout brought no answer for its result in time.
+    void AnswerOverdue();
+    void DisconnectTimeout();
+
+    LinkCore& core_;
+    // a hand-out its master made while the kept result waited for the master's answer
+    std::optional<ToDoMessage> deferredToDo_;
+    // the kept result went over the link now open as its bout's result
+    bool keptSentOnLink_ = false;
+    // that link brought no answer in time; it stays open beside the listener
+    bool linkOverdue_ = false;
+    // the hand-out of the bout served, and of the result kept
+    std::optional<ToDoMessage> served_;
+    std::optional<ToDoMessage> keptHandOut_;
+    SoftTimer disconnect_;
+    SoftTimer listenRetry_;
+    SoftTimer answerDue_;
+};
+
+}  // namespace kaq::doublestrip
