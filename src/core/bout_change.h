@@ -13,16 +13,16 @@
 namespace kaq {
 
 enum class BoutPart : std::uint8_t {
-    // What every outlet shows.
-    Scores,      // scores, cards, priority held; the detail is the remotes' event (a touch, taken back)
-    Weapon,      // the weapon chosen
-    Sides,       // the fencers' sides exchanged, with their scores and cards
-    Fencers,     // the fencers on the board (names and countries)
-    ClockTick,   // the time shown as the clock runs or halts: the link hears it too
-    ClockTime,   // the time set by hand, or drawn again after a start or halt
-    ClockRun,    // the clock started or halted: the replay feed's clock record
-    BoutRecord,  // scores, cards, priority or period set by a setter: the replay feed's bout record
-    LampsLit,    // the lamps' byte changed: the replay feed's lamp record
+    // What the replay feed shows, with the remotes and the link where they show it too.
+    Scores,      // scores, cards or priority given on the board: all three; detail: the remotes' event
+    Weapon,      // the weapon chosen: all three
+    Sides,       // the sides flipped, with their scores and cards: all three
+    Fencers,     // the fencers on the board: the replay's names and the remotes' names
+    ClockTick,   // the time shown as the clock runs or starts: all three
+    ClockTime,   // the time set from a text (a stopwatch the link sends): the replay and the remotes
+    ClockRun,    // the clock started or halted: the replay's clock record
+    BoutRecord,  // scores, cards, priority or period set as a bout is put up: the replay's bout record
+    LampsLit,    // a touch's lamps, right after the lamp byte: the replay's lamp record
     // What only the network remotes show beyond the bout's record.
     Flags,     // the board's flags (clock running, priority minute, the draw, sound, periods); detail: the event
     Lamps,     // the lamps, held or put out; detail: the event
