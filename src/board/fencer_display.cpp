@@ -7,7 +7,7 @@
 #include "board/scoreboard.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "platform/system_info.h"
 
@@ -157,9 +157,7 @@ void ShowFencers(int rightFencer, int leftFencer) {
     } else {
         state.NetRemoteLeft = state.NetRemoteRight = NetRemoteFencerRecord{};
     }
-    Input().SendReplayData(ReplayMessage::LeftName);
-    Input().SendReplayData(ReplayMessage::RightName);
-    Input().SendNetRemote(NetRemoteMessage::Names);
+    engine::RaiseBoutChange({BoutPart::Fencers});
 }
 
 }  // namespace kaq::board

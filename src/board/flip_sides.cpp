@@ -3,8 +3,7 @@
 #include "board/colour.h"
 #include "board/scoreboard.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
-#include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/status_files.h"
@@ -57,7 +56,7 @@ void ShowPCardIndicators() {
             for (int rank = 1; rank <= 4; ++rank) half->PCards[rank - 1]->setVisible(level >= rank);
         }
     }
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    engine::RaiseBoutChange({BoutPart::PCards});
 }
 
 void ShowShotClock() {

@@ -4,8 +4,8 @@
 #include "board/scoreboard.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/clock_rules.h"
@@ -166,9 +166,7 @@ void UpdatePeriodDisplay() {
         default: break;
         }
     }
-    Input().SendReplayData(ReplayMessage::BoutState);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    engine::RaiseBoutChange({BoutPart::BoutRecord, BoutPart::Flags, BoutPart::Clock});
 }
 
 }  // namespace kaq::board

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "core/bout_change.h"
 #include "core/provider.h"
 
 // What the main module asks of the bout engine, which is built after it. The engine installs
@@ -33,6 +34,8 @@ public:
     // --- start-up and the bout ---
     virtual void StartUp() {}
     virtual void SnapshotBoutStatus() {}
+    // The bout changed: its parts reach the remotes, the replay feed and the link.
+    virtual void RaiseBoutChange(const BoutChange& /*change*/) {}
     // A single bout with no touch yet on a clock as reset: quitting leaves no status behind.
     virtual bool BoutNotBegun() { return true; }
     // The sound of a sound slot (0 intro, 10 exit, 11 message alert ...).

@@ -1,8 +1,8 @@
 #include "core/competition_sheets.h"
 
+#include "core/bout_engine.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 
 namespace kaq {
@@ -33,9 +33,7 @@ void CompetitionSheets::ClearAll() {
     Competition() = CompetitionState{};
     CompetitionData() = CompetitionFiles{};
     DoubleStripLink().Close();
-    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
-                                  NetRemoteMessage::StatusPath, NetRemoteMessage::Names})
-        Input().SendNetRemote(kind);
+    Engine().RaiseBoutChange({BoutPart::Flags, BoutPart::Clock, BoutPart::PCards, BoutPart::Progress, BoutPart::Names});
 }
 
 void CompetitionSheets::ClearFencerList() {

@@ -17,7 +17,6 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
@@ -25,6 +24,7 @@
 #include "elimination/de_tableau.h"
 #include "engine/best_of3_pause.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
@@ -254,7 +254,7 @@ void DeTableau::Activate(int tableSize) {
         undo.UndoPending = false;
     }
     MarkBoutOnStrip(tableSize);
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     activating_ = false;
     Mirror(tableSize);
 }
@@ -328,7 +328,7 @@ void DeTableau::Done(int tableSize) {
                 return;
             }
     engine::SaveStatus(QStringLiteral("status"));
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     FlushKeys();
     BoardFocus().Flags.SheetOpen = false;
     Hide(tableSize);
@@ -416,7 +416,7 @@ void DeTableau::Back(int tableSize) {
     engine::SaveStatus(QStringLiteral("status"));
     if (tableSize == 8 && Link().On()) Link().StepBack();
     if (Competition().BoutType == BoutType::DeBestOf3) engine::ThePause().Undo();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     engine::StartUndoScoresheetTimer();
@@ -549,7 +549,7 @@ bool DeTableau::MakeFinal() {
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     Board().SetCommandSlider(4);
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     if (Link().On()) {
         Link().EndAssignment();
         Link().WriteEndLog();

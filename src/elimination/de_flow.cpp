@@ -6,12 +6,12 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
-#include "core/operator_input.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "elimination/de_tableau.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
@@ -29,10 +29,6 @@ using competition::Counts;
 
 bool BestOf3() {
     return Competition().BoutType == BoutType::DeBestOf3;
-}
-
-void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
-    for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
 }  // namespace
@@ -334,8 +330,7 @@ void DeTableau::RecordAndLoad(int tableSize, int left, int right) {
                 m.Matches[n - 1].Visible = true;
         }
         engine::ClearBoutState();
-        SendAll({NetRemoteMessage::Names, NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
-                 NetRemoteMessage::PCards});
+        engine::RaiseBoutChange({BoutPart::Names, BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
 
         roundDone_ = static_cast<int>(
             std::count_if(records + 1, records + t.Finished(), [](const DEBoutRecord& r) { return Decided(r); }));

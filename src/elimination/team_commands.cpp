@@ -7,12 +7,12 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "elimination/team_match.h"
 #include "elimination/team_results.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -75,7 +75,7 @@ void TeamMatch::Activate() {
     FocusScoreOverLimit(nine);
     EndActivation();
     CheckSubEnabled();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     Mirror();
 }
 
@@ -256,7 +256,7 @@ bool TeamMatch::Done() {
     BoardFocus().Flags.SheetOpen = false;
     Hide();
     engine::SaveStatus(QStringLiteral("Status"));
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     engine::View().PointAtStartButton();
     engine::CheckTimeUp(engine::Clock().TimeLeftMs);
     Board().SetCommandSlider(4);
@@ -298,7 +298,7 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     engine::SetScores(0, 0);
     model_.FinalizeEnabled = false;
     state_.TeamAForfeited = state_.TeamBForfeited = false;
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    engine::RaiseBoutChange({BoutPart::Flags});
 
     Competition().TeamBout = 0;
     LoadTeamOrder();
@@ -316,10 +316,9 @@ bool TeamMatch::MakeFinal(const QDateTime& now) {
     Board().SetCommandSlider(4);
     sheets::ShowResetCaption(QStringLiteral("Reset"));
     settings::TheConfigScreen().FreeModeBoxes();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    // The last full report goes out before the link waits for its next assignment.
+    engine::RaiseBoutChange({BoutPart::Progress, BoutPart::Report});
     if (Link().On()) {
-        // The last full report goes out before the link waits for its next assignment.
-        Link().SendInfo('F');
         Link().AwaitAssignment(false);
         Link().WriteEndLog();
     }
@@ -372,7 +371,7 @@ void TeamMatch::Back() {
         else if (bout >= 2 && bout - 2 < static_cast<int>(CompetitionData().CyranoMatches.size()))
             Link().SyncToMatch(bout - 2);
     }
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     engine::CheckBoutComplete();

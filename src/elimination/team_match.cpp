@@ -8,10 +8,10 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_setters.h"
@@ -187,9 +187,7 @@ void TeamMatch::SwitchTeamSides() {
     state_.TeamSidesSwapped = model_.FrameALeft;
     if (!restoring) {
         engine::SaveStatus(QStringLiteral("status"));
-        for (auto kind :
-             {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::StatusPath})
-            Input().SendNetRemote(kind);
+        engine::RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::Progress});
     }
     Mirror();
 }
@@ -347,7 +345,7 @@ void TeamMatch::ShowEndOfMatch() {
     engine::StopNextFlasher();
     Focus(TeamControl::Finalize);
     ClearPriority();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
 }
 
 void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
@@ -386,7 +384,7 @@ void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
     if (state_.TeamBoutsDecided < kRelayBouts && bout < 10) {
         if (NineBouts() && bout != state_.ShownTeamBout) {
             engine::SetScores(0, 0);
-            Input().SendNetRemote(NetRemoteMessage::Scores);
+            engine::RaiseBoutChange({BoutPart::Flags});
         }
         model_.Round = QString::number(bout);
         board::ShowTeamRound(model_.Round);
@@ -400,7 +398,7 @@ void TeamMatch::ShowTeamRelayBout(bool refreshOnly) {
     } else {
         ShowEndOfMatch();
     }
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    engine::RaiseBoutChange({BoutPart::Flags});
     state_.ShownTeamBout = bout;
     if (!refreshOnly) engine::SaveStatus(QStringLiteral("status"));
     Mirror();
@@ -429,9 +427,7 @@ void TeamMatch::ShowSheetForRelay() {
         }
         Mirror();
     }
-    for (auto kind :
-         {NetRemoteMessage::Names, NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
-        Input().SendNetRemote(kind);
+    engine::RaiseBoutChange({BoutPart::Names, BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock});
 }
 
 void TeamMatch::ReverseSubstitution(Team team) {

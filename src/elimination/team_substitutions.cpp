@@ -5,6 +5,7 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "elimination/team_match.h"
+#include "engine/bout_change_table.h"
 #include "engine/status_files.h"
 
 // Substituting a team's reserve for one relay bout, which buttons may do it, and the removal of
@@ -45,7 +46,7 @@ void TeamMatch::Substitute(Team team) {
         if (bout - 1 < static_cast<int>(matches.size())) {
             CyranoRecord& record = matches[bout - 1];
             (team == Team::A ? record.RightFencer : record.LeftFencer)[kReserveField] = QStringLiteral("R");
-            Link().SendInfo('F');
+            engine::RaiseBoutChange({BoutPart::Report});
         }
     }
     if (!model_.NoLimitSubs) (team == Team::A ? model_.SubAEnabled : model_.SubBEnabled) = false;

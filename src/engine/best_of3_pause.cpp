@@ -7,8 +7,8 @@
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/operator_input.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -71,8 +71,7 @@ void BestOf3Pause::Recalc(std::int64_t nowMs) {
         view_.BoxRight[r] = QString::number(shownRight);
     }
     if (rows > 0) CalcWins(nowMs);
-    for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
-        Input().SendNetRemote(kind);
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock});
     Windows().RedrawPause2of3();
 }
 
@@ -206,7 +205,7 @@ void BestOf3Pause::Tick(std::int64_t nowMs) {
         counting_ = false;
         CancelRest();
     }
-    Input().SendNetRemote(NetRemoteMessage::BreakCountdown, left);
+    RaiseBoutChange({{BoutPart::Break}, left});
 }
 
 void BestOf3Pause::CancelRest() {
@@ -247,7 +246,7 @@ void BestOf3Pause::Close(bool countdownEnded) {
     MarkTimeDialogOpen(TimeDialog::Pause2of3, false);
     ++generation_;
     StartMainAppTimer();
-    if (countdownEnded) Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
+    if (countdownEnded) RaiseBoutChange({{BoutPart::Break}, 0});
     Windows().RedrawPause2of3();
 }
 
@@ -299,7 +298,7 @@ void BestOf3Pause::Undo() {
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, true));
     SnapshotBoutStatus();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::Clock});
 
     // Cards by value: the card commands act only while the board has the input.
     SetCardLeft(u.CardLeft);

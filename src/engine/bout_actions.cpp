@@ -1,4 +1,5 @@
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
@@ -9,7 +10,6 @@
 #include "core/competition_sheets.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_clock.h"
@@ -32,10 +32,6 @@ constexpr int kMaxScore = 99;
 
 bool BoardOrSheet() {
     return BoardFocus().BoardActive || BoardFocus().Flags.SheetOpen;
-}
-
-void ReportToLink() {
-    if (Link().On()) Link().SendInfo('F');
 }
 
 void OpenUpNextAfterTouch(int score, int limit) {
@@ -91,13 +87,13 @@ void AddTouch(Side side, bool penalty = false) {
         if (opponentCard == 2) RestartPClock();
         PlaySlotSound(side == Side::Left ? kScoreLeftSound : kScoreRightSound);
         SnapshotBoutStatus();
-        Input().SendReplayData(ReplayMessage::BoutState);
-        Input().SendNetRemote(NetRemoteMessage::Scores,
-                              side == Side::Left ? net_event::TouchLeft : net_event::TouchRight);
+        RaiseBoutChange({{BoutPart::BoutRecord, BoutPart::Flags},
+                         side == Side::Left ? net_event::TouchLeft : net_event::TouchRight});
     }
     CheckBoutComplete();
     OpenUpNextAfterTouch(side == Side::Left ? bout.ScoreLeft : bout.ScoreRight, limit);
-    ReportToLink();
+    // The link hears the bout as its end stands once the touch is counted.
+    RaiseBoutChange({BoutPart::Report});
     bout.UnresetAvailable = false;
 }
 
@@ -110,21 +106,19 @@ void RemoveTouch(Side side) {
         View().ShowScores();
         PlaySlotSound(kScoreDecrementSound);
         SnapshotBoutStatus();
-        Input().SendReplayData(ReplayMessage::BoutState);
-        Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
+        RaiseBoutChange({{BoutPart::BoutRecord, BoutPart::Flags}, net_event::TouchTakenBack});
     }
     CheckBoutComplete();
     HideUpNextAfterRemoval();
     if (Lamps().AutoScoredTouch && Clock().PeriodCount > 1 && bout.Weapon == Weapon::Epee) RevertPClockToPreviousMark();
-    ReportToLink();
+    // The link hears the bout as its end stands once the P-clock is put back too.
+    RaiseBoutChange({BoutPart::Report});
 }
 
 void CardOutputs() {
     View().ShowCards();
     SnapshotBoutStatus();
-    ReportToLink();
-    Input().SendReplayData(ReplayMessage::BoutState);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    RaiseBoutChange({BoutPart::Scores});
 }
 
 void StoreCard(Side side, int card) {
@@ -152,9 +146,7 @@ void WeaponOutputs() {
     PlaySlotSound(kWeaponSelectSound);
     View().ShowWeapon(Bout().Weapon);
     SnapshotBoutStatus();
-    ReportToLink();
-    Input().SendReplayData(ReplayMessage::Weapon);
-    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::WeaponChanged);
+    RaiseBoutChange({BoutPart::Weapon});
 }
 
 void HideContactIndicators() {
@@ -248,7 +240,7 @@ void SetPeriods() {
         clock.TimeUpDecided = false;
     }
     Board().UpdatePeriodDisplay();
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    RaiseBoutChange({BoutPart::Flags});
     CheckBoutComplete();
     Board().FocusCommandSlider();
 }
@@ -265,9 +257,7 @@ void SetBoutFormat() {
     Competition().BoutType = format.Type;
     BoutView().NonCombatEnabled = format.PCards;
     View().ShowBoutFormat();
-    Input().SendNetRemote(NetRemoteMessage::Names);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    RaiseBoutChange({BoutPart::Names, BoutPart::Flags, BoutPart::Progress});
 }
 
 void SelectDeFormat(DeFormat de) {
@@ -346,10 +336,7 @@ void FlipSides(bool restoring) {
     View().ShowPriorityMarks();
     View().ShowCards();
     View().ShowSidesExchanged();
-    Input().SendReplayData(ReplayMessage::LeftName);
-    Input().SendReplayData(ReplayMessage::RightName);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
-    ReportToLink();
+    RaiseBoutChange({BoutPart::Sides});
     SnapshotBoutStatus();
     bout.UnresetAvailable = false;
 }

@@ -1,4 +1,5 @@
 #include "engine/bout_clock.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
@@ -92,13 +93,13 @@ void ShotClockStep(std::int64_t toGoMs, bool hadTimeLeft) {
     const bool shown =
         (clock.PeriodCount > 1 || Competition().BoutType == BoutType::TeamRelay) && toGoMs < clock.TimeLeftMs;
     if (!shown) {
-        if (SwitchPClockBand(PClockBand::Normal)) Input().SendNetRemote(NetRemoteMessage::PCards);
+        if (SwitchPClockBand(PClockBand::Normal)) RaiseBoutChange({BoutPart::PCards});
         return;
     }
     const QString text = ShotClockTenthsText(toGoMs);
     view.ShotClockText = text;
-    if (FollowPClockBand(PClockRemainingMs(), hadTimeLeft)) Input().SendNetRemote(NetRemoteMessage::PCards);
-    if (view.ShotClockVisible && text != Clock().LastShotClockText) Input().SendNetRemote(NetRemoteMessage::PCards);
+    if (FollowPClockBand(PClockRemainingMs(), hadTimeLeft)) RaiseBoutChange({BoutPart::PCards});
+    if (view.ShotClockVisible && text != Clock().LastShotClockText) RaiseBoutChange({BoutPart::PCards});
     Clock().LastShotClockText = text;
     View().ShowShotClock();
 }
@@ -138,12 +139,8 @@ void ReportTick() {
     const auto& view = BoutView();
     const QString t = view.MinsText + view.ColonText + view.SecsText;
     if (t == Clock().LastClockText) return;
-    Input().SendReplayData(ReplayMessage::Clock);
-    if (Link().On()) {
-        Link().SendInfo('F');
-        NoteClockSentToLink();
-    }
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::ClockTick});
+    if (Link().On()) NoteClockSentToLink();
     Clock().LastClockText = t;
     SnapshotBoutStatus();
 }
@@ -164,14 +161,14 @@ void StartClock() {
         view.NonCombatBorder = kDarkGrey;
         view.NonCombatCaption = "P Card";
         clock.PClockMarkMs = clock.TimeLeftMs;
-        Input().SendNetRemote(NetRemoteMessage::PCards);
+        RaiseBoutChange({BoutPart::PCards});
         View().ShowShotClock();
     }
     Lamps().AutoScoredTouch = false;
     PlaySlotSound(kClockOnSound);
     view.DigitColour = kRunningDigits;
     View().ShowClock();
-    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockStarted);
+    RaiseBoutChange({{BoutPart::Flags}, net_event::ClockStarted});
     // The start is the running clock's first moment, drawn and reported as its tick: the time it
     // starts from is told even when the loop's next tick already finds a millisecond gone.
     DrawTickDigits();
@@ -194,25 +191,26 @@ void HaltClockBranch() {
     clock.ClockHalted = true;
     PlaySlotSound(kClockOffSound);
     view.DigitColour = kHaltedDigits;
-    if (Link().On()) {
-        Link().SendInfo('F');
-        NoteClockSentToLink();
-    }
+    // The link reads the stopwatch as the board showed it at the halt, before the hundredths.
+    RaiseBoutChange({BoutPart::Report});
+    if (Link().On()) NoteClockSentToLink();
     view.ShotClockText = ShotClockHundredthsText(PClockToGo());
-    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::ClockHalted);
-    if (clock.ClockSecs < 10 && clock.ClockMins == 0 && !clock.TimeExpired) {
+    // Below 10 s the halted board shows hundredths: the remotes' clock is drawn again.
+    const bool hundredths = clock.ClockSecs < 10 && clock.ClockMins == 0 && !clock.TimeExpired;
+    if (hundredths) {
         view.ColonText = ".";
         view.SecsText = TwoDigits((clock.TimeLeftMs - 1000LL * clock.ClockSecs) / 10);
-        Input().SendNetRemote(NetRemoteMessage::Clock);
     }
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange(hundredths
+                        ? BoutChange{{BoutPart::Flags, BoutPart::Clock, BoutPart::PCards}, net_event::ClockHalted}
+                        : BoutChange{{BoutPart::Flags, BoutPart::PCards}, net_event::ClockHalted});
     View().ShowClock();
     View().ShowShotClock();
 }
 
 void AfterStartStop() {
     Bout().UnresetAvailable = false;
-    Input().SendReplayData(ReplayMessage::Clock);
+    RaiseBoutChange({BoutPart::ClockRun});
 }
 
 }  // namespace
@@ -353,8 +351,7 @@ void ResetClockToPeriod() {
     ApplyPClockBand(PClockBand::Normal, true);
     clock.PClockState = 0;
     ReportClockToLink();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
 }
 
 void ApplyPClockBand(PClockBand band, bool whiteText) {
@@ -398,7 +395,7 @@ void ReportClockToLink(bool send) {
     const QString t = MinutesSecondsText(clock.TimeLeftMs);
     if (t != clock.CyranoTimeSent) {
         Link().SetStopwatch(t);
-        if (send) Link().SendInfo('F');
+        if (send) RaiseBoutChange({BoutPart::Report});
     }
     clock.CyranoTimeSent = t;
 }

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/board_window.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
@@ -174,7 +174,7 @@ void EndBestOf3Match() {
     clock.TimeExpired = false;
     ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
     ReportClockToLink();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::Clock});
 
     bout.Priority.reset();
     bout.ScoreLeft = 0;

@@ -4,10 +4,10 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -25,10 +25,6 @@ namespace {
 
 QString TwoDigits(std::int64_t v) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
-void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
-    for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
 void ClockToPeriodLength() {
@@ -146,7 +142,7 @@ void StartRelayBout() {
     lampReset.Expired = true;
     lampReset.Armed = false;
     lampReset.On = false;
-    SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
 }
 
 void ResetBout() {
@@ -181,8 +177,7 @@ void ResetBout() {
         ClearBoutState();
         bout.UnresetAvailable = true;
         View().ShowFencers(0, 0);
-        SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
-                 NetRemoteMessage::Names});
+        RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards, BoutPart::Names});
     } else {
         // The sheet in use moves the board on (a team match to its next relay bout) and answers.
         Sheets().AnswerBoutReset();
@@ -192,7 +187,7 @@ void ResetBout() {
     SaveStatus("status");
     // The crash copy must hold the new board: a crash now must not bring the last bout back.
     SnapshotBoutStatus();
-    if (Link().On()) Link().SendInfo('F');
+    RaiseBoutChange({BoutPart::Report});
     if (singleBout && !Link().On()) DoubleStripLink().Offer();
 }
 
@@ -211,7 +206,7 @@ void LoadArrivingBout() {
         BoutView().DigitColour = kHaltedDigits;
     }
     ClearBoard(true);
-    SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards});
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
     SnapshotBoutStatus();
 }
 

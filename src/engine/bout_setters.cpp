@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/board_window.h"
-#include "core/operator_input.h"
 #include "core/stored_clock.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -37,7 +37,7 @@ std::optional<int> NumberIn(const QString& text, int low, int high) {
 // carries changes, as it does for a touch; not for the recorded bouts that pass through the board
 // while the live one is set aside.
 void SendBoutRecord() {
-    if (!Bout().SetAside) Input().SendReplayData(ReplayMessage::BoutState);
+    if (!Bout().SetAside) RaiseBoutChange({BoutPart::BoutRecord});
 }
 
 }  // namespace
@@ -109,8 +109,7 @@ bool SetClockFromText(const QString& stopwatch) {
     history[n][0] = static_cast<std::int32_t>(clock.TimeLeftMs);
     history[n][1] = static_cast<std::int32_t>(clock.PClockMarkMs);
     if (clock.TimeLeftMs > 0) clock.TimeExpired = false;
-    Input().SendReplayData(ReplayMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::ClockTime});
     SnapshotBoutStatus();
     return true;
 }

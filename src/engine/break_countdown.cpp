@@ -6,9 +6,8 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/settings_windows.h"
-#include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
@@ -78,7 +77,7 @@ void BreakCountdown::Activate(std::int64_t nowMs) {
     BoardFocus().BoardActive = false;
     if (Redraw) Redraw();
     // The link reads the pause from the open dialog.
-    if (profile_.Kind == BreakKind::Rest && Link().On()) Link().SendInfo('F');
+    if (profile_.Kind == BreakKind::Rest) RaiseBoutChange({BoutPart::Report});
     counting_ = true;
 }
 
@@ -89,7 +88,7 @@ void BreakCountdown::Tick(std::int64_t nowMs) {
     if (due <= secondsGoneBy_) return;
     secondsGoneBy_ = due;
     if (Redraw) Redraw();
-    if (profile_.Kind != BreakKind::AutoReset) Input().SendNetRemote(NetRemoteMessage::BreakCountdown, SecondsLeft());
+    if (profile_.Kind != BreakKind::AutoReset) RaiseBoutChange({{BoutPart::Break}, SecondsLeft()});
     if (secondsGoneBy_ >= profile_.DurationSecs) Expire();
 }
 
@@ -123,14 +122,11 @@ void BreakCountdown::Close() {
     if (Hide) Hide();
     if (Redraw) Redraw();
     switch (profile_.Kind) {
-    case BreakKind::Rest:
-        if (Link().On()) Link().SendInfo('F');
-        Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
-        break;
+    case BreakKind::Rest: RaiseBoutChange({{BoutPart::Break, BoutPart::Report}, 0}); break;
     case BreakKind::FiveMinutes:
     case BreakKind::TenMinutes:
         Board().FocusNothing();
-        Input().SendNetRemote(NetRemoteMessage::BreakCountdown, 0);
+        RaiseBoutChange({{BoutPart::Break}, 0});
         break;
     case BreakKind::AutoReset:
         // The question comes back when the auto-end wait runs out again.

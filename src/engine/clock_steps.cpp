@@ -5,7 +5,7 @@
 
 #include "core/board_window.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -32,8 +32,7 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
 
     ReportClockToLink();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
     // Added time reopens a bout the main loop had declared over.
     clock.BoutOver = false;
     clock.TimeUpDecided = false;
@@ -73,7 +72,7 @@ void SetClockTime(std::int64_t timeLeftMs) {
     clock.ClockMins = static_cast<int>(timeLeftMs / 1000 / 60);
     clock.ClockSecs = static_cast<int>((timeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(timeLeftMs, clock.TimeExpired, clock.ClockHalted));
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::Clock});
 
     auto& history = clock.HaltHistory;
     const int n = std::min(history[0][0] + 1, kMaxHaltRow);

@@ -1,6 +1,7 @@
 #include "engine/engine_provider.h"
 
 #include "core/bout_engine.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -33,6 +34,7 @@ public:
 
     void StartUp() override { engine::StartUp(); }
     void SnapshotBoutStatus() override { engine::SnapshotBoutStatus(); }
+    void RaiseBoutChange(const BoutChange& change) override { engine::RaiseBoutChange(change); }
     bool BoutNotBegun() override { return engine::BoutNotBegun(); }
     void PlaySound(int slot) override { PlaySlotSound(slot); }
     bool SaveStatus(const QString& name) override { return engine::SaveStatus(name); }

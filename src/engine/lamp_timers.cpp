@@ -1,4 +1,5 @@
 #include "engine/lamp_timers.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/weapon_timings.h"
 
@@ -9,7 +10,6 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/operator_input.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/clock_rules.h"
@@ -33,20 +33,20 @@ void EndTimeExpiredWait() {
     const bool pClockRunOut = clock.PClockElapsedMs >= Parameters().PCardMs;
     if (ClockRulesInUse().RestBetweenPeriods && !clock.PriorityMinute && !clock.BoutOver && !pClockRunOut)
         ShowRestPeriod();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
+    RaiseBoutChange({BoutPart::Clock});
 }
 
 void EndBlockingHold(bool& lamp) {
     lamp = false;
     View().ShowLamps();
-    Input().SendNetRemote(NetRemoteMessage::Lamps);
+    RaiseBoutChange({BoutPart::Lamps});
 }
 
 void EndSBCHold(bool& lamp) {
     StopSlotSound(kSaberBCSound);
     lamp = false;
     View().ShowLamps();
-    Input().SendNetRemote(NetRemoteMessage::Lamps, net_event::LampsCleared);
+    RaiseBoutChange({{BoutPart::Lamps}, net_event::LampsCleared});
 }
 }  // namespace
 
@@ -174,8 +174,7 @@ void ResetLights() {
     }
 
     PutLampsOut();
-    if (Link().On()) Link().SendInfo('F');
-    Input().SendNetRemote(NetRemoteMessage::Lamps, net_event::LampsCleared);
+    RaiseBoutChange({{BoutPart::Lamps, BoutPart::Report}, net_event::LampsCleared});
 }
 
 }  // namespace kaq::engine

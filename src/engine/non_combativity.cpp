@@ -4,9 +4,8 @@
 
 #include "core/board_window.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
-#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
@@ -64,8 +63,7 @@ void StepPCard(int& level) {
 void FinalSteps(bool indicatorsRedrawn) {
     View().PointAtStartButton();
     Board().SetCommandSlider(4);
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    if (!indicatorsRedrawn) Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange(indicatorsRedrawn ? BoutChange{BoutPart::Clock} : BoutChange{BoutPart::Clock, BoutPart::PCards});
     Board().FocusNothing();
 }
 
@@ -97,10 +95,8 @@ void PCardUndo() {
     // The penalty touches went out to every output when given; taking them back must reach the
     // same outputs, or remotes, replay, the link and crash recovery keep the undone score.
     SnapshotBoutStatus();
-    Input().SendReplayData(ReplayMessage::BoutState);
-    Input().SendNetRemote(NetRemoteMessage::Scores, net_event::TouchTakenBack);
     CheckBoutComplete();
-    if (Link().On()) Link().SendInfo('F');
+    RaiseBoutChange({{BoutPart::Scores}, net_event::TouchTakenBack});
 }
 
 void ToggleNonCombativity() {

@@ -2,7 +2,7 @@
 
 #include "core/kaq_state.h"
 #include "core/message_box.h"
-#include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
@@ -22,8 +22,7 @@ void GiveRunOutPCard(bool hadTimeLeft) {
 }
 
 void SendClockAndPCards() {
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
 }
 
 // Both reverts: the new mark, the notice, the tick's redraw, the P-time left and its band.

@@ -11,7 +11,7 @@
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
 #include "core/reset_all.h"
-#include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
@@ -103,7 +103,7 @@ void RunPriority() {
     auto& bout = Bout();
     auto& flags = BoardFocus().Flags;
     bout.Priority.reset();
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    RaiseBoutChange({BoutPart::Flags});
     flags.PriorityDialogOpen = true;
 
     bool shown = false;
@@ -183,9 +183,7 @@ void DecidePriority() {
     BoardFocus().Flags.PriorityDialogOpen = false;
     MarksFor(bout.Priority);
 
-    if (Link().On()) Link().SendInfo('F');
-    Input().SendReplayData(ReplayMessage::BoutState);
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    RaiseBoutChange({BoutPart::Scores});
 
     UpdateBoardActive();
     Board().SetCommandSlider(4);

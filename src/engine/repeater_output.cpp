@@ -1,8 +1,8 @@
 #include "engine/repeater_output.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 
 #include "core/operator_input.h"
-#include "core/tournament_link.h"
 #include "engine/parallel_port.h"
 #include "engine/sounds.h"
 #include "engine/touch_decision.h"
@@ -94,7 +94,7 @@ void UpdateRepeaterLights(const std::function<void()>& afterLampByte) {
         for (int i = 0; i < 4; ++i) Out32(gPorts.LptPort, gRepeaters.LptLightByte);
     afterLampByte();
 
-    if (lightsChanged && Link().On()) Link().SendInfo('F');
+    if (lightsChanged) RaiseBoutChange({BoutPart::Report});
     if (gRepeaters.RepeaterLightString != gRepeaters.LastRepeaterString)
         Input().WriteRelayRepeaters(gRepeaters.RepeaterLightString);
     gRepeaters.LastRepeaterString = gRepeaters.RepeaterLightString;

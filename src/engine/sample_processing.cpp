@@ -5,8 +5,8 @@
 #include "core/about.h"
 #include "core/diagnostics.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
@@ -201,7 +201,7 @@ void FinishReport() {
     const bool lightsChanged = lights != Samples().LastLightsMask;
     // The replay record leaves right after the lamp byte, before the other outputs of the pass.
     const auto replay = [lightsChanged] {
-        if (lightsChanged) Input().SendReplayData(ReplayMessage::Lamps);
+        if (lightsChanged) RaiseBoutChange({BoutPart::LampsLit});
     };
     if (mask != lamps.LampMask)
         UpdateRepeaterLights(replay);

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/operator_input.h"
 #include "core/os_services.h"
 #include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/scoreboard_view.h"
 #include "platform/sound_player.h"
 
@@ -269,12 +269,12 @@ void ToggleMute() {
         View().ShowSpeaker(true);
         StopSound(gSound.SoundBuffers[kHitSound]);
         StopSound(gSound.SoundBuffers[kClockOnSound]);
-        Input().SendNetRemote(NetRemoteMessage::Scores, net_event::SoundMuted);
+        RaiseBoutChange({{BoutPart::Flags}, net_event::SoundMuted});
     } else {
         gSound.SoundOn = true;
         SetSpeakerMute(false);
         View().ShowSpeaker(false);
-        Input().SendNetRemote(NetRemoteMessage::Scores);
+        RaiseBoutChange({BoutPart::Flags});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
 #include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
@@ -187,9 +188,7 @@ void ShowRestoredStatus(bool withLink) {
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;
-    for (NetRemoteMessage kind :
-         {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
-        Input().SendNetRemote(kind);
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
 }
 
 }  // namespace kaq::engine

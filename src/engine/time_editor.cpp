@@ -6,7 +6,7 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_view.h"
@@ -235,8 +235,7 @@ void TimeEditor::Accept() {
     View().ShowShotClock();
 
     ReportClockToLink();
-    Input().SendNetRemote(NetRemoteMessage::Clock);
-    Input().SendNetRemote(NetRemoteMessage::PCards);
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
 
     auto& history = clock.HaltHistory;
     const int n = std::min(std::max(history[0][0], 0) + 1, kMaxHaltRow);

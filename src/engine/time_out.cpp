@@ -1,7 +1,7 @@
 #include "engine/time_out.h"
 
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
@@ -17,9 +17,7 @@ void BeginLoopPass() {
     if (Clock().TimeLeftMs < 1) ResetClock();
     SnapshotBoutStatus();
     UpdateRepeaterLights();
-    for (NetRemoteMessage kind :
-         {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards})
-        Input().SendNetRemote(kind);
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
 }
 
 void DecideTimeOut() {
@@ -42,7 +40,7 @@ void DecideTimeOut() {
         return;
     }
     clock.PriorityMinute = true;
-    Input().SendNetRemote(NetRemoteMessage::Scores);
+    RaiseBoutChange({BoutPart::Flags});
     if (!rules.PriorityMinutePastLastPeriod) clock.CurrentPeriod = clock.PeriodCount;
     if (!bout.Priority) RunPriority();
 }

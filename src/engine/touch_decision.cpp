@@ -6,6 +6,7 @@
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
 #include "core/operator_input.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
@@ -61,7 +62,7 @@ void RedrawLamps() {
 }
 
 void SendLamps(int event = net_event::Other) {
-    Input().SendNetRemote(NetRemoteMessage::Lamps, event);
+    RaiseBoutChange({{BoutPart::Lamps}, event});
 }
 
 void LightFirstTouch(const FencerLamps& side, bool& lamp, bool withSound) {

@@ -4,10 +4,10 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
@@ -30,10 +30,6 @@ bool TakeOut(BoutList& list, const BoutPair& pair) {
     else if (list.Selected > index)
         --list.Selected;
     return true;
-}
-
-void SendAll(std::initializer_list<NetRemoteMessage> kinds) {
-    for (NetRemoteMessage kind : kinds) Input().SendNetRemote(kind);
 }
 
 }  // namespace
@@ -86,8 +82,7 @@ void PoolSheet::CompleteBout() {
     if (!linked) Cell(left, right).Locked = false;
 
     engine::ClearBoutState();
-    SendAll({NetRemoteMessage::Names, NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock,
-             NetRemoteMessage::PCards});
+    engine::RaiseBoutChange({BoutPart::Names, BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
     Order()[row][kRight] = Order()[row][kLeft] = -1;
     if (!Link().ProtocolOn()) Link().SendNext();
 
@@ -162,8 +157,7 @@ void PoolSheet::RemoveFencer(int fencer) {
             competition::Counts().CurrentPoolBout = row + 1;
     model_.NumBouts = QString::number(PoolBoutsToGo());
     engine::ClearBoutState();
-    SendAll({NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock, NetRemoteMessage::PCards,
-             NetRemoteMessage::Names});
+    engine::RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards, BoutPart::Names});
     if (competition::Counts().BoutListIndex == 0 && PoolBoutsToGo() > 0 && !model_.ToGo.Empty()) ChooseBout(false, 0);
     ShowNextBouts();
     if (Link().ProtocolOn()) {

@@ -11,9 +11,9 @@
 #include "core/flush_keys.h"
 #include "core/hand_back.h"
 #include "core/kaq_state.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
@@ -87,7 +87,7 @@ bool PoolSheet::MakeFinal(const QDateTime& now) {
     Hide();
     if (Link().On()) Link().EndAssignment();
     Board().SetCommandSlider(4);
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     if (!model_.PoolToDEChecked) ds.CompetitionFinished(false);
     // The archived status leaves none behind: a restart now must find this board and its strip.
     engine::SaveStatus(QStringLiteral("status"));
@@ -160,7 +160,7 @@ void PoolSheet::Back() {
         [this](const sheets::PartnerBoutResult& r) { RecordPartnerResult(*this, r, false); });
     engine::SaveStatus(QStringLiteral("status"));
     ColorPoolSheet();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     BoardFocus().Flags.SheetOpen = false;
     StartMainAppTimer();
     Board().SetCommandSlider(4);

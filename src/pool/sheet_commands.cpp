@@ -12,9 +12,9 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/message_box.h"
-#include "core/operator_input.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_end.h"
 #include "engine/bout_reset.h"
@@ -172,7 +172,7 @@ void PoolSheet::Activate() {
         MainModule().RestoringStatus = false;
     else
         engine::SaveStatus(QStringLiteral("status"));
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     ColorPoolSheet();
     MarkPreviousBout();
     activating_ = false;
@@ -240,7 +240,7 @@ void PoolSheet::Done() {
             }
     engine::View().PointAtStartButton();
     engine::SaveStatus(QStringLiteral("status"));
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     Board().SetCommandSlider(4);
     BoardFocus().Flags.SheetOpen = false;
     FlushKeys();

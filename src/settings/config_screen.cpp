@@ -21,6 +21,7 @@
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_setters.h"
@@ -413,7 +414,7 @@ void ConfigScreen::Done() {
     engine::SetBoutFormat();
     BoardFocus().Flags.SheetOpen = false;
     if (!DoubleStripLink().FocusWindowIfVisible()) StartMainAppTimer();
-    Input().SendNetRemote(NetRemoteMessage::StatusPath);
+    engine::RaiseBoutChange({BoutPart::Progress});
     emit changed();
 }
 

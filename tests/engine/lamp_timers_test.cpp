@@ -97,7 +97,10 @@ TEST_F(LampTimersTest, ResetLightsPutsTheTouchLampsOutAndTellsEveryone) {
     EXPECT_EQ(Count("StopSound 2"), 1);
     EXPECT_EQ(Count("Relay R321IU6T4EW"), 1);  // only the SBC and blocking lamps stay
     EXPECT_EQ(Count("Cyrano F"), 2);           // lamp change, then the reset itself
-    EXPECT_EQ(calls.back(), "NetRemote 3 254");
+    // The reset's own notice: the remotes see the lamps cleared, then the link reports the bout.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "NetRemote 3 254");
+    EXPECT_EQ(calls.back(), "Cyrano F");
     EXPECT_EQ(Bout().ScoreLeft, 0);  // not épée
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <optional>
+
+#include "core/bout_change.h"
+#include "core/vocabulary.h"
+
+// The one table from the parts of a bout change to what the network remotes, the replay feed and
+// the tournament link are told: a new message or a new reported part is one row here.
+namespace kaq::engine {
+
+struct PartOutlets {
+    std::array<std::optional<ReplayMessage>, 2> Replay;  // the replay feed's datagrams, in order
+    std::optional<NetRemoteMessage> Remote;              // the network remotes' message
+    std::optional<int> RemoteEvent = net_event::Other;   // its parameter; none: the change's detail
+    bool Reported = false;                               // the tournament link reports the bout
+};
+
+const PartOutlets& OutletsOf(BoutPart part);
+
+// Tells every outlet of `change`: part by part, the replay datagrams then the remotes' message;
+// last, once, the link's report when a part is reported and the link is on.
+void RaiseBoutChange(const BoutChange& change);
+
+}  // namespace kaq::engine

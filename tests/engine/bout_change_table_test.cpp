@@ -1,0 +1,69 @@
+#include "engine/bout_change_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_neighbours.h"
+
+namespace kaq::engine::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class BoutChangeTableTest : public ::testing::Test, protected kaq::test::RecordingNeighbours {};
+
+// Every part of a change, with the link on, reaches what the remotes, the replay feed and the
+// tournament software read of it, in this order; with the link off, the same without its report.
+TEST_F(BoutChangeTableTest, EachPartReachesItsOutlets) {
+    struct Case {
+        BoutPart part;
+        int detail;
+        Calls told;
+    };
+    const Case cases[] = {
+        {BoutPart::Scores, net_event::TouchLeft, {"Replay 3", "NetRemote 2 5", "Cyrano F"}},
+        {BoutPart::Weapon, net_event::Other, {"Replay 4", "NetRemote 2 8", "Cyrano F"}},
+        {BoutPart::Sides, net_event::Other, {"Replay 5", "Replay 6", "NetRemote 2 255", "Cyrano F"}},
+        {BoutPart::Fencers, net_event::Other, {"Replay 5", "Replay 6", "NetRemote 1 255"}},
+        {BoutPart::ClockTick, net_event::Other, {"Replay 2", "NetRemote 4 255", "Cyrano F"}},
+        {BoutPart::ClockTime, net_event::Other, {"Replay 2", "NetRemote 4 255"}},
+        {BoutPart::ClockRun, net_event::Other, {"Replay 2"}},
+        {BoutPart::BoutRecord, net_event::Other, {"Replay 3"}},
+        {BoutPart::LampsLit, net_event::Other, {"Replay 1"}},
+        {BoutPart::Flags, net_event::ClockHalted, {"NetRemote 2 4"}},
+        {BoutPart::Lamps, net_event::LampsCleared, {"NetRemote 3 254"}},
+        {BoutPart::Clock, net_event::Other, {"NetRemote 4 255"}},
+        {BoutPart::PCards, net_event::Other, {"NetRemote 8 255"}},
+        {BoutPart::Names, net_event::Other, {"NetRemote 1 255"}},
+        {BoutPart::Progress, net_event::Other, {"NetRemote 6 255"}},
+        {BoutPart::Break, 42, {"NetRemote 7 42"}},
+        {BoutPart::Report, net_event::Other, {"Cyrano F"}},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<size_t>(kBoutPartCount)) << "a part without its row here";
+    for (const Case& c : cases) {
+        for (const bool linkOn : {true, false}) {
+            link.on = linkOn;
+            calls.clear();
+            RaiseBoutChange({{c.part}, c.detail});
+            Calls expected = c.told;
+            if (!linkOn) std::erase(expected, "Cyrano F");
+            EXPECT_EQ(calls, expected) << "part " << static_cast<int>(c.part) << (linkOn ? ", link on" : ", link off");
+        }
+    }
+}
+
+// A change of several parts tells them in the order named, and the link once, after them all.
+TEST_F(BoutChangeTableTest, PartsInTheirOrderAndOneReport) {
+    link.on = true;
+    RaiseBoutChange({{BoutPart::Scores, BoutPart::Lamps, BoutPart::ClockTick, BoutPart::PCards, BoutPart::Report}});
+    EXPECT_EQ(calls, (Calls{"Replay 3", "NetRemote 2 255", "NetRemote 3 255", "Replay 2", "NetRemote 4 255",
+                            "NetRemote 8 255", "Cyrano F"}));
+    calls.clear();
+    RaiseBoutChange({{BoutPart::PCards, BoutPart::Clock}});
+    EXPECT_EQ(calls, (Calls{"NetRemote 8 255", "NetRemote 4 255"}));
+}
+
+}  // namespace
+}  // namespace kaq::engine::test
