@@ -850,8 +850,8 @@ TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
         sheet.substituted = {.TeamA = c.teamA, .TeamB = c.teamB};
         link().SendCyranoInfo('E');
         const CyranoRecord r = LastSent();
-        EXPECT_EQ(Field(r.RightFencer, F::Reserve), c.right);
-        EXPECT_EQ(Field(r.LeftFencer, F::Reserve), c.left);
+        EXPECT_EQ(Field(r.RightFencer, F::Reserve).toStdString(), c.right);
+        EXPECT_EQ(Field(r.LeftFencer, F::Reserve).toStdString(), c.left);
     }
     competition::RegisterTeamSheet(nullptr);
 }
