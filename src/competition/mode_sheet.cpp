@@ -73,6 +73,10 @@ ModeSheet* SheetFor(CompetitionMode mode) {
     return nullptr;
 }
 
+ModeSheet* SheetInUse() {
+    return SheetFor(Competition().CompetitionMode);
+}
+
 const std::vector<ModeSheet*>& RegisteredSheets() {
     return TheRegistry().Sheets;
 }

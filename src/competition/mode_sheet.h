@@ -1,5 +1,7 @@
 #pragma once
+#include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +23,19 @@ namespace kaq::competition {
 // Where the tournament link stood when a finished bout was reset: off, waiting for its next
 // assignment (it hears nothing), or told that the bout ended.
 enum class LinkAtReset { Off, Waiting, Told };
+
+// A team match's relay as the tournament link reads it to take an assignment up.
+struct RelaySides {
+    bool TeamSidesSwapped = false;  // team A fences on the scoreboard's left
+    bool TeamNumbersSwitched = false;
+    QStringList WrittenRelayOrder;  // as CustomTeamOrder.kaq writes it (sides not swapped); empty: the usual
+};
+
+// Which team has a reserve in for one bout.
+struct TeamSubstitutions {
+    bool TeamA = false;
+    bool TeamB = false;
+};
 
 class ModeSheet {
 public:
@@ -68,6 +83,14 @@ public:
     virtual void ShowSheetForLinkBout() {}
     virtual void AnswerEndAcknowledged() {}
     virtual void ShowCorrectedName(int /*fencer*/) {}
+    // What the tournament link imports or reports of a team match; a mode without relays has no
+    // scores to take, fences on the usual sides and order, and substitutes no one.
+    virtual void TakeImportedTeamScores(std::optional<int> /*teamA*/, std::optional<int> /*teamB*/) {}
+    virtual RelaySides TeamRelaySides() { return {}; }
+    virtual TeamSubstitutions Substitutions() const { return {}; }
+    // The bouts the tournament software says were fenced before an import, onto the sheet and into
+    // its counts; a mode without such bouts has nothing to fill.
+    virtual void FillFromFencedBouts() {}
     // The status record's fields this sheet owns.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
@@ -117,6 +140,8 @@ inline void RegisterTeamSheet(std::nullptr_t) {
 
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
+// The sheet of the mode on the strip, null when none answers for it (a single bout).
+ModeSheet* SheetInUse();
 // Every registered sheet, in the modes' order.
 const std::vector<ModeSheet*>& RegisteredSheets();
 TeamSheet* RegisteredTeamSheet();

@@ -40,10 +40,6 @@ void ForEachSheet(Call call) {
     for (ModeSheet* sheet : RegisteredSheets()) call(*sheet);
 }
 
-ModeSheet* InUse() {
-    return SheetFor(Competition().CompetitionMode);
-}
-
 }  // namespace
 
 void SheetDispatcher::PreloadWindows() {
@@ -84,7 +80,7 @@ void SheetDispatcher::HideSheets() {
 }
 
 SheetWindows SheetDispatcher::WindowsToRaise() {
-    ModeSheet* sheet = InUse();
+    ModeSheet* sheet = SheetInUse();
     return sheet ? sheet->WindowsToRaise() : SheetWindows{};
 }
 
@@ -204,16 +200,16 @@ void SheetDispatcher::ClearResults() {
 }
 
 void SheetDispatcher::SetUpNewSheet() {
-    if (ModeSheet* sheet = InUse()) sheet->SetUpNew();
+    if (ModeSheet* sheet = SheetInUse()) sheet->SetUpNew();
 }
 
 BoutFormat SheetDispatcher::BoutFormatInUse(const FormatOptions& format, int periodCount) {
-    ModeSheet* sheet = InUse();
+    ModeSheet* sheet = SheetInUse();
     return sheet ? sheet->BoutFormatUnder(format) : CompetitionSheets::BoutFormatInUse(format, periodCount);
 }
 
 void SheetDispatcher::AnswerBoutReset() {
-    ModeSheet* sheet = InUse();
+    ModeSheet* sheet = SheetInUse();
     if (!sheet) return;
     sheet->MoveBoardOn();
     // A link waiting for its next assignment has no bout to hear the end of.
@@ -228,19 +224,19 @@ void SheetDispatcher::AnswerBoutReset() {
 }
 
 void SheetDispatcher::SkipBout() {
-    if (ModeSheet* sheet = InUse())
+    if (ModeSheet* sheet = SheetInUse())
         sheet->SkipBout();
     else
         FlushKeys();
 }
 
 UpNextLines SheetDispatcher::UpNext() {
-    ModeSheet* sheet = InUse();
+    ModeSheet* sheet = SheetInUse();
     return sheet ? sheet->UpNext() : UpNextLines{};
 }
 
 int SheetDispatcher::BoutsToGo() {
-    ModeSheet* sheet = InUse();
+    ModeSheet* sheet = SheetInUse();
     return sheet ? sheet->BoutsToGo() : 0;
 }
 
@@ -250,11 +246,11 @@ void SheetDispatcher::ShowAssignment(CompetitionMode mode, const QString& refere
 }
 
 void SheetDispatcher::ShowSheetForLinkBout() {
-    if (ModeSheet* sheet = InUse()) sheet->ShowSheetForLinkBout();
+    if (ModeSheet* sheet = SheetInUse()) sheet->ShowSheetForLinkBout();
 }
 
 void SheetDispatcher::AnswerEndAcknowledged() {
-    if (ModeSheet* sheet = InUse()) sheet->AnswerEndAcknowledged();
+    if (ModeSheet* sheet = SheetInUse()) sheet->AnswerEndAcknowledged();
 }
 
 void InstallSheetDispatcher() {

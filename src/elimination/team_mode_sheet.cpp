@@ -114,8 +114,9 @@ void TeamModeSheet::AnswerBoutReset(competition::LinkAtReset link) {
     }
     // The tournament software's protocol keeps its own substitutions.
     if (Link().ProtocolOn()) return;
-    if (TeamASubstituted()) match_.ReverseSubstitution(Team::A);
-    if (TeamBSubstituted()) match_.ReverseSubstitution(Team::B);
+    const competition::TeamSubstitutions in = Substitutions();
+    if (in.TeamA) match_.ReverseSubstitution(Team::A);
+    if (in.TeamB) match_.ReverseSubstitution(Team::B);
 }
 
 void TeamModeSheet::SkipBout() {
@@ -153,12 +154,20 @@ void TeamModeSheet::LoadTeamOrder() {
     match_.LoadTeamOrder();
 }
 
-bool TeamModeSheet::TeamASubstituted() const {
-    return match_.State().TeamASubstituted;
+void TeamModeSheet::TakeImportedTeamScores(std::optional<int> teamA, std::optional<int> teamB) {
+    if (teamA) match_.ScoreTextChanged(Team::A, QString::number(*teamA));
+    if (teamB) match_.ScoreTextChanged(Team::B, QString::number(*teamB));
 }
 
-bool TeamModeSheet::TeamBSubstituted() const {
-    return match_.State().TeamBSubstituted;
+competition::RelaySides TeamModeSheet::TeamRelaySides() {
+    const TeamState& state = match_.State();
+    return {.TeamSidesSwapped = state.TeamSidesSwapped,
+            .TeamNumbersSwitched = state.TeamNumbersSwitched,
+            .WrittenRelayOrder = match_.WrittenRelayOrder()};
+}
+
+competition::TeamSubstitutions TeamModeSheet::Substitutions() const {
+    return {.TeamA = match_.State().TeamASubstituted, .TeamB = match_.State().TeamBSubstituted};
 }
 
 void RegisterTeamModeSheet() {

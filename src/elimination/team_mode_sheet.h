@@ -42,14 +42,18 @@ public:
     UpNextLines UpNext() override;
     int BoutsToGo() override;
     void ShowCorrectedName(int fencer) override;
+    // The match's score as the tournament software imported it, into team A's and B's boxes.
+    void TakeImportedTeamScores(std::optional<int> teamA, std::optional<int> teamB) override;
+    // The written relay order is read afresh: CustomTeamOrder.kaq's, or the usual one (the operator
+    // is told when the file does not read).
+    competition::RelaySides TeamRelaySides() override;
+    // A reserve is in for one bout on that team's side.
+    competition::TeamSubstitutions Substitutions() const override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
     void Clear() override;
 
     void LoadTeamOrder() override;
-    // A reserve is in for one bout on that team's side.
-    bool TeamASubstituted() const;
-    bool TeamBSubstituted() const;
 
 private:
     sheets::MessagePrompter prompter_;

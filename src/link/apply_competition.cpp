@@ -11,13 +11,11 @@
 #include "core/kaq_state.h"
 #include "core/message_box.h"
 #include "core/status_store.h"
-#include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_setters.h"
 #include "engine/start_up.h"
 #include "engine/status_files.h"
 #include "pool/imported_pool.h"
-#include "pool/pool_mode_sheet.h"
 #include "settings/config_screen.h"
 #include "settings/strip_numbering.h"
 
@@ -49,11 +47,8 @@ void ApplyBout(const NewCompetition& n) {
 // The team match's sheet after its set-up: the team scores in their boxes, and the two members to
 // show on the board.
 void ShowTeamMatch(const NewCompetition& n) {
-    auto* sheet = competition::Registered<elimination::TeamModeSheet>();
-    if (elimination::TeamMatch* match = sheet ? &sheet->Match() : nullptr) {
-        if (n.TeamAScore) match->ScoreTextChanged(elimination::Team::A, QString::number(*n.TeamAScore));
-        if (n.TeamBScore) match->ScoreTextChanged(elimination::Team::B, QString::number(*n.TeamBScore));
-    }
+    if (competition::ModeSheet* sheet = competition::SheetInUse())
+        sheet->TakeImportedTeamScores(n.TeamAScore, n.TeamBScore);
     if (n.ShowPair) board::ShowFencers((*n.ShowPair)[0], (*n.ShowPair)[1]);
 }
 
@@ -117,7 +112,7 @@ void ApplyCompetition(const NewCompetition& n) {
     competition::PutCompetitionOnStrip(c, tables);
     // The bouts fenced before the import go onto the sheet's grid and into its counts.
     if (n.Mode == CompetitionMode::Pool && n.SetUpSheet && n.PoolBoutsDone > 0)
-        if (auto* sheet = competition::Registered<pool::PoolModeSheet>()) sheet->Sheet().FillPoolSheetFromBouts();
+        if (competition::ModeSheet* sheet = competition::SheetInUse()) sheet->FillFromFencedBouts();
     if (n.Mode == CompetitionMode::Team) ShowTeamMatch(n);
     ApplyBout(n);
     RemoveOldState();

@@ -1,6 +1,7 @@
 #include "link/assignment_import_step.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "competition/competition_state.h"
 #include "competition/mode_sheet.h"
@@ -8,7 +9,6 @@
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
-#include "elimination/team_mode_sheet.h"
 #include "link/apply_competition.h"
 #include "link/assignment_import_team.h"
 #include "link/link_provider.h"
@@ -18,12 +18,11 @@ namespace {
 
 // The team sheet's sides, numbering and relay order, and the order its file writes.
 void TakeTeamSheet(AssignmentInput& in) {
-    auto* sheet = competition::Registered<elimination::TeamModeSheet>();
-    if (sheet) {
-        const elimination::TeamState& state = sheet->Match().State();
-        in.TeamSidesSwapped = state.TeamSidesSwapped;
-        in.TeamNumbersSwitched = state.TeamNumbersSwitched;
-        in.WrittenRelayOrder = sheet->Match().WrittenRelayOrder();
+    if (competition::ModeSheet* sheet = competition::SheetInUse()) {
+        competition::RelaySides sides = sheet->TeamRelaySides();
+        in.TeamSidesSwapped = sides.TeamSidesSwapped;
+        in.TeamNumbersSwitched = sides.TeamNumbersSwitched;
+        in.WrittenRelayOrder = std::move(sides.WrittenRelayOrder);
     }
     in.RelayOrder = CompetitionData().Team.RelayOrder;
     if (in.RelayOrder.size() != 9) in.RelayOrder = RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped);

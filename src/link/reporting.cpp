@@ -17,7 +17,6 @@
 #include "core/status_store.h"
 #include "elimination/de_bracket.h"
 #include "elimination/imported_tables.h"
-#include "elimination/team_mode_sheet.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "link/cyrano_link.h"
@@ -270,9 +269,10 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
         // Team A fences on the right unless the team sides are swapped.
         Part& teamA = Shown(r, swapped ? Side::Left : Side::Right);
         Part& teamB = Shown(r, swapped ? Side::Right : Side::Left);
-        if (const auto* sheet = competition::Registered<elimination::TeamModeSheet>()) {
-            if (sheet->TeamASubstituted()) Field(teamA, F::Reserve) = QStringLiteral("R");
-            if (sheet->TeamBSubstituted()) Field(teamB, F::Reserve) = QStringLiteral("R");
+        if (const competition::ModeSheet* sheet = competition::SheetInUse()) {
+            const competition::TeamSubstitutions in = sheet->Substitutions();
+            if (in.TeamA) Field(teamA, F::Reserve) = QStringLiteral("R");
+            if (in.TeamB) Field(teamB, F::Reserve) = QStringLiteral("R");
         }
     }
 }

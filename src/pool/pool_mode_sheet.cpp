@@ -120,6 +120,10 @@ void PoolModeSheet::ShowCorrectedName(int fencer) {
     sheet_.ShowCorrectedName(fencer);
 }
 
+void PoolModeSheet::FillFromFencedBouts() {
+    sheet_.FillPoolSheetFromBouts();
+}
+
 void PoolModeSheet::CaptureStatus(StatusRecord& status) {
     CaptureProgress(status);
 }

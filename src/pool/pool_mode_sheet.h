@@ -36,6 +36,7 @@ public:
     int BoutsToGo() override;
     void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
+    void FillFromFencedBouts() override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
     void Clear() override;

@@ -8,10 +8,12 @@
 #include "core/competition_sheets.h"
 #include "core/provider.h"
 #include "core/state_file.h"
+#include "elimination/de_mode_sheet.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
+#include "pool/pool_mode_sheet.h"
 #include "settings/config_screen.h"
 #include "sheets/up_next_lines.h"
 #include "support/call_log.h"
@@ -117,7 +119,7 @@ TEST_F(ModeSheet, OneBoutSubstitutionIsRecordedThenTakenBack) {
     ASSERT_EQ(M().TeamAUp, "A7 Gus");
     FenceAndNext(8, 10);
     EXPECT_EQ(Record(2).FencerNameA, "A7 Gus");
-    EXPECT_FALSE(sheet->TeamASubstituted());
+    EXPECT_FALSE(sheet->Substitutions().TeamA);
     EXPECT_EQ(M().NameA[0], "A1 Ada");
     EXPECT_EQ(M().NameA[3], "A7 Gus");
     EXPECT_EQ(Competition().Fencers[0].DisplayName, "A1 Ada");
@@ -152,7 +154,7 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         // A reserve comes in for a relay still to fence; after the ninth there is none.
         if (c.recorded < 9) {
             sheet->Match().Substitute(Team::A);
-            ASSERT_TRUE(sheet->TeamASubstituted());
+            ASSERT_TRUE(sheet->Substitutions().TeamA);
         }
         sheet->Hide();
         link.on = c.on;
@@ -162,7 +164,7 @@ TEST_F(ModeSheet, TheResetBringsTheSheetUpAndTakesTheReserveOutAsTheLinkStands) 
         const int top = 5 * std::min(c.recorded + 1, 9);
         FenceAndNext(top - 2, top);
         EXPECT_EQ(sheet->Visible(), c.shown);
-        EXPECT_EQ(!sheet->TeamASubstituted(), c.reserveOut);
+        EXPECT_EQ(!sheet->Substitutions().TeamA, c.reserveOut);
         EXPECT_EQ(kaq::test::CountOf(calls, "Cyrano E"), c.on && c.state != LinkState::Waiting ? 1 : 0);
         TearDown();
     }
@@ -255,7 +257,7 @@ TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {
         EXPECT_EQ(M().NameB, before.NameB);
         EXPECT_EQ(M().FrameALeft, c.swapped);
         EXPECT_EQ(sheet->Match().State().TeamNumbersSwitched, c.switched);
-        EXPECT_EQ(sheet->TeamBSubstituted(), c.substituted);
+        EXPECT_EQ(sheet->Substitutions().TeamB, c.substituted);
         EXPECT_EQ(CompetitionData().Team.RelayOrder[0], "---");
         EXPECT_FALSE(MainModule().RestoringStatus);
         const auto [right, left] =
@@ -284,6 +286,71 @@ TEST_F(ModeSheet, MakeFinalClearsTheMatchAway) {
     EXPECT_EQ(Competition().TeamBout, 1);
     EXPECT_EQ(M().RoundPair, "6-3");
     EXPECT_EQ(CompetitionData().Team.TeamBouts[0].BoutNumber, 0);
+}
+
+// The sheets of every mode registered beside the team's, as in the program.
+class EveryModeSheet : public ModeSheet {
+protected:
+    pool::PoolModeSheet poolSheet;
+    DeModeSheet deSheet;
+
+    void SetUp() override {
+        ModeSheet::SetUp();
+        competition::RegisterModeSheet(CompetitionMode::Pool, &poolSheet);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, &deSheet);
+    }
+    void TearDown() override {
+        competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        ModeSheet::TearDown();
+    }
+};
+
+// What the tournament link asks of a team match goes to the sheet of the mode in use: the team
+// sheet answers from its match (the sides, CustomTeamOrder.kaq as written, the reserve in, the
+// imported scores into its boxes); a pool and a DE give the neutral answers; a single bout has no
+// sheet to ask.
+TEST_F(EveryModeSheet, TheTeamMatchsQuestionsAreAnsweredByTheSheetInUse) {
+    Start();
+    sheet->Match().SwitchTeamSides();
+    sheet->Match().Substitute(Team::B);
+    ASSERT_TRUE(sheet->Match().State().TeamBSubstituted);
+    const QStringList custom{"4-2", "5-3", "6-1", "4-1", "5-2", "6-3", "4-3", "5-1", "6-2"};
+    QFile file(DataFolderPath() + "CustomTeamOrder.kaq");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(custom.join("\r\n").toLatin1() + "\r\n");
+    file.close();
+
+    struct Case {
+        CompetitionMode mode;
+        bool sheetInUse;
+        competition::RelaySides sides;
+        bool teamBSubstituted;
+        const char* teamAScore;
+    };
+    using CM = CompetitionMode;
+    const Case cases[] = {
+        {CM::SingleBout, false, {}, false, "0"},
+        {CM::Pool, true, {}, false, "0"},
+        {CM::DirectElimination, true, {}, false, "0"},
+        {CM::Team, true, {.TeamSidesSwapped = true, .WrittenRelayOrder = custom}, true, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Competition().CompetitionMode = c.mode;
+        competition::ModeSheet* inUse = competition::SheetInUse();
+        ASSERT_EQ(inUse != nullptr, c.sheetInUse);
+        if (!inUse) continue;
+        const competition::RelaySides sides = inUse->TeamRelaySides();
+        EXPECT_EQ(sides.TeamSidesSwapped, c.sides.TeamSidesSwapped);
+        EXPECT_EQ(sides.TeamNumbersSwitched, c.sides.TeamNumbersSwitched);
+        EXPECT_EQ(sides.WrittenRelayOrder, c.sides.WrittenRelayOrder);
+        EXPECT_FALSE(inUse->Substitutions().TeamA);
+        EXPECT_EQ(inUse->Substitutions().TeamB, c.teamBSubstituted);
+        inUse->TakeImportedTeamScores(12, std::nullopt);
+        EXPECT_EQ(M().TeamAScore, c.teamAScore);
+        EXPECT_EQ(M().TeamBScore, "0");
+    }
 }
 
 }  // namespace

@@ -819,6 +819,43 @@ TEST_F(Reporting, PastTheLastRelayTheReportsNameRelayNineAndTheWinner) {
     }
 }
 
+// A team sheet that answers the link's questions as the test sets them.
+class AnsweringTeamSheet final : public competition::TeamSheet {
+public:
+    competition::TeamSubstitutions substituted;
+    BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    competition::TeamSubstitutions Substitutions() const override { return substituted; }
+};
+
+// A relay's end marks with "R" the member of each team the sheet in use has a reserve in for, on
+// the side that team fences; the others with "N".
+TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
+    AnsweringTeamSheet sheet;
+    competition::RegisterTeamSheet(&sheet);
+    Competition().CompetitionMode = CompetitionMode::Team;
+    Competition().TeamBout = 2;
+    struct Case {
+        bool teamAOnLeft, teamA, teamB;
+        const char* right;
+        const char* left;
+    };
+    const Case cases[] = {{false, false, false, "N", "N"},
+                          {false, true, false, "R", "N"},
+                          {false, false, true, "N", "R"},
+                          {true, true, false, "N", "R"},
+                          {true, false, true, "R", "N"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.teamAOnLeft << c.teamA << c.teamB);
+        SavedStatus().TeamSidesSwapped = c.teamAOnLeft;
+        sheet.substituted = {.TeamA = c.teamA, .TeamB = c.teamB};
+        link().SendCyranoInfo('E');
+        const CyranoRecord r = LastSent();
+        EXPECT_EQ(Field(r.RightFencer, F::Reserve).toStdString(), c.right);
+        EXPECT_EQ(Field(r.LeftFencer, F::Reserve).toStdString(), c.left);
+    }
+    competition::RegisterTeamSheet(nullptr);
+}
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
