@@ -8,22 +8,6 @@
 namespace kaq::link::test {
 namespace {
 
-// The INFO messages received from `from` on, read back.
-std::vector<CyranoRecord> Infos(const FakeCyranoServer& server, std::size_t from) {
-    std::vector<CyranoRecord> out;
-    for (std::size_t i = from; i < server.received.size(); ++i) {
-        const Accepted a = AcceptDatagram(server.received[i]);
-        if (a.Record && Field(*a.Record, H::Command) == QLatin1String("INFO")) out.push_back(*a.Record);
-    }
-    return out;
-}
-
-std::string Texts(const FakeCyranoServer& server, std::size_t from) {
-    std::string out;
-    for (std::size_t i = from; i < server.received.size(); ++i) out += "\n  " + server.received[i].toStdString();
-    return out;
-}
-
 // The bout an INFO names: match, stopwatch, weapon, right and left fencer with their scores.
 QString Bout(const CyranoRecord& r) {
     return QStringList{Field(r, H::Match), Field(r, H::Stopwatch), Field(r, H::Weapon),
@@ -45,10 +29,10 @@ TEST_F(FencingTimeProgramTest, ADispOfASingleBoutIsAnsweredByOneInfoOfTheWholeBo
         const auto s = Saved();
         return s && s->Record.TimeLeftMs == 125000 && s->Record.Weapon == Weapon::Sabre;
     };
-    ASSERT_TRUE(server.WaitFor([&] { return taken() && !Infos(server, 0).empty(); })) << Texts(server, 0);
+    ASSERT_TRUE(server.WaitFor([&] { return taken() && !Records(server, "INFO", 0).empty(); })) << Texts(server, 0);
     // No second INFO follows.
     server.Listen(2000);
-    const std::vector<CyranoRecord> infos = Infos(server, 0);
+    const std::vector<CyranoRecord> infos = Records(server, "INFO", 0);
     ASSERT_EQ(infos.size(), 1u) << Texts(server, 0);
     EXPECT_EQ(Bout(infos[0]), "12,2:05,S,201 4,202 3");
     EXPECT_EQ(Field(infos[0], H::Priority), "L");
@@ -75,11 +59,11 @@ protected:
         const std::size_t from = server.received.size();
         peer->write(reply);
         peer->flush();
-        EXPECT_TRUE(Pump([&] { return imported() && !Infos(server, from).empty(); })) << Texts(server, from);
+        EXPECT_TRUE(Pump([&] { return imported() && !Records(server, "INFO", from).empty(); })) << Texts(server, from);
         // No second INFO follows.
         Pump([] { return false; }, 2000);
         from_ = from;
-        return Infos(server, from);
+        return Records(server, "INFO", from);
     }
     std::size_t from_ = 0;
 };

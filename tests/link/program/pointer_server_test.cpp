@@ -28,16 +28,6 @@ std::vector<QByteArray> NineRelays() {
     return relays;
 }
 
-// The messages with `command` received from `from` on, read back.
-std::vector<CyranoRecord> Records(const FakeCyranoServer& server, const QString& command, std::size_t from = 0) {
-    std::vector<CyranoRecord> out;
-    for (std::size_t i = from; i < server.received.size(); ++i) {
-        const Accepted a = AcceptDatagram(server.received[i]);
-        if (a.Record && Field(*a.Record, H::Command) == command) out.push_back(*a.Record);
-    }
-    return out;
-}
-
 // What an INFO tells of the relay it reports: competition, tableau, relay and the two ids.
 std::string RelayOf(const CyranoRecord& r) {
     return QStringList{Field(r, H::Competition), Field(r, H::PoolTableau), Field(r, H::Round),

@@ -19,6 +19,7 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
+#include "link/cyrano_message.h"
 #include "link/fake_cyrano_server.h"
 #include "support/net_remote_stream.h"
 #include "support/program_environment.h"
@@ -268,6 +269,23 @@ inline void FenceTheBoutToItsEnd(FakeCyranoServer& server, StripRemote& remote, 
     server.Listen(300);
     before = server.received.size();
     remote.Send("Reset");
+}
+
+// The messages with `command` received from `from` on, read back.
+inline std::vector<CyranoRecord> Records(const FakeCyranoServer& server, const QString& command, std::size_t from = 0) {
+    std::vector<CyranoRecord> out;
+    for (std::size_t i = from; i < server.received.size(); ++i) {
+        const Accepted a = AcceptDatagram(server.received[i]);
+        if (a.Record && Field(*a.Record, H::Command) == command) out.push_back(*a.Record);
+    }
+    return out;
+}
+
+// Every message received from `from` on, a line each, for a failure's message.
+inline std::string Texts(const FakeCyranoServer& server, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < server.received.size(); ++i) out += "\n  " + server.received[i].toStdString();
+    return out;
 }
 
 // A field of each message received from `from` on whose command is `command`.

@@ -11,22 +11,6 @@
 namespace kaq::link::test {
 namespace {
 
-// The INFO messages received from `from` on, read back.
-std::vector<CyranoRecord> Infos(const FakeCyranoServer& server, std::size_t from) {
-    std::vector<CyranoRecord> out;
-    for (std::size_t i = from; i < server.received.size(); ++i) {
-        const Accepted a = AcceptDatagram(server.received[i]);
-        if (a.Record && Field(*a.Record, H::Command) == QLatin1String("INFO")) out.push_back(*a.Record);
-    }
-    return out;
-}
-
-std::string Texts(const FakeCyranoServer& server, std::size_t from) {
-    std::string out;
-    for (std::size_t i = from; i < server.received.size(); ++i) out += "\n  " + server.received[i].toStdString();
-    return out;
-}
-
 // One side of an INFO as "id score status".
 QString SideOf(const CyranoPart& p) {
     return Field(p, F::Id) + ' ' + Field(p, F::Score) + ' ' + Field(p, F::Status);
@@ -107,7 +91,7 @@ protected:
         server.Send(bout->disp(0, 0, "W"));
         ASSERT_TRUE(server.WaitFor([&] {
             const auto s = Saved();
-            return s && s->Record.CompetitionMode == bout->mode && !Infos(server, from).empty();
+            return s && s->Record.CompetitionMode == bout->mode && !Records(server, "INFO", from).empty();
         })) << "the DISP was not taken: "
             << Texts(server, from);
     }
@@ -144,7 +128,7 @@ protected:
                 .join(' ');
         QString last;
         std::optional<CyranoRecord> end;
-        for (const CyranoRecord& info : Infos(server, from)) {
+        for (const CyranoRecord& info : Records(server, "INFO", from)) {
             if (Field(info, H::State) == "E") {
                 end = info;
                 break;
@@ -173,10 +157,10 @@ TEST_P(RepeatedDispTest, AnUnchangedDispIsAnsweredAndTheBoutReportedToItsEnd) {
     server.Listen(500);
     const std::size_t repeated = server.received.size();
     server.Send(bout->disp(0, 0, "W"));
-    ASSERT_TRUE(server.WaitFor([&] { return !Infos(server, repeated).empty(); }))
+    ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", repeated).empty(); }))
         << "the repeated DISP got no answer: " << Texts(server, repeated);
     server.Listen(1500);
-    const std::vector<CyranoRecord> answers = Infos(server, repeated);
+    const std::vector<CyranoRecord> answers = Records(server, "INFO", repeated);
     ASSERT_EQ(answers.size(), 1u) << Texts(server, repeated);
     EXPECT_EQ(SideOf(answers[0].RightFencer).toStdString(), (bout->right + " 0 U").toStdString());
     EXPECT_EQ(SideOf(answers[0].LeftFencer).toStdString(), (bout->left + " 0 U").toStdString());
@@ -205,7 +189,7 @@ TEST_P(RepeatedDispTest, ADispInTheMiddleOfTheBoutPutsTheServersScoreOnTheBoard)
         // A relay's DISP brings its sheet up: the operator closes it.
         if (bout->mode == CompetitionMode::Team) remote->CloseTheSheet();
         ASSERT_TRUE(server.WaitFor([&] {
-            const std::vector<CyranoRecord> infos = Infos(server, repeated);
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", repeated);
             return !infos.empty() && Field(infos.back().RightFencer, F::Score) == QString::number(c.right) &&
                    Field(infos.back().LeftFencer, F::Score) == "0";
         })) << "the DISP was not answered with the server's score: "
@@ -243,13 +227,13 @@ TEST_P(RestartedBoutTest, TheServersDispAfterARestartIsAnsweredAndTheBoutReporte
         ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
         const std::size_t restarted = server.received.size();
         server.Send(Efp1({"HELLO", "5", "EVT1"}));
-        ASSERT_TRUE(server.WaitFor([&] { return !Infos(server, restarted).empty(); }))
+        ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", restarted).empty(); }))
             << "the HELLO was not answered: " << Texts(server, restarted);
-        EXPECT_EQ(SideOf(Infos(server, restarted).front().RightFencer),
+        EXPECT_EQ(SideOf(Records(server, "INFO", restarted).front().RightFencer),
                   bout->right + ' ' + QString::number(right) + " U");
         const std::size_t resent = server.received.size();
         server.Send(bout->disp(right, 0, right > 0 ? "H" : "W"));
-        ASSERT_TRUE(server.WaitFor([&] { return !Infos(server, resent).empty(); }))
+        ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", resent).empty(); }))
             << "the DISP after the restart was not answered: " << Texts(server, resent);
         const auto remote = TakeTheStrip();
         ASSERT_NO_FATAL_FAILURE(FenceLeftToTheEnd(*remote, right, resent));
@@ -282,7 +266,7 @@ protected:
                                                return FieldOf(server, "INFO", kState, before).contains("E");
                                            }))
             << "no end message: " << Texts(server, before);
-        for (const CyranoRecord& info : Infos(server, before))
+        for (const CyranoRecord& info : Records(server, "INFO", before))
             if (Field(info, H::State) == "E") return info;
         return {};
     }
@@ -297,7 +281,7 @@ TEST_P(ServerMovesOnTest, AnAcknowledgedBoutIsNeverTakenUpAgainAfterARestart) {
         const std::size_t from = server.received.size();
         pool.MoveTo(match - 1);
         EXPECT_TRUE(pool.Serve([&] {
-            const std::vector<CyranoRecord> infos = Infos(server, from);
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", from);
             return !infos.empty() && Field(infos.back(), H::Match) == QString::number(match);
         })) << "match "
             << match << " was not taken up: " << Texts(server, from);
@@ -319,10 +303,10 @@ TEST_P(ServerMovesOnTest, AnAcknowledgedBoutIsNeverTakenUpAgainAfterARestart) {
     std::size_t afterEnd = hello;
     while (afterEnd > 0 && QString::fromLatin1(server.received[afterEnd - 1]).section('|', kState, kState) != "E")
         --afterEnd;
-    EXPECT_TRUE(Infos(server, afterEnd).empty()) << Texts(server, afterEnd);
+    EXPECT_TRUE(Records(server, "INFO", afterEnd).empty()) << Texts(server, afterEnd);
     server.Send(Efp1({"HELLO", "5", "EVT1"}));
-    ASSERT_TRUE(pool.Serve([&] { return !Infos(server, hello).empty(); })) << "the HELLO was not answered";
-    const CyranoRecord answer = Infos(server, hello).front();
+    ASSERT_TRUE(pool.Serve([&] { return !Records(server, "INFO", hello).empty(); })) << "the HELLO was not answered";
+    const CyranoRecord answer = Records(server, "INFO", hello).front();
     EXPECT_EQ((ScoreOf(answer) + ' ' + Field(answer.RightFencer, F::Status) + Field(answer.LeftFencer, F::Status))
                   .toStdString(),
               "2 102 2 103 5 DV")
@@ -337,7 +321,7 @@ TEST_P(ServerMovesOnTest, AnAcknowledgedBoutIsNeverTakenUpAgainAfterARestart) {
     EXPECT_EQ(ScoreOf(FenceTo5(pool, 0)).toStdString(), "3 101 0 103 5");
     pool.ServeFor(1000);
     EXPECT_EQ(pool.steps.mid(stepsBefore).join(',').toStdString(), "") << "the strip stepped the server";
-    for (const CyranoRecord& info : Infos(server, restarted))
+    for (const CyranoRecord& info : Records(server, "INFO", restarted))
         if (Field(info, H::Match) == "2")
             EXPECT_EQ((ScoreOf(info) + ' ' + Field(info.RightFencer, F::Status) + Field(info.LeftFencer, F::Status))
                           .toStdString(),
