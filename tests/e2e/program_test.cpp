@@ -97,6 +97,14 @@ protected:
 
     virtual QString Screen() const { return "1920x1080"; }
 
+    // Starts the program with no scoring box and waits for nothing it shows: a remote's test
+    // calls the strip while it still starts.
+    void LaunchWithoutWaiting() {
+        program_.setProcessEnvironment(Environment());
+        program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
+        ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    }
+
     // What an X client run on the virtual display writes, or nothing when it fails.
     std::optional<QByteArray> Tool(const QString& program, const QStringList& args) const {
         QProcess p;
@@ -1278,6 +1286,16 @@ public:
         } while (timer.elapsed() < ms);
         return false;
     }
+    // The strip's answer to "RemoteAuth"; empty when none comes.
+    QByteArray AskForControl() {
+        Send("RemoteAuth");
+        QByteArray reply;
+        ReadUntil([&](const QByteArray& m) {
+            if (m[0] == 5) reply = m;
+            return !reply.isEmpty();
+        });
+        return reply;
+    }
     struct Message {
         qint64 atMs;
         QByteArray bytes;
@@ -1315,8 +1333,7 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     ControllingRemote controller;
     ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
-    controller.Send("RemoteAuth");
-    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
+    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
     controller.Send("Go");  // the clock runs
     ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m[0] == 4; })) << "no clock message";
     // Every Left+ comes back scored, flood or not. How long it takes (the remote's quiet time and
@@ -1418,8 +1435,7 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
 
     ControllingRemote controller;
     ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
-    controller.Send("RemoteAuth");
-    ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
+    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
     auto notice = [&] { return Xdotool({"search", "--onlyvisible", "--name", "Network Remote Command"}).value_or(""); };
 
     controller.Send("Shut-Off PC");
@@ -1462,23 +1478,11 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
 TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
     ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
     announcementMs_ = 10;
-    program_.setProcessEnvironment(Environment());
-    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
-    // The answer to a remote's "RemoteAuth"; empty when none comes.
-    auto askForControl = [](ControllingRemote& remote) {
-        remote.Send("RemoteAuth");
-        QByteArray reply;
-        remote.ReadUntil([&](const QByteArray& m) {
-            if (m[0] == 5) reply = m;
-            return !reply.isEmpty();
-        });
-        return reply;
-    };
+    ASSERT_NO_FATAL_FAILURE(LaunchWithoutWaiting());
 
     ControllingRemote first;
     ASSERT_TRUE(first.Connect()) << "no listener on strip 1's port";
-    ASSERT_EQ(askForControl(first), QByteArray("\x05Okay", 6));
+    ASSERT_EQ(first.AskForControl(), QByteArray("\x05Okay", 6));
     const bool grantedWhileStarting = !QFile::exists(dataFolder_ + "status.kaq");
     SCOPED_TRACE(grantedWhileStarting ? "granted while the strip started" : "granted after the start");
     ASSERT_TRUE(WaitFor([&] {
@@ -1488,7 +1492,7 @@ TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
 
     ControllingRemote second;
     ASSERT_TRUE(second.Connect());
-    EXPECT_EQ(askForControl(second), QByteArray("\x05Nope", 6)) << "a second remote took control";
+    EXPECT_EQ(second.AskForControl(), QByteArray("\x05Nope", 6)) << "a second remote took control";
     // A Left+ sent before the board took the input scores nothing: the controller sends it again.
     EXPECT_TRUE(test::RepeatUntil(
         [&] { first.Send("Left+"); },
@@ -1504,14 +1508,11 @@ TEST_F(ProgramTest, ARemoteGrantedControlWhileTheStripStartsKeepsIt) {
 // board of the start.
 TEST_F(ProgramTest, ARemoteCallingWhileTheStripStartsIsToldTheBoardBroughtBack) {
     ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
-    program_.setProcessEnvironment(Environment());
-    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    ASSERT_NO_FATAL_FAILURE(LaunchWithoutWaiting());
     {
         ControllingRemote remote;
         ASSERT_TRUE(remote.Connect()) << "no listener on strip 1's port";
-        remote.Send("RemoteAuth");
-        ASSERT_TRUE(remote.ReadUntil([](const QByteArray& m) { return m == QByteArray("\x05Okay", 6); }));
+        ASSERT_EQ(remote.AskForControl(), QByteArray("\x05Okay", 6));
         for (int touch = 1; touch <= 3; ++touch)
             ASSERT_TRUE(test::RepeatUntil([&] { remote.Send("Left+"); },
                                           [&] {
@@ -1524,9 +1525,7 @@ TEST_F(ProgramTest, ARemoteCallingWhileTheStripStartsIsToldTheBoardBroughtBack) 
     program_.waitForFinished(5000);
 
     announcementMs_ = 10;
-    program_.setProcessEnvironment(Environment());
-    program_.start(QCoreApplication::applicationDirPath() + "/kaq", {"--no-box"});
-    ASSERT_TRUE(program_.waitForStarted(test::kPatienceMs));
+    ASSERT_NO_FATAL_FAILURE(LaunchWithoutWaiting());
     ControllingRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no listener on strip 1's port after the restart";
     remote.Send("RemoteAuth");

@@ -22,9 +22,11 @@ QByteArray Relay(int k, int leftScore = 0) {
                 {"B" + left, "BETA Bob" + left, "FRA", QString::number(leftScore), "U"});
 }
 
-std::vector<QByteArray> NineRelays() {
+// The match's nine relays as the server shows them: from relay `scoredFrom` on, with the score
+// team B's 5 touches a relay made before it; the relays before it at 0-0.
+std::vector<QByteArray> NineRelays(int scoredFrom = 10) {
     std::vector<QByteArray> relays;
-    for (int k = 1; k <= 9; ++k) relays.push_back(Relay(k));
+    for (int k = 1; k <= 9; ++k) relays.push_back(k < scoredFrom ? Relay(k) : Relay(k, 5 * (k - 1)));
     return relays;
 }
 
@@ -295,8 +297,7 @@ TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
     allowRemotes = true;
     onDisplay = true;  // the sheet comes up again between relays
     ASSERT_NO_FATAL_FAILURE(Start(true));
-    std::vector<QByteArray> relays = NineRelays();
-    for (int k = 7; k <= 9; ++k) relays[k - 1] = Relay(k, 5 * (k - 1));
+    std::vector<QByteArray> relays = NineRelays(7);
     PointerServer team(server, relays, 6);
     std::unique_ptr<StripRemote> remote;
     // The server names relay `k`: the strip answers with its INFO and a remote takes the strip.
@@ -420,8 +421,7 @@ TEST_P(LastRelayTest, NoReportAfterTheMatchsEndNamesItUndecided) {
     allowRemotes = true;
     onDisplay = true;  // the sheet comes up over the board
     ASSERT_NO_FATAL_FAILURE(Start(protocol));
-    std::vector<QByteArray> relays = NineRelays();
-    for (int k = 2; k <= 9; ++k) relays[k - 1] = Relay(k, 5 * (k - 1));
+    std::vector<QByteArray> relays = NineRelays(2);
     PointerServer team(server, relays, 8);
     const std::size_t shown = server.received.size();
     team.Show();
