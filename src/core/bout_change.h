@@ -7,10 +7,31 @@
 #include "core/vocabulary.h"
 
 // A change of the bout as the engine tells whoever shows or reports it: the parts that changed,
-// in the order their outlets hear them. engine/bout_change_table.cpp maps each part to the
-// network remotes' message, the replay feed's datagrams and the tournament link's report; a
-// caller names the parts, never a message.
+// in the order their outlets hear them, and who made it. engine/bout_change_table.cpp maps each
+// part to the network remotes' message, the replay feed's datagrams and the tournament link's
+// report; a caller names the parts, never a message.
 namespace kaq {
+
+// Who changes the bout. The tournament link answers its own changes (what the server sent, put
+// on the strip) once, when the strip has all of it; the strip's (its keys, remotes, scoring box
+// and clock) it reports as they come.
+enum class ChangeSender : std::uint8_t { Strip, Link };
+
+// The sender of every change made while it lives; scopes nest, the innermost names the sender.
+// The loop's pass opens the strip's, so a wait for the operator inside the link's own handling
+// is the strip's again.
+class ChangesMadeBy {
+public:
+    explicit ChangesMadeBy(ChangeSender sender);
+    ~ChangesMadeBy();
+    ChangesMadeBy(const ChangesMadeBy&) = delete;
+    ChangesMadeBy& operator=(const ChangesMadeBy&) = delete;
+
+private:
+    ChangeSender outer_;
+};
+
+ChangeSender ChangeSenderInUse();
 
 enum class BoutPart : std::uint8_t {
     // What the replay feed shows, with the remotes and the link where they show it too.
@@ -41,7 +62,8 @@ public:
     static constexpr int kMaxParts = 8;
 
     // `detail`: the remotes' event of a Scores, Flags or Lamps message, or a break's seconds left.
-    BoutChange(std::initializer_list<BoutPart> parts, int detail = net_event::Other) : detail_(detail) {
+    BoutChange(std::initializer_list<BoutPart> parts, int detail = net_event::Other)
+        : detail_(detail), sender_(ChangeSenderInUse()) {
         assert(parts.size() <= kMaxParts);
         for (BoutPart p : parts)
             if (count_ < kMaxParts) parts_[count_++] = p;
@@ -50,11 +72,13 @@ public:
     const BoutPart* begin() const { return parts_.data(); }
     const BoutPart* end() const { return parts_.data() + count_; }
     int Detail() const { return detail_; }
+    ChangeSender Sender() const { return sender_; }
 
 private:
     std::array<BoutPart, kMaxParts> parts_{};
     std::uint8_t count_ = 0;
     int detail_;
+    ChangeSender sender_;
 };
 
 }  // namespace kaq

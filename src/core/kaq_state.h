@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/bout_change.h"
 #include "core/vocabulary.h"
 
 // The state the main module shares with every subsystem, and the records of the bout that the
@@ -106,6 +107,7 @@ struct MainState {
     bool StopRequested = false;
     std::optional<int> AskedWithinMs;
     int PollWaitDepth = 0;
+    ChangeSender ChangesBy = ChangeSender::Strip;  // who makes the bout's changes now
     bool BackdropKept = false;  // "Black Background": the black backdrop stays behind the board
     bool ToastShowing = false;
     QString AveragePollText;  // the loop's average pass time, as the About window shows it

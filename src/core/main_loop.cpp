@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/bout_change.h"
 #include "core/bout_engine.h"
 #include "core/kaq_state.h"
 #include "core/operator_input.h"
@@ -53,6 +54,8 @@ void KeepHeartbeat(std::optional<int> bound) {
 }  // namespace
 
 void PollOnce() {
+    // What a pass runs is the strip's, also inside a wait the link's own handling opened.
+    const ChangesMadeBy strip(ChangeSender::Strip);
     KeepHeartbeat(WaitBoundMs());
     const bool boxWaiting = Engine().BoxDataPending();
     QCoreApplication::processEvents(boxWaiting ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents);

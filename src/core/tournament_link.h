@@ -2,6 +2,7 @@
 #include <QString>
 #include <string>
 
+#include "core/bout_change.h"
 #include "core/provider.h"
 
 // What the rest of the program asks of the link to the tournament software and its DE bout key
@@ -46,6 +47,8 @@ public:
     virtual void Begin() {}
     // One report of the given kind to the tournament software.
     virtual void SendInfo(char /*kind*/) {}
+    // The bout changed in a part the tournament software hears; `by` made the change.
+    virtual void BoutChanged(ChangeSender /*by*/) {}
     // The unanswered message, again.
     virtual void Resend(const std::string& /*text*/) {}
     // The assignment on this strip; read only while the link is on.

@@ -58,7 +58,7 @@ void RaiseBoutChange(const BoutChange& change) {
         if (o.Remote) Input().SendNetRemote(*o.Remote, o.RemoteEvent.value_or(change.Detail()));
         reported = reported || o.Reported;
     }
-    if (reported && Link().On()) Link().SendInfo('F');
+    if (reported && Link().On()) Link().BoutChanged(change.Sender());
 }
 
 }  // namespace kaq::engine

@@ -19,7 +19,7 @@ struct PartOutlets {
 const PartOutlets& OutletsOf(BoutPart part);
 
 // Tells every outlet of `change`: part by part, the replay datagrams then the remotes' message;
-// last, once, the link's report when a part is reported and the link is on.
+// last, once, the link told of it, with its sender, when a part is reported and the link is on.
 void RaiseBoutChange(const BoutChange& change);
 
 }  // namespace kaq::engine

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bout_change.h"
 #include "core/soft_timer.h"
 #include "core/status_record.h"
 #include "core/tournament_link.h"
@@ -148,21 +149,26 @@ public:
     // A bout put on the strip again (a step back, a new assignment) is reported from the board
     // again, not as its end told it.
     void ForgetEndedBout() { ended_.reset(); }
-    // Holds the INFO "F" reports while one datagram, reply or import puts its bout on the strip
-    // in several steps: the server is told the bout once, when it is whole. The report asked for
-    // goes when the outermost hold ends, filled from the board as it then stands, unless the
-    // same text already went while the hold was on (a PREV sends its INFO at once).
+    // The bout changed in a part the server hears. The link's own change waits for the answer
+    // its handling gives; the strip's goes at once.
+    void BoutChanged(ChangeSender by);
     // The link goes back to waiting, where no INFO goes: a report held for the bout goes now.
     void SendHeldInfo();
-    class InfoHold {
+    // While one datagram, reply or import puts its bout on the strip in several steps, the
+    // bout's changes are the link's own and its INFO "F" reports are held: the server is told
+    // the bout once, when it is whole. The report goes when the outermost scope ends, filled from
+    // the board as it then stands, unless the same text already went meanwhile (a PREV sends
+    // its INFO at once, so does a change the strip made while the operator was asked something).
+    class OwnChanges {
     public:
-        explicit InfoHold(CyranoLink& link);
-        ~InfoHold();
-        InfoHold(const InfoHold&) = delete;
-        InfoHold& operator=(const InfoHold&) = delete;
+        explicit OwnChanges(CyranoLink& link);
+        ~OwnChanges();
+        OwnChanges(const OwnChanges&) = delete;
+        OwnChanges& operator=(const OwnChanges&) = delete;
 
     private:
         CyranoLink& link_;
+        ChangesMadeBy sender_{ChangeSender::Link};
     };
     void SendCyranoNext(CyranoRecord& rec);
     void SendCyranoPrev(CyranoRecord& rec);
@@ -269,7 +275,7 @@ private:
     bool walkResumed_ = false;
     bool beginSent_ = false;         // Begin's NEXT went, and no DISP has answered it yet
     bool walkAnswersBegin_ = false;  // the walk sets out from the DISP that answered Begin's NEXT
-    int infoHolds_ = 0;              // InfoHold scopes open
+    int infoHolds_ = 0;              // OwnChanges scopes open
     bool infoWanted_ = false;        // an INFO "F" was asked for while held
     QString infoSentHeld_;           // the last INFO sent while held
     QString infoState_;              // the bout's state the last INFO carried, kept while the link is off

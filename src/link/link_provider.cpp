@@ -61,6 +61,10 @@ void LinkProvider::SendInfo(char kind) {
     link_.SendCyranoInfo(kind);
 }
 
+void LinkProvider::BoutChanged(ChangeSender by) {
+    link_.BoutChanged(by);
+}
+
 void LinkProvider::Resend(const std::string& text) {
     link_.Resend(text);
 }

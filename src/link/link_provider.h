@@ -22,6 +22,7 @@ public:
     void ApplyMode() override;
     void Begin() override;
     void SendInfo(char kind) override;
+    void BoutChanged(ChangeSender by) override;
     void Resend(const std::string& text) override;
     AssignedMatch Match() override;
     void SetStopwatch(const QString& text) override;

@@ -54,7 +54,7 @@ void LinkProvider::DismissKeyPad() {
 
 void LinkProvider::TakeFencingTimeReply(const QByteArray& reply) {
     // The reply's blocks set the strip up in many steps; the server hears the bout once, whole.
-    const CyranoLink::InfoHold hold(link_);
+    const CyranoLink::OwnChanges own(link_);
     LinkData& d = link_.Data();
     FtImportContext context;
     context.Current = Competition().Fencers;

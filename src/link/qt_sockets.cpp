@@ -73,7 +73,7 @@ void UdpCyranoSocket::ReadAll() {
     // mode and would drop an assignment sent while the strip starts. What comes waits for it.
     if (MainModule().StartingUp) return HoldWhileStarting();
     // The datagrams read in one go are one pass: the bout's state goes once for all of them.
-    std::optional<CyranoLink::InfoHold> hold;
+    std::optional<CyranoLink::OwnChanges> hold;
     if (link_) hold.emplace(*link_);
     std::deque<QNetworkDatagram> held;
     held.swap(held_);

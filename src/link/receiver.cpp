@@ -41,7 +41,7 @@ bool RelaysToFence() {
 }  // namespace
 
 void CyranoLink::OnDatagram(const QByteArray& datagram, const QString& sender) {
-    const InfoHold hold(*this);
+    const OwnChanges own(*this);
     if (!d_.CyranoOn) {
         ++d_.Traffic.LinkOff;
         return;
@@ -90,7 +90,7 @@ void CyranoLink::FencingTimeSettled() {
         fencingTime_.Close();
         d_.FTLinkEnabled = false;
     }
-    const InfoHold hold(*this);
+    const OwnChanges own(*this);
     while (!queued_.empty() && !ftWaiting_) {
         const auto [datagram, sender] = queued_.front();
         queued_.pop_front();

@@ -286,17 +286,26 @@ void CyranoLink::SendCyranoInfo(char kind) {
     SendInfoNow(kind);
 }
 
+void CyranoLink::BoutChanged(ChangeSender by) {
+    if (d_.CyranoState == LinkState::Waiting) return;
+    if (by == ChangeSender::Link && infoHolds_ > 0) {
+        infoWanted_ = true;
+        return;
+    }
+    SendInfoNow('F');
+}
+
 void CyranoLink::AnswerWithInfo() {
     if (d_.CyranoState == LinkState::Waiting) return;
     answerWanted_ = true;
     SendCyranoInfo('F');
 }
 
-CyranoLink::InfoHold::InfoHold(CyranoLink& link) : link_(link) {
+CyranoLink::OwnChanges::OwnChanges(CyranoLink& link) : link_(link) {
     ++link_.infoHolds_;
 }
 
-CyranoLink::InfoHold::~InfoHold() {
+CyranoLink::OwnChanges::~OwnChanges() {
     if (--link_.infoHolds_ == 0) link_.ReleaseInfo();
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/bout_change.h"
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
+#include "core/poll_wait.h"
 #include "core/ms_timer.h"
 #include "core/reset_all.h"
 #include "core/soft_timer.h"
@@ -143,6 +145,22 @@ TEST_F(LoopTest, StopRequestEndsThePollsAtOnce) {
     RunLoopPass();
     EXPECT_EQ(polls, 5);
     EXPECT_EQ(Count("Engine.DecideTimeOut"), 0);
+}
+
+// What a pass runs (a touch, a key, a timer) is the strip's change, also when the pass runs in a
+// wait for the operator that the link's own handling opened; the link's handling goes on as its
+// own after the wait.
+TEST_F(LoopTest, APassMakesTheStripsChangesInsideTheLinksOwnHandling) {
+    std::vector<ChangeSender> seen;
+    engine.onPoll = [&] { seen.push_back(ChangeSenderInUse()); };
+    {
+        const ChangesMadeBy link(ChangeSender::Link);
+        ASSERT_TRUE(PollUntil([&] { return !seen.empty(); }));
+        EXPECT_EQ(ChangeSenderInUse(), ChangeSender::Link);
+    }
+    EXPECT_EQ(ChangeSenderInUse(), ChangeSender::Strip);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), ChangeSender::Strip);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class BoutChangeTableTest : public ::testing::Test, protected kaq::test::Recordi
 
 // Every part of a change, with the link on, reaches what the remotes, the replay feed and the
 // tournament software read of it, in this order; with the link off, the same without its report.
+// A change the link made itself reaches the same outlets, the link told it is its own.
 TEST_F(BoutChangeTableTest, EachPartReachesItsOutlets) {
     struct Case {
         BoutPart part;
@@ -43,13 +45,18 @@ TEST_F(BoutChangeTableTest, EachPartReachesItsOutlets) {
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kBoutPartCount)) << "a part without its row here";
     for (const Case& c : cases) {
-        for (const bool linkOn : {true, false}) {
-            link.on = linkOn;
-            calls.clear();
-            RaiseBoutChange({{c.part}, c.detail});
-            Calls expected = c.told;
-            if (!linkOn) std::erase(expected, "Cyrano F");
-            EXPECT_EQ(calls, expected) << "part " << static_cast<int>(c.part) << (linkOn ? ", link on" : ", link off");
+        for (const ChangeSender sender : {ChangeSender::Strip, ChangeSender::Link}) {
+            const ChangesMadeBy by(sender);
+            for (const bool linkOn : {true, false}) {
+                link.on = linkOn;
+                calls.clear();
+                RaiseBoutChange({{c.part}, c.detail});
+                Calls expected = c.told;
+                if (!linkOn) std::erase(expected, "Cyrano F");
+                if (sender == ChangeSender::Link) std::ranges::replace(expected, std::string("Cyrano F"), "Cyrano own F");
+                EXPECT_EQ(calls, expected) << "part " << static_cast<int>(c.part) << (linkOn ? ", link on" : ", link off")
+                                           << (sender == ChangeSender::Link ? ", the link's own" : "");
+            }
         }
     }
 }

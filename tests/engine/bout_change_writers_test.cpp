@@ -71,6 +71,21 @@ TEST_F(BoutChangeWritersTest, EachWriterIsHeardByEveryOutlet) {
         {"the bout's format", nothing, [] { SetBoutFormat(); }, {{"1 255", "2 255", "6 255"}, {}, {}}},
         {"the sound muted", nothing, [] { ToggleMute(); }, {{"2 254"}, {}, {}}},
         {"the lamps put out", nothing, [] { ResetLights(); }, {{"3 254"}, {}, {"F"}}},
+        {"the weapon the link's message names",
+         nothing,
+         [] {
+             const ChangesMadeBy own(ChangeSender::Link);
+             SetWeapon(Weapon::Sabre, WeaponChange::LoadingBout);
+         },
+         {{"2 8"}, {"4"}, {"own F"}}},
+        {"a touch while the link's handling waits for the operator",
+         nothing,
+         [] {
+             const ChangesMadeBy own(ChangeSender::Link);
+             const ChangesMadeBy strip(ChangeSender::Strip);
+             AddTouchLeft();
+         },
+         {{"2 5"}, {"3"}, {"F"}}},
     };
     for (const Case& c : cases) {
         Fresh();

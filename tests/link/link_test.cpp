@@ -12,7 +12,9 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "elimination/team_mode_sheet.h"
+#include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "link/cyrano_window.h"
@@ -582,10 +584,10 @@ TEST_F(Reporting, AHeldInfoGoesOnceWhenTheHoldEnds) {
         SCOPED_TRACE(ended);
         socket.sent.clear();
         {
-            const CyranoLink::InfoHold pass(link());
+            const CyranoLink::OwnChanges pass(link());
             link().SendCyranoInfo('F');
             {
-                const CyranoLink::InfoHold import(link());
+                const CyranoLink::OwnChanges import(link());
                 engine::Bout().CardLeft = 1;
                 link().SendCyranoInfo('F');
             }
@@ -606,6 +608,29 @@ TEST_F(Reporting, AHeldInfoGoesOnceWhenTheHoldEnds) {
     }
 }
 
+// While the link puts what the server sent on the strip, the bout's changes are its own: the
+// server hears them once, when the link is done. A change the strip makes meanwhile (a card given
+// while the operator answers a question of the link's) goes at once.
+TEST_F(Reporting, TheLinksOwnChangesAreAnsweredOnceTheStripsGoAtOnce) {
+    BoardFocus().BoardActive = true;
+    {
+        const CyranoLink::OwnChanges pass(link());
+        engine::SetWeapon(Weapon::Sabre, engine::WeaponChange::LoadingBout);
+        EXPECT_TRUE(socket.sent.empty()) << "the link's own change went before it was done";
+        {
+            const ChangesMadeBy strip(ChangeSender::Strip);
+            engine::NextCardLeft();
+        }
+        ASSERT_EQ(SentCommands(), QStringList{"INFO"}) << "the strip's change waited for the link";
+        EXPECT_EQ(Field(LastSent().LeftFencer, F::YellowCard), "1");
+        EXPECT_EQ(Field(LastSent(), H::Weapon), "S");
+        engine::SetWeapon(Weapon::Epee, engine::WeaponChange::LoadingBout);
+        EXPECT_EQ(socket.sent.size(), 1U);
+    }
+    ASSERT_EQ(SentCommands(), (QStringList{"INFO", "INFO"}));
+    EXPECT_EQ(Field(LastSent(), H::Weapon), "E");
+}
+
 // A PREV carries the bout's state just before it, also while held; the same INFO is not sent
 // again when the hold ends, a changed one is.
 TEST_F(Reporting, APrevSendsItsInfoAtOnceWhileHeld) {
@@ -615,7 +640,7 @@ TEST_F(Reporting, APrevSendsItsInfoAtOnceWhileHeld) {
         SCOPED_TRACE(changed);
         socket.sent.clear();
         {
-            const CyranoLink::InfoHold pass(link());
+            const CyranoLink::OwnChanges pass(link());
             link().SendCyranoInfo('F');
             CyranoRecord step = Msg("DISP", {{H::Match, "2"}});
             link().SendCyranoPrev(step);
@@ -642,7 +667,7 @@ TEST_F(Reporting, AReportHeldWhenTheStripGoesBackToWaitingGoesFirst) {
          }},
         {"the sheet's wait",
          [&] {
-             const CyranoLink::InfoHold pass(link());
+             const CyranoLink::OwnChanges pass(link());
              link().SendCyranoInfo('F');
              Link().AwaitAssignment(false);
          }},
@@ -665,7 +690,7 @@ TEST_F(LinkTest, IdenticalDispsReadInOnePassAreAnsweredByOneInfo) {
         "|EFP1|DISP|5|EVT1|3|T16|12|1|11:00|2:05|I|S|L|H|R17|SMITH John|USA|%|"
         "201|DOE Jane|FRA|4|U|1|1|0|0|0|N|%|202|ROE Ann|GER|3|U|0|0|0|0|0|N|%|";
     {
-        const CyranoLink::InfoHold pass(link());
+        const CyranoLink::OwnChanges pass(link());
         Receive(disp);
         Receive(disp);
     }

@@ -7,8 +7,9 @@
 namespace kaq::test {
 
 // The tournament link as the test sets it (off by default); every report, the key pad shown and
-// the shutdown's steps are written into `log` ("Cyrano F", "Resend <text>", "Stopwatch 2:57",
-// "ShowKeyPad", "ShowTrafficMonitor", "WriteEndLog", "CloseLink").
+// the shutdown's steps are written into `log` ("Cyrano F", a change of its own "Cyrano own F",
+// "Resend <text>", "Stopwatch 2:57", "ShowKeyPad", "ShowTrafficMonitor", "WriteEndLog",
+// "CloseLink").
 class FakeTournamentLink final : public TournamentLink {
 public:
     explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
@@ -25,6 +26,7 @@ public:
     bool ProtocolOn() override { return protocolOn; }
     LinkState State() override { return state; }
     void SendInfo(char kind) override { Log(std::string("Cyrano ") + kind); }
+    void BoutChanged(ChangeSender by) override { Log(by == ChangeSender::Link ? "Cyrano own F" : "Cyrano F"); }
     void Resend(const std::string& text) override { Log("Resend " + text); }
     AssignedMatch Match() override { return match; }
     void SetStopwatch(const QString& text) override { Log("Stopwatch " + text.toStdString()); }
