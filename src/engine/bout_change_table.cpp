@@ -61,4 +61,8 @@ void RaiseBoutChange(const BoutChange& change) {
     if (reported && Link().On()) Link().BoutChanged(change.Sender());
 }
 
+void RaiseWholeBoard() {
+    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
+}
+
 }  // namespace kaq::engine

@@ -21,5 +21,7 @@ const PartOutlets& OutletsOf(BoutPart part);
 // Tells every outlet of `change`: part by part, the replay datagrams then the remotes' message;
 // last, once, the link told of it, with its sender, when a part is reported and the link is on.
 void RaiseBoutChange(const BoutChange& change);
+// The board as the remotes show it, told whole: a bout put up or brought back, a loop pass begun.
+void RaiseWholeBoard();
 
 }  // namespace kaq::engine

@@ -142,7 +142,7 @@ void StartRelayBout() {
     lampReset.Expired = true;
     lampReset.Armed = false;
     lampReset.On = false;
-    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
+    RaiseWholeBoard();
 }
 
 void ResetBout() {
@@ -206,7 +206,7 @@ void LoadArrivingBout() {
         BoutView().DigitColour = kHaltedDigits;
     }
     ClearBoard(true);
-    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
+    RaiseWholeBoard();
     SnapshotBoutStatus();
 }
 

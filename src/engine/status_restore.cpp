@@ -188,7 +188,7 @@ void ShowRestoredStatus(bool withLink) {
 
     ShowBoutFormat(s);
     bout.UnresetAvailable = false;
-    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
+    RaiseWholeBoard();
 }
 
 }  // namespace kaq::engine

@@ -17,7 +17,7 @@ void BeginLoopPass() {
     if (Clock().TimeLeftMs < 1) ResetClock();
     SnapshotBoutStatus();
     UpdateRepeaterLights();
-    RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards});
+    RaiseWholeBoard();
 }
 
 void DecideTimeOut() {
