@@ -43,9 +43,10 @@ int AnnouncementPeriodMs();
 StripPorts AnnouncementPorts();
 // Moves the announcement to `ports`; the socket binds its new port at the next send.
 void SetAnnouncementPorts(const StripPorts& ports);
-// The tick of tmrBroadcastIP: once the network has started (from the second tick after the
-// start, which brings the saved status back, on) the network remotes' listener is kept, then this tick's datagrams go out from `socket` (the
-// board's wskBroadcast), bound to the strip's port. A failed send is skipped.
+// The tick of tmrBroadcastIP: once the network has started (the second tick after the start has
+// brought the saved status back, and every tick after it) the network remotes' listener is kept;
+// then this tick's datagrams go out from `socket` (the board's wskBroadcast), bound to the
+// strip's port. A failed send is skipped.
 void AnnouncementTick(QUdpSocket& socket);
 // Shuts the announcement socket of the board in use (the shutdown; a later tick would bind it
 // again).

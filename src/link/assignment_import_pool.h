@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "competition/competition_state.h"
+#include "competition/mode_sheet.h"
 #include "core/status_record.h"
 #include "link/new_competition.h"
 
@@ -22,10 +23,8 @@ struct AssignmentInput {
     QString OrderFolder;  // where poolorder<N>0<k>.kaq lie
     // The team match.
     int AssignedTeamBout = 0;
-    bool TeamSidesSwapped = false;
-    bool TeamNumbersSwitched = false;
+    competition::RelaySides Sides;  // as the sheet in use has them
     QStringList RelayOrder;         // the team sheet's relay order as it stands
-    QStringList WrittenRelayOrder;  // as CustomTeamOrder.kaq writes it (sides not swapped); empty: the usual
 };
 
 // The pool: as many fencers as distinct ids (at most 16); the first installed order variant

@@ -1,7 +1,6 @@
 #include "link/assignment_import_step.h"
 
 #include <QCoreApplication>
-#include <utility>
 
 #include "competition/competition_state.h"
 #include "competition/mode_sheet.h"
@@ -18,14 +17,9 @@ namespace {
 
 // The team sheet's sides, numbering and relay order, and the order its file writes.
 void TakeTeamSheet(AssignmentInput& in) {
-    if (competition::ModeSheet* sheet = competition::SheetInUse()) {
-        competition::RelaySides sides = sheet->TeamRelaySides();
-        in.TeamSidesSwapped = sides.TeamSidesSwapped;
-        in.TeamNumbersSwitched = sides.TeamNumbersSwitched;
-        in.WrittenRelayOrder = std::move(sides.WrittenRelayOrder);
-    }
+    if (competition::ModeSheet* sheet = competition::SheetInUse()) in.Sides = sheet->TeamRelaySides();
     in.RelayOrder = CompetitionData().Team.RelayOrder;
-    if (in.RelayOrder.size() != 9) in.RelayOrder = RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped);
+    if (in.RelayOrder.size() != 9) in.RelayOrder = RelayOrderFor(in.Sides.WrittenRelayOrder, in.Sides.TeamSidesSwapped);
 }
 
 }  // namespace

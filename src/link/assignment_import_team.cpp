@@ -68,7 +68,8 @@ NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
         return Refused(
             QStringLiteral("The relay bout \"%1\" is not a relay bout of 1 to 9.").arg(Field(in.Current, H::Round)));
     const bool first = *round < 2;
-    const QStringList order = first ? RelayOrderFor(in.WrittenRelayOrder, in.TeamSidesSwapped) : in.RelayOrder;
+    const QStringList order =
+        first ? RelayOrderFor(in.Sides.WrittenRelayOrder, in.Sides.TeamSidesSwapped) : in.RelayOrder;
     if (!ValidOrder(order)) return Refused(QStringLiteral("The relay order is not nine pairs of team members."));
     const auto [right, left] = *PairMembers(order[*round - 1]);
 
@@ -79,7 +80,7 @@ NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
     n.TeamBout = *round;
     n.ClearFirst = first;
     // A new match keeps the sides the operator set for it.
-    if (first) n.TeamSidesSwapped = in.TeamSidesSwapped;
+    if (first) n.TeamSidesSwapped = in.Sides.TeamSidesSwapped;
     n.Fencers = in.CurrentFencers;
     if (first)
         for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
@@ -95,8 +96,8 @@ NewCompetition TeamBoutFromAssignment(const AssignmentInput& in) {
     // Team A's score is the score of the side its member fences on.
     const auto rightScore = Score(Field(in.Current.RightFencer, F::Score));
     const auto leftScore = Score(Field(in.Current.LeftFencer, F::Score));
-    n.TeamAScore = in.TeamSidesSwapped ? leftScore : rightScore;
-    n.TeamBScore = in.TeamSidesSwapped ? rightScore : leftScore;
+    n.TeamAScore = in.Sides.TeamSidesSwapped ? leftScore : rightScore;
+    n.TeamBScore = in.Sides.TeamSidesSwapped ? rightScore : leftScore;
     n.ShowPair = std::array<int, 2>{right, left};
     return n;
 }
@@ -139,7 +140,7 @@ NewCompetition TeamMatchFromAssignment(const AssignmentInput& in) {
         f.Withdrawn = 0;
         f.BlackCard = 0;
     }
-    n.Team.RelayOrder = RelayOrderFor(in.WrittenRelayOrder, swapped);
+    n.Team.RelayOrder = RelayOrderFor(in.Sides.WrittenRelayOrder, swapped);
     for (int k = 1; k < in.AssignedTeamBout; ++k) {
         const CyranoRecord& match = m[k - 1];
         const auto [right, left] = *PairMembers(n.Team.RelayOrder[k - 1]);

@@ -91,7 +91,7 @@ TEST_F(ApplyTeamTest, AWholeMatchTakesItsSidesTheCustomOrderAndItsScores) {
         // The same member on the left in relays 1 and 9 tells team A fences there.
         if (teamAOnLeft) in.Matches[8].LeftFencer = in.Matches[0].LeftFencer;
         in.AssignedTeamBout = 4;
-        in.WrittenRelayOrder = Match().WrittenRelayOrder();
+        in.Sides.WrittenRelayOrder = Match().WrittenRelayOrder();
         const NewCompetition n = TeamMatchFromAssignment(in);
         ASSERT_EQ(n.Effect, ImportEffect::Replace);
         ApplyCompetition(n);
@@ -125,8 +125,8 @@ TEST_F(ApplyTeamTest, CyranoRelaysKeepTheSidesAndAddToTheMatchRunning) {
     AssignmentInput in;
     in.Mode = CompetitionMode::Team;
     in.Protocol = true;
-    in.TeamSidesSwapped = true;  // the operator put team A on the left before the match came
-    in.WrittenRelayOrder = kCustom;
+    in.Sides.TeamSidesSwapped = true;  // the operator put team A on the left before the match came
+    in.Sides.WrittenRelayOrder = kCustom;
     in.Current = Relay(order, 1);
     NewCompetition n = TeamBoutFromAssignment(in);
     ASSERT_EQ(n.Effect, ImportEffect::Replace);

@@ -25,7 +25,7 @@ AssignmentInput Single(const CyranoRecord& current, bool swapped) {
     in.Mode = CompetitionMode::Team;
     in.Protocol = true;
     in.Current = current;
-    in.TeamSidesSwapped = swapped;
+    in.Sides.TeamSidesSwapped = swapped;
     in.RelayOrder = UsualRelayOrder(swapped);
     return in;
 }
@@ -81,7 +81,7 @@ TEST(TeamImport, RelayOneStartsFromTheWrittenOrderLaterRelaysFromTheMatchRunning
     };
     for (const auto& c : cases) {
         AssignmentInput in = Single(Relay(c.round, "r", "l"), c.swapped);
-        in.WrittenRelayOrder = written;
+        in.Sides.WrittenRelayOrder = written;
         in.RelayOrder = c.running;
         const NewCompetition n = TeamBoutFromAssignment(in);
         ASSERT_EQ(n.Effect, ImportEffect::Replace) << c.round << c.swapped;
