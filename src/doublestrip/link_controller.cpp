@@ -26,7 +26,7 @@ LinkController::~LinkController() {
 
 void LinkController::Load(const DSDefaultsRead& d) {
     Choices& choices = core_.Chosen();
-    if (const auto port = ChooseDSPort(choices.Port)) presence_.Bind(static_cast<quint16>(*port));
+    if (const auto port = core_.Port()) presence_.Bind(*port);
     beacon_.start(kBeaconMs);
     if (d.MasterOnly) {
         choices.MasterOnly = *d.MasterOnly;
