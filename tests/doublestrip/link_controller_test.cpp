@@ -439,6 +439,7 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_TRUE(side.log.contains("HideSheets"));
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_TRUE(side.notices[0].contains("A2"));
+    EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A2 was lost; its bout is back on this strip.");
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
 }
 
@@ -837,6 +838,7 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_FALSE(side.log.contains("HideSheets"));
     EXPECT_TRUE(link.State().Serving);
     ASSERT_EQ(side.notices.size(), 1);
+    EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A1 was lost; the bout stays on this strip.");
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     side.mode = CompetitionMode::Pool;  // the served pool of two, until its Make Final ends
     link.ReportResult();                // the result cannot go: kept in sight, and the strip is free again
