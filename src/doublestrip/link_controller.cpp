@@ -185,10 +185,10 @@ void LinkController::Dropped() {
     core_.Close();
     serving_.LeaveLink();
     core_.SetLamp(Lamp::Black);
-    if (master)
-        hand_.LinkLost(other, wasLinked);
-    else
-        serving_.LinkLost(other, wasLinked);
+    const QString ofTheBout = master ? hand_.LinkLost() : serving_.LinkLost();
+    if (wasLinked)
+        core_.Side().Notice(QStringLiteral("Double Strip: the link to Strip ") + other + QStringLiteral(" was lost") +
+                            ofTheBout + QStringLiteral("."));
     StartListener();
     core_.Emit();
 }

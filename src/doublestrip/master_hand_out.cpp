@@ -27,7 +27,7 @@ bool MasterHandOut::WasLinked() const {
     return s.LinkActive || s.Serving || s.RightPosition > 0;
 }
 
-void MasterHandOut::LinkLost(const QString& partner, bool wasLinked) {
+QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
@@ -44,10 +44,7 @@ void MasterHandOut::LinkLost(const QString& partner, bool wasLinked) {
         s.MasterWaits = false;
         side.KeepStatus();
     }
-    if (wasLinked)
-        side.Notice(
-            QStringLiteral("Double Strip: the link to Strip ") + partner +
-            (boutOut ? QStringLiteral(" was lost; its bout is back on this strip.") : QStringLiteral(" was lost.")));
+    return boutOut ? QStringLiteral("; its bout is back on this strip") : QString();
 }
 
 // --- the hand-out ---

@@ -31,9 +31,9 @@ public:
     void Handle(const Message& message);
     // Read before the link's end takes its flags down: whether a partner was linked or had a bout.
     bool WasLinked() const;
-    // The link to `partner` ended (its flags already down): a bout out comes back to this strip,
-    // its hand-out kept as lost.
-    void LinkLost(const QString& partner, bool wasLinked);
+    // The link to the partner ended (its flags already down): a bout out comes back to this strip,
+    // its hand-out kept as lost. Returns what the operator is told of the bout, if anything.
+    QString LinkLost();
 
     // The master's sheet recorded a bout and chose its next one (`masterHasBout`); `boutLeftBeside`:
     // an open bout shares no fencer with it. A partner waiting for a bout gets one; a master with

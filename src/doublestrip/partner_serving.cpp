@@ -86,14 +86,11 @@ bool PartnerServing::WasLinked() const {
     return !disconnect_.isActive() && (s.LinkActive || s.Serving);
 }
 
-void PartnerServing::LinkLost(const QString& master, bool wasLinked) {
+QString PartnerServing::LinkLost() {
     LinkState& s = core_.State();
     // The partner keeps its bout in sight; one whose bout is final has nothing left to keep.
     if (!s.BoutOpen) s.Serving = false;
-    if (wasLinked)
-        core_.Side().Notice(
-            QStringLiteral("Double Strip: the link to Strip ") + master +
-            (s.BoutOpen ? QStringLiteral(" was lost; the bout stays on this strip.") : QStringLiteral(" was lost.")));
+    return s.BoutOpen ? QStringLiteral("; the bout stays on this strip") : QString();
 }
 
 void PartnerServing::LeaveLink() {

@@ -49,8 +49,9 @@ public:
     // Read before the link's end takes its flags down: whether a master was linked, not one whose
     // stop this strip acknowledged.
     bool WasLinked() const;
-    // The link to `master` ended (its flags already down): a bout open stays on this strip.
-    void LinkLost(const QString& master, bool wasLinked);
+    // The link to the master ended (its flags already down): a bout open stays on this strip.
+    // Returns what the operator is told of the bout, if anything.
+    QString LinkLost();
     // The link is gone or replaced; a result sent over it is kept for the next.
     void LeaveLink();
 
