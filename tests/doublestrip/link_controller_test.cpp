@@ -964,6 +964,21 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     EXPECT_TRUE(connection.Request());
 }
 
+// A status brought back while the strip serves a bout (a restore while the program runs) leaves
+// the bout served as it is: its master, its token and the hand-out its result will name.
+TEST_F(DoubleStripPartner, AStatusRestoredWhileServingLeavesTheServedBoutAsItIs) {
+    Served();
+    side.mode = CompetitionMode::Pool;
+    const KeptForMaster live = link.Kept();
+    ASSERT_EQ(live.ServedMaster, "A1");
+    ASSERT_TRUE(live.HandOut.has_value());
+    KeptForMaster restored{"M1", "0.9", std::nullopt, false};
+    restored.HandOut =
+        ToDoMessage{"M1", "A2", "foil", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.9"};
+    link.KeepRestored(restored);
+    EXPECT_EQ(link.Kept(), live);
+}
+
 // Only a pool bout or a tableau bout is ever served: a restored status of another competition
 // that names a master holds nothing, and the strip goes on as it was.
 TEST(DoubleStripRestart, OnlyAPoolOrTableauBoutIsHeldForItsMaster) {
