@@ -510,6 +510,11 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
     out.L(count);
     for (std::int32_t i = 0; i <= count; ++i) CyranoFields(out, const_cast<CyranoRecord&>(content.CyranoMatches[i]));
     WriteModeBlock(out, content);
+    const StatusRecord& r = content.Record;
+    if (!r.LinkEndUnanswered.isEmpty() || !r.LinkBoutEnded.isEmpty()) {
+        out.S(r.LinkEndUnanswered);
+        out.S(r.LinkBoutEnded);
+    }
     return out.w.data();
 }
 
@@ -534,6 +539,11 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
     for (std::int32_t i = 0; in.ok() && i <= count; ++i) CyranoFields(in, c.CyranoMatches.emplace_back());
     c.CyranoMatchesRead = count >= 0;
     ReadModeBlock(in, c);
+    // A file written without the link's kept end ends here.
+    if (in.ok() && !in.r.atEnd()) {
+        in.S(c.Record.LinkEndUnanswered);
+        in.S(c.Record.LinkBoutEnded);
+    }
     Finish(in, content, why);
     return content;
 }

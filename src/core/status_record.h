@@ -95,6 +95,12 @@ struct StatusRecord {
     QString DoubleStripKept;
     QString FTDEBout;
     bool AssignmentLoaded = false;
+    // What the tournament link keeps of the last bout's end through a restart (its own texts): the
+    // end message the server has not answered yet, and the bout that end told. A status file
+    // keeps them after the competition block, and only while one is set, so a file written
+    // without them and the readers of earlier versions are left as they were.
+    QString LinkEndUnanswered;
+    QString LinkBoutEnded;
 };
 
 // The fields of a message of the tournament-software link: its header, and a part for each fencer.
@@ -197,7 +203,8 @@ struct StatusFileContent {
     TeamData Team;
 };
 
-// The status file: record, halt history, competitors, the link's match list, the mode block.
+// The status file: record, halt history, competitors, the link's match list, the mode block,
+// then the link's kept end when there is one.
 QByteArray EncodeStatusFile(const StatusFileContent& content);
 // The competition data file: the same without the match list.
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content);

@@ -149,6 +149,11 @@ public:
     // A bout put on the strip again (a step back, a new assignment) is reported from the board
     // again, not as its end told it.
     void ForgetEndedBout() { ended_.reset(); }
+    // What the link keeps of the last bout's end through a restart: the end message the server has
+    // not answered, which goes again until it is, and the bout that end told, which the link tells
+    // as it ended.
+    void CaptureEnd(StatusRecord& status) const;
+    void RestoreEnd(const StatusRecord& status);
     // The bout changed in a part the server hears. The link's own change waits for the answer
     // its handling gives; the strip's goes at once.
     void BoutChanged(ChangeSender by);

@@ -181,6 +181,7 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.PoolID = d.Assignment.PoolID;
     s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
+    link_.CaptureEnd(s);
 }
 
 void LinkProvider::RestoreStatus(const StatusRecord& s) {
@@ -197,6 +198,9 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     screen.UseCyrano = boxes.chkUseCyrano != 0;
     screen.EnCyrano = boxes.chkEnCyrano != 0;
     link_.ApplyModeBoxes();
+    // Only the start takes the kept end up: an undo brings back an earlier status, and with it an
+    // end the server may have answered since.
+    if (MainModule().StartingUp) link_.RestoreEnd(s);
     // A competition the server had assigned and the strip was reporting is taken up again where it
     // stood: its reports go on (a pool or a team match brings the server back to its bout as its
     // sheet comes up), and the server's next DISP of it is not a new assignment.

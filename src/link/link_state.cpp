@@ -15,4 +15,19 @@ QString LinkStateText(LinkState state) {
     return QStringLiteral("Off");
 }
 
+bool Walking(CollectStep step) {
+    switch (step) {
+    case CollectStep::Init:
+    case CollectStep::Rewind:
+    case CollectStep::FastForward:
+    case CollectStep::Start:
+    case CollectStep::Sync: return true;
+    case CollectStep::None:
+    case CollectStep::Single:
+    case CollectStep::Done:
+    case CollectStep::Active: return false;
+    }
+    return false;
+}
+
 }  // namespace kaq::link

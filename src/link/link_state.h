@@ -17,4 +17,7 @@ QString LinkStateText(LinkState state);
 // Under the Cyrano protocol each DISP is the bout itself: Single, then Done and Active.
 enum class CollectStep { None, Init, Rewind, FastForward, Start, Sync, Single, Done, Active };
 
+// The walk is stepping the server through the assignment's matches.
+bool Walking(CollectStep step);
+
 }  // namespace kaq::link

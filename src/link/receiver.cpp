@@ -146,10 +146,14 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     const QString command = Field(d_.CyranoReceived, H::Command);
     // A waiting message is released by its own answer, whatever the link state.
     engine::CyranoResendState& slot = engine::CyranoResend();
+    const bool endAnswered = (Is(command, "ACK") || Is(command, "NAK")) && slot.EndAwaitingAck;
     if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
     if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
     Dispatch(command);
     if (Is(command, "DISP")) beginSent_ = false;
+    // The end kept with the status is answered: a restart must not send it again. A walk under way
+    // saves the strip once it has the assignment whole.
+    if (endAnswered && !Walking(d_.CyranoCollectState)) engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::Dispatch(const QString& command) {

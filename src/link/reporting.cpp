@@ -121,22 +121,6 @@ std::pair<int, int> BoutFencers() {
     return {1, 2};
 }
 
-// The walk is stepping the server through the assignment's matches.
-bool Stepping(CollectStep step) {
-    switch (step) {
-    case CollectStep::Init:
-    case CollectStep::Rewind:
-    case CollectStep::FastForward:
-    case CollectStep::Start:
-    case CollectStep::Sync: return true;
-    case CollectStep::None:
-    case CollectStep::Single:
-    case CollectStep::Done:
-    case CollectStep::Active: return false;
-    }
-    return false;
-}
-
 // The bout the server assigned, once recorded on its sheet: its result stands in the reports after
 // the board has moved on (a restart replays a DE bout into the tableau and clears the board).
 struct Recorded {
@@ -162,7 +146,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
     case CompetitionMode::Team: {
         // While the walk steps through the relays the board holds none of them: the INFO before
         // each step tells the relay the server showed as the server has it.
-        if (Stepping(d_.CyranoCollectState)) {
+        if (Walking(d_.CyranoCollectState)) {
             r = d_.CyranoMatch;
             Field(r, H::State) = HaltState();
             return r;
@@ -396,6 +380,31 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
         if (flipped) SwapParts(*ended_);
     }
     return report;
+}
+
+void CyranoLink::CaptureEnd(StatusRecord& status) const {
+    const engine::CyranoResendState& slot = engine::CyranoResend();
+    status.LinkEndUnanswered =
+        slot.EndAwaitingAck ? platform::FromCp1252(QByteArray::fromStdString(slot.EndLastSent)) : QString();
+    status.LinkBoutEnded.clear();
+    if (ended_) {
+        CyranoRecord told = *ended_;
+        status.LinkBoutEnded = SerializeCyranoMessage(told, 'E');
+    }
+}
+
+// A kept text that does not read as a message of the link (a damaged file) is dropped: nothing is
+// sent that the link did not send before.
+void CyranoLink::RestoreEnd(const StatusRecord& status) {
+    ended_.reset();
+    if (const Accepted told = AcceptDatagram(platform::ToCp1252(status.LinkBoutEnded)); told.Record)
+        ended_ = *told.Record;
+    const QByteArray unanswered = platform::ToCp1252(status.LinkEndUnanswered);
+    if (!AcceptDatagram(unanswered).Record) return;
+    engine::CyranoResendState& slot = engine::CyranoResend();
+    slot.EndLastSent = unanswered.toStdString();
+    slot.EndSentMs = GetMsTimer();
+    slot.EndAwaitingAck = true;
 }
 
 void CyranoLink::SendInfoText(char kind, const QString& text) {

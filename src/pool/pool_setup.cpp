@@ -62,12 +62,17 @@ void PoolSheet::SetUpPoolBouts() {
     // Final as it did: the pool stays, and its sheet comes up with Make Final.
     const bool servedBoutFenced =
         first < 0 && MainModule().RestoringStatus && DoubleStripLink().Serving() && total >= 1;
+    // Under the Cyrano protocol the pool is the bout the server showed. Fenced before a restart, it
+    // stays on the strip as its end left it, its sheet up, until the server shows the next one:
+    // the link reports it, and answers the server with its result.
+    const bool linkBoutFenced = first < 0 && MainModule().RestoringStatus && Link().ProtocolOn() && total >= 1;
     if (first >= 0) {
         board::ShowFencers(order[first][kRight], order[first][kLeft]);
         sheets::ShowResetCaption(QStringLiteral("Next"));
         Competition().CompetitionMode = CompetitionMode::Pool;
-    } else if (servedBoutFenced) {
+    } else if (servedBoutFenced || linkBoutFenced) {
         board::ShowFencers(0, 0);
+        if (linkBoutFenced) sheets::ShowResetCaption(QStringLiteral("Next"));
         Competition().CompetitionMode = CompetitionMode::Pool;
     } else {
         board::ShowFencers(0, 0);
@@ -76,7 +81,8 @@ void PoolSheet::SetUpPoolBouts() {
     }
     sheets::LockToPool();
     Mirror();
-    if (servedBoutFenced || (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()))
+    if (servedBoutFenced || linkBoutFenced ||
+        (!DoubleStripLink().Serving() && Competition().FencerCount > 2 && !Link().ProtocolOn()))
         Show();
 }
 

@@ -282,6 +282,46 @@ TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
     EXPECT_FALSE(read->CyranoMatchesRead);
 }
 
+// What the tournament link keeps of a bout's end goes after the competition block, and only while
+// it keeps one: a file without it is written as before, the earlier versions read a file with it as
+// far as they know it, and this version reads theirs with nothing kept. A file cut inside it is cut.
+TEST(StatusFileCodec, TheLinksKeptEndFollowsTheModeBlockOnlyWhileThereIsOne) {
+    for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::Team}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const StatusFileContent without = FullStatus(mode);
+        StatusFileContent with = without;
+        with.Record.LinkEndUnanswered = "|EFP1|INFO|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|E|%|101|DOE Jane|FRA|5|V|%|";
+        with.Record.LinkBoutEnded = "Müller";
+        const QByteArray before = EncodeStatusFile(without);
+        const QByteArray after = EncodeStatusFile(with);
+        EXPECT_TRUE(after.startsWith(before));
+        const qsizetype tail = 2 + with.Record.LinkEndUnanswered.size() + 2 + 6;
+        EXPECT_EQ(after.size(), before.size() + tail);
+
+        const auto read = DecodeStatusFile(after);
+        ASSERT_TRUE(read);
+        ExpectSame(with, *read, true);
+        EXPECT_EQ(read->Record.LinkEndUnanswered, with.Record.LinkEndUnanswered);
+        EXPECT_EQ(read->Record.LinkBoutEnded, "Müller");
+        const auto old = DecodeStatusFile(before);
+        ASSERT_TRUE(old);
+        EXPECT_TRUE(old->Record.LinkEndUnanswered.isEmpty() && old->Record.LinkBoutEnded.isEmpty());
+
+        StatusFileContent onlyTheBout = without;
+        onlyTheBout.Record.LinkBoutEnded = "bout";
+        const auto bout = DecodeStatusFile(EncodeStatusFile(onlyTheBout));
+        ASSERT_TRUE(bout);
+        EXPECT_TRUE(bout->Record.LinkEndUnanswered.isEmpty());
+        EXPECT_EQ(bout->Record.LinkBoutEnded, "bout");
+
+        for (const qsizetype cut : {qsizetype{1}, tail - 1}) {
+            QString why;
+            EXPECT_FALSE(DecodeStatusFile(after.chopped(cut), &why)) << cut;
+            EXPECT_EQ(why, "the file ends before its content is complete");
+        }
+    }
+}
+
 TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
     const QByteArray good = EncodeStatusFile(FullStatus(CompetitionMode::Pool));
     const qsizetype recordEnd = EncodeStatusRecord(FullStatus(CompetitionMode::Pool).Record).size();

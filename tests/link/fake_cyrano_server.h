@@ -99,6 +99,8 @@ public:
     // Only the first `answered` steps are answered; a later one moves the pointer, but its answer
     // is still on its way (a kill of the strip can fall in between). Below 0: every step.
     int answered = -1;
+    // False: the end messages that come are left unanswered, as if their ACK were lost.
+    bool acknowledges = true;
 
 private:
     // The match and relay fields of a message name its match.
@@ -110,6 +112,7 @@ private:
         const QString command = QString::fromLatin1(text).section('|', 2, 2);
         // An end message is taken and acknowledged.
         if (command == "INFO" && QString::fromLatin1(text).section('|', 14, 14) == "E") {
+            if (!acknowledges) return;
             server_.Send(QString::fromLatin1(text).section('|', 0, 8).replace("|INFO|", "|ACK|").toLatin1() +
                          "|%|%|%|");
             return;

@@ -192,6 +192,12 @@ public:
         socket_.write("\x01" + command);
         socket_.waitForBytesWritten(2000);
     }
+    // Asks the strip for everything it shows, read up to the scores that come after the names.
+    bool AskForEverything() {
+        socket_.write("\xFF");
+        socket_.waitForBytesWritten(2000);
+        return Read([](const QByteArray& m) { return m[0] == 2; });
+    }
     // Reads for up to `ms`, or until `wanted` takes a message or the connection is gone.
     bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms = kaq::test::kPatienceMs) {
         QElapsedTimer t;
@@ -203,6 +209,12 @@ public:
             bool found = false;
             for (const QByteArray& m : framed.messages) {
                 if (m[0] == 4) clocks << QString("%1:%2").arg(int(m[2])).arg(int(m[3]), 2, 10, QChar('0'));
+                if (m[0] == 1) {
+                    const QStringList texts = Texts(m, 5, 13);
+                    leftName = texts.value(1).trimmed();
+                    rightName = texts.value(7).trimmed();
+                }
+                if (m[0] == 6) mode = static_cast<unsigned char>(m[1]);
                 if (m[0] == 2) {
                     leftScore = static_cast<unsigned char>(m[4]);
                     rightScore = static_cast<unsigned char>(m[5]);
@@ -250,11 +262,26 @@ public:
     }
 
     QStringList clocks;  // the time of each clock message, "m:ss"
+    QString leftName;    // the names on the board, as the strip last told them
+    QString rightName;
+    int mode = -1;  // the competition mode the strip last told (0 a single bout, 1 a pool, 2 a DE, 3 a team)
     int leftScore = 0;
     int rightScore = 0;
     bool clockRuns = false;
 
 private:
+    // The `count` texts (a 32-bit little-endian length, then the bytes) of message `m` from `at` on.
+    static QStringList Texts(const QByteArray& m, qsizetype at, int count) {
+        QStringList out;
+        for (int i = 0; i < count && at + 4 <= m.size(); ++i) {
+            quint32 n = 0;
+            for (int b = 3; b >= 0; --b) n = n << 8 | static_cast<unsigned char>(m[at + b]);
+            out << QString::fromLatin1(m.mid(at + 4, n));
+            at += 4 + static_cast<qsizetype>(n);
+        }
+        return out;
+    }
+
     QTcpSocket socket_;
     QByteArray stream_;
 };
