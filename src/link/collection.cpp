@@ -2,6 +2,7 @@
 // PREV and NEXT, and the single-bout mode that takes each DISP as the bout to show.
 #include "board/board_procedures.h"
 #include "competition/link_matches.h"
+#include "competition/mode_sheet.h"
 #include "competition/name_format.h"
 #include "competition/strip_competition.h"
 #include "core/competition_sheets.h"
@@ -72,6 +73,13 @@ bool BothOpen(const CyranoRecord& r) {
 // An empty card field from the server counts as no card.
 void CardMark(QString& field) {
     if (field.isEmpty()) field = QStringLiteral("0");
+}
+
+// A fencer's score as the server gives it; an empty or unreadable one is none.
+std::optional<int> ServerScore(const CyranoPart& part) {
+    const std::optional<long long> n = WholeNumber(Field(part, F::Score));
+    if (!n || *n < 0 || *n > 99) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 void SetAssigned(const QString& text) {
@@ -453,12 +461,20 @@ void CyranoLink::CollectDone() {
 
 // The server's scores on the board; an empty or unreadable one leaves the board's.
 void CyranoLink::SetBoardScores(const CyranoRecord& r) {
-    const auto score = [](const QString& text) -> std::optional<int> {
-        const std::optional<long long> n = WholeNumber(text);
-        if (!n || *n < 0 || *n > 99) return std::nullopt;
-        return static_cast<int>(*n);
-    };
-    engine::SetScores(score(Field(r.LeftFencer, F::Score)), score(Field(r.RightFencer, F::Score)));
+    engine::SetScores(ServerScore(r.LeftFencer), ServerScore(r.RightFencer));
+}
+
+// The relay on the strip, named again: the same fencers, nothing to set up anew (the set-up
+// would bring the team sheet up over the board). The server's message of it is kept, and its team
+// scores go into the sheet's boxes as an import puts them, each team's from its member's side.
+void CyranoLink::TakeRelayAgain(const CyranoRecord& disp) {
+    competition::StoreLinkMatch(Competition().TeamBout - 1, disp);
+    competition::ModeSheet* sheet = competition::SheetInUse();
+    if (!sheet) return;
+    const std::optional<int> right = ServerScore(disp.RightFencer);
+    const std::optional<int> left = ServerScore(disp.LeftFencer);
+    const bool swapped = SavedStatus().TeamSidesSwapped;
+    sheet->TakeImportedTeamScores(swapped ? left : right, swapped ? right : left);
 }
 
 void CyranoLink::GetSingleCyrano() {
@@ -473,6 +489,11 @@ void CyranoLink::GetSingleCyrano() {
         return;
     }
     ForgetEndedBout();
+    // The relay on the strip, shown again (a repeat, the server's live score): its values go on the
+    // board and are answered as a pool or DE bout's are. Only a new relay or match brings the team
+    // sheet up over the board, which would keep the keys from the bout.
+    const bool relayOnStrip = step == CollectStep::Active && competition.CompetitionMode == CompetitionMode::Team &&
+                              SameBout(d_.CyranoReceived, d_.LastReport);
     // The server moved on to another pool or DE bout: it is taken up as the first was, its
     // sheet set up anew.
     if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team && !Matches().empty() &&
@@ -519,7 +540,10 @@ void CyranoLink::GetSingleCyrano() {
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
-    Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
+    if (relayOnStrip)
+        TakeRelayAgain(disp);
+    else
+        Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
     ApplyServerClock(disp);
     SetBoardScores(disp);
 
@@ -555,8 +579,8 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    // The relay just named is the one to report: the sheet comes up without the wait between relays.
-    Sheets().ShowSheetForLinkBout();
+    // A relay just named is the one to report: the sheet comes up without the wait between relays.
+    if (!relayOnStrip) Sheets().ShowSheetForLinkBout();
     engine::CheckBoutComplete();
     // The server hears the bout it showed as the strip now has it, also when nothing on the board
     // changed (a relay's DISP bringing the score the board already shows).

@@ -259,6 +259,7 @@ private:
     void TeamWalkFailed(const CyranoRecord& answer);
     void EndMarks(CyranoRecord& r);
     void TakeUpRelayFencers(const CyranoRecord& rec);
+    void TakeRelayAgain(const CyranoRecord& disp);
     void SetBoardScores(const CyranoRecord& r);
     void SetLamp(unsigned colour);
     quint16 SendPort();

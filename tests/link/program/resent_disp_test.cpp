@@ -186,8 +186,6 @@ TEST_P(RepeatedDispTest, ADispInTheMiddleOfTheBoutPutsTheServersScoreOnTheBoard)
         const std::size_t repeated = server.received.size();
         server.Send(bout->disp(c.right, 0, c.state));
         ASSERT_TRUE(Shows(*remote, c.right, 0)) << "the board did not take the server's score";
-        // A relay's DISP brings its sheet up: the operator closes it.
-        if (bout->mode == CompetitionMode::Team) remote->CloseTheSheet();
         ASSERT_TRUE(server.WaitFor([&] {
             const std::vector<CyranoRecord> infos = Records(server, "INFO", repeated);
             return !infos.empty() && Field(infos.back().RightFencer, F::Score) == QString::number(c.right) &&
