@@ -33,6 +33,10 @@ private:
 
 ChangeSender ChangeSenderInUse();
 
+// What the tournament link's report makes of a part, the lighter first: nothing, the bout reported
+// when the stopwatch it carries is not the one the link last told the server, the bout reported.
+enum class LinkReport : std::uint8_t { None, NewStopwatch, Bout };
+
 enum class BoutPart : std::uint8_t {
     // What the replay feed shows, with the remotes and the link where they show it too.
     Scores,      // scores, cards or priority given on the board: all three; detail: the remotes' event
@@ -52,7 +56,10 @@ enum class BoutPart : std::uint8_t {
     Names,     // names and pictures
     Progress,  // the competition's progress (the status path)
     Break,     // a break's countdown; detail: the seconds left
-    // What only the tournament link hears: its report of the bout as a whole.
+    // What only the tournament link hears: its report of the bout as a whole, and the clock given a
+    // new value (a reset, a step, the time editor, a match's or a bout's fresh clock), which the
+    // report tells only when the server was last told another time.
+    Stopwatch,
     Report,
 };
 inline constexpr int kBoutPartCount = static_cast<int>(BoutPart::Report) + 1;

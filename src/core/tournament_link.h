@@ -47,14 +47,13 @@ public:
     virtual void Begin() {}
     // One report of the given kind to the tournament software.
     virtual void SendInfo(char /*kind*/) {}
-    // The bout changed in a part the tournament software hears; `by` made the change.
-    virtual void BoutChanged(ChangeSender /*by*/) {}
+    // The bout changed in a part the tournament software hears; `by` made the change, and `report`
+    // says what the report makes of it.
+    virtual void BoutChanged(ChangeSender /*by*/, LinkReport /*report*/) {}
     // The unanswered message, again.
     virtual void Resend(const std::string& /*text*/) {}
     // The assignment on this strip; read only while the link is on.
     virtual AssignedMatch Match() { return {}; }
-    // The stopwatch field of the match record on this strip.
-    virtual void SetStopwatch(const QString& /*text*/) {}
 
     // Loads a FencingTime pool file (.pfti): its fencers and its bout order. False when it was
     // not loaded; nothing has changed then.

@@ -1,5 +1,7 @@
 #include "engine/bout_change_table.h"
 
+#include <algorithm>
+
 #include "core/operator_input.h"
 #include "core/tournament_link.h"
 
@@ -16,24 +18,28 @@ struct Row {
 };
 
 // In the order of BoutPart. The Scores, Flags, Lamps and Break rows carry the change's detail.
+constexpr LinkReport kNone = LinkReport::None;
+constexpr LinkReport kBout = LinkReport::Bout;
+
 constexpr std::array<Row, kBoutPartCount> kTable{{
-    {P::Scores, {{R::BoutState}, N::Scores, {}, true}},
-    {P::Weapon, {{R::Weapon}, N::Scores, net_event::WeaponChanged, true}},
-    {P::Sides, {{R::LeftName, R::RightName}, N::Scores, net_event::Other, true}},
-    {P::Fencers, {{R::LeftName, R::RightName}, N::Names, net_event::Other, false}},
-    {P::ClockTick, {{R::Clock}, N::Clock, net_event::Other, true}},
-    {P::ClockTime, {{R::Clock}, N::Clock, net_event::Other, false}},
-    {P::ClockRun, {{R::Clock}, {}, net_event::Other, false}},
-    {P::BoutRecord, {{R::BoutState}, {}, net_event::Other, false}},
-    {P::LampsLit, {{R::Lamps}, {}, net_event::Other, false}},
-    {P::Flags, {{}, N::Scores, {}, false}},
-    {P::Lamps, {{}, N::Lamps, {}, false}},
-    {P::Clock, {{}, N::Clock, net_event::Other, false}},
-    {P::PCards, {{}, N::PCards, net_event::Other, false}},
-    {P::Names, {{}, N::Names, net_event::Other, false}},
-    {P::Progress, {{}, N::StatusPath, net_event::Other, false}},
-    {P::Break, {{}, N::BreakCountdown, {}, false}},
-    {P::Report, {{}, {}, net_event::Other, true}},
+    {P::Scores, {{R::BoutState}, N::Scores, {}, kBout}},
+    {P::Weapon, {{R::Weapon}, N::Scores, net_event::WeaponChanged, kBout}},
+    {P::Sides, {{R::LeftName, R::RightName}, N::Scores, net_event::Other, kBout}},
+    {P::Fencers, {{R::LeftName, R::RightName}, N::Names, net_event::Other, kNone}},
+    {P::ClockTick, {{R::Clock}, N::Clock, net_event::Other, kBout}},
+    {P::ClockTime, {{R::Clock}, N::Clock, net_event::Other, kNone}},
+    {P::ClockRun, {{R::Clock}, {}, net_event::Other, kNone}},
+    {P::BoutRecord, {{R::BoutState}, {}, net_event::Other, kNone}},
+    {P::LampsLit, {{R::Lamps}, {}, net_event::Other, kNone}},
+    {P::Flags, {{}, N::Scores, {}, kNone}},
+    {P::Lamps, {{}, N::Lamps, {}, kNone}},
+    {P::Clock, {{}, N::Clock, net_event::Other, kNone}},
+    {P::PCards, {{}, N::PCards, net_event::Other, kNone}},
+    {P::Names, {{}, N::Names, net_event::Other, kNone}},
+    {P::Progress, {{}, N::StatusPath, net_event::Other, kNone}},
+    {P::Break, {{}, N::BreakCountdown, {}, kNone}},
+    {P::Stopwatch, {{}, {}, net_event::Other, LinkReport::NewStopwatch}},
+    {P::Report, {{}, {}, net_event::Other, kBout}},
 }};
 
 constexpr bool InPartOrder() {
@@ -50,15 +56,16 @@ const PartOutlets& OutletsOf(BoutPart part) {
 }
 
 void RaiseBoutChange(const BoutChange& change) {
-    bool reported = false;
+    // The change is reported as its weightiest part asks.
+    LinkReport report = LinkReport::None;
     for (BoutPart part : change) {
         const PartOutlets& o = OutletsOf(part);
         for (const std::optional<ReplayMessage>& replay : o.Replay)
             if (replay) Input().SendReplayData(*replay);
         if (o.Remote) Input().SendNetRemote(*o.Remote, o.RemoteEvent.value_or(change.Detail()));
-        reported = reported || o.Reported;
+        report = std::max(report, o.Link);
     }
-    if (reported && Link().On()) Link().BoutChanged(change.Sender());
+    if (report != LinkReport::None && Link().On()) Link().BoutChanged(change.Sender(), report);
 }
 
 void RaiseWholeBoard() {

@@ -13,13 +13,14 @@ struct PartOutlets {
     std::array<std::optional<ReplayMessage>, 2> Replay;  // the replay feed's datagrams, in order
     std::optional<NetRemoteMessage> Remote;              // the network remotes' message
     std::optional<int> RemoteEvent = net_event::Other;   // its parameter; none: the change's detail
-    bool Reported = false;                               // the tournament link reports the bout
+    LinkReport Link = LinkReport::None;                  // what the tournament link's report makes of it
 };
 
 const PartOutlets& OutletsOf(BoutPart part);
 
 // Tells every outlet of `change`: part by part, the replay datagrams then the remotes' message;
-// last, once, the link told of it, with its sender, when a part is reported and the link is on.
+// last, once, the link told of it, with its sender and what its report makes of it, when a part
+// is reported and the link is on.
 void RaiseBoutChange(const BoutChange& change);
 // The board as the remotes show it, told whole: a bout put up or brought back, a loop pass begun.
 void RaiseWholeBoard();

@@ -129,18 +129,11 @@ void DrawTickDigits() {
     ShowClockCaptions(captions);
 }
 
-// The tournament link got the clock with a full message: remember what it was told, so a later
-// step onto that same text is not taken as already reported.
-void NoteClockSentToLink() {
-    Clock().CyranoTimeSent = MinutesSecondsText(Clock().TimeLeftMs);
-}
-
 void ReportTick() {
     const auto& view = BoutView();
     const QString t = view.MinsText + view.ColonText + view.SecsText;
     if (t == Clock().LastClockText) return;
     RaiseBoutChange({BoutPart::ClockTick});
-    if (Link().On()) NoteClockSentToLink();
     Clock().LastClockText = t;
     SnapshotBoutStatus();
 }
@@ -193,7 +186,6 @@ void HaltClockBranch() {
     view.DigitColour = kHaltedDigits;
     // The link reads the stopwatch as the board showed it at the halt, before the hundredths.
     RaiseBoutChange({BoutPart::Report});
-    if (Link().On()) NoteClockSentToLink();
     view.ShotClockText = ShotClockHundredthsText(PClockToGo());
     // Below 10 s the halted board shows hundredths: the remotes' clock is drawn again.
     const bool hundredths = clock.ClockSecs < 10 && clock.ClockMins == 0 && !clock.TimeExpired;
@@ -350,8 +342,7 @@ void ResetClockToPeriod() {
     clock.TimeUpDecided = false;
     ApplyPClockBand(PClockBand::Normal, true);
     clock.PClockState = 0;
-    ReportClockToLink();
-    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards, BoutPart::Stopwatch});
 }
 
 void ApplyPClockBand(PClockBand band, bool whiteText) {
@@ -387,17 +378,6 @@ void ShowClockCaptions(const ClockCaptions& captions) {
     view.ColonText = captions.Colon;
     view.SecsText = captions.Secs;
     View().ShowClock();
-}
-
-void ReportClockToLink(bool send) {
-    if (!Link().On()) return;
-    auto& clock = Clock();
-    const QString t = MinutesSecondsText(clock.TimeLeftMs);
-    if (t != clock.CyranoTimeSent) {
-        Link().SetStopwatch(t);
-        if (send) RaiseBoutChange({BoutPart::Report});
-    }
-    clock.CyranoTimeSent = t;
 }
 
 void SetScoringDisarmed(bool disarmed) {

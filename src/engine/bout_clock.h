@@ -64,9 +64,6 @@ void StartPeriodBreak();
 void ApplyPClockBand(PClockBand band, bool whiteText = false);
 // Draws the given captions, redrawing only when they differ from those shown.
 void ShowClockCaptions(const ClockCaptions& captions);
-// With the tournament link on, reports the time as "m:ss" when it differs from the text last
-// reported; `send` false only updates the match record.
-void ReportClockToLink(bool send = true);
 // lblScoringDisarmed and the touch pipeline's flag together.
 void SetScoringDisarmed(bool disarmed);
 

@@ -35,7 +35,6 @@ struct ClockState {
     bool TimeUpDecided = false;  // at time-up: priority held or the scores differ
     bool HalfTimeBreakDone = false;
     bool RestFromZero = false;  // the next rest minute counts from zero
-    QString CyranoTimeSent;     // clock text ("m:ss") last reported to the tournament link
     QString LastClockText;      // clock and P-clock texts last sent to the network remotes
     QString LastShotClockText;
 

@@ -173,8 +173,7 @@ void EndBestOf3Match() {
     clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 1000LL * secs;
     clock.TimeExpired = false;
     ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
-    ReportClockToLink();
-    RaiseBoutChange({BoutPart::Clock});
+    RaiseBoutChange({BoutPart::Clock, BoutPart::Stopwatch});
 
     bout.Priority.reset();
     bout.ScoreLeft = 0;

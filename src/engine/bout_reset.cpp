@@ -77,7 +77,7 @@ void ClearBoard(bool arriving) {
     clock.PClockElapsedMs = 0;
     ClockToPeriodLength();
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
-    if (!arriving) ReportClockToLink();
+    if (!arriving) RaiseBoutChange({BoutPart::Stopwatch});
 
     StoreCardsNone();
     // A touch of the earlier bout still lit is not scored into the bout arriving.
@@ -128,7 +128,6 @@ void StartRelayBout() {
     clock.PriorityMinute = false;
     ClockToPeriodLength();
     ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
-    ReportClockToLink(false);
 
     StoreCardsNone();
     ResetLights();

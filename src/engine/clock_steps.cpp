@@ -31,8 +31,7 @@ void Step(std::int64_t addMs, bool wraps, std::int64_t wrapMs, bool focusNothing
     clock.ClockSecs = static_cast<int>((clock.TimeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(clock.TimeLeftMs, clock.TimeExpired, false));
 
-    ReportClockToLink();
-    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards, BoutPart::Stopwatch});
     // Added time reopens a bout the main loop had declared over.
     clock.BoutOver = false;
     clock.TimeUpDecided = false;

@@ -234,8 +234,7 @@ void TimeEditor::Accept() {
     FollowPClockBand(pCardMs - clock.PClockElapsedMs, hadPClockLeft);
     View().ShowShotClock();
 
-    ReportClockToLink();
-    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards});
+    RaiseBoutChange({BoutPart::Clock, BoutPart::PCards, BoutPart::Stopwatch});
 
     auto& history = clock.HaltHistory;
     const int n = std::min(std::max(history[0][0], 0) + 1, kMaxHaltRow);

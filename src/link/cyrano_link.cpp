@@ -65,6 +65,7 @@ void CyranoLink::Reset() {
     walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
     ForgetWalkAssignment();
     infoState_.clear();
+    stopwatchTold_.clear();
     answerWanted_ = false;
     ended_.reset();
     beforeOff_ = LinkState::Waiting;

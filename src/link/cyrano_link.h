@@ -156,7 +156,7 @@ public:
     void RestoreEnd(const StatusRecord& status);
     // The bout changed in a part the server hears. The link's own change waits for the answer
     // its handling gives; the strip's goes at once.
-    void BoutChanged(ChangeSender by);
+    void BoutChanged(ChangeSender by, LinkReport report);
     // The link goes back to waiting, where no INFO goes: a report held for the bout goes now.
     void SendHeldInfo();
     // While one datagram, reply or import puts its bout on the strip in several steps, the
@@ -226,6 +226,7 @@ private:
         QString Text;
         CyranoRecord Named;            // the match it names, each fencer on his own side
         bool OfFinishedBout = false;  // it tells the bout whose end went, nothing new
+        QString Stopwatch;            // the time it tells
     };
     Report InfoText(char kind);
     void SendReport(char kind, const Report& report);
@@ -285,6 +286,7 @@ private:
     bool infoWanted_ = false;        // an INFO "F" was asked for while held
     QString infoSentHeld_;           // the last INFO sent while held
     QString infoState_;              // the bout's state the last INFO carried, kept while the link is off
+    QString stopwatchTold_;          // the time the last INFO told the server
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;

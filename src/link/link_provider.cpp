@@ -61,8 +61,8 @@ void LinkProvider::SendInfo(char kind) {
     link_.SendCyranoInfo(kind);
 }
 
-void LinkProvider::BoutChanged(ChangeSender by) {
-    link_.BoutChanged(by);
+void LinkProvider::BoutChanged(ChangeSender by, LinkReport report) {
+    link_.BoutChanged(by, report);
 }
 
 void LinkProvider::Resend(const std::string& text) {
@@ -72,10 +72,6 @@ void LinkProvider::Resend(const std::string& text) {
 AssignedMatch LinkProvider::Match() {
     const CyranoRecord& m = ReportedMatch(link_.Data());
     return {Field(m, H::Competition), Field(m, H::Phase), Field(m, H::PoolTableau), Field(m, H::Match)};
-}
-
-void LinkProvider::SetStopwatch(const QString& text) {
-    Field(link_.Data().CyranoMatch, H::Stopwatch) = text;
 }
 
 // A match the server already shows won by one of its fencers was fenced elsewhere.

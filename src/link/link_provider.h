@@ -22,10 +22,9 @@ public:
     void ApplyMode() override;
     void Begin() override;
     void SendInfo(char kind) override;
-    void BoutChanged(ChangeSender by) override;
+    void BoutChanged(ChangeSender by, LinkReport report) override;
     void Resend(const std::string& text) override;
     AssignedMatch Match() override;
-    void SetStopwatch(const QString& text) override;
 
     bool TakeUpMatch(int index) override;
     QString PutMatchOnStrip(int index) override;

@@ -80,6 +80,14 @@ QString Bit(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The stopwatch as the board shows it: minutes, separator and seconds, or under 10 s (where the
+// separator is "." and the minutes' place holds the seconds) "0:0" and the seconds.
+QString BoardStopwatch() {
+    const engine::BoutViewState& view = engine::BoutView();
+    return view.ColonText == QLatin1String(":") ? view.MinsText + view.ColonText + view.SecsText
+                                                : QStringLiteral("0:0") + view.MinsText;
+}
+
 QString HaltState() {
     if (BoardFocus().Flags.TimeDialogOpen) return QStringLiteral("P");
     return engine::Clock().ClockHalted ? QStringLiteral("H") : QStringLiteral("F");
@@ -149,6 +157,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         if (Walking(d_.CyranoCollectState)) {
             r = d_.CyranoMatch;
             Field(r, H::State) = HaltState();
+            Field(r, H::Stopwatch) = BoardStopwatch();
             return r;
         }
         // Once the match is over (and at its Make Final) the reports name its last relay.
@@ -193,7 +202,10 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         const int bout = competition::Counts().CurrentPoolBout;
         if (bout >= 1 && bout <= static_cast<int>(matches.size())) {
             r = matches[bout - 1];
-            if (Sheets().BoutsToGo() <= 0) return r;
+            if (Sheets().BoutsToGo() <= 0) {
+                Field(r, H::Stopwatch) = BoardStopwatch();
+                return r;
+            }
             ScoresAndIds(r, d_.CyranoFencerIds);
             if (b.NextFlasherOn) Decide(r);
             break;
@@ -201,8 +213,10 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         // Under the protocol the pool is the one bout the server showed: once recorded, its result
         // stands in the reports after the board has moved on (a restart, too).
         const PoolBoutRecord& recorded = CompetitionData().Pool.BoutResults[1];
-        if (!d_.CyranoProtocolOn || matches.size() != 1 || (recorded.RightWon == 0 && recorded.LeftWon == 0))
+        if (!d_.CyranoProtocolOn || matches.size() != 1 || (recorded.RightWon == 0 && recorded.LeftWon == 0)) {
+            Field(r, H::Stopwatch) = BoardStopwatch();
             return r;
+        }
         r = matches[0];
         RecordedResult(r, {recorded.RightScore, recorded.LeftScore, recorded.RightWon != 0, recorded.LeftWon != 0});
         break;
@@ -217,9 +231,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
     Field(r.RightFencer, F::Light) = Bit(lamps.LampRightValid);
     Field(r.LeftFencer, F::WhiteLight) = Bit(lamps.LampLeftOffTarget);
     Field(r.RightFencer, F::WhiteLight) = Bit(lamps.LampRightOffTarget);
-    const engine::BoutViewState& view = engine::BoutView();
-    Field(r, H::Stopwatch) = view.ColonText == QLatin1String(":") ? view.MinsText + view.ColonText + view.SecsText
-                                                                  : QStringLiteral("0:0") + view.MinsText;
+    Field(r, H::Stopwatch) = BoardStopwatch();
     static const QString kWeapons[] = {QStringLiteral("F"), QStringLiteral("E"), QStringLiteral("S")};
     Field(r, H::Weapon) = kWeapons[static_cast<int>(b.Weapon)];
     Field(r, H::Priority) = !b.Priority                 ? QStringLiteral("N")
@@ -270,8 +282,10 @@ void CyranoLink::SendCyranoInfo(char kind) {
     SendInfoNow(kind);
 }
 
-void CyranoLink::BoutChanged(ChangeSender by) {
+void CyranoLink::BoutChanged(ChangeSender by, LinkReport report) {
     if (d_.CyranoState == LinkState::Waiting) return;
+    // The clock set to the time the server was told last has nothing new to say.
+    if (report == LinkReport::NewStopwatch && BoardStopwatch() == stopwatchTold_) return;
     if (by == ChangeSender::Link && infoHolds_ > 0) {
         infoWanted_ = true;
         return;
@@ -325,6 +339,7 @@ void CyranoLink::SendReport(char kind, const Report& report) {
     const bool answer = std::exchange(answerWanted_, false);
     if (report.OfFinishedBout && !answer) return;
     d_.LastReport = report.Named;
+    stopwatchTold_ = report.Stopwatch;
     SendInfoText(kind, report.Text);
 }
 
@@ -357,6 +372,7 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
         Field(r, H::State) = state;
         if (flipped) SwapParts(r);
         report.OfFinishedBout = true;
+        report.Stopwatch = Field(r, H::Stopwatch);
         report.Text = SerializeCyranoMessage(r, kind);
         return report;
     }
@@ -373,6 +389,7 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
                     Field(*p, F::Status) = QStringLiteral("E");
             }
     }
+    report.Stopwatch = Field(r, H::Stopwatch);
     report.Text = SerializeCyranoMessage(r, kind);
     if (kind == 'E') {
         // Kept with each part's fencer on its own side, as the server names them.

@@ -165,7 +165,7 @@ TEST_F(DeResultsTest, WithTheLinkOnTheEndIsReportedAndNoInfoFollows) {
         std::vector<QString> calls;
         bool On() override { return true; }
         void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
-        void BoutChanged(ChangeSender) override { SendInfo('F'); }
+        void BoutChanged(ChangeSender, LinkReport) override { SendInfo('F'); }
         void EndAssignment() override { calls.push_back("EndAssignment"); }
         void WriteEndLog() override { calls.push_back("WriteEndLog"); }
         AssignedMatch Match() override { return {}; }  // no match list was sent

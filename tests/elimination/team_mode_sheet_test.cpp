@@ -208,6 +208,10 @@ TEST_F(ModeSheet, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     engine::Bout().CardRight = 1;
     engine::Clock().TimeLeftMs = 42000;
     engine::Clock().CurrentPeriod = 1;
+    std::optional<std::int64_t> clockAtTheEnd;
+    link.onInfo = [&](char kind) {
+        if (kind == 'E') clockAtTheEnd = engine::Clock().TimeLeftMs;
+    };
     calls.clear();
     FenceAndNext(10, 7);
     EXPECT_EQ(engine::Bout().ScoreLeft, 10);
@@ -217,10 +221,9 @@ TEST_F(ModeSheet, TeamResetKeepsTheScoresAndStartsTheNextRelayBout) {
     EXPECT_EQ(engine::Clock().CurrentPeriod, 0);
     EXPECT_FALSE(engine::Bout().NextFlasherOn);
     EXPECT_EQ(Competition().TeamBout, 3);
-    const auto moved = std::find(calls.begin(), calls.end(), "Stopwatch 3:00");
-    const auto told = std::find(calls.begin(), calls.end(), "Cyrano E");
-    ASSERT_NE(told, calls.end());
-    EXPECT_LT(moved, told) << "the link heard the end before the board moved on";
+    ASSERT_TRUE(clockAtTheEnd) << "the link heard no end";
+    EXPECT_EQ(*clockAtTheEnd, 1000LL * engine::Parameters().PeriodLengthSecs)
+        << "the link heard the end before the board moved on";
 }
 
 TEST_F(ModeSheet, SavedMatchComesBackAtTheSamePair) {

@@ -16,7 +16,7 @@ public:
     bool ProtocolOn() override { return protocol; }
     LinkState State() override { return LinkState::Fencing; }
     void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
-    void BoutChanged(ChangeSender) override { SendInfo('F'); }
+    void BoutChanged(ChangeSender, LinkReport) override { SendInfo('F'); }
     void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
 };
 

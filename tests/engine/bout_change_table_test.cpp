@@ -41,6 +41,7 @@ TEST_F(BoutChangeTableTest, EachPartReachesItsOutlets) {
         {BoutPart::Names, net_event::Other, {"NetRemote 1 255"}},
         {BoutPart::Progress, net_event::Other, {"NetRemote 6 255"}},
         {BoutPart::Break, 42, {"NetRemote 7 42"}},
+        {BoutPart::Stopwatch, net_event::Other, {"Cyrano clock"}},
         {BoutPart::Report, net_event::Other, {"Cyrano F"}},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(kBoutPartCount)) << "a part without its row here";
@@ -52,8 +53,10 @@ TEST_F(BoutChangeTableTest, EachPartReachesItsOutlets) {
                 calls.clear();
                 RaiseBoutChange({{c.part}, c.detail});
                 Calls expected = c.told;
-                if (!linkOn) std::erase(expected, "Cyrano F");
-                if (sender == ChangeSender::Link) std::ranges::replace(expected, std::string("Cyrano F"), "Cyrano own F");
+                if (!linkOn) std::erase_if(expected, [](const std::string& t) { return t.starts_with("Cyrano "); });
+                if (sender == ChangeSender::Link)
+                    for (std::string& t : expected)
+                        if (t.starts_with("Cyrano ")) t.insert(7, "own ");
                 EXPECT_EQ(calls, expected) << "part " << static_cast<int>(c.part) << (linkOn ? ", link on" : ", link off")
                                            << (sender == ChangeSender::Link ? ", the link's own" : "");
             }
@@ -70,6 +73,16 @@ TEST_F(BoutChangeTableTest, PartsInTheirOrderAndOneReport) {
     calls.clear();
     RaiseBoutChange({{BoutPart::PCards, BoutPart::Clock}});
     EXPECT_EQ(calls, (Calls{"NetRemote 8 255", "NetRemote 4 255"}));
+    // The clock given a value with a part the link reports anyway is reported as the bout; alone,
+    // as the clock's new value.
+    for (const BoutPart first : {BoutPart::Stopwatch, BoutPart::Scores}) {
+        calls.clear();
+        RaiseBoutChange({{first, first == BoutPart::Scores ? BoutPart::Stopwatch : BoutPart::Scores}});
+        EXPECT_EQ(calls, (Calls{"Replay 3", "NetRemote 2 255", "Cyrano F"}));
+    }
+    calls.clear();
+    RaiseBoutChange({{BoutPart::Clock, BoutPart::Stopwatch}});
+    EXPECT_EQ(calls, (Calls{"NetRemote 4 255", "Cyrano clock"}));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(BoutChangeWritersTest, EachWriterIsHeardByEveryOutlet) {
         {"the clock back to its period",
          [] { SetClockFromText("1:23"); },
          [] { ResetClockToPeriod(); },
-         {{"4 255", "8 255"}, {}, {"F"}}},
+         {{"4 255", "8 255"}, {}, {"clock"}}},
         {"two periods chosen", nothing, [] { ChooseTwoPeriods(); }, {{"1 255", "2 255", "6 255", "2 255"}, {}, {}}},
         {"the bout's format", nothing, [] { SetBoutFormat(); }, {{"1 255", "2 255", "6 255"}, {}, {}}},
         {"the sound muted", nothing, [] { ToggleMute(); }, {{"2 254"}, {}, {}}},

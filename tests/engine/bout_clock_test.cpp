@@ -554,23 +554,23 @@ TEST_F(BoutClockTest, StepsRunTheBoutEndTest) {
     EXPECT_FALSE(Bout().NextFlasherOn);
 }
 
-TEST_F(BoutClockTest, StepBackToTheLastResetTextStillReportsOnceTheClockRan) {
+// Every value given to the clock (a reset, the same reset again, a step) reaches the link once,
+// as the clock's new value: whether the server hears it is the link's to judge, by the time it
+// told the server last.
+TEST_F(BoutClockTest, EachValueGivenToTheClockReachesTheLinkOnce) {
     cyranoOn = true;
     Parameters().PeriodLengthSecs = 120;
-    ResetClock();
-    ASSERT_EQ(Clock().CyranoTimeSent, "2:00");
-    StartStopClock();
-    RunFor(60000, 500);
-    StartStopClock();
-    ASSERT_EQ(Clock().TimeLeftMs, 60000);
-    calls.clear();
-    StepMinutes();  // back onto 2:00, the text of the reset
-    EXPECT_EQ(Count("Cyrano F"), 1);
-    EXPECT_EQ(Count("Stopwatch 2:00"), 1);
-    calls.clear();
-    StepSeconds();
-    StepSeconds();  // 2:01, then 2:02: a new text each time
-    EXPECT_EQ(Count("Cyrano F"), 2);
+    const std::pair<const char*, std::function<void()>> steps[] = {{"a reset", [] { ResetClock(); }},
+                                                                   {"the same reset again", [] { ResetClock(); }},
+                                                                   {"a step of a second", [] { StepSeconds(); }},
+                                                                   {"a step of a minute", [] { StepMinutes(); }}};
+    for (const auto& [name, step] : steps) {
+        calls.clear();
+        step();
+        EXPECT_EQ(Count("Cyrano clock"), 1) << name;
+        EXPECT_EQ(Count("Cyrano F"), 0) << name;
+    }
+    EXPECT_EQ(ClockShown(), "3:01");
 }
 
 // A start reports the time it starts from whenever that differs from the last time the running

@@ -13,10 +13,13 @@
 #include "core/kaq_state.h"
 #include "elimination/team_mode_sheet.h"
 #include "engine/bout_actions.h"
+#include "engine/bout_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
+#include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
+#include "engine/time_defaults.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
 #include "link_fixture.h"
@@ -411,6 +414,28 @@ TEST_F(Reporting, LampsStopwatchWeaponPriorityAndState) {
     EXPECT_EQ(Field(r, H::Priority), "L");
     EXPECT_EQ(Field(r, H::State), "F");
     EXPECT_EQ(Field(r, H::Command), "INFO");
+}
+
+// The clock given a value is reported only when the time it shows is not the one the server was
+// told last, by whichever report told it: the same reset twice is told once; a reset back onto a
+// time told before, with another told since, is told again; a HELLO's answer tells the time too.
+TEST_F(Reporting, AClockGivenAValueIsReportedOnlyWithATimeTheServerWasNotToldLast) {
+    engine::Parameters().PeriodLengthSecs = 120;
+    const auto told = [&](const std::function<void()>& step) {
+        const std::size_t from = socket.sent.size();
+        step();
+        QStringList stopwatches;
+        for (const CyranoRecord& r : SentRecords(from)) stopwatches << Field(r, H::Stopwatch);
+        return stopwatches.join(',').toStdString();
+    };
+    EXPECT_EQ(told([] { engine::ResetClock(); }), "2:00");
+    EXPECT_EQ(told([] { engine::ResetClock(); }), "");
+    EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:01");
+    EXPECT_EQ(told([] { engine::ResetClock(); }), "2:00");
+    EXPECT_EQ(told([&] { Receive(Msg("HELLO", {{H::Competition, "EVT1"}})); }), "2:00");
+    EXPECT_EQ(told([] { engine::ResetClock(); }), "");
+    EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:01");
+    EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:02");
 }
 
 // A pool bout on the strip: match 2 of the assignment, fencers 3 (right) and 1 (left).

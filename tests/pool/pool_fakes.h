@@ -20,7 +20,7 @@ public:
     LinkState State() override { return state; }
     bool ProtocolOn() override { return protocolOn; }
     void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
-    void BoutChanged(ChangeSender) override { SendInfo('F'); }
+    void BoutChanged(ChangeSender, LinkReport) override { SendInfo('F'); }
     void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
     void SendNext() override { calls.push_back(QStringLiteral("Next")); }
     void StepBack() override { calls.push_back(QStringLiteral("StepBack")); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,9 @@
 namespace kaq::test {
 
 // The tournament link as the test sets it (off by default); every report, the key pad shown and
-// the shutdown's steps are written into `log` ("Cyrano F", a change of its own "Cyrano own F",
-// "Resend <text>", "Stopwatch 2:57", "ShowKeyPad", "ShowTrafficMonitor", "WriteEndLog",
-// "CloseLink").
+// the shutdown's steps are written into `log` ("Cyrano F", a change of its own "Cyrano own F", the
+// clock given a value "Cyrano clock", "Resend <text>", "ShowKeyPad", "ShowTrafficMonitor",
+// "WriteEndLog", "CloseLink").
 class FakeTournamentLink final : public TournamentLink {
 public:
     explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
@@ -21,15 +22,21 @@ public:
     bool keyPadButtonEnabled = false;
     bool fencingTimeConnected = false;
     AssignedMatch match;
+    std::function<void(char)> onInfo;  // what the test looks at as a report of a kind is asked for
 
     bool On() override { return on; }
     bool ProtocolOn() override { return protocolOn; }
     LinkState State() override { return state; }
-    void SendInfo(char kind) override { Log(std::string("Cyrano ") + kind); }
-    void BoutChanged(ChangeSender by) override { Log(by == ChangeSender::Link ? "Cyrano own F" : "Cyrano F"); }
+    void SendInfo(char kind) override {
+        Log(std::string("Cyrano ") + kind);
+        if (onInfo) onInfo(kind);
+    }
+    void BoutChanged(ChangeSender by, LinkReport report) override {
+        Log(std::string(by == ChangeSender::Link ? "Cyrano own " : "Cyrano ") +
+            (report == LinkReport::NewStopwatch ? "clock" : "F"));
+    }
     void Resend(const std::string& text) override { Log("Resend " + text); }
     AssignedMatch Match() override { return match; }
-    void SetStopwatch(const QString& text) override { Log("Stopwatch " + text.toStdString()); }
     void ShowTrafficMonitor() override { Log("ShowTrafficMonitor"); }
     void ShowKeyPad() override { Log("ShowKeyPad"); }
     bool KeyPadVisible() override { return keyPadVisible; }
