@@ -11,12 +11,6 @@
 // Substituting a team's reserve for one relay bout, which buttons may do it, and the removal of
 // a team's current fencer: the reserve takes over for the rest of the match, or the team forfeits.
 namespace kaq::elimination {
-namespace {
-
-constexpr int kReserveField = 10;  // the Reserve field of a fencer part of a match record
-
-}  // namespace
-
 void TeamMatch::RefreshEntryRows() {
     competition::Entry().TablesChanged();
 }
@@ -41,17 +35,12 @@ void TeamMatch::Substitute(Team team) {
     RefreshEntryRows();
     ShowPairOnBoard();
 
-    if (Link().ProtocolOn()) {
-        auto& matches = CompetitionData().CyranoMatches;
-        if (bout - 1 < static_cast<int>(matches.size())) {
-            CyranoRecord& record = matches[bout - 1];
-            (team == Team::A ? record.RightFencer : record.LeftFencer)[kReserveField] = QStringLiteral("R");
-            engine::RaiseBoutChange({BoutPart::Report});
-        }
-    }
     if (!model_.NoLimitSubs) (team == Team::A ? model_.SubAEnabled : model_.SubBEnabled) = false;
     bool& flag = team == Team::A ? state_.TeamASubstituted : state_.TeamBSubstituted;
     flag = !flag;
+    // The tournament software hears the relay with the reserve in: the link's report marks him
+    // from the substitutions the sheet answers.
+    if (Link().ProtocolOn()) engine::RaiseBoutChange({BoutPart::Report});
     engine::SaveStatus(QStringLiteral("status"));
     Mirror();
 }

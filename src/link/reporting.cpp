@@ -116,6 +116,17 @@ void Mark(Part& shown, Part& other, const QString& mark) {
     if (Field(other, F::Status) == kU) Field(other, F::Status) = kV;
 }
 
+// "R" on the part of each team the sheet in use has its reserve in for, whatever the sides shown:
+// team A fences on the right unless the team sides are swapped.
+void MarkReserves(CyranoRecord& r) {
+    const competition::ModeSheet* sheet = competition::SheetInUse();
+    if (!sheet) return;
+    const competition::TeamSubstitutions in = sheet->Substitutions();
+    const bool swapped = SavedStatus().TeamSidesSwapped;
+    if (in.TeamA) Field(Shown(r, swapped ? Side::Left : Side::Right), F::Reserve) = QStringLiteral("R");
+    if (in.TeamB) Field(Shown(r, swapped ? Side::Right : Side::Left), F::Reserve) = QStringLiteral("R");
+}
+
 // The fencer numbers of the bout on the strip, right first: a pool's from its order, otherwise
 // records 1 and 2.
 std::pair<int, int> BoutFencers() {
@@ -169,6 +180,8 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         ScoresAndIds(r, d_.CyranoFencerIds);
         Field(r, H::Round) = QString::number(bout);
         if (bout == 9 && (b.NextFlasherOn || over)) Decide(r);
+        // Under the protocol the server hears a substitution as it comes, in the relay's reports.
+        if (d_.CyranoProtocolOn) MarkReserves(r);
         if (!d_.CyranoProtocolOn) {
             // By the id each part carries as shown, so the mark stays with its fencer.
             for (const Side side : {Side::Left, Side::Right}) {
@@ -260,16 +273,8 @@ void CyranoLink::EndMarks(CyranoRecord& r) {
         // The last relay's end is the match's: it names the winner, as a DE bout's end does. The
         // board has moved on to the next relay by then, its flasher off.
         if (Field(r, H::Round) == QLatin1String("9")) Decide(r);
-        const bool swapped = SavedStatus().TeamSidesSwapped;
         Field(r.RightFencer, F::Reserve) = Field(r.LeftFencer, F::Reserve) = QStringLiteral("N");
-        // Team A fences on the right unless the team sides are swapped.
-        Part& teamA = Shown(r, swapped ? Side::Left : Side::Right);
-        Part& teamB = Shown(r, swapped ? Side::Right : Side::Left);
-        if (const competition::ModeSheet* sheet = competition::SheetInUse()) {
-            const competition::TeamSubstitutions in = sheet->Substitutions();
-            if (in.TeamA) Field(teamA, F::Reserve) = QStringLiteral("R");
-            if (in.TeamB) Field(teamB, F::Reserve) = QStringLiteral("R");
-        }
+        MarkReserves(r);
     }
 }
 

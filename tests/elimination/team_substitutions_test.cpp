@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
 
 #include "core/provider.h"
 #include "core/tournament_link.h"
@@ -16,8 +17,12 @@ public:
     bool ProtocolOn() override { return protocol; }
     LinkState State() override { return LinkState::Fencing; }
     void SendInfo(char kind) override { calls.push_back(QStringLiteral("Info ") + QLatin1Char(kind)); }
-    void BoutChanged(ChangeSender, LinkReport) override { SendInfo('F'); }
+    void BoutChanged(ChangeSender, LinkReport) override {
+        SendInfo('F');
+        if (onInfo) onInfo();
+    }
     void SyncToMatch(int index) override { calls.push_back(QStringLiteral("Sync %1").arg(index)); }
+    std::function<void()> onInfo;  // what the test looks at as the report is asked for
 };
 
 // Relay bout 2 ("5-1") is up.
@@ -251,30 +256,32 @@ TEST_F(Subs, WithdrawalWithSwitchedNumbersUsesTheTeamsOwnReserve) {
     EXPECT_EQ(Competition().Fencers[6].Withdrawn, -1);
 }
 
-TEST_F(Subs, WithTheLinkOnTheSubstitutionIsMarkedInItsTeamsReserveFieldOnly) {
-    constexpr int kReserve = 10;  // the last field of a fencer's part
+// Under the Cyrano protocol a substitution is reported at once, with the sheet already answering
+// that the team has its reserve in (the link's report marks him from that answer); the link's
+// records of the relays are the link's, and the sheet leaves them as they are.
+TEST_F(Subs, WithTheLinkOnTheSubstitutionIsReportedWithTheReserveIn) {
     for (const Team team : {Team::A, Team::B}) {
         SCOPED_TRACE(team == Team::A ? "A" : "B");
         SetUp();
         AtBoutTwo();
         LinkOn link;
         link.protocol = true;
+        link.onInfo = [&] {
+            link.calls.push_back(
+                QStringLiteral("in A %1 B %2").arg(match.State().TeamASubstituted).arg(match.State().TeamBSubstituted));
+        };
         ScopedProvider<TournamentLink> installed(&link);
         auto& matches = CompetitionData().CyranoMatches;
         matches.resize(9);
-        // Every field of the relay's record holds a text of its own, so a write to any other
-        // field shows.
         for (std::size_t i = 0; i < matches[1].RightFencer.size(); ++i) {
             matches[1].RightFencer[i] = QStringLiteral("r%1").arg(i);
             matches[1].LeftFencer[i] = QStringLiteral("l%1").arg(i);
         }
-        CyranoRecord expected = matches[1];
-        (team == Team::A ? expected.RightFencer : expected.LeftFencer)[kReserve] = QStringLiteral("R");
-        const std::vector<CyranoRecord> others{matches[0], matches[2]};
+        const std::vector<CyranoRecord> before = matches;
         match.Substitute(team);
-        EXPECT_EQ(matches[1], expected);
-        EXPECT_EQ(others, (std::vector<CyranoRecord>{matches[0], matches[2]}));
-        EXPECT_EQ(link.calls, std::vector<QString>{"Info F"});
+        EXPECT_EQ(matches, before);
+        const QString in = team == Team::A ? QStringLiteral("in A 1 B 0") : QStringLiteral("in A 0 B 1");
+        EXPECT_EQ(link.calls, (std::vector<QString>{"Info F", in}));
     }
 }
 
