@@ -528,8 +528,9 @@ void CyranoLink::GetSingleCyrano() {
     if (step != CollectStep::Done && step != CollectStep::Active) return;
 
     if (TooManyMatches()) return;
-    // Every value shown is the server's, read from this copy of the DISP: the import and each
-    // value set below report the bout, and each report refills the match from the board.
+    // Every value shown is the server's, read from this copy of the DISP: a notice of the import
+    // waits for the operator, and a message the server sends meanwhile is taken in and replaces
+    // the one received last.
     CyranoRecord disp = d_.CyranoReceived;
     for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
         for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
