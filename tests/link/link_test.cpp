@@ -570,6 +570,39 @@ TEST_F(PoolReporting, ALinkOffThatToldNoStateSendsTheBoutsState) {
     }
 }
 
+// The bout taken back after its end (the sheet's Back, under FencingTime) is on the board again:
+// the INFO before the PREV tells it as the board shows it, and a card given then is reported once.
+TEST_F(PoolReporting, ABoutTakenBackAfterItsEndIsReportedFromTheBoardAgain) {
+    FencingTimeMode();
+    d().SendTo = kServer;
+    d().CyranoState = LinkState::Active;
+    engine::Bout().ScoreRight = 5;
+    engine::Bout().ScoreLeft = 2;
+    engine::Bout().NextFlasherOn = true;
+    link().SendCyranoInfo('E');
+    // Back: the bout as it stood before its last touch.
+    engine::Bout().ScoreRight = 4;
+    engine::Bout().NextFlasherOn = false;
+    std::size_t from = socket.sent.size();
+    provider->StepBack();
+    const auto shown = [](const CyranoRecord& r) {
+        return (Field(r, H::Command) + ' ' + Field(r, H::Match) + ' ' + Field(r.RightFencer, F::Id) + ' ' +
+                Field(r.RightFencer, F::Score) + Field(r.RightFencer, F::Status) + ' ' + Field(r.LeftFencer, F::Id) +
+                ' ' + Field(r.LeftFencer, F::Score) + Field(r.LeftFencer, F::Status) + ' ' +
+                Field(r.LeftFencer, F::YellowCard))
+            .toStdString();
+    };
+    std::vector<std::string> sent;
+    for (const CyranoRecord& r : SentRecords(from)) sent.push_back(shown(r));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "INFO 2 ID3 4U ID1 2U 0");
+    from = socket.sent.size();
+    engine::NextCardLeft();
+    sent.clear();
+    for (const CyranoRecord& r : SentRecords(from)) sent.push_back(shown(r));
+    EXPECT_EQ(sent, std::vector<std::string>{"INFO 2 ID3 4U ID1 2U 1"});
+}
+
 // --- the waiting messages ---
 
 TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
@@ -878,7 +911,8 @@ public:
 };
 
 // A relay's end marks with "R" the member of each team the sheet in use has a reserve in for, on
-// the side that team fences; the others with "N".
+// the side that team fences; the others with "N". Under the protocol every report of the relay
+// marks him so, the others keeping the server's mark.
 TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
     AnsweringTeamSheet sheet;
     competition::RegisterTeamSheet(&sheet);
@@ -902,6 +936,12 @@ TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
         const CyranoRecord r = LastSent();
         EXPECT_EQ(Field(r.RightFencer, F::Reserve).toStdString(), c.right);
         EXPECT_EQ(Field(r.LeftFencer, F::Reserve).toStdString(), c.left);
+        link().ForgetEndedBout();
+        link().SendCyranoInfo('F');
+        const CyranoRecord f = LastSent();
+        EXPECT_EQ(Field(f, H::State), "H");
+        EXPECT_EQ(Field(f.RightFencer, F::Reserve).toStdString(), c.right == std::string("R") ? "R" : "");
+        EXPECT_EQ(Field(f.LeftFencer, F::Reserve).toStdString(), c.left == std::string("R") ? "R" : "");
     }
     competition::RegisterTeamSheet(nullptr);
 }
@@ -1142,6 +1182,168 @@ TEST_F(LinkTest, ARestartDuringAWalkTakesTheWalkUpNotTheMatchItReplaced) {
     EXPECT_EQ(Field(sent.back(), H::Competition), "B");
     EXPECT_EQ(Field(sent.back(), H::Round), "2");
     ForgetWalkAssignment();
+}
+
+}  // namespace
+}  // namespace kaq::link::test
+
+namespace kaq::link::test {
+namespace {
+
+// An end message the server has not answered is kept with the status and taken up by the start:
+// it goes again every five seconds until the server answers, and the bout it told is told as it
+// ended when the server asks. An undo's status brings back no end, and a kept text that is not
+// a message of the link sends nothing.
+TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
+    struct Case {
+        const char* name;
+        bool startingUp;
+        bool damaged;
+        bool resent;
+    };
+    for (const Case& c : {Case{"the start", true, false, true}, Case{"an undo", false, false, false},
+                          Case{"a damaged text", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        link().Reset();
+        Cyrano();
+        d().SendTo = kServer;
+        d().CyranoState = LinkState::Active;
+        Competition().CompetitionMode = CompetitionMode::DirectElimination;
+        CompetitionData().CyranoMatches = {
+            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+        Field(CompetitionData().CyranoMatches[0].RightFencer, F::Id) = "201";
+        Field(CompetitionData().CyranoMatches[0].LeftFencer, F::Id) = "202";
+        engine::Bout().ScoreRight = 15;
+        engine::Bout().ScoreLeft = 9;
+        engine::Bout().NextFlasherOn = true;
+        link().SendCyranoInfo('E');
+        const QByteArray end = socket.sent.back().Datagram;
+        StatusRecord saved;
+        provider->CaptureStatus(saved);
+        saved.CyranoStateText = LinkStateText(LinkState::Active);
+        saved.CompetitionMode = CompetitionMode::DirectElimination;
+        if (c.damaged) saved.LinkEndUnanswered = saved.LinkBoutEnded = QStringLiteral("not a message|%");
+        // The strip restarted: a fresh link, the board cleared.
+        link().Reset();
+        engine::Bout().ScoreRight = engine::Bout().ScoreLeft = 0;
+        engine::Bout().NextFlasherOn = false;
+        MainModule().StartingUp = c.startingUp;
+        provider->RestoreStatus(saved);
+        MainModule().StartingUp = false;
+        const std::size_t from = socket.sent.size();
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
+        const std::vector<CyranoRecord> answer = SentRecords(from);
+        ASSERT_EQ(answer.size(), 1u);
+        const QString told = Field(answer[0].RightFencer, F::Score) + Field(answer[0].RightFencer, F::Status) + ' ' +
+                             Field(answer[0].LeftFencer, F::Score) + Field(answer[0].LeftFencer, F::Status);
+        EXPECT_EQ(told.toStdString(), c.resent ? "15V 9D" : "0U 0U");
+        Advance(5001);
+        engine::CheckAutoReset();
+        std::vector<QByteArray> again;
+        for (std::size_t i = from + 1; i < socket.sent.size(); ++i) again.push_back(socket.sent[i].Datagram);
+        EXPECT_EQ(again, c.resent ? std::vector<QByteArray>{end} : std::vector<QByteArray>{});
+        Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
+        const std::size_t answered = socket.sent.size();
+        Advance(20000);
+        engine::CheckAutoReset();
+        EXPECT_EQ(socket.sent.size(), answered);
+    }
+}
+
+// A pool bout under the protocol, recorded on its sheet and no longer on the board (as a restart
+// left it, from a status that kept no end): the reports tell it with its scores and winner on
+// the sides it was fenced on.
+TEST_F(Reporting, APoolBoutRecordedUnderTheProtocolIsToldOnItsOwnSides) {
+    struct Case {
+        std::int16_t right, left;
+        const char* told;
+    };
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    CyranoRecord m = Msg("DISP", {{H::Competition, "EVT1"}, {H::PoolTableau, "P4"}, {H::Match, "1"}});
+    Field(m.RightFencer, F::Id) = "101";
+    Field(m.LeftFencer, F::Id) = "104";
+    CompetitionData().CyranoMatches = {m};
+    competition::Counts().CurrentPoolBout = 2;
+    for (const Case& c : {Case{5, 2, "101 5V 104 2D"}, Case{3, 5, "101 3D 104 5V"}}) {
+        CompetitionData().Pool.BoutResults[1] = {1,
+                                                 2,
+                                                 1,
+                                                 c.left,
+                                                 c.right,
+                                                 static_cast<std::int16_t>(c.left > c.right ? -1 : 0),
+                                                 static_cast<std::int16_t>(c.right > c.left ? -1 : 0)};
+        link().SendCyranoInfo('F');
+        const CyranoRecord r = LastSent();
+        EXPECT_EQ(
+            (Field(r.RightFencer, F::Id) + ' ' + Field(r.RightFencer, F::Score) + Field(r.RightFencer, F::Status) +
+             ' ' + Field(r.LeftFencer, F::Id) + ' ' + Field(r.LeftFencer, F::Score) + Field(r.LeftFencer, F::Status))
+                .toStdString(),
+            c.told);
+    }
+}
+
+// A single bout the server showed: whatever came in since (a HELLO, an ACK, a NAK), the reports
+// name the bout's own match and fencers, never the message last taken in.
+TEST_F(Reporting, ASingleBoutsReportsAfterAHelloAnAckOrANakNameItsOwnMatch) {
+    Competition().CompetitionMode = CompetitionMode::SingleBout;
+    CyranoRecord bout =
+        Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}});
+    Field(bout.RightFencer, F::Id) = "201";
+    Field(bout.LeftFencer, F::Id) = "202";
+    d().CyranoDisp = bout;
+    for (const char* command : {"HELLO", "ACK", "NAK"}) {
+        SCOPED_TRACE(command);
+        const std::size_t from = socket.sent.size();
+        Receive(Msg(command, {{H::Competition, "EVT1"}}));
+        engine::NextCardLeft();
+        const std::vector<CyranoRecord> sent = SentRecords(from);
+        ASSERT_FALSE(sent.empty());
+        for (const CyranoRecord& r : sent)
+            EXPECT_EQ((Field(r, H::PoolTableau) + ' ' + Field(r, H::Match) + ' ' + Field(r.RightFencer, F::Id) + ' ' +
+                       Field(r.LeftFencer, F::Id))
+                          .toStdString(),
+                      "T16 12 201 202");
+    }
+}
+
+// A walked team match: relay 1 ends, the server acknowledges its end and says HELLO before the
+// team sheet moves the server on; the NEXT still names relay 1, the relay the server showed.
+TEST_F(LinkTest, TheNextAfterARelaysAckAndAHelloNamesTheRelayJustEnded) {
+    FencingTimeMode();
+    d().SendTo = kServer;
+    d().CyranoState = LinkState::Active;
+    d().CyranoCollectState = CollectStep::Active;
+    Competition().CompetitionMode = CompetitionMode::Team;
+    std::vector<CyranoRecord> relays;
+    for (int k = 1; k <= 9; ++k) {
+        CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"},
+                                          {H::Phase, "1"},
+                                          {H::PoolTableau, "T4"},
+                                          {H::Match, "1"},
+                                          {H::Round, QString::number(k)},
+                                          {H::Type, "T"}});
+        Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(k);
+        Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(k);
+        relays.push_back(relay);
+    }
+    CompetitionData().CyranoMatches = relays;
+    d().CyranoDisp = relays[0];
+    Competition().TeamBout = 1;
+    engine::Bout().ScoreLeft = 5;
+    link().SendCyranoInfo('E');
+    CyranoRecord ack = relays[0];
+    Field(ack, H::Command) = "ACK";
+    Receive(ack);
+    Receive(Msg("HELLO", {{H::Competition, "TEQ"}}));
+    Competition().TeamBout = 2;
+    const std::size_t from = socket.sent.size();
+    provider->SyncToMatch(1);
+    const std::vector<CyranoRecord> sent = SentRecords(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ((Field(sent[0], H::Command) + ' ' + Field(sent[0], H::Competition) + ' ' +
+               Field(sent[0], H::PoolTableau) + ' ' + Field(sent[0], H::Round))
+                  .toStdString(),
+              "NEXT TEQ T4 1");
 }
 
 }  // namespace

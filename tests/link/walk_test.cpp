@@ -425,6 +425,76 @@ TEST_F(SingleBout, DeBoutShowsTheServersValues) {
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Epee);
 }
 
+// A DE bout the server showed ends on the strip; then the server asks of it (a HELLO), or shows it
+// again, as it had it before its end or with the result, with no restart between. The bout is
+// told at once, once, as its end told it: each fencer's part whole, on the side the board now
+// shows him, the header but its state the same. The DISP does not take the bout up again.
+struct ToldAgainCase {
+    const char* name;
+    bool flippedAtTheEnd, flippedWhenAsked;
+    int ask;  // 0 a HELLO, 1 the DISP as before the end, 2 the DISP with the result
+};
+
+void PrintTo(const ToldAgainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndedBoutToldAgain : public SingleBout, public ::testing::WithParamInterface<ToldAgainCase> {};
+
+TEST_P(EndedBoutToldAgain, AsItsEndMessageToldIt) {
+    const ToldAgainCase& c = GetParam();
+    CyranoRecord disp = PoolMatch(12);
+    Field(disp, H::Phase) = "3";
+    Field(disp, H::PoolTableau) = "T16";
+    Field(disp.RightFencer, F::Name) = "DOE Jane";
+    Field(disp.LeftFencer, F::Name) = "ROE Ann";
+    Field(disp.RightFencer, F::Score) = Field(disp.LeftFencer, F::Score) = "0";
+    Disp(disp);
+    ASSERT_EQ(Competition().CompetitionMode, CompetitionMode::DirectElimination);
+    engine::Bout().SidesFlipped = c.flippedAtTheEnd;
+    engine::Bout().ScoreRight = 15;
+    engine::Bout().ScoreLeft = 9;
+    engine::Bout().NextFlasherOn = true;
+    link().SendCyranoInfo('E');
+    const CyranoRecord end = SentRecords().back();
+    ASSERT_EQ(Field(end, H::State), "E");
+    engine::Bout().SidesFlipped = c.flippedWhenAsked;
+    const std::size_t imports = import.calls.size();
+    const std::size_t from = socket.sent.size();
+    if (c.ask == 0) {
+        Receive(Msg("HELLO", {{H::Competition, "C1"}}));
+    } else {
+        CyranoRecord again = disp;
+        if (c.ask == 2) {
+            Field(again.RightFencer, F::Score) = "15";
+            Field(again.RightFencer, F::Status) = "V";
+            Field(again.LeftFencer, F::Score) = "9";
+            Field(again.LeftFencer, F::Status) = "D";
+        }
+        Receive(again);
+    }
+    const std::vector<CyranoRecord> told = SentRecords(from);
+    ASSERT_EQ(told.size(), 1u);
+    CyranoRecord expected = end;
+    Field(expected, H::Command) = "INFO";
+    Field(expected, H::State) = Field(told[0], H::State);
+    if (c.flippedAtTheEnd != c.flippedWhenAsked) std::swap(expected.RightFencer, expected.LeftFencer);
+    EXPECT_EQ(told[0], expected);
+    EXPECT_NE(Field(told[0], H::State), "E");
+    EXPECT_EQ(import.calls.size(), imports) << "the bout was taken up again";
+    EXPECT_EQ(engine::Bout().ScoreRight + engine::Bout().ScoreLeft, 24) << "the board took the server's score";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndedBoutToldAgain,
+                         ::testing::Values(ToldAgainCase{"HelloOnTheSidesItEndedOn", false, false, 0},
+                                           ToldAgainCase{"HelloFlippedAsItEnded", true, true, 0},
+                                           ToldAgainCase{"HelloFlippedSinceItEnded", false, true, 0},
+                                           ToldAgainCase{"DispAsBeforeTheEnd", false, false, 1},
+                                           ToldAgainCase{"DispAsBeforeTheEndFlipped", true, true, 1},
+                                           ToldAgainCase{"DispWithTheResult", false, false, 2},
+                                           ToldAgainCase{"DispWithTheResultUnflippedSinceItEnded", true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SingleBout, NoFencersImportedLeavesTheStripWaiting) {
     import.fencers = 0;
     Disp(PoolMatch(1));
