@@ -9,6 +9,14 @@
 namespace kaq::link::test {
 namespace {
 
+// Match 1 of a pool (P4) or of a DE (T8) under the Cyrano protocol, at `right`-`left`.
+QByteArray AssignedMatch(bool de, int right, int left, const QString& state) {
+    return Efp1({"DISP", "1", "EVT1", de ? "3" : "1", de ? "T8" : "P4", "1", "1", "10:30", "3:00", "I", "E", "N", state,
+                 "R17", "SMITH John", "USA"},
+                {"201", "DOE Jane", "FRA", QString::number(right), "U", "0", "0", "0", "0", "0", "N"},
+                {"208", "ROE Ann", "GER", QString::number(left), "U", "0", "0", "0", "0", "0", "N"});
+}
+
 // Relay `k` of a team match under the Cyrano protocol, at the match's score `right`-`left`.
 QByteArray Relay(int k, int right, int left) {
     return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "W", "R17",
@@ -58,6 +66,31 @@ protected:
             << remote->rightScore << "-" << remote->leftScore;
     }
 };
+
+// In the middle of a pool or DE bout the server sends the bout's DISP again, unchanged or at the
+// live score: the board takes the server's score, and the next key scores at once.
+TEST_F(KeysDuringLinkMessagesTest, AKeyAfterTheBoutsDispSentAgainScores) {
+    struct Case {
+        const char* name;
+        bool de;
+        int right;  // the score the server sends again, the board at 2-0
+        const char* state;
+    };
+    for (const Case c : {Case{"pool, unchanged", false, 0, "W"}, Case{"DE, unchanged", true, 0, "W"},
+                         Case{"DE, live score", true, 2, "H"}}) {
+        SCOPED_TRACE(c.name);
+        if (program.state() == QProcess::NotRunning) ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_NO_FATAL_FAILURE(Shown(AssignedMatch(c.de, 0, 0, "W")));
+        ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
+        ASSERT_TRUE(remote->TouchRight());
+        ASSERT_TRUE(remote->TouchRight());
+        ASSERT_NO_FATAL_FAILURE(Shown(AssignedMatch(c.de, c.right, 0, c.state)));
+        ASSERT_NO_FATAL_FAILURE(OneKeyScores(true, c.right, 0));
+        program.kill();
+        program.waitForFinished(5000);
+        QDir(Data()).removeRecursively();
+    }
+}
 
 // Relay 1's end message is acknowledged late: the server has shown relay 2 meanwhile, and the
 // operator has closed the sheet it came with. The ACK leaves the board to relay 2: its next key
