@@ -11,7 +11,9 @@
 // (e.g. "pool:1-50,de:7,team:3-9"), as scripts/link-schedules does for many seeds; a failing
 // schedule prints its seed and its steps, and the same seed replays the same steps.
 // KAQ_LINK_SCHEDULE_WITHOUT leaves kinds of step out of every schedule (e.g. "kill-between,lost-end",
-// the names in kStepKinds): the same draws are made, a step left out is passed over.
+// the names in kStepKinds): the same draws are made and a step left out is passed over, so the
+// rest of the schedule stays as it was unless the step left out would have changed the board.
+// KAQ_LINK_SCHEDULE_PRINT=1 prints every schedule's steps, not only those of one that fails.
 // KAQ_LINK_SCHEDULE_PATIENCE_MS bounds each wait for the strip (default: the tests' patience).
 #include <QElapsedTimer>
 #include <cstdio>
@@ -106,9 +108,23 @@ private:
     }
     [[noreturn]] void Stop(const QString& why) {
         Violation(why);
+        Screenshot();
         throw ScheduleStopped{};
     }
-    bool Allowed(const char* kind) const { return !leftOut_.contains(QLatin1String(kind)); }
+    // What the strip's screen showed where the schedule stopped, for its record.
+    void Screenshot() {
+        const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+        if (display.isEmpty() || import.isEmpty()) return;
+        const QString path = QDir::tempPath() + QStringLiteral("/link-schedule-%1-%2.png").arg(KindName(kind_)).arg(seed_);
+        if (QProcess::execute(import, {"-display", display, "-window", "root", path}) == 0)
+            Note(QStringLiteral("the strip's screen then: ") + path);
+    }
+    // Whether a step of `kind` is taken; one left out is marked in the record where it fell.
+    bool Allowed(const char* kind) {
+        if (!leftOut_.contains(QLatin1String(kind))) return true;
+        trace_ << QStringLiteral("   (left out: %1)").arg(QLatin1String(kind));
+        return false;
+    }
 
     // Serves the server until `done`; the strip not doing it within the patience stops the
     // schedule, and so does a fault found meanwhile (what was awaited came, but wrong).
@@ -168,11 +184,11 @@ private:
     void KeepTheRemote();
     void TakeTheBoard();
     void Touch(bool left);
-    void Kill(bool midBout, bool movedOn = false);
+    void Kill(bool midBout, std::uint64_t draw, bool movedOn = false);
     void DrawEndFates(ScheduleBout& b);
     QString FatesText(const ScheduleBout& b) const;
     void Hello(bool midBout);
-    void ResendDisp(bool live);
+    void ResendDisp(bool live, std::uint64_t draw);
     void DispAfterTheEnd(bool asSent);
     void AwaitEndsAgain(const QString& who);
     void ShowBout(int i);
@@ -196,10 +212,12 @@ private:
     int helloAfter_ = 0;  // a HELLO goes once this step is done
     int patienceMs_ = kaq::test::kPatienceMs;
     QElapsedTimer clock_;
+    QElapsedTimer remoteSpoke_;  // since the remote last spoke; invalid for a new remote
 };
 
 void LinkScheduleTest::TakeTheRemote() {
     remote_ = std::make_unique<StripRemote>();
+    remoteSpoke_.invalidate();
     if (!remote_->Connect()) Stop(QStringLiteral("no network remote on the strip"));
     if (!remote_->Read([](const QByteArray& m) { return m[0] == 2; }, patienceMs_))
         Stop(QStringLiteral("the strip told the remote no scores"));
@@ -223,9 +241,12 @@ void LinkScheduleTest::ExpectTheBoard(const BoutOutcome& at, const QString& when
                  .arg(at.Left));
 }
 
-// The remote keeps control; a strip that does not answer it stops the schedule.
+// The remote keeps control, which a strip gives up after ten silent seconds: a remote quiet for
+// a few seconds speaks again. A strip that does not answer it stops the schedule.
 void LinkScheduleTest::KeepTheRemote() {
+    if (remoteSpoke_.isValid() && remoteSpoke_.elapsed() < 4000) return;
     if (!remote_->KeepControl()) Stop(QStringLiteral("the strip does not answer its remote"));
+    remoteSpoke_.start();
 }
 
 // A sheet that came up with a bout taken up is closed (the remote's Go is its Done), and a clock
@@ -252,8 +273,8 @@ void LinkScheduleTest::Touch(bool left) {
 // shows what it showed; an end message the server lost goes again. A DE bout killed at its touch
 // limit is over: the restart records it in the tableau, clears the board, and sends its end once
 // the server speaks (a pool bout or a relay stays on the board until the operator ends it).
-void LinkScheduleTest::Kill(bool midBout, bool movedOn) {
-    int after = draws_->Weighted({40, 30, 30});
+void LinkScheduleTest::Kill(bool midBout, std::uint64_t draw, bool movedOn) {
+    int after = ScheduleDraws(draw).Weighted({40, 30, 30});
     // The server that moved on would show the next bout: that is the schedule's next step.
     if (after == 1 && (movedOn || !Allowed(midBout ? "resend-mid-bout" : "resend-after-end"))) after = 0;
     const bool restartEnds = midBout && kind_ == ScheduleKind::DE && AtLimit();
@@ -306,11 +327,11 @@ void LinkScheduleTest::Hello(bool midBout) {
 
 // The server sends its last DISP of the bout again, or the DISP at the live score: the board
 // takes the server's score and the strip answers with it; its keys act at once.
-void LinkScheduleTest::ResendDisp(bool live) {
+void LinkScheduleTest::ResendDisp(bool live, std::uint64_t draw) {
     QByteArray disp = sched_->LastDisp();
     BoutOutcome shown = OutcomeOf(disp);
     if (live) {
-        const QString state = draws_->Percent(50) ? QStringLiteral("H") : QStringLiteral("W");
+        const QString state = ScheduleDraws(draw).Percent(50) ? QStringLiteral("H") : QStringLiteral("W");
         shown = Bout().Now();
         disp = competition_->Disp(Bout().Match, shown, state);
         Step(QStringLiteral("the server sends the DISP again at the live score %1-%2, state %3")
@@ -348,15 +369,18 @@ void LinkScheduleTest::AwaitEndsAgain(const QString& who) {
 // up and answers, and the operator closes the sheet that came up with it.
 void LinkScheduleTest::ShowBout(int i) {
     const ScheduleMatch m = competition_->MatchAt(i, sched_->Results());
-    if (i > 0 && draws_->Percent(15) && Allowed("lost-disp")) {
-        Step(QStringLiteral("the server moves on to %1; its DISP is lost").arg(m.Name()));
-        AfterEachStep();
+    if (i > 0 && draws_->Percent(15)) {
         const bool kill = draws_->Percent(50);
-        if (kill && Allowed("kill-between"))
-            Kill(false, true);
-        else if (!kill && Allowed("hello"))
-            Hello(false);
-        AfterEachStep();
+        const std::uint64_t draw = draws_->Next();
+        if (Allowed("lost-disp")) {
+            Step(QStringLiteral("the server moves on to %1; its DISP is lost").arg(m.Name()));
+            AfterEachStep();
+            if (kill && Allowed("kill-between"))
+                Kill(false, draw, true);
+            else if (!kill && Allowed("hello"))
+                Hello(false);
+            AfterEachStep();
+        }
     }
     const BoutOutcome start{m.StartRight, m.StartLeft};
     sched_->bouts.push_back({m, {start}});
@@ -376,18 +400,20 @@ void LinkScheduleTest::FenceBout() {
     while (!Bout().Final) {
         if (AtLimit() && !draws_->Percent(30)) break;
         if (AtLimit() || draws_->Percent(eventPercent)) {
-            switch (draws_->Weighted({30, 15, 20, 25})) {
+            const int event = draws_->Weighted({30, 15, 20, 25});
+            const std::uint64_t draw = draws_->Next();
+            switch (event) {
             case 0:
                 if (Allowed("hello")) Hello(true);
                 break;
             case 1:
-                if (Allowed("resend-mid-bout")) ResendDisp(false);
+                if (Allowed("resend-mid-bout")) ResendDisp(false, draw);
                 break;
             case 2:
-                if (Allowed("resend-mid-bout")) ResendDisp(true);
+                if (Allowed("resend-mid-bout")) ResendDisp(true, draw);
                 break;
             case 3:
-                if (Allowed("kill-mid-bout")) Kill(true);
+                if (Allowed("kill-mid-bout")) Kill(true, draw);
                 break;
             }
         } else {
@@ -442,18 +468,18 @@ void LinkScheduleTest::EndBout() {
 void LinkScheduleTest::BetweenBouts() {
     const int n = draws_->Weighted({35, 40, 25});
     for (int k = 0; k < n; ++k) {
-        switch (draws_->Weighted({35, 30, 35})) {
+        const int event = draws_->Weighted({35, 30, 35});
+        const std::uint64_t draw = draws_->Next();
+        switch (event) {
         case 0:
             if (Allowed("hello")) Hello(false);
             break;
         case 1:
-            if (Allowed("kill-between")) Kill(false);
+            if (Allowed("kill-between")) Kill(false, draw);
             break;
-        case 2: {
-            const bool asSent = draws_->Percent(50);
-            if (Allowed("resend-after-end")) DispAfterTheEnd(asSent);
+        case 2:
+            if (Allowed("resend-after-end")) DispAfterTheEnd(ScheduleDraws(draw).Percent(50));
             break;
-        }
         }
         AfterEachStep();
     }
@@ -517,6 +543,7 @@ void LinkScheduleTest::RunSchedule(ScheduleKind kind, std::uint64_t seed) {
     }
     CheckResults();
     EXPECT_TRUE(violations_.isEmpty()) << Record();
+    if (violations_.isEmpty() && !qEnvironmentVariableIsEmpty("KAQ_LINK_SCHEDULE_PRINT")) std::printf("%s", Record().c_str());
     std::printf("%s\n", qPrintable(Summary()));
 }
 
