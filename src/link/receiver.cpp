@@ -359,7 +359,9 @@ void CyranoLink::ActiveAnswer(const QString& command) {
     } else if (Is(command, "ACK")) {
         d_.Lists.Acked.append(d_.Lists.LastEnded() + QStringLiteral(" Ack'd"));
         s.StopAutoEndTimer();
-        Sheets().AnswerEndAcknowledged();
+        // An ACK that comes once the server has shown another bout is late: that bout is on the
+        // board, and the sheet stays down over it.
+        if (ended_) Sheets().AnswerEndAcknowledged();
     } else if (Is(command, "NAK")) {
         d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
         WriteCyranoEndLog();

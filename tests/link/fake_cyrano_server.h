@@ -99,8 +99,13 @@ public:
     // Only the first `answered` steps are answered; a later one moves the pointer, but its answer
     // is still on its way (a kill of the strip can fall in between). Below 0: every step.
     int answered = -1;
-    // False: the end messages that come are left unanswered, as if their ACK were lost.
-    bool acknowledges = true;
+    // Each end message is acknowledged as it comes; a test that loses or holds back ACKs clears
+    // this (and sends them itself, or never: as if they were lost).
+    bool acknowledgesEnds = true;
+    // The server's ACK of the end message `end`.
+    void Acknowledge(const QByteArray& end) {
+        server_.Send(QString::fromLatin1(end).section('|', 0, 8).replace("|INFO|", "|ACK|").toLatin1() + "|%|%|%|");
+    }
 
 private:
     // The match and relay fields of a message name its match.
@@ -110,11 +115,9 @@ private:
     }
     void Answer(const QByteArray& text) {
         const QString command = QString::fromLatin1(text).section('|', 2, 2);
-        // An end message is taken and acknowledged.
+        // An end message is taken and acknowledged, unless the test answers it itself.
         if (command == "INFO" && QString::fromLatin1(text).section('|', 14, 14) == "E") {
-            if (!acknowledges) return;
-            server_.Send(QString::fromLatin1(text).section('|', 0, 8).replace("|INFO|", "|ACK|").toLatin1() +
-                         "|%|%|%|");
+            if (acknowledgesEnds) Acknowledge(text);
             return;
         }
         if (command != "PREV" && command != "NEXT") return;

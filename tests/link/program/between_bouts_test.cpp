@@ -135,7 +135,7 @@ protected:
                         ASSERT_TRUE(remote.TouchRight()) << "at " << remote.rightScore;
             }
             ASSERT_TRUE(remote.HaltClock());
-            pointer->acknowledges = acknowledged;
+            pointer->acknowledgesEnds = acknowledged;
             const std::size_t before = server.received.size();
             ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.Send("Reset"); },
                                                [&] {
@@ -223,7 +223,7 @@ TEST_P(RestartBetweenBoutsTest, TheStripComesBackWithTheBoutAsItEnded) {
                 EXPECT_EQ(server.received[i].toStdString(), endText.toStdString());
             }
         }
-        pointer->acknowledges = true;
+        pointer->acknowledgesEnds = true;
         ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 2; }))
             << "the end went only once after the restart: " << Texts(server, restarted);
         const std::size_t answered = server.received.size();

@@ -1,0 +1,126 @@
+// The board keeps its keys while the server speaks under the Cyrano protocol: a touch keyed at
+// once after the server's message about the bout on the strip is scored, not taken by a sheet
+// that the message brought up over the board.
+#include <memory>
+
+#include "link/cyrano_message.h"
+#include "link/program/program_fixture.h"
+
+namespace kaq::link::test {
+namespace {
+
+// Match 1 of a pool (P4) or of a DE (T8) under the Cyrano protocol, at `right`-`left`.
+QByteArray AssignedMatch(bool de, int right, int left, const QString& state) {
+    return Efp1({"DISP", "1", "EVT1", de ? "3" : "1", de ? "T8" : "P4", "1", "1", "10:30", "3:00", "I", "E", "N", state,
+                 "R17", "SMITH John", "USA"},
+                {"201", "DOE Jane", "FRA", QString::number(right), "U", "0", "0", "0", "0", "0", "N"},
+                {"208", "ROE Ann", "GER", QString::number(left), "U", "0", "0", "0", "0", "0", "N"});
+}
+
+// Relay `k` of a team match under the Cyrano protocol, at the match's score `right`-`left`.
+QByteArray Relay(int k, int right, int left) {
+    return Efp1({"DISP", "1", "TEQ", "1", "T4", "1", QString::number(k), "10:30", "3:00", "T", "S", "N", "W", "R17",
+                 "SMITH John", "USA"},
+                {k == 1 ? "A3" : "A1", "ALPHA Ann", "USA", QString::number(right), "U"},
+                {k == 1 ? "B6" : "B5", "BETA Bob", "FRA", QString::number(left), "U"});
+}
+
+class KeysDuringLinkMessagesTest : public FencingTimeProgramTest {
+protected:
+    std::unique_ptr<StripRemote> remote;
+
+    void SetUp() override {
+        allowRemotes = true;
+        onDisplay = true;  // a sheet that comes up again takes the remote's Done
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+    }
+    // The server's message `disp` is answered with an INFO at the scores it gave.
+    void Shown(const QByteArray& disp) {
+        const std::size_t from = server.received.size();
+        server.Send(disp);
+        const CyranoRecord sent = *AcceptDatagram(disp).Record;
+        ASSERT_TRUE(server.WaitFor([&] {
+            for (const CyranoRecord& info : Records(server, "INFO", from))
+                if (Field(info.RightFencer, F::Score) == Field(sent.RightFencer, F::Score) &&
+                    Field(info.LeftFencer, F::Score) == Field(sent.LeftFencer, F::Score))
+                    return true;
+            return false;
+        })) << "not answered: "
+            << Texts(server, from);
+    }
+    // A remote takes the strip and the operator closes the sheet the bout came with.
+    void TakeTheStrip() {
+        remote = std::make_unique<StripRemote>();
+        ASSERT_TRUE(remote->Connect()) << "no network remote on strip 1";
+        remote->CloseTheSheet();
+        ASSERT_TRUE(remote->HaltClock());
+    }
+    // One key, sent once on the board at `right`-`left`: the board scores it.
+    void OneKeyScores(bool left, int right, int leftScore) {
+        ASSERT_TRUE(remote->KeepControl());
+        (left ? leftScore : right) += 1;
+        remote->Send(left ? "Left+" : "Right+");
+        EXPECT_TRUE(remote->Read([&](const QByteArray& m) {
+            return m[0] == 2 && static_cast<unsigned char>(m[5]) == right && static_cast<unsigned char>(m[4]) == leftScore;
+        })) << "the key was not scored: the board shows "
+            << remote->rightScore << "-" << remote->leftScore;
+    }
+};
+
+// In the middle of a pool or DE bout the server sends the bout's DISP again, unchanged or at the
+// live score: the board takes the server's score, and the next key scores at once.
+TEST_F(KeysDuringLinkMessagesTest, AKeyAfterTheBoutsDispSentAgainScores) {
+    struct Case {
+        const char* name;
+        bool de;
+        int right;  // the score the server sends again, the board at 2-0
+        const char* state;
+    };
+    for (const Case c : {Case{"pool, unchanged", false, 0, "W"}, Case{"DE, unchanged", true, 0, "W"},
+                         Case{"DE, live score", true, 2, "H"}}) {
+        SCOPED_TRACE(c.name);
+        if (program.state() == QProcess::NotRunning) ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_NO_FATAL_FAILURE(Shown(AssignedMatch(c.de, 0, 0, "W")));
+        ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
+        ASSERT_TRUE(remote->TouchRight());
+        ASSERT_TRUE(remote->TouchRight());
+        ASSERT_NO_FATAL_FAILURE(Shown(AssignedMatch(c.de, c.right, 0, c.state)));
+        ASSERT_NO_FATAL_FAILURE(OneKeyScores(true, c.right, 0));
+        program.kill();
+        program.waitForFinished(5000);
+        QDir(Data()).removeRecursively();
+    }
+}
+
+// Relay 1's end message is acknowledged late: the server has shown relay 2 meanwhile, and the
+// operator has closed the sheet it came with. The ACK leaves the board to relay 2: its next key
+// scores at once.
+TEST_F(KeysDuringLinkMessagesTest, ALateAcknowledgementOfTheRelayBeforeLeavesTheBoardToItsKeys) {
+    PointerServer team(server, {Relay(1, 0, 0), Relay(2, 0, 5)}, 0);
+    team.acknowledgesEnds = false;
+    ASSERT_NO_FATAL_FAILURE(Shown(Relay(1, 0, 0)));
+    ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
+    while (remote->leftScore < 5) ASSERT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+    ASSERT_TRUE(remote->HaltClock());
+    const std::size_t before = server.received.size();
+    remote->Send("Reset");
+    ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+        << "no end message: " << Texts(server, before);
+    QByteArray end;
+    for (std::size_t i = before; i < server.received.size() && end.isEmpty(); ++i)
+        if (QString::fromLatin1(server.received[i]).section('|', kState, kState) == "E") end = server.received[i];
+
+    ASSERT_NO_FATAL_FAILURE(Shown(Relay(2, 0, 5)));
+    ASSERT_TRUE(remote->KeepControl());
+    remote->CloseTheSheet();
+    ASSERT_TRUE(remote->HaltClock());
+    // The late ACK, then a HELLO: its answer says the strip has taken the ACK.
+    team.Acknowledge(end);
+    const std::size_t hello = server.received.size();
+    server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", hello).empty(); })) << "the HELLO was not answered";
+    ASSERT_NO_FATAL_FAILURE(OneKeyScores(false, 0, 5));
+}
+
+}  // namespace
+}  // namespace kaq::link::test
