@@ -99,11 +99,12 @@ void ApplyCompetition(const NewCompetition& n) {
         c.Format->Kind = FormatKind::DirectElimination;
         if (n.DEFormat) c.Format->De = *n.DEFormat;
         c.Counts = {.DETableSize = 8, .DE8BoutNumber = 1, .DE16BoutNumber = 0};
-        c.SetUpSheet = true;
-        c.ResultsAfterSetUp = [&n] {
-            elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon,
-                                           n.DEBout.LeftWon);
-        };
+        c.SetUpSheet = n.SetUpSheet;
+        if (n.SetUpSheet)
+            c.ResultsAfterSetUp = [&n] {
+                elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon,
+                                               n.DEBout.LeftWon);
+            };
     } else if (n.Mode == CompetitionMode::Team) {
         c.Format->Kind = FormatKind::Team;
         c.SetUpSheet = true;

@@ -163,6 +163,10 @@ NewCompetition DEFromAssignment(const AssignmentInput& in) {
     n.Effect = ImportEffect::Replace;
     n.Mode = CompetitionMode::DirectElimination;
     n.FencerCount = 2;
+    // The server shows the bout on the strip again: its values are taken, the bout goes on under
+    // the sheet it has (set up anew, the sheet would come up over the board and take its keys).
+    n.SetUpSheet = in.CollectState == CollectStep::Done;
+    n.ClearFirst = n.SetUpSheet;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     const std::array<const CyranoPart*, 2> parts{&in.Current.RightFencer, &in.Current.LeftFencer};

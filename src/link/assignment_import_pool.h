@@ -17,7 +17,7 @@ struct AssignmentInput {
     CyranoRecord Current;               // the match on the strip (the DE path reads it)
     CompetitionMode Mode = CompetitionMode::Pool;
     bool Protocol = false;                         // Cyrano protocol: a pool assignment is one bout of two fencers
-    CollectStep CollectState = CollectStep::Done;  // the pool sheet is set up when it is Done
+    CollectStep CollectState = CollectStep::Done;  // the pool's or DE's sheet is set up when it is Done
     FencerTable CurrentFencers{};
     competition::NameOptions Names;
     QString OrderFolder;  // where poolorder<N>0<k>.kaq lie
