@@ -491,9 +491,10 @@ void CyranoLink::GetSingleCyrano() {
     ForgetEndedBout();
     // The relay on the strip, shown again (a repeat, the server's live score): its values go on the
     // board and are answered as a pool or DE bout's are. Only a new relay or match brings the team
-    // sheet up over the board, which would keep the keys from the bout.
+    // sheet up over the board, which would keep the keys from the bout. A restarted strip that has
+    // reported nothing yet knows the relay from the match the status kept.
     const bool relayOnStrip = step == CollectStep::Active && competition.CompetitionMode == CompetitionMode::Team &&
-                              SameBout(d_.CyranoReceived, d_.LastReport);
+                              SameBout(d_.CyranoReceived, ReportedMatch(d_));
     // The server moved on to another pool or DE bout: it is taken up as the first was, its
     // sheet set up anew.
     if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team && !Matches().empty() &&

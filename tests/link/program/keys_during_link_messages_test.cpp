@@ -122,5 +122,26 @@ TEST_F(KeysDuringLinkMessagesTest, ALateAcknowledgementOfTheRelayBeforeLeavesThe
     ASSERT_NO_FATAL_FAILURE(OneKeyScores(false, 0, 5));
 }
 
+
+// Relay 2 is fenced, the strip killed and started again, and the server sends the relay's DISP at
+// the live score: the relay on the strip again, not a new one. The sheet stays down: the next key
+// scores, and at the relay's limit the board's Reset sends its end message.
+TEST_F(KeysDuringLinkMessagesTest, ARelaysDispAfterARestartLeavesTheBoardToItsKeys) {
+    ASSERT_NO_FATAL_FAILURE(Shown(Relay(2, 0, 5)));
+    ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
+    ASSERT_TRUE(remote->TouchRight());
+    remote.reset();
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    ASSERT_NO_FATAL_FAILURE(TakeTheStrip());  // a sheet the restart brought back is closed
+    ASSERT_NO_FATAL_FAILURE(Shown(Relay(2, 1, 5)));
+    ASSERT_NO_FATAL_FAILURE(OneKeyScores(true, 1, 5));
+    while (remote->leftScore < 10) ASSERT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+    ASSERT_TRUE(remote->HaltClock());
+    const std::size_t before = server.received.size();
+    remote->Send("Reset");
+    EXPECT_TRUE(server.WaitFor([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
+        << "no end message: " << Texts(server, before);
+}
+
 }  // namespace
 }  // namespace kaq::link::test
