@@ -539,6 +539,11 @@ void CyranoLink::GetSingleCyrano() {
     // A pool or DE bout is the one match the server shows now, also when it moved on from the
     // bout the strip fenced: the import takes its fencers from the list.
     if (competition.CompetitionMode != CompetitionMode::Team) competition::SetLinkMatches({disp});
+    // The server's right fencer goes on the right: a pool or DE bout on the strip again, which is
+    // not cleared as a new one is, turns back a board the referee flipped.
+    if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team &&
+        engine::Bout().SidesFlipped)
+        engine::FlipSides();
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
