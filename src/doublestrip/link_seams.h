@@ -130,8 +130,6 @@ public:
     virtual std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const = 0;
     // Clears the whole competition (as Clear All).
     virtual void ClearCompetition() = 0;
-    // The competition sheets out of sight.
-    virtual void HideSheets() = 0;
     // The status saved as it now stands: what a restart finds.
     virtual void KeepStatus() = 0;
 

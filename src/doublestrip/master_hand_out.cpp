@@ -31,8 +31,8 @@ QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
-    // The master's sheets go away as the link does.
-    side.HideSheets();
+    // The master stays as it was, its sheet up and answering or its board taking keys: a sheet
+    // taken down under the operator would leave nothing to take the keys.
     if (boutOut) {
         // Its result may still come, from the partner linked again: it is taken while the bout is
         // open and fenced nowhere else.

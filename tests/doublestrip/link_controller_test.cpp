@@ -436,7 +436,6 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(link.State().RightPosition, 0);
     EXPECT_EQ(link.State().LeftPosition, 0);
-    EXPECT_TRUE(side.log.contains("HideSheets"));
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_TRUE(side.notices[0].contains("A2"));
     EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A2 was lost; its bout is back on this strip.");
@@ -835,7 +834,6 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     Served();
     connection.Drop();
     EXPECT_FALSE(side.log.contains("ClearCompetition"));
-    EXPECT_FALSE(side.log.contains("HideSheets"));
     EXPECT_TRUE(link.State().Serving);
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A1 was lost; the bout stays on this strip.");

@@ -162,7 +162,6 @@ public:
     void SetUpPartnerBout(const PartnerBout& b) override { setUps.push_back(b); }
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override { return served; }
     void ClearCompetition() override { log << "ClearCompetition"; }
-    void HideSheets() override { log << "HideSheets"; }
     std::function<void()> keepingStatus;  // looks at the link as the status is saved
     void KeepStatus() override {
         log << "KeepStatus";

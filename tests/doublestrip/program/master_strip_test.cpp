@@ -304,6 +304,43 @@ INSTANTIATE_TEST_SUITE_P(KilledWhileThePartnerFences, RestartedMaster,
                          ::testing::Values(Shared::Pool, Shared::TableOfEight),
                          [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfEight"; });
 
+// The master fences its own bout and Next puts its sheet up, as between any two of its bouts; the
+// partner is killed meanwhile. The master says so, and stays as it was: its sheet up and answering
+// (Done closes it) and then its board taking a touch, the partner's bout back on its own list.
+class PartnerLostUnderTheMastersSheet : public OneSharedCompetition, public ::testing::WithParamInterface<Shared> {
+protected:
+    PartnerLostUnderTheMastersSheet() : OneSharedCompetition(GetParam()) {}
+};
+
+TEST_P(PartnerLostUnderTheMastersSheet, TheMasterKeepsItsSheetAndAnswers) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(master_, TouchLimit()));
+    const QString sheet = AwaitWindow(master_, MastersSheet());
+    ASSERT_FALSE(sheet.isEmpty()) << "the master's sheet did not come up after its Next";
+
+    partner_.Kill();
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
+    // The notice comes after whatever the lost link did to the master's windows.
+    EXPECT_FALSE(Window(master_, MastersSheet()).isEmpty())
+        << "the master's sheet went with the link; the master shows: " << Shown(master_).toStdString();
+    ASSERT_TRUE(ClickUntil(sheet, MastersDone().x(), MastersDone().y(),
+                           [&] { return Window(master_, MastersSheet()).isEmpty(); }))
+        << "the master's sheet does not answer its Done";
+    ASSERT_NO_FATAL_FAILURE(ScoreRight(master_, 0, 1));
+    // The bout the partner had is the master's own again.
+    const auto saved = master_.Status();
+    ASSERT_TRUE(saved.has_value());
+    if (Tableau())
+        EXPECT_FALSE(elimination::Decided(saved->DE.DE16Bouts[3]));
+    else
+        EXPECT_EQ(saved->Pool.PoolBoutOrder[1][0], 3) << "3-4 is not open on the master";
+    EXPECT_FALSE(saved->Record.DoubleStripKept.isEmpty()) << "the hand-out the link lost is not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetUp, PartnerLostUnderTheMastersSheet,
+                         ::testing::Values(Shared::Pool, Shared::TableOfSixteen),
+                         [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfSixteen"; });
+
 // A1 hangs as the partner makes 3-4 final: the partner keeps the result from Make Final in its
 // status, shows it once A1 has not answered for a few seconds, and offers itself again. A1 comes back
 // to life: it takes the result once over the link the partner kept open, hands out the next bout,
