@@ -58,6 +58,9 @@ public:
     virtual QString StatusFault(const StatusRecord& /*status*/) { return {}; }
 
     // --- the events the sheets raise ---
+    // A competition was put on this strip (set up, imported, or a bout handed to it to serve): the
+    // bouts this strip handed out for the one before are over.
+    virtual void CompetitionBegins() {}
     // The bout out on the partner strip (none without one): its fencers are not free here.
     virtual SheetBout PartnerBout() { return {}; }
     // The bouts a partner took away on a link that was lost since (or before a restart), and may

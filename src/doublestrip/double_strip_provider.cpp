@@ -94,6 +94,10 @@ QString DoubleStripProvider::StatusFault(const StatusRecord& status) {
     return KeptResultFault(*kept, [&](int type) { return ServedTouchLimit(type, poolMaxScore); });
 }
 
+void DoubleStripProvider::CompetitionBegins() {
+    if (link_) link_->CompetitionBegins();
+}
+
 SheetBout DoubleStripProvider::PartnerBout() {
     if (!link_ || link_->State().RightPosition <= 0) return {};
     const LinkState& s = link_->State();

@@ -29,6 +29,7 @@ public:
     void RestoreStatus(const StatusRecord& status) override;
     QString StatusFault(const StatusRecord& status) override;
 
+    void CompetitionBegins() override;
     SheetBout PartnerBout() override;
     std::vector<int> BoutsAway() override;
     HandOutAnswer BoutCompleted() override;

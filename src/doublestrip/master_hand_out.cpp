@@ -14,6 +14,7 @@ void MasterHandOut::Linked() {
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
     firstOnLink_ = true;
+    ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
 }
 
@@ -129,6 +130,7 @@ void MasterHandOut::SendBoutAndSay(const QString& where) {
 BoutCompletedAnswer MasterHandOut::BoutCompleted(bool masterHasBout, bool boutLeftBeside) {
     BoutCompletedAnswer answer;
     LinkState& s = core_.State();
+    ForgetDecided();
     if (s.WaitsForMaster) {
         s.WaitsForMaster = false;
         SendBoutAndSay(QStringLiteral(" on Strip "));
@@ -154,6 +156,7 @@ BoutCompletedAnswer MasterHandOut::BoutCompleted(bool masterHasBout, bool boutLe
 }
 
 void MasterHandOut::TableauBoutCompleted() {
+    ForgetDecided();
     const LinkState& s = core_.State();
     if (!s.LinkActive || s.Serving || !s.NoMoreBouts) return;
     SendBoutAndSay(QStringLiteral(" to Strip "));
@@ -161,6 +164,7 @@ void MasterHandOut::TableauBoutCompleted() {
 
 void MasterHandOut::CompetitionFinished(bool tableauFollows) {
     LinkState& s = core_.State();
+    EndHandOuts();
     if (!s.LinkActive || s.Serving) return;
     if (!tableauFollows) {
         StopPartner();
@@ -191,7 +195,40 @@ void MasterHandOut::Clear() {
     AskPartnerToStop();
     s.RightPosition = s.LeftPosition = 0;
     s.PartnerStrip.clear();
+    EndHandOuts();
+}
+
+void MasterHandOut::CompetitionBegins() {
+    // Its result would go into the new competition's table.
+    if (core_.State().RightPosition > 0) StopPartner();
+    EndHandOuts();
+}
+
+void MasterHandOut::EndHandOuts() {
     lost_.clear();
+    usedTokens_.clear();
+}
+
+void MasterHandOut::ForgetDecided() {
+    std::erase_if(lost_, [this](const auto& entry) { return !StillOpen(entry.second); });
+}
+
+bool MasterHandOut::StillOpen(const HandOut& lost) const {
+    const StripSide& side = core_.Side();
+    if (lost.TableSize == 0) {
+        if (side.Mode() != CompetitionMode::Pool) return false;
+        const PoolFacts pool = side.Pool();
+        if (lost.Bout < 1 || lost.Bout > pool.BoutTotal) return false;
+        const auto& row = pool.Order[static_cast<std::size_t>(lost.Bout - 1)];
+        return row[0] == lost.Right && row[1] == lost.Left;
+    }
+    if (side.Mode() != CompetitionMode::DirectElimination) return false;
+    const TableauFacts t = side.Tableau();
+    if (lost.TableSize == 16)
+        return lost.Bout >= 1 && lost.Bout < static_cast<int>(t.Sixteen.size()) &&
+               !t.Sixteen[static_cast<std::size_t>(lost.Bout)].Decided();
+    return lost.Bout >= 1 && lost.Bout < static_cast<int>(t.Eight.size()) &&
+           !t.Eight[static_cast<std::size_t>(lost.Bout)].Decided();
 }
 
 void MasterHandOut::StopPartner() {

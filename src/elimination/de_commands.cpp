@@ -554,7 +554,8 @@ bool DeTableau::MakeFinal() {
         Link().EndAssignment();
         Link().WriteEndLog();
     }
-    if (ds.LinkActive() && !serving) ds.CompetitionFinished(false);
+    // The hand-outs end with the tableau, linked or not.
+    if (!serving) ds.CompetitionFinished(false);
     // The archived status leaves none behind: a restart now must find this board, its strip and
     // its link.
     engine::SaveStatus(QStringLiteral("status"));

@@ -621,6 +621,77 @@ TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
     }
 }
 
+// A master's hand-outs belong to its competition: a bout a lost link took away ends its hand-out
+// once the master records it itself, and Make Final or a new competition end them all, the taken
+// ones too (a bout still out on the partner is stopped). A result the partner kept for one of them
+// is then refused when it comes first on a link, whatever the master's table holds by then.
+TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
+    struct Case {
+        const char* what;
+        bool linkLost;  // 3-4 went out on a link that was lost; else it is out still
+        std::function<void(LinkController&, FakeSide&)> then;
+    };
+    const Case cases[] = {
+        {"3-4 recorded on the master", true,
+         [](LinkController& l, FakeSide& s) {
+             s.pool.Order[1][0] = s.pool.Order[1][1] = -1;
+             l.MasterBoutCompleted(true, true);
+         }},
+        {"the pool made final", true, [](LinkController& l, FakeSide&) { l.MasterCompetitionFinished(false); }},
+        {"a new pool of the same order", true,
+         [](LinkController& l, FakeSide& s) {
+             s.mode = CompetitionMode::SingleBout;
+             l.CompetitionBegins();
+             PoolOfFive(s);
+         }},
+        {"a new pool while 3-4 is out", false,
+         [](LinkController& l, FakeSide& s) {
+             l.CompetitionBegins();
+             PoolOfFive(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes m;
+        PoolOfFive(m.side);
+        m.link.Load({true, "50110", true, true});
+        m.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        m.link.DoIt();
+        m.connection.Connect();
+        const QString lost = m.link.State().Token;
+        ASSERT_EQ(m.link.State().BoutNumber, 2);
+        if (c.linkLost) m.connection.Drop();
+        c.then(m.link, m.side);
+        if (!c.linkLost) {
+            EXPECT_EQ(test::FieldsOf(m.connection.sent.last()).mid(1), QStringList({"DSStop", "A2", lost}));
+            EXPECT_EQ(m.connection.state, Connection::State::Closed);
+        }
+        EXPECT_TRUE(m.link.Kept().HandOuts.Empty());
+        EXPECT_TRUE(m.link.BoutsAway().empty());
+
+        if (m.side.mode != CompetitionMode::Pool) PoolOfFive(m.side);
+        m.link.DoIt();
+        m.connection.Connect();
+        const int sent = m.connection.sent.size();
+        m.connection.Arrive(BuildDSDoneMessage({"A2",
+                                                "A1",
+                                                2,
+                                                {"F3", "LAST3", "", "", 5, false, false, true},
+                                                {"F4", "LAST4", "", "", 1, false, false, false},
+                                                lost}));
+        EXPECT_TRUE(m.side.recorded.empty()) << "a result of an ended hand-out was recorded";
+        EXPECT_EQ(m.connection.sent.value(sent), BuildDSStopMessage("A2", lost));
+    }
+    // A hand-out whose result was taken ends with the competition too.
+    LinkedMaster();
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(link.State().Token));
+    ASSERT_FALSE(link.Kept().HandOuts.Taken.isEmpty());
+    side.mode = CompetitionMode::SingleBout;
+    link.MasterCompetitionFinished(false);
+    EXPECT_TRUE(link.Kept().HandOuts.Empty());
+}
+
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
     link.Load({true, "50110", true, true});
     side.mode = CompetitionMode::Pool;
