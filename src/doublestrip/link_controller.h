@@ -108,7 +108,6 @@ signals:
 
 private:
     bool ConnectionRequested() override { return serving_.ConnectionRequested(); }
-    void Accepted() override { serving_.Accepted(); }
     void Connected() override;
     void Received(const QByteArray& bytes) override;
     void Dropped() override;

@@ -16,6 +16,9 @@ void MasterHandOut::Linked() {
     firstOnLink_ = true;
     ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
+    // A partner keeping a result for this strip sends it once this strip has named itself: a
+    // hand-out names it, and with none to make it names itself alone.
+    if (s.BoutText == kNoBout) core_.Send(BuildDSMasterMessage({core_.Side().StripName(), s.PartnerStrip}));
 }
 
 void MasterHandOut::Handle(const Message& message) {
@@ -113,6 +116,10 @@ void MasterHandOut::SendBout() {
         out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
         out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
     }
+    // The master names itself first, and where the bout lies on its strip.
+    core_.Send(BuildDSMasterMessage({side.StripName(), s.TargetStrip,
+                                     out_.TableSize == 0 ? QString() : QStringLiteral("T%1").arg(out_.TableSize),
+                                     out_.Bout, s.Token}));
     core_.Wire().Send(todo);
     side.BoutHandedOut();
     // A master started anew knows the bout out and takes its result from the partner.

@@ -63,18 +63,17 @@ bool PartnerServing::ConnectionRequested() {
     return true;
 }
 
-void PartnerServing::Accepted() {
-    // A master links again: the result it did not get goes first. Another master ignores it, as it
-    // is addressed to its own master.
-    if (AwaitsAnswer()) core_.Send(BuildDSDoneMessage(*core_.State().KeptResult));
-}
-
 void PartnerServing::Connected() {
     core_.State().Serving = true;
     core_.State().LinkActive = false;
 }
 
 void PartnerServing::Handle(const Message& message) {
+    if (const auto* named = std::get_if<MasterMessage>(&message)) {
+        Named(named->Master);
+        return;
+    }
+    if (const auto* todo = std::get_if<ToDoMessage>(&message)) Named(todo->Master);
     if (!TakeAnswer(message)) return;
     if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
     if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
@@ -93,10 +92,26 @@ QString PartnerServing::LinkLost() {
     return s.BoutOpen ? QStringLiteral("; the bout stays on this strip") : QString();
 }
 
+void PartnerServing::Named(const QString& master) {
+    if (!linkMaster_.isEmpty()) return;
+    linkMaster_ = master;
+    // Anyone may connect to this strip: its kept result goes to its own master only, once that
+    // master has said who it is, and before anything it hands out is taken.
+    if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ &&
+        core_.Send(BuildDSDoneMessage(*core_.State().KeptResult)))
+        keptOfferedOnLink_ = true;
+}
+
+bool PartnerServing::OnKeptResultsLink() const {
+    return AwaitsAnswer() && linkMaster_ == core_.State().KeptResult->Master;
+}
+
 void PartnerServing::LeaveLink() {
     answerDue_.stop();
     core_.State().KeptUnconfirmed = false;
+    linkMaster_.clear();
     keptSentOnLink_ = false;
+    keptOfferedOnLink_ = false;
     linkOverdue_ = false;
     deferredToDo_.reset();
 }
@@ -134,7 +149,8 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
 
 void PartnerServing::HandleStop(const StopMessage& stop) {
     LinkState& s = core_.State();
-    if (stop.Token != s.Token || s.Token.isEmpty()) return;
+    // Only the master served stops its bout, on its own link.
+    if (stop.Token != s.Token || s.Token.isEmpty() || linkMaster_ != s.MasterStrip) return;
     s.LinkActive = false;
     s.BoutOpen = false;
     core_.Send(BuildDSAckMessage(kStop, s.Token));
@@ -159,7 +175,8 @@ void PartnerServing::ReportResult() {
     s.BoutOpen = false;
     const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
                            result->first,    result->second, s.Token};
-    const bool sent = core_.Send(BuildDSDoneMessage(done));
+    // It goes on the served master's own link only.
+    const bool sent = linkMaster_ == s.MasterStrip && core_.Send(BuildDSDoneMessage(done));
     if (s.KeptResult) {
         // One result is kept at a time: beside one kept for another master, this one counts as
         // delivered once written, and one that cannot go is named for the organiser.
@@ -196,7 +213,8 @@ bool PartnerServing::AwaitsAnswer() const {
 }
 
 bool PartnerServing::TakeAnswer(const Message& message) {
-    if (!AwaitsAnswer()) return true;
+    // Only the kept result's master answers for it, on a link where it named itself.
+    if (!OnKeptResultsLink()) return true;
     switch (AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, message)) {
     case KeptAnswer::None: return true;
     case KeptAnswer::Taken: KeptResultAnswered(true); return true;

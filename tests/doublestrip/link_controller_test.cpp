@@ -265,6 +265,30 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(side.log, QStringList({"BoutHandedOut", "KeepStatus"})) << "the hand-out is not in the status";
 }
 
+// A master names itself first on a link, and again before each bout it hands out, saying where the
+// bout lies on it (the pool's row; no tableau); with nothing to hand out it names itself alone.
+TEST_F(DoubleStripLink, AMasterNamesItselfBeforeEachHandOut) {
+    LinkedMaster();
+    const QString first = link.State().Token;
+    ASSERT_EQ(connection.wire.size(), 2);
+    EXPECT_EQ(connection.wire[0], BuildDSMasterMessage({"A1", "A2", "", 2, first}));
+    EXPECT_EQ(test::FieldsOf(connection.wire[1]).value(1), "DSToDo");
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(first));
+    ASSERT_EQ(connection.wire.size(), 5);
+    EXPECT_EQ(connection.wire[3], BuildDSMasterMessage({"A1", "A2", "", 5, link.State().Token}));
+    EXPECT_EQ(test::FieldsOf(connection.wire[4]).value(24), link.State().Token);
+
+    test::LinkOverFakes idle;
+    PoolOnFirstBout(idle.side, {{1, 2}, {2, 1}});
+    idle.link.Load({true, "50110", true, true});
+    idle.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    idle.link.DoIt();
+    idle.connection.Connect();
+    ASSERT_EQ(idle.connection.wire.size(), 1) << "a bout went out";
+    EXPECT_EQ(idle.connection.wire[0], "|KAQDS|DSMaster|A1|A2||0|-|");
+}
+
 TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     LinkedMaster();
     const QString first = link.State().Token;
@@ -849,6 +873,8 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
         {"its master links again",
          [](test::LinkOverFakes& s) {
              ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             EXPECT_EQ(s.connection.sent.size(), 1) << "the result went before its master named itself";
+             s.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
              ASSERT_EQ(s.connection.sent.size(), 2);
              EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
                  << "the result does not go first";
@@ -921,11 +947,14 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Available);
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
-    // A1 links again: the result goes to it first, and its hand-out waits for its answer.
+    // A1 links again: once its hand-out names it, the result goes to it first, and the hand-out
+    // waits for its answer.
+    const int sentBefore = connection.sent.size();
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
+    EXPECT_EQ(connection.sent.size(), sentBefore) << "the result went before its master named itself";
+    connection.Arrive(ToDo("0.875"));
     ASSERT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
     EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
-    connection.Arrive(ToDo("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
     std::vector<bool> keptAtSave;
     side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
@@ -953,6 +982,11 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         ASSERT_EQ(link.State().KeptResult, kept);
         ASSERT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself";
         ASSERT_TRUE(connection.Request());
+        ASSERT_TRUE(connection.sent.isEmpty()) << "the result went before its master named itself";
+    };
+    // A1's hand-out names it: the result goes first, and the hand-out waits for A1's answer.
+    const auto handOutOfA1 = [&] {
+        connection.Arrive(ToDo("0.75"));
         ASSERT_EQ(connection.sent.size(), 1);
         ASSERT_EQ(connection.sent[0], BuildDSDoneMessage(kept));
     };
@@ -960,7 +994,7 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
     {
         SCOPED_TRACE("A1 will not take it");
         restarted();
-        connection.Arrive(ToDo("0.75"));
+        handOutOfA1();
         connection.Arrive(BuildDSStopMessage("A2", "0.5"));
         EXPECT_EQ(connection.sent.size(), 1) << "a stop for a kept result is not acknowledged";
         EXPECT_TRUE(link.State().KeptRefused);
@@ -978,7 +1012,7 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         SCOPED_TRACE("A1 does not answer");
         link.ClearAll();
         restarted();
-        connection.Arrive(ToDo("0.75"));
+        handOutOfA1();
         connection.Arrive(BuildDSAckMessage("DSDone", "0.25"));  // not for this result
         EXPECT_TRUE(side.setUps.empty());
         link.ForgetKeptResult();
@@ -998,6 +1032,45 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
             {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.375"}));
         EXPECT_EQ(side.setUps.size(), 1U);
         EXPECT_EQ(link.Kept().Result, kept) << "kept for A1 still";
+    }
+}
+
+// A result kept for A1 goes to A1 only, and only A1 answers for it, on a link where it named itself:
+// a stranger linking to A2, named or not, is sent nothing, and its acknowledgement or stop of the
+// result (its token guessed) ends nothing, also while A1 hangs on the link that served the bout.
+TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
+    for (const bool servedLinkHangs : {false, true}) {
+        SCOPED_TRACE(servedLinkHangs ? "A1 hangs on the link that served the bout" : "A1 was gone at Make Final");
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        if (!servedLinkHangs) strip.connection.Drop();
+        strip.link.ReportResult();
+        strip.side.mode = CompetitionMode::SingleBout;  // Make Final ended the served pool
+        Advance(LinkController::kAnswerMs);
+        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
+        const DoneMessage kept = *strip.link.State().KeptResult;
+        ASSERT_TRUE(strip.connection.Listening());
+
+        strip.connection.wire.clear();
+        ASSERT_TRUE(strip.connection.Request()) << "a stranger is not taken";
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
+        strip.connection.Arrive(BuildDSMasterMessage({"X9", "A2"}));
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
+        EXPECT_TRUE(strip.connection.wire.isEmpty()) << strip.connection.wire.join('\n').toStdString();
+        EXPECT_EQ(strip.link.Kept().Result, kept) << "a stranger ended the result";
+        EXPECT_FALSE(strip.link.State().KeptRefused) << "a stranger refused the result";
+
+        strip.connection.Drop();
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+        ASSERT_EQ(strip.connection.wire.size(), 1);
+        EXPECT_EQ(strip.connection.wire[0], BuildDSDoneMessage(kept));
+        strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+        EXPECT_EQ(strip.connection.wire.size(), 1) << "sent twice on one link";
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's acknowledgement did not end it";
     }
 }
 

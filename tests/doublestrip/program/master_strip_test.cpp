@@ -371,6 +371,61 @@ TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
     ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
 }
 
+// A pool bout between ANN A. and BEA B. that master `master` hands out under `token`, as an earlier
+// version's master sends it: the hand-out alone names the master.
+QByteArray PoolHandOut(const QString& master, const QString& token, const char* right = "ANN A.",
+                   const char* left = "BEA B.") {
+    const FencerBlock r{right, "RIGHT", "Rae", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock l{left, "LEFT", "Lou", "", "Club", "CLB", "ITA", ""};
+    return BuildDSToDoMessage({master, "A2", "epee", 2, r, l, token}).toLatin1();
+}
+
+// A partner holds a result its master M1 has not answered for: M1 is connected but silent, as a
+// master that hangs. A stranger connecting to the partner's port meanwhile is sent nothing, and its
+// acknowledgement of the result (its token guessed) ends nothing. M1 links anew and names itself
+// with its next hand-out: it is sent the result first, and its acknowledgement ends it.
+TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
+    test::ScriptedMaster m1;
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
+    ASSERT_TRUE(Until([&] { return m1.Received().contains("|KAQDS|DSDone|"); })) << "the result did not go to M1";
+    // M1 does not answer: the partner treats it as lost and offers itself beside its link.
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+    const auto keeps = [&] {
+        const auto s = partner_.Status();
+        return s && s->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
+    };
+    ASSERT_TRUE(keeps());
+
+    test::ScriptedMaster stranger;
+    ASSERT_TRUE(Until([&] { return stranger.Connect(); })) << "A2 takes no connection";
+    EXPECT_FALSE(test::HappensWithin([&] { return !stranger.Received().isEmpty(); }, 3000))
+        << "a stranger was sent " << stranger.Received().toStdString();
+    stranger.Send("|KAQDS|DSAck|DSDone|0.5|");
+    stranger.Close();
+
+    test::ScriptedMaster again;
+    ASSERT_TRUE(Until([&] { return again.Connect(); })) << "A2 does not take M1 again";
+    again.Send(PoolHandOut("M1", "0.75", "CAT C.", "DAN D."));
+    const auto servesTheNextBout = [&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CAT C.";
+    };
+    ASSERT_TRUE(Until([&] { return again.Received().contains("|KAQDS|DSDone|") || servesTheNextBout(); }));
+    ASSERT_TRUE(again.Received().contains("|KAQDS|DSDone|"))
+        << "M1 was not sent its result; the stranger's acknowledgement ended it";
+    EXPECT_TRUE(again.Received().contains("|0.5|"));
+    EXPECT_TRUE(keeps()) << "the result went before its master answered";
+    again.Send("|KAQDS|DSAck|DSDone|0.5|");
+    EXPECT_TRUE(Until([&] { return !keeps(); })) << "M1's acknowledgement did not end the result";
+}
+
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
 // that the status came back from its copy and the notice that the bout stays here both reach the
 // operator, in one window under both captions, neither replacing the other unseen.
