@@ -134,9 +134,21 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     LinkState& s = core_.State();
     // A bout being fenced here is never replaced: the master gets its result first.
     if (s.Serving && s.BoutOpen) return;
-    // Nor is one taken from the master of a kept result before it answers for that result.
-    if (AwaitsAnswer() && todo.Master == s.KeptResult->Master) {
-        deferredToDo_ = todo;
+    if (AwaitsAnswer()) {
+        // Nor is one taken from the master of a kept result before it answers for that result.
+        if (todo.Master == s.KeptResult->Master) {
+            deferredToDo_ = todo;
+            return;
+        }
+        // Another master's bout would shut that master out: its link is dropped, and it fences
+        // its bout itself.
+        core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
+                           QStringLiteral(" was refused: this strip keeps a result for Strip ") +
+                           s.KeptResult->Master + QStringLiteral("."));
+        LeaveLink();
+        core_.Close();
+        s.Serving = false;
+        Offer();
         return;
     }
     TakeBout(todo.Master, todo.Token, todo);

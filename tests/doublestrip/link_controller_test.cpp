@@ -1024,14 +1024,30 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         connection.sent.clear();
     }
     {
+        // Its bout would shut A1 out until it was final: B1's link is dropped, B1 fences the bout
+        // itself, and A2 offers itself again.
         SCOPED_TRACE("another master");
         side.mode = CompetitionMode::SingleBout;
         link.ClearAll();
         restarted();
+        connection.Arrive(BuildDSMasterMessage({"B1", "A2", "", 3, "0.375"}));
         connection.Arrive(BuildDSToDoMessage(
             {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.375"}));
-        EXPECT_EQ(side.setUps.size(), 1U);
+        EXPECT_TRUE(side.setUps.empty()) << "B1's bout was taken";
+        EXPECT_TRUE(connection.sent.isEmpty()) << "B1 was sent A1's result";
+        EXPECT_EQ(connection.state, Connection::State::Listening) << "B1's link stays";
+        EXPECT_FALSE(link.State().Serving);
         EXPECT_EQ(link.Kept().Result, kept) << "kept for A1 still";
+        ASSERT_TRUE(connection.Request());
+        handOutOfA1();
+        connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+        EXPECT_FALSE(link.State().KeptResult.has_value());
+        // Once A1 has taken it, B1 is served as any master.
+        connection.Drop();
+        ASSERT_TRUE(connection.Request());
+        connection.Arrive(BuildDSToDoMessage(
+            {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.625"}));
+        EXPECT_EQ(side.setUps.size(), 1U);
     }
 }
 

@@ -426,6 +426,39 @@ TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
     EXPECT_TRUE(Until([&] { return !keeps(); })) << "M1's acknowledgement did not end the result";
 }
 
+// A partner keeps the result of M1's bout (M1 vanished before Make Final). Another master, M9,
+// links and hands it a bout: the partner takes none of it and drops M9's link, so that M9 fences its
+// bout itself. M1 links again and is sent its result.
+TEST_F(MasterAndPartner, APartnerKeepingAResultTakesNoOtherMastersBout) {
+    test::ScriptedMaster m1;
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+    m1.Close();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    test::ScriptedMaster m9;
+    ASSERT_TRUE(Until([&] { return m9.Connect(); }));
+    m9.Send(PoolHandOut("M9", "0.25", "CAT C.", "DAN D."));
+    const auto servesM9 = [&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CAT C.";
+    };
+    ASSERT_TRUE(Until([&] { return m9.Closed() || servesM9(); }));
+    EXPECT_FALSE(servesM9()) << "M9's bout took the partner holding M1's result";
+    EXPECT_TRUE(m9.Closed()) << "M9's link stays up with its bout refused";
+
+    test::ScriptedMaster again;
+    ASSERT_TRUE(Until([&] { return again.Connect(); })) << "M1 cannot link to A2 again";
+    again.Send(PoolHandOut("M1", "0.75", "EVE E.", "FAY F."));
+    EXPECT_TRUE(Until([&] { return again.Received().contains("|KAQDS|DSDone|"); })) << "M1 was not sent its result";
+}
+
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice
 // that the status came back from its copy and the notice that the bout stays here both reach the
 // operator, in one window under both captions, neither replacing the other unseen.
