@@ -224,9 +224,13 @@ TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
     EXPECT_EQ(sheets.fullNames, "1");
 }
 
-// What the sheets are handed to set a restored competition up from.
+// What the sheets are handed to set a restored competition up from; they keep a pool of five.
 struct RestoredSheet : CompetitionSheets {
     std::optional<StatusFileContent> restored;
+    void CaptureStatus(StatusRecord& status) override {
+        status.PoolSize = 5;
+        status.PoolBoutTotal = 10;
+    }
     bool SetUpRestoredSheet(const StatusFileContent& content) override {
         restored = content;
         return CompetitionSheets::SetUpRestoredSheet(content);
@@ -239,7 +243,7 @@ TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
     RestoredSheet sheets;
     ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
     CompetitionFiles filled;
-    filled.Pool.BoutResults[3].LeftScore = 4;
+    filled.Pool.BoutResults[3] = {3, 2, 1, 4, 5, 0, -1};
     filled.Pool.PoolBoutOrder[2][1] = 5;
     filled.DE.DE8Bouts[2].Fields[1] = 7;
     filled.DE.DE16Bouts[8].Fields[17] = -1;
@@ -371,6 +375,13 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     std::optional<StatusFileContent> miscounted = DecodeStatusFile(second);
     ASSERT_TRUE(miscounted);
     miscounted->Record.PoolBoutsToGo = -5;
+    // A recorded bout of 5-4 with one bit flipped: 1028-4.
+    std::optional<StatusFileContent> flipped = DecodeStatusFile(second);
+    ASSERT_TRUE(flipped);
+    flipped->Record.PoolSize = 2;
+    flipped->Record.PoolBoutTotal = 1;
+    flipped->Record.PoolMaxScore = 5;
+    flipped->Pool.BoutResults[1] = {1, 2, 1, 4, 1028, 0, -1};
     const struct {
         const char* name;
         QByteArray bytes;
@@ -381,6 +392,7 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
         {"empty", {}},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"-5 bouts to go", EncodeStatusFile(*miscounted), "PoolBoutsToGo is -5"},
+        {"a recorded bout of 1028-4", EncodeStatusFile(*flipped), "a recorded pool bout's right score is 1028"},
     };
     for (const bool withPrevious : {true, false}) {
         for (const auto& d : damage) {
