@@ -132,6 +132,11 @@ void DoubleStripProvider::ReportResult() {
     if (link_) link_->ReportResult();
 }
 
+ServedPlace DoubleStripProvider::ServedBoutPlace() {
+    if (!link_ || !link_->State().Serving) return {};
+    return {link_->State().MasterTableau, link_->State().MasterBout};
+}
+
 void InstallDoubleStripProvider() {
     static DoubleStripProvider provider;
     Provider<DoubleStrip>::Install(&provider);

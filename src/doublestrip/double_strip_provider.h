@@ -35,6 +35,7 @@ public:
     HandOutAnswer BoutCompleted() override;
     void CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;
+    ServedPlace ServedBoutPlace() override;
 
     LinkController* Link() { return link_.get(); }
 

@@ -71,6 +71,7 @@ void PartnerServing::Connected() {
 void PartnerServing::Handle(const Message& message) {
     if (const auto* named = std::get_if<MasterMessage>(&message)) {
         Named(named->Master);
+        if (named->Master == linkMaster_) announced_ = *named;
         return;
     }
     if (const auto* todo = std::get_if<ToDoMessage>(&message)) Named(todo->Master);
@@ -110,6 +111,7 @@ void PartnerServing::LeaveLink() {
     answerDue_.stop();
     core_.State().KeptUnconfirmed = false;
     linkMaster_.clear();
+    announced_.reset();
     keptSentOnLink_ = false;
     keptOfferedOnLink_ = false;
     linkOverdue_ = false;
@@ -118,7 +120,8 @@ void PartnerServing::LeaveLink() {
 
 // --- the bout ---
 
-void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut) {
+void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
+                              const std::optional<MasterMessage>& place) {
     LinkState& s = core_.State();
     s.Serving = true;
     s.BoutOpen = true;
@@ -127,6 +130,9 @@ void PartnerServing::TakeBout(const QString& master, const QString& token, const
     s.MasterStrip = master;
     s.Token = token;
     served_ = handOut;
+    servedPlace_ = place;
+    s.MasterTableau = place ? place->Tableau : QString();
+    s.MasterBout = place ? place->Bout : 0;
     linkOverdue_ = false;
 }
 
@@ -151,7 +157,10 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
         Offer();
         return;
     }
-    TakeBout(todo.Master, todo.Token, todo);
+    // Where the bout lies on the master, when the master said so just before handing it out.
+    std::optional<MasterMessage> place;
+    if (announced_ && announced_->Token == todo.Token && announced_->Master == todo.Master) place = announced_;
+    TakeBout(todo.Master, todo.Token, todo, place);
     // A master that answered late over a link treated as lost is served again: no other is taken.
     if (core_.Wire().Listening()) core_.Wire().StopListening();
     s.TargetStrip = todo.Target;
@@ -291,6 +300,7 @@ KeptForMaster PartnerServing::Kept() const {
     kept.Result = s.KeptResult;
     kept.Refused = s.KeptRefused;
     kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    if (boutOpen) kept.Place = servedPlace_;
     return kept;
 }
 
@@ -306,7 +316,7 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
         (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination))
         return;
     // With a result kept, the hand-out kept is that result's.
-    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut);
+    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut, kept.Place);
     listenRetry_.stop();
     core_.Close();
     core_.ShowConxState();
@@ -336,6 +346,9 @@ void PartnerServing::ForgetKeptResult() {
 void PartnerServing::Clear() {
     core_.State().Serving = false;
     core_.State().BoutOpen = false;
+    core_.State().MasterTableau.clear();
+    core_.State().MasterBout = 0;
+    servedPlace_.reset();
     LeaveLink();
     disconnect_.stop();
 }

@@ -76,9 +76,11 @@ signals:
     void StopCompleted();
 
 private:
-    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known),
-    // and no other master, until the bout is final or stopped.
-    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut);
+    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known, and
+    // where it lies on the master, `place`), and no other master, until the bout is final or
+    // stopped.
+    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
+                  const std::optional<MasterMessage>& place);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
     // The master at the other end of the link names itself (its "DSMaster" or its hand-out): the
@@ -102,14 +104,18 @@ private:
     std::optional<ToDoMessage> deferredToDo_;
     // the master that named itself on the link now open; empty while none has
     QString linkMaster_;
+    // what it said last there: the hand-out that follows, and where its bout lies
+    std::optional<MasterMessage> announced_;
     // the kept result went over the link now open as its bout's result
     bool keptSentOnLink_ = false;
     // it went over the link now open once its master named itself there
     bool keptOfferedOnLink_ = false;
     // that link brought no answer in time; it stays open beside the listener
     bool linkOverdue_ = false;
-    // the hand-out of the bout served, and of the result kept
+    // the hand-out of the bout served, and where it lies on its master; the hand-out of the result
+    // kept
     std::optional<ToDoMessage> served_;
+    std::optional<MasterMessage> servedPlace_;
     std::optional<ToDoMessage> keptHandOut_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;

@@ -1090,6 +1090,42 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
     }
 }
 
+// The partner knows the bout it serves by where it lies on its master, as the master said just
+// before handing it out, through a restart too; a hand-out that came without it (from a master of
+// an earlier version) or after a word about another hand-out has none.
+TEST_F(DoubleStripPartner, TheBoutServedIsKnownByWhereItLiesOnItsMaster) {
+    side.name = "A2";
+    link.Load({});
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2", "T16", 3, "0.5"}) + ToDo("0.5", 3));
+    ASSERT_TRUE(link.State().Serving);
+    EXPECT_EQ(link.State().MasterTableau, "T16");
+    EXPECT_EQ(link.State().MasterBout, 3);
+
+    const std::optional<KeptForMaster> kept = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Place, (MasterMessage{"A1", "A2", "T16", 3, "0.5"}));
+    test::LinkOverFakes restarted;
+    restarted.side.name = "A2";
+    restarted.link.Load({});
+    restarted.side.mode = CompetitionMode::DirectElimination;
+    restarted.link.KeepRestored(*kept);
+    EXPECT_EQ(restarted.link.State().MasterTableau, "T16");
+    EXPECT_EQ(restarted.link.State().MasterBout, 3);
+
+    for (const QString& before : {QString(), BuildDSMasterMessage({"A1", "A2", "T16", 4, "0.25"})}) {
+        SCOPED_TRACE(before.isEmpty() ? "nothing said" : "said of another hand-out");
+        test::LinkOverFakes strip;
+        strip.side.name = "A2";
+        strip.link.Load({});
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(before + ToDo("0.5", 3));
+        ASSERT_TRUE(strip.link.State().Serving);
+        EXPECT_EQ(strip.link.State().MasterBout, 0);
+        EXPECT_FALSE(strip.link.Kept().Place.has_value());
+    }
+}
+
 // The status brought back by a restart holds a bout served for M1: the strip keeps it and says so,
 // takes no master while it holds it, and is offered again once the bout is final.
 TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
