@@ -593,7 +593,9 @@ TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
     ASSERT_FALSE(atSave.empty()) << "the lost hand-out was not saved";
     EXPECT_EQ(atSave.back(), kept);
     // Its text reads back as it was kept.
-    EXPECT_EQ(DecodeKept(EncodeKept(link.Kept()))->HandOuts, kept);
+    const std::optional<KeptForMaster> read = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(read.has_value()) << "the kept text does not read back";
+    EXPECT_EQ(read->HandOuts, kept);
 }
 
 // A master killed with 3-4 (row 2) out on A2, started anew from its status: linked to A2 again, it
@@ -604,14 +606,15 @@ TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
     LinkedMaster();
     const QString lost = link.State().Token;
     const QString result = Done(lost, 5, 1);
-    const QString saved = EncodeKept(link.Kept());
+    const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(saved.has_value()) << "the kept text does not read back";
 
     for (const bool takenBeforeRestart : {false, true}) {
         SCOPED_TRACE(takenBeforeRestart ? "taken before it stopped" : "out when it stopped");
         test::LinkOverFakes restarted;
         PoolOfFive(restarted.side);
         restarted.link.Load({true, "50110", true, true});
-        KeptForMaster kept = *DecodeKept(saved);
+        KeptForMaster kept = *saved;
         if (takenBeforeRestart) {
             kept.HandOuts = {{}, {lost}};
             restarted.side.pool.Order[1][0] = restarted.side.pool.Order[1][1] = -1;  // the pool has it
