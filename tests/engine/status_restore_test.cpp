@@ -20,6 +20,7 @@
 #include "core/stored_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/repeater_output.h"
 #include "engine/reset_all.h"
 #include "engine/start_up.h"
@@ -599,6 +600,62 @@ TEST_F(StatusFilesTest, AResetLeavesACrashCopyOfTheClearedBoard) {
     ResetBout();
     EXPECT_EQ(Bout().ScoreLeft, 3);
     EXPECT_EQ(Snapshot().ScoreLeftText, "3");
+}
+
+// A competition's reset: while the sheet records the bout and moves the board on (its steps write
+// the crash copy as they go), the crash copy keeps the bout just over; the status recording the bout
+// is saved first, the crash copy of the cleared board after it. A crash at any point brings back
+// either the bout over, still open, or the bout recorded and the board cleared: never a cleared
+// board beside the bout still open, which would lose its result.
+TEST_F(StatusFilesTest, AResetKeepsTheCrashCopyOfTheBoutUntilTheStatusRecordsIt) {
+    struct RecordingSheets : CompetitionSheets {
+        std::optional<BoutStatusRecord> copyWhileRecording;
+        void AnswerBoutReset() override {
+            ClearBoutState();
+            SetPriority(std::nullopt);  // a setter writes the crash copy of what it changed
+            copyWhileRecording = DecodeBoutStatus(ReadWholeFile(File("BoutStatus.kaq")).value_or(""));
+        }
+    } sheets;
+    ScopedProvider<CompetitionSheets> installed(&sheets);
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    Clock().ClockHalted = true;
+    BoardFocus().BoardActive = true;
+    Score(2, 5);
+    Bout().NextFlasherOn = true;
+    SnapshotBoutStatus();
+    ResetBout();
+    ASSERT_TRUE(sheets.copyWhileRecording.has_value()) << "no crash copy while the bout was recorded";
+    EXPECT_EQ(sheets.copyWhileRecording->ScoreRightText.toStdString(), "5") << "the crash copy ran ahead of the status";
+    EXPECT_EQ(Snapshot().ScoreRightText.toStdString(), "0") << "the cleared board has no crash copy after the reset";
+    const auto status = ReadStatusFile(QStringLiteral("status"));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Record.ScoreRightText.toStdString(), "0");
+}
+
+// A crash copy older than the status found at start-up is of a board that status already holds
+// (the status was saved after it, as a reset records its bout): it is dropped, not put over the
+// status. One written after the status is taken.
+TEST_F(StatusFilesTest, ACrashCopyOlderThanTheStatusIsNotTaken) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older" : "newer");
+        Score(2, 5);
+        Bout().NextFlasherOn = true;
+        SnapshotBoutStatus();
+        Score(0, 0);
+        Bout().NextFlasherOn = false;
+        ASSERT_TRUE(SaveStatus("status"));
+        QFile copy(File("BoutStatus.kaq"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(older ? -60 : 60),
+                                     QFileDevice::FileModificationTime));
+        copy.close();
+        Score(7, 7);
+        LoadStatus("status", true);
+        EXPECT_EQ(Bout().ScoreRight, older ? 0 : 5);
+        EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        MainModule().RestoringStatus = false;
+        QFile::remove(File("BoutStatus.kaq"));
+    }
 }
 
 // The same snapshot twice is written once, but never trusted to a file that went or changed

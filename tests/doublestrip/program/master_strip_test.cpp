@@ -223,6 +223,12 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
         ASSERT_NO_FATAL_FAILURE(Next(partner_));
         ASSERT_FALSE(AwaitWindow(partner_, PartnersSheet()).isEmpty())
             << "the partner's sheet did not come up with Make Final";
+        // Killed once the bout is recorded: the sheet comes up while its status is being saved,
+        // and killed before that, the partner comes back with the bout over on its board instead.
+        ASSERT_TRUE(Until([&] {
+            const auto s = partner_.Status();
+            return s && (Tableau() ? elimination::Decided(s->DE.DE8Bouts[7]) : s->Record.PoolBoutsToGo == 0);
+        })) << "the partner did not save its bout recorded";
     }
     partner_.Kill();
     // The master takes its bout back; its notice hides itself a few seconds later.
