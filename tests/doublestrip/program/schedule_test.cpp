@@ -291,7 +291,7 @@ protected:
                 idle = 0;
                 CountDown();
                 ASSERT_NO_FATAL_FAILURE(ExpectNothingRecordedUnfenced());
-                if (Dice().Percent(6)) {
+                if (Dice().Percent(10)) {
                     ASSERT_NO_FATAL_FAILURE(Event());
                 }
                 ASSERT_NO_FATAL_FAILURE(ExpectNothingRecordedUnfenced());
@@ -384,7 +384,7 @@ protected:
             if (Dice().Percent(15)) {
                 // Entered on the master by hand; "Entered by Hand" pressed, or forgotten (once the
                 // master takes no result of that competition, it refuses it on the next link).
-                const bool forget = canForget_ && Dice().Percent(30);
+                const bool forget = Dice().Percent(30) && canForget_ && !Avoids("forget");
                 can.emplace_back(QStringLiteral("the organiser enters %1 by hand on the master%2")
                                      .arg(line, forget ? " and leaves it kept on the partner" : ""),
                                  [this, result, bout, forget] {
@@ -475,8 +475,9 @@ protected:
                          [this, right, left] { FenceStep(master, right, left, Current().Plan(right, left, Dice())); });
     }
 
-    // One touch on `p`'s board toward the bout's planned score (the loser's first: the winner's
-    // last touch ends the bout), or Next once the board shows it.
+    // A few touches on `p`'s board toward the bout's planned score, as many as the dice say, all to
+    // one side (the loser's first: the winner's last touch ends the bout); Next once the board
+    // shows the score.
     void FenceStep(Process& p, const QString& right, const QString& left, PlannedBout& bout) {
         if (&p == &master) {
             ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
@@ -489,23 +490,41 @@ protected:
             << "the board shows " << Score(r, l).toStdString() << " for " << which.toStdString() << ", fenced to "
             << Score(bout.RightScore, bout.LeftScore).toStdString() << Where();
         const bool rightWins = bout.RightScore > bout.LeftScore;
-        QString key;
-        if (rightWins ? l < bout.LeftScore : r < bout.RightScore)
-            key = rightWins ? "Left" : "Right";
-        else if (r < bout.RightScore || l < bout.LeftScore)
-            key = r < bout.RightScore ? "Right" : "Left";
-        if (key.isEmpty()) {
+        const bool loserFirst = rightWins ? l < bout.LeftScore : r < bout.RightScore;
+        const bool toRight = loserFirst ? !rightWins : r < bout.RightScore;
+        if (!loserFirst && r == bout.RightScore && l == bout.LeftScore) {
             Say(QStringLiteral("%1: Next at %2").arg(which, Score(r, l)));
             ASSERT_NO_FATAL_FAILURE(Next(p.strip));
             bout.FencedOn = p.name;
+            // The master's status records it before the schedule reads that status again.
+            if (&p == &master) {
+                ASSERT_TRUE(Until([&] { return RecordedOnTheMaster(right, left); }))
+                    << "the master's Next did not record " << which.toStdString() << Where();
+            }
             return;
         }
         if (r == 0 && l == 0) Say(QStringLiteral("%1, to %2").arg(which, Score(bout.RightScore, bout.LeftScore)));
-        const int wantRight = r + (key == "Right");
-        const int wantLeft = l + (key == "Left");
-        ASSERT_TRUE(KeyUntil(Board(p.strip), key,
-                             [&] { return p.strip.BoardShows(QString::number(wantLeft), QString::number(wantRight)); }))
-            << "the touch did not score on the " << p.name << Where();
+        const int touches = 1 + Dice().Below(toRight ? bout.RightScore - r : bout.LeftScore - l);
+        const int wantRight = r + (toRight ? touches : 0);
+        const int wantLeft = l + (toRight ? 0 : touches);
+        // The keys still missing are typed again: one that went astray (another window took the
+        // keyboard a moment) is typed once more, never one that counted. Keys typed closer than
+        // the board's poll are one combination, which means nothing: they are typed apart.
+        const QString window = Board(p.strip);
+        ASSERT_TRUE(test::RepeatUntil(
+            [&] {
+                const auto now = p.strip.Board();
+                const int missing = toRight ? wantRight - (now ? now->ScoreRightText.toInt() : r)
+                                            : wantLeft - (now ? now->ScoreLeftText.toInt() : l);
+                QStringList keys{"key", "--delay", "200"};
+                for (int k = 0; k < missing; ++k) keys << (toRight ? "Right" : "Left");
+                if (missing <= 0) return;
+                Xdotool({"windowfocus", "--sync", window});
+                Xdotool(keys);
+            },
+            [&] { return p.strip.BoardShows(QString::number(wantLeft), QString::number(wantRight)); }))
+            << "the touches did not score on the " << p.name << "; its board shows " << BoardText(p.strip).toStdString()
+            << Where();
     }
 
     // The organiser answers the partner's kept result ("Noted", "Entered by Hand").
@@ -550,7 +569,8 @@ protected:
     bool MayRelink(const PartnerNow& p) {
         if (master.life != Life::Running || partner.life != Life::Running || p.holdsBout) return false;
         const auto s = master_.Status();
-        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout || schedule::AllRecorded(*s)) return false;
+        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout || MastersCompetitionComplete())
+            return false;
         return HeardSince(availMark_, kPartnerOffers);
     }
 
@@ -565,10 +585,13 @@ protected:
             ASSERT_NO_FATAL_FAILURE(BringUpMastersSheet());
         }
         const int roll = Dice().Below(100);
-        if (roll < 35 && master.life == Life::Running && qEnvironmentVariableIsSet("KAQ_SCHEDULE_SHEET_DOWN")) {
-            // Steps around a master that stops answering when its partner goes with its sheet up,
-            // to see what else a schedule finds.
-            Say(QStringLiteral("the master's sheet is put down (KAQ_SCHEDULE_SHEET_DOWN)"));
+        if (roll < 35 && master.life == Life::Running && Avoids("sheet")) {
+            // A sheet that offers Make Final stays up: the link stays too.
+            if (MastersCompetitionComplete() && UpSheet()) {
+                Say(QStringLiteral("the master's sheet is up with Make Final: no event (KAQ_SCHEDULE_AVOID)"));
+                return;
+            }
+            Say(QStringLiteral("the master's sheet is put down (KAQ_SCHEDULE_AVOID)"));
             ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
         }
         Say(QStringLiteral("the boards: the master's %1, the partner's %2")
@@ -663,11 +686,11 @@ protected:
         QString what = QStringLiteral("a stranger connects to the partner's port");
         for (const QString& text : got) {
             const std::optional<Message> m = ParseMessage(text);
-            if (!m || !std::holds_alternative<DoneMessage>(*m)) continue;
+            if (!m || !std::holds_alternative<DoneMessage>(*m) || Avoids("stranger")) continue;
             socket.write(BuildDSAckMessage(kDone, std::get<DoneMessage>(*m).Token).toLatin1());
             what += QStringLiteral(", is sent %1 and acknowledges it").arg(ResultLine(std::get<DoneMessage>(*m)));
         }
-        if (before.keepsResult() && Dice().Percent(70)) {
+        if (Dice().Percent(70) && before.keepsResult() && !Avoids("stranger")) {
             const FencerBlock right{"STRANGER One", "STRANGER", "One", "", "", "", "", ""};
             const FencerBlock left{"STRANGER Two", "STRANGER", "Two", "", "", "", "", ""};
             socket.write(BuildDSToDoMessage({"M9", "A2", "epee", 2, right, left, "0.125"}).toLatin1());
@@ -711,9 +734,7 @@ protected:
     void ExpectTheMasterAnswers(const QString& after) {
         if (master.life != Life::Running) return;
         const auto s = master_.Status();
-        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout || schedule::AllRecorded(*s) ||
-            schedule::TableOfSixteenDone(*s))
-            return;
+        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout || MastersCompetitionComplete()) return;
         const std::string message = "after " + after.toStdString() + ", ";
         const MastersSheet* up = UpSheet();
         if (up) {
@@ -724,6 +745,8 @@ protected:
                 << Where();
         }
         ASSERT_NO_FATAL_FAILURE(SettleMastersBout());
+        // Its Next may have recorded the last bout: Make Final then stands in the place of Done.
+        if (MastersCompetitionComplete()) return;
         if (!UpSheet()) {
             ASSERT_TRUE(KeyUntil(Board(master_), "b", [&] { return UpSheet() != nullptr; }))
                 << message << "the master's board does not answer its keys (B brings no sheet up); it shows "
@@ -758,7 +781,16 @@ protected:
         } else {
             p.strip.Start(display_);
             Say(QStringLiteral("the %1 starts again").arg(p.name));
-            if (&p == &master) linked_ = false;
+            if (&p == &master) {
+                linked_ = false;
+                // Its competition comes back with its sheet, which takes the keyboard.
+                const auto s = master_.Status();
+                if (s && s->Record.CompetitionMode != CompetitionMode::SingleBout) {
+                    ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
+                        << "the master's competition did not come back with its sheet; it shows "
+                        << Shown(master_).toStdString() << Where();
+                }
+            }
         }
         p.life = Life::Running;
         availMark_ = Drain();
@@ -769,6 +801,14 @@ protected:
 
     void BringBackAll() {
         for (Process* p : {&master, &partner}) ASSERT_NO_FATAL_FAILURE(BringBack(*p));
+    }
+
+    // Whether KAQ_SCHEDULE_AVOID (a comma list) steps around a moment known to go wrong, to see
+    // what else a schedule finds: "sheet" puts the master's sheet down before its link is ended,
+    // "stranger" keeps a stranger from answering a result or handing out a bout, "forget" keeps the
+    // organiser from leaving a result entered by hand kept on the partner. The dice draw the same.
+    static bool Avoids(const char* moment) {
+        return qEnvironmentVariable("KAQ_SCHEDULE_AVOID").split(',').contains(QLatin1String(moment));
     }
 
     // --- what the strips show ---
@@ -806,15 +846,23 @@ protected:
         ASSERT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString() << Where();
     }
 
+    // Every bout of the master's competition, or of its table of 16, is recorded: its sheet offers
+    // Make Final (or the hand-over to the table of 8) and no Done.
+    bool MastersCompetitionComplete() const {
+        const auto s = master_.Status();
+        return s && (schedule::AllRecorded(*s) || schedule::TableOfSixteenDone(*s));
+    }
+
     // The master's sheet that is up, if any.
     const MastersSheet* UpSheet() const {
         for (const MastersSheet& sheet : MastersSheets())
             if (!Window(master_, sheet.title).isEmpty()) return &sheet;
         return nullptr;
     }
+    // Its Done, unless Make Final stands in its place.
     void CloseMastersSheet() {
         const MastersSheet* up = UpSheet();
-        if (!up) return;
+        if (!up || MastersCompetitionComplete()) return;
         const QString sheet = Window(master_, up->title);
         ASSERT_TRUE(ClickUntil(sheet, up->done.x(), up->done.y(), [&] { return Window(master_, up->title).isEmpty(); }))
             << "Done did not close the master's sheet" << Where();
@@ -840,6 +888,10 @@ protected:
         Say(QStringLiteral("the master's bout is over: Next"));
         ASSERT_NO_FATAL_FAILURE(Next(master_));
         bout->FencedOn = "master";
+        ASSERT_TRUE(Until([&] {
+            return RecordedOnTheMaster(schedule::NameOf(*s, fencers->first), schedule::NameOf(*s, fencers->second));
+        })) << "the master's Next did not record its bout"
+            << Where();
     }
 
     // The master's double-strip window (its notices share the title, not the size).
