@@ -15,7 +15,9 @@
 //
 // Every choice comes from the seed. A failure prints the seed and the steps taken, and
 // KAQ_SCHEDULE_SEED=<seed> runs that schedule again (Schedule.OfTheSeedInTheEnvironment);
-// scripts/schedules runs many seeds. A few fixed seeds run with the suite.
+// scripts/schedules runs many seeds. A few fixed seeds run with the suite. The choices are made
+// among what the strips offer at the time, so where their answers race (a touch typed before or
+// after a hand-out comes) a schedule run again can take another turn: its printed steps say which.
 #include <signal.h>
 
 #include <QElapsedTimer>
@@ -381,13 +383,20 @@ protected:
             }
             if (MayRelink(p))
                 can.emplace_back(QStringLiteral("the partner keeps %1 in sight").arg(line), [this] { Relink(); });
-            if (Dice().Percent(15)) {
+            // Whether the organiser enters it by hand is drawn once for each result kept.
+            auto [decision, fresh] = byHand_.try_emplace(p.kept.Result->Token);
+            if (fresh) {
+                decision->second.enter = Dice().Percent(25);
+                decision->second.forget = Dice().Percent(30) && canForget_ && !Avoids("forget");
+            }
+            if (decision->second.enter && !decision->second.done) {
                 // Entered on the master by hand; "Entered by Hand" pressed, or forgotten (once the
                 // master takes no result of that competition, it refuses it on the next link).
-                const bool forget = Dice().Percent(30) && canForget_ && !Avoids("forget");
+                const bool forget = decision->second.forget;
                 can.emplace_back(QStringLiteral("the organiser enters %1 by hand on the master%2")
                                      .arg(line, forget ? " and leaves it kept on the partner" : ""),
-                                 [this, result, bout, forget] {
+                                 [this, result, bout, forget, &done = decision->second.done] {
+                                     done = true;
                                      if (bout) bout->ByHand = true;
                                      if (!forget) AnswerKeptResult(result);
                                  });
@@ -404,6 +413,12 @@ protected:
                     sheetTitle == "Pool Score Sheet" ? QPoint(577, 298) : test::DeSheetControl(8, "cmdFinalize");
                 ASSERT_TRUE(ClickUntil(sheet, at.x(), at.y(), [&] { return Window(partner_, sheetTitle).isEmpty(); }))
                     << "Make Final did not act" << Where();
+                // The result is taken, or kept in sight (no link carried it, or its master did not
+                // answer): the next step starts from either, not from a race between them.
+                ASSERT_TRUE(Until([&] {
+                    return !Partner().keepsResult() || !Window(partner_, "^Double Strip Result$").isEmpty();
+                })) << "the partner's result is neither taken nor kept in sight; "
+                    << Describe() << Where();
             });
             return;
         }
@@ -979,6 +994,14 @@ protected:
     bool linked_ = false;
     // an organiser may leave a result entered by hand kept on the partner (the first competition)
     bool canForget_ = true;
+    // the organiser's choice for each result the partner kept in sight, by its token: enter it on
+    // the master by hand (and leave it kept on the partner, forgotten), and whether that was done
+    struct ByHand {
+        bool enter = false;
+        bool forget = false;
+        bool done = false;
+    };
+    std::map<QString, ByHand> byHand_;
     // the hand-out under which the partner fenced each bout
     std::map<std::pair<QString, QString>, QString> partnerTokens_;
 };
