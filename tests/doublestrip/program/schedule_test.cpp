@@ -460,6 +460,9 @@ protected:
                                            return now && now->Record.DETableSize == 8;
                                        }))
                     << "the table of 16 did not hand over" << Where();
+                // The table of 8 comes up with its first bout.
+                ASSERT_TRUE(Until([&] { return UpSheet() == &MastersSheets()[2]; }))
+                    << "the table of 8 did not come up" << Where();
             });
             return;
         }
@@ -534,6 +537,10 @@ protected:
                 QStringList keys{"key", "--delay", "200"};
                 for (int k = 0; k < missing; ++k) keys << (toRight ? "Right" : "Left");
                 if (missing <= 0) return;
+                // A sheet of the master's that came up meanwhile has the keyboard: it goes first.
+                if (const MastersSheet* up = &p == &master ? UpSheet() : nullptr)
+                    Xdotool({"mousemove", "--window", Window(master_, up->title), QString::number(up->done.x()),
+                             QString::number(up->done.y()), "click", "1"});
                 Xdotool({"windowfocus", "--sync", window});
                 Xdotool(keys);
             },
@@ -977,6 +984,17 @@ protected:
         if (p.kept.Result)
             text +=
                 QStringLiteral(" and keeps %1%2").arg(ResultLine(*p.kept.Result), p.kept.Refused ? " (refused)" : "");
+        // What the partner last said of itself, and the connections on the double strips' port.
+        for (qsizetype i = heard_.size() - 1; i >= 0; --i)
+            if (heard_[i].startsWith("%% A2 ") || heard_[i].startsWith("%% DS:")) {
+                text += QStringLiteral("; the partner last announced \"%1\"").arg(QString::fromLatin1(heard_[i]));
+                break;
+            }
+        QProcess ss;
+        ss.start(QStandardPaths::findExecutable("ss"), {"-tan", "( sport = :50110 or dport = :50110 )"});
+        ss.waitForFinished(test::kPatienceMs);
+        text += QStringLiteral("; on port 50110: ") +
+                QString::fromLatin1(ss.readAllStandardOutput()).simplified().replace("Recv-Q", "\nRecv-Q");
         return text.toStdString();
     }
 
