@@ -387,7 +387,7 @@ protected:
             auto [decision, fresh] = byHand_.try_emplace(p.kept.Result->Token);
             if (fresh) {
                 decision->second.enter = Dice().Percent(25);
-                decision->second.forget = Dice().Percent(30) && canForget_ && !Avoids("forget");
+                decision->second.forget = Dice().Percent(30) && canForget_;
             }
             if (decision->second.enter && !decision->second.done) {
                 // Entered on the master by hand; "Entered by Hand" pressed, or forgotten (once the
@@ -607,15 +607,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(BringUpMastersSheet());
         }
         const int roll = Dice().Below(100);
-        if (roll < 35 && master.life == Life::Running && Avoids("sheet")) {
-            // A sheet that offers Make Final stays up: the link stays too.
-            if (MastersCompetitionComplete() && UpSheet()) {
-                Say(QStringLiteral("the master's sheet is up with Make Final: no event (KAQ_SCHEDULE_AVOID)"));
-                return;
-            }
-            Say(QStringLiteral("the master's sheet is put down (KAQ_SCHEDULE_AVOID)"));
-            ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
-        }
         Say(QStringLiteral("the boards: the master's %1, the partner's %2")
                 .arg(BoardText(master_), BoardText(partner_)));
         QString what;
@@ -680,8 +671,9 @@ protected:
         if (cut > 0 && std::exchange(linked_, false)) AwaitTheMastersNotice();
     }
 
-    // A stranger on the venue network (127.0.0.3) connects to the partner's port, answers a result
-    // it is sent as taken, and hands a bout of its own to a partner that keeps a result.
+    // A stranger on the venue network (127.0.0.3) connects to the partner's port, named as another
+    // master or not, answers a result it is sent as taken, and hands a bout of its own to a partner
+    // that keeps a result.
     void StrangerConnects() {
         const PartnerNow before = Partner();
         QTcpSocket socket;
@@ -695,6 +687,12 @@ protected:
             Say(QStringLiteral("a stranger connects to the partner's port: refused"));
             return;
         }
+        // Named as a master of its own, or not named at all: a partner's kept result is for neither.
+        const bool named = Dice().Percent(50);
+        if (named) {
+            socket.write(BuildDSMasterMessage({"M9", "A2", "", 0, kNoHandOut}).toLatin1());
+            socket.flush();
+        }
         StreamReader reader;
         QStringList got;
         // What a partner sends at once on a link it takes, if anything.
@@ -705,14 +703,15 @@ protected:
                 return !got.isEmpty() || socket.state() != QAbstractSocket::ConnectedState;
             },
             1500);
-        QString what = QStringLiteral("a stranger connects to the partner's port");
+        QString what = QStringLiteral("a stranger connects to the partner's port") +
+                       (named ? QStringLiteral(" naming itself M9") : QString());
         for (const QString& text : got) {
             const std::optional<Message> m = ParseMessage(text);
-            if (!m || !std::holds_alternative<DoneMessage>(*m) || Avoids("stranger")) continue;
+            if (!m || !std::holds_alternative<DoneMessage>(*m)) continue;
             socket.write(BuildDSAckMessage(kDone, std::get<DoneMessage>(*m).Token).toLatin1());
             what += QStringLiteral(", is sent %1 and acknowledges it").arg(ResultLine(std::get<DoneMessage>(*m)));
         }
-        if (Dice().Percent(70) && before.keepsResult() && !Avoids("stranger")) {
+        if (Dice().Percent(70) && before.keepsResult()) {
             const FencerBlock right{"STRANGER One", "STRANGER", "One", "", "", "", "", ""};
             const FencerBlock left{"STRANGER Two", "STRANGER", "Two", "", "", "", "", ""};
             socket.write(BuildDSToDoMessage({"M9", "A2", "epee", 2, right, left, "0.125"}).toLatin1());
@@ -823,14 +822,6 @@ protected:
 
     void BringBackAll() {
         for (Process* p : {&master, &partner}) ASSERT_NO_FATAL_FAILURE(BringBack(*p));
-    }
-
-    // Whether KAQ_SCHEDULE_AVOID (a comma list) steps around a moment known to go wrong, to see
-    // what else a schedule finds: "sheet" puts the master's sheet down before its link is ended,
-    // "stranger" keeps a stranger from answering a result or handing out a bout, "forget" keeps the
-    // organiser from leaving a result entered by hand kept on the partner. The dice draw the same.
-    static bool Avoids(const char* moment) {
-        return qEnvironmentVariable("KAQ_SCHEDULE_AVOID").split(',').contains(QLatin1String(moment));
     }
 
     // --- what the strips show ---
