@@ -759,9 +759,12 @@ protected:
         const std::string message = "after " + after.toStdString() + ", ";
         const MastersSheet* up = UpSheet();
         if (up) {
+            // A master resumed from a hang may record the last bout from the partner's result only
+            // now, after the check above: its sheet then offers Make Final instead of Done.
             const QString sheet = Window(master_, up->title);
-            ASSERT_TRUE(
-                ClickUntil(sheet, up->done.x(), up->done.y(), [&] { return Window(master_, up->title).isEmpty(); }))
+            ASSERT_TRUE(ClickUntil(sheet, up->done.x(), up->done.y(), [&] {
+                return Window(master_, up->title).isEmpty() || MastersCompetitionComplete();
+            }))
                 << message << "the master's sheet takes no click on Done; it shows " << Shown(master_).toStdString()
                 << Where();
         }
