@@ -883,6 +883,22 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
                  << "the result does not go first";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
          }},
+        {"a master of an earlier version links again and hands out its next bout",
+         [](test::LinkOverFakes& s) {
+             // It never names itself: its hand-out names it, the result goes first, and no bout is
+             // taken before the master's answer; a fresh hand-out follows its acknowledgement.
+             ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             const int before = static_cast<int>(s.connection.sent.size());
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
+             ASSERT_EQ(s.connection.sent.size(), before + 1) << "the result was not sent to its master";
+             EXPECT_EQ(s.connection.sent.last(), BuildDSDoneMessage(*s.link.State().KeptResult));
+             EXPECT_EQ(s.side.setUps.size(), 1U) << "the next bout was taken before the answer";
+             s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.875"}));
+             EXPECT_EQ(s.side.setUps.size(), 2U) << "the fresh hand-out was not taken after the answer";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
