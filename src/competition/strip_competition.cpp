@@ -2,6 +2,7 @@
 
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
+#include "core/double_strip.h"
 #include "core/settings_windows.h"
 #include "core/status_store.h"
 #include "engine/bout_actions.h"
@@ -27,6 +28,9 @@ void Start(const StartingCounts& s) {
 }  // namespace
 
 void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()>& modeTables) {
+    // What this strip handed out for the competition before is over, before the new one's tables
+    // could take a result of it.
+    DoubleStripLink().CompetitionBegins();
     CompetitionState& state = Competition();
     if (c.Fencers) state.Fencers = *c.Fencers;
     if (c.FencerCount) state.FencerCount = *c.FencerCount;

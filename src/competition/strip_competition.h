@@ -12,7 +12,8 @@
 // quick set-up, the tournament software's import, a bout handed to a partner strip, the link
 // taking up an assignment): the mode, the fencers, the counts and the link's matches, then the
 // format, the mode's own tables (written by their owner, the pool or the DE and team sheets), the
-// periods, the mode's sheet set up new, and the results its set-up starts afresh.
+// periods, the mode's sheet set up new, and the results its set-up starts afresh. First, the bouts
+// this strip handed out to a double-strip partner for the competition before end with it.
 // The caller saves the status once the bout on the board is in place too.
 namespace kaq::competition {
 

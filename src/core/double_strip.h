@@ -21,6 +21,13 @@ struct SheetBout {
     int Left = 0;
 };
 
+// Where the bout a partner strip serves lies on its master, as the master said: its tableau ("T16")
+// and its bout there; no bout (0) when the master did not say.
+struct ServedPlace {
+    QString Tableau;
+    int Bout = 0;
+};
+
 // What the double strip answers a pool's completed bout: whether this strip has no bout until the
 // partner's result comes back, and whether the hand-out has just ended (the sheet then goes on
 // from its second bout).
@@ -58,6 +65,9 @@ public:
     virtual QString StatusFault(const StatusRecord& /*status*/) { return {}; }
 
     // --- the events the sheets raise ---
+    // A competition was put on this strip (set up, imported, or a bout handed to it to serve): the
+    // bouts this strip handed out for the one before are over.
+    virtual void CompetitionBegins() {}
     // The bout out on the partner strip (none without one): its fencers are not free here.
     virtual SheetBout PartnerBout() { return {}; }
     // The bouts a partner took away on a link that was lost since (or before a restart), and may
@@ -70,6 +80,8 @@ public:
     virtual void CompetitionFinished(bool /*tableauFollows*/) {}
     // A strip serving a master reports the result of its bout to it.
     virtual void ReportResult() {}
+    // A strip serving a master: where the bout it serves lies on that master.
+    virtual ServedPlace ServedBoutPlace() { return {}; }
 };
 
 inline DoubleStrip& DoubleStripLink() {

@@ -411,6 +411,35 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("TeamBScore", s.TeamBScore, 0, kMostInteger);
 }
 
+// The pool's recorded bouts as its sheets write them: a row never written is all 0; a written one
+// is row k's (its bout number k, one of the pool's bouts), between two fencers of the pool, each
+// score from 0 to the pool's limit, each winner mark true or false. The order names fencers of the
+// pool, -1 for a bout fenced, 0 for one taken out.
+void CheckPoolBouts(Get& in, const StatusRecord& s, const PoolData& p) {
+    if (!in.ok()) return;
+    const int limit = s.PoolMaxScore >= 1 && s.PoolMaxScore <= kMaxScore ? s.PoolMaxScore : kMaxScore;
+    const int total = std::clamp<int>(s.PoolBoutTotal, 0, kMostPoolBouts);
+    const int size = std::clamp<int>(s.PoolSize, 0, kMostPoolFencers);
+    for (int k = 0; k < static_cast<int>(p.BoutResults.size()) && in.ok(); ++k) {
+        const PoolBoutRecord& b = p.BoutResults[static_cast<std::size_t>(k)];
+        if (b == PoolBoutRecord{}) continue;
+        if (k == 0 || k > total)
+            in.Range("a recorded pool bout's row", k, 1, total);
+        else
+            in.Range("a recorded pool bout's number", b.BoutNumber, k, k);
+        in.Range("a recorded pool bout's right fencer", b.RightFencer, 1, size);
+        in.Range("a recorded pool bout's left fencer", b.LeftFencer, 1, size);
+        in.Range("a recorded pool bout's right score", b.RightScore, 0, limit);
+        in.Range("a recorded pool bout's left score", b.LeftScore, 0, limit);
+        in.Range("a recorded pool bout's right winner mark", b.RightWon, -1, 0);
+        in.Range("a recorded pool bout's left winner mark", b.LeftWon, -1, 0);
+    }
+    for (int row = 0; row < total && in.ok(); ++row)
+        for (int side = 0; side < 2; ++side)
+            in.Range("a fencer of the pool's order",
+                     p.PoolBoutOrder[static_cast<std::size_t>(row)][static_cast<std::size_t>(side)], -1, size);
+}
+
 void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
     if (!in.ok()) return;
     CheckBoutFields(in, b);
@@ -445,7 +474,10 @@ void WriteModeBlock(Put& out, const StatusFileContent& c) {
 
 void ReadModeBlock(Get& in, StatusFileContent& c) {
     switch (c.Record.CompetitionMode) {
-    case CompetitionMode::Pool: PoolFields(in, c.Pool); break;
+    case CompetitionMode::Pool:
+        PoolFields(in, c.Pool);
+        CheckPoolBouts(in, c.Record, c.Pool);
+        break;
     case CompetitionMode::DirectElimination:
         DEFields(in, c.DE);
         CheckBestOf3Scores(in, c.DE.BestOf3Scores);

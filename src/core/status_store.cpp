@@ -206,9 +206,17 @@ bool SaveBoutStatus(QString* error) {
     return true;
 }
 
-SnapshotTaken RestoreBoutStatus(QString* why) {
+SnapshotTaken RestoreBoutStatus(QString* why, std::optional<qint64> statusSavedNs) {
     const QString path = StateFilePath(QStringLiteral("BoutStatus"));
     if (!QFile::exists(path)) return SnapshotTaken::None;
+    // A step that records a bout saves the status before the crash copy of the board it moved on
+    // to: a crash between the two leaves a copy of the bout already recorded, which is no bout to
+    // bring back.
+    if (const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+        statusSavedNs && stamp && stamp->ModifiedNs < *statusSavedNs) {
+        QFile::remove(path);
+        return SnapshotTaken::None;
+    }
     const auto bytes = ReadWholeFile(path);
     std::optional<BoutStatusRecord> record;
     if (bytes) {

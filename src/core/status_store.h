@@ -60,8 +60,10 @@ bool SaveBoutStatus(QString* error = nullptr);
 enum class SnapshotTaken { None, Taken, Rejected };
 // When BoutStatus.kaq exists: reads it into BoutStatusSnapshot(), puts its bout fields into
 // SavedStatus() and deletes it. A file that cannot be read is moved aside as
-// "BoutStatus.kaq.rejected" (reason in *why) and SavedStatus() stays as it was.
-SnapshotTaken RestoreBoutStatus(QString* why = nullptr);
+// "BoutStatus.kaq.rejected" (reason in *why) and SavedStatus() stays as it was. One written before
+// the status saved at `statusSavedNs` (its modification time) is deleted unread: that status holds
+// a board at least as new.
+SnapshotTaken RestoreBoutStatus(QString* why = nullptr, std::optional<qint64> statusSavedNs = std::nullopt);
 
 // Keeps an unreadable file for inspection before anything overwrites it; false when no copy
 // could be made.

@@ -94,6 +94,10 @@ QString DoubleStripProvider::StatusFault(const StatusRecord& status) {
     return KeptResultFault(*kept, [&](int type) { return ServedTouchLimit(type, poolMaxScore); });
 }
 
+void DoubleStripProvider::CompetitionBegins() {
+    if (link_) link_->CompetitionBegins();
+}
+
 SheetBout DoubleStripProvider::PartnerBout() {
     if (!link_ || link_->State().RightPosition <= 0) return {};
     const LinkState& s = link_->State();
@@ -126,6 +130,11 @@ void DoubleStripProvider::CompetitionFinished(bool tableauFollows) {
 
 void DoubleStripProvider::ReportResult() {
     if (link_) link_->ReportResult();
+}
+
+ServedPlace DoubleStripProvider::ServedBoutPlace() {
+    if (!link_ || !link_->State().Serving) return {};
+    return {link_->State().MasterTableau, link_->State().MasterBout};
 }
 
 void InstallDoubleStripProvider() {

@@ -29,11 +29,13 @@ public:
     void RestoreStatus(const StatusRecord& status) override;
     QString StatusFault(const StatusRecord& status) override;
 
+    void CompetitionBegins() override;
     SheetBout PartnerBout() override;
     std::vector<int> BoutsAway() override;
     HandOutAnswer BoutCompleted() override;
     void CompetitionFinished(bool tableauFollows) override;
     void ReportResult() override;
+    ServedPlace ServedBoutPlace() override;
 
     LinkController* Link() { return link_.get(); }
 

@@ -19,7 +19,7 @@ struct KindFields {
     int Fields;
 };
 // Each kind's fields, "KAQDS" and the kind included.
-constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24}, {"DSStop", 4}, {"DSAck", 4}};
+constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24}, {"DSStop", 4}, {"DSAck", 4}, {"DSMaster", 7}};
 
 // A message's text made in one piece: its fields are gathered first, so that the text is sized
 // once and written without growing. Numbers are written into the writer's own room.
@@ -222,6 +222,10 @@ QString BuildDSAckMessage(const QString& kind, const QString& token) {
     return (Writer(kAck) << kind << token).Text();
 }
 
+QString BuildDSMasterMessage(const MasterMessage& m) {
+    return (Writer(kMaster) << m.Master << m.Target << m.Tableau << m.Bout << m.Token).Text();
+}
+
 std::optional<Message> ParseMessage(const QString& text) {
     // A lone bar holds no field at all.
     if (text.size() < 2 || !text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return std::nullopt;
@@ -245,6 +249,11 @@ std::optional<Message> ParseMessage(const QString& text) {
         return DoneMessage{f[2].toString(), f[3].toString(), *type, *right, *left, f[23].toString()};
     }
     if (kind == kStop) return StopMessage{f[2].toString(), f[3].toString()};
+    if (kind == kMaster) {
+        const auto bout = Number(f[5], 0, 120);
+        if (!bout || f[2].isEmpty()) return std::nullopt;
+        return MasterMessage{f[2].toString(), f[3].toString(), f[4].toString(), *bout, f[6].toString()};
+    }
     return AckMessage{f[2].toString(), f[3].toString()};
 }
 

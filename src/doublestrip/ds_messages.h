@@ -9,11 +9,13 @@
 #include "core/kaq_state.h"
 #include "core/vocabulary.h"
 
-// The four messages two strips exchange over their connection: "DSToDo" (master to partner: fence
-// this bout), "DSDone" (partner to master: its result), "DSStop" (master: the hand-out ends) and
-// "DSAck" (partner: the stop is taken). A message is "|"-framed fields, the first "KAQDS", the
-// second the kind; every field, the last one too, ends with "|". Nothing is escaped, so a "|"
-// inside a text becomes a blank before it is sent.
+// The messages two strips exchange over their connection: "DSToDo" (master to partner: fence this
+// bout), "DSDone" (partner to master: its result), "DSStop" (master: the hand-out ends), "DSAck"
+// (the stop, or the result, is taken) and "DSMaster" (master: who it is, first on each link and
+// before each hand-out, and where the hand-out's bout lies on its strip; a strip of an earlier
+// version passes over it). A message is "|"-framed fields, the first "KAQDS", the second the kind;
+// every field, the last one too, ends with "|". Nothing is escaped, so a "|" inside a text becomes
+// a blank before it is sent.
 namespace kaq::doublestrip {
 
 inline const QString kTag = QStringLiteral("KAQDS");
@@ -21,6 +23,9 @@ inline const QString kToDo = QStringLiteral("DSToDo");
 inline const QString kDone = QStringLiteral("DSDone");
 inline const QString kStop = QStringLiteral("DSStop");
 inline const QString kAck = QStringLiteral("DSAck");
+inline const QString kMaster = QStringLiteral("DSMaster");
+// The token of a "DSMaster" that no hand-out follows.
+inline const QString kNoHandOut = QStringLiteral("-");
 
 // Fields of each kind, "KAQDS" and the kind included; 0 for a kind that does not exist.
 int FieldCount(QStringView kind);
@@ -93,12 +98,25 @@ struct AckMessage {
     bool operator==(const AckMessage&) const = default;
 };
 
-using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage>;
+// The master names itself on the link; with a hand-out following (`Token`), it says where that
+// bout lies on the master: its tableau ("T8", "T16"; empty in a pool) and its bout there (the
+// tableau's bout, or the pool's row).
+struct MasterMessage {
+    QString Master;
+    QString Target;
+    QString Tableau;
+    int Bout = 0;
+    QString Token = kNoHandOut;
+    bool operator==(const MasterMessage&) const = default;
+};
+
+using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage, MasterMessage>;
 
 QString BuildDSToDoMessage(const ToDoMessage& m);
 QString BuildDSDoneMessage(const DoneMessage& m);
 QString BuildDSStopMessage(const QString& target, const QString& token);
 QString BuildDSAckMessage(const QString& kind, const QString& token);
+QString BuildDSMasterMessage(const MasterMessage& m);
 
 // A whole message text read back, checked field by field: the tag, the kind and its field count,
 // the fixed words, a numeric bout type, numeric scores, "True"/"False" flags and not both fencers

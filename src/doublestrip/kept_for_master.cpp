@@ -8,6 +8,8 @@ namespace kaq::doublestrip {
 namespace {
 
 const QString kRefused = QStringLiteral("Refused");
+// The place of the bout served is kept as the master's message that said it.
+const QString kMasterLine = QStringLiteral("|KAQDS|DSMaster|");
 // The partner's lines come first; a master's hand-outs follow them.
 constexpr int kPartnerLines = 5;
 
@@ -32,6 +34,7 @@ QString EncodeKept(const KeptForMaster& kept) {
     QStringList lines{kept.ServedMaster, kept.ServedToken};
     lines << (kept.Result ? BuildDSDoneMessage(*kept.Result) : QString()) << (kept.Refused ? kRefused : QString())
           << (kept.HandOut ? BuildDSToDoMessage(*kept.HandOut) : QString());
+    if (kept.Place) lines << BuildDSMasterMessage(*kept.Place);
     lines << EncodeHandOuts(kept.HandOuts);
     while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
@@ -62,8 +65,14 @@ std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why) {
         kept.HandOut = Read<ToDoMessage>(line);
         if (!kept.HandOut) return fail(QStringLiteral("the double-strip bout handed to this strip does not read"));
     }
-    if (lines.size() > kPartnerLines) {
-        const std::optional<HandOutsKept> handOuts = DecodeHandOuts(lines.mid(kPartnerLines));
+    qsizetype handOutsFrom = kPartnerLines;
+    if (const QString line = lines.value(kPartnerLines); line.startsWith(kMasterLine)) {
+        kept.Place = Read<MasterMessage>(line);
+        if (!kept.Place) return fail(QStringLiteral("where the double-strip bout served lies on its master does not read"));
+        ++handOutsFrom;
+    }
+    if (lines.size() > handOutsFrom) {
+        const std::optional<HandOutsKept> handOuts = DecodeHandOuts(lines.mid(handOutsFrom));
         if (!handOuts) return fail(QStringLiteral("a double-strip bout this strip handed out does not read"));
         kept.HandOuts = *handOuts;
     }

@@ -8,8 +8,9 @@
 
 // What the double strip keeps through a restart, as one text of the saved status. A partner keeps
 // for its master the bout it serves (the master and the hand-out's token, so that its result is
-// still known as that hand-out's), the hand-out it came with, and a result fenced here that has
-// not reached the master yet; a master keeps its hand-outs (hand_outs_kept.h).
+// still known as that hand-out's), the hand-out it came with and where its bout lies on the master,
+// and a result fenced here that has not reached the master yet; a master keeps its hand-outs
+// (hand_outs_kept.h).
 namespace kaq::doublestrip {
 
 struct KeptForMaster {
@@ -20,17 +21,20 @@ struct KeptForMaster {
     // The hand-out the bout served came with, as it came: the result kept names its two fencers.
     std::optional<ToDoMessage> HandOut;
     HandOutsKept HandOuts;  // this strip's own hand-outs as a master
+    // Where the bout served lies on its master, as the master said before handing it out.
+    std::optional<MasterMessage> Place;
     bool operator==(const KeptForMaster&) const = default;
 };
 
 // One line each: the served master, its token, the result as the message that carries it,
-// "Refused", the hand-out as the message that brought it; then the hand-outs' lines. Nothing at
-// all when nothing is kept.
+// "Refused", the hand-out as the message that brought it; then the place of the bout served as the
+// master's message that said it, when known, and the hand-outs' lines. Nothing at all when nothing
+// is kept.
 QString EncodeKept(const KeptForMaster& kept);
 // Nothing when a line does not read as what stands there (a damaged text); *why then says which,
-// and names the result as far as it reads. A text of one line names the served master alone, and
-// one of four lines has neither hand-out nor hand-outs, as the status of earlier versions saved
-// them.
+// and names the result as far as it reads. A text of one line names the served master alone, one
+// of four lines has neither hand-out nor hand-outs, and one without the place has none, as the
+// status of earlier versions saved them.
 std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why = nullptr);
 
 // The result as the organiser reads it: "ANN A. 5 - BEA B. 1".

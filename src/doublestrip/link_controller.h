@@ -91,6 +91,8 @@ public:
     }
     void MasterTableauBoutCompleted() { hand_.TableauBoutCompleted(); }
     void MasterCompetitionFinished(bool tableauFollows) { hand_.CompetitionFinished(tableauFollows); }
+    // A competition was put on this strip: the hand-outs it made for the one before are over.
+    void CompetitionBegins() { hand_.CompetitionBegins(); }
     void EndHandOut() { hand_.EndHandOut(); }
     void SetMasterWaits(bool waits) { core_.State().MasterWaits = waits; }
 
@@ -106,7 +108,6 @@ signals:
 
 private:
     bool ConnectionRequested() override { return serving_.ConnectionRequested(); }
-    void Accepted() override { serving_.Accepted(); }
     void Connected() override;
     void Received(const QByteArray& bytes) override;
     void Dropped() override;

@@ -32,6 +32,10 @@ struct LinkState {
     QString PartnerStrip;  // master: the partner connected
     QString TargetStrip;   // the strip the last "DSToDo" named
     QString MasterStrip;   // partner: the master served
+    // partner: where the bout served lies on its master, as the master said ("T16", bout 3; no
+    // bout, 0, when it did not say)
+    QString MasterTableau;
+    int MasterBout = 0;
     QString Token;
     int RightPosition = 0;  // master: the bout out on the partner, 0 none
     int LeftPosition = 0;

@@ -25,10 +25,8 @@ public:
     public:
         virtual ~Events() = default;
         // A master asks to connect: true takes it (listening then stops, and a link still open is
-        // replaced), false refuses it.
+        // replaced; the master's connection carries messages from then on), false refuses it.
         virtual bool ConnectionRequested() = 0;
-        // The master's connection asked for was taken: it carries messages now.
-        virtual void Accepted() = 0;
         // This strip's own attempt to connect succeeded.
         virtual void Connected() = 0;
         virtual void Received(const QByteArray& bytes) = 0;
@@ -130,8 +128,6 @@ public:
     virtual std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const = 0;
     // Clears the whole competition (as Clear All).
     virtual void ClearCompetition() = 0;
-    // The competition sheets out of sight.
-    virtual void HideSheets() = 0;
     // The status saved as it now stands: what a restart finds.
     virtual void KeepStatus() = 0;
 

@@ -14,7 +14,11 @@ void MasterHandOut::Linked() {
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
     firstOnLink_ = true;
+    ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
+    // A partner keeping a result for this strip sends it once this strip has named itself: a
+    // hand-out names it, and with none to make it names itself alone.
+    if (s.BoutText == kNoBout) core_.Send(BuildDSMasterMessage({core_.Side().StripName(), s.PartnerStrip}));
 }
 
 void MasterHandOut::Handle(const Message& message) {
@@ -31,8 +35,8 @@ QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
-    // The master's sheets go away as the link does.
-    side.HideSheets();
+    // The master stays as it was, its sheet up and answering or its board taking keys: a sheet
+    // taken down under the operator would leave nothing to take the keys.
     if (boutOut) {
         // Its result may still come, from the partner linked again: it is taken while the bout is
         // open and fenced nowhere else.
@@ -112,6 +116,10 @@ void MasterHandOut::SendBout() {
         out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
         out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
     }
+    // The master names itself first, and where the bout lies on its strip.
+    core_.Send(BuildDSMasterMessage({side.StripName(), s.TargetStrip,
+                                     out_.TableSize == 0 ? QString() : QStringLiteral("T%1").arg(out_.TableSize),
+                                     out_.Bout, s.Token}));
     core_.Wire().Send(todo);
     side.BoutHandedOut();
     // A master started anew knows the bout out and takes its result from the partner.
@@ -129,6 +137,7 @@ void MasterHandOut::SendBoutAndSay(const QString& where) {
 BoutCompletedAnswer MasterHandOut::BoutCompleted(bool masterHasBout, bool boutLeftBeside) {
     BoutCompletedAnswer answer;
     LinkState& s = core_.State();
+    ForgetDecided();
     if (s.WaitsForMaster) {
         s.WaitsForMaster = false;
         SendBoutAndSay(QStringLiteral(" on Strip "));
@@ -154,6 +163,7 @@ BoutCompletedAnswer MasterHandOut::BoutCompleted(bool masterHasBout, bool boutLe
 }
 
 void MasterHandOut::TableauBoutCompleted() {
+    ForgetDecided();
     const LinkState& s = core_.State();
     if (!s.LinkActive || s.Serving || !s.NoMoreBouts) return;
     SendBoutAndSay(QStringLiteral(" to Strip "));
@@ -161,6 +171,7 @@ void MasterHandOut::TableauBoutCompleted() {
 
 void MasterHandOut::CompetitionFinished(bool tableauFollows) {
     LinkState& s = core_.State();
+    EndHandOuts();
     if (!s.LinkActive || s.Serving) return;
     if (!tableauFollows) {
         StopPartner();
@@ -191,7 +202,40 @@ void MasterHandOut::Clear() {
     AskPartnerToStop();
     s.RightPosition = s.LeftPosition = 0;
     s.PartnerStrip.clear();
+    EndHandOuts();
+}
+
+void MasterHandOut::CompetitionBegins() {
+    // Its result would go into the new competition's table.
+    if (core_.State().RightPosition > 0) StopPartner();
+    EndHandOuts();
+}
+
+void MasterHandOut::EndHandOuts() {
     lost_.clear();
+    usedTokens_.clear();
+}
+
+void MasterHandOut::ForgetDecided() {
+    std::erase_if(lost_, [this](const auto& entry) { return !StillOpen(entry.second); });
+}
+
+bool MasterHandOut::StillOpen(const HandOut& lost) const {
+    const StripSide& side = core_.Side();
+    if (lost.TableSize == 0) {
+        if (side.Mode() != CompetitionMode::Pool) return false;
+        const PoolFacts pool = side.Pool();
+        if (lost.Bout < 1 || lost.Bout > pool.BoutTotal) return false;
+        const auto& row = pool.Order[static_cast<std::size_t>(lost.Bout - 1)];
+        return row[0] == lost.Right && row[1] == lost.Left;
+    }
+    if (side.Mode() != CompetitionMode::DirectElimination) return false;
+    const TableauFacts t = side.Tableau();
+    if (lost.TableSize == 16)
+        return lost.Bout >= 1 && lost.Bout < static_cast<int>(t.Sixteen.size()) &&
+               !t.Sixteen[static_cast<std::size_t>(lost.Bout)].Decided();
+    return lost.Bout >= 1 && lost.Bout < static_cast<int>(t.Eight.size()) &&
+           !t.Eight[static_cast<std::size_t>(lost.Bout)].Decided();
 }
 
 void MasterHandOut::StopPartner() {

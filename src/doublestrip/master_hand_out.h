@@ -42,9 +42,12 @@ public:
     // The master's tableau recorded a bout and put its next one up: a partner left without a bout
     // is handed one if one is free now.
     void TableauBoutCompleted();
-    // The master's competition is over: the partner is told to stop, unless a tableau follows,
-    // whose first bout it is handed.
+    // The master's competition is over, and its hand-outs with it: the partner is told to stop,
+    // unless a tableau follows, whose first bout it is handed.
     void CompetitionFinished(bool tableauFollows);
+    // A competition was put on this strip: the hand-outs of the one before are over, and a bout of
+    // it still out is stopped on the partner.
+    void CompetitionBegins();
     // The master ends the hand-out; the link is closed after the partner's last result.
     void EndHandOut();
     // A partner linked is told to stop; it answers with "DSAck", on which the connection closes.
@@ -57,7 +60,7 @@ public:
     std::vector<int> BoutsAway() const { return LostBouts(std::nullopt); }
     // The hand-outs kept through a restart: those out then were lost with their links.
     void Restore(const HandOutsKept& kept);
-    // Clear All's part: the partner told to stop, no bout out, and the hand-outs lost go with the
+    // Clear All's part: the partner told to stop, no bout out, and the hand-outs go with the
     // competition.
     void Clear();
 
@@ -75,6 +78,12 @@ private:
     std::vector<int> BoutsHeldBack() const;
     // The bouts of the hand-outs lost to `partner`, or to any partner.
     std::vector<int> LostBouts(const std::optional<QString>& partner) const;
+    // A master's hand-outs belong to its competition: none outlives it.
+    void EndHandOuts();
+    // The hand-outs a link lost whose bout is no longer open here (recorded on this strip, or of
+    // a table or pool no longer in use) are over: no result of them is taken any more.
+    void ForgetDecided();
+    bool StillOpen(const HandOut& lost) const;
     std::optional<Pick> ChooseBout();
     // The next bout goes out, if one is free.
     void SendBout();

@@ -63,18 +63,18 @@ bool PartnerServing::ConnectionRequested() {
     return true;
 }
 
-void PartnerServing::Accepted() {
-    // A master links again: the result it did not get goes first. Another master ignores it, as it
-    // is addressed to its own master.
-    if (AwaitsAnswer()) core_.Send(BuildDSDoneMessage(*core_.State().KeptResult));
-}
-
 void PartnerServing::Connected() {
     core_.State().Serving = true;
     core_.State().LinkActive = false;
 }
 
 void PartnerServing::Handle(const Message& message) {
+    if (const auto* named = std::get_if<MasterMessage>(&message)) {
+        Named(named->Master);
+        if (named->Master == linkMaster_) announced_ = *named;
+        return;
+    }
+    if (const auto* todo = std::get_if<ToDoMessage>(&message)) Named(todo->Master);
     if (!TakeAnswer(message)) return;
     if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
     if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
@@ -93,17 +93,35 @@ QString PartnerServing::LinkLost() {
     return s.BoutOpen ? QStringLiteral("; the bout stays on this strip") : QString();
 }
 
+void PartnerServing::Named(const QString& master) {
+    if (!linkMaster_.isEmpty()) return;
+    linkMaster_ = master;
+    // Anyone may connect to this strip: its kept result goes to its own master only, once that
+    // master has said who it is, and before anything it hands out is taken.
+    if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ &&
+        core_.Send(BuildDSDoneMessage(*core_.State().KeptResult)))
+        keptOfferedOnLink_ = true;
+}
+
+bool PartnerServing::OnKeptResultsLink() const {
+    return AwaitsAnswer() && linkMaster_ == core_.State().KeptResult->Master;
+}
+
 void PartnerServing::LeaveLink() {
     answerDue_.stop();
     core_.State().KeptUnconfirmed = false;
+    linkMaster_.clear();
+    announced_.reset();
     keptSentOnLink_ = false;
+    keptOfferedOnLink_ = false;
     linkOverdue_ = false;
     deferredToDo_.reset();
 }
 
 // --- the bout ---
 
-void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut) {
+void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
+                              const std::optional<MasterMessage>& place) {
     LinkState& s = core_.State();
     s.Serving = true;
     s.BoutOpen = true;
@@ -112,6 +130,9 @@ void PartnerServing::TakeBout(const QString& master, const QString& token, const
     s.MasterStrip = master;
     s.Token = token;
     served_ = handOut;
+    servedPlace_ = place;
+    s.MasterTableau = place ? place->Tableau : QString();
+    s.MasterBout = place ? place->Bout : 0;
     linkOverdue_ = false;
 }
 
@@ -119,12 +140,27 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     LinkState& s = core_.State();
     // A bout being fenced here is never replaced: the master gets its result first.
     if (s.Serving && s.BoutOpen) return;
-    // Nor is one taken from the master of a kept result before it answers for that result.
-    if (AwaitsAnswer() && todo.Master == s.KeptResult->Master) {
-        deferredToDo_ = todo;
+    if (AwaitsAnswer()) {
+        // Nor is one taken from the master of a kept result before it answers for that result.
+        if (todo.Master == s.KeptResult->Master) {
+            deferredToDo_ = todo;
+            return;
+        }
+        // Another master's bout would shut that master out: its link is dropped, and it fences
+        // its bout itself.
+        core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
+                           QStringLiteral(" was refused: this strip keeps a result for Strip ") +
+                           s.KeptResult->Master + QStringLiteral("."));
+        LeaveLink();
+        core_.Close();
+        s.Serving = false;
+        Offer();
         return;
     }
-    TakeBout(todo.Master, todo.Token, todo);
+    // Where the bout lies on the master, when the master said so just before handing it out.
+    std::optional<MasterMessage> place;
+    if (announced_ && announced_->Token == todo.Token && announced_->Master == todo.Master) place = announced_;
+    TakeBout(todo.Master, todo.Token, todo, place);
     // A master that answered late over a link treated as lost is served again: no other is taken.
     if (core_.Wire().Listening()) core_.Wire().StopListening();
     s.TargetStrip = todo.Target;
@@ -134,7 +170,8 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
 
 void PartnerServing::HandleStop(const StopMessage& stop) {
     LinkState& s = core_.State();
-    if (stop.Token != s.Token || s.Token.isEmpty()) return;
+    // Only the master served stops its bout, on its own link.
+    if (stop.Token != s.Token || s.Token.isEmpty() || linkMaster_ != s.MasterStrip) return;
     s.LinkActive = false;
     s.BoutOpen = false;
     core_.Send(BuildDSAckMessage(kStop, s.Token));
@@ -159,7 +196,8 @@ void PartnerServing::ReportResult() {
     s.BoutOpen = false;
     const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
                            result->first,    result->second, s.Token};
-    const bool sent = core_.Send(BuildDSDoneMessage(done));
+    // It goes on the served master's own link only.
+    const bool sent = linkMaster_ == s.MasterStrip && core_.Send(BuildDSDoneMessage(done));
     if (s.KeptResult) {
         // One result is kept at a time: beside one kept for another master, this one counts as
         // delivered once written, and one that cannot go is named for the organiser.
@@ -196,7 +234,8 @@ bool PartnerServing::AwaitsAnswer() const {
 }
 
 bool PartnerServing::TakeAnswer(const Message& message) {
-    if (!AwaitsAnswer()) return true;
+    // Only the kept result's master answers for it, on a link where it named itself.
+    if (!OnKeptResultsLink()) return true;
     switch (AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, message)) {
     case KeptAnswer::None: return true;
     case KeptAnswer::Taken: KeptResultAnswered(true); return true;
@@ -261,6 +300,7 @@ KeptForMaster PartnerServing::Kept() const {
     kept.Result = s.KeptResult;
     kept.Refused = s.KeptRefused;
     kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    if (boutOpen) kept.Place = servedPlace_;
     return kept;
 }
 
@@ -276,7 +316,7 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
         (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination))
         return;
     // With a result kept, the hand-out kept is that result's.
-    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut);
+    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut, kept.Place);
     listenRetry_.stop();
     core_.Close();
     core_.ShowConxState();
@@ -306,6 +346,9 @@ void PartnerServing::ForgetKeptResult() {
 void PartnerServing::Clear() {
     core_.State().Serving = false;
     core_.State().BoutOpen = false;
+    core_.State().MasterTableau.clear();
+    core_.State().MasterBout = 0;
+    servedPlace_.reset();
     LeaveLink();
     disconnect_.stop();
 }

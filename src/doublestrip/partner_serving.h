@@ -38,10 +38,9 @@ public:
     bool HasCompetitionOfItsOwn() const;
 
     // --- the link ---
-    // A master asks to connect: true takes it.
+    // A master asks to connect: true takes it. Nothing goes out on the link until the master names
+    // itself.
     bool ConnectionRequested();
-    // The master's connection was taken: a result it did not get goes first.
-    void Accepted();
     // This strip's own attempt to connect succeeded (it chose to serve meanwhile).
     void Connected();
     // A message from the master: a bout to fence, a stop, an answer for the result kept.
@@ -77,11 +76,18 @@ signals:
     void StopCompleted();
 
 private:
-    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known),
-    // and no other master, until the bout is final or stopped.
-    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut);
+    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known, and
+    // where it lies on the master, `place`), and no other master, until the bout is final or
+    // stopped.
+    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
+                  const std::optional<MasterMessage>& place);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
+    // The master at the other end of the link names itself (its "DSMaster" or its hand-out): the
+    // link is that master's, and a result kept for it goes first. A link names one master.
+    void Named(const QString& master);
+    // The link now open is that of the master of the kept result, named on it.
+    bool OnKeptResultsLink() const;
     // The kept result waits for its master's answer.
     bool AwaitsAnswer() const;
     // Reads `message` as its master's answer for the kept result; false when it refused it, and
@@ -96,12 +102,20 @@ private:
     LinkCore& core_;
     // a hand-out its master made while the kept result waited for the master's answer
     std::optional<ToDoMessage> deferredToDo_;
+    // the master that named itself on the link now open; empty while none has
+    QString linkMaster_;
+    // what it said last there: the hand-out that follows, and where its bout lies
+    std::optional<MasterMessage> announced_;
     // the kept result went over the link now open as its bout's result
     bool keptSentOnLink_ = false;
+    // it went over the link now open once its master named itself there
+    bool keptOfferedOnLink_ = false;
     // that link brought no answer in time; it stays open beside the listener
     bool linkOverdue_ = false;
-    // the hand-out of the bout served, and of the result kept
+    // the hand-out of the bout served, and where it lies on its master; the hand-out of the result
+    // kept
     std::optional<ToDoMessage> served_;
+    std::optional<MasterMessage> servedPlace_;
     std::optional<ToDoMessage> keptHandOut_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;

@@ -193,10 +193,6 @@ void ProgramSide::ClearCompetition() {
     }
 }
 
-void ProgramSide::HideSheets() {
-    Sheets().HideSheets();
-}
-
 void ProgramSide::KeepStatus() {
     engine::SaveStatus(QStringLiteral("status"));
 }

@@ -29,7 +29,6 @@ public:
     void SetUpPartnerBout(const PartnerBout& bout) override;
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override;
     void ClearCompetition() override;
-    void HideSheets() override;
     void KeepStatus() override;
     void PlaySound(int slot) override;
     void Notice(const QString& text) override;

@@ -61,7 +61,6 @@ void QtConnection::TakePending() {
         }
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Adopt(incoming);
-        if (events_) events_->Accepted();
     }
 }
 

@@ -227,9 +227,18 @@ void DeTableau::Activate(int tableSize) {
 
     const int number = BoutNumberOf(tableSize);
     // A partner strip's sheet comes up once its one bout, the final of its two fencers, is over:
-    // it names that bout.
-    const int named = tableSize == 8 && DoubleStripLink().Serving() ? t.BoutCount : number;
+    // it names that bout as its master has it, or as the final here when the master did not say.
+    const bool served = tableSize == 8 && DoubleStripLink().Serving();
+    const int named = served ? t.BoutCount : number;
     m.BoutNumber = t.IsBout(named) ? QString::number(named) : QString();
+    if (const ServedPlace place = served ? DoubleStripLink().ServedBoutPlace() : ServedPlace{}; place.Bout > 0) {
+        m.PoolTab = place.Tableau.isEmpty() ? t.Tag : place.Tableau;
+        m.BoutNumber = QString::number(place.Bout);
+        tabFromMaster_ = true;
+    } else if (tableSize == 8 && std::exchange(tabFromMaster_, false)) {
+        // The master's tableau named for a bout served is no caption of this strip's own table.
+        m.PoolTab = t.Tag;
+    }
     // A bout the tournament software assigned goes by its own number there.
     if (tableSize == 8 && Link().On() && !Link().FencingTimeDEBout().isEmpty())
         m.BoutNumber = Link().FencingTimeDEBout();
@@ -554,7 +563,8 @@ bool DeTableau::MakeFinal() {
         Link().EndAssignment();
         Link().WriteEndLog();
     }
-    if (ds.LinkActive() && !serving) ds.CompetitionFinished(false);
+    // The hand-outs end with the tableau, linked or not.
+    if (!serving) ds.CompetitionFinished(false);
     // The archived status leaves none behind: a restart now must find this board, its strip and
     // its link.
     engine::SaveStatus(QStringLiteral("status"));

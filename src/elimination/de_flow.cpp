@@ -433,9 +433,10 @@ void DeTableau::LoadBout(int tableSize, int winner, bool recorded) {
     board::UpdatePeriodDisplay();
     if (Competition().FencerCount >= 1 && !MainModule().RestoringStatus && !replaying_ && !ServedBoutOpen())
         Show(tableSize);
-    // The double strip hears of the bout now on this strip and reads the tableau itself; the
-    // tableau goes on whatever it answers, as the master's Make Final ends the hand-out.
-    if (DoubleStripLink().LinkActive()) DoubleStripLink().BoutCompleted();
+    // The double strip hears of the bout now on this strip and reads the tableau itself, linked or
+    // not (a bout recorded here ends a hand-out a lost link left); the tableau goes on whatever it
+    // answers, as the master's Make Final ends the hand-out.
+    DoubleStripLink().BoutCompleted();
     Mirror(tableSize);
 }
 

@@ -157,6 +157,8 @@ private:
     int boutRight_ = 0;        // the bout being recorded, then the bout loaded
     int boutLeft_ = 0;
     int lastBout_ = 0;   // LastDEBoutNumber
+    // The table of 8's caption names the tableau of the master whose bout this strip served.
+    bool tabFromMaster_ = false;
     int boutCount_ = 0;  // DEBoutCount
     int roundDone_ = 0;  // DE16RoundOneDone
     bool activating_ = false;

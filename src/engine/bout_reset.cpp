@@ -179,6 +179,10 @@ void ResetBout() {
         RaiseBoutChange({BoutPart::Flags, BoutPart::Lamps, BoutPart::Clock, BoutPart::PCards, BoutPart::Names});
     } else {
         // The sheet in use moves the board on (a team match to its next relay bout) and answers.
+        // The crash copy keeps the bout just over until the status that records it is saved: a
+        // crash meanwhile brings the bout back over, never a cleared board beside a bout still
+        // open.
+        const SnapshotHold hold;
         Sheets().AnswerBoutReset();
     }
 

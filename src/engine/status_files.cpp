@@ -16,9 +16,15 @@
 #include "engine/repeater_output.h"
 #include "engine/status_restore.h"
 #include "engine/time_defaults.h"
+#include "platform/file_stamp.h"
 
 namespace kaq::engine {
 namespace {
+
+int& SnapshotHolds() {
+    static int holds = 0;
+    return holds;
+}
 
 void Notify(const QString& text) {
     FileNotices().Last = text;
@@ -68,9 +74,9 @@ bool IsStatusName(const QString& name) {
 
 // Start-up only: the bout of a run that did not end in order, on top of what the record holds.
 // True when it was taken; one that cannot be read is told, whatever became of the status.
-bool TakeCrashSnapshot() {
+bool TakeCrashSnapshot(std::optional<qint64> statusSavedNs = std::nullopt) {
     QString why;
-    const SnapshotTaken taken = RestoreBoutStatus(&why);
+    const SnapshotTaken taken = RestoreBoutStatus(&why, statusSavedNs);
     if (taken == SnapshotTaken::Rejected)
         Notify(QStringLiteral("The crash-recovery file BoutStatus.kaq could not be read (%1); it was kept as "
                               "BoutStatus.kaq.rejected.")
@@ -135,8 +141,16 @@ bool SaveStatus(const QString& name) {
     return true;
 }
 
+SnapshotHold::SnapshotHold() {
+    ++SnapshotHolds();
+}
+
+SnapshotHold::~SnapshotHold() {
+    --SnapshotHolds();
+}
+
 void SnapshotBoutStatus() {
-    if (Bout().SetAside) return;
+    if (Bout().SetAside || SnapshotHolds() > 0) return;
     BoutStatusSnapshot() = CurrentBoutStatus();
     QString error;
     if (!SaveBoutStatus(&error)) {
@@ -148,6 +162,10 @@ void SnapshotBoutStatus() {
 
 void LoadStatus(const QString& name, bool atStartUp) {
     auto& main = MainModule();
+    // When the status found at start-up was last saved, before a restore from its copy rewrites it.
+    std::optional<qint64> statusSavedNs;
+    if (atStartUp)
+        if (const auto stamp = platform::StampOf(StateFilePath(QStringLiteral("status")))) statusSavedNs = stamp->ModifiedNs;
     const bool exists = QFile::exists(StateFilePath(name));
     if (!exists && !IsStatusName(name)) return;
 
@@ -187,7 +205,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
     }
 
     TakeStatus(*content);
-    if (atStartUp) TakeCrashSnapshot();
+    if (atStartUp) TakeCrashSnapshot(statusSavedNs);
     ShowStatus(*content, true);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a

@@ -30,6 +30,16 @@ void PutStatusBack(const StatusFileContent& kept);
 // recorded bouts pass through the board it writes nothing: the file keeps the bout set aside
 // until PutBoutBack writes the board it brings back.
 void SnapshotBoutStatus();
+// While one lives, SnapshotBoutStatus writes nothing: a step that moves the board on and then saves
+// the status (a reset recording its bout) keeps the crash copy from running ahead of the status,
+// and writes it once the status is saved.
+class SnapshotHold {
+public:
+    SnapshotHold();
+    ~SnapshotHold();
+    SnapshotHold(const SnapshotHold&) = delete;
+    SnapshotHold& operator=(const SnapshotHold&) = delete;
+};
 
 // The operator's notices about the status and snapshot files.
 struct StatusFileNotices {

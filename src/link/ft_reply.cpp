@@ -159,8 +159,9 @@ bool ReadPool(Lines& in, FtPoolBlock& pool, QStringList& notices) {
             b.Right = b.Pair.left(v).trimmed().toInt(&okRight);
             b.Left = b.Pair.mid(v + 1).trimmed().toInt(&okLeft);
         }
-        if (b.Number < 1 || b.Number > 120) {
-            notices << QStringLiteral("Bout number %1 is outside 1 to 120; the bout is left out.").arg(b.Number);
+        // A pool's bouts are numbered 1 to its last: the strip records none past it.
+        if (b.Number < 1 || b.Number > bouts) {
+            notices << QStringLiteral("Bout number %1 is outside 1 to %2; the bout is left out.").arg(b.Number).arg(bouts);
             continue;
         }
         if (!okRight || !okLeft || b.Right < 1 || b.Left < 1 || b.Right > pool.FencerCount ||

@@ -192,7 +192,9 @@ StatusFileContent FullStatus(CompetitionMode mode) {
     c.CyranoMatches.resize(2);
     c.CyranoMatches[1].Header[16] = "last header field";
     c.CyranoMatches[1].LeftFencer[10] = "left";
-    c.Pool.BoutResults[120].RightWon = -1;
+    c.Record.PoolSize = 16;
+    c.Record.PoolBoutTotal = 120;
+    c.Pool.BoutResults[120] = {120, 16, 15, 3, 5, 0, -1};
     c.Pool.PoolBoutOrder[120][3] = 9;
     c.Pool.PoolBoutOrder[0][1] = 4;
     c.DE.DE16Bouts[9].Fields[17] = -1;
@@ -252,12 +254,12 @@ TEST(StatusFileCodec, ModeBlocksHaveTheirFixedSizes) {
 TEST(StatusFileCodec, BoutTablesGoBoutByBoutEachInItsFieldOrder) {
     const qsizetype blockAt = EncodeCompetitionDataFile(FullStatus(CompetitionMode::SingleBout)).size();
     StatusFileContent pool = FullStatus(CompetitionMode::Pool);
-    pool.Pool.BoutResults[0] = {1, 2, 3, 4, 5, 6, 7};
-    pool.Pool.BoutResults[1].BoutNumber = 8;
-    pool.Pool.BoutResults[120].LeftScore = 9;
+    pool.Pool.BoutResults[1] = {1, 2, 3, 4, 5, -1, 0};
+    pool.Pool.BoutResults[2] = {2, 4, 3, 1, 5, 0, -1};
+    pool.Pool.BoutResults[120].LeftScore = 4;
     const QByteArray poolBytes = EncodeCompetitionDataFile(pool);
-    EXPECT_EQ(poolBytes.mid(blockAt, 16), Hex("0100 0200 0300 0400 0500 0600 0700 0800"));
-    EXPECT_EQ(poolBytes.mid(blockAt + 120 * 14, 14), Hex("0000 0000 0000 0900 0000 0000 ffff"));
+    EXPECT_EQ(poolBytes.mid(blockAt + 14, 16), Hex("0100 0200 0300 0400 0500 ffff 0000 0200"));
+    EXPECT_EQ(poolBytes.mid(blockAt + 120 * 14, 14), Hex("7800 1000 0f00 0400 0500 0000 ffff"));
 
     StatusFileContent de = FullStatus(CompetitionMode::DirectElimination);
     for (std::int16_t k = 0; k < 18; ++k) de.DE.DE8Bouts[8].Fields[k] = static_cast<std::int16_t>(k + 1);
@@ -488,6 +490,79 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
     LongestClockMs() = 2999999;
     EXPECT_FALSE(DecodeBoutStatus(EncodeBoutStatus(longPeriod)));
     LongestClockMs() = kLongestEditedClockMs;
+}
+
+// A pool's recorded bout no save writes is damage, as a counter out of range is: a score past the
+// pool's limit (the status's own) or below 0, a fencer outside the pool, a bout number that is not
+// its row's, a row past the pool's last, a winner mark neither true nor false, an order naming a
+// fencer outside the pool. A pool of 16 fenced to its end, each bout at its limit, reads.
+TEST(StatusCodecs, RecordedPoolBoutsNoSaveWritesAreRefused) {
+    const auto poolOf = [](int size, int limit) {
+        StatusFileContent c = FullStatus(CompetitionMode::Pool);
+        c.Record.PoolSize = static_cast<std::int16_t>(size);
+        c.Record.PoolBoutTotal = static_cast<std::int16_t>(size * (size - 1) / 2);
+        c.Record.PoolMaxScore = static_cast<std::int16_t>(limit);
+        c.Pool = {};
+        int k = 0;
+        for (int right = 1; right <= size; ++right)
+            for (int left = right + 1; left <= size; ++left) {
+                ++k;
+                c.Pool.BoutResults[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(k),
+                                                                   static_cast<std::int16_t>(left),
+                                                                   static_cast<std::int16_t>(right),
+                                                                   static_cast<std::int16_t>(limit - 1),
+                                                                   static_cast<std::int16_t>(limit),
+                                                                   0,
+                                                                   -1};
+                c.Pool.PoolBoutOrder[static_cast<std::size_t>(k - 1)] = {-1, -1, 0, 0};
+            }
+        return c;
+    };
+    for (const auto& [size, limit] : {std::pair(16, 5), std::pair(6, 10), std::pair(5, 4)}) {
+        SCOPED_TRACE(QString("a pool of %1 to %2").arg(size).arg(limit).toStdString());
+        QString why;
+        EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(poolOf(size, limit)), &why)) << why.toStdString();
+    }
+
+    const struct {
+        const char* name;
+        std::function<void(StatusFileContent&)> damage;
+        const char* why;
+    } cases[] = {
+        // 4 with bit 10 flipped.
+        {"a score of 1028", [](StatusFileContent& c) { c.Pool.BoutResults[7].LeftScore = 1028; },
+         "a recorded pool bout's left score is 1028, outside 0..5"},
+        {"a score one past the pool's limit", [](StatusFileContent& c) { c.Pool.BoutResults[120].RightScore = 6; },
+         "a recorded pool bout's right score is 6, outside 0..5"},
+        {"a score below 0", [](StatusFileContent& c) { c.Pool.BoutResults[1].RightScore = -1; },
+         "a recorded pool bout's right score is -1, outside 0..5"},
+        {"fencer 17", [](StatusFileContent& c) { c.Pool.BoutResults[30].RightFencer = 17; },
+         "a recorded pool bout's right fencer is 17, outside 1..16"},
+        {"fencer 1038", [](StatusFileContent& c) { c.Pool.BoutResults[30].LeftFencer = 1038; },
+         "a recorded pool bout's left fencer is 1038, outside 1..16"},
+        {"bout number 614", [](StatusFileContent& c) { c.Pool.BoutResults[102].BoutNumber = 614; },
+         "a recorded pool bout's number is 614, outside 102..102"},
+        {"a winner mark of 1", [](StatusFileContent& c) { c.Pool.BoutResults[3].LeftWon = 1; },
+         "a recorded pool bout's left winner mark is 1, outside -1..0"},
+        {"a row past the pool's last", [](StatusFileContent& c) {
+             c.Record.PoolBoutTotal = 119;
+             c.Pool.PoolBoutOrder[119] = {0, 0, 0, 0};
+         },
+         "a recorded pool bout's row is 120, outside 1..119"},
+        {"a row 0", [](StatusFileContent& c) { c.Pool.BoutResults[0].RightWon = -1; },
+         "a recorded pool bout's row is 0, outside 1..120"},
+        {"an order naming fencer 17", [](StatusFileContent& c) { c.Pool.PoolBoutOrder[40] = {17, 3, 0, 0}; },
+         "a fencer of the pool's order is 17, outside -1..16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusFileContent status = poolOf(16, 5);
+        c.damage(status);
+        QString why;
+        EXPECT_FALSE(DecodeStatusFile(EncodeStatusFile(status), &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(DecodeCompetitionDataFile(EncodeCompetitionDataFile(status)));
+    }
 }
 
 TEST(StatusFileCodec, NoMoreMatchesAreWrittenThanTheReaderTakes) {

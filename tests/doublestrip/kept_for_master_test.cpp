@@ -15,6 +15,7 @@ const DoneMessage kResult{"A2",
 const FencerBlock kAnn{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
 const FencerBlock kBea{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
 const ToDoMessage kHandOut{"A1", "A2", "epee", 2, kAnn, kBea, "0.5"};
+const MasterMessage kPlace{"A1", "A2", "T16", 3, "0.5"};
 const HandOutsKept kHandOuts{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}, {"0.75", "B1", 3, 16, 5, 12, kBea, kAnn}},
                              {"0.125", "0.375"}};
 
@@ -28,6 +29,8 @@ TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
         {"B1", "0.25", kResult, false, kHandOut, {}},
         {"", "", std::nullopt, false, std::nullopt, kHandOuts},
         {"", "", kResult, false, kHandOut, {{}, {"0.125"}}},
+        {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace},
+        {"A1", "0.5", std::nullopt, false, kHandOut, kHandOuts, kPlace},
     };
     for (const KeptForMaster& kept : cases) {
         const QString text = EncodeKept(kept);
@@ -71,6 +74,8 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
         {"a hand-out of this strip's", "\n\n\n\n\n|HandOut|0.25|A2|4|0|2|", "this strip handed out"},
         {"the taken tokens", "\n\n\n\n\n|Taken|", "this strip handed out"},
         {"a line of no kind", "\n\n\n\n\nHandOut", "this strip handed out"},
+        {"where the bout lies", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|KAQDS|DSMaster|A1|A2|T16|x|0.5|",
+         "lies on its master"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -44,7 +44,9 @@ TEST_F(KeptResultWindowTest, TheResultIsUpUntilItsMasterTakesIt) {
     EXPECT_TRUE(Text().contains("Strip A1"));
     EXPECT_EQ(Answer()->text(), "Entered by Hand");
 
+    // A1 links and names itself; its acknowledgement takes the result.
     ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
     EXPECT_FALSE(window->isVisible());
 }
@@ -70,6 +72,7 @@ TEST_F(KeptResultWindowTest, AResultSentOverItsLinkIsUpOnceItsMasterHasNotAnswer
 TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
     link.KeepRestored({"", "", kept, false});
     ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     connection.Arrive(BuildDSStopMessage("A2", "0.5"));
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(Text().contains("did not take") && Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();

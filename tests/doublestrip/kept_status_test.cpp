@@ -32,10 +32,10 @@ QString KeptText(const DoneMessage& result) {
     return EncodeKept({"", "", result, false, kHandOut, {}});
 }
 
-// A partner's status, a pool to 5 made final, with `kept` as its double-strip field.
-QByteArray StatusKeeping(const QString& kept) {
+// A partner's status, a pool to `poolMaxScore` made final, with `kept` as its double-strip field.
+QByteArray StatusKeeping(const QString& kept, int poolMaxScore = 5) {
     StatusFileContent content;
-    content.Record.PoolMaxScore = 5;
+    content.Record.PoolMaxScore = static_cast<std::int16_t>(poolMaxScore);
     content.Record.DoubleStripKept = kept;
     return EncodeStatusFile(content);
 }
@@ -63,6 +63,7 @@ TEST_F(KeptInTheStatus, ADamagedFieldRefusesTheFileNamingTheResultAsFarAsItReads
         const char* what;
         QString kept;
         const char* reason;  // empty: the file reads
+        int poolMaxScore = 5;  // the pool's score, as the status holds it (the strip starts with 5)
     } cases[] = {
         {"nothing kept", "", ""},
         {"a result its bout can end with", KeptText(Result(5, 1)), ""},
@@ -71,11 +72,15 @@ TEST_F(KeptInTheStatus, ADamagedFieldRefusesTheFileNamingTheResultAsFarAsItReads
         {"5 to -1", KeptText(Result(5, -1)), "ANN A. 5 - BEA B. -1"},
         {"another fencer", KeptText(otherFencer), "its fencers are not ANN A. and BEA B."},
         {"one flipped bit", flipped, "ANN A. 5 - BEA B. 1"},
+        {"10-7 in a pool to 10", KeptText(Result(10, 7)), "", 10},
+        {"11-7 in a pool to 10", KeptText(Result(11, 7)), "ANN A. 11 - BEA B. 7", 10},
+        {"4-3 in a pool to 4", KeptText(Result(4, 3)), "", 4},
+        {"5-3 in a pool to 4", KeptText(Result(5, 3)), "ANN A. 5 - BEA B. 3", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(Rejected());
-        const QByteArray bytes = StatusKeeping(c.kept);
+        const QByteArray bytes = StatusKeeping(c.kept, c.poolMaxScore);
         ASSERT_TRUE(ReplaceFile(Status(), bytes));
         QString why;
         const std::optional<StatusFileContent> read = ReadStatusFile(QStringLiteral("status"), nullptr, &why);

@@ -265,6 +265,30 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(side.log, QStringList({"BoutHandedOut", "KeepStatus"})) << "the hand-out is not in the status";
 }
 
+// A master names itself first on a link, and again before each bout it hands out, saying where the
+// bout lies on it (the pool's row; no tableau); with nothing to hand out it names itself alone.
+TEST_F(DoubleStripLink, AMasterNamesItselfBeforeEachHandOut) {
+    LinkedMaster();
+    const QString first = link.State().Token;
+    ASSERT_EQ(connection.wire.size(), 2);
+    EXPECT_EQ(connection.wire[0], BuildDSMasterMessage({"A1", "A2", "", 2, first}));
+    EXPECT_EQ(test::FieldsOf(connection.wire[1]).value(1), "DSToDo");
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(first));
+    ASSERT_EQ(connection.wire.size(), 5);
+    EXPECT_EQ(connection.wire[3], BuildDSMasterMessage({"A1", "A2", "", 5, link.State().Token}));
+    EXPECT_EQ(test::FieldsOf(connection.wire[4]).value(24), link.State().Token);
+
+    test::LinkOverFakes idle;
+    PoolOnFirstBout(idle.side, {{1, 2}, {2, 1}});
+    idle.link.Load({true, "50110", true, true});
+    idle.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    idle.link.DoIt();
+    idle.connection.Connect();
+    ASSERT_EQ(idle.connection.wire.size(), 1) << "a bout went out";
+    EXPECT_EQ(idle.connection.wire[0], "|KAQDS|DSMaster|A1|A2||0|-|");
+}
+
 TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     LinkedMaster();
     const QString first = link.State().Token;
@@ -436,7 +460,6 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(link.State().RightPosition, 0);
     EXPECT_EQ(link.State().LeftPosition, 0);
-    EXPECT_TRUE(side.log.contains("HideSheets"));
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_TRUE(side.notices[0].contains("A2"));
     EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A2 was lost; its bout is back on this strip.");
@@ -570,7 +593,9 @@ TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
     ASSERT_FALSE(atSave.empty()) << "the lost hand-out was not saved";
     EXPECT_EQ(atSave.back(), kept);
     // Its text reads back as it was kept.
-    EXPECT_EQ(DecodeKept(EncodeKept(link.Kept()))->HandOuts, kept);
+    const std::optional<KeptForMaster> read = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(read.has_value()) << "the kept text does not read back";
+    EXPECT_EQ(read->HandOuts, kept);
 }
 
 // A master killed with 3-4 (row 2) out on A2, started anew from its status: linked to A2 again, it
@@ -581,14 +606,15 @@ TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
     LinkedMaster();
     const QString lost = link.State().Token;
     const QString result = Done(lost, 5, 1);
-    const QString saved = EncodeKept(link.Kept());
+    const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(saved.has_value()) << "the kept text does not read back";
 
     for (const bool takenBeforeRestart : {false, true}) {
         SCOPED_TRACE(takenBeforeRestart ? "taken before it stopped" : "out when it stopped");
         test::LinkOverFakes restarted;
         PoolOfFive(restarted.side);
         restarted.link.Load({true, "50110", true, true});
-        KeptForMaster kept = *DecodeKept(saved);
+        KeptForMaster kept = *saved;
         if (takenBeforeRestart) {
             kept.HandOuts = {{}, {lost}};
             restarted.side.pool.Order[1][0] = restarted.side.pool.Order[1][1] = -1;  // the pool has it
@@ -620,6 +646,77 @@ TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
         EXPECT_EQ(restarted.connection.sent.value(sent), BuildDSAckMessage("DSDone", lost)) << "not said again";
         EXPECT_EQ(restarted.side.recorded.size(), takenBeforeRestart ? 0U : 1U) << "recorded twice";
     }
+}
+
+// A master's hand-outs belong to its competition: a bout a lost link took away ends its hand-out
+// once the master records it itself, and Make Final or a new competition end them all, the taken
+// ones too (a bout still out on the partner is stopped). A result the partner kept for one of them
+// is then refused when it comes first on a link, whatever the master's table holds by then.
+TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
+    struct Case {
+        const char* what;
+        bool linkLost;  // 3-4 went out on a link that was lost; else it is out still
+        std::function<void(LinkController&, FakeSide&)> then;
+    };
+    const Case cases[] = {
+        {"3-4 recorded on the master", true,
+         [](LinkController& l, FakeSide& s) {
+             s.pool.Order[1][0] = s.pool.Order[1][1] = -1;
+             l.MasterBoutCompleted(true, true);
+         }},
+        {"the pool made final", true, [](LinkController& l, FakeSide&) { l.MasterCompetitionFinished(false); }},
+        {"a new pool of the same order", true,
+         [](LinkController& l, FakeSide& s) {
+             s.mode = CompetitionMode::SingleBout;
+             l.CompetitionBegins();
+             PoolOfFive(s);
+         }},
+        {"a new pool while 3-4 is out", false,
+         [](LinkController& l, FakeSide& s) {
+             l.CompetitionBegins();
+             PoolOfFive(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinkOverFakes m;
+        PoolOfFive(m.side);
+        m.link.Load({true, "50110", true, true});
+        m.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        m.link.DoIt();
+        m.connection.Connect();
+        const QString lost = m.link.State().Token;
+        ASSERT_EQ(m.link.State().BoutNumber, 2);
+        if (c.linkLost) m.connection.Drop();
+        c.then(m.link, m.side);
+        if (!c.linkLost) {
+            EXPECT_EQ(test::FieldsOf(m.connection.sent.last()).mid(1), QStringList({"DSStop", "A2", lost}));
+            EXPECT_EQ(m.connection.state, Connection::State::Closed);
+        }
+        EXPECT_TRUE(m.link.Kept().HandOuts.Empty());
+        EXPECT_TRUE(m.link.BoutsAway().empty());
+
+        if (m.side.mode != CompetitionMode::Pool) PoolOfFive(m.side);
+        m.link.DoIt();
+        m.connection.Connect();
+        const int sent = m.connection.sent.size();
+        m.connection.Arrive(BuildDSDoneMessage({"A2",
+                                                "A1",
+                                                2,
+                                                {"F3", "LAST3", "", "", 5, false, false, true},
+                                                {"F4", "LAST4", "", "", 1, false, false, false},
+                                                lost}));
+        EXPECT_TRUE(m.side.recorded.empty()) << "a result of an ended hand-out was recorded";
+        EXPECT_EQ(m.connection.sent.value(sent), BuildDSStopMessage("A2", lost));
+    }
+    // A hand-out whose result was taken ends with the competition too.
+    LinkedMaster();
+    side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
+    connection.Arrive(Done(link.State().Token));
+    ASSERT_FALSE(link.Kept().HandOuts.Taken.isEmpty());
+    side.mode = CompetitionMode::SingleBout;
+    link.MasterCompetitionFinished(false);
+    EXPECT_TRUE(link.Kept().HandOuts.Empty());
 }
 
 TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
@@ -779,10 +876,28 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
         {"its master links again",
          [](test::LinkOverFakes& s) {
              ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             EXPECT_EQ(s.connection.sent.size(), 1) << "the result went before its master named itself";
+             s.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
              ASSERT_EQ(s.connection.sent.size(), 2);
              EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
                  << "the result does not go first";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+         }},
+        {"a master of an earlier version links again and hands out its next bout",
+         [](test::LinkOverFakes& s) {
+             // It never names itself: its hand-out names it, the result goes first, and no bout is
+             // taken before the master's answer; a fresh hand-out follows its acknowledgement.
+             ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
+             const int before = static_cast<int>(s.connection.sent.size());
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
+             ASSERT_EQ(s.connection.sent.size(), before + 1) << "the result was not sent to its master";
+             EXPECT_EQ(s.connection.sent.last(), BuildDSDoneMessage(*s.link.State().KeptResult));
+             EXPECT_EQ(s.side.setUps.size(), 1U) << "the next bout was taken before the answer";
+             s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+             s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.875"}));
+             EXPECT_EQ(s.side.setUps.size(), 2U) << "the fresh hand-out was not taken after the answer";
          }},
     };
     for (const Case& c : cases) {
@@ -835,7 +950,6 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     Served();
     connection.Drop();
     EXPECT_FALSE(side.log.contains("ClearCompetition"));
-    EXPECT_FALSE(side.log.contains("HideSheets"));
     EXPECT_TRUE(link.State().Serving);
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A1 was lost; the bout stays on this strip.");
@@ -852,11 +966,14 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Available);
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
-    // A1 links again: the result goes to it first, and its hand-out waits for its answer.
+    // A1 links again: once its hand-out names it, the result goes to it first, and the hand-out
+    // waits for its answer.
+    const int sentBefore = connection.sent.size();
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
+    EXPECT_EQ(connection.sent.size(), sentBefore) << "the result went before its master named itself";
+    connection.Arrive(ToDo("0.875"));
     ASSERT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
     EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
-    connection.Arrive(ToDo("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
     std::vector<bool> keptAtSave;
     side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
@@ -884,6 +1001,11 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         ASSERT_EQ(link.State().KeptResult, kept);
         ASSERT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself";
         ASSERT_TRUE(connection.Request());
+        ASSERT_TRUE(connection.sent.isEmpty()) << "the result went before its master named itself";
+    };
+    // A1's hand-out names it: the result goes first, and the hand-out waits for A1's answer.
+    const auto handOutOfA1 = [&] {
+        connection.Arrive(ToDo("0.75"));
         ASSERT_EQ(connection.sent.size(), 1);
         ASSERT_EQ(connection.sent[0], BuildDSDoneMessage(kept));
     };
@@ -891,7 +1013,7 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
     {
         SCOPED_TRACE("A1 will not take it");
         restarted();
-        connection.Arrive(ToDo("0.75"));
+        handOutOfA1();
         connection.Arrive(BuildDSStopMessage("A2", "0.5"));
         EXPECT_EQ(connection.sent.size(), 1) << "a stop for a kept result is not acknowledged";
         EXPECT_TRUE(link.State().KeptRefused);
@@ -909,7 +1031,7 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         SCOPED_TRACE("A1 does not answer");
         link.ClearAll();
         restarted();
-        connection.Arrive(ToDo("0.75"));
+        handOutOfA1();
         connection.Arrive(BuildDSAckMessage("DSDone", "0.25"));  // not for this result
         EXPECT_TRUE(side.setUps.empty());
         link.ForgetKeptResult();
@@ -921,14 +1043,105 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         connection.sent.clear();
     }
     {
+        // Its bout would shut A1 out until it was final: B1's link is dropped, B1 fences the bout
+        // itself, and A2 offers itself again.
         SCOPED_TRACE("another master");
         side.mode = CompetitionMode::SingleBout;
         link.ClearAll();
         restarted();
+        connection.Arrive(BuildDSMasterMessage({"B1", "A2", "", 3, "0.375"}));
         connection.Arrive(BuildDSToDoMessage(
             {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.375"}));
-        EXPECT_EQ(side.setUps.size(), 1U);
+        EXPECT_TRUE(side.setUps.empty()) << "B1's bout was taken";
+        EXPECT_TRUE(connection.sent.isEmpty()) << "B1 was sent A1's result";
+        EXPECT_EQ(connection.state, Connection::State::Listening) << "B1's link stays";
+        EXPECT_FALSE(link.State().Serving);
         EXPECT_EQ(link.Kept().Result, kept) << "kept for A1 still";
+        ASSERT_TRUE(connection.Request());
+        handOutOfA1();
+        connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+        EXPECT_FALSE(link.State().KeptResult.has_value());
+        // Once A1 has taken it, B1 is served as any master.
+        connection.Drop();
+        ASSERT_TRUE(connection.Request());
+        connection.Arrive(BuildDSToDoMessage(
+            {"B1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.625"}));
+        EXPECT_EQ(side.setUps.size(), 1U);
+    }
+}
+
+// A result kept for A1 goes to A1 only, and only A1 answers for it, on a link where it named itself:
+// a stranger linking to A2, named or not, is sent nothing, and its acknowledgement or stop of the
+// result (its token guessed) ends nothing, also while A1 hangs on the link that served the bout.
+TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
+    for (const bool servedLinkHangs : {false, true}) {
+        SCOPED_TRACE(servedLinkHangs ? "A1 hangs on the link that served the bout" : "A1 was gone at Make Final");
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+        if (!servedLinkHangs) strip.connection.Drop();
+        strip.link.ReportResult();
+        strip.side.mode = CompetitionMode::SingleBout;  // Make Final ended the served pool
+        Advance(LinkController::kAnswerMs);
+        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
+        const DoneMessage kept = *strip.link.State().KeptResult;
+        ASSERT_TRUE(strip.connection.Listening());
+
+        strip.connection.wire.clear();
+        ASSERT_TRUE(strip.connection.Request()) << "a stranger is not taken";
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
+        strip.connection.Arrive(BuildDSMasterMessage({"X9", "A2"}));
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
+        EXPECT_TRUE(strip.connection.wire.isEmpty()) << strip.connection.wire.join('\n').toStdString();
+        EXPECT_EQ(strip.link.Kept().Result, kept) << "a stranger ended the result";
+        EXPECT_FALSE(strip.link.State().KeptRefused) << "a stranger refused the result";
+
+        strip.connection.Drop();
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+        ASSERT_EQ(strip.connection.wire.size(), 1);
+        EXPECT_EQ(strip.connection.wire[0], BuildDSDoneMessage(kept));
+        strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+        EXPECT_EQ(strip.connection.wire.size(), 1) << "sent twice on one link";
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's acknowledgement did not end it";
+    }
+}
+
+// The partner knows the bout it serves by where it lies on its master, as the master said just
+// before handing it out, through a restart too; a hand-out that came without it (from a master of
+// an earlier version) or after a word about another hand-out has none.
+TEST_F(DoubleStripPartner, TheBoutServedIsKnownByWhereItLiesOnItsMaster) {
+    side.name = "A2";
+    link.Load({});
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2", "T16", 3, "0.5"}) + ToDo("0.5", 3));
+    ASSERT_TRUE(link.State().Serving);
+    EXPECT_EQ(link.State().MasterTableau, "T16");
+    EXPECT_EQ(link.State().MasterBout, 3);
+
+    const std::optional<KeptForMaster> kept = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Place, (MasterMessage{"A1", "A2", "T16", 3, "0.5"}));
+    test::LinkOverFakes restarted;
+    restarted.side.name = "A2";
+    restarted.link.Load({});
+    restarted.side.mode = CompetitionMode::DirectElimination;
+    restarted.link.KeepRestored(*kept);
+    EXPECT_EQ(restarted.link.State().MasterTableau, "T16");
+    EXPECT_EQ(restarted.link.State().MasterBout, 3);
+
+    for (const QString& before : {QString(), BuildDSMasterMessage({"A1", "A2", "T16", 4, "0.25"})}) {
+        SCOPED_TRACE(before.isEmpty() ? "nothing said" : "said of another hand-out");
+        test::LinkOverFakes strip;
+        strip.side.name = "A2";
+        strip.link.Load({});
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(before + ToDo("0.5", 3));
+        ASSERT_TRUE(strip.link.State().Serving);
+        EXPECT_EQ(strip.link.State().MasterBout, 0);
+        EXPECT_FALSE(strip.link.Kept().Place.has_value());
     }
 }
 

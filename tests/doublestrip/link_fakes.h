@@ -32,7 +32,9 @@ inline Recorded<QString> FieldsOf(const QString& message) {
     return {fields.begin(), fields.end()};
 }
 
-// A connection the test drives: it records what is sent and raises the events by hand.
+// A connection the test drives: it records what is sent and raises the events by hand. A master's
+// naming of itself ("DSMaster") is recorded apart, in `names`, so that `sent` holds the hand-out's
+// bouts, results and answers; `wire` holds everything in the order it went.
 class FakeConnection final : public Connection {
 public:
     Events* events = nullptr;
@@ -42,6 +44,8 @@ public:
     int listenTries = 0;
     QString connectedTo;
     Recorded<QString> sent;
+    Recorded<QString> names;
+    Recorded<QString> wire;
     int closes = 0;
 
     void SetEvents(Events* e) override { events = e; }
@@ -78,7 +82,9 @@ public:
     State CurrentState() const override { return state; }
     bool Send(const QByteArray& bytes) override {
         if (state != State::Connected) return false;
-        sent << platform::FromCp1252(bytes);
+        const QString text = platform::FromCp1252(bytes);
+        (text.startsWith("|KAQDS|DSMaster|") ? names : sent) << text;
+        wire << text;
         return true;
     }
 
@@ -88,7 +94,6 @@ public:
         if (taken) {
             state = State::Connected;
             listeningBeside = false;
-            events->Accepted();
         }
         return taken;
     }
@@ -162,7 +167,6 @@ public:
     void SetUpPartnerBout(const PartnerBout& b) override { setUps.push_back(b); }
     std::optional<std::pair<ResultSide, ResultSide>> ServedResult() const override { return served; }
     void ClearCompetition() override { log << "ClearCompetition"; }
-    void HideSheets() override { log << "HideSheets"; }
     std::function<void()> keepingStatus;  // looks at the link as the status is saved
     void KeepStatus() override {
         log << "KeepStatus";

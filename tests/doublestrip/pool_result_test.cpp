@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "competition/sheet_dispatcher.h"
 #include "core/state_file.h"
 #include "core/status_record.h"
 #include "doublestrip/link_seams.h"
@@ -68,6 +69,9 @@ TEST_F(PartnerPoolResult, GoesIntoTheListsTheResultsTheGridAndTheOrder) {
 // Each side's score lands in its own place, in the sheet and in the status a restart reads: a
 // 5-3 kept as 5-5 or 3-3, or not saved, is a wrong pool after a crash.
 TEST_F(PartnerPoolResult, EachScoreIsKeptOnItsSideAndSaved) {
+    // The program's sheets save the pool's counts with the status.
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> sheets(&dispatcher);
     StartPool(5);
     pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 5, 3)), false);
     const PoolBoutRecord& b = CompetitionData().Pool.BoutResults[5];
@@ -77,8 +81,9 @@ TEST_F(PartnerPoolResult, EachScoreIsKeptOnItsSideAndSaved) {
     EXPECT_EQ(Cell(M(), 2, 3), "3");
     const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
     ASSERT_TRUE(bytes.has_value()) << "the result was not saved";
-    const auto saved = DecodeStatusFile(*bytes);
-    ASSERT_TRUE(saved.has_value());
+    QString why;
+    const auto saved = DecodeStatusFile(*bytes, &why);
+    ASSERT_TRUE(saved.has_value()) << why.toStdString();
     const PoolBoutRecord& kept = saved->Pool.BoutResults[5];
     EXPECT_EQ(kept.RightFencer, 3);
     EXPECT_EQ(kept.LeftFencer, 2);

@@ -86,6 +86,9 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_EQ(f[7], "F5");
     EXPECT_EQ(f[16], "F4");
     EXPECT_EQ(link.State().DEBoutNumber, 2);
+    // Before it the master said where the bout lies on it: bout 2 of its tableau of 8.
+    ASSERT_EQ(connection.names.size(), 1);
+    EXPECT_EQ(connection.names[0], BuildDSMasterMessage({"A1", "A2", "T8", 2, link.State().Token}));
 
     // The tableau records it (bout 2 decided, its winner in its semi-final slot).
     const QString token = link.State().Token;
@@ -106,6 +109,7 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_EQ(f[16], "F6");
     EXPECT_EQ(link.State().DEBoutNumber, 3);
     EXPECT_NE(link.State().Token, token);
+    EXPECT_EQ(connection.names.last(), BuildDSMasterMessage({"A1", "A2", "T8", 3, link.State().Token}));
 
     // The same result again is never recorded twice.
     connection.Arrive(BuildDSDoneMessage({"A2", "A1", 4, {"F5", "", "", "", 10, false, false, true},

@@ -240,6 +240,43 @@ TEST_F(DeModeSheetTest, APartnerStripFencesTheFinalOfItsTwoFencersAndReportsIt) 
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
 }
 
+// The partner's sheet names the bout it served as its master has it (the master's tableau of 16,
+// bout 3), not as the final of its own table of 8; a master that did not say where the bout lies
+// leaves the final's name. The strip's own tableau afterwards is captioned as its own again.
+TEST_F(DeModeSheetTest, APartnersSheetNamesTheBoutAsItsMasterHasIt) {
+    class ServingStrip final : public DoubleStrip {
+    public:
+        bool serving = true;
+        ServedPlace place;
+        bool Serving() override { return serving; }
+        ServedPlace ServedBoutPlace() override { return place; }
+    } partner;
+    ScopedProvider<DoubleStrip> installed(&partner);
+    Restart();
+    for (const auto& [place, tab, bout] : {std::tuple(ServedPlace{"T8", 6}, "T8", "6"),
+                                           std::tuple(ServedPlace{}, "T8", "7"),
+                                           std::tuple(ServedPlace{"T16", 3}, "T16", "3")}) {
+        SCOPED_TRACE(tab + std::string(" ") + bout);
+        partner.serving = true;
+        partner.place = place;
+        Data() = DEData{};
+        Enter(2, BoutType::DeThreePeriods, {"RIGHT Rae", "LEFT Lou"});
+        Counts().DE8BoutNumber = 8;
+        Sheets().SetUpNewSheet();
+        ASSERT_NO_FATAL_FAILURE(FenceAndNext(15, 12));
+        ASSERT_TRUE(Sheet(8).FinalizeEnabled);
+        EXPECT_EQ(Sheet(8).PoolTab, tab);
+        EXPECT_EQ(Sheet(8).BoutNumber, bout);
+    }
+    partner.serving = false;
+    Data() = DEData{};
+    Enter(8);
+    Sheets().SetUpNewSheet();
+    Sheets().ShowSheet(CompetitionMode::DirectElimination);
+    EXPECT_EQ(Sheet(8).PoolTab, "T8");
+    EXPECT_EQ(Sheet(8).BoutNumber, "1");
+}
+
 // A partner strip fences its handed-out final on the board, its sheet down, whether it has run all
 // along or was restarted mid-bout, with the bout over before Next, or after Next: the final is
 // recorded once, and the sheet comes up with Make Final, which reports it.

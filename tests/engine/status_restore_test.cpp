@@ -20,6 +20,7 @@
 #include "core/stored_clock.h"
 #include "engine/bout_data.h"
 #include "engine/bout_reset.h"
+#include "engine/bout_setters.h"
 #include "engine/repeater_output.h"
 #include "engine/reset_all.h"
 #include "engine/start_up.h"
@@ -224,9 +225,13 @@ TEST_F(StatusFilesTest, LaterSubsystemsSaveAndRestoreTheirOwnFields) {
     EXPECT_EQ(sheets.fullNames, "1");
 }
 
-// What the sheets are handed to set a restored competition up from.
+// What the sheets are handed to set a restored competition up from; they keep a pool of five.
 struct RestoredSheet : CompetitionSheets {
     std::optional<StatusFileContent> restored;
+    void CaptureStatus(StatusRecord& status) override {
+        status.PoolSize = 5;
+        status.PoolBoutTotal = 10;
+    }
     bool SetUpRestoredSheet(const StatusFileContent& content) override {
         restored = content;
         return CompetitionSheets::SetUpRestoredSheet(content);
@@ -239,7 +244,7 @@ TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
     RestoredSheet sheets;
     ScopedProvider<CompetitionSheets> sheetsScope(&sheets);
     CompetitionFiles filled;
-    filled.Pool.BoutResults[3].LeftScore = 4;
+    filled.Pool.BoutResults[3] = {3, 2, 1, 4, 5, 0, -1};
     filled.Pool.PoolBoutOrder[2][1] = 5;
     filled.DE.DE8Bouts[2].Fields[1] = 7;
     filled.DE.DE16Bouts[8].Fields[17] = -1;
@@ -371,6 +376,13 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     std::optional<StatusFileContent> miscounted = DecodeStatusFile(second);
     ASSERT_TRUE(miscounted);
     miscounted->Record.PoolBoutsToGo = -5;
+    // A recorded bout of 5-4 with one bit flipped: 1028-4.
+    std::optional<StatusFileContent> flipped = DecodeStatusFile(second);
+    ASSERT_TRUE(flipped);
+    flipped->Record.PoolSize = 2;
+    flipped->Record.PoolBoutTotal = 1;
+    flipped->Record.PoolMaxScore = 5;
+    flipped->Pool.BoutResults[1] = {1, 2, 1, 4, 1028, 0, -1};
     const struct {
         const char* name;
         QByteArray bytes;
@@ -381,6 +393,7 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
         {"empty", {}},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"-5 bouts to go", EncodeStatusFile(*miscounted), "PoolBoutsToGo is -5"},
+        {"a recorded bout of 1028-4", EncodeStatusFile(*flipped), "a recorded pool bout's right score is 1028"},
     };
     for (const bool withPrevious : {true, false}) {
         for (const auto& d : damage) {
@@ -587,6 +600,62 @@ TEST_F(StatusFilesTest, AResetLeavesACrashCopyOfTheClearedBoard) {
     ResetBout();
     EXPECT_EQ(Bout().ScoreLeft, 3);
     EXPECT_EQ(Snapshot().ScoreLeftText, "3");
+}
+
+// A competition's reset: while the sheet records the bout and moves the board on (its steps write
+// the crash copy as they go), the crash copy keeps the bout just over; the status recording the bout
+// is saved first, the crash copy of the cleared board after it. A crash at any point brings back
+// either the bout over, still open, or the bout recorded and the board cleared: never a cleared
+// board beside the bout still open, which would lose its result.
+TEST_F(StatusFilesTest, AResetKeepsTheCrashCopyOfTheBoutUntilTheStatusRecordsIt) {
+    struct RecordingSheets : CompetitionSheets {
+        std::optional<BoutStatusRecord> copyWhileRecording;
+        void AnswerBoutReset() override {
+            ClearBoutState();
+            SetPriority(std::nullopt);  // a setter writes the crash copy of what it changed
+            copyWhileRecording = DecodeBoutStatus(ReadWholeFile(File("BoutStatus.kaq")).value_or(""));
+        }
+    } sheets;
+    ScopedProvider<CompetitionSheets> installed(&sheets);
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    Clock().ClockHalted = true;
+    BoardFocus().BoardActive = true;
+    Score(2, 5);
+    Bout().NextFlasherOn = true;
+    SnapshotBoutStatus();
+    ResetBout();
+    ASSERT_TRUE(sheets.copyWhileRecording.has_value()) << "no crash copy while the bout was recorded";
+    EXPECT_EQ(sheets.copyWhileRecording->ScoreRightText.toStdString(), "5") << "the crash copy ran ahead of the status";
+    EXPECT_EQ(Snapshot().ScoreRightText.toStdString(), "0") << "the cleared board has no crash copy after the reset";
+    const auto status = ReadStatusFile(QStringLiteral("status"));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->Record.ScoreRightText.toStdString(), "0");
+}
+
+// A crash copy older than the status found at start-up is of a board that status already holds
+// (the status was saved after it, as a reset records its bout): it is dropped, not put over the
+// status. One written after the status is taken.
+TEST_F(StatusFilesTest, ACrashCopyOlderThanTheStatusIsNotTaken) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "older" : "newer");
+        Score(2, 5);
+        Bout().NextFlasherOn = true;
+        SnapshotBoutStatus();
+        Score(0, 0);
+        Bout().NextFlasherOn = false;
+        ASSERT_TRUE(SaveStatus("status"));
+        QFile copy(File("BoutStatus.kaq"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(older ? -60 : 60),
+                                     QFileDevice::FileModificationTime));
+        copy.close();
+        Score(7, 7);
+        LoadStatus("status", true);
+        EXPECT_EQ(Bout().ScoreRight, older ? 0 : 5);
+        EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        MainModule().RestoringStatus = false;
+        QFile::remove(File("BoutStatus.kaq"));
+    }
 }
 
 // The same snapshot twice is written once, but never trusted to a file that went or changed

@@ -62,7 +62,7 @@ TEST_F(RemoteWindowTest, SavedSettingsComeBackAfterARestart) {
     Get<QCheckBox>(w, "chkNetRemote")->setChecked(true);
     Get<QPushButton>(w, "cmdSave")->click();
 
-    const QByteArray bytes = *ReadWholeFile(Path());
+    const QByteArray bytes = ReadWholeFile(Path()).value_or("");
     EXPECT_EQ(bytes, "1\r\n\"7F\"\r\n3\r\n26\r\n0\r\n-1\r\n16\r\n8\r\n9\r\n1\r\n24\r\n#TRUE#\r\n");
 
     NetRemote().NetRemoteOn = false;

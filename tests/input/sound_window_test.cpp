@@ -203,7 +203,7 @@ TEST_F(SoundWindowTest, SavedSettingsAreTheFileStartUpReadsBack) {
     Get<QComboBox>("cboReplayUDPport")->lineEdit()->setText("50123");
     Get<QPushButton>("cmdSoundSave")->click();
 
-    const QByteArray bytes = *ReadWholeFile(SettingsPath());
+    const QByteArray bytes = ReadWholeFile(SettingsPath()).value_or("");
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 22) << "21 lines, each ended";
     EXPECT_EQ(lines[0], "12\r");

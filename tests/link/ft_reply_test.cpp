@@ -184,7 +184,8 @@ TEST(ReplyGrammar, RecordsOutsideTheirTablesAreLeftOutWithAMessage) {
     QStringList l{"Pool", "Assignment", "3", "False", "", "Foil", "E", "P", "", "", "", "", "Competitors"};
     for (int n : {1, 0, 3}) l << QStringList{QString::number(n), "F", "", "N", "G", "", "", "", "", "", "", ""};
     l << "Bouts";
-    l << QStringList{"121", "", "1v3", "", "", "", ""} << QStringList{"2", "", "1v9", "", "", "", ""}
+    // A pool of three has bouts 1 to 3: a fourth is no bout of it.
+    l << QStringList{"4", "", "1v3", "", "", "", ""} << QStringList{"2", "", "1v9", "", "", "", ""}
       << QStringList{"3", "", "3v1", "x", "2", "", ""};
     const auto reply = ParseReply("HTTP/1.1 200 OK\r\n" + l.join("\r\n").toLatin1() + "\r\nMessageEnd");
     ASSERT_TRUE(reply);
@@ -194,6 +195,8 @@ TEST(ReplyGrammar, RecordsOutsideTheirTablesAreLeftOutWithAMessage) {
     EXPECT_FALSE(p.Bouts[0].RightScore.has_value());
     EXPECT_EQ(p.Bouts[0].LeftScore, 2);
     EXPECT_EQ(reply->Notices.size(), 4);
+    EXPECT_TRUE(reply->Notices.contains("Bout number 4 is outside 1 to 3; the bout is left out."))
+        << reply->Notices.join('\n').toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fails, two pools made final in one minute, and the DE seeded from the places.
 #include <QDir>
 
+#include "competition/sheet_dispatcher.h"
 #include "core/settings_windows.h"
 #include "engine/bout_view.h"
 #include "engine/time_defaults.h"
@@ -16,6 +17,10 @@ const QDateTime kAt(QDate(2024, 5, 17), QTime(14, 5, 31));
 
 class MakeFinalTest : public PoolTest {
 protected:
+    // The program's sheets save the pool's counts with the status, which the archive keeps.
+    competition::SheetDispatcher dispatcher;
+    ScopedProvider<CompetitionSheets> sheets{&dispatcher};
+
     void SetUp() override {
         PoolTest::SetUp();
         engine::Defaults().StripName = "3";

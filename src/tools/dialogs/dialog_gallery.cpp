@@ -681,7 +681,6 @@ public:
         return std::nullopt;
     }
     void ClearCompetition() override {}
-    void HideSheets() override {}
     void KeepStatus() override {}
     void PlaySound(int) override {}
     void Notice(const QString&) override {}

@@ -223,6 +223,12 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
         ASSERT_NO_FATAL_FAILURE(Next(partner_));
         ASSERT_FALSE(AwaitWindow(partner_, PartnersSheet()).isEmpty())
             << "the partner's sheet did not come up with Make Final";
+        // Killed once the bout is recorded: the sheet comes up while its status is being saved,
+        // and killed before that, the partner comes back with the bout over on its board instead.
+        ASSERT_TRUE(Until([&] {
+            const auto s = partner_.Status();
+            return s && (Tableau() ? elimination::Decided(s->DE.DE8Bouts[7]) : s->Record.PoolBoutsToGo == 0);
+        })) << "the partner did not save its bout recorded";
     }
     partner_.Kill();
     // The master takes its bout back; its notice hides itself a few seconds later.
@@ -304,6 +310,43 @@ INSTANTIATE_TEST_SUITE_P(KilledWhileThePartnerFences, RestartedMaster,
                          ::testing::Values(Shared::Pool, Shared::TableOfEight),
                          [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfEight"; });
 
+// The master fences its own bout and Next puts its sheet up, as between any two of its bouts; the
+// partner is killed meanwhile. The master says so, and stays as it was: its sheet up and answering
+// (Done closes it) and then its board taking a touch, the partner's bout back on its own list.
+class PartnerLostUnderTheMastersSheet : public OneSharedCompetition, public ::testing::WithParamInterface<Shared> {
+protected:
+    PartnerLostUnderTheMastersSheet() : OneSharedCompetition(GetParam()) {}
+};
+
+TEST_P(PartnerLostUnderTheMastersSheet, TheMasterKeepsItsSheetAndAnswers) {
+    ASSERT_NO_FATAL_FAILURE(ShareTheCompetition());
+    ASSERT_NO_FATAL_FAILURE(FenceToNil(master_, TouchLimit()));
+    const QString sheet = AwaitWindow(master_, MastersSheet());
+    ASSERT_FALSE(sheet.isEmpty()) << "the master's sheet did not come up after its Next";
+
+    partner_.Kill();
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
+    // The notice comes after whatever the lost link did to the master's windows.
+    EXPECT_FALSE(Window(master_, MastersSheet()).isEmpty())
+        << "the master's sheet went with the link; the master shows: " << Shown(master_).toStdString();
+    ASSERT_TRUE(ClickUntil(sheet, MastersDone().x(), MastersDone().y(),
+                           [&] { return Window(master_, MastersSheet()).isEmpty(); }))
+        << "the master's sheet does not answer its Done";
+    ASSERT_NO_FATAL_FAILURE(ScoreRight(master_, 0, 1));
+    // The bout the partner had is the master's own again.
+    const auto saved = master_.Status();
+    ASSERT_TRUE(saved.has_value());
+    if (Tableau())
+        EXPECT_FALSE(elimination::Decided(saved->DE.DE16Bouts[3]));
+    else
+        EXPECT_EQ(saved->Pool.PoolBoutOrder[1][0], 3) << "3-4 is not open on the master";
+    EXPECT_FALSE(saved->Record.DoubleStripKept.isEmpty()) << "the hand-out the link lost is not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetUp, PartnerLostUnderTheMastersSheet,
+                         ::testing::Values(Shared::Pool, Shared::TableOfSixteen),
+                         [](const auto& info) { return info.param == Shared::Pool ? "Pool" : "TableOfSixteen"; });
+
 // A1 hangs as the partner makes 3-4 final: the partner keeps the result from Make Final in its
 // status, shows it once A1 has not answered for a few seconds, and offers itself again. A1 comes back
 // to life: it takes the result once over the link the partner kept open, hands out the next bout,
@@ -332,6 +375,94 @@ TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
 
     ASSERT_EQ(::kill(master, SIGCONT), 0);
     ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
+}
+
+// A pool bout between ANN A. and BEA B. that master `master` hands out under `token`, as an earlier
+// version's master sends it: the hand-out alone names the master.
+QByteArray PoolHandOut(const QString& master, const QString& token, const char* right = "ANN A.",
+                   const char* left = "BEA B.") {
+    const FencerBlock r{right, "RIGHT", "Rae", "", "Club", "CLB", "FRA", ""};
+    const FencerBlock l{left, "LEFT", "Lou", "", "Club", "CLB", "ITA", ""};
+    return BuildDSToDoMessage({master, "A2", "epee", 2, r, l, token}).toLatin1();
+}
+
+// A partner holds a result its master M1 has not answered for: M1 is connected but silent, as a
+// master that hangs. A stranger connecting to the partner's port meanwhile is sent nothing, and its
+// acknowledgement of the result (its token guessed) ends nothing. M1 links anew and names itself
+// with its next hand-out: it is sent the result first, and its acknowledgement ends it.
+TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
+    test::ScriptedMaster m1;
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
+    ASSERT_TRUE(Until([&] { return m1.Received().contains("|KAQDS|DSDone|"); })) << "the result did not go to M1";
+    // M1 does not answer: the partner treats it as lost and offers itself beside its link.
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+    const auto keeps = [&] {
+        const auto s = partner_.Status();
+        return s && s->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
+    };
+    ASSERT_TRUE(keeps());
+
+    test::ScriptedMaster stranger;
+    ASSERT_TRUE(Until([&] { return stranger.Connect(); })) << "A2 takes no connection";
+    EXPECT_FALSE(test::HappensWithin([&] { return !stranger.Received().isEmpty(); }, 3000))
+        << "a stranger was sent " << stranger.Received().toStdString();
+    stranger.Send("|KAQDS|DSAck|DSDone|0.5|");
+    stranger.Close();
+
+    test::ScriptedMaster again;
+    ASSERT_TRUE(Until([&] { return again.Connect(); })) << "A2 does not take M1 again";
+    again.Send(PoolHandOut("M1", "0.75", "CAT C.", "DAN D."));
+    const auto servesTheNextBout = [&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CAT C.";
+    };
+    ASSERT_TRUE(Until([&] { return again.Received().contains("|KAQDS|DSDone|") || servesTheNextBout(); }));
+    ASSERT_TRUE(again.Received().contains("|KAQDS|DSDone|"))
+        << "M1 was not sent its result; the stranger's acknowledgement ended it";
+    EXPECT_TRUE(again.Received().contains("|0.5|"));
+    EXPECT_TRUE(keeps()) << "the result went before its master answered";
+    again.Send("|KAQDS|DSAck|DSDone|0.5|");
+    EXPECT_TRUE(Until([&] { return !keeps(); })) << "M1's acknowledgement did not end the result";
+}
+
+// A partner keeps the result of M1's bout (M1 vanished before Make Final). Another master, M9,
+// links and hands it a bout: the partner takes none of it and drops M9's link, so that M9 fences its
+// bout itself. M1 links again and is sent its result.
+TEST_F(MasterAndPartner, APartnerKeepingAResultTakesNoOtherMastersBout) {
+    test::ScriptedMaster m1;
+    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
+    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+    m1.Close();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+
+    test::ScriptedMaster m9;
+    ASSERT_TRUE(Until([&] { return m9.Connect(); }));
+    m9.Send(PoolHandOut("M9", "0.25", "CAT C.", "DAN D."));
+    const auto servesM9 = [&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CAT C.";
+    };
+    ASSERT_TRUE(Until([&] { return m9.Closed() || servesM9(); }));
+    EXPECT_FALSE(servesM9()) << "M9's bout took the partner holding M1's result";
+    EXPECT_TRUE(m9.Closed()) << "M9's link stays up with its bout refused";
+
+    test::ScriptedMaster again;
+    ASSERT_TRUE(Until([&] { return again.Connect(); })) << "M1 cannot link to A2 again";
+    again.Send(PoolHandOut("M1", "0.75", "EVE E.", "FAY F."));
+    EXPECT_TRUE(Until([&] { return again.Received().contains("|KAQDS|DSDone|"); })) << "M1 was not sent its result";
 }
 
 // The partner dies serving a bout and its status.kaq is found cut short at the restart: the notice

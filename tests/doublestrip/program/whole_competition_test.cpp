@@ -43,9 +43,10 @@ struct Fenced {
     int left = 0;
 };
 
-class WholeCompetition : public OneSharedCompetition, public ::testing::WithParamInterface<Case> {
+// Both strips fencing a shared competition to its end, each bout once.
+class FencedToTheEnd : public OneSharedCompetition {
 protected:
-    WholeCompetition() : OneSharedCompetition(GetParam().shared) {}
+    explicit FencedToTheEnd(Shared shared) : OneSharedCompetition(shared) {}
 
     // Both strips fence what they hold until the master's competition is over; the partner leaves
     // one touch to the left fencer, so that its results are told from the master's. A result the
@@ -205,7 +206,7 @@ protected:
     // A pool of six, the standard order, its first ten bouts fenced: bout 11 (4-2) on the board,
     // and the partner handed 3-6.
     void SavePoolOfSix() {
-        StatusFileContent saved = MastersPool({std::begin(kSixteen), std::begin(kSixteen) + 6}, {{1, 2},
+        ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({{1, 2},
                                                                                                  {4, 5},
                                                                                                  {2, 3},
                                                                                                  {5, 6},
@@ -219,7 +220,11 @@ protected:
                                                                                                  {3, 6},
                                                                                                  {5, 1},
                                                                                                  {3, 4},
-                                                                                                 {6, 2}});
+                                                                                                 {6, 2}}));
+    }
+    // The same in the order `order`.
+    void SavePoolOfSix(const std::vector<std::array<int, 2>>& order) {
+        StatusFileContent saved = MastersPool({std::begin(kSixteen), std::begin(kSixteen) + 6}, order);
         for (int row = 1; row <= 10; ++row) {
             auto& bout = saved.Pool.PoolBoutOrder[row - 1];
             saved.Pool.BoutResults[row] = {static_cast<std::int16_t>(row), bout[1], bout[0], 2, 5, 0, -1};
@@ -257,6 +262,11 @@ protected:
     }
 
     std::vector<Fenced> fenced_;
+};
+
+class WholeCompetition : public FencedToTheEnd, public ::testing::WithParamInterface<Case> {
+protected:
+    WholeCompetition() : FencedToTheEnd(GetParam().shared) {}
 };
 
 TEST_P(WholeCompetition, EveryResultIsRecordedOnce) {
@@ -327,6 +337,110 @@ INSTANTIATE_TEST_SUITE_P(
                            Event::MasterKilledWhilePartnerFences},
                       Case{"TableauPartnerHungWhileItFences", Shared::TableOfEight, Event::PartnerHungWhileItFences}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A pool of six in the order the quick set-up installs (1-2, 4-3, 6-5, 3-1, 2-6, 5-4, 1-6, 3-5,
+// 4-2, 5-1, 6-4, 2-3, 1-4, 5-2, 3-6), 6-4 on the master's board and 2-3 handed to the partner. The
+// master dies while its partner fences 2-3; the partner makes it final and keeps the result. The
+// master, started anew, fences the rest of the pool alone, 2-3 last, and makes it final: its
+// hand-outs end with the pool. A new pool of six set up on it (2-3 is its row 12 again), and the
+// partner linked to it again: the result kept from the last pool is refused, and the partner's
+// window says so; the new pool records nothing nobody fenced in it.
+class SecondCompetition : public FencedToTheEnd {
+protected:
+    SecondCompetition() : FencedToTheEnd(Shared::Pool) {}
+};
+
+TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({{1, 2},
+                                           {4, 3},
+                                           {6, 5},
+                                           {3, 1},
+                                           {2, 6},
+                                           {5, 4},
+                                           {1, 6},
+                                           {3, 5},
+                                           {4, 2},
+                                           {5, 1},
+                                           {6, 4},
+                                           {2, 3},
+                                           {1, 4},
+                                           {5, 2},
+                                           {3, 6}}));
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+    ASSERT_TRUE(Until([&] { return PartnerHoldsABout(); })) << "no bout went to the partner";
+    const auto s = partner_.Status();
+    ASSERT_TRUE(s.has_value());
+    const Fenced out{true, Number(s->Fencers[0].DisplayName), Number(s->Fencers[1].DisplayName)};
+    ASSERT_EQ(std::pair(out.right, out.left), std::pair(2, 3));
+
+    master_.Kill();
+    ASSERT_NO_FATAL_FAILURE(Fence(partner_, out));
+    ASSERT_NO_FATAL_FAILURE(Next(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+
+    // The master alone: 6-4, 1-4, 5-2, 3-6, then 2-3 (its result is on the partner, and may never
+    // come).
+    master_.Start(display_);
+    ASSERT_FALSE(AwaitWindow(master_, MastersSheet()).isEmpty()) << "the pool did not come back";
+    std::optional<std::pair<int, int>> own;
+    for (int bout = 0; bout < 5; ++bout) {
+        own = MastersBout();
+        ASSERT_TRUE(own.has_value()) << "the master has no bout";
+        ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+        ASSERT_NO_FATAL_FAILURE(FenceToNil(master_, TouchLimit()));
+        if (!Finished()) ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+    }
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(*own, std::pair(2, 3)) << "2-3 was not fenced last";
+    const QString sheet = AwaitWindow(master_, MastersSheet());
+    ASSERT_FALSE(sheet.isEmpty()) << "the pool's sheet is not up for Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] {
+        const auto m = master_.Status();
+        return m && m->Record.CompetitionMode == CompetitionMode::SingleBout;
+    })) << "Make Final did not end the pool";
+    EXPECT_EQ(master_.Status().value_or(StatusFileContent{}).Record.DoubleStripKept.toStdString(), "")
+        << "the pool's hand-outs outlived it";
+
+    // Quick Setup: six fencers, a pool. The configuration opens from the board.
+    const QString board = Board(master_);
+    ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }));
+    const QString config = Window(master_, "Configuration and Settings");
+    ASSERT_TRUE(ClickUntil(config, 206, 253, [&] { return !Window(master_, "^Quick Setup$").isEmpty(); }))
+        << "no Quick Setup";
+    const QString quick = Window(master_, "^Quick Setup$");
+    ASSERT_TRUE(Xdotool({"windowraise", quick}).has_value());
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", quick, "271", "104", "click", "1"}).has_value());
+    ASSERT_TRUE(ClickUntil(quick, 356, 224, [&] {
+        const auto m = master_.Status();
+        return m && m->Record.CompetitionMode == CompetitionMode::Pool && m->Record.PoolSize == 6;
+    })) << "no new pool of six";
+    const auto fresh = master_.Status();
+    ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][0], 2);
+    ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][1], 3);
+
+    // The partner linked to the new pool sends the result it kept first.
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+    const auto refused = [&] {
+        const auto p = partner_.Status();
+        return p && p->Record.DoubleStripKept.contains("\nRefused");
+    };
+    const auto recorded = [&] {
+        const auto m = master_.Status();
+        return m && m->Record.PoolBoutsToGo < 15;
+    };
+    ASSERT_TRUE(Until([&] { return refused() || recorded(); })) << "the kept result was never answered";
+    const PoolBoutRecord row12 = master_.Status().value_or(StatusFileContent{}).Pool.BoutResults[12];
+    EXPECT_FALSE(recorded()) << "the last pool's result went into the new pool: row 12 reads " << row12.RightScore
+                             << "-" << row12.LeftScore;
+    EXPECT_TRUE(refused()) << "the partner's window does not say the result was refused";
+    EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the refused result is not in sight";
+}
 
 }  // namespace
 }  // namespace kaq::doublestrip
