@@ -547,6 +547,9 @@ protected:
             [&] { return p.strip.BoardShows(QString::number(wantLeft), QString::number(wantRight)); }))
             << "the touches did not score on the " << p.name << "; its board shows " << BoardText(p.strip).toStdString()
             << Where();
+        // The master's bout is fenced once its board shows it over: a sheet brought up by a restart
+        // records a bout over on the board before its Next, as B does.
+        if (&p == &master && wantRight == bout.RightScore && wantLeft == bout.LeftScore) bout.FencedOn = p.name;
     }
 
     // The organiser answers the partner's kept result ("Noted", "Entered by Hand").
