@@ -71,7 +71,8 @@ void SetClockTime(std::int64_t timeLeftMs) {
     clock.ClockMins = static_cast<int>(timeLeftMs / 1000 / 60);
     clock.ClockSecs = static_cast<int>((timeLeftMs / 1000) % 60);
     ShowClockCaptions(ClockCaptionsFor(timeLeftMs, clock.TimeExpired, clock.ClockHalted));
-    RaiseBoutChange({BoutPart::Clock});
+    // A value given to the clock, as a step's: the tournament link tells it unless told already.
+    RaiseBoutChange({BoutPart::Clock, BoutPart::Stopwatch});
 
     auto& history = clock.HaltHistory;
     const int n = std::min(history[0][0] + 1, kMaxHaltRow);
