@@ -57,8 +57,8 @@ enum class BoutPart : std::uint8_t {
     Progress,  // the competition's progress (the status path)
     Break,     // a break's countdown; detail: the seconds left
     // What only the tournament link hears: its report of the bout as a whole, and the clock given a
-    // new value (a reset, a step, the time editor, a match's or a bout's fresh clock), which the
-    // report tells only when the server was last told another time.
+    // new value (a reset, a step, the time editor, a remote's time set, a match's or a bout's fresh
+    // clock), which the report tells only when the server was last told another time.
     Stopwatch,
     Report,
 };
