@@ -1025,6 +1025,11 @@ protected:
 class FixedSeeds : public Schedule, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(FixedSeeds, EveryResultOnceInItsOwnCompetition) {
+#ifdef KAQ_SANITIZED
+    // Each takes minutes of two programs: the optimised tree runs them with the tests, and
+    // KAQ_SCHEDULE_TREE=build-asan scripts/schedules runs seeds under the sanitizers.
+    GTEST_SKIP() << "the fixed schedules run in the optimised tree";
+#endif
     Run(GetParam());
 }
 

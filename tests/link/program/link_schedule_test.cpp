@@ -58,8 +58,14 @@ std::vector<ScheduleParam> Schedules() {
         for (qulonglong s = first; s <= last; ++s) out.push_back({*kind, s});
     }
     if (!out.empty()) return out;
+#ifdef KAQ_SANITIZED
+    // The sanitizer tree's tests, the longer run, take the shortest schedule; the optimised tree
+    // takes them all.
+    return {{ScheduleKind::Pool, 3}};
+#else
     // Between them they take every kind of step, at every moment of a bout.
     return {{ScheduleKind::Pool, 3}, {ScheduleKind::Pool, 11}, {ScheduleKind::DE, 5}, {ScheduleKind::Team, 2}};
+#endif
 }
 
 // The kinds of step a schedule draws, as KAQ_LINK_SCHEDULE_WITHOUT names them.
