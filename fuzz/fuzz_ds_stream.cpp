@@ -35,6 +35,7 @@ QString Build(const kaq::doublestrip::Message& message) {
             if constexpr (std::is_same_v<T, ToDoMessage>) return BuildDSToDoMessage(m);
             else if constexpr (std::is_same_v<T, DoneMessage>) return BuildDSDoneMessage(m);
             else if constexpr (std::is_same_v<T, StopMessage>) return BuildDSStopMessage(m.Target, m.Token);
+            else if constexpr (std::is_same_v<T, MasterMessage>) return BuildDSMasterMessage(m);
             else return BuildDSAckMessage(m.Kind, m.Token);
         },
         message);
