@@ -34,6 +34,23 @@
 namespace kaq::doublestrip {
 namespace {
 
+// The standard order of a pool of six, right fencer first.
+constexpr std::array<std::array<int, 2>, 15> kPoolOfSix{{{1, 2},
+                                                         {4, 5},
+                                                         {2, 3},
+                                                         {5, 6},
+                                                         {3, 1},
+                                                         {6, 4},
+                                                         {2, 5},
+                                                         {1, 4},
+                                                         {5, 3},
+                                                         {1, 6},
+                                                         {4, 2},
+                                                         {3, 6},
+                                                         {5, 1},
+                                                         {3, 4},
+                                                         {6, 2}}};
+
 bool Until(const std::function<bool()>& done) {
     return test::WaitFor(done);
 }

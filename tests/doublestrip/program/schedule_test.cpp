@@ -40,22 +40,6 @@ using schedule::PlannedBout;
 constexpr const char* kSixteen[] = {"ALPHA Ann", "BRAVO Bea",    "CHARLIE Cy", "DELTA Di",  "ECHO Eve", "FOXTROT Flo",
                                     "GOLF Gil",  "HOTEL Hal",    "INDIA Ida",  "JULIET Jo", "KILO Kit", "LIMA Lu",
                                     "MIKE Mo",   "NOVEMBER Ned", "OSCAR Ozzy", "PAPA Pia"};
-// The standard order of a pool of six, right fencer first.
-constexpr std::array<std::array<int, 2>, 15> kPoolOfSix{{{1, 2},
-                                                         {4, 5},
-                                                         {2, 3},
-                                                         {5, 6},
-                                                         {3, 1},
-                                                         {6, 4},
-                                                         {2, 5},
-                                                         {1, 4},
-                                                         {5, 3},
-                                                         {1, 6},
-                                                         {4, 2},
-                                                         {3, 6},
-                                                         {5, 1},
-                                                         {3, 4},
-                                                         {6, 2}}};
 const QByteArray kPartnerOffers = "%% A2 DSAvail";
 
 // Where a strip's process stands between two steps.

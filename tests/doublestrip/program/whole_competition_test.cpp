@@ -206,21 +206,7 @@ protected:
     // A pool of six, the standard order, its first ten bouts fenced: bout 11 (4-2) on the board,
     // and the partner handed 3-6.
     void SavePoolOfSix() {
-        ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({{1, 2},
-                                                                                                 {4, 5},
-                                                                                                 {2, 3},
-                                                                                                 {5, 6},
-                                                                                                 {3, 1},
-                                                                                                 {6, 4},
-                                                                                                 {2, 5},
-                                                                                                 {1, 4},
-                                                                                                 {5, 3},
-                                                                                                 {1, 6},
-                                                                                                 {4, 2},
-                                                                                                 {3, 6},
-                                                                                                 {5, 1},
-                                                                                                 {3, 4},
-                                                                                                 {6, 2}}));
+        ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({kPoolOfSix.begin(), kPoolOfSix.end()}));
     }
     // The same in the order `order`.
     void SavePoolOfSix(const std::vector<std::array<int, 2>>& order) {
