@@ -1127,18 +1127,20 @@ namespace {
 // and a strip that was waiting names none.
 TEST_F(LinkTest, ARestoredAssignmentNamesItsTableauAndMatchBeforeAnyReport) {
     struct Case {
-        const char* state;
+        LinkState state;
         const char* tableau;
         const char* match;
     };
-    for (const Case& c : {Case{"Active", "T16", "12"}, Case{"W", "", ""}}) {
-        SCOPED_TRACE(c.state);
+    for (const Case& c : {Case{LinkState::Active, "T16", "12"}, Case{LinkState::Waiting, "", ""}}) {
+        SCOPED_TRACE(LinkStateText(c.state).toStdString());
         Cyrano();
-        CompetitionData().CyranoMatches = {
-            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+        const CyranoRecord bout =
+            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}});
+        CompetitionData().CyranoMatches = {bout};
+        d().CyranoDisp = bout;
+        d().CyranoState = c.state;
         StatusRecord saved;
         provider->CaptureStatus(saved);
-        saved.CyranoStateText = QString::fromLatin1(c.state);
         saved.CompetitionMode = CompetitionMode::DirectElimination;
         link().Reset();
         provider->RestoreStatus(saved);
@@ -1192,17 +1194,19 @@ namespace {
 
 // An end message the server has not answered is kept with the status and taken up by the start:
 // it goes again every five seconds until the server answers, and the bout it told is told as it
-// ended when the server asks. An undo's status brings back no end, and a kept text that is not
-// a message of the link sends nothing.
+// ended when the server asks. An undo's status brings back no end; an end the server refused (a
+// NAK) before the status was saved leaves none kept, only the bout it told.
 TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
     struct Case {
         const char* name;
         bool startingUp;
-        bool damaged;
+        const char* answeredBefore;  // the server's answer before the save, if any
+        const char* told;            // the HELLO's answer after the restart
         bool resent;
     };
-    for (const Case& c : {Case{"the start", true, false, true}, Case{"an undo", false, false, false},
-                          Case{"a damaged text", true, true, false}}) {
+    for (const Case& c :
+         {Case{"the start", true, nullptr, "15V 9D", true}, Case{"an undo", false, nullptr, "0U 0U", false},
+          Case{"a NAK", true, "NAK", "15V 9D", false}}) {
         SCOPED_TRACE(c.name);
         link().Reset();
         Cyrano();
@@ -1213,16 +1217,17 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
             Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
         Field(CompetitionData().CyranoMatches[0].RightFencer, F::Id) = "201";
         Field(CompetitionData().CyranoMatches[0].LeftFencer, F::Id) = "202";
+        d().CyranoDisp = CompetitionData().CyranoMatches[0];
         engine::Bout().ScoreRight = 15;
         engine::Bout().ScoreLeft = 9;
         engine::Bout().NextFlasherOn = true;
         link().SendCyranoInfo('E');
         const QByteArray end = socket.sent.back().Datagram;
+        if (c.answeredBefore) Receive(Msg(c.answeredBefore, {{H::Competition, "EVT1"}}));
         StatusRecord saved;
         provider->CaptureStatus(saved);
-        saved.CyranoStateText = LinkStateText(LinkState::Active);
         saved.CompetitionMode = CompetitionMode::DirectElimination;
-        if (c.damaged) saved.LinkEndUnanswered = saved.LinkBoutEnded = QStringLiteral("not a message|%");
+        EXPECT_EQ(saved.LinkEndUnanswered.isEmpty(), c.answeredBefore != nullptr);
         // The strip restarted: a fresh link, the board cleared.
         link().Reset();
         engine::Bout().ScoreRight = engine::Bout().ScoreLeft = 0;
@@ -1236,7 +1241,7 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
         ASSERT_EQ(answer.size(), 1u);
         const QString told = Field(answer[0].RightFencer, F::Score) + Field(answer[0].RightFencer, F::Status) + ' ' +
                              Field(answer[0].LeftFencer, F::Score) + Field(answer[0].LeftFencer, F::Status);
-        EXPECT_EQ(told.toStdString(), c.resent ? "15V 9D" : "0U 0U");
+        EXPECT_EQ(told.toStdString(), c.told);
         Advance(5001);
         engine::CheckAutoReset();
         std::vector<QByteArray> again;

@@ -88,7 +88,6 @@ TEST_F(WalkTest, PoolWalkCollectsEveryMatchAndStopsAtTheFirstOpenOne) {
     StartWalk(1);
     EXPECT_EQ(Steps().join(','), "PREV,PREV,NEXT,NEXT,NEXT,PREV,PREV,PREV,NEXT");
     ASSERT_EQ(import.calls.size(), 1U);
-    EXPECT_EQ(import.calls[0].CollectState, CollectStep::Done);
     EXPECT_EQ(import.calls[0].MatchCount, 2);
     ASSERT_EQ(CompetitionData().CyranoMatches.size(), 3U);
     EXPECT_EQ(Field(CompetitionData().CyranoMatches[2], H::Match), "3");
@@ -389,12 +388,13 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     engine::Bout().Weapon = Weapon::Foil;
     Disp(r);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
-    EXPECT_EQ(import.calls.back().CollectState, CollectStep::Active);
+    // The bout on the strip shown again is no new competition: nothing is imported for it.
+    EXPECT_EQ(import.calls.size(), 1U);
 }
 
 // The server moves on to another pool bout, while the strip reports the first or after it went
-// back to waiting: each is taken up as the first was, its sheet set up anew, and its match is the
-// one the strip reports. The same bout shown again is only brought up to date.
+// back to waiting: each is imported as the first was, its sheet set up anew, and its match is the
+// one the strip reports. The same bout shown again is only brought up to date, not imported.
 TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
     Disp(PoolMatch(1));
     Disp(PoolMatch(1));
@@ -402,10 +402,7 @@ TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
     Disp(PoolMatch(2));
     d().CyranoState = LinkState::Waiting;
     Disp(PoolMatch(3));
-    std::vector<CollectStep> steps;
-    for (const ImportRequest& call : import.calls) steps.push_back(call.CollectState);
-    EXPECT_EQ(steps,
-              (std::vector<CollectStep>{CollectStep::Done, CollectStep::Active, CollectStep::Done, CollectStep::Done}));
+    EXPECT_EQ(import.calls.size(), 3U);
     ASSERT_EQ(CompetitionData().CyranoMatches.size(), 1U);
     EXPECT_EQ(Field(CompetitionData().CyranoMatches[0], H::Match), "3");
     EXPECT_EQ(LinkStateText(provider->State()), "Active");
