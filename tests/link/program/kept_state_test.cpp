@@ -121,10 +121,13 @@ TEST_F(KeptLinkStateTest, AWalksFileBesideAKeptEndIsNotTakenUp) {
 TEST_F(KeptLinkStateTest, ADamagedKeptEndIsRefusedAndNeverSent) {
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    std::optional<QByteArray> status;
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        status = ReadWholeFile(Data() + "status.kaq");
+        return status && status->contains("|EFP1|INFO|5|EVT1|1|P4|1|1|");
+    })) << "no end kept";
     program.kill();
     ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-    std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
-    ASSERT_TRUE(status && status->contains("|EFP1|INFO|5|EVT1|1|P4|1|1|")) << "no end kept";
     status->replace("|EFP1|INFO|5|EVT1|1|P4|1|1|", "|EFP1|NEXT|5|EVT1|1|P4|1|1|");
     ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
     ASSERT_NO_FATAL_FAILURE(Launch());
