@@ -15,11 +15,13 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_end.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/time_defaults.h"
+#include "engine/time_editor.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
 #include "link_fixture.h"
@@ -436,6 +438,35 @@ TEST_F(Reporting, AClockGivenAValueIsReportedOnlyWithATimeTheServerWasNotToldLas
     EXPECT_EQ(told([] { engine::ResetClock(); }), "");
     EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:01");
     EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:02");
+}
+
+// A time typed into the time window, and the next match of a best of three, reach the server at
+// once: one report each, with the clock and the scores the board then shows.
+TEST_F(Reporting, ATimeTypedInAndABestOfThreesNextMatchReachTheServerAtOnce) {
+    engine::Parameters().PeriodLengthSecs = 180;
+    const auto told = [&](const std::function<void()>& step) {
+        const std::size_t from = socket.sent.size();
+        step();
+        QStringList reports;
+        for (const CyranoRecord& r : SentRecords(from))
+            reports << Field(r, H::Stopwatch) + ' ' + Field(r.RightFencer, F::Score) + '-' +
+                           Field(r.LeftFencer, F::Score);
+        return reports.join(',').toStdString();
+    };
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    CompetitionData().CyranoMatches = {
+        Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+    engine::Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 2;
+    EXPECT_EQ(told([] {
+                  engine::TimeEditor& editor = engine::TheTimeEditor();
+                  editor.Load();
+                  editor.BeginKeyIn(true);
+                  editor.KeyedValue(95000);
+                  editor.Accept();
+              }),
+              "1:35 3-2");
+    EXPECT_EQ(told([] { engine::EndBestOf3Match(); }), "3:00 0-0");
 }
 
 // A pool bout on the strip: match 2 of the assignment, fencers 3 (right) and 1 (left).
