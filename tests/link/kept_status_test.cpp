@@ -15,13 +15,15 @@ namespace kaq::link::test {
 namespace {
 
 // Match 1 of pool 4, 101 against 104, as the server showed it.
-const QString kMatch = "|EFP1|DISP|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|W|R17|SMITH John|USA|%|"
-                       "101|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|104|LEE Kim|GER|0|U|0|0|0|0|0|N|%|";
+const QString kMatch =
+    "|EFP1|DISP|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|W|R17|SMITH John|USA|%|"
+    "101|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|104|LEE Kim|GER|0|U|0|0|0|0|0|N|%|";
 
 // Its end message at `right`-`left`, the statuses given.
 QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO") {
-    return QStringLiteral("|EFP1|%1|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
-                          "101|DOE Jane|FRA|%2|%3|0|0|0|0|0|N|%|104|LEE Kim|GER|%4|%5|0|0|0|0|0|N|%|")
+    return QStringLiteral(
+               "|EFP1|%1|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
+               "101|DOE Jane|FRA|%2|%3|0|0|0|0|0|N|%|104|LEE Kim|GER|%4|%5|0|0|0|0|0|N|%|")
         .arg(QLatin1String(command))
         .arg(right)
         .arg(QLatin1String(rightStatus))
@@ -96,7 +98,10 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
         {"two winners", {"", End(5, "V", 2, "V"), "", ""}, "names two winners"},
         {"a status no end gives", {"", End(5, "W", 2, "D"), "", ""}, "the status \"W\""},
         {"the end owed and the bout told disagree", {end, End(5, "V", 3, "D"), "", ""}, "end owed tells 5 V 2 D"},
-        {"the bout told not as the pool recorded it", {"", End(5, "V", 3, "D"), "", kMatch}, "recorded it 5-2", 5,
+        {"the bout told not as the pool recorded it",
+         {"", End(5, "V", 3, "D"), "", kMatch},
+         "recorded it 5-2",
+         5,
          std::pair{5, 2}},
         {"the match told made a HELLO", {"", "", "", QString(kMatch).replace("|DISP|", "|HELLO|")}, "match told"},
         {"a host that is no address", {end, end, "server.local", kMatch}, "\"server.local\" is no address"},

@@ -977,6 +977,50 @@ TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
     competition::RegisterTeamSheet(nullptr);
 }
 
+// A team sheet that keeps the team scores the link puts into its boxes.
+class TeamScoreBoxes final : public competition::TeamSheet {
+public:
+    std::optional<int> teamA, teamB;
+    BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    void TakeImportedTeamScores(std::optional<int> a, std::optional<int> b) override {
+        teamA = a;
+        teamB = b;
+    }
+};
+
+// The server sends the DISP of the relay on the strip again at its live score, right 7 and left
+// 9: each team's score goes into its own box, team A's from the side it fences on, also while the
+// operator has team A on the left.
+TEST_F(Reporting, ARelaysDispSentAgainPutsEachTeamsScoreInItsOwnBox) {
+    TeamScoreBoxes sheet;
+    competition::RegisterTeamSheet(&sheet);
+    for (const bool teamAOnLeft : {false, true}) {
+        SCOPED_TRACE(teamAOnLeft ? "team A on the left" : "team A on the right");
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().TeamBout = 2;
+        CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"},
+                                          {H::Phase, "1"},
+                                          {H::PoolTableau, "T4"},
+                                          {H::Match, "1"},
+                                          {H::Round, "2"},
+                                          {H::Type, "T"}});
+        Field(relay.RightFencer, F::Id) = teamAOnLeft ? "B5" : "A1";
+        Field(relay.LeftFencer, F::Id) = teamAOnLeft ? "A1" : "B5";
+        CompetitionData().CyranoMatches = {relay, relay};
+        d().CyranoDisp = relay;
+        d().CyranoCollectState = CollectStep::Active;
+        SavedStatus().TeamSidesSwapped = teamAOnLeft;
+        Field(relay.RightFencer, F::Score) = "7";
+        Field(relay.LeftFencer, F::Score) = "9";
+        Receive(relay);
+        EXPECT_EQ(sheet.teamA, teamAOnLeft ? 9 : 7);
+        EXPECT_EQ(sheet.teamB, teamAOnLeft ? 7 : 9);
+        EXPECT_EQ(engine::Bout().ScoreRight, 7);
+        EXPECT_EQ(engine::Bout().ScoreLeft, 9);
+    }
+    competition::RegisterTeamSheet(nullptr);
+}
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {

@@ -14,6 +14,7 @@
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 #include "link/interrupted_walk.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
@@ -205,12 +206,15 @@ TEST_F(WalkTest, TeamWalkGoesToTheRelayTheServerAssigned) {
 // Each step of a team walk goes after an INFO of the relay the server last showed, as the server
 // showed it: its round, its two fencers, its scores and its weapon. The board holds no relay of
 // the match yet, and a server that takes an INFO for the relay it names keeps what was fenced.
+// The time it tells is the board's (a fresh period), not the stopwatch the server sent.
 TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
+    engine::Parameters().PeriodLengthSecs = 180;
     for (int i = 1; i <= 9; ++i) {
         CyranoRecord relay = Relay(i, i <= 3 ? 5 * i : 15, i <= 3 ? 4 * i : 12);
         Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(i);
         Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(i);
         Field(relay, H::Weapon) = "S";
+        Field(relay, H::Stopwatch) = "2:15";
         server.matches.push_back(relay);
     }
     engine::Bout().Weapon = Weapon::Foil;
@@ -232,6 +236,7 @@ TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
         EXPECT_EQ(Field(info.RightFencer, F::Score), Field(shown.RightFencer, F::Score));
         EXPECT_EQ(Field(info.LeftFencer, F::Score), Field(shown.LeftFencer, F::Score));
         EXPECT_EQ(Field(info, H::Weapon), "S");
+        EXPECT_EQ(Field(info, H::Stopwatch), "3:00");
         ++checked;
     }
     EXPECT_GT(checked, 0) << SentCommands().join(',').toStdString();

@@ -58,7 +58,8 @@ TEST_P(RestartBetweenBoutsTest, TheStripComesBackWithTheBoutAsItEnded) {
         pointer->ServeFor(6000);
         EXPECT_EQ(Ends(answered), 0) << "the end went again after its ACK: " << Texts(server, answered);
     } else {
-        pointer->ServeFor(1000);
+        // An end owed would have gone again five seconds after the restart.
+        pointer->ServeFor(6000);
         EXPECT_EQ(Ends(restarted), 0) << "the acknowledged end went again: " << Texts(server, restarted);
     }
 
