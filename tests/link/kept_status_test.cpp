@@ -10,6 +10,7 @@
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "link/link_fixture.h"
+#include "support/refused_status.h"
 
 namespace kaq::link::test {
 namespace {
@@ -69,10 +70,7 @@ protected:
         LinkTest::SetUp();
         SetUpDataFolder();
         DropPreviousStatus();
-        QFile::remove(Rejected());
     }
-    static QString Status() { return StateFilePath(QStringLiteral("status")); }
-    static QString Rejected() { return Status() + QStringLiteral(".rejected"); }
 };
 
 TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) {
@@ -108,16 +106,7 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(Rejected());
-        const QByteArray bytes = StatusKeeping(c.kept, c.poolMaxScore, c.recorded);
-        ASSERT_TRUE(ReplaceFile(Status(), bytes));
-        QString why;
-        const std::optional<StatusFileContent> read = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
-        const bool refused = !QString(c.reason).isEmpty();
-        EXPECT_EQ(read.has_value(), !refused) << why.toStdString();
-        EXPECT_EQ(QFile::exists(Rejected()), refused);
-        EXPECT_EQ(ReadWholeFile(Status()), bytes) << "the file was not left in place";
-        if (refused) EXPECT_TRUE(why.contains(c.reason) && why.contains("status.kaq.rejected")) << why.toStdString();
+        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded), c.reason);
     }
 }
 

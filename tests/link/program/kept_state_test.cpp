@@ -17,17 +17,17 @@ const QByteArray kHello = Efp1({"HELLO", "5", "EVT1"});
 
 class KeptLinkStateTest : public EndedBoutTest {
 protected:
-    // The server says HELLO, and the strip answers: its first report that is no end message.
-    CyranoRecord AnswerToHello() {
-        const std::size_t hello = server.received.size();
-        server.Send(kHello);
+    // The server sends `message`, and the strip answers: its first report that is no end message.
+    CyranoRecord AnswerTo(const QByteArray& message) {
+        const std::size_t sent = server.received.size();
+        server.Send(message);
         std::optional<CyranoRecord> answer;
         EXPECT_TRUE(pointer->Serve([&] {
-            for (const CyranoRecord& info : Records(server, "INFO", hello))
-                if (Field(info, H::State) != "E") answer = info;
+            for (const CyranoRecord& info : Records(server, "INFO", sent))
+                if (!answer && Field(info, H::State) != "E") answer = info;
             return answer.has_value();
-        })) << "the HELLO was not answered: "
-            << Texts(server, hello);
+        })) << "not answered: "
+            << Texts(server, sent);
         return answer.value_or(CyranoRecord{});
     }
     // The end messages from `from` on, once `count` have come (the strip sends one every 5 s).
@@ -63,15 +63,7 @@ TEST_F(KeptLinkStateTest, AnEndKilledAsItLeavesIsOwedAndToldWhenTheServerShowsTh
     Field(earlier.RightFencer, F::Score) = "3";
     Field(earlier.LeftFencer, F::Score) = "1";
     Field(earlier, H::State) = "H";
-    server.Send(platform::ToCp1252(SerializeCyranoMessage(earlier, 'F')));
-    std::optional<CyranoRecord> answer;
-    ASSERT_TRUE(pointer->Serve([&] {
-        for (const CyranoRecord& info : Records(server, "INFO", restarted))
-            if (Field(info, H::State) != "E") answer = info;
-        return answer.has_value();
-    })) << "the DISP was not answered: "
-        << Texts(server, restarted);
-    ExpectToldAsItEnded(*answer);
+    ExpectToldAsItEnded(AnswerTo(platform::ToCp1252(SerializeCyranoMessage(earlier, 'F'))));
     ASSERT_TRUE(remote.KeepControl());
     ASSERT_TRUE(remote.AskForEverything());
     EXPECT_EQ(Board(remote), board) << "the DISP changed the board";
@@ -110,7 +102,7 @@ TEST_F(KeptLinkStateTest, AWalksFileBesideAKeptEndIsNotTakenUp) {
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
     ASSERT_TRUE(ReplaceFile(Data() + "CyranoWalk.kaq", bout.disp(2)));
     ASSERT_NO_FATAL_FAILURE(LookAndRestart());
-    ExpectToldAsItEnded(AnswerToHello());
+    ExpectToldAsItEnded(AnswerTo(kHello));
     for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
     ExpectNoStepFrom(restarted);
 }
@@ -156,7 +148,7 @@ TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
             << "the first host heard was not answered";
         return;
     }
-    ExpectToldAsItEnded(AnswerToHello());
+    ExpectToldAsItEnded(AnswerTo(kHello));
     // The end goes again five seconds on: by then the stranger would have had it too.
     const std::size_t answered = server.received.size();
     for (const QByteArray& again : EndsOnceCome(answered, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
@@ -199,7 +191,7 @@ TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
     ASSERT_EQ(Saved()->Record.CyranoStateText.toStdString(), "Off") << "the link did not go off in the quiet";
     ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
     restarted = server.received.size();
-    ExpectToldAsItEnded(AnswerToHello());
+    ExpectToldAsItEnded(AnswerTo(kHello));
     for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
     ExpectNoStepFrom(restarted);
 }
