@@ -1,6 +1,7 @@
 // The board keeps its keys while the server speaks under the Cyrano protocol: a touch keyed at
 // once after the server's message about the bout on the strip is scored, not taken by a sheet
 // that the message brought up over the board.
+#include <csignal>
 #include <memory>
 
 #include "link/cyrano_message.h"
@@ -189,6 +190,46 @@ TEST_F(KeysDuringLinkMessagesTest, ARelayKilledAtItsLimitIsEndedAfterTheRestart)
             (Field(info, H::Round) + ' ' + Field(info.RightFencer, F::Score) + '-' + Field(info.LeftFencer, F::Score))
                 .toStdString(),
             "4 18-20");
+    }
+}
+
+// Relay 5 comes at 20-13 and is fenced to its limit (25-22); its end message goes, and the strip is
+// stopped as it reaches the server and killed. Started again, the server shows relay 6 at 25-22 and
+// says HELLO: every report from then on names relay 6 with its own two fencers.
+TEST_F(KeysDuringLinkMessagesTest, ARelayShownAfterARestartAtTheLastOnesEndIsReportedAsItself) {
+    ASSERT_NO_FATAL_FAILURE(Shown(Relay(5, 20, 13)));
+    ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
+    while (remote->leftScore < 22) ASSERT_TRUE(remote->TouchLeft()) << "at " << remote->leftScore;
+    while (remote->rightScore < 25) ASSERT_TRUE(remote->TouchRight()) << "at " << remote->rightScore;
+    ASSERT_TRUE(remote->HaltClock());
+    const std::size_t before = server.received.size();
+    ASSERT_TRUE(kaq::test::RepeatUntil(
+        [&] { remote->Send("Reset"); },
+        [&] {
+            if (!server.WaitFor([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }, 200))
+                return false;
+            ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
+            return true;
+        }))
+        << "relay 5 did not end: " << Texts(server, before);
+    remote.reset();
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    const std::size_t restarted = server.received.size();
+    server.Send(Relay(6, 25, 22));
+    server.Send(Efp1({"HELLO", "1", "TEQ"}));
+    ASSERT_TRUE(server.WaitFor([&] {
+        for (const CyranoRecord& info : Records(server, "INFO", restarted))
+            if (Field(info, H::Round) == "6") return true;
+        return false;
+    })) << "relay 6 was not taken up: "
+        << Texts(server, restarted);
+    server.Listen(1000);
+    for (const CyranoRecord& info : Records(server, "INFO", restarted)) {
+        if (Field(info, H::State) == "E") continue;
+        EXPECT_EQ((Field(info, H::Round) + ' ' + Field(info.RightFencer, F::Id) + ' ' + Field(info.LeftFencer, F::Id))
+                      .toStdString(),
+                  "6 A2 B5")
+            << Texts(server, restarted);
     }
 }
 
