@@ -212,7 +212,7 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
 }
 
 void CyranoLink::SaveIfKeptChanged() {
-    if (Walking(d_.CyranoCollectState) || MainModule().RestoringStatus || Kept() == keptSaved_) return;
+    if (Walking(d_.CyranoCollectState) || MainModule().StartingUp || Kept() == keptSaved_) return;
     engine::SaveStatus(QStringLiteral("status"));
 }
 

@@ -87,9 +87,9 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     if (!InList(index)) return {};
     CyranoRecord& m = link_.Data().CyranoMatch;
     m = Matches()[index];
-    // A bout put on the strip anew is reported from the board again; one a restore brings back as
+    // A bout put on the strip anew is reported from the board again; one the start brings back as
     // the status kept it is the bout whose end went, if it went.
-    if (!MainModule().RestoringStatus) link_.ForgetEndedBout();
+    if (!MainModule().StartingUp) link_.ForgetEndedBout();
     return RefereeText(m);
 }
 

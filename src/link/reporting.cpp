@@ -413,7 +413,8 @@ void CyranoLink::OweEnd(const QString& text) {
     endHost_ = d_.SendTo;
     // Owed to that server alone: a stranger heard meanwhile is not the server.
     if (d_.ServerHost.isEmpty()) d_.ServerHost = d_.SendTo;
-    if (!MainModule().RestoringStatus) engine::SaveStatus(QStringLiteral("status"));
+    // The start-up saves the status it restores once it is whole.
+    if (!MainModule().StartingUp) engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::SendInfoText(char kind, const QString& text) {

@@ -94,6 +94,42 @@ TEST_F(KeptLinkStateTest, TheEndOwedAfterARestartIsTheOneSentLast) {
     ExpectNoStepFrom(restarted);
 }
 
+// Match 1's end went and its ACK was lost; the strip, killed in the middle of match 2, sends that
+// end again after its restart, and the server answers it. Killed again, the strip owes nothing:
+// the end does not come after the second restart.
+TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    const std::size_t shown = server.received.size();
+    pointer->MoveTo(1);
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "match 2 was not taken up: "
+        << Texts(server, shown);
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        ASSERT_TRUE(remote.TouchRight());
+    }
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    pointer->acknowledgesEnds = true;
+    server.Send(kHello);
+    for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    // The ACK taken, a report of match 2 follows it.
+    const std::size_t answered = server.received.size();
+    EXPECT_EQ(Names(AnswerTo(kHello)), Names(Disp(2))) << Texts(server, answered);
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    const std::size_t again = server.received.size();
+    server.Send(kHello);
+    // An end owed would have gone again five seconds after the restart.
+    pointer->ServeFor(6000);
+    EXPECT_EQ(Ends(again), 0) << "the answered end went again: " << Texts(server, again);
+    ExpectNoStepFrom(restarted);
+}
+
 // A walk's file left in the data folder beside the end the strip keeps (a walk of another link
 // mode, stopped halfway long ago): the restarted strip answers the HELLO with the bout as it ended
 // and sends its end again; it takes no walk up and steps the server nowhere.
