@@ -205,7 +205,9 @@ TEST_P(RepeatedDispTest, EveryScoreADispPutsOnTheBoardReachesTheRemoteAtOnce) {
     auto remote = TakeTheStrip();
     ASSERT_TRUE(remote->TouchLeft());
     ASSERT_TRUE(remote->TouchRight());
-    for (const auto& [right, left] : {std::pair{0, 0}, std::pair{2, 1}}) {
+    for (const std::pair<int, int>& score : {std::pair{0, 0}, std::pair{2, 1}}) {
+        const int right = score.first;
+        const int left = score.second;
         SCOPED_TRACE(QStringLiteral("%1-%2").arg(right).arg(left).toStdString());
         const std::size_t shown = server.received.size();
         server.Send(bout->disp(right, left, "H"));
