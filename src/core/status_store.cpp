@@ -64,12 +64,13 @@ std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
     return content->Record.CompetitionMode;
 }
 
-// A competition's first save (or one whose copy went) has no earlier save of its own to fall
-// back on: it is kept as its own copy, so that one damaged status file never loses it. A
-// single bout keeps only what it replaced: a blank board must not bring a finished competition
-// back.
-void KeepCompetitionsOwnCopy(const QByteArray& bytes, CompetitionMode mode, std::optional<CompetitionMode> kept) {
-    if (mode == CompetitionMode::SingleBout || kept == mode) return;
+// A status with no earlier save of its own kept beside it is kept as its own copy, so that one
+// damaged status file never loses it: a competition's first save (or one whose copy went), and a
+// status begun afresh, a strip's first or the save that follows Make Final's archive of the
+// competition's, whatever its mode. A single bout saved over a damaged status keeps the copy there
+// is: a blank board does not replace a competition's last good save.
+void KeepOwnCopy(const QByteArray& bytes, CompetitionMode mode, bool begunAfresh) {
+    if (mode == CompetitionMode::SingleBout && !begunAfresh) return;
     KeepCopy(bytes, true);
 }
 
@@ -131,10 +132,12 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     // A save of the bytes status.kaq already holds changes nothing: its copy, and whether the
     // copy is the last save, stay as they are.
     if (!isStatus || ReadWholeFile(StateFilePath(name)) != bytes) {
+        const bool begunAfresh = isStatus && !QFile::exists(StateFilePath(name));
         std::optional<CompetitionMode> kept;
         if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
         if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
-        if (isStatus) KeepCompetitionsOwnCopy(bytes, content.Record.CompetitionMode, kept);
+        if (isStatus && kept != content.Record.CompetitionMode)
+            KeepOwnCopy(bytes, content.Record.CompetitionMode, begunAfresh);
     }
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
@@ -156,7 +159,7 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
     // A competition read whole but not saved since (restored at start-up, or put in place by an
     // import) gets its copy now, not at its next save.
     if (content && IsStatusName(name) && !QFile::exists(PreviousStatusPath()))
-        KeepCompetitionsOwnCopy(*bytes, content->Record.CompetitionMode, std::nullopt);
+        KeepOwnCopy(*bytes, content->Record.CompetitionMode, false);
     return content;
 }
 

@@ -40,8 +40,9 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
 // Each time status.kaq is replaced, the file it replaces is kept here when it reads whole; a
-// competition with no earlier save of its own (its first save, or read whole with no copy) is
-// kept here as it stands.
+// competition with no earlier save of its own (its first save, or read whole with no copy), and a
+// status begun afresh (a strip's first, the save after Make Final's archive), is kept here as it
+// stands.
 QString PreviousStatusPath();
 // The copy becomes status.kaq as it stands (dropped when that does not read whole): for a
 // competition put in place of another, whose copy would bring the replaced one back.

@@ -497,14 +497,6 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
         MainModule().RestoringStatus = false;
     }
 
-    // A single bout's first save keeps no copy of itself: a damaged blank board brings nothing
-    // back, as before.
-    QFile::remove(File("status.kaq"));
-    QFile::remove(PreviousStatusPath());
-    Competition().CompetitionMode = CompetitionMode::SingleBout;
-    ASSERT_TRUE(SaveStatus("status"));
-    EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
-
     // A single bout saved over a damaged status leaves the competition's own copy as it was, but
     // no longer the last save: restored, it is told as such.
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
@@ -518,6 +510,53 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::DirectElimination);
     EXPECT_TRUE(FileNotices().Last.contains("what the last save held is lost"));
     MainModule().RestoringStatus = false;
+}
+
+// Every save of status.kaq leaves a copy, a status begun afresh too: the save that follows Make
+// Final's archive of the competition, or a strip's first. Damaged, it comes back whole from its
+// copy, and the notice says nothing is lost; no finished competition comes back with it.
+TEST_F(StatusFilesTest, AStatusBegunAfreshKeepsItselfAsItsCopy) {
+    const struct {
+        const char* name;
+        std::optional<CompetitionMode> archived;  // the competition Make Final archived first
+    } cases[] = {
+        {"after a pool's Make Final", CompetitionMode::Pool},
+        {"after a DE's Make Final", CompetitionMode::DirectElimination},
+        {"after a team match's Make Final", CompetitionMode::Team},
+        {"a strip's first start", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"status.kaq", "status.kaq.previous", "status.kaq.previous.last", "BoutStatus.kaq",
+                                 "Data_2024-05-17_14-05.kaqs"})
+            QFile::remove(File(name));
+        Defaults().StripName = "3";
+        if (c.archived) {
+            Competition().CompetitionMode = *c.archived;
+            Score(5, 3);
+            ASSERT_TRUE(SaveStatus("status"));
+            Score(5, 4);
+            ASSERT_TRUE(SaveStatus("status"));
+            ASSERT_TRUE(QFile::rename(File("status.kaq"), File("Data_2024-05-17_14-05.kaqs")));
+        }
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        Score(0, 0);
+        ASSERT_TRUE(SaveStatus("status"));
+        const QByteArray saved = ReadWholeFile(File("status.kaq")).value_or("");
+        Write(File("status.kaq"), saved.chopped(1));
+
+        SavedStatus() = StatusRecord{};
+        Defaults().StripName.clear();
+        Score(4, 4);
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("Its copy, which holds the last save, was restored: nothing is lost"))
+            << FileNotices().Last.toStdString();
+        EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::SingleBout);
+        EXPECT_EQ(SavedStatus().StripName, "3");
+        EXPECT_EQ(Bout().ScoreLeft, 0);
+        EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), saved);
+        MainModule().RestoringStatus = false;
+    }
 }
 
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
