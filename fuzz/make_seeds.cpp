@@ -138,9 +138,14 @@ int main(int argc, char** argv) {
     const ds::DoneMessage done{"A2", "A1", 2, {"ANN A.", "ANN", "Ann", "", 5, false, false, true},
                                {"BEA B.", "BEA", "Bea", "", 3, false, false, false}, "0.7055475"};
     const QString stop = ds::BuildDSStopMessage("A2", "0.7055475");
+    const QString master = ds::BuildDSMasterMessage({"A1", "A2", "T16", 5, "0.7055475"});
     const QString ack = ds::BuildDSAckMessage("DSStop", "0.7055475");
     // The first byte sets the size of the pieces the rest arrives in.
     Put(root + "/fuzz_ds_stream", "todo.bin", "\x05" + ds::BuildDSToDoMessage(todo).toLatin1());
+    // The master naming itself before its hand-out, and once with no hand-out out.
+    Put(root + "/fuzz_ds_stream", "master.bin",
+        "\x07" + (master + ds::BuildDSMasterMessage({"A1", "A2", "", 0})).toLatin1() +
+            ds::BuildDSToDoMessage(todo).toLatin1());
     Put(root + "/fuzz_ds_stream", "merged.bin", "\x10" + (ds::BuildDSDoneMessage(done) + ack + stop).toLatin1());
     Put(root + "/fuzz_ds_stream", "garbage.bin", "\x02zz|x|" + ds::BuildDSToDoMessage(todo).left(40).toLatin1() +
                                                        stop.toLatin1());
