@@ -18,10 +18,12 @@ protected:
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                               [](const std::string& s) { return s.starts_with("ShowWeapon"); }));
     }
-    // The crash-recovery snapshot as BoutStatus.kaq holds it, and as the board now stands would
-    // write it; in hex, so that a difference shows where it is.
+    // The crash-recovery snapshot's record as BoutStatus.kaq holds it, and as the board now stands
+    // would write it; in hex, so that a difference shows where it is.
     static std::string SnapshotFile() {
-        return ReadWholeFile(DataFolderPath() + "BoutStatus.kaq").value_or(QByteArray()).toHex(' ').toStdString();
+        const QByteArray bytes = ReadWholeFile(DataFolderPath() + "BoutStatus.kaq").value_or(QByteArray());
+        const std::optional<BoutStatusRecord> record = DecodeBoutStatus(bytes);
+        return (record ? EncodeBoutStatus(*record) : bytes).toHex(' ').toStdString();
     }
     static std::string BoardAsSnapshot() { return EncodeBoutStatus(CurrentBoutStatus()).toHex(' ').toStdString(); }
 };
