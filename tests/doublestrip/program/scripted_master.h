@@ -11,9 +11,12 @@ namespace kaq::test {
 
 class ScriptedMaster {
 public:
-    // One attempt: true once connected, false once refused.
-    bool Connect(quint16 port = 50110) {
-        if (socket_.state() == QAbstractSocket::UnconnectedState) socket_.connectToHost(QHostAddress::LocalHost, port);
+    // One attempt from host `from` of the loopback: true once connected, false once refused.
+    bool Connect(quint16 port = 50110, const QHostAddress& from = QHostAddress::LocalHost) {
+        if (socket_.state() == QAbstractSocket::UnconnectedState) {
+            socket_.bind(from, 0);
+            socket_.connectToHost(QHostAddress::LocalHost, port);
+        }
         WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState || Closed(); }, kPatienceMs, 20);
         // Tried while nobody listened, the connection may have been given the port it asked for.
         if (socket_.state() == QAbstractSocket::ConnectedState && platform::ConnectedToItself(socket_)) socket_.abort();
