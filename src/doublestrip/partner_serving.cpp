@@ -19,8 +19,9 @@ void PartnerServing::Offer() {
     if (s.Serving || side.Mode() != CompetitionMode::SingleBout || core_.Chosen().MasterOnly || side.TournamentLinkOn())
         return;
     if (core_.Wire().Listening()) return;
-    // A link that left its result unanswered stays open beside the listener for a late answer.
-    if (!linkOverdue_) core_.Close();
+    // A link that left its result unanswered stays open beside the listener for a late answer, and
+    // so does one that gives way or that the kept result's master answers on.
+    if (!linkOverdue_ && !OnKeptResultsLink()) core_.Close();
     const std::optional<quint16> port = core_.Port();
     if (!port) return;
     if (core_.Wire().Listen(*port))
