@@ -86,9 +86,7 @@ protected:
         m1.Send("|KAQDS|DSMaster|M1|A2||0|-|");
         ASSERT_TRUE(Until([&] { return m1.Received().contains("|KAQDS|DSDone|"); })) << "M1 was not sent its result";
         // The result comes first on the link, whatever the partner says of itself beside it.
-        QByteArray got = m1.Received();
-        got.replace("|KAQDS|DSAlive|A2|", "");
-        EXPECT_TRUE(got.startsWith("|KAQDS|DSDone|")) << m1.Received().toStdString();
+        EXPECT_TRUE(m1.Said().startsWith("|KAQDS|DSDone|")) << m1.Received().toStdString();
         m1.Send("|KAQDS|DSAck|DSDone|0.5|");
         EXPECT_TRUE(Until([&] { return !Keeps(partner_, "0.5"); })) << "M1's acknowledgement did not end the result";
     }
