@@ -48,6 +48,8 @@ public:
     virtual State CurrentState() const = 0;
     // One message; false when there is no connection to carry it.
     virtual bool Send(const QByteArray& bytes) = 0;
+    // The host at the other end of the link (a dotted IPv4 address); empty when none is connected.
+    virtual QString PeerAddress() const = 0;
 };
 
 // The presence datagrams: sent from P+1 to the broadcast address at P+2, received on P+2.

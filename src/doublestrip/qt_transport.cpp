@@ -119,6 +119,15 @@ bool QtConnection::Send(const QByteArray& bytes) {
     return socket_->write(bytes) == bytes.size();
 }
 
+QString QtConnection::PeerAddress() const {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return {};
+    const QHostAddress peer = socket_->peerAddress();
+    // A peer reached over IPv6 as an IPv4 host is named as IPv4 hosts are.
+    bool v4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ipv4).toString() : peer.toString();
+}
+
 QtPresenceSockets::QtPresenceSockets(QObject* parent) : QObject(parent) {
     connect(&receive_, &QUdpSocket::readyRead, this, &QtPresenceSockets::Read);
 }

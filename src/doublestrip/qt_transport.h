@@ -26,6 +26,7 @@ public:
     void Close() override;
     State CurrentState() const override;
     bool Send(const QByteArray& bytes) override;
+    QString PeerAddress() const override;
 
 private:
     void Adopt(QTcpSocket* socket);

@@ -652,6 +652,7 @@ public:
     void Close() override {}
     State CurrentState() const override { return State::Connected; }
     bool Send(const QByteArray&) override { return true; }
+    QString PeerAddress() const override { return QStringLiteral("192.168.1.12"); }
     Events* events_ = nullptr;
 };
 class GalleryPresence final : public doublestrip::PresenceSockets {

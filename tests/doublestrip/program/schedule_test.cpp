@@ -157,6 +157,7 @@ protected:
         partner_.Start(display_);
         ASSERT_TRUE(Until([&] { return Heard(kPartnerOffers); })) << "A2 does not offer itself";
         master_.Start(display_);
+        ASSERT_NO_FATAL_FAILURE(AwaitTheMastersCompetition());
         ASSERT_NO_FATAL_FAILURE(LinkFirst());
     }
 
@@ -749,9 +750,9 @@ protected:
             // A master resumed from a hang may record the last bout from the partner's result only
             // now, after the check above: its sheet then offers Make Final instead of Done.
             const QString sheet = Window(master_, up->title);
-            ASSERT_TRUE(ClickUntil(sheet, up->done.x(), up->done.y(), [&] {
-                return Window(master_, up->title).isEmpty() || MastersCompetitionComplete();
-            }))
+            ASSERT_TRUE(
+                ClickUntil(sheet, up->done.x(), up->done.y(),
+                           [&] { return Window(master_, up->title).isEmpty() || MastersCompetitionComplete(); }))
                 << message << "the master's sheet takes no click on Done; it shows " << Shown(master_).toStdString()
                 << Where();
         }
@@ -794,13 +795,7 @@ protected:
             Say(QStringLiteral("the %1 starts again").arg(p.name));
             if (&p == &master) {
                 linked_ = false;
-                // Its competition comes back with its sheet, which takes the keyboard.
-                const auto s = master_.Status();
-                if (s && s->Record.CompetitionMode != CompetitionMode::SingleBout) {
-                    ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
-                        << "the master's competition did not come back with its sheet; it shows "
-                        << Shown(master_).toStdString() << Where();
-                }
+                ASSERT_NO_FATAL_FAILURE(AwaitTheMastersCompetition());
             }
         }
         p.life = Life::Running;
@@ -808,6 +803,16 @@ protected:
         if (&p == &master) {
             ASSERT_NO_FATAL_FAILURE(ExpectTheMasterAnswers(QStringLiteral("its return")));
         }
+    }
+
+    // The master just started: its competition comes back with its sheet, which takes the
+    // keyboard; a key typed to its board before then would go to the sheet.
+    void AwaitTheMastersCompetition() {
+        const auto s = master_.Status();
+        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout) return;
+        ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
+            << "the master's competition did not come back with its sheet; it shows " << Shown(master_).toStdString()
+            << Where();
     }
 
     void BringBackAll() {
