@@ -215,7 +215,8 @@ void LinkController::Dropped() {
     s.LinkActive = false;
     s.PartnerStrip.clear();
     alive_.End();
-    core_.Close();
+    // A listener beside the link stays: a master may have connected to it meanwhile.
+    core_.CloseLink();
     serving_.LeaveLink();
     core_.SetLamp(Lamp::Black);
     const QString ofTheBout = master ? hand_.LinkLost() : serving_.LinkLost();

@@ -90,6 +90,8 @@ public:
     bool Send(const QString& text);
     // The link and the listener close; a message half read goes with them.
     void Close();
+    // The link closes, a listener stays; a message half read goes with the link.
+    void CloseLink();
     // A message half read is forgotten: what comes next is of another link.
     void ForgetStream() { reader_.Clear(); }
     void Feed(const QByteArray& bytes) { reader_.Feed(bytes); }

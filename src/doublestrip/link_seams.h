@@ -44,6 +44,8 @@ public:
     virtual void ConnectTo(const QString& address, quint16 port) = 0;
     // The link and the listener close.
     virtual void Close() = 0;
+    // The link closes; a listener stays, and a master's connection waiting to be taken with it.
+    virtual void CloseLink() = 0;
     // The link's state; Listening when only a listener waits.
     virtual State CurrentState() const = 0;
     // One message; false when there is no connection to carry it.

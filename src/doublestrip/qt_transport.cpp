@@ -92,6 +92,10 @@ void QtConnection::Lost() {
 
 void QtConnection::Close() {
     server_.close();
+    CloseLink();
+}
+
+void QtConnection::CloseLink() {
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

@@ -82,6 +82,11 @@ public:
         state = State::Closed;
         listeningBeside = false;
     }
+    void CloseLink() override {
+        ++closes;
+        if (state != State::Listening) state = listeningBeside ? State::Listening : State::Closed;
+        listeningBeside = false;
+    }
     State CurrentState() const override { return state; }
     QString PeerAddress() const override { return state == State::Connected ? peer : QString(); }
     bool Send(const QByteArray& bytes) override {

@@ -650,6 +650,7 @@ public:
     void StopListening() override {}
     void ConnectTo(const QString&, quint16) override {}
     void Close() override {}
+    void CloseLink() override {}
     State CurrentState() const override { return State::Connected; }
     bool Send(const QByteArray&) override { return true; }
     QString PeerAddress() const override { return QStringLiteral("192.168.1.12"); }

@@ -108,6 +108,29 @@ TEST_F(ResultKeptForM1, AStripNamingItselfM1FromAnotherHostIsSentNothing) {
     ASSERT_NO_FATAL_FAILURE(M1TakesItsResult());
 }
 
+// M1 links again just as a stranger's link ends, before the partner, busy, has heard that end:
+// the partner listened beside the stranger's link, so M1's connection waits to be taken; hearing
+// the stranger gone must not close the listener under it.
+TEST_F(ResultKeptForM1, AMasterLinkingAsAStrangersLinkEndsIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(KeepM1sResult());
+    test::ScriptedMaster stranger;
+    ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no link";
+    stranger.Send("|KAQDS|DSMaster|M9|A2||0|-|");
+    EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
+        << "a stranger was sent " << stranger.Received().toStdString();
+    const auto pid = static_cast<pid_t>(partner_.process.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    stranger.Close();
+    test::ScriptedMaster m1;
+    const bool connected = m1.Connect();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(connected) << "A2 did not listen beside the stranger's link";
+    m1.Send("|KAQDS|DSMaster|M1|A2||0|-|");
+    EXPECT_TRUE(Until([&] { return m1.Received().contains("|KAQDS|DSDone|") || m1.Closed(); }));
+    EXPECT_TRUE(m1.Received().contains("|KAQDS|DSDone|"))
+        << "M1 was not sent its result; its link " << (m1.Closed() ? "was closed" : "stayed open");
+}
+
 // A stranger links to the partner between M1's lost link and its return, and stays linked: it is
 // sent no result, and M1, linking again meanwhile, is taken and sent the result first.
 TEST_F(ResultKeptForM1, AStrangerLinkedMeanwhileKeepsNeitherTheResultNorM1Out) {
