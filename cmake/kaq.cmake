@@ -66,17 +66,27 @@ endfunction()
 
 # Whether each test can run in a network namespace of its own (as root, or where unprivileged
 # user namespaces are allowed): then fixed ports need no lock between tests nor checkouts.
-# -DKAQ_TEST_PRIVATE_NETWORK=OFF keeps every port-binding suite behind the lock instead.
+# -DKAQ_TEST_PRIVATE_NETWORK=OFF keeps every port-binding suite behind the lock instead. The system is asked up to five
+# times, a second apart: one namespace refused on a loaded machine would put every such suite behind the lock.
 if(NOT DEFINED KAQ_TEST_PRIVATE_NETWORK)
-  execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/private_network true
-    RESULT_VARIABLE private_network_result OUTPUT_QUIET ERROR_QUIET)
-  if(private_network_result EQUAL 0)
-    set(KAQ_TEST_PRIVATE_NETWORK ON)
+  set(KAQ_TEST_PRIVATE_NETWORK OFF)
+  foreach(try RANGE 1 5)
+    execute_process(
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/support/private_network true
+      RESULT_VARIABLE private_network_result OUTPUT_QUIET ERROR_VARIABLE private_network_error)
+    if(private_network_result EQUAL 0)
+      set(KAQ_TEST_PRIVATE_NETWORK ON)
+      set(private_network_try ${try})
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
+  endforeach()
+  if(KAQ_TEST_PRIVATE_NETWORK)
+    message(STATUS "Tests in a private network namespace: ON (given on try ${private_network_try})")
   else()
-    set(KAQ_TEST_PRIVATE_NETWORK OFF)
+    string(STRIP "${private_network_error}" private_network_error)
+    message(STATUS "Tests in a private network namespace: OFF (refused 5 times: ${private_network_error})")
   endif()
-  message(STATUS "Tests in a private network namespace: ${KAQ_TEST_PRIVATE_NETWORK}")
 endif()
 
 # The command that runs a test program: inside its own network namespace where there is one.

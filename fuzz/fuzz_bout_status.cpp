@@ -14,7 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 // A DE final of two fencers, saved with its bout on the board.
-QByteArray SavedFinal() {
+kaq::StatusFileContent Final() {
     kaq::StatusFileContent c;
     c.Record.CompetitionMode = kaq::CompetitionMode::DirectElimination;
     c.Record.BoutType = kaq::BoutType::DeThreePeriods;
@@ -28,19 +28,29 @@ QByteArray SavedFinal() {
         c.Fencers[i].LastName = i == 0 ? "DOE" : "ROE";
         c.Fencers[i].DisplayName = c.Fencers[i].LastName;
     }
-    return kaq::EncodeStatusFile(c);
+    return c;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto record = kaq::DecodeBoutStatus(bytes);
-    // What was accepted must write back to the bytes it was read from.
-    if (record && !bytes.startsWith(kaq::EncodeBoutStatus(*record))) __builtin_trap();
+    const auto copy = kaq::DecodeCrashCopy(bytes);
+    // What was accepted must write back to the bytes it was read from, the save it names included.
+    if (copy) {
+        QByteArray again;
+        kaq::EncodeCrashCopy(*copy, again);
+        if (!bytes.startsWith(again)) __builtin_trap();
+    }
 
-    static const QByteArray saved = SavedFinal();
+    static const kaq::StatusFileContent final = Final();
+    static const QByteArray saved = kaq::EncodeStatusFile(final);
     kaq::fuzz::RestoreAtStartUp({{QStringLiteral("status.kaq"), saved}, {QStringLiteral("BoutStatus.kaq"), bytes}});
-    if (!record) kaq::fuzz::ExpectRefused(QStringLiteral("BoutStatus.kaq"), bytes, false);
+    // A copy that names another status save than the final's is dropped: the final was saved after
+    // it. Of the others, one that does not read, or holds no board of the final, is refused.
+    static const QString finalSave = kaq::StatusSaveName(saved);
+    const bool dropped = copy && copy->Follows && *copy->Follows != finalSave;
+    if (!copy || (!dropped && !kaq::BoutStatusFault(copy->Record, final.Record).isEmpty()))
+        kaq::fuzz::ExpectRefused(QStringLiteral("BoutStatus.kaq"), bytes, false);
     return 0;
 }

@@ -32,11 +32,18 @@ QString Build(const kaq::doublestrip::Message& message) {
         [](const auto& m) -> QString {
             using T = std::decay_t<decltype(m)>;
             using namespace kaq::doublestrip;
-            if constexpr (std::is_same_v<T, ToDoMessage>) return BuildDSToDoMessage(m);
-            else if constexpr (std::is_same_v<T, DoneMessage>) return BuildDSDoneMessage(m);
-            else if constexpr (std::is_same_v<T, StopMessage>) return BuildDSStopMessage(m.Target, m.Token);
-            else if constexpr (std::is_same_v<T, MasterMessage>) return BuildDSMasterMessage(m);
-            else return BuildDSAckMessage(m.Kind, m.Token);
+            if constexpr (std::is_same_v<T, ToDoMessage>)
+                return BuildDSToDoMessage(m);
+            else if constexpr (std::is_same_v<T, DoneMessage>)
+                return BuildDSDoneMessage(m);
+            else if constexpr (std::is_same_v<T, StopMessage>)
+                return BuildDSStopMessage(m.Target, m.Token);
+            else if constexpr (std::is_same_v<T, MasterMessage>)
+                return BuildDSMasterMessage(m);
+            else if constexpr (std::is_same_v<T, AliveMessage>)
+                return BuildDSAliveMessage(m.Strip);
+            else
+                return BuildDSAckMessage(m.Kind, m.Token);
         },
         message);
 }

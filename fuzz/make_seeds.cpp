@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
     bout.SidesFlipped = true;
     Put(root + "/fuzz_bout_status", "BoutStatus.kaq", kaq::EncodeBoutStatus(bout));
     Put(root + "/fuzz_bout_status", "fresh.kaq", kaq::EncodeBoutStatus({}));
+    // As the program writes it, naming the status save it follows: none, and one.
+    QByteArray named;
+    kaq::EncodeCrashCopy({bout, kaq::kNoStatusSaved}, named);
+    Put(root + "/fuzz_bout_status", "nostatus.kaq", named);
+    kaq::EncodeCrashCopy({bout, kaq::StatusSaveName("status")}, named);
+    Put(root + "/fuzz_bout_status", "named.kaq", named);
     // One file per competition mode, each with a bout type of that mode.
     const std::pair<kaq::CompetitionMode, kaq::BoutType> kinds[] = {
         {kaq::CompetitionMode::SingleBout, kaq::BoutType::SingleBout},
@@ -129,21 +135,31 @@ int main(int argc, char** argv) {
         "<?xml version=\"1.0\"?><PoolData><TournamentID>T</TournamentID><PoolID>P</PoolID>"
         "<Fencer><NumInPool>1</NumInPool><ID>F1</ID><FirstName>Ann</FirstName><LastName>Lee</LastName>"
         "<CountryCode>USA</CountryCode><Name>ABC</Name></Fencer>"
-        "<Fencer><NumInPool>2</NumInPool><ID>F2</ID><FirstName><![CDATA[Bo]]></FirstName><LastName>Ng</LastName></Fencer>"
+        "<Fencer><NumInPool>2</NumInPool><ID>F2</ID><FirstName><![CDATA[Bo]]></FirstName><LastName>Ng</LastName></"
+        "Fencer>"
         "<Bout><FencerNum1>1</FencerNum1><FencerNum2>2</FencerNum2></Bout></PoolData>");
 
     namespace ds = kaq::doublestrip;
     const ds::FencerBlock ann{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", "fra.png"};
     const ds::ToDoMessage todo{"A1", "A2", "epee", 2, ann, ann, "0.7055475"};
-    const ds::DoneMessage done{"A2", "A1", 2, {"ANN A.", "ANN", "Ann", "", 5, false, false, true},
-                               {"BEA B.", "BEA", "Bea", "", 3, false, false, false}, "0.7055475"};
+    const ds::DoneMessage done{"A2",
+                               "A1",
+                               2,
+                               {"ANN A.", "ANN", "Ann", "", 5, false, false, true},
+                               {"BEA B.", "BEA", "Bea", "", 3, false, false, false},
+                               "0.7055475"};
     const QString stop = ds::BuildDSStopMessage("A2", "0.7055475");
+    const QString master = ds::BuildDSMasterMessage({"A1", "A2", "T16", 5, "0.7055475"});
     const QString ack = ds::BuildDSAckMessage("DSStop", "0.7055475");
     // The first byte sets the size of the pieces the rest arrives in.
     Put(root + "/fuzz_ds_stream", "todo.bin", "\x05" + ds::BuildDSToDoMessage(todo).toLatin1());
+    // The master naming itself before its hand-out, and once with no hand-out out.
+    Put(root + "/fuzz_ds_stream", "master.bin",
+        "\x07" + (master + ds::BuildDSMasterMessage({"A1", "A2", "", 0})).toLatin1() +
+            ds::BuildDSToDoMessage(todo).toLatin1());
     Put(root + "/fuzz_ds_stream", "merged.bin", "\x10" + (ds::BuildDSDoneMessage(done) + ack + stop).toLatin1());
-    Put(root + "/fuzz_ds_stream", "garbage.bin", "\x02zz|x|" + ds::BuildDSToDoMessage(todo).left(40).toLatin1() +
-                                                       stop.toLatin1());
+    Put(root + "/fuzz_ds_stream", "garbage.bin",
+        "\x02zz|x|" + ds::BuildDSToDoMessage(todo).left(40).toLatin1() + stop.toLatin1());
     Put(root + "/fuzz_ds_presence", "heard.txt",
         ds::PresenceDatagram(ds::PresenceForm::Available, "B3", "") + "\n" +
             ds::PresenceDatagram(ds::PresenceForm::Serving, "B3", "A1") + "\n" +

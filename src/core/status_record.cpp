@@ -1,12 +1,16 @@
 #include "core/status_record.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
 #include "core/record_codec.h"
 #include "core/stored_clock.h"
+#include "core/touch_limit.h"
 #include "platform/untraced.h"
 
 namespace kaq {
@@ -58,12 +62,25 @@ struct Get {
     RecordReader r;
     // The first value out of range, kept as its parts: most files the fuzzer or a damaged disk
     // brings are rejected, and only a caller that asks why gets the message made.
-    enum class Fault { None, Boolean, Range, Score };
+    enum class Fault { None, Boolean, Range, Score, Said };
     Fault fault = Fault::None;
     const char* faultName = nullptr;
     long long faultValue = 0;
     long long faultMin = 0;
     long long faultMax = 0;
+    // A text with numbers to fill in for %1, %2, ... in turn: a fault of a whole row or table, or
+    // the row a check is looking at ("bout %1 of the tableau of %2"), named before a field's fault.
+    struct Told {
+        const char* Text = nullptr;
+        std::array<long long, 4> Numbers{};
+        std::size_t Count = 0;
+        QString Filled() const {
+            QString filled = QString::fromLatin1(Text);
+            for (std::size_t i = 0; i < Count; ++i) filled = filled.arg(Numbers[i]);
+            return filled;
+        }
+    };
+    Told row, faultRow, faultTold;
     void I(std::int16_t& v) { v = r.Integer(); }
     // The Integer is taken as it is; the record's check then rejects the whole file when it
     // names no enumerator, so no such value ever leaves the codec.
@@ -97,23 +114,41 @@ struct Get {
             faultValue = value;
             faultMin = min;
             faultMax = max;
+            faultRow = row;
         }
         r.Fail();
     }
     void Range(const char* name, long long value, long long min, long long max) {
         if (value < min || value > max) Reject(Fault::Range, name, value, min, max);
     }
+    // A fault of a whole row or table, told by `text` with `numbers` for its %1, %2, ...
+    void Said(const char* text, std::initializer_list<long long> numbers) {
+        if (fault == Fault::None) faultTold = Tell(text, numbers);
+        Reject(Fault::Said);
+    }
+    // The row the next fields' faults are named by; none after Rowless().
+    void LookAt(const char* text, std::initializer_list<long long> numbers) { row = Tell(text, numbers); }
+    void Rowless() { row = {}; }
+    static Told Tell(const char* text, std::initializer_list<long long> numbers) {
+        Told told{text};
+        for (const long long n : numbers)
+            if (told.Count < told.Numbers.size()) told.Numbers[told.Count++] = n;
+        return told;
+    }
     // Why the read failed; `cutShort` when no value was out of range.
     QString Why(const QString& cutShort) const {
         switch (fault) {
         case Fault::Boolean: return QStringLiteral("a true/false field holds %1").arg(faultValue);
-        case Fault::Range:
-            return QStringLiteral("%1 is %2, outside %3..%4")
-                .arg(QLatin1String(faultName))
-                .arg(faultValue)
-                .arg(faultMin)
-                .arg(faultMax);
+        case Fault::Range: {
+            const QString field = QStringLiteral("%1 is %2, outside %3..%4")
+                                      .arg(QLatin1String(faultName))
+                                      .arg(faultValue)
+                                      .arg(faultMin)
+                                      .arg(faultMax);
+            return faultRow.Text ? faultRow.Filled() + QStringLiteral(": ") + field : field;
+        }
         case Fault::Score: return QStringLiteral("a score is not a number of touches");
+        case Fault::Said: return faultTold.Filled();
         case Fault::None: break;
         }
         return cutShort;
@@ -320,9 +355,6 @@ void TeamBoutFields(IO& io, TeamBoutRecord& t) {
 constexpr int kRelayPairs = 9;
 constexpr int kMaxCyranoIndex = 120;
 
-// A score as the board writes it: a whole number of touches, 0..99.
-constexpr int kMaxScore = 99;
-
 // The competition's counters as its sheets keep them. A pool has at most 16 fencers and 120
 // bouts, and once all are fenced its current bout is the one after the last (Make Final leaves it
 // there); a tableau of 8 counts its 7 bouts and then its end, the first round of 16 its 8 bouts
@@ -337,7 +369,7 @@ constexpr int kMostInteger = 32767;
 bool ScoreTextOk(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok && value >= 0 && value <= kMaxScore;
+    return ok && value >= 0 && value <= kMostTouches;
 }
 
 // A clock the strip writes: never below 0, never past its longest clock. (The P-clock's mark is
@@ -347,7 +379,7 @@ void ClockMs(Get& in, const char* name, std::int32_t ms) {
 }
 
 void Score(Get& in, const char* name, std::int16_t score) {
-    in.Range(name, score, 0, kMaxScore);
+    in.Range(name, score, 0, kMostTouches);
 }
 
 // A priority holder as stored: -1 left, 0 none, 1 right.
@@ -388,6 +420,15 @@ void CheckBoutFields(Get& in, const R& b) {
     if (!ScoreTextOk(b.ScoreLeftText) || !ScoreTextOk(b.ScoreRightText)) in.Reject(Get::Fault::Score);
 }
 
+// The board's scores, of a bout of the status's competition: never past what such a bout reaches.
+template <class R>
+void CheckReachable(Get& in, const R& board, const StatusRecord& s) {
+    const int most = MostTouchesOf(s.CompetitionMode, s.PoolMaxScore, s.TeamBout);
+    for (const QString* text : {&board.ScoreLeftText, &board.ScoreRightText})
+        if (const int score = text->toInt(); score > most)
+            in.Said("the score %1 is past %2, the most a bout of this competition reaches", {score, most});
+}
+
 void CheckStatusRecord(Get& in, const StatusRecord& s) {
     if (!in.ok()) return;
     CheckBoutFields(in, s);
@@ -409,15 +450,28 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("TeamBout", s.TeamBout, 0, kMostInteger);
     in.Range("TeamAScore", s.TeamAScore, 0, kMostInteger);
     in.Range("TeamBScore", s.TeamBScore, 0, kMostInteger);
+    in.Range("PoolMaxScore", s.PoolMaxScore, kFewestPoolTouches, kMostPoolTouches);
+    if (!in.ok()) return;
+    CheckReachable(in, s, s);
+    if (s.CompetitionMode == CompetitionMode::Pool)
+        in.Range("CurrentPoolBout", s.CurrentPoolBout, 0, s.PoolBoutTotal + 1);
+}
+
+bool OutOfPool(const FencerRecord& fencer) {
+    return fencer.DisplayName.isEmpty() || fencer.Withdrawn != 0;
 }
 
 // The pool's recorded bouts as its sheets write them: a row never written is all 0; a written one
 // is row k's (its bout number k, one of the pool's bouts), between two fencers of the pool, each
-// score from 0 to the pool's limit, each winner mark true or false. The order names fencers of the
-// pool, -1 for a bout fenced, 0 for one taken out.
-void CheckPoolBouts(Get& in, const StatusRecord& s, const PoolData& p) {
+// score from 0 to the pool's limit, each winner mark true or false, never two winners, never one
+// fencer on both sides, never two fencers recorded twice. Between two fencers still in the pool, a
+// fenced bout (its order row -1) has its winner, who has no fewer touches than the loser: a
+// withdrawal takes the marks of a fencer's bouts away, and the tournament software may give a
+// victory to the fencer who did not abandon. The order names fencers of the pool, -1 for a bout
+// fenced, 0 for one taken out.
+void CheckPoolBouts(Get& in, const StatusRecord& s, const FencerTable& fencers, const PoolData& p) {
     if (!in.ok()) return;
-    const int limit = s.PoolMaxScore >= 1 && s.PoolMaxScore <= kMaxScore ? s.PoolMaxScore : kMaxScore;
+    const int limit = s.PoolMaxScore;
     const int total = std::clamp<int>(s.PoolBoutTotal, 0, kMostPoolBouts);
     const int size = std::clamp<int>(s.PoolSize, 0, kMostPoolFencers);
     for (int k = 0; k < static_cast<int>(p.BoutResults.size()) && in.ok(); ++k) {
@@ -433,11 +487,104 @@ void CheckPoolBouts(Get& in, const StatusRecord& s, const PoolData& p) {
         in.Range("a recorded pool bout's left score", b.LeftScore, 0, limit);
         in.Range("a recorded pool bout's right winner mark", b.RightWon, -1, 0);
         in.Range("a recorded pool bout's left winner mark", b.LeftWon, -1, 0);
+        if (!in.ok()) break;
+        const bool inPool = !OutOfPool(fencers[static_cast<std::size_t>(b.RightFencer - 1)]) &&
+                            !OutOfPool(fencers[static_cast<std::size_t>(b.LeftFencer - 1)]);
+        const auto& order = p.PoolBoutOrder[static_cast<std::size_t>(k - 1)];
+        if (b.LeftFencer == b.RightFencer)
+            in.Said("pool bout %1 has fencer %2 on both sides", {k, b.LeftFencer});
+        else if (b.LeftWon && b.RightWon)
+            in.Said("pool bout %1 has two winners", {k});
+        else if (inPool && ((b.LeftWon && b.LeftScore < b.RightScore) || (b.RightWon && b.RightScore < b.LeftScore)))
+            in.Said("pool bout %1's winner has fewer touches than its loser", {k});
+        else if (inPool && order[0] == -1 && order[1] == -1 && !b.LeftWon && !b.RightWon)
+            in.Said("pool bout %1 is fenced and has no winner", {k});
+        for (int earlier = 1; earlier < k && in.ok(); ++earlier) {
+            const PoolBoutRecord& e = p.BoutResults[static_cast<std::size_t>(earlier)];
+            if (std::minmax(e.LeftFencer, e.RightFencer) == std::minmax(b.LeftFencer, b.RightFencer))
+                in.Said("pool bout %1 records the fencers of bout %2 again", {k, earlier});
+        }
     }
     for (int row = 0; row < total && in.ok(); ++row)
         for (int side = 0; side < 2; ++side)
             in.Range("a fencer of the pool's order",
                      p.PoolBoutOrder[static_cast<std::size_t>(row)][static_cast<std::size_t>(side)], -1, size);
+}
+
+// A tableau's bouts as its sheets write them (a bout fenced, passed by a bye or a withdrawal, or
+// its result sent by the tournament software, whose record names no fencer): bout k in row k, its
+// number k or none yet, its fencers 1 to 16 or none, never one fencer on both sides, its scores
+// those of a DE bout, its winner and withdrawal marks true or false, never two winners, each match
+// of a best-of-3 bout won by one of its fencers, its third not fenced (-1) or not yet. The rows
+// before the first bout and past the last are never written.
+void CheckTableau(Get& in, const DEBoutRecord* rows, int count, int end, int size) {
+    using F = DEBoutField;
+    static const char* const kMatchScores[3][2] = {{"its match 1 left score", "its match 1 right score"},
+                                                   {"its match 2 left score", "its match 2 right score"},
+                                                   {"its match 3 left score", "its match 3 right score"}};
+    const int most = MostTouchesOf(CompetitionMode::DirectElimination, 0, 0);
+    for (int k = 0; k < count && in.ok(); ++k) {
+        const auto& f = rows[k].Fields;
+        if (k == 0 || k >= end) {
+            if (rows[k] != DEBoutRecord{}) in.Said("the tableau of %1 holds a row %2, which no bout has", {size, k});
+            continue;
+        }
+        in.LookAt("bout %1 of the tableau of %2", {k, size});
+        if (f[F::BoutNumber] != 0) in.Range("its number", f[F::BoutNumber], k, k);
+        in.Range("its left fencer", f[F::LeftFencer], 0, kMostPoolFencers);
+        in.Range("its right fencer", f[F::RightFencer], 0, kMostPoolFencers);
+        in.Range("its left score", f[F::LeftScore], 0, most);
+        in.Range("its right score", f[F::RightScore], 0, most);
+        in.Range("its left winner mark", f[F::LeftWon], -1, 0);
+        in.Range("its right winner mark", f[F::RightWon], -1, 0);
+        in.Range("its left withdrawal mark", f[F::LeftDefaulted], -1, 0);
+        in.Range("its right withdrawal mark", f[F::RightDefaulted], -1, 0);
+        for (int m = 0; m < 3; ++m) {
+            in.Range(kMatchScores[m][0], f[static_cast<std::size_t>(F::Match1Left + 3 * m)], 0, kMostTouches);
+            in.Range(kMatchScores[m][1], f[static_cast<std::size_t>(F::Match1Right + 3 * m)], 0, kMostTouches);
+        }
+        in.Rowless();
+        if (!in.ok()) break;
+        if (f[F::LeftFencer] != 0 && f[F::LeftFencer] == f[F::RightFencer])
+            in.Said("bout %1 of the tableau of %2 has fencer %3 on both sides", {k, size, f[F::LeftFencer]});
+        else if (f[F::LeftWon] && f[F::RightWon])
+            in.Said("bout %1 of the tableau of %2 has two winners", {k, size});
+        for (int m = 0; m < 3 && in.ok(); ++m) {
+            const int winner = f[static_cast<std::size_t>(F::Match1Winner + 3 * m)];
+            if (winner != 0 && winner != -1 && winner != f[F::LeftFencer] && winner != f[F::RightFencer])
+                in.Said("bout %1 of the tableau of %2: match %3 is won by fencer %4, who does not fence it",
+                        {k, size, m + 1, winner});
+        }
+    }
+}
+
+// A relay match's bouts as its sheet writes them: a row not yet written holds nothing; bout k in
+// row k, each team's member a fencer of the table or none, each team's running score a score of the
+// board, winner marks true or false, never two winners nor a winner with fewer touches (a relay may
+// end level, and one the tournament software sent carries no marks).
+void CheckRelays(Get& in, const TeamData& t) {
+    for (int k = 0; k < static_cast<int>(t.TeamBouts.size()) && in.ok(); ++k) {
+        const TeamBoutRecord& r = t.TeamBouts[static_cast<std::size_t>(k)];
+        const int bout = k + 1;
+        if (r.BoutNumber == 0) {
+            if (r != TeamBoutRecord{}) in.Said("relay row %1 holds a result but no bout number", {bout});
+            continue;
+        }
+        in.LookAt("relay bout %1", {bout});
+        in.Range("its number", r.BoutNumber, bout, bout);
+        in.Range("team A's member", r.FencerA, -1, kMostPoolFencers - 1);
+        in.Range("team B's member", r.FencerB, -1, kMostPoolFencers - 1);
+        in.Range("team A's score", r.ScoreA, 0, kMostTouches);
+        in.Range("team B's score", r.ScoreB, 0, kMostTouches);
+        in.Range("team A's winner mark", r.WonA, -1, 0);
+        in.Range("team B's winner mark", r.WonB, -1, 0);
+        in.Rowless();
+        if (!in.ok()) break;
+        if (r.WonA && r.WonB)
+            in.Said("relay bout %1 has two winners", {bout});
+        else if ((r.WonA && r.ScoreA < r.ScoreB) || (r.WonB && r.ScoreB < r.ScoreA))
+            in.Said("relay bout %1's winner has fewer touches than its loser", {bout});
+    }
 }
 
 void CheckBoutStatus(Get& in, const BoutStatusRecord& b) {
@@ -476,11 +623,13 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
     switch (c.Record.CompetitionMode) {
     case CompetitionMode::Pool:
         PoolFields(in, c.Pool);
-        CheckPoolBouts(in, c.Record, c.Pool);
+        CheckPoolBouts(in, c.Record, c.Fencers, c.Pool);
         break;
     case CompetitionMode::DirectElimination:
         DEFields(in, c.DE);
         CheckBestOf3Scores(in, c.DE.BestOf3Scores);
+        CheckTableau(in, c.DE.DE8Bouts.data(), std::ssize(c.DE.DE8Bouts), kTableauOf8End, 8);
+        CheckTableau(in, c.DE.DE16Bouts.data(), std::ssize(c.DE.DE16Bouts), kFirstRoundOf16End, 16);
         break;
     case CompetitionMode::Team: {
         for (TeamBoutRecord& t : c.Team.TeamBouts) TeamBoutFields(in, t);
@@ -491,6 +640,7 @@ void ReadModeBlock(Get& in, StatusFileContent& c) {
         QString closing;
         in.S(closing);
         while (!c.Team.RelayOrder.isEmpty() && c.Team.RelayOrder.last().isEmpty()) c.Team.RelayOrder.removeLast();
+        if (in.ok()) CheckRelays(in, c.Team);
         break;
     }
     case CompetitionMode::SingleBout: break;
@@ -596,25 +746,56 @@ std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& byt
 }
 
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record) {
-    QByteArray bytes;
-    EncodeBoutStatus(record, bytes);
-    return bytes;
+    Put out(kRecordBytes);
+    BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
+    return out.w.data();
 }
 
-void EncodeBoutStatus(const BoutStatusRecord& record, QByteArray& into) {
+void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into) {
     Put out(kRecordBytes, std::move(into));
-    BoutStatusFields(out, const_cast<BoutStatusRecord&>(record));
+    BoutStatusFields(out, const_cast<BoutStatusRecord&>(copy.Record));
+    if (copy.Follows) out.S(*copy.Follows);
     into = out.w.data();
 }
 
-std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why) {
+std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why) {
     Get in(bytes);
-    BoutStatusRecord record;
-    BoutStatusFields(in, record);
-    CheckBoutStatus(in, record);
-    if (in.ok()) return record;
-    if (why) *why = in.Why(QStringLiteral("the file ends before the record is complete"));
-    return std::nullopt;
+    std::optional<CrashCopy> copy(std::in_place);
+    BoutStatusFields(in, copy->Record);
+    CheckBoutStatus(in, copy->Record);
+    if (!in.ok()) {
+        if (why) *why = in.Why(QStringLiteral("the file ends before the record is complete"));
+        return std::nullopt;
+    }
+    // What follows the record names the save it follows, or is what a longer record of an earlier
+    // version left there.
+    const QByteArray rest = bytes.sliced(in.r.position());
+    RecordReader after(rest);
+    const QString follows = after.String();
+    if (after.ok() && IsStatusSaveName(follows)) copy->Follows = follows;
+    return copy;
+}
+
+std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why) {
+    std::optional<CrashCopy> copy = DecodeCrashCopy(bytes, why);
+    if (!copy) return std::nullopt;
+    return std::move(copy->Record);
+}
+
+QString StatusSaveName(const QByteArray& statusBytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(statusBytes, QCryptographicHash::Md5).toHex());
+}
+
+bool IsStatusSaveName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("\\A(-|[0-9a-f]{32})\\z"));
+    return name.match(text).hasMatch();
+}
+
+QString BoutStatusFault(const BoutStatusRecord& snapshot, const StatusRecord& status) {
+    const QByteArray nothing;
+    Get in(nothing);
+    CheckReachable(in, snapshot, status);
+    return in.fault == Get::Fault::None ? QString() : in.Why(QString());
 }
 
 void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {

@@ -147,6 +147,29 @@ struct DEBoutRecord {
     std::array<std::int16_t, 18> Fields{};
     bool operator==(const DEBoutRecord&) const = default;
 };
+// The fields of a DEBoutRecord, in file order.
+struct DEBoutField {
+    enum Name : int {
+        BoutNumber,
+        LeftFencer,
+        RightFencer,
+        Match1Left,
+        Match1Right,
+        Match1Winner,
+        Match2Left,
+        Match2Right,
+        Match2Winner,
+        Match3Left,
+        Match3Right,
+        Match3Winner,
+        LeftScore,
+        RightScore,
+        LeftWon,
+        RightWon,
+        LeftDefaulted,
+        RightDefaulted,
+    };
+};
 
 // One relay bout of a team match; team B's field before team A's.
 struct TeamBoutRecord {
@@ -221,13 +244,33 @@ std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& byt
 // Just the record, as it opens every status file (tests and the fuzz targets).
 QByteArray EncodeStatusRecord(const StatusRecord& record);
 
-// The crash-recovery snapshot: the one record and nothing else.
+// The crash-recovery snapshot as an earlier version wrote it: the one record and nothing else.
 QByteArray EncodeBoutStatus(const BoutStatusRecord& record);
-// The same into `into`, over the bytes it holds: a caller that saves the snapshot at every touch
-// gives the last record's bytes back and allocates nothing.
-void EncodeBoutStatus(const BoutStatusRecord& record, QByteArray& into);
 // Nothing for a short or out-of-range record; bytes after the record are ignored.
 std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why = nullptr);
+
+// The crash copy as the program writes it: the snapshot's record, then the status save it was
+// written after, named by StatusSaveName of that status file's bytes ("-" when there was none).
+// Which of the two files is newer is told by that name, never by file times: a reader of an earlier
+// version reads the record alone, and a copy of an earlier version names no save.
+struct CrashCopy {
+    BoutStatusRecord Record;
+    std::optional<QString> Follows;
+};
+inline const QString kNoStatusSaved = QStringLiteral("-");
+// Into `into`, over the bytes it holds: a caller that saves the copy at every touch gives the last
+// copy's bytes back and allocates nothing.
+void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into);
+// Nothing for a short or out-of-range record. Bytes after it that name no save (what a longer
+// record of an earlier version left) leave Follows empty.
+std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why = nullptr);
+// The name of the status save whose file holds `statusBytes`: a digest of them.
+QString StatusSaveName(const QByteArray& statusBytes);
+bool IsStatusSaveName(const QString& text);
+
+// Why `snapshot` is no board of the competition `status` holds (a score past what its bouts
+// reach); empty when it can be one.
+QString BoutStatusFault(const BoutStatusRecord& snapshot, const StatusRecord& status);
 
 // Puts a snapshot's bout fields into the status record; the rest of it stays. Both records hold
 // the display's sides with their own SidesFlipped, so the fields are copied straight.

@@ -68,13 +68,33 @@ std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
     return content->Record.CompetitionMode;
 }
 
-// A competition's first save (or one whose copy went) has no earlier save of its own to fall
-// back on: it is kept as its own copy, so that one damaged status file never loses it. A
-// single bout keeps only what it replaced: a blank board must not bring a finished competition
-// back.
-void KeepCompetitionsOwnCopy(const QByteArray& bytes, CompetitionMode mode, std::optional<CompetitionMode> kept) {
-    if (mode == CompetitionMode::SingleBout || kept == mode) return;
+// A status with no earlier save of its own kept beside it is kept as its own copy, so that one
+// damaged status file never loses it: a competition's first save (or one whose copy went), and a
+// status begun afresh, a strip's first or the save that follows Make Final's archive of the
+// competition's, whatever its mode. A single bout saved over a damaged status keeps the copy there
+// is: a blank board does not replace a competition's last good save.
+void KeepOwnCopy(const QByteArray& bytes, CompetitionMode mode, bool begunAfresh) {
+    if (mode == CompetitionMode::SingleBout && !begunAfresh) return;
     KeepCopy(bytes, true);
+}
+
+// status.kaq as a crash copy names it: the name of the file that stood at the path with the stamp.
+struct NamedStatus {
+    QByteArray LocalPath;
+    std::optional<platform::FileStamp> Stamp;
+    QString Name;
+};
+
+QString StatusSaveIn(const QString& folder) {
+    static NamedStatus named;
+    const QByteArray path = QFile::encodeName(folder + StateFileName(QStringLiteral("status")));
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+    if (!stamp) return kNoStatusSaved;
+    if (named.LocalPath != path || named.Stamp != stamp) {
+        const std::optional<QByteArray> bytes = ReadWholeFile(QFile::decodeName(path));
+        named = {path, stamp, bytes ? StatusSaveName(*bytes) : kNoStatusSaved};
+    }
+    return named.Name;
 }
 
 // BoutStatus.kaq as this process last wrote it.
@@ -135,10 +155,12 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     // A save of the bytes status.kaq already holds changes nothing: its copy, and whether the
     // copy is the last save, stay as they are.
     if (!isStatus || ReadWholeFile(StateFilePath(name)) != bytes) {
+        const bool begunAfresh = isStatus && !QFile::exists(StateFilePath(name));
         std::optional<CompetitionMode> kept;
         if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
         if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
-        if (isStatus) KeepCompetitionsOwnCopy(bytes, content.Record.CompetitionMode, kept);
+        if (isStatus && kept != content.Record.CompetitionMode)
+            KeepOwnCopy(bytes, content.Record.CompetitionMode, begunAfresh);
     }
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
@@ -160,7 +182,7 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
     // A competition read whole but not saved since (restored at start-up, or put in place by an
     // import) gets its copy now, not at its next save.
     if (content && IsStatusName(name) && !QFile::exists(PreviousStatusPath()))
-        KeepCompetitionsOwnCopy(*bytes, content->Record.CompetitionMode, std::nullopt);
+        KeepOwnCopy(*bytes, content->Record.CompetitionMode, false);
     return content;
 }
 
@@ -192,7 +214,7 @@ bool SaveBoutStatus(QString* error) {
     const QString folder = DataFolderPath();
     WrittenFile& last = LastBoutStatusWritten();
     QByteArray& bytes = last.Next;
-    EncodeBoutStatus(BoutStatusSnapshot(), bytes);
+    EncodeCrashCopy({BoutStatusSnapshot(), StatusSaveIn(folder)}, bytes);
     // Most touches leave the snapshot as it was: the same bytes onto the file this process last
     // wrote, neither replaced nor written since, are not written and synced again.
     if (last.Folder == folder && last.Bytes == bytes && last.Stamp && platform::StampOf(last.LocalPath) == last.Stamp)
@@ -210,31 +232,44 @@ bool SaveBoutStatus(QString* error) {
     return true;
 }
 
-SnapshotTaken RestoreBoutStatus(QString* why, std::optional<qint64> statusSavedNs) {
+QString StatusSaveInPlace() {
+    return StatusSaveIn(DataFolderPath());
+}
+
+SnapshotTaken RestoreBoutStatus(QString* why, const std::optional<QString>& followed,
+                                std::optional<qint64> statusSavedNs) {
     const QString path = StateFilePath(QStringLiteral("BoutStatus"));
     if (!QFile::exists(path)) return SnapshotTaken::None;
-    // A step that records a bout saves the status before the crash copy of the board it moved on
-    // to: a crash between the two leaves a copy of the bout already recorded, which is no bout to
-    // bring back.
-    if (const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
-        statusSavedNs && stamp && stamp->ModifiedNs < *statusSavedNs) {
-        QFile::remove(path);
-        return SnapshotTaken::None;
-    }
     const auto bytes = ReadWholeFile(path);
-    std::optional<BoutStatusRecord> record;
+    std::optional<CrashCopy> copy;
     if (bytes) {
-        record = DecodeBoutStatus(*bytes, why);
+        copy = DecodeCrashCopy(*bytes, why);
     } else if (why) {
         *why = QStringLiteral("the file cannot be opened");
     }
-    if (!record) {
+    // A step that records a bout saves the status before the crash copy of the board it moved on
+    // to: a crash between the two leaves a copy of the bout already recorded, which is no bout to
+    // bring back.
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+    const bool older =
+        copy && followed &&
+        (copy->Follows ? *copy->Follows != *followed : statusSavedNs && stamp && stamp->ModifiedNs < *statusSavedNs);
+    if (older) {
+        QFile::remove(path);
+        return SnapshotTaken::None;
+    }
+    if (copy)
+        if (const QString fault = BoutStatusFault(copy->Record, SavedStatus()); !fault.isEmpty()) {
+            if (why) *why = fault;
+            copy.reset();
+        }
+    if (!copy) {
         KeepRejectedFile(path);
         QFile::remove(path);
         return SnapshotTaken::Rejected;
     }
-    BoutStatusSnapshot() = *record;
-    MergeBoutStatus(*record, SavedStatus());
+    BoutStatusSnapshot() = copy->Record;
+    MergeBoutStatus(copy->Record, SavedStatus());
     QFile::remove(path);
     return SnapshotTaken::Taken;
 }

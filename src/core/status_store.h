@@ -40,8 +40,9 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
 // Each time status.kaq is replaced, the file it replaces is kept here when it reads whole; a
-// competition with no earlier save of its own (its first save, or read whole with no copy) is
-// kept here as it stands.
+// competition with no earlier save of its own (its first save, or read whole with no copy), and a
+// status begun afresh (a strip's first, the save after Make Final's archive), is kept here as it
+// stands.
 QString PreviousStatusPath();
 // The copy becomes status.kaq as it stands (dropped when that does not read whole): for a
 // competition put in place of another, whose copy would bring the replaced one back.
@@ -54,16 +55,24 @@ void DropPreviousStatus();
 // or it cannot be read either.
 std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave = nullptr);
 
-// Writes BoutStatusSnapshot() to BoutStatus.kaq, whole.
+// Writes BoutStatusSnapshot() to BoutStatus.kaq, whole, naming the status save it follows.
 bool SaveBoutStatus(QString* error = nullptr);
+
+// The status save a crash copy written now follows: StatusSaveName of status.kaq as it stands,
+// kNoStatusSaved when there is none. The file is read again only when it changed.
+QString StatusSaveInPlace();
 
 enum class SnapshotTaken { None, Taken, Rejected };
 // When BoutStatus.kaq exists: reads it into BoutStatusSnapshot(), puts its bout fields into
-// SavedStatus() and deletes it. A file that cannot be read is moved aside as
-// "BoutStatus.kaq.rejected" (reason in *why) and SavedStatus() stays as it was. One written before
-// the status saved at `statusSavedNs` (its modification time) is deleted unread: that status holds
-// a board at least as new.
-SnapshotTaken RestoreBoutStatus(QString* why = nullptr, std::optional<qint64> statusSavedNs = std::nullopt);
+// SavedStatus() and deletes it. A file that cannot be read, or holds no board of the competition
+// SavedStatus() holds, is moved aside as "BoutStatus.kaq.rejected" (reason in *why) and
+// SavedStatus() stays as it was. A copy that names a save other than `followed` (the status the
+// board now comes from, StatusSaveInPlace()) is deleted: that status was saved after it, and holds
+// a board at least as new, or is another's. With no `followed` (no status could be read) the copy
+// is taken whatever it follows. A copy of an earlier version names no save: as that version did, it
+// is deleted when it is older than `statusSavedNs`, the file time of the status found.
+SnapshotTaken RestoreBoutStatus(QString* why = nullptr, const std::optional<QString>& followed = std::nullopt,
+                                std::optional<qint64> statusSavedNs = std::nullopt);
 
 // Keeps an unreadable file for inspection before anything overwrites it; false when no copy
 // could be made.

@@ -38,6 +38,17 @@ void SetChecked(QAbstractButton* button, bool on) {
 
 }  // namespace
 
+QString RelinkText(const QString& partner, bool allowed, bool useDoubleStrip) {
+    if (partner.isEmpty()) return {};
+    if (allowed) return QStringLiteral("Links to Strip %1 again as soon as it offers itself.").arg(partner);
+    if (!useDoubleStrip)
+        return QStringLiteral(
+                   "Strip %1 may hold a bout of this strip: tick \"Use a Double Strip\" to link to it "
+                   "again.")
+            .arg(partner);
+    return QStringLiteral("Strip %1 may hold a bout of this strip.").arg(partner);
+}
+
 DoubleStripWindow::DoubleStripWindow(LinkController& link, QWidget* parent)
     : KaqDialog(QStringLiteral("frmDoubleStrip"), parent), link_(link) {
     setWindowTitle(QStringLiteral("Double Strip"));
@@ -53,8 +64,8 @@ DoubleStripWindow::DoubleStripWindow(LinkController& link, QWidget* parent)
 
     auto* fraMaster = Named(new QFrame(this), "fraMasterStrip", 10, 44, 400, 104);
     WhiteOnBlack(fraMaster);
-    optMaster_ = Named(new QRadioButton(QStringLiteral("This is a Master Strip only"), fraMaster), "optMaster", 8, 4,
-                       384, 24);
+    optMaster_ =
+        Named(new QRadioButton(QStringLiteral("This is a Master Strip only"), fraMaster), "optMaster", 8, 4, 384, 24);
     optSlave_ = Named(new QRadioButton(QStringLiteral("Make this strip available as a Double Strip"), fraMaster),
                       "optSlave", 8, 32, 384, 24);
     Named(new QLabel(QStringLiteral("Double Strip Port :"), fraMaster), "Label2", 8, 68, 150, 24);
@@ -67,12 +78,16 @@ DoubleStripWindow::DoubleStripWindow(LinkController& link, QWidget* parent)
 
     fraDoubleStrip_ = Named(new QFrame(this), "fraDoubleStrip", 10, 152, 400, 124);
     WhiteOnBlack(fraDoubleStrip_);
-    chkDoubleStrip_ = Named(new QCheckBox(QStringLiteral("Use a Double Strip"), fraDoubleStrip_), "chkDoubleStrip", 8,
-                            4, 384, 24);
-    optAutoDS_ = Named(new QRadioButton(QStringLiteral("Assign a strip automatically"), fraDoubleStrip_), "optAutoDS", 8,
-                       32, 384, 24);
-    optManDS_ = Named(new QRadioButton(QStringLiteral("Select a strip manually"), fraDoubleStrip_), "optManDS", 8, 60,
-                      384, 24);
+    chkDoubleStrip_ =
+        Named(new QCheckBox(QStringLiteral("Use a Double Strip"), fraDoubleStrip_), "chkDoubleStrip", 8, 4, 384, 24);
+    optAutoDS_ = Named(new QRadioButton(QStringLiteral("Assign a strip automatically"), fraDoubleStrip_), "optAutoDS",
+                       8, 32, 224, 24);
+    optManDS_ =
+        Named(new QRadioButton(QStringLiteral("Select a strip manually"), fraDoubleStrip_), "optManDS", 8, 60, 224, 24);
+    // The partner a lost link or a restart left bouts with, and whether it is linked again by itself.
+    lblRelink_ = Named(new QLabel(fraDoubleStrip_), "lblRelink", 236, 30, 160, 56);
+    lblRelink_->setWordWrap(true);
+    lblRelink_->setFont(PixelFont(QStringLiteral("Arial"), 11));
     auto* choice = new QButtonGroup(this);
     choice->addButton(optAutoDS_);
     choice->addButton(optManDS_);
@@ -81,8 +96,8 @@ DoubleStripWindow::DoubleStripWindow(LinkController& link, QWidget* parent)
     cmdDoIt_ = Named(new QPushButton(QStringLiteral("Do it!"), fraDoubleStrip_), "cmdDoIt", 240, 88, 100, 30);
 
     cmdCancel_ = Named(new QPushButton(QStringLiteral("Done"), this), "cmdCancel", 10, 286, 120, 34);
-    cmdSaveDefaults_ = Named(new QPushButton(QStringLiteral("Save as Defaults"), this), "cmdSaveDefaults", 250, 286,
-                             160, 34);
+    cmdSaveDefaults_ =
+        Named(new QPushButton(QStringLiteral("Save as Defaults"), this), "cmdSaveDefaults", 250, 286, 160, 34);
     for (QPushButton* b : {cmdDoIt_, cmdCancel_, cmdSaveDefaults_}) {
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, Qt::black);
@@ -176,6 +191,7 @@ void DoubleStripWindow::Refresh() {
     optSlave_->setEnabled(link_.SlaveAllowed());
     optMaster_->setEnabled(!s.Serving);
     cmdDoIt_->setEnabled(link_.DoItAllowed());
+    lblRelink_->setText(RelinkText(s.RelinkTo, link_.RelinkAllowed(), c.UseDoubleStrip));
 
     QPalette lamp = shpConxState_->palette();
     const unsigned colour = LampColour(link_.CurrentLamp());

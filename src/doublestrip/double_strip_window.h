@@ -44,10 +44,15 @@ private:
     QRadioButton* optManDS_ = nullptr;
     QComboBox* cboDoubleStripOn_ = nullptr;
     QPushButton* cmdDoIt_ = nullptr;
+    QLabel* lblRelink_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QPushButton* cmdSaveDefaults_ = nullptr;
     QTimer tmrDSRefresh_;
     bool refreshing_ = false;
 };
+
+// What the window says of `partner`, which a lost link or a restart left bouts with: that this
+// strip links to it again by itself (`allowed`), or what the operator must choose first.
+QString RelinkText(const QString& partner, bool allowed, bool useDoubleStrip);
 
 }  // namespace kaq::doublestrip

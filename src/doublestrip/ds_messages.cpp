@@ -19,7 +19,8 @@ struct KindFields {
     int Fields;
 };
 // Each kind's fields, "KAQDS" and the kind included.
-constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24}, {"DSStop", 4}, {"DSAck", 4}, {"DSMaster", 7}};
+constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24},  {"DSStop", 4},
+                                      {"DSAck", 4},   {"DSMaster", 7}, {"DSAlive", 3}};
 
 // A message's text made in one piece: its fields are gathered first, so that the text is sized
 // once and written without growing. Numbers are written into the writer's own room.
@@ -126,8 +127,14 @@ std::optional<ResultSide> SideAt(const Fields& f, int at) {
     const auto withdrawn = Flag(f[at + 6]);
     const auto won = Flag(f[at + 7]);
     if (!score || !black || !withdrawn || !won) return std::nullopt;
-    return ResultSide{f[at].toString(), f[at + 1].toString(), f[at + 2].toString(), f[at + 3].toString(),
-                      *score, *black, *withdrawn, *won};
+    return ResultSide{f[at].toString(),
+                      f[at + 1].toString(),
+                      f[at + 2].toString(),
+                      f[at + 3].toString(),
+                      *score,
+                      *black,
+                      *withdrawn,
+                      *won};
 }
 
 }  // namespace
@@ -168,9 +175,9 @@ QString FieldText(const QString& text) {
 
 QString WeaponWord(Weapon weapon) {
     switch (weapon) {
-        case Weapon::Foil: return QStringLiteral("foil");
-        case Weapon::Epee: return QStringLiteral("epee");
-        case Weapon::Sabre: return QStringLiteral("saber");
+    case Weapon::Foil: return QStringLiteral("foil");
+    case Weapon::Epee: return QStringLiteral("epee");
+    case Weapon::Sabre: return QStringLiteral("saber");
     }
     return {};
 }
@@ -226,6 +233,10 @@ QString BuildDSMasterMessage(const MasterMessage& m) {
     return (Writer(kMaster) << m.Master << m.Target << m.Tableau << m.Bout << m.Token).Text();
 }
 
+QString BuildDSAliveMessage(const QString& strip) {
+    return (Writer(kAlive) << strip).Text();
+}
+
 std::optional<Message> ParseMessage(const QString& text) {
     // A lone bar holds no field at all.
     if (text.size() < 2 || !text.startsWith(QLatin1Char('|')) || !text.endsWith(QLatin1Char('|'))) return std::nullopt;
@@ -233,13 +244,14 @@ std::optional<Message> ParseMessage(const QString& text) {
     if (!SplitBody(QStringView(text).sliced(1, text.size() - 2), f)) return std::nullopt;
     if (f.Size < 2 || f[0] != kTag || f.Size != FieldCount(f[1])) return std::nullopt;
     const QStringView kind = f[1];
-    // Every kind ends with the hand-out token, and the master never makes an empty one.
+    // Every kind ends with the hand-out token, which the master never makes empty, or (the
+    // keep-alive) with a strip's name.
     if (f[f.Size - 1].isEmpty()) return std::nullopt;
     if (kind == kToDo) {
         const auto type = Number(f[5], 0, 99);
         if (!type || f[6] != kRightId || f[15] != kLeftId) return std::nullopt;
-        return ToDoMessage{f[2].toString(), f[3].toString(), f[4].toString(), *type, BlockAt(f, 7), BlockAt(f, 16),
-                           f[24].toString()};
+        return ToDoMessage{f[2].toString(), f[3].toString(), f[4].toString(), *type,
+                           BlockAt(f, 7),   BlockAt(f, 16),  f[24].toString()};
     }
     if (kind == kDone) {
         const auto type = Number(f[4], 0, 99);
@@ -254,6 +266,7 @@ std::optional<Message> ParseMessage(const QString& text) {
         if (!bout || f[2].isEmpty()) return std::nullopt;
         return MasterMessage{f[2].toString(), f[3].toString(), f[4].toString(), *bout, f[6].toString()};
     }
+    if (kind == kAlive) return AliveMessage{f[2].toString()};
     return AckMessage{f[2].toString(), f[3].toString()};
 }
 

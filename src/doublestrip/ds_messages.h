@@ -11,9 +11,10 @@
 
 // The messages two strips exchange over their connection: "DSToDo" (master to partner: fence this
 // bout), "DSDone" (partner to master: its result), "DSStop" (master: the hand-out ends), "DSAck"
-// (the stop, or the result, is taken) and "DSMaster" (master: who it is, first on each link and
-// before each hand-out, and where the hand-out's bout lies on its strip; a strip of an earlier
-// version passes over it). A message is "|"-framed fields, the first "KAQDS", the second the kind;
+// (the stop, or the result, is taken), "DSMaster" (master: who it is, first on each link and
+// before each hand-out, and where the hand-out's bout lies on its strip) and "DSAlive" (either
+// side: it is still there; see keep_alive.h). A strip of an earlier version passes over the last
+// two. A message is "|"-framed fields, the first "KAQDS", the second the kind;
 // every field, the last one too, ends with "|". Nothing is escaped, so a "|" inside a text becomes
 // a blank before it is sent.
 namespace kaq::doublestrip {
@@ -24,6 +25,7 @@ inline const QString kDone = QStringLiteral("DSDone");
 inline const QString kStop = QStringLiteral("DSStop");
 inline const QString kAck = QStringLiteral("DSAck");
 inline const QString kMaster = QStringLiteral("DSMaster");
+inline const QString kAlive = QStringLiteral("DSAlive");
 // The token of a "DSMaster" that no hand-out follows.
 inline const QString kNoHandOut = QStringLiteral("-");
 
@@ -110,13 +112,20 @@ struct MasterMessage {
     bool operator==(const MasterMessage&) const = default;
 };
 
-using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage, MasterMessage>;
+// Either side says it is still there.
+struct AliveMessage {
+    QString Strip;
+    bool operator==(const AliveMessage&) const = default;
+};
+
+using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage, MasterMessage, AliveMessage>;
 
 QString BuildDSToDoMessage(const ToDoMessage& m);
 QString BuildDSDoneMessage(const DoneMessage& m);
 QString BuildDSStopMessage(const QString& target, const QString& token);
 QString BuildDSAckMessage(const QString& kind, const QString& token);
 QString BuildDSMasterMessage(const MasterMessage& m);
+QString BuildDSAliveMessage(const QString& strip);
 
 // A whole message text read back, checked field by field: the tag, the kind and its field count,
 // the fixed words, a numeric bout type, numeric scores, "True"/"False" flags and not both fencers

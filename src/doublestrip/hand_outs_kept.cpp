@@ -1,5 +1,9 @@
 #include "doublestrip/hand_outs_kept.h"
 
+#include <algorithm>
+
+#include "platform/cp1252.h"
+
 namespace kaq::doublestrip {
 namespace {
 
@@ -7,11 +11,35 @@ const QString kHandOut = QStringLiteral("HandOut");
 const QString kTaken = QStringLiteral("Taken");
 // "HandOut", the token, the partner, four numbers and the two fencers' eight texts each.
 constexpr int kHandOutFields = 7 + 16;
+// The check of a line's fields stands right after its kind; no token starts with it.
+const QChar kCheckMark = QLatin1Char('#');
 
 QString Line(const QStringList& fields) {
     QString line(QLatin1Char('|'));
     for (const QString& field : fields) line += FieldText(field) + QLatin1Char('|');
     return line;
+}
+
+// The check of `fields` as the status stores them: a byte changed anywhere in them changes it.
+QString Check(const QStringList& fields) {
+    const QByteArray bytes = platform::ToCp1252(Line(fields));
+    return kCheckMark + QStringLiteral("%1").arg(qChecksum(bytes), 4, 16, QLatin1Char('0'));
+}
+
+// A line of `kind`, its fields checked.
+QString CheckedLine(const QString& kind, const QStringList& fields) {
+    QStringList clean;
+    for (const QString& field : fields) clean << FieldText(field);
+    return Line(QStringList{kind, Check(clean)} + clean);
+}
+
+// The fields of a line read back, its check taken off; nothing when the check does not match. A
+// line of an earlier version has no check.
+std::optional<QStringList> Checked(QStringList fields) {
+    if (!fields.value(1).startsWith(kCheckMark)) return fields;
+    const QString check = fields.takeAt(1);
+    if (check != Check(fields.mid(1))) return std::nullopt;
+    return fields;
 }
 
 QStringList BlockFields(const FencerBlock& b) {
@@ -29,8 +57,15 @@ std::optional<int> Number(const QString& text, int low, int high) {
     return value;
 }
 
+// A hand-out's token as the master draws it: a number from 0 up to 1.
+bool IsToken(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value >= 0 && value < 1;
+}
+
 std::optional<HandOut> ReadHandOut(const QStringList& f) {
-    if (f.size() != kHandOutFields || f[1].isEmpty()) return std::nullopt;
+    if (f.size() != kHandOutFields || !IsToken(f[1])) return std::nullopt;
     const auto bout = Number(f[3], 1, 120);
     const auto table = Number(f[4], 0, 16);
     const auto right = Number(f[5], 1, 16);
@@ -44,10 +79,11 @@ std::optional<HandOut> ReadHandOut(const QStringList& f) {
 QStringList EncodeHandOuts(const HandOutsKept& kept) {
     QStringList lines;
     for (const HandOut& h : kept.Open)
-        lines << Line(QStringList{kHandOut, h.Token, h.Partner, QString::number(h.Bout), QString::number(h.TableSize),
-                                  QString::number(h.Right), QString::number(h.Left)} +
-                      BlockFields(h.RightFencer) + BlockFields(h.LeftFencer));
-    if (!kept.Taken.isEmpty()) lines << Line(QStringList{kTaken} + kept.Taken);
+        lines << CheckedLine(kHandOut,
+                             QStringList{h.Token, h.Partner, QString::number(h.Bout), QString::number(h.TableSize),
+                                         QString::number(h.Right), QString::number(h.Left)} +
+                                 BlockFields(h.RightFencer) + BlockFields(h.LeftFencer));
+    if (!kept.Taken.isEmpty()) lines << CheckedLine(kTaken, kept.Taken);
     return lines;
 }
 
@@ -55,14 +91,17 @@ std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines) {
     HandOutsKept kept;
     for (const QString& line : lines) {
         if (!line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|'))) return std::nullopt;
-        const QStringList f = SplitFields(line);
+        const std::optional<QStringList> checked = Checked(SplitFields(line));
+        if (!checked) return std::nullopt;
+        const QStringList& f = *checked;
         if (f.value(0) == kHandOut) {
             const std::optional<HandOut> h = ReadHandOut(f);
             if (!h) return std::nullopt;
             kept.Open.push_back(*h);
         } else if (f.value(0) == kTaken && kept.Taken.isEmpty()) {
             kept.Taken = f.mid(1);
-            if (kept.Taken.isEmpty() || kept.Taken.contains(QString())) return std::nullopt;
+            if (kept.Taken.isEmpty() || !std::all_of(kept.Taken.begin(), kept.Taken.end(), IsToken))
+                return std::nullopt;
         } else {
             return std::nullopt;
         }

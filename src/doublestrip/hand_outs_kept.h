@@ -34,9 +34,11 @@ struct HandOutsKept {
     bool operator==(const HandOutsKept&) const = default;
 };
 
-// One line per open hand-out, then one of the taken tokens; none when nothing is kept.
+// One line per open hand-out, then one of the taken tokens; none when nothing is kept. Each line
+// carries a check of its fields, as the names in it can be checked against nothing else.
 QStringList EncodeHandOuts(const HandOutsKept& kept);
-// Nothing when a line does not read as a hand-out or as the taken tokens.
+// Nothing when a line does not read as a hand-out or as the taken tokens, or its check does not
+// match (a line of an earlier version has none).
 std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines);
 
 }  // namespace kaq::doublestrip

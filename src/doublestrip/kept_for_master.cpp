@@ -1,5 +1,6 @@
 #include "doublestrip/kept_for_master.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 #include "doublestrip/result_check.h"
@@ -10,6 +11,8 @@ namespace {
 const QString kRefused = QStringLiteral("Refused");
 // The place of the bout served is kept as the master's message that said it.
 const QString kMasterLine = QStringLiteral("|KAQDS|DSMaster|");
+// The master's host follows it.
+const QString kFromLine = QStringLiteral("|From|");
 // The partner's lines come first; a master's hand-outs follow them.
 constexpr int kPartnerLines = 5;
 
@@ -35,6 +38,7 @@ QString EncodeKept(const KeptForMaster& kept) {
     lines << (kept.Result ? BuildDSDoneMessage(*kept.Result) : QString()) << (kept.Refused ? kRefused : QString())
           << (kept.HandOut ? BuildDSToDoMessage(*kept.HandOut) : QString());
     if (kept.Place) lines << BuildDSMasterMessage(*kept.Place);
+    if (!kept.MasterAddress.isEmpty()) lines << kFromLine + kept.MasterAddress + QLatin1Char('|');
     lines << EncodeHandOuts(kept.HandOuts);
     while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
@@ -68,7 +72,18 @@ std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why) {
     qsizetype handOutsFrom = kPartnerLines;
     if (const QString line = lines.value(kPartnerLines); line.startsWith(kMasterLine)) {
         kept.Place = Read<MasterMessage>(line);
-        if (!kept.Place) return fail(QStringLiteral("where the double-strip bout served lies on its master does not read"));
+        if (!kept.Place)
+            return fail(QStringLiteral("where the double-strip bout served lies on its master does not read"));
+        ++handOutsFrom;
+    }
+    if (const QString line = lines.value(handOutsFrom); line.startsWith(kFromLine)) {
+        const QStringList f = SplitFields(line);
+        const QHostAddress host(f.value(1));
+        if (f.size() != 2 || host.protocol() != QAbstractSocket::IPv4Protocol || host.toString() != f.value(1) ||
+            line != kFromLine + f.value(1) + QLatin1Char('|'))
+            return fail(
+                QStringLiteral("the host of the double-strip master served, \"%1\", does not read").arg(line.left(40)));
+        kept.MasterAddress = f.value(1);
         ++handOutsFrom;
     }
     if (lines.size() > handOutsFrom) {

@@ -23,18 +23,20 @@ struct KeptForMaster {
     HandOutsKept HandOuts;  // this strip's own hand-outs as a master
     // Where the bout served lies on its master, as the master said before handing it out.
     std::optional<MasterMessage> Place;
+    // The host the bout served, or the result kept, was handed out from; empty when not known.
+    QString MasterAddress;
     bool operator==(const KeptForMaster&) const = default;
 };
 
 // One line each: the served master, its token, the result as the message that carries it,
 // "Refused", the hand-out as the message that brought it; then the place of the bout served as the
-// master's message that said it, when known, and the hand-outs' lines. Nothing at all when nothing
-// is kept.
+// master's message that said it, and the master's host ("|From|<address>|"), each when known, and
+// the hand-outs' lines. Nothing at all when nothing is kept.
 QString EncodeKept(const KeptForMaster& kept);
 // Nothing when a line does not read as what stands there (a damaged text); *why then says which,
 // and names the result as far as it reads. A text of one line names the served master alone, one
-// of four lines has neither hand-out nor hand-outs, and one without the place has none, as the
-// status of earlier versions saved them.
+// of four lines has neither hand-out nor hand-outs, and one without the place or the host has
+// none, as the status of earlier versions saved them.
 std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why = nullptr);
 
 // The result as the organiser reads it: "ANN A. 5 - BEA B. 1".

@@ -6,7 +6,13 @@
 
 namespace kaq::doublestrip {
 
-QString KeptResultText(const DoneMessage& r, bool refused) {
+QString KeptResultText(const DoneMessage& r, bool refused, const QString& masterElsewhere) {
+    if (!masterElsewhere.isEmpty() && !refused)
+        return QStringLiteral(
+                   "This result has not reached Strip %1:\n\n%2\n\nA strip named %1 links from %3, another "
+                   "computer than the one that handed this bout out. If %1 was started again on %3, press "
+                   "\"Send to %3\"; a strip that only names itself %1 is sent nothing.")
+            .arg(r.Master, ResultLine(r), masterElsewhere);
     if (refused)
         return QStringLiteral(
                    "Strip %1 did not take this result:\n\n%2\n\nIf its bout is still open on %1, enter it "
@@ -33,8 +39,13 @@ KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
     setDefaultButton(cmdAnswer_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblKeptResult_);
+    // Above the answer, which stays at the foot of the window.
+    cmdMasterElsewhere_ = new QPushButton(this);
+    cmdMasterElsewhere_->setObjectName(QStringLiteral("cmdMasterElsewhere"));
+    layout->addWidget(cmdMasterElsewhere_, 0, Qt::AlignHCenter);
     layout->addWidget(cmdAnswer_, 0, Qt::AlignHCenter);
     connect(cmdAnswer_, &QPushButton::clicked, &link_, &LinkController::ForgetKeptResult);
+    connect(cmdMasterElsewhere_, &QPushButton::clicked, &link_, &LinkController::TakeMasterElsewhere);
     connect(&link_, &LinkController::Changed, this, &KeptResultWindow::Refresh);
     Refresh();
 }
@@ -46,8 +57,10 @@ void KeptResultWindow::Refresh() {
         if (isOpen()) closeDialog();
         return;
     }
-    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused));
+    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused, s.MasterElsewhere));
     cmdAnswer_->setText(s.KeptRefused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
+    cmdMasterElsewhere_->setText(QStringLiteral("Send to ") + s.MasterElsewhere);
+    cmdMasterElsewhere_->setVisible(!s.KeptRefused && !s.MasterElsewhere.isEmpty());
     if (isOpen()) return;
     markOpen(true);
     placeTopMost(false);

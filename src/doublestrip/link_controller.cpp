@@ -11,6 +11,8 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     presence_.SetEvents(this);
     connect(&core_, &LinkCore::Changed, this, &LinkController::Changed);
     connect(&serving_, &PartnerServing::StopCompleted, this, &LinkController::ClearAll);
+    // A peer gone without a word ends the link as a closed connection does.
+    connect(&alive_, &KeepAlive::PeerSilent, this, &LinkController::Dropped);
     connect(&beacon_, &SoftTimer::timeout, this, [this] {
         beacon_.start(kBeaconMs);
         Beacon();
@@ -109,6 +111,21 @@ void LinkController::DoIt() {
     core_.Emit();
 }
 
+bool LinkController::RelinkAllowed() const {
+    const Choices& c = core_.Chosen();
+    const CompetitionMode mode = core_.Side().Mode();
+    return c.MasterOnly && c.UseDoubleStrip && !core_.State().LinkActive &&
+           (mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination);
+}
+
+void LinkController::RelinkIfDue(const QString& name) {
+    if (name != core_.State().RelinkTo || !RelinkAllowed() || !strips_.Listed().contains(name)) return;
+    // An attempt still under way, or a link up, is not replaced.
+    if (core_.Wire().CurrentState() != Connection::State::Closed) return;
+    core_.Chosen().Partner = name;
+    DoIt();
+}
+
 void LinkController::NearestStrip() {
     Choices& c = core_.Chosen();
     if (c.PartnerListFocused) return;
@@ -146,13 +163,23 @@ KeptForMaster LinkController::Kept() const {
 void LinkController::KeepRestored(const KeptForMaster& kept) {
     // A master's hand-outs out when it stopped were lost with its links.
     hand_.Restore(kept.HandOuts);
+    // The partner that holds them is linked again as soon as it offers itself.
+    if (!kept.HandOuts.Open.empty()) core_.State().RelinkTo = kept.HandOuts.Open.front().Partner;
     serving_.Restore(kept);
     core_.Emit();
 }
 
 // --- connection events ---
 
+bool LinkController::ConnectionRequested() {
+    const bool taken = serving_.ConnectionRequested();
+    // What the link replaced said it was there; the new one has said nothing yet.
+    if (taken) alive_.End();
+    return taken;
+}
+
 void LinkController::Connected() {
+    alive_.Begin();
     if (core_.Chosen().MasterOnly)
         hand_.Linked();
     else
@@ -165,6 +192,11 @@ void LinkController::Received(const QByteArray& bytes) {
     core_.SetLamp(Lamp::Green);
     core_.Feed(bytes);
     while (const std::optional<Message> message = core_.NextMessage()) {
+        // A partner says it is there once its master has said anything.
+        if (!alive_.Running()) alive_.Begin();
+        const bool alive = std::holds_alternative<AliveMessage>(*message);
+        alive_.Heard(alive);
+        if (alive) continue;
         if (core_.Chosen().MasterOnly)
             hand_.Handle(*message);
         else
@@ -182,10 +214,15 @@ void LinkController::Dropped() {
     const bool wasLinked = master ? hand_.WasLinked() : serving_.WasLinked();
     s.LinkActive = false;
     s.PartnerStrip.clear();
-    core_.Close();
+    alive_.End();
+    // A listener beside the link stays: a master may have connected to it meanwhile.
+    core_.CloseLink();
     serving_.LeaveLink();
     core_.SetLamp(Lamp::Black);
     const QString ofTheBout = master ? hand_.LinkLost() : serving_.LinkLost();
+    // A partner lost may still hold a bout or a result of this master: it is linked again once it
+    // offers itself.
+    if (master && wasLinked && !other.isEmpty()) s.RelinkTo = other;
     if (wasLinked)
         core_.Side().Notice(QStringLiteral("Double Strip: the link to Strip ") + other + QStringLiteral(" was lost") +
                             ofTheBout + QStringLiteral("."));
@@ -218,6 +255,7 @@ void LinkController::DatagramArrived(const QByteArray& datagram, const QString& 
     Choices& c = core_.Chosen();
     if (!strips_.Listed().contains(c.Partner)) c.Partner = kNoPartner;
     if (notice->Available && c.AutoChoice && !core_.State().LinkActive) NearestStrip();
+    if (notice->Available) RelinkIfDue(notice->Name);
     if (changed) core_.Emit();
 }
 

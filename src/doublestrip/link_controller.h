@@ -6,6 +6,7 @@
 
 #include "core/soft_timer.h"
 #include "doublestrip/ds_defaults.h"
+#include "doublestrip/keep_alive.h"
 #include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_core.h"
 #include "doublestrip/link_seams.h"
@@ -56,6 +57,10 @@ public:
     void DoIt();
     // The automatic partner choice.
     void NearestStrip();
+    // Whether the master links again by itself to the partner a lost link or a restart left
+    // (LinkState::RelinkTo) once that partner offers itself; false while the operator's choices
+    // keep it from linking.
+    bool RelinkAllowed() const;
     // Sets the lamp from the connection; a connection in a broken state is closed.
     Lamp ShowConxState() { return core_.ShowConxState(); }
 
@@ -84,6 +89,8 @@ public:
     // The organiser answered for the result kept here (entered it on the master by hand): it is
     // sent no more, and a hand-out its master made meanwhile is taken up.
     void ForgetKeptResult() { serving_.ForgetKeptResult(); }
+    // The organiser says the kept result's master is now on the other host it linked from.
+    void TakeMasterElsewhere() { serving_.TakeMasterElsewhere(); }
 
     // --- master ---
     BoutCompletedAnswer MasterBoutCompleted(bool masterHasBout, bool boutLeftBeside) {
@@ -107,17 +114,20 @@ signals:
     void Changed();
 
 private:
-    bool ConnectionRequested() override { return serving_.ConnectionRequested(); }
+    bool ConnectionRequested() override;
     void Connected() override;
     void Received(const QByteArray& bytes) override;
     void Dropped() override;
     void DatagramArrived(const QByteArray& datagram, const QString& fromAddress) override;
+    // `name` offers itself: a master links again to the partner it lost.
+    void RelinkIfDue(const QString& name);
 
     PresenceSockets& presence_;
     StripTable strips_;
     LinkCore core_;
     MasterHandOut hand_{core_};
     PartnerServing serving_{core_};
+    KeepAlive alive_{core_};
     SoftTimer beacon_;
 };
 

@@ -29,6 +29,11 @@ void LinkCore::Close() {
     reader_.Clear();
 }
 
+void LinkCore::CloseLink() {
+    connection_.CloseLink();
+    reader_.Clear();
+}
+
 std::optional<Message> LinkCore::NextMessage() {
     while (reader_.HasMessage()) {
         if (std::optional<Message> message = ParseMessage(reader_.TakeMessage())) return message;

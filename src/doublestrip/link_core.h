@@ -30,8 +30,11 @@ struct LinkState {
     bool LinkActive = false;
     bool Serving = false;
     QString PartnerStrip;  // master: the partner connected
-    QString TargetStrip;   // the strip the last "DSToDo" named
-    QString MasterStrip;   // partner: the master served
+    // master: the partner a lost link or a restart left bouts or results with; linked again once
+    // it offers itself
+    QString RelinkTo;
+    QString TargetStrip;  // the strip the last "DSToDo" named
+    QString MasterStrip;  // partner: the master served
     // partner: where the bout served lies on its master, as the master said ("T16", bout 3; no
     // bout, 0, when it did not say)
     QString MasterTableau;
@@ -50,6 +53,9 @@ struct LinkState {
     // the master takes it or the organiser answers
     std::optional<DoneMessage> KeptResult;
     bool KeptRefused = false;  // its master answered that it will not take it
+    // A link naming the kept result's master comes from another host than the one that handed
+    // the bout out: that host, until the organiser says whether the master is there now.
+    QString MasterElsewhere;
     // It went to its master over the link that served its bout, and that link still has a few
     // seconds to answer before the master is treated as lost; not shown meanwhile.
     bool KeptUnconfirmed = false;
@@ -84,6 +90,8 @@ public:
     bool Send(const QString& text);
     // The link and the listener close; a message half read goes with them.
     void Close();
+    // The link closes, a listener stays; a message half read goes with the link.
+    void CloseLink();
     // A message half read is forgotten: what comes next is of another link.
     void ForgetStream() { reader_.Clear(); }
     void Feed(const QByteArray& bytes) { reader_.Feed(bytes); }

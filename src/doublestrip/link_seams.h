@@ -44,10 +44,14 @@ public:
     virtual void ConnectTo(const QString& address, quint16 port) = 0;
     // The link and the listener close.
     virtual void Close() = 0;
+    // The link closes; a listener stays, and a master's connection waiting to be taken with it.
+    virtual void CloseLink() = 0;
     // The link's state; Listening when only a listener waits.
     virtual State CurrentState() const = 0;
     // One message; false when there is no connection to carry it.
     virtual bool Send(const QByteArray& bytes) = 0;
+    // The host at the other end of the link (a dotted IPv4 address); empty when none is connected.
+    virtual QString PeerAddress() const = 0;
 };
 
 // The presence datagrams: sent from P+1 to the broadcast address at P+2, received on P+2.

@@ -13,6 +13,7 @@ void MasterHandOut::Linked() {
     s.LinkActive = true;
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
+    s.RelinkTo.clear();
     firstOnLink_ = true;
     ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
@@ -110,6 +111,11 @@ void MasterHandOut::SendBout() {
             pick->Left,
             {},
             {}};
+    // A bout handed out anew is this hand-out's alone: the result of one a link lost before is
+    // no longer taken for it.
+    std::erase_if(lost_, [this](const auto& entry) {
+        return entry.second.TableSize == out_.TableSize && entry.second.Bout == out_.Bout;
+    });
     // The names come back in the result as the partner read them from these bytes.
     if (const auto sent = ParseMessage(platform::FromCp1252(todo));
         sent && std::holds_alternative<ToDoMessage>(*sent)) {
@@ -214,6 +220,8 @@ void MasterHandOut::CompetitionBegins() {
 void MasterHandOut::EndHandOuts() {
     lost_.clear();
     usedTokens_.clear();
+    // Nothing of the competition is left with a partner to link again for.
+    core_.State().RelinkTo.clear();
 }
 
 void MasterHandOut::ForgetDecided() {

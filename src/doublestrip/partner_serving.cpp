@@ -19,8 +19,9 @@ void PartnerServing::Offer() {
     if (s.Serving || side.Mode() != CompetitionMode::SingleBout || core_.Chosen().MasterOnly || side.TournamentLinkOn())
         return;
     if (core_.Wire().Listening()) return;
-    // A link that left its result unanswered stays open beside the listener for a late answer.
-    if (!linkOverdue_) core_.Close();
+    // A link that left its result unanswered stays open beside the listener for a late answer, and
+    // so does one that gives way or that the kept result's master answers on.
+    if (!linkOverdue_ && !OnKeptResultsLink()) core_.Close();
     const std::optional<quint16> port = core_.Port();
     if (!port) return;
     if (core_.Wire().Listen(*port))
@@ -56,10 +57,16 @@ bool PartnerServing::ConnectionRequested() {
     }
     const Connection::State now = core_.Wire().CurrentState();
     if (now == Connection::State::Connecting) return false;
-    // One master at a time: only a link treated as lost gives way to another.
+    // One master at a time: only a link that gives way (see linkOverdue_) makes room for another.
     if (now == Connection::State::Connected && !linkOverdue_) return false;
     LeaveLink();
     core_.ForgetStream();
+    if (AwaitsAnswer()) {
+        // Anyone may link while a result waits for its master: the strip listens on beside this
+        // link until it proves to be that master's, so that a stranger never keeps the master out.
+        linkOverdue_ = true;
+        OfferSoon();
+    }
     return true;
 }
 
@@ -96,15 +103,39 @@ QString PartnerServing::LinkLost() {
 void PartnerServing::Named(const QString& master) {
     if (!linkMaster_.isEmpty()) return;
     linkMaster_ = master;
+    LinkState& s = core_.State();
+    // A name is no proof: the master named from another host is the organiser's to confirm.
+    if (AwaitsAnswer() && master == s.KeptResult->Master && !OnKeptResultsLink()) {
+        s.MasterElsewhere = core_.Wire().PeerAddress();
+        core_.Emit();
+    }
+    OfferKeptResult();
+}
+
+void PartnerServing::OfferKeptResult() {
     // Anyone may connect to this strip: its kept result goes to its own master only, once that
     // master has said who it is, and before anything it hands out is taken.
     if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ &&
-        core_.Send(BuildDSDoneMessage(*core_.State().KeptResult)))
+        core_.Send(BuildDSDoneMessage(*core_.State().KeptResult))) {
         keptOfferedOnLink_ = true;
+        // The link is its master's: no other takes its place while the answer comes.
+        linkOverdue_ = false;
+        if (core_.Wire().Listening()) core_.Wire().StopListening();
+    }
 }
 
 bool PartnerServing::OnKeptResultsLink() const {
-    return AwaitsAnswer() && linkMaster_ == core_.State().KeptResult->Master;
+    return AwaitsAnswer() && linkMaster_ == core_.State().KeptResult->Master &&
+           (keptFrom_.isEmpty() || keptFrom_ == core_.Wire().PeerAddress());
+}
+
+void PartnerServing::TakeMasterElsewhere() {
+    LinkState& s = core_.State();
+    if (!AwaitsAnswer() || s.MasterElsewhere.isEmpty()) return;
+    keptFrom_ = std::exchange(s.MasterElsewhere, QString());
+    core_.Side().KeepStatus();
+    OfferKeptResult();
+    core_.Emit();
 }
 
 void PartnerServing::LeaveLink() {
@@ -149,8 +180,8 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
         // Another master's bout would shut that master out: its link is dropped, and it fences
         // its bout itself.
         core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
-                           QStringLiteral(" was refused: this strip keeps a result for Strip ") +
-                           s.KeptResult->Master + QStringLiteral("."));
+                           QStringLiteral(" was refused: this strip keeps a result for Strip ") + s.KeptResult->Master +
+                           QStringLiteral("."));
         LeaveLink();
         core_.Close();
         s.Serving = false;
@@ -161,6 +192,7 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     std::optional<MasterMessage> place;
     if (announced_ && announced_->Token == todo.Token && announced_->Master == todo.Master) place = announced_;
     TakeBout(todo.Master, todo.Token, todo, place);
+    servedFrom_ = core_.Wire().PeerAddress();
     // A master that answered late over a link treated as lost is served again: no other is taken.
     if (core_.Wire().Listening()) core_.Wire().StopListening();
     s.TargetStrip = todo.Target;
@@ -211,6 +243,7 @@ void PartnerServing::ReportResult() {
         s.KeptResult = done;
         s.KeptRefused = false;
         keptHandOut_ = served_;
+        keptFrom_ = servedFrom_;
         if (sent) {
             s.KeptUnconfirmed = keptSentOnLink_ = true;
             answerDue_.start(kAnswerMs);
@@ -263,6 +296,7 @@ void PartnerServing::KeptResultAnswered(bool taken) {
         deferredToDo_.reset();
     }
     s.KeptRefused = !taken;
+    s.MasterElsewhere.clear();
     // In the status at once: a restart right after the answer must not send the result again.
     core_.Side().KeepStatus();
     // A master that will not take it still counts on the bout it handed out meanwhile.
@@ -300,6 +334,7 @@ KeptForMaster PartnerServing::Kept() const {
     kept.Result = s.KeptResult;
     kept.Refused = s.KeptRefused;
     kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
+    kept.MasterAddress = s.KeptResult ? keptFrom_ : (boutOpen ? servedFrom_ : QString());
     if (boutOpen) kept.Place = servedPlace_;
     return kept;
 }
@@ -310,6 +345,7 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
         s.KeptResult = kept.Result;
         s.KeptRefused = kept.Refused;
         keptHandOut_ = kept.HandOut;
+        keptFrom_ = kept.MasterAddress;
     }
     const CompetitionMode mode = core_.Side().Mode();
     if (kept.ServedMaster.isEmpty() || s.Serving ||
@@ -317,6 +353,7 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
         return;
     // With a result kept, the hand-out kept is that result's.
     TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut, kept.Place);
+    servedFrom_ = kept.MasterAddress;
     listenRetry_.stop();
     core_.Close();
     core_.ShowConxState();
@@ -332,6 +369,7 @@ void PartnerServing::ForgetKeptResult() {
     s.KeptResult.reset();
     s.KeptRefused = false;
     keptHandOut_.reset();
+    s.MasterElsewhere.clear();
     core_.Side().KeepStatus();
     // A master that never answered for the result (one that does not know late results) still
     // waits for the bout it handed out meanwhile.

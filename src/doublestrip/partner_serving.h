@@ -64,6 +64,10 @@ public:
     // The organiser answered for the result kept here: it is sent no more, and a hand-out its
     // master made meanwhile is taken up.
     void ForgetKeptResult();
+    // The organiser says the kept result's master now links from the other host it named itself
+    // from (LinkState::MasterElsewhere): the result goes there, on the link open from there now
+    // or on the next.
+    void TakeMasterElsewhere();
 
     // Clear All's part: no bout served, nothing waited for.
     void Clear();
@@ -86,8 +90,11 @@ private:
     // The master at the other end of the link names itself (its "DSMaster" or its hand-out): the
     // link is that master's, and a result kept for it goes first. A link names one master.
     void Named(const QString& master);
-    // The link now open is that of the master of the kept result, named on it.
+    // The link now open is that of the master of the kept result, named on it, from the host that
+    // handed the bout out.
     bool OnKeptResultsLink() const;
+    // Sends the kept result on the link now open when that is its master's.
+    void OfferKeptResult();
     // The kept result waits for its master's answer.
     bool AwaitsAnswer() const;
     // Reads `message` as its master's answer for the kept result; false when it refused it, and
@@ -110,13 +117,19 @@ private:
     bool keptSentOnLink_ = false;
     // it went over the link now open once its master named itself there
     bool keptOfferedOnLink_ = false;
-    // that link brought no answer in time; it stays open beside the listener
+    // the link now open gives way to another and stays open beside the listener: it brought no
+    // answer in time, or it was taken while a result waited for its master and has not proved to
+    // be that master's
     bool linkOverdue_ = false;
     // the hand-out of the bout served, and where it lies on its master; the hand-out of the result
     // kept
     std::optional<ToDoMessage> served_;
     std::optional<MasterMessage> servedPlace_;
     std::optional<ToDoMessage> keptHandOut_;
+    // the hosts the bout served, and the result kept, were handed out from (empty: not known, as
+    // a status of an earlier version kept them)
+    QString servedFrom_;
+    QString keptFrom_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
     SoftTimer answerDue_;

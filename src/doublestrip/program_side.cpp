@@ -110,7 +110,7 @@ void ProgramSide::BoutReturned(bool masterWaiting) {
     pool::PoolSheet* sheet = Sheet();
     if (!sheet || Mode() != CompetitionMode::Pool) return;
     // The bout the master waited for is its own again.
-    if (masterWaiting) pool::TakeUpFirstOpenBout();
+    if (masterWaiting) pool::TakeUpFirstOpenBout(*sheet);
     sheet->ShowNextBouts();
 }
 

@@ -92,6 +92,10 @@ void QtConnection::Lost() {
 
 void QtConnection::Close() {
     server_.close();
+    CloseLink();
+}
+
+void QtConnection::CloseLink() {
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);
@@ -117,6 +121,15 @@ Connection::State QtConnection::CurrentState() const {
 bool QtConnection::Send(const QByteArray& bytes) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
     return socket_->write(bytes) == bytes.size();
+}
+
+QString QtConnection::PeerAddress() const {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return {};
+    const QHostAddress peer = socket_->peerAddress();
+    // A peer reached over IPv6 as an IPv4 host is named as IPv4 hosts are.
+    bool v4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
 QtPresenceSockets::QtPresenceSockets(QObject* parent) : QObject(parent) {

@@ -24,8 +24,10 @@ public:
     void StopListening() override;
     void ConnectTo(const QString& address, quint16 port) override;
     void Close() override;
+    void CloseLink() override;
     State CurrentState() const override;
     bool Send(const QByteArray& bytes) override;
+    QString PeerAddress() const override;
 
 private:
     void Adopt(QTcpSocket* socket);

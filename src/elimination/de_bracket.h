@@ -13,26 +13,8 @@
 namespace kaq::elimination {
 
 // The fields of a DEBoutRecord, in file order.
-enum DeField : int {
-    BoutNumber,
-    LeftFencer,
-    RightFencer,
-    Match1Left,
-    Match1Right,
-    Match1Winner,
-    Match2Left,
-    Match2Right,
-    Match2Winner,
-    Match3Left,
-    Match3Right,
-    Match3Winner,
-    LeftScore,
-    RightScore,
-    LeftWon,
-    RightWon,
-    LeftDefaulted,
-    RightDefaulted,
-};
+using DeField = DEBoutField::Name;
+using enum DEBoutField::Name;
 
 inline int Get(const DEBoutRecord& record, DeField field) {
     return record.Fields[field];

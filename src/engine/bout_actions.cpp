@@ -28,8 +28,6 @@
 namespace kaq::engine {
 namespace {
 
-constexpr int kMaxScore = 99;
-
 bool BoardOrSheet() {
     return BoardFocus().BoardActive || BoardFocus().Flags.SheetOpen;
 }
@@ -76,7 +74,7 @@ void AddTouch(Side side, bool penalty = false) {
 
     int& score = side == Side::Left ? bout.ScoreLeft : bout.ScoreRight;
     if (score >= limit) return;
-    if (score < kMaxScore) {
+    if (score < kMostTouches) {
         ++score;
         if (isDouble) {
             TheBout().Double.Left = bout.ScoreLeft;
@@ -161,19 +159,6 @@ void HideContactIndicators() {
 int TouchLimit() {
     const CompetitionState& c = Competition();
     return TouchLimitOf(c.BoutType, Parameters().PoolMaxScore, c.TeamBout);
-}
-
-int TouchLimitOf(BoutType type, int poolMaxScore, int teamBout) {
-    switch (type) {
-    case BoutType::Pool: return poolMaxScore;
-    case BoutType::DeThreePeriods: return 15;
-    case BoutType::DeTwoPeriods:
-    case BoutType::DeYouth10: return 10;
-    case BoutType::DeBestOf3: return 5;
-    case BoutType::TeamRelay: return teamBout == 0 ? 5 : 5 * teamBout;
-    case BoutType::TeamNineBouts: return 5;
-    default: return kMaxScore;
-    }
 }
 
 void ForgetDoubleVerdict() {

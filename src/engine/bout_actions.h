@@ -1,18 +1,16 @@
 #pragma once
 
 #include "core/settings_windows.h"
+#include "core/touch_limit.h"
 #include "core/vocabulary.h"
 
 // The referee's actions on the running bout: touches, cards, weapon and number of periods.
 namespace kaq::engine {
 
-// The touch limit of the bout on the board by Competition().BoutType: single 99, pool
-// PoolMaxScore, DE in 3 periods 15, DE in 2 periods and youth DE 10, best of 3 5, team relay
-// 5 x TeamBout (5 before the first bout), nine-bout team match 5; 99 for any other type.
+// The touch limit of the bout on the board by Competition().BoutType (kaq::TouchLimitOf), a pool's
+// bouts ending at PoolMaxScore, a relay's at its bout TeamBout.
 int TouchLimit();
-// The same for a bout of `type`, a pool's bouts ending at `poolMaxScore`, a relay at its bout
-// `teamBout`.
-int TouchLimitOf(BoutType type, int poolMaxScore, int teamBout);
+using kaq::TouchLimitOf;
 
 // One touch more within the touch limit (an épée double only when DoubleTouchCounts()); only
 // while the board has control.

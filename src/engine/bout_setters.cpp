@@ -4,6 +4,7 @@
 
 #include "core/board_window.h"
 #include "core/stored_clock.h"
+#include "core/touch_limit.h"
 #include "engine/bout_change_table.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -11,6 +12,7 @@
 #include "engine/bout_view.h"
 #include "engine/scoreboard_view.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 
 // The weapon's and the cards' setters live in bout_actions.cpp beside the keys they share their
 // outputs with. Every setter of what the crash copy holds (scores, cards, priority, sides, clock,
@@ -19,11 +21,13 @@
 namespace kaq::engine {
 namespace {
 
-constexpr int kMaxScore = 99;
 constexpr int kMaxPCard = 4;
 
+// A score a bout of the competition on the strip can reach: the status files refuse any other,
+// so the board never shows one.
 bool IsScore(int score) {
-    return score >= 0 && score <= kMaxScore;
+    const CompetitionState& c = Competition();
+    return score >= 0 && score <= MostTouchesOf(c.CompetitionMode, Parameters().PoolMaxScore, c.TeamBout);
 }
 
 std::optional<int> NumberIn(const QString& text, int low, int high) {

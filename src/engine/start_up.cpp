@@ -18,6 +18,7 @@
 #include "core/settings_windows.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
+#include "core/touch_limit.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/engine_wiring.h"
@@ -129,7 +130,7 @@ void FillChoiceLists() {
     lists["cboDefaultWeapon"] = {"Foil", "Epee", "Saber"};
     lists["cboTeamFormat"] = {"Relay", "Best 5 of 9"};
     lists["cboDEFormat"] = {"3 Periods", "2 Periods", "Best 2 of 3"};
-    lists["cboMaxScorePool"] = Numbers(1, 15);
+    lists["cboMaxScorePool"] = Numbers(kFewestPoolTouches, kMostPoolTouches);
     TimeDefaults().PoolMaxScore = 5;
 }
 

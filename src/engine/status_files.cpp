@@ -72,11 +72,12 @@ bool IsStatusName(const QString& name) {
     return name.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0;
 }
 
-// Start-up only: the bout of a run that did not end in order, on top of what the record holds.
-// True when it was taken; one that cannot be read is told, whatever became of the status.
-bool TakeCrashSnapshot(std::optional<qint64> statusSavedNs = std::nullopt) {
+// Start-up only: the bout of a run that did not end in order, on top of what the record holds, when
+// it follows the status save `followed` (whatever it follows when none). True when it was taken; one
+// that cannot be read is told, whatever became of the status.
+bool TakeCrashSnapshot(const std::optional<QString>& followed, std::optional<qint64> statusSavedNs = std::nullopt) {
     QString why;
-    const SnapshotTaken taken = RestoreBoutStatus(&why, statusSavedNs);
+    const SnapshotTaken taken = RestoreBoutStatus(&why, followed, statusSavedNs);
     if (taken == SnapshotTaken::Rejected)
         Notify(QStringLiteral("The crash-recovery file BoutStatus.kaq could not be read (%1); it was kept as "
                               "BoutStatus.kaq.rejected.")
@@ -162,17 +163,19 @@ void SnapshotBoutStatus() {
 
 void LoadStatus(const QString& name, bool atStartUp) {
     auto& main = MainModule();
-    // When the status found at start-up was last saved, before a restore from its copy rewrites it.
+    // When the status found at start-up was last saved, before a restore from its copy rewrites it:
+    // a crash copy of an earlier version, which names no save, is told older by it.
     std::optional<qint64> statusSavedNs;
     if (atStartUp)
-        if (const auto stamp = platform::StampOf(StateFilePath(QStringLiteral("status")))) statusSavedNs = stamp->ModifiedNs;
+        if (const auto stamp = platform::StampOf(StateFilePath(QStringLiteral("status"))))
+            statusSavedNs = stamp->ModifiedNs;
     const bool exists = QFile::exists(StateFilePath(name));
     if (!exists && !IsStatusName(name)) return;
 
     if (!QFile::exists(StateFilePath(QStringLiteral("status")))) {
         main.RestoringStatus = false;
         CaptureLiveStatus();
-        if (atStartUp && TakeCrashSnapshot()) {
+        if (atStartUp && TakeCrashSnapshot(kNoStatusSaved)) {
             ShowRestoredStatus();
         } else {
             SetPeriods();
@@ -199,13 +202,13 @@ void LoadStatus(const QString& name, bool atStartUp) {
                    .arg(StateFileName(name), why));
         if (atStartUp) {
             CaptureLiveStatus();
-            if (TakeCrashSnapshot()) ShowRestoredStatus();
+            if (TakeCrashSnapshot(std::nullopt)) ShowRestoredStatus();
         }
         return;
     }
 
     TakeStatus(*content);
-    if (atStartUp) TakeCrashSnapshot(statusSavedNs);
+    if (atStartUp) TakeCrashSnapshot(StatusSaveInPlace(), statusSavedNs);
     ShowStatus(*content, true);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a

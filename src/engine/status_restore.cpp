@@ -6,6 +6,7 @@
 #include "core/double_strip.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/touch_limit.h"
 #include "core/tournament_link.h"
 #include "engine/bout_change_table.h"
 #include "engine/bout_data.h"
@@ -76,7 +77,7 @@ void ShowBoutFormat(const StatusRecord& s) {
         SelectFormat(FormatKind::Pool);
         bool numeric = false;
         const int pool = Defaults().DefaultSettings[21].trimmed().toInt(&numeric);
-        Parameters().PoolMaxScore = numeric && pool >= 1 && pool <= 99 ? pool : 5;
+        Parameters().PoolMaxScore = numeric && IsPoolLimit(pool) ? pool : 5;
         TimeDefaults().PoolMaxScore = Parameters().PoolMaxScore;
     }
     for (const RestoredFormat& f : kRestoredFormats) {
@@ -165,7 +166,7 @@ void ShowRestoredStatus(bool withLink) {
     competition.TeamRelay = s.BoutType == BoutType::TeamRelay;
     bout.BestOf3Decided = s.BestOf3Decided;
     bout.BestOf3Undo = s.BestOf3Undo;
-    if (s.PoolMaxScore >= 1 && s.PoolMaxScore <= 99) Parameters().PoolMaxScore = s.PoolMaxScore;
+    if (IsPoolLimit(s.PoolMaxScore)) Parameters().PoolMaxScore = s.PoolMaxScore;
     Sheets().RestoreStatus(s);
     DoubleStripLink().RestoreStatus(s);
 

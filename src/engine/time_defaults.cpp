@@ -12,6 +12,7 @@
 #include "core/state_file.h"
 #include "core/status_store.h"
 #include "core/stored_clock.h"
+#include "core/touch_limit.h"
 #include "engine/bout_data.h"
 #include "engine/lamp_timers.h"
 #include "engine/scoreboard_view.h"
@@ -267,7 +268,7 @@ void DefaultsFromSlots() {
     c.PoolMaxScore = SlotNumber(pool);
     bool ok = false;
     const int wholePool = pool.trimmed().toInt(&ok);
-    if (ok && wholePool >= 1 && wholePool <= 99) Parameters().PoolMaxScore = wholePool;
+    if (ok && IsPoolLimit(wholePool)) Parameters().PoolMaxScore = wholePool;
     c.PCardSecs = Slot(22).isEmpty() ? 60 : SlotNumber(Slot(22));
     c.PCardAutoHalt = SlotCheck(Slot(23), c.PCardAutoHalt);
     c.PCardAutoPoints = SlotCheck(Slot(24), c.PCardAutoPoints);
@@ -348,8 +349,8 @@ void ApplyTimeDefaults() {
         }
         ShowBackdrop(c.BlackBackground);
 
-        // A pool maximum that is no sensible whole number keeps the usual 5.
-        p.PoolMaxScore = Corrected(c.PoolMaxScore, 1, 99, 5);
+        // A pool maximum that is none the window offers keeps the usual 5.
+        p.PoolMaxScore = Corrected(c.PoolMaxScore, kFewestPoolTouches, kMostPoolTouches, 5);
     }
     UpdateTitle();
 }

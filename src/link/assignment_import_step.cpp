@@ -10,6 +10,7 @@
 #include "core/status_store.h"
 #include "link/apply_competition.h"
 #include "link/assignment_import_team.h"
+#include "link/import_tables_check.h"
 #include "link/link_provider.h"
 
 namespace kaq::link {
@@ -49,6 +50,7 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     case CompetitionMode::Team: n = in.Protocol ? TeamBoutFromAssignment(in) : TeamMatchFromAssignment(in); break;
     case CompetitionMode::SingleBout: return;
     }
+    RefuseTablesNoSaveWrites(n);
     ApplyCompetition(n);
     // What was refused, or left nothing to fence, imports no fencer: the walk then ends the
     // assignment as complete.

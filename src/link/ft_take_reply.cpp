@@ -5,6 +5,7 @@
 #include "core/state_file.h"
 #include "link/apply_competition.h"
 #include "link/ft_client.h"
+#include "link/import_tables_check.h"
 
 namespace kaq::link {
 
@@ -16,12 +17,13 @@ std::vector<NewCompetition> TakeReply(const QByteArray& reply, const FtImportCon
     QString why;
     const std::optional<FtReply> parsed = ParseReply(reply, &why);
     if (!parsed) {
-        ShowToast(QStringLiteral("The FencingTime reply could not be read (%1). Nothing was changed.").arg(why), true, 0,
-                  kLinkCaption);
+        ShowToast(QStringLiteral("The FencingTime reply could not be read (%1). Nothing was changed.").arg(why), true,
+                  0, kLinkCaption);
         return {};
     }
     std::vector<NewCompetition> all = ImportReply(*parsed, context);
-    for (const NewCompetition& n : all) {
+    for (NewCompetition& n : all) {
+        RefuseTablesNoSaveWrites(n);
         if (beforeEach) beforeEach(n);
         ApplyCompetition(n);
     }

@@ -20,7 +20,11 @@ void KeepWalkAssignment(const CyranoRecord& assignment) {
 std::optional<CyranoRecord> InterruptedWalkAssignment() {
     const std::optional<QByteArray> bytes = ReadWholeFile(DataFolderPath() + kWalkFile);
     if (!bytes) return std::nullopt;
-    return AcceptDatagram(*bytes).Record;
+    std::optional<CyranoRecord> kept = AcceptDatagram(*bytes).Record;
+    // A walk keeps the server's DISP it set out from: a file holding any other message was written
+    // by no walk, and takes nothing up.
+    if (!kept || Field(*kept, H::Command) != QLatin1String("DISP")) return std::nullopt;
+    return kept;
 }
 
 void ForgetWalkAssignment() {

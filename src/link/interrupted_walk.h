@@ -9,7 +9,8 @@
 namespace kaq::link {
 
 void KeepWalkAssignment(const CyranoRecord& assignment);
-// The assignment of a walk that did not end; nothing when every walk ended.
+// The assignment of a walk that did not end; nothing when every walk ended, or when the file holds
+// no DISP (no walk wrote it).
 std::optional<CyranoRecord> InterruptedWalkAssignment();
 void ForgetWalkAssignment();
 

@@ -170,6 +170,21 @@ void PoolSheet::ChooseBout(bool skippedList, int index) {
     if (Link().On() && !Link().SteppingTheServer() && row >= 0) Link().SyncToMatch(row);
 }
 
+void PoolSheet::SelectInLists(int right, int left) {
+    const QString entry = EntryText(right, left);
+    PoolProgress& progress = Progress();
+    for (BoutList* list : {&model_.ToGo, &model_.Skipped}) {
+        const auto at = std::find(list->Entries.begin(), list->Entries.end(), entry);
+        if (at == list->Entries.end()) continue;
+        const bool skippedList = list == &model_.Skipped;
+        list->Selected = static_cast<int>(at - list->Entries.begin());
+        (skippedList ? progress.SkippedListIndex : competition::Counts().BoutListIndex) = list->Selected;
+        progress.SkippedListShown = skippedList;
+        break;
+    }
+    Mirror();
+}
+
 bool PoolSheet::SkipBout() {
     BoutList& list = Progress().SkippedListShown ? model_.Skipped : model_.ToGo;
     if (list.Empty()) {

@@ -12,7 +12,7 @@
 
 namespace kaq::pool {
 
-bool TakeUpFirstOpenBout() {
+bool TakeUpFirstOpenBout(PoolSheet& sheet) {
     const OrderTable& order = Order();
     // A bout a partner took away on a link lost since may come back fenced: it comes last.
     const std::vector<int> away = DoubleStripLink().BoutsAway();
@@ -25,6 +25,7 @@ bool TakeUpFirstOpenBout() {
     competition::Counts().CurrentPoolBout = next + 1;
     if (next == BoutTotal()) return false;
     board::ShowFencers(order[next][0], order[next][1]);
+    sheet.SelectInLists(order[next][0], order[next][1]);
     return true;
 }
 
@@ -76,7 +77,7 @@ PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const sheets::Partner
     order[row][0] = order[row][1] = -1;
     m.NumBouts = QString::number(PoolBoutsToGo());
 
-    if (masterWaiting) outcome.MasterResumed = TakeUpFirstOpenBout();
+    if (masterWaiting) outcome.MasterResumed = TakeUpFirstOpenBout(sheet);
     if (PoolBoutsToGo() == 0) {
         m.DoneEnabled = true;
         m.FinalizeEnabled = true;

@@ -17,9 +17,9 @@ struct PartnerResultOutcome {
 // board. A result for a row that is not open any more (fenced meanwhile) changes nothing.
 PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const sheets::PartnerBoutResult& result, bool masterWaiting);
 
-// The first open bout of the order is the current one, its fencers on the board (one a partner
-// may bring back fenced only when no other is open); none open, the current bout is past the end.
-// Whether there was one.
-bool TakeUpFirstOpenBout();
+// The first open bout of the order is the current one, its fencers on the board and selected in
+// `sheet`'s lists (one a partner may bring back fenced only when no other is open); none open, the
+// current bout is past the end. Whether there was one.
+bool TakeUpFirstOpenBout(PoolSheet& sheet);
 
 }  // namespace kaq::pool

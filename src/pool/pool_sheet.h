@@ -72,6 +72,9 @@ public:
     void ShowNextBouts();
     // An entry of a list is selected (by a click or from code): it becomes the current bout.
     void ChooseBout(bool skippedList, int index);
+    // The lists select the bout of `right` and `left`, put on the board without them (a waiting
+    // master taking up a bout): the sheet coming up later keeps that bout, never its old choice.
+    void SelectInLists(int right, int left);
     // The skip command: the next entry of the list on show, the first after the last. False
     // when the list on show is empty (the command stops there).
     bool SkipBout();

@@ -6,6 +6,7 @@
 #include "core/kaq_state.h"
 #include "core/layout_chooser.h"
 #include "core/message_box.h"
+#include "core/touch_limit.h"
 #include "engine/bout_data.h"
 #include "engine/box_transport.h"
 #include "engine/lamp_timers.h"
@@ -189,7 +190,7 @@ void WeaponParameters::TargetLightsChosen(bool triangles) {
 void WeaponParameters::PoolMaxChosen(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    if (!ok) return;
+    if (!ok || !IsPoolLimit(value)) return;
     engine::TimeDefaults().PoolMaxScore = value;
     engine::Parameters().PoolMaxScore = value;
     emit changed();

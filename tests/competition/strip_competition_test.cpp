@@ -6,6 +6,7 @@
 #include "competition/competition_state.h"
 #include "competition_fixture.h"
 #include "core/kaq_state.h"
+#include "support/fake_double_strip.h"
 
 namespace kaq::competition {
 namespace {
@@ -56,6 +57,18 @@ TEST_F(StripCompetitionTest, TablesComeBeforeTheSetUpAndResultsAfter) {
                            .ResultsAfterSetUp = [this] { log.push_back("results"); }},
                           [this] { log.push_back("tables"); });
     EXPECT_EQ(log, (test::CallLog{"tables", "SetUpDETable 8", "results"}));
+}
+
+// What a master strip handed out for the competition before ends first, whoever puts the new one
+// on the strip (no Make Final or Clear All before it): a result of the old competition coming in
+// later finds no table of the new one to go into.
+TEST_F(StripCompetitionTest, TheDoubleStripsHandOutsEndBeforeTheTablesChange) {
+    kaq::test::FakeDoubleStrip doubleStrip{log};
+    ScopedProvider<DoubleStrip> installedDoubleStrip{&doubleStrip};
+    PutCompetitionOnStrip(
+        {.Mode = CompetitionMode::Pool, .FencerCount = 5, .Counts = {.PoolSize = 5}, .SetUpSheet = true},
+        [this] { log.push_back("tables"); });
+    EXPECT_EQ(log, (test::CallLog{"CompetitionBegins", "tables", "SetUpPool 5"}));
 }
 
 TEST_F(StripCompetitionTest, WhatIsNotGivenStaysAsItWas) {

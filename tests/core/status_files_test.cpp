@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <array>
 #include <functional>
 
@@ -48,7 +49,7 @@ TEST(BoutStatusCodec, WritesTheRecordByteForByte) {
     EXPECT_EQ(EncodeBoutStatus(SampleBout()).toHex(' '), Hex(kSampleBoutBytes).toHex(' '));
 }
 
-TEST(BoutStatusCodec, EncodedOverEarlierBytesGivesTheRecordAlone) {
+TEST(BoutStatusCodec, EncodedOverEarlierBytesGivesTheCopyAlone) {
     BoutStatusRecord longer = SampleBout();
     longer.ScoreLeftText = QString(300, '9');
     const QByteArray longerBytes = EncodeBoutStatus(longer);
@@ -58,17 +59,55 @@ TEST(BoutStatusCodec, EncodedOverEarlierBytesGivesTheRecordAlone) {
         QByteArray room;
     };
     const QByteArray shortBytes = Hex("0100 0100 0000 0000 0100 30 0100 30");
+    // The record, then the save it follows: none.
+    const QByteArray copyBytes = Hex(kSampleBoutBytes) + Hex("0100 2d");
     for (Case c : {Case{"longer", longerBytes}, Case{"shorter", shortBytes}, Case{"none", {}}}) {
         SCOPED_TRACE(c.name);
         QByteArray room = c.room;
         room.detach();
-        EncodeBoutStatus(SampleBout(), room);
-        EXPECT_EQ(room.toHex(' '), Hex(kSampleBoutBytes).toHex(' '));
+        EncodeCrashCopy({SampleBout(), kNoStatusSaved}, room);
+        EXPECT_EQ(room.toHex(' '), copyBytes.toHex(' '));
     }
     QByteArray shared = longerBytes;
-    EncodeBoutStatus(SampleBout(), shared);
-    EXPECT_EQ(shared, Hex(kSampleBoutBytes));
+    EncodeCrashCopy({SampleBout(), kNoStatusSaved}, shared);
+    EXPECT_EQ(shared, copyBytes);
     EXPECT_EQ(longerBytes, EncodeBoutStatus(longer));
+}
+
+// The crash copy names the status save it follows after its record, as a String: the digest of
+// that status file, or "-" when there was none. A reader of the record alone (an earlier version's)
+// reads it as before; a copy of an earlier version, or one followed by what a longer earlier record
+// left, names none.
+TEST(BoutStatusCodec, ACrashCopyNamesTheStatusSaveItFollowsAfterItsRecord) {
+    const QByteArray status = EncodeStatusFile(StatusFileContent{});
+    const QString name = StatusSaveName(status);
+    EXPECT_EQ(name, QString::fromLatin1(QCryptographicHash::hash(status, QCryptographicHash::Md5).toHex()));
+    EXPECT_NE(name, StatusSaveName(status + "x"));
+    QByteArray bytes;
+    EncodeCrashCopy({SampleBout(), name}, bytes);
+    EXPECT_EQ(bytes, Hex(kSampleBoutBytes) + Hex("2000") + name.toLatin1());
+    const auto copy = DecodeCrashCopy(bytes);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Follows, name);
+    EXPECT_EQ(EncodeBoutStatus(copy->Record), Hex(kSampleBoutBytes));
+    EXPECT_EQ(EncodeBoutStatus(DecodeBoutStatus(bytes).value_or(BoutStatusRecord{})), Hex(kSampleBoutBytes));
+
+    const struct {
+        const char* name;
+        QByteArray after;
+    } unnamed[] = {
+        {"an earlier version's copy", {}},
+        {"bytes an earlier record left", Hex("3939 3939")},
+        {"a String that names no save", Hex("0300") + "abc"},
+        {"a name cut short", Hex("2000") + name.toLatin1().chopped(1)},
+        {"a name in capitals", Hex("2000") + name.toUpper().toLatin1()},
+    };
+    for (const auto& c : unnamed) {
+        SCOPED_TRACE(c.name);
+        const auto read = DecodeCrashCopy(Hex(kSampleBoutBytes) + c.after);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->Follows.has_value());
+    }
 }
 
 TEST(BoutStatusCodec, ReadsTheHandWrittenBytesAndIgnoresOldBytesAfterThem) {
@@ -194,12 +233,15 @@ StatusFileContent FullStatus(CompetitionMode mode) {
     c.CyranoMatches[1].LeftFencer[10] = "left";
     c.Record.PoolSize = 16;
     c.Record.PoolBoutTotal = 120;
+    c.Record.PoolMaxScore = 15;
     c.Pool.BoutResults[120] = {120, 16, 15, 3, 5, 0, -1};
     c.Pool.PoolBoutOrder[120][3] = 9;
     c.Pool.PoolBoutOrder[0][1] = 4;
-    c.DE.DE16Bouts[9].Fields[17] = -1;
+    c.DE.DE16Bouts[8].Fields[17] = -1;
     c.DE.BestOf3Scores[2][1] = 5;
+    c.Team.TeamBouts[9].BoutNumber = 10;
     c.Team.TeamBouts[9].FencerNameA = "Zoë";
+    c.Team.TeamBouts[9].ScoreB = 1;
     c.Team.TeamBouts[9].WonB = -1;
     c.Team.RelayOrder = {"---", "---", "2-5", "1-6", "3-4", "2-6", "1-5", "3-6", "2-4"};
     return c;
@@ -261,12 +303,15 @@ TEST(StatusFileCodec, BoutTablesGoBoutByBoutEachInItsFieldOrder) {
     EXPECT_EQ(poolBytes.mid(blockAt + 14, 16), Hex("0100 0200 0300 0400 0500 ffff 0000 0200"));
     EXPECT_EQ(poolBytes.mid(blockAt + 120 * 14, 14), Hex("7800 1000 0f00 0400 0500 0000 ffff"));
 
+    // The final of a tableau of 8, won by fencer 1 on the left over three matches, its right
+    // fencer defaulted; then bout 1 of the first round of 16.
     StatusFileContent de = FullStatus(CompetitionMode::DirectElimination);
-    for (std::int16_t k = 0; k < 18; ++k) de.DE.DE8Bouts[8].Fields[k] = static_cast<std::int16_t>(k + 1);
-    de.DE.DE16Bouts[0].Fields[0] = 19;
+    de.DE.DE8Bouts[7].Fields = {7, 1, 2, 5, 3, 1, 2, 5, 2, 5, 4, 1, 2, 1, -1, 0, 0, -1};
+    de.DE.DE16Bouts[1].Fields[0] = 1;
     const QByteArray deBytes = EncodeCompetitionDataFile(de);
-    EXPECT_EQ(deBytes.mid(blockAt + 8 * 36, 38),
-              Hex("0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0b00 0c00 0d00 0e00 0f00 1000 1100 1200 1300"));
+    EXPECT_EQ(deBytes.mid(blockAt + 7 * 36, 36),
+              Hex("0700 0100 0200 0500 0300 0100 0200 0500 0200 0500 0400 0100 0200 0100 ffff 0000 0000 ffff"));
+    EXPECT_EQ(deBytes.mid(blockAt + 10 * 36, 2), Hex("0100"));
     for (const QByteArray& bytes : {poolBytes, deBytes}) {
         const auto read = DecodeCompetitionDataFile(bytes);
         ASSERT_TRUE(read);
@@ -508,13 +553,22 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
 // A pool's recorded bout no save writes is damage, as a counter out of range is: a score past the
 // pool's limit (the status's own) or below 0, a fencer outside the pool, a bout number that is not
 // its row's, a row past the pool's last, a winner mark neither true nor false, an order naming a
-// fencer outside the pool. A pool of 16 fenced to its end, each bout at its limit, reads.
+// fencer outside the pool; between two fencers still in the pool, a winner with fewer touches than
+// the loser, two winners, a fenced bout without one, one fencer on both sides, the same two
+// fencers recorded twice. So are a current bout past the one after the pool's last and a pool
+// limit outside the list the strip offers (1 to 15). A pool of 16 fenced to its end, each bout at
+// its limit, reads.
 TEST(StatusCodecs, RecordedPoolBoutsNoSaveWritesAreRefused) {
     const auto poolOf = [](int size, int limit) {
         StatusFileContent c = FullStatus(CompetitionMode::Pool);
         c.Record.PoolSize = static_cast<std::int16_t>(size);
         c.Record.PoolBoutTotal = static_cast<std::int16_t>(size * (size - 1) / 2);
         c.Record.PoolMaxScore = static_cast<std::int16_t>(limit);
+        c.Record.ScoreLeftText = c.Record.ScoreRightText = "0";
+        for (int i = 0; i < 16; ++i) {
+            c.Fencers[static_cast<std::size_t>(i)].DisplayName = QString("FENCER %1").arg(i + 1);
+            c.Fencers[static_cast<std::size_t>(i)].Withdrawn = 0;
+        }
         c.Pool = {};
         int k = 0;
         for (int right = 1; right <= size; ++right)
@@ -531,7 +585,7 @@ TEST(StatusCodecs, RecordedPoolBoutsNoSaveWritesAreRefused) {
             }
         return c;
     };
-    for (const auto& [size, limit] : {std::pair(16, 5), std::pair(6, 10), std::pair(5, 4)}) {
+    for (const auto& [size, limit] : {std::pair(16, 5), std::pair(6, 10), std::pair(5, 4), std::pair(2, 15)}) {
         SCOPED_TRACE(QString("a pool of %1 to %2").arg(size).arg(limit).toStdString());
         QString why;
         EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(poolOf(size, limit)), &why)) << why.toStdString();
@@ -557,21 +611,187 @@ TEST(StatusCodecs, RecordedPoolBoutsNoSaveWritesAreRefused) {
          "a recorded pool bout's number is 614, outside 102..102"},
         {"a winner mark of 1", [](StatusFileContent& c) { c.Pool.BoutResults[3].LeftWon = 1; },
          "a recorded pool bout's left winner mark is 1, outside -1..0"},
-        {"a row past the pool's last", [](StatusFileContent& c) {
+        {"a row past the pool's last",
+         [](StatusFileContent& c) {
              c.Record.PoolBoutTotal = 119;
              c.Pool.PoolBoutOrder[119] = {0, 0, 0, 0};
          },
          "a recorded pool bout's row is 120, outside 1..119"},
         {"a row 0", [](StatusFileContent& c) { c.Pool.BoutResults[0].RightWon = -1; },
          "a recorded pool bout's row is 0, outside 1..120"},
-        {"an order naming fencer 17", [](StatusFileContent& c) { c.Pool.PoolBoutOrder[40] = {17, 3, 0, 0}; },
+        {"an order naming fencer 17",
+         [](StatusFileContent& c) {
+             c.Pool.PoolBoutOrder[40] = {17, 3, 0, 0};
+         },
          "a fencer of the pool's order is 17, outside -1..16"},
+        // 4-5, the 4 marked the winner.
+        {"a winner with fewer touches",
+         [](StatusFileContent& c) { std::swap(c.Pool.BoutResults[7].LeftWon, c.Pool.BoutResults[7].RightWon); },
+         "pool bout 7's winner has fewer touches than its loser"},
+        {"two winners", [](StatusFileContent& c) { c.Pool.BoutResults[8].LeftWon = -1; },
+         "pool bout 8 has two winners"},
+        {"a fenced bout without a winner", [](StatusFileContent& c) { c.Pool.BoutResults[9].RightWon = 0; },
+         "pool bout 9 is fenced and has no winner"},
+        {"one fencer on both sides",
+         [](StatusFileContent& c) { c.Pool.BoutResults[10].LeftFencer = c.Pool.BoutResults[10].RightFencer; },
+         "pool bout 10 has fencer 1 on both sides"},
+        {"the same two fencers recorded twice",
+         [](StatusFileContent& c) {
+             c.Pool.BoutResults[12].LeftFencer = c.Pool.BoutResults[11].RightFencer;
+             c.Pool.BoutResults[12].RightFencer = c.Pool.BoutResults[11].LeftFencer;
+         },
+         "pool bout 12 records the fencers of bout 11 again"},
+        {"current bout 99 of a pool of 10 bouts",
+         [&poolOf](StatusFileContent& c) {
+             c = poolOf(5, 5);
+             c.Record.CurrentPoolBout = 99;
+         },
+         "CurrentPoolBout is 99, outside 0..11"},
+        {"a pool to 0", [](StatusFileContent& c) { c.Record.PoolMaxScore = 0; }, "PoolMaxScore is 0, outside 1..15"},
+        {"a pool to 99", [](StatusFileContent& c) { c.Record.PoolMaxScore = 99; }, "PoolMaxScore is 99, outside 1..15"},
+        {"a board past the pool's limit", [](StatusFileContent& c) { c.Record.ScoreRightText = "6"; },
+         "the score 6 is past 5, the most a bout of this competition reaches"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StatusFileContent status = poolOf(16, 5);
         c.damage(status);
         QString why;
+        EXPECT_FALSE(DecodeStatusFile(EncodeStatusFile(status), &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(DecodeCompetitionDataFile(EncodeCompetitionDataFile(status)));
+    }
+}
+
+// A tableau's recorded bouts as its sheets write them: each in its own row (its number the row's,
+// or none yet), between fencers 1 to 16 (0 where none came), never one fencer on both sides,
+// scores from 0 to 15 (where every DE bout ends), winner and withdrawal marks true or false, at most
+// one winner, each match of a best-of-3 bout won by one of its fencers (or its third match, -1,
+// not fenced); rows past the tableau's bouts are never written. A tableau of 8 decided to its end,
+// with a bye, a withdrawal and a bout won on priority, reads; so does a final the tournament
+// software sent, whose fencers its record does not name.
+TEST(StatusCodecs, RecordedTableauBoutsNoSaveWritesAreRefused) {
+    const auto tableau = [] {
+        StatusFileContent c = FullStatus(CompetitionMode::DirectElimination);
+        c.DE = {};
+        auto& t = c.DE.DE8Bouts;
+        t[1].Fields = {1, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0};    // 1 over a bye
+        t[2].Fields = {2, 5, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 14, 14, -1, 0, 0, 0};  // 5 on priority
+        t[3].Fields = {3, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 9, -1, 0, 0, 0};
+        t[4].Fields = {4, 7, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 6, -1, 0, 0, -1};  // 2 withdrew
+        t[5].Fields = {5, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 15, 0, -1, 0, 0};
+        t[6].Fields = {6, 7, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 12, -1, 0, 0, 0};
+        t[7].Fields = {7, 7, 1, 5, 3, 7, 2, 5, 1, 4, 4, 7, 2, 1, -1, 0, 0, 0};  // best of 3
+        c.DE.DE16Bouts[3].Fields = {3, 11, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 15, 0, -1, 0, 0};
+        return c;
+    };
+    QString why;
+    EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(tableau()), &why)) << why.toStdString();
+    StatusFileContent imported = FullStatus(CompetitionMode::DirectElimination);
+    imported.DE = {};
+    imported.DE.DE8Bouts[7].Fields = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 15, 0, -1, 0, 0};
+    EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(imported), &why)) << why.toStdString();
+
+    const struct {
+        const char* name;
+        std::function<void(DEData&)> damage;
+        const char* why;
+    } cases[] = {
+        {"a score of 16", [](DEData& d) { d.DE8Bouts[3].Fields[12] = 16; },
+         "bout 3 of the tableau of 8: its left score is 16, outside 0..15"},
+        {"a score of 1039", [](DEData& d) { d.DE16Bouts[3].Fields[13] = 15 | 1024; },
+         "bout 3 of the tableau of 16: its right score is 1039, outside 0..15"},
+        {"a score below 0", [](DEData& d) { d.DE8Bouts[6].Fields[13] = -1; },
+         "bout 6 of the tableau of 8: its right score is -1, outside 0..15"},
+        {"two winners", [](DEData& d) { d.DE8Bouts[5].Fields[14] = -1; }, "bout 5 of the tableau of 8 has two winners"},
+        {"a winner mark of 1", [](DEData& d) { d.DE8Bouts[2].Fields[14] = 1; },
+         "bout 2 of the tableau of 8: its left winner mark is 1, outside -1..0"},
+        {"a withdrawal mark of 4", [](DEData& d) { d.DE8Bouts[4].Fields[17] = 4; },
+         "bout 4 of the tableau of 8: its right withdrawal mark is 4, outside -1..0"},
+        {"fencer 17", [](DEData& d) { d.DE8Bouts[6].Fields[1] = 17; },
+         "bout 6 of the tableau of 8: its left fencer is 17, outside 0..16"},
+        {"one fencer on both sides", [](DEData& d) { d.DE8Bouts[3].Fields[1] = 3; },
+         "bout 3 of the tableau of 8 has fencer 3 on both sides"},
+        {"another bout's number", [](DEData& d) { d.DE8Bouts[6].Fields[0] = 4; },
+         "bout 6 of the tableau of 8: its number is 4, outside 6..6"},
+        {"a row before the first bout", [](DEData& d) { d.DE16Bouts[0].Fields[13] = 5; },
+         "the tableau of 16 holds a row 0, which no bout has"},
+        {"a row past the final", [](DEData& d) { d.DE8Bouts[8].Fields[14] = -1; },
+         "the tableau of 8 holds a row 8, which no bout has"},
+        {"a match won by nobody of the bout", [](DEData& d) { d.DE8Bouts[7].Fields[8] = 3; },
+         "bout 7 of the tableau of 8: match 2 is won by fencer 3, who does not fence it"},
+        {"a match score of 100", [](DEData& d) { d.DE8Bouts[7].Fields[9] = 100; },
+         "bout 7 of the tableau of 8: its match 3 left score is 100, outside 0..99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusFileContent status = tableau();
+        c.damage(status.DE);
+        why.clear();
+        EXPECT_FALSE(DecodeStatusFile(EncodeStatusFile(status), &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(DecodeCompetitionDataFile(EncodeCompetitionDataFile(status)));
+    }
+}
+
+// A relay match's bouts as its sheet writes them: each in its own row, numbered as the row (a row
+// not yet written holds nothing at all), each member a fencer of the table or none, each team's
+// running score 0 to 99, winner marks true or false, never two winners nor a winner with fewer
+// touches. Relays fenced to a running score of 45-41, one ended level with priority and one
+// taken from the tournament software without winner marks, read.
+TEST(StatusCodecs, RecordedRelaysNoSaveWritesAreRefused) {
+    const auto relay = [] {
+        StatusFileContent c = FullStatus(CompetitionMode::Team);
+        c.Team.TeamBouts = {};
+        for (std::int16_t k = 1; k <= 9; ++k) {
+            TeamBoutRecord& r = c.Team.TeamBouts[static_cast<std::size_t>(k - 1)];
+            r = {k,
+                 static_cast<std::int16_t>(3 + k % 3),
+                 static_cast<std::int16_t>(k % 3),
+                 static_cast<std::int16_t>(5 * k),
+                 static_cast<std::int16_t>(5 * k - 4),
+                 "B",
+                 "A",
+                 -1,
+                 0};
+        }
+        c.Team.TeamBouts[3].ScoreB = c.Team.TeamBouts[3].ScoreA;  // level, team A on priority
+        c.Team.TeamBouts[5].WonA = 0;                             // from the tournament software
+        return c;
+    };
+    QString why;
+    EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(relay()), &why)) << why.toStdString();
+
+    const struct {
+        const char* name;
+        std::function<void(TeamData&)> damage;
+        const char* why;
+    } cases[] = {
+        {"a running score of 100", [](TeamData& t) { t.TeamBouts[8].ScoreA = 100; },
+         "relay bout 9: team A's score is 100, outside 0..99"},
+        {"a running score below 0", [](TeamData& t) { t.TeamBouts[2].ScoreB = -3; },
+         "relay bout 3: team B's score is -3, outside 0..99"},
+        {"two winners", [](TeamData& t) { t.TeamBouts[0].WonB = -1; }, "relay bout 1 has two winners"},
+        {"a winner with fewer touches", [](TeamData& t) { std::swap(t.TeamBouts[1].WonA, t.TeamBouts[1].WonB); },
+         "relay bout 2's winner has fewer touches than its loser"},
+        {"a winner mark of 1", [](TeamData& t) { t.TeamBouts[4].WonB = 1; },
+         "relay bout 5: team B's winner mark is 1, outside -1..0"},
+        {"member 17", [](TeamData& t) { t.TeamBouts[6].FencerA = 16; },
+         "relay bout 7: team A's member is 16, outside -1..15"},
+        {"another relay's number", [](TeamData& t) { t.TeamBouts[7].BoutNumber = 2; },
+         "relay bout 8: its number is 2, outside 8..8"},
+        {"a result in a row never written",
+         [](TeamData& t) {
+             t.TeamBouts[9] = {};
+             t.TeamBouts[9].ScoreA = 3;
+         },
+         "relay row 10 holds a result but no bout number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusFileContent status = relay();
+        c.damage(status.Team);
+        why.clear();
         EXPECT_FALSE(DecodeStatusFile(EncodeStatusFile(status), &why));
         EXPECT_EQ(why, c.why);
         EXPECT_FALSE(DecodeCompetitionDataFile(EncodeCompetitionDataFile(status)));

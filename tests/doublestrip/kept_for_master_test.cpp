@@ -31,6 +31,8 @@ TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
         {"", "", kResult, false, kHandOut, {{}, {"0.125"}}},
         {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace},
         {"A1", "0.5", std::nullopt, false, kHandOut, kHandOuts, kPlace},
+        {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace, "192.168.1.11"},
+        {"", "", kResult, false, kHandOut, kHandOuts, std::nullopt, "10.0.0.7"},
     };
     for (const KeptForMaster& kept : cases) {
         const QString text = EncodeKept(kept);
@@ -76,6 +78,8 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
         {"a line of no kind", "\n\n\n\n\nHandOut", "this strip handed out"},
         {"where the bout lies", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|KAQDS|DSMaster|A1|A2|T16|x|0.5|",
          "lies on its master"},
+        {"the master's host", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|From|192.168.1.x1|", "host"},
+        {"the master's host cut short", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|From|", "host"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +87,38 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
         EXPECT_EQ(DecodeKept(c.text, &why), std::nullopt);
         EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
     }
+}
+
+// A byte of a master's hand-out lines changed anywhere (a fencer's name, the partner, a token, a
+// number) makes the text damaged: none of it is taken.
+TEST(KeptForMaster, AChangedByteInTheHandOutLinesIsDamage) {
+    const QString text = EncodeKept({"", "", std::nullopt, false, std::nullopt, kHandOuts});
+    ASSERT_EQ(DecodeKept(text), (KeptForMaster{"", "", std::nullopt, false, std::nullopt, kHandOuts}));
+    const qsizetype from = text.indexOf("|HandOut|");
+    ASSERT_GT(from, 0);
+    QStringList taken;
+    int tried = 0;
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text[at] == '\n') continue;
+        for (const char16_t mask : {u'\x01', u'\x20', u'\x40'}) {
+            QString changed = text;
+            changed[at] = QChar(static_cast<char16_t>(changed[at].unicode() ^ mask));
+            ++tried;
+            if (DecodeKept(changed).has_value())
+                taken << QStringLiteral("byte %1 ('%2' to '%3')").arg(at - from).arg(text[at]).arg(changed[at]);
+        }
+    }
+    EXPECT_TRUE(taken.isEmpty()) << taken.size() << " of " << tried
+                                 << " changed lines were taken: " << taken.mid(0, 8).join(", ").toStdString();
+}
+
+// The hand-out lines an earlier version saved, without their check, still read.
+TEST(KeptForMaster, TheHandOutLinesOfEarlierVersionsStillRead) {
+    const QString ann = "ANN A.|ANN|Ann||Club|CLB|FRA||";
+    const QString bea = "BEA B.|BEA|Bea||Club|CLB|ITA||";
+    const QString text = "\n\n\n\n\n|HandOut|0.25|A2|4|0|2|3|" + ann + bea + "\n|Taken|0.125|0.375|";
+    const HandOutsKept expected{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}}, {"0.125", "0.375"}};
+    EXPECT_EQ(DecodeKept(text), (KeptForMaster{"", "", std::nullopt, false, std::nullopt, expected}));
 }
 
 TEST(KeptForMaster, TheResultReadsWithBothNamesAndScores) {

@@ -82,5 +82,28 @@ TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
     EXPECT_FALSE(link.State().KeptResult.has_value());
 }
 
+// A strip naming itself A1 links from another host than the one that handed the bout out: the
+// window says so and offers to send the result there, and the organiser's press sends it.
+TEST_F(KeptResultWindowTest, AMasterOnANewHostIsTheOrganisersToConfirm) {
+    KeptForMaster restored{"", "", kept, false};
+    restored.MasterAddress = "192.168.1.11";
+    link.KeepRestored(restored);
+    const auto elsewhere = [&] { return window->findChild<QPushButton*>("cmdMasterElsewhere"); };
+    EXPECT_TRUE(elsewhere()->isHidden());
+    connection.peer = "192.168.1.12";
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Text().contains("192.168.1.12") && Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
+    ASSERT_FALSE(elsewhere()->isHidden());
+    EXPECT_EQ(elsewhere()->text(), "Send to 192.168.1.12");
+    EXPECT_TRUE(connection.wire.isEmpty());
+    elsewhere()->click();
+    ASSERT_EQ(connection.wire.size(), 1);
+    EXPECT_EQ(connection.wire[0], BuildDSDoneMessage(kept));
+    connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+    EXPECT_FALSE(window->isVisible());
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip

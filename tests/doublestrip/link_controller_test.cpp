@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/soft_timer.h"
+#include "doublestrip/double_strip_window.h"
 #include "doublestrip/kept_for_master.h"
+#include "doublestrip/kept_result_window.h"
 #include "doublestrip/link_controller.h"
 #include "link_fakes.h"
 #include "support/fake_ms_clock.h"
@@ -1336,6 +1338,208 @@ TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) 
     EXPECT_EQ(test::FieldsOf(connection.sent.last())[1], "DSStop");
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(connection.state, Connection::State::Closed);
+}
+
+// --- two strips finding each other again ---
+
+// Each end of a link says every second that it is there. A peer that said so and then is silent
+// for the time a partner gives its master to answer a result is gone, as if its connection had
+// closed: the master takes its bout back, the partner keeps the bout it serves. A peer of an
+// earlier version never says so, and its link is never dropped for its silence.
+TEST_F(DoubleStripLink, ABoutGoesBackWhenItsPartnerFallsSilentUnlessThePartnerNeverSaidItWasThere) {
+    for (const bool tells : {true, false}) {
+        SCOPED_TRACE(tells ? "a partner that says it is there" : "a partner of an earlier version");
+        test::LinkOverFakes strip;
+        PoolOfFive(strip.side);
+        strip.link.Load({true, "50110", true, true});
+        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        strip.link.DoIt();
+        strip.connection.Connect();
+        ASSERT_GT(strip.link.State().RightPosition, 0);
+        const int alives = strip.connection.alives;
+        EXPECT_GE(alives, 1) << "the master does not say it is there";
+        for (int second = 0; second < 3; ++second) {
+            if (tells) strip.connection.Arrive(BuildDSAliveMessage("A2"));
+            Advance(1000);
+        }
+        EXPECT_GE(strip.connection.alives, alives + 3) << "the master does not say so every second";
+        EXPECT_TRUE(strip.link.State().LinkActive);
+        Advance(LinkController::kAnswerMs);
+        Advance(60000);
+        EXPECT_EQ(strip.link.State().LinkActive, !tells);
+        EXPECT_EQ(strip.connection.state == Connection::State::Connected, !tells);
+        EXPECT_EQ(strip.side.log.contains("BoutReturned"), tells);
+        EXPECT_EQ(strip.link.State().RelinkTo, tells ? "A2" : "");
+    }
+}
+
+TEST_F(DoubleStripPartner, ASilentMasterIsLostAndItsBoutStaysOnThePartner) {
+    Served();
+    connection.Arrive(BuildDSAliveMessage("A1"));
+    EXPECT_GE(connection.alives, 1) << "the partner does not say it is there";
+    Advance(KeepAlive::kSilenceMs);
+    EXPECT_EQ(connection.state, Connection::State::Closed);
+    ASSERT_EQ(side.notices.size(), 1);
+    EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A1 was lost; the bout stays on this strip.");
+    EXPECT_TRUE(link.State().BoutOpen);
+}
+
+// The master lost its partner, its link cut unseen or its power gone, and took the bout back; the
+// partner fenced on and keeps the result. Once it offers itself, the master links to it by itself
+// and takes the result once. It does not while "Use a Double Strip" is cleared, and its window says
+// what to choose; nor after its competition ended.
+TEST_F(DoubleStripLink, AMasterLinksAgainByItselfToThePartnerItLostOnceItOffersItself) {
+    LinkedMaster();
+    const QString lost = link.State().Token;
+    const QString result = Done(lost, 5, 1);
+    connection.Arrive(BuildDSAliveMessage("A2"));
+    Advance(KeepAlive::kSilenceMs);
+    ASSERT_FALSE(link.State().LinkActive);
+    EXPECT_EQ(RelinkText(link.State().RelinkTo, link.RelinkAllowed(), true),
+              "Links to Strip A2 again as soon as it offers itself.");
+
+    link.SetUseDoubleStrip(false);
+    connection.connectedTo.clear();
+    Hear("%% A2 DSAvail");
+    EXPECT_EQ(connection.connectedTo, "") << "linked with \"Use a Double Strip\" cleared";
+    EXPECT_EQ(RelinkText(link.State().RelinkTo, link.RelinkAllowed(), false),
+              "Strip A2 may hold a bout of this strip: tick \"Use a Double Strip\" to link to it again.");
+    link.SetUseDoubleStrip(true);
+
+    Hear("%% B3 DSAvail", "127.0.0.3");
+    EXPECT_EQ(connection.connectedTo, "") << "linked to another strip";
+    Hear("%% A2 DSAvail");
+    ASSERT_EQ(connection.connectedTo, "127.0.0.2:50110") << "the master does not link to A2 again";
+    connection.Connect();
+    EXPECT_EQ(link.State().RelinkTo, "");
+    connection.Arrive(result);
+    connection.Arrive(result);
+    ASSERT_EQ(side.recorded.size(), 1U) << "the result was not taken once";
+    EXPECT_EQ(side.recorded[0].Bout, 2);
+
+    // Lost again, then the competition ends: nothing is left to link again for.
+    connection.Drop();
+    EXPECT_EQ(link.State().RelinkTo, "A2");
+    link.MasterCompetitionFinished(false);
+    connection.connectedTo.clear();
+    Hear("%% A2 DSAvail");
+    EXPECT_EQ(connection.connectedTo, "");
+}
+
+// The pool's last bout (3-4) goes out while the master fences 1-2, and the link is lost: 3-4 is
+// back on the master's list. The partner comes back with 3-4's result, linked by the master: it is
+// taken once, acknowledged, and no bout is left to hand out.
+TEST_F(DoubleStripLink, ThePoolsLastBoutLostWithItsLinkIsTakenOnceWhenThePartnerComesBack) {
+    PoolOnFirstBout(side, {{1, 2}, {3, 4}});
+    link.Load({true, "50110", true, true});
+    Hear("%% A2 DSAvail");
+    link.DoIt();
+    connection.Connect();
+    ASSERT_EQ(link.State().BoutNumber, 2);
+    const QString lost = link.State().Token;
+    const QString result = Done(lost, 5, 3);
+    connection.Drop();
+    connection.sent.clear();
+    EXPECT_EQ(link.BoutsAway(), std::vector<int>{2});
+    side.recording = [](PoolFacts& pool) {
+        pool.Order[1][0] = pool.Order[1][1] = -1;
+        --pool.BoutsToGo;
+    };
+
+    Hear("%% A2 DSAvail");
+    ASSERT_EQ(connection.state, Connection::State::Connecting) << "the master does not link to A2 again";
+    connection.Connect();
+    EXPECT_EQ(connection.sent.size(), 0) << "a bout went out beside the one whose result may come";
+    connection.Arrive(result);
+    connection.Arrive(result);
+    ASSERT_EQ(side.recorded.size(), 1U) << "the last bout's result was not taken once";
+    EXPECT_EQ(std::tuple(side.recorded[0].Bout, side.recorded[0].Right, side.recorded[0].Left), std::tuple(2, 3, 4));
+    EXPECT_EQ(connection.sent.value(0), BuildDSAckMessage("DSDone", lost));
+    for (const QString& sent : connection.sent) EXPECT_FALSE(sent.contains("|DSToDo|")) << sent.toStdString();
+    EXPECT_EQ(link.BoutsAway(), std::vector<int>{});
+}
+
+// A master started anew with a hand-out out on A2 links to A2 by itself once A2 offers itself.
+TEST_F(DoubleStripLink, AMasterStartedAnewLinksByItselfToThePartnerHoldingItsHandOut) {
+    LinkedMaster();
+    const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(link.Kept()));
+    ASSERT_TRUE(saved.has_value());
+    test::LinkOverFakes restarted;
+    PoolOfFive(restarted.side);
+    restarted.link.Load({true, "50110", true, true});
+    restarted.link.KeepRestored(*saved);
+    restarted.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    EXPECT_EQ(restarted.connection.connectedTo, "127.0.0.2:50110") << "the master waits for its operator";
+}
+
+// A bout a lost link took away goes out again (its partner, linked anew, brought no result of it):
+// the new hand-out is the bout's only one, in the status too.
+TEST_F(DoubleStripLink, ABoutHandedOutAgainHasOneHandOut) {
+    LinkedMaster();
+    const int lostBout = link.State().BoutNumber;
+    connection.Drop();
+    link.DoIt();
+    connection.Connect();
+    ASSERT_NE(link.State().BoutNumber, lostBout) << "the first hand-out on the link passes over the lost bout";
+    side.pool.Order[static_cast<std::size_t>(link.State().BoutNumber - 1)] = {-1, -1, 0, 0};
+    connection.Arrive(Done(link.State().Token));
+    ASSERT_EQ(link.State().BoutNumber, lostBout) << "the lost bout did not go out again";
+    const HandOutsKept kept = link.Kept().HandOuts;
+    int ofTheBout = 0;
+    for (const HandOut& h : kept.Open) ofTheBout += h.Bout == lostBout ? 1 : 0;
+    EXPECT_EQ(ofTheBout, 1) << "two hand-outs of one bout are kept";
+    EXPECT_EQ(link.BoutsAway(), std::vector<int>{});
+}
+
+// A result kept for A1 goes to A1 on the host that handed the bout out, and only that link's
+// acknowledgement ends it. A link naming itself A1 from another host is sent nothing and ends
+// nothing: the organiser says on the partner whether A1 is there now, and once so, the result goes
+// there. A restart keeps the host with the result.
+TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
+    test::LinkOverFakes strip;
+    ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+    const QString from = strip.connection.peer;
+    strip.connection.Drop();
+    strip.link.ReportResult();
+    strip.side.mode = CompetitionMode::SingleBout;
+    const DoneMessage kept = *strip.link.State().KeptResult;
+    const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(strip.link.Kept()));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->MasterAddress, from);
+
+    strip.connection.peer = "192.168.1.66";
+    strip.connection.wire.clear();
+    ASSERT_TRUE(strip.connection.Request());
+    strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+    EXPECT_TRUE(strip.connection.wire.isEmpty())
+        << "a strip naming itself A1 from another host was sent " << strip.connection.wire.join('\n').toStdString();
+    EXPECT_EQ(strip.link.Kept().Result, kept) << "its acknowledgement ended the result";
+    EXPECT_EQ(strip.link.State().MasterElsewhere, "192.168.1.66");
+    EXPECT_TRUE(KeptResultText(kept, false, strip.link.State().MasterElsewhere).contains("192.168.1.66"));
+
+    // A1 itself, from its own host, takes the place of the other link.
+    ASSERT_TRUE(strip.connection.Request()) << "the other link keeps A1 out";
+    strip.connection.peer = from;
+    strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    ASSERT_EQ(strip.connection.wire.size(), 1);
+    EXPECT_EQ(strip.connection.wire[0], BuildDSDoneMessage(kept));
+
+    // A restarted A1 on a new host, confirmed by the organiser.
+    test::LinkOverFakes restarted;
+    restarted.side.name = "A2";
+    restarted.link.Load({});
+    restarted.link.KeepRestored(*saved);
+    restarted.connection.peer = "192.168.1.77";
+    ASSERT_TRUE(restarted.connection.Request());
+    restarted.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    EXPECT_TRUE(restarted.connection.wire.isEmpty());
+    restarted.link.TakeMasterElsewhere();
+    ASSERT_EQ(restarted.connection.wire.size(), 1) << "the confirmed host was not sent the result";
+    EXPECT_EQ(restarted.connection.wire[0], BuildDSDoneMessage(kept));
+    restarted.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+    EXPECT_FALSE(restarted.link.State().KeptResult.has_value());
+    EXPECT_EQ(restarted.link.State().MasterElsewhere, "");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ inline Recorded<QString> FieldsOf(const QString& message) {
 
 // A connection the test drives: it records what is sent and raises the events by hand. A master's
 // naming of itself ("DSMaster") is recorded apart, in `names`, so that `sent` holds the hand-out's
-// bouts, results and answers; `wire` holds everything in the order it went.
+// bouts, results and answers; `wire` holds everything in the order it went but the keep-alives,
+// which `alives` counts.
 class FakeConnection final : public Connection {
 public:
     Events* events = nullptr;
@@ -46,7 +47,9 @@ public:
     Recorded<QString> sent;
     Recorded<QString> names;
     Recorded<QString> wire;
+    int alives = 0;
     int closes = 0;
+    QString peer = "192.168.1.11";  // the host at the other end
 
     void SetEvents(Events* e) override { events = e; }
     bool listeningBeside = false;  // a listener waits beside the link
@@ -79,10 +82,20 @@ public:
         state = State::Closed;
         listeningBeside = false;
     }
+    void CloseLink() override {
+        ++closes;
+        if (state != State::Listening) state = listeningBeside ? State::Listening : State::Closed;
+        listeningBeside = false;
+    }
     State CurrentState() const override { return state; }
+    QString PeerAddress() const override { return state == State::Connected ? peer : QString(); }
     bool Send(const QByteArray& bytes) override {
         if (state != State::Connected) return false;
         const QString text = platform::FromCp1252(bytes);
+        if (text.startsWith("|KAQDS|DSAlive|")) {
+            ++alives;
+            return true;
+        }
         (text.startsWith("|KAQDS|DSMaster|") ? names : sent) << text;
         wire << text;
         return true;
@@ -153,11 +166,13 @@ public:
     TableauFacts Tableau() const override { return tableau; }
     int limit = 5;
     int TouchLimit() const override { return limit; }
-    bool resumes = false;  // a waiting master's bout comes back with the result
-    bool boutOpen = true;  // the bout is open: the result goes in
+    bool resumes = false;                       // a waiting master's bout comes back with the result
+    bool boutOpen = true;                       // the bout is open: the result goes in
+    std::function<void(PoolFacts&)> recording;  // what the sheet does to the pool as it records
     RecordOutcome RecordResult(const PartnerResult& r) override {
         if (!boutOpen) return {};
         recorded.push_back(r);
+        if (recording) recording(pool);
         return {true, resumes};
     }
     void BoutHandedOut() override { log << "BoutHandedOut"; }

@@ -14,8 +14,12 @@ ToDoMessage PoolBout() {
 }
 
 DoneMessage FiveThree() {
-    return {"A2", "A1", 2, {"ONE D.", "ONE", "Ann", "", 5, false, false, true},
-            {"TWO D.", "TWO", "Bea", "Mary", 3, false, false, false}, "0.25"};
+    return {"A2",
+            "A1",
+            2,
+            {"ONE D.", "ONE", "Ann", "", 5, false, false, true},
+            {"TWO D.", "TWO", "Bea", "Mary", 3, false, false, false},
+            "0.25"};
 }
 
 TEST(DoubleStripMessages, ToDoCarriesItsTwentyFiveFieldsInOrder) {
@@ -53,6 +57,13 @@ TEST(DoubleStripMessages, StopAndAckAreFourFields) {
     EXPECT_EQ(ParseMessage(ack), Message(AckMessage{"DSStop", "0.5"}));
 }
 
+TEST(DoubleStripMessages, AKeepAliveNamesItsStripInThreeFields) {
+    EXPECT_EQ(BuildDSAliveMessage("A2"), "|KAQDS|DSAlive|A2|");
+    EXPECT_EQ(ParseMessage("|KAQDS|DSAlive|A2|"), Message(AliveMessage{"A2"}));
+    EXPECT_FALSE(ParseMessage("|KAQDS|DSAlive||"));
+    EXPECT_FALSE(ParseMessage("|KAQDS|DSAlive|A2|x|"));
+}
+
 TEST(DoubleStripMessages, ABarInANameTravelsAsABlank) {
     ToDoMessage m = PoolBout();
     m.Right.LastName = "VAN|DER";
@@ -66,19 +77,19 @@ TEST(DoubleStripMessages, MalformedMessagesAreRefused) {
     const QString cases[] = {
         "",
         "|KAQDS|",
-        "KAQDS|DSStop|A2|0.5|",         // no leading bar
-        "|KAQDS|DSStop|A2|0.5",         // cut before the last bar
-        "|KAQDS|DSStop|A2|0.5|x|",      // a field too many
-        "|",                            // a lone bar
-        "||",                           // one empty field
+        "KAQDS|DSStop|A2|0.5|",                              // no leading bar
+        "|KAQDS|DSStop|A2|0.5",                              // cut before the last bar
+        "|KAQDS|DSStop|A2|0.5|x|",                           // a field too many
+        "|",                                                 // a lone bar
+        "||",                                                // one empty field
         "|KAQDS|DSToDo" + QString("|x").repeated(24) + "|",  // more fields than any kind has
-        "|KAQDS|DSStop|A2||",           // no token
-        "|KAQDX|DSStop|A2|0.5|",        // wrong tag
-        "|KAQDS|DSHalt|A2|0.5|",        // unknown kind
-        QString(done).replace("|5|False", "|five|False"),   // score not a number
-        QString(done).replace("|3|False", "|3|no"),         // flag not True/False
-        QString(done).replace("|RtFencerID|", "|Right|"),   // fixed word wrong
-        QString(done).replace("|A1|2|", "|A1|x|"),          // bout type not a number
+        "|KAQDS|DSStop|A2||",                                // no token
+        "|KAQDX|DSStop|A2|0.5|",                             // wrong tag
+        "|KAQDS|DSHalt|A2|0.5|",                             // unknown kind
+        QString(done).replace("|5|False", "|five|False"),    // score not a number
+        QString(done).replace("|3|False", "|3|no"),          // flag not True/False
+        QString(done).replace("|RtFencerID|", "|Right|"),    // fixed word wrong
+        QString(done).replace("|A1|2|", "|A1|x|"),           // bout type not a number
         BuildDSToDoMessage(PoolBout()).replace("|epee|2|", "|epee||"),
     };
     for (const QString& text : cases) EXPECT_FALSE(ParseMessage(text)) << text.toStdString();

@@ -252,5 +252,20 @@ TEST_F(PartnerPoolResult, AWaitingMasterGetsTheFirstOpenBoutAndTheLastResultEnds
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
 }
 
+// A waiting master takes up the first open bout when a partner's result comes back (or its link is
+// lost), though its list had another chosen: the sheet coming up afterwards keeps the bout on the
+// board, whose touches are that bout's, instead of putting the list's choice there.
+TEST_F(PartnerPoolResult, ABoutTakenUpByAWaitingMasterStaysWhenTheSheetComesUp) {
+    StartPool(5);  // 2-1, 3-1, 4-1, 5-1, 3-2, ...
+    ChooseAt(3);
+    ASSERT_EQ(CurrentBout(), std::make_pair(5, 1));
+    ASSERT_TRUE(pool::RecordPartnerResult(*sheet, SheetResult(Result(5, 3, 2, 5, 2)), true).MasterResumed);
+    ASSERT_EQ(CurrentBout(), std::make_pair(2, 1));
+    sheet->Show();
+    sheet->Activate();
+    EXPECT_EQ(CurrentBout(), std::make_pair(2, 1)) << "the sheet put its list's choice on the board";
+    EXPECT_EQ(Shown(), std::make_pair(2, 1));
+}
+
 }  // namespace
 }  // namespace kaq::doublestrip

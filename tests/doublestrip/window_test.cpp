@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -109,6 +110,20 @@ TEST_F(DoubleStripWindowTest, TheLampShowsTheConnection) {
     window->Refresh();
     EXPECT_EQ(lamp->palette().color(QPalette::Window), QColor(Qt::yellow));
     EXPECT_TRUE(Control<QWidget>("fraDoubleStrip")->isVisibleTo(window.get()));
+}
+
+// A master back from a restart with a bout out on A2: the window says whether it links to A2 by
+// itself once A2 offers itself, or that "Use a Double Strip" must be ticked first.
+TEST_F(DoubleStripWindowTest, ItSaysWhetherTheMasterLinksAgainByItself) {
+    auto* relink = Control<QLabel>("lblRelink");
+    EXPECT_EQ(relink->text(), "");
+    link.KeepRestored({.HandOuts = {{{"0.5", "A2", 2, 0, 3, 4, {}, {}}}, {}}});
+    EXPECT_EQ(relink->text(),
+              "Strip A2 may hold a bout of this strip: tick \"Use a Double Strip\" to link to it again.");
+    Control<QCheckBox>("chkDoubleStrip")->click();
+    EXPECT_EQ(relink->text(), "Links to Strip A2 again as soon as it offers itself.");
+    presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    EXPECT_EQ(connection.connectedTo, "127.0.0.2:50110");
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLayout>
 #include <QNetworkDatagram>
@@ -252,6 +254,30 @@ TEST_F(ProgramTest, ABoutScoredByKeysSurvivesAKill) {
     // One more touch: only a board that came back at 1-2 makes it 1-3.
     EXPECT_TRUE(ScoreTo("Right", 1, 3)) << "the restarted program did not resume the bout";
     EXPECT_EQ(Snapshot()->CardLeft, 1);
+    again.kill();
+    again.waitForFinished(5000);
+}
+
+// The status is saved at bout boundaries, the crash copy at every touch: which of the two a start
+// takes is told by what the program wrote in them. A clock set back during the bout (a time
+// server correcting it) dates the crash copy before the status, and the bout still comes back.
+TEST_F(ProgramTest, ACrashCopyDatedBeforeTheStatusStillBringsTheBoutBack) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ASSERT_TRUE(ScoreTo("Right", 0, 2) && ScoreTo("Left", 1, 2)) << "the touches did not score";
+    ::kill(static_cast<pid_t>(program_.processId()), SIGKILL);
+    ASSERT_TRUE(program_.waitForFinished(test::kPatienceMs));
+
+    const QDateTime statusSaved = QFileInfo(dataFolder_ + "status.kaq").lastModified();
+    ASSERT_TRUE(statusSaved.isValid()) << "the program left no status";
+    QFile copy(dataFolder_ + "BoutStatus.kaq");
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite)) << "the program left no crash copy";
+    ASSERT_TRUE(copy.setFileTime(statusSaved.addSecs(-10), QFileDevice::FileModificationTime));
+    copy.close();
+
+    QProcess again;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(again));
+    // One more touch: only a board that came back at 1-2 makes it 1-3.
+    EXPECT_TRUE(ScoreTo("Right", 1, 3)) << "the restarted board did not come back at 1-2";
     again.kill();
     again.waitForFinished(5000);
 }
@@ -1514,11 +1540,9 @@ TEST_F(ProgramTest, ARemoteCallingWhileTheStripStartsIsToldTheBoardBroughtBack) 
         ASSERT_TRUE(remote.Connect()) << "no listener on strip 1's port";
         ASSERT_EQ(remote.AskForControl(), QByteArray("\x05Okay", 6));
         for (int touch = 1; touch <= 3; ++touch)
-            ASSERT_TRUE(test::RepeatUntil([&] { remote.Send("Left+"); },
-                                          [&] {
-                                              return remote.ReadUntil(
-                                                  [&](const QByteArray& m) { return m[0] == 2 && m[4] == touch; }, 0);
-                                          }))
+            ASSERT_TRUE(test::RepeatUntil(
+                [&] { remote.Send("Left+"); },
+                [&] { return remote.ReadUntil([&](const QByteArray& m) { return m[0] == 2 && m[4] == touch; }, 0); }))
                 << "touch " << touch << " was not scored";
     }
     program_.kill();

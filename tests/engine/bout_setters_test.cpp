@@ -18,10 +18,12 @@ protected:
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                               [](const std::string& s) { return s.starts_with("ShowWeapon"); }));
     }
-    // The crash-recovery snapshot as BoutStatus.kaq holds it, and as the board now stands would
-    // write it; in hex, so that a difference shows where it is.
+    // The crash-recovery snapshot's record as BoutStatus.kaq holds it, and as the board now stands
+    // would write it; in hex, so that a difference shows where it is.
     static std::string SnapshotFile() {
-        return ReadWholeFile(DataFolderPath() + "BoutStatus.kaq").value_or(QByteArray()).toHex(' ').toStdString();
+        const QByteArray bytes = ReadWholeFile(DataFolderPath() + "BoutStatus.kaq").value_or(QByteArray());
+        const std::optional<BoutStatusRecord> record = DecodeBoutStatus(bytes);
+        return (record ? EncodeBoutStatus(*record) : bytes).toHex(' ').toStdString();
     }
     static std::string BoardAsSnapshot() { return EncodeBoutStatus(CurrentBoutStatus()).toHex(' ').toStdString(); }
 };
@@ -261,6 +263,41 @@ TEST_F(BoutSettersTest, ScoresTakeOnlyTheSidesGivenWithinTwoDigits) {
     EXPECT_EQ(Bout().ScoreLeft, 4);
     EXPECT_EQ(Bout().ScoreRight, 9);
     EXPECT_EQ(Count("ShowScores"), 3);
+}
+
+// A score the link or a partner strip gives goes no further than a bout of the competition on the
+// strip reaches (a DE's 15, a pool's limit, the running score of a relay match's last relay, a single
+// bout's 99): the board never shows a score its status could not be read back with.
+TEST_F(BoutSettersTest, AScorePastWhatTheCompetitionsBoutsReachLeavesThatSide) {
+    const struct {
+        const char* what;
+        CompetitionMode mode;
+        BoutType type;
+        int teamBout;
+        int left, right;
+        int shownLeft, shownRight;  // from 4-7
+    } cases[] = {
+        {"a DE to 15 given 16-14", CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0, 16, 14, 4, 14},
+        {"a DE to 15 given 15-99", CompetitionMode::DirectElimination, BoutType::DeThreePeriods, 0, 15, 99, 15, 7},
+        {"a DE to 10 given 12-11 (its period keys may make it one to 15)", CompetitionMode::DirectElimination,
+         BoutType::DeTwoPeriods, 0, 12, 11, 12, 11},
+        {"a pool to 5 given 6-5", CompetitionMode::Pool, BoutType::Pool, 0, 6, 5, 4, 5},
+        {"relay 2 given 46-44", CompetitionMode::Team, BoutType::TeamRelay, 2, 46, 44, 4, 44},
+        {"a single bout given 99-16", CompetitionMode::SingleBout, BoutType::SingleBout, 0, 99, 16, 99, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Competition().CompetitionMode = c.mode;
+        Competition().BoutType = c.type;
+        Competition().TeamBout = c.teamBout;
+        Parameters().PoolMaxScore = 5;
+        Bout().ScoreLeft = 4;
+        Bout().ScoreRight = 7;
+        SetScores(c.left, c.right);
+        EXPECT_EQ(Bout().ScoreLeft, c.shownLeft);
+        EXPECT_EQ(Bout().ScoreRight, c.shownRight);
+    }
 }
 
 // A whole bout's cards arrive with their colours and without the card keys' reports.

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
@@ -249,6 +250,7 @@ TEST_F(StatusFilesTest, EveryModeComesBackWithItsOwnTablesAndSheet) {
     filled.DE.DE8Bouts[2].Fields[1] = 7;
     filled.DE.DE16Bouts[8].Fields[17] = -1;
     filled.DE.BestOf3Scores[1][0] = 5;
+    filled.Team.TeamBouts[1].BoutNumber = 2;
     filled.Team.TeamBouts[1].FencerNameA = "ANNA";
     filled.Team.RelayOrder = {"3-6", "1-5", "2-4", "1-6", "3-4", "2-5", "1-4", "3-5", "2-6"};
     const struct {
@@ -497,14 +499,6 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
         MainModule().RestoringStatus = false;
     }
 
-    // A single bout's first save keeps no copy of itself: a damaged blank board brings nothing
-    // back, as before.
-    QFile::remove(File("status.kaq"));
-    QFile::remove(PreviousStatusPath());
-    Competition().CompetitionMode = CompetitionMode::SingleBout;
-    ASSERT_TRUE(SaveStatus("status"));
-    EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
-
     // A single bout saved over a damaged status leaves the competition's own copy as it was, but
     // no longer the last save: restored, it is told as such.
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
@@ -518,6 +512,53 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::DirectElimination);
     EXPECT_TRUE(FileNotices().Last.contains("what the last save held is lost"));
     MainModule().RestoringStatus = false;
+}
+
+// Every save of status.kaq leaves a copy, a status begun afresh too: the save that follows Make
+// Final's archive of the competition, or a strip's first. Damaged, it comes back whole from its
+// copy, and the notice says nothing is lost; no finished competition comes back with it.
+TEST_F(StatusFilesTest, AStatusBegunAfreshKeepsItselfAsItsCopy) {
+    const struct {
+        const char* name;
+        std::optional<CompetitionMode> archived;  // the competition Make Final archived first
+    } cases[] = {
+        {"after a pool's Make Final", CompetitionMode::Pool},
+        {"after a DE's Make Final", CompetitionMode::DirectElimination},
+        {"after a team match's Make Final", CompetitionMode::Team},
+        {"a strip's first start", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"status.kaq", "status.kaq.previous", "status.kaq.previous.last", "BoutStatus.kaq",
+                                 "Data_2024-05-17_14-05.kaqs"})
+            QFile::remove(File(name));
+        Defaults().StripName = "3";
+        if (c.archived) {
+            Competition().CompetitionMode = *c.archived;
+            Score(5, 3);
+            ASSERT_TRUE(SaveStatus("status"));
+            Score(5, 4);
+            ASSERT_TRUE(SaveStatus("status"));
+            ASSERT_TRUE(QFile::rename(File("status.kaq"), File("Data_2024-05-17_14-05.kaqs")));
+        }
+        Competition().CompetitionMode = CompetitionMode::SingleBout;
+        Score(0, 0);
+        ASSERT_TRUE(SaveStatus("status"));
+        const QByteArray saved = ReadWholeFile(File("status.kaq")).value_or("");
+        Write(File("status.kaq"), saved.chopped(1));
+
+        SavedStatus() = StatusRecord{};
+        Defaults().StripName.clear();
+        Score(4, 4);
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("Its copy, which holds the last save, was restored: nothing is lost"))
+            << FileNotices().Last.toStdString();
+        EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::SingleBout);
+        EXPECT_EQ(SavedStatus().StripName, "3");
+        EXPECT_EQ(Bout().ScoreLeft, 0);
+        EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), saved);
+        MainModule().RestoringStatus = false;
+    }
 }
 
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
@@ -632,29 +673,102 @@ TEST_F(StatusFilesTest, AResetKeepsTheCrashCopyOfTheBoutUntilTheStatusRecordsIt)
     EXPECT_EQ(status->Record.ScoreRightText.toStdString(), "0");
 }
 
-// A crash copy older than the status found at start-up is of a board that status already holds
-// (the status was saved after it, as a reset records its bout): it is dropped, not put over the
-// status. One written after the status is taken.
-TEST_F(StatusFilesTest, ACrashCopyOlderThanTheStatusIsNotTaken) {
-    for (const bool older : {true, false}) {
-        SCOPED_TRACE(older ? "older" : "newer");
-        Score(2, 5);
-        Bout().NextFlasherOn = true;
-        SnapshotBoutStatus();
-        Score(0, 0);
-        Bout().NextFlasherOn = false;
-        ASSERT_TRUE(SaveStatus("status"));
-        QFile copy(File("BoutStatus.kaq"));
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(older ? -60 : 60),
-                                     QFileDevice::FileModificationTime));
-        copy.close();
+// Which file is newer is told by what the program wrote in them, never by their file times (a
+// clock set back during a bout, a time server correcting it, moves those): a crash copy written
+// after the status's last save is taken, one the status was saved after (as a reset saves the
+// status recording its bout before the copy of the board it moved on to) is dropped, whatever
+// times the two files carry.
+TEST_F(StatusFilesTest, ACrashCopyIsToldNewerByTheSaveItFollowsNotByItsFileTime) {
+    const struct {
+        const char* name;
+        bool writtenAfterTheSave;
+        std::optional<int> secondsFromTheStatus;  // the copy's file time set so; as written when none
+    } cases[] = {
+        {"written after the save", true, std::nullopt},
+        {"written after the save, dated 10 s before it", true, -10},
+        {"written before the save", false, std::nullopt},
+        {"written before the save, dated 60 s after it", false, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"status.kaq", "status.kaq.previous", "BoutStatus.kaq"}) QFile::remove(File(name));
+        if (c.writtenAfterTheSave) {
+            Score(0, 0);
+            ASSERT_TRUE(SaveStatus("status"));
+            Score(1, 2);
+            SnapshotBoutStatus();
+        } else {
+            Score(2, 5);
+            SnapshotBoutStatus();
+            Score(0, 0);
+            ASSERT_TRUE(SaveStatus("status"));
+        }
+        if (c.secondsFromTheStatus) {
+            QFile copy(File("BoutStatus.kaq"));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(copy.setFileTime(QFileInfo(File("status.kaq")).lastModified().addSecs(*c.secondsFromTheStatus),
+                                         QFileDevice::FileModificationTime));
+        }
         Score(7, 7);
         LoadStatus("status", true);
-        EXPECT_EQ(Bout().ScoreRight, older ? 0 : 5);
+        EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight),
+                  c.writtenAfterTheSave ? std::make_pair(1, 2) : std::make_pair(0, 0));
         EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
         MainModule().RestoringStatus = false;
-        QFile::remove(File("BoutStatus.kaq"));
+    }
+}
+
+// A crash copy holds a bout of the status it follows: a score past what a bout of that competition
+// reaches (16 or 99 in a DE, whose bouts end at 15 at most; 6 in a pool to 5) is no board the strip
+// showed. The copy is refused with its notice and kept aside, and the status alone is restored:
+// nothing is recorded from it.
+TEST_F(StatusFilesTest, ACrashCopyPastItsCompetitionsBoutsIsRefused) {
+    const struct {
+        const char* name;
+        CompetitionMode mode;
+        const char* left;
+        const char* right;
+        bool taken;
+    } cases[] = {
+        {"a DE at 16-14", CompetitionMode::DirectElimination, "16", "14", false},
+        {"a DE at 99-3", CompetitionMode::DirectElimination, "3", "99", false},
+        {"a DE at 15-14", CompetitionMode::DirectElimination, "15", "14", true},
+        {"a pool to 5 at 6-2", CompetitionMode::Pool, "6", "2", false},
+        {"a pool to 5 at 5-4", CompetitionMode::Pool, "5", "4", true},
+        {"a single bout at 16-14", CompetitionMode::SingleBout, "16", "14", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"status.kaq", "status.kaq.previous", "BoutStatus.kaq", "BoutStatus.kaq.rejected"})
+            QFile::remove(File(name));
+        StatusRecord status;
+        status.CompetitionMode = c.mode;
+        status.BoutType = c.mode == CompetitionMode::DirectElimination ? BoutType::DeThreePeriods
+                          : c.mode == CompetitionMode::Pool            ? BoutType::Pool
+                                                                       : BoutType::SingleBout;
+        status.PoolMaxScore = 5;
+        status.ScoreLeftText = "2";
+        status.ScoreRightText = "1";
+        WriteStatus("status", status);
+        BoutStatusRecord copy;
+        copy.ScoreLeftText = c.left;
+        copy.ScoreRightText = c.right;
+        const QByteArray copyBytes = EncodeBoutStatus(copy);
+        Write(File("BoutStatus.kaq"), copyBytes);
+        FileNotices() = {};
+        LoadStatus("status", true);
+        if (c.taken) {
+            EXPECT_EQ(SavedStatus().ScoreLeftText, c.left);
+            EXPECT_EQ(SavedStatus().ScoreRightText, c.right);
+            EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        } else {
+            EXPECT_EQ(SavedStatus().ScoreLeftText, "2");
+            EXPECT_EQ(SavedStatus().ScoreRightText, "1");
+            EXPECT_TRUE(FileNotices().Last.contains("BoutStatus.kaq could not be read"))
+                << FileNotices().Last.toStdString();
+            EXPECT_EQ(ReadWholeFile(File("BoutStatus.kaq.rejected")).value_or("?"), copyBytes);
+        }
+        MainModule().RestoringStatus = false;
     }
 }
 

@@ -171,6 +171,16 @@ TEST_F(TimeDefaultsTest, StartUpChoicesApplyOnlyWhileStartingUp) {
     EXPECT_EQ(Bout().Weapon, Weapon::Sabre);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "ShowWeapon 2"), 0);
     EXPECT_EQ(Parameters().PoolMaxScore, 5);
+
+    // A pool maximum outside the list the window offers (1 to 15) falls back as well: no status
+    // the strip saves holds a pool limit it would refuse to read.
+    for (const auto& [stored, taken] :
+         {std::pair("15", 15), std::pair("1", 1), std::pair("16", 5), std::pair("99", 5), std::pair("0", 5)}) {
+        Defaults().DefaultSettings[21] = stored;
+        DefaultsFromSlots();
+        ApplyTimeDefaults();
+        EXPECT_EQ(Parameters().PoolMaxScore, taken) << stored;
+    }
 }
 
 // What start-up reads from defaults.kaq is saved again as it was read, except what

@@ -1261,6 +1261,18 @@ TEST_F(LinkTest, ARestartDuringAWalkTakesTheWalkUpNotTheMatchItReplaced) {
     ForgetWalkAssignment();
 }
 
+// The walk's file keeps the server's DISP the walk set out from: one holding another message (a
+// NEXT, an ACK, a HELLO) was written by no walk, and takes nothing up.
+TEST_F(LinkTest, AWalkFileHoldingNoDispTakesNothingUp) {
+    ASSERT_TRUE(QDir().mkpath(DataFolderPath()));
+    for (const char* command : {"DISP", "NEXT", "ACK", "HELLO"}) {
+        SCOPED_TRACE(command);
+        KeepWalkAssignment(Msg(command, {{H::Competition, "B"}, {H::PoolTableau, "T4"}, {H::Type, "T"}}));
+        EXPECT_EQ(InterruptedWalkAssignment().has_value(), QString(command) == "DISP");
+    }
+    ForgetWalkAssignment();
+}
+
 }  // namespace
 }  // namespace kaq::link::test
 

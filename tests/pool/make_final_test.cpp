@@ -4,6 +4,7 @@
 
 #include "competition/sheet_dispatcher.h"
 #include "core/settings_windows.h"
+#include "core/state_file.h"
 #include "engine/bout_view.h"
 #include "engine/time_defaults.h"
 #include "pool_fixture.h"
@@ -131,8 +132,9 @@ TEST_F(MakeFinalTest, MakeFinalArchivesTheStatusAndLeavesThePool) {
     const auto archived = DecodeStatusFile(Read("PoolData_2024-05-17_14-05.kaqs"));
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->Record.CompetitionMode, CompetitionMode::Pool);
-    // Nor can a damaged blank board bring the finished pool back.
-    EXPECT_FALSE(QFile::exists(PreviousStatusPath()));
+    // The blank board is its own copy, as every save leaves one: a damaged status.kaq comes back
+    // from it whole, and never brings the finished pool back.
+    EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or("<missing>"), Read("status.kaq"));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
     EXPECT_EQ(competition::Counts().PoolBoutTotal, 0);

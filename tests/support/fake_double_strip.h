@@ -8,7 +8,8 @@ namespace kaq::test {
 
 // The double strip as the test sets it (a strip on its own by default); the offer of the strip
 // its withdrawal and its closing are written into `log` ("OfferDoubleStrip",
-// "WithdrawDoubleStrip", "CloseDoubleStrip").
+// "WithdrawDoubleStrip", "CloseDoubleStrip"), and so is a competition put on the strip
+// ("CompetitionBegins").
 class FakeDoubleStrip final : public DoubleStrip {
 public:
     explicit FakeDoubleStrip(CallLog& log) : log_(log) {}
@@ -23,6 +24,7 @@ public:
     void Withdraw() override { log_.push_back("WithdrawDoubleStrip"); }
     void Close() override { log_.push_back("CloseDoubleStrip"); }
     void ShowWindow() override { log_.push_back("ShowDoubleStripWindow"); }
+    void CompetitionBegins() override { log_.push_back("CompetitionBegins"); }
     bool FocusWindowIfVisible() override {
         if (windowVisible) log_.push_back("FocusDoubleStripWindow");
         return windowVisible;

@@ -650,8 +650,10 @@ public:
     void StopListening() override {}
     void ConnectTo(const QString&, quint16) override {}
     void Close() override {}
+    void CloseLink() override {}
     State CurrentState() const override { return State::Connected; }
     bool Send(const QByteArray&) override { return true; }
+    QString PeerAddress() const override { return QStringLiteral("192.168.1.12"); }
     Events* events_ = nullptr;
 };
 class GalleryPresence final : public doublestrip::PresenceSockets {

@@ -142,7 +142,7 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
         << "B did not bring the partner's sheet up; it shows: " << Shown(partner_).toStdString();
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
-    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; }))
+    ASSERT_TRUE(Until([&] { return master.Said() == "|KAQDS|DSAck|DSStop|0.5|"; }))
         << master.Received().toStdString();
     ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); })) << "the sheet stayed up";
     const QString board = Board(partner_);
@@ -195,8 +195,8 @@ TEST_F(MasterAndPartner, APartnerRestartedAfterACrashKeepsItsBoutWholeUntilItIsF
 // with its sheet up for Make Final: the master's 3-4 (row 2) of its pool, or bout 3 (ECHO Eve
 // against LIMA Lu) of its tableau of 16. The master takes the bout back. Restarted, the partner
 // fences it on its board to its end, or finds its sheet up again, and makes it final: the result is
-// kept in sight with both names and the score, and goes to A1 when A1 links to it again. A1 records
-// it once, its own bout untouched, and hands out the next bout, not that one again.
+// kept in its status, and A1 links to it again by itself once it offers itself (nobody presses Do
+// it!). A1 records it once, its own bout untouched, and hands out the next bout, not that one again.
 struct RestartCase {
     const char* what;
     Shared shared;
@@ -247,21 +247,6 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
         ASSERT_NO_FATAL_FAILURE(FenceToNil(partner_, TouchLimit(), c.scoredBeforeKill, left));
     }
     ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
-
-    // Kept in sight, and not for a moment only: still up after two more beacons (ten seconds).
-    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
-        << "no result kept in sight; the partner shows: " << Shown(partner_).toStdString();
-    for (int beacon = 0; beacon < 2; ++beacon) {
-        heard_.clear();
-        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-    }
-    EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the kept result hid itself";
-    const auto kept = partner_.Status();
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_TRUE(kept->Record.DoubleStripKept.contains(FirstHandOut().first)) << "the kept result is not saved";
-
-    // A1 links again and takes the result; the partner's window goes with it.
-    ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
     ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), c.leftScore);
 }
 
@@ -278,9 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The master dies while the partner fences the bout it was handed: 3-4 (row 2) of its pool, or bout
 // 2 (ECHO Eve against DELTA Di) of its tableau of 8. The partner keeps the bout, makes it final (the
 // result has nowhere to go and stays in sight) and offers itself again. The master started anew
-// knows its hand-out from its status: linked to the partner again, it takes the result the partner
-// kept, once, as the bout is open and fenced nowhere else, and hands out the next bout, never that
-// one again.
+// knows its hand-out from its status: it links to the partner again by itself, its sheet up as it
+// came back (nobody presses Do it!), takes the result the partner kept, once, as the bout is open
+// and fenced nowhere else, and hands out the next bout, never that one again.
 void PrintTo(Shared shared, std::ostream* os) {
     *os << (shared == Shared::Pool ? "a pool" : shared == Shared::TableOfEight ? "a tableau of 8" : "a tableau of 16");
 }
@@ -302,7 +287,7 @@ TEST_P(RestartedMaster, TakesTheResultItsPartnerKeptForItOnce) {
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
 
     master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+    ASSERT_FALSE(AwaitWindow(master_, MastersSheet()).isEmpty()) << "the competition did not come back";
     ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
 }
 
@@ -329,9 +314,9 @@ TEST_P(PartnerLostUnderTheMastersSheet, TheMasterKeepsItsSheetAndAnswers) {
     // The notice comes after whatever the lost link did to the master's windows.
     EXPECT_FALSE(Window(master_, MastersSheet()).isEmpty())
         << "the master's sheet went with the link; the master shows: " << Shown(master_).toStdString();
-    ASSERT_TRUE(ClickUntil(sheet, MastersDone().x(), MastersDone().y(),
-                           [&] { return Window(master_, MastersSheet()).isEmpty(); }))
-        << "the master's sheet does not answer its Done";
+    ASSERT_TRUE(ClickUntil(sheet, MastersDone().x(), MastersDone().y(), [&] {
+        return Window(master_, MastersSheet()).isEmpty();
+    })) << "the master's sheet does not answer its Done";
     ASSERT_NO_FATAL_FAILURE(ScoreRight(master_, 0, 1));
     // The bout the partner had is the master's own again.
     const auto saved = master_.Status();
@@ -380,7 +365,7 @@ TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
 // A pool bout between ANN A. and BEA B. that master `master` hands out under `token`, as an earlier
 // version's master sends it: the hand-out alone names the master.
 QByteArray PoolHandOut(const QString& master, const QString& token, const char* right = "ANN A.",
-                   const char* left = "BEA B.") {
+                       const char* left = "BEA B.") {
     const FencerBlock r{right, "RIGHT", "Rae", "", "Club", "CLB", "FRA", ""};
     const FencerBlock l{left, "LEFT", "Lou", "", "Club", "CLB", "ITA", ""};
     return BuildDSToDoMessage({master, "A2", "epee", 2, r, l, token}).toLatin1();
@@ -411,7 +396,7 @@ TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
 
     test::ScriptedMaster stranger;
     ASSERT_TRUE(Until([&] { return stranger.Connect(); })) << "A2 takes no connection";
-    EXPECT_FALSE(test::HappensWithin([&] { return !stranger.Received().isEmpty(); }, 3000))
+    EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
         << "a stranger was sent " << stranger.Received().toStdString();
     stranger.Send("|KAQDS|DSAck|DSDone|0.5|");
     stranger.Close();

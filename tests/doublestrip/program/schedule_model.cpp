@@ -19,12 +19,12 @@ std::pair<int, int> Winners(const DEBoutRecord& right, const DEBoutRecord& left)
 
 }  // namespace
 
-PlannedBout& Competition::Plan(const QString& right, const QString& left, Dice& dice) {
+PlannedBout& Competition::Plan(const QString& right, const QString& left, ScheduleDraws& draws) {
     const auto key = std::pair{right, left};
     if (const auto it = bouts_.find(key); it != bouts_.end()) return it->second;
     PlannedBout bout;
-    const int loser = dice.Below(limit_ > 5 ? 5 : limit_);
-    if (dice.Percent(50)) {
+    const int loser = draws.Below(limit_ > 5 ? 5 : limit_);
+    if (draws.Percent(50)) {
         bout.RightScore = limit_;
         bout.LeftScore = loser;
     } else {

@@ -7,27 +7,16 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "core/status_record.h"
 #include "elimination/de_bracket.h"
+#include "support/schedule_seeds.h"
 
 namespace kaq::doublestrip::schedule {
 
-// The schedule's choices: the same seed draws the same numbers wherever it runs (the engine's
-// numbers are fixed by the standard; a distribution's are not, so none is used).
-class Dice {
-public:
-    explicit Dice(std::uint64_t seed) : engine_(seed) {}
-    // 0 .. n - 1.
-    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(engine_() % static_cast<std::uint64_t>(n)); }
-    bool Percent(int p) { return Below(100) < p; }
-
-private:
-    std::mt19937_64 engine_;
-};
+using kaq::test::ScheduleDraws;
 
 // A bout of one competition as the schedule fences it. The score is drawn once, when either
 // strip first fences it: a bout fenced again (a partner's result entered by hand on the master) is
@@ -58,7 +47,7 @@ public:
     // The bout of `right` against `left`, its score drawn now if it has none yet: a winner on
     // either side with the limit, the other below it (in a tableau at most 4, which keeps a bout
     // to a few keys).
-    PlannedBout& Plan(const QString& right, const QString& left, Dice& dice);
+    PlannedBout& Plan(const QString& right, const QString& left, ScheduleDraws& draws);
     const PlannedBout* Find(const QString& right, const QString& left) const;
     PlannedBout* Find(const QString& right, const QString& left);
     // A bout recorded before the schedule began.

@@ -14,7 +14,7 @@
 // or send.
 //
 // Every choice comes from the seed. A failure prints the seed and the steps taken, and
-// KAQ_SCHEDULE_SEED=<seed> runs that schedule again (Schedule.OfTheSeedInTheEnvironment);
+// KAQ_SCHEDULES=strips:<seed> runs that schedule again (tests/support/schedule_seeds.h);
 // scripts/schedules runs many seeds. A few fixed seeds run with the suite. The choices are made
 // among what the strips offer at the time, so where their answers race (a touch typed before or
 // after a hand-out comes) a schedule run again can take another turn: its printed steps say which.
@@ -34,6 +34,7 @@
 namespace kaq::doublestrip {
 namespace {
 
+using kaq::test::ScheduleSeed;
 using schedule::Competition;
 using schedule::PlannedBout;
 
@@ -94,7 +95,7 @@ class Schedule : public MasterAndPartner {
 protected:
     void TearDown() override {
         if (HasFailure())
-            std::cout << "\nThe schedule of seed " << seed_ << " (KAQ_SCHEDULE_SEED=" << seed_
+            std::cout << "\nThe schedule of seed " << seed_ << " (" << ScheduleSeed{"strips", seed_}.Replay()
                       << " runs it again), to its failure:\n"
                       << steps_.join('\n').toStdString() << "\nThe master shows " << Shown(master_).toStdString()
                       << "; the partner shows " << Shown(partner_).toStdString() << "\n"
@@ -104,13 +105,13 @@ protected:
 
     void Run(std::uint64_t seed) {
         seed_ = seed;
-        dice_.emplace(seed);
+        draws_.emplace(seed);
         clock_.start();
         // The size of the second competition is drawn first, with that of the first: a seed's
         // length can be told from its first draws.
         // Four, five or six fencers: a pool of four keeps a schedule short, and still has two bouts
         // at a time for the two strips.
-        secondCount_ = 4 + Dice().Below(3);
+        secondCount_ = 4 + Draws().Below(3);
         ASSERT_NO_FATAL_FAILURE(BeginFirstCompetition());
         ASSERT_NO_FATAL_FAILURE(FenceTheCompetition());
         ASSERT_NO_FATAL_FAILURE(EndTheCompetition());
@@ -121,7 +122,7 @@ protected:
         std::cout << "Seed " << seed_ << ": " << steps_.size() << " steps\n" << std::flush;
     }
 
-    schedule::Dice& Dice() { return *dice_; }
+    schedule::ScheduleDraws& Draws() { return *draws_; }
     Competition& Current() { return competitions_.back(); }
     // A step of the schedule, kept for a failure's message and printed as it is taken (a schedule
     // stopped from outside still shows how far it came).
@@ -138,16 +139,16 @@ protected:
     // A1's first competition: a pool of six or a tableau of 16, from its start or part fenced.
     void BeginFirstCompetition() {
         StatusFileContent saved;
-        if (Dice().Percent(50)) {
-            const int fenced = Dice().Below(12);
+        if (Draws().Percent(50)) {
+            const int fenced = Draws().Below(12);
             saved = PoolOfSix(fenced);
             Say(QStringLiteral("competition 1: a pool of six, its first %1 bouts fenced").arg(fenced));
-        } else if (Dice().Percent(50)) {
-            const int decided = Dice().Below(8);
+        } else if (Draws().Percent(50)) {
+            const int decided = Draws().Below(8);
             saved = TableOfSixteen(decided);
             Say(QStringLiteral("competition 1: a tableau of 16, its first %1 bouts fenced").arg(decided));
         } else {
-            const int decided = Dice().Below(6);
+            const int decided = Draws().Below(6);
             saved = TableOfEightAfterSixteen(decided);
             Say(QStringLiteral("competition 1: a tableau of 16 in its table of 8, %1 of its bouts fenced")
                     .arg(decided));
@@ -157,6 +158,7 @@ protected:
         partner_.Start(display_);
         ASSERT_TRUE(Until([&] { return Heard(kPartnerOffers); })) << "A2 does not offer itself";
         master_.Start(display_);
+        ASSERT_NO_FATAL_FAILURE(AwaitTheMastersCompetition());
         ASSERT_NO_FATAL_FAILURE(LinkFirst());
     }
 
@@ -184,8 +186,8 @@ protected:
     }
     // A finished bout's score: the limit to one side, fewer to the other.
     std::pair<int, int> DrawnScore(int limit) {
-        const int loser = Dice().Below(5);
-        return Dice().Percent(50) ? std::pair{limit, loser} : std::pair{loser, limit};
+        const int loser = Draws().Below(5);
+        return Draws().Percent(50) ? std::pair{limit, loser} : std::pair{loser, limit};
     }
     // Bout `k` of a tableau decided between `right` and `left` with a drawn score.
     void Decide(DEBoutRecord& record, int k, int right, int left) {
@@ -277,7 +279,7 @@ protected:
                 idle = 0;
                 CountDown();
                 ASSERT_NO_FATAL_FAILURE(ExpectNothingRecordedUnfenced());
-                if (Dice().Percent(10)) {
+                if (Draws().Percent(10)) {
                     ASSERT_NO_FATAL_FAILURE(Event());
                 }
                 ASSERT_NO_FATAL_FAILURE(ExpectNothingRecordedUnfenced());
@@ -343,7 +345,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PartnersChoices(can));
         ASSERT_NO_FATAL_FAILURE(MastersChoices(can));
         if (can.empty()) return;
-        const auto& [what, act] = can[static_cast<std::size_t>(Dice().Below(static_cast<int>(can.size())))];
+        const auto& [what, act] = can[static_cast<std::size_t>(Draws().Below(static_cast<int>(can.size())))];
         if (!what.isEmpty()) Say(what);
         act();
         acted = true;
@@ -370,8 +372,8 @@ protected:
             // Whether the organiser enters it by hand is drawn once for each result kept.
             auto [decision, fresh] = byHand_.try_emplace(p.kept.Result->Token);
             if (fresh) {
-                decision->second.enter = Dice().Percent(25);
-                decision->second.forget = Dice().Percent(30) && canForget_;
+                decision->second.enter = Draws().Percent(25);
+                decision->second.forget = Draws().Percent(30) && canForget_;
             }
             if (decision->second.enter && !decision->second.done) {
                 // Entered on the master by hand; "Entered by Hand" pressed, or forgotten (once the
@@ -412,7 +414,7 @@ protected:
         ASSERT_FALSE(RecordedOnTheMaster(p.right, p.left))
             << "the partner was handed " << p.right.toStdString() << " against " << p.left.toStdString()
             << ", which the master recorded" << Where();
-        PlannedBout& bout = Current().Plan(p.right, p.left, Dice());
+        PlannedBout& bout = Current().Plan(p.right, p.left, Draws());
         // The same hand-out, or another one of the same bout.
         const bool sameHandOut = partnerTokens_[{p.right, p.left}] == p.kept.ServedToken;
         if (bout.FencedOn == "partner" && !bout.ByHand && !sameHandOut)
@@ -474,7 +476,7 @@ protected:
                    << ": the partner keeps no result of it and the master has none; " << Describe() << Where();
         }
         can.emplace_back(QString(),
-                         [this, right, left] { FenceStep(master, right, left, Current().Plan(right, left, Dice())); });
+                         [this, right, left] { FenceStep(master, right, left, Current().Plan(right, left, Draws())); });
     }
 
     // A few touches on `p`'s board toward the bout's planned score, as many as the dice say, all to
@@ -506,7 +508,7 @@ protected:
             return;
         }
         if (r == 0 && l == 0) Say(QStringLiteral("%1, to %2").arg(which, Score(bout.RightScore, bout.LeftScore)));
-        const int touches = 1 + Dice().Below(toRight ? bout.RightScore - r : bout.LeftScore - l);
+        const int touches = 1 + Draws().Below(toRight ? bout.RightScore - r : bout.LeftScore - l);
         const int wantRight = r + (toRight ? touches : 0);
         const int wantLeft = l + (toRight ? 0 : touches);
         // The keys still missing are typed again: one that went astray (another window took the
@@ -589,11 +591,11 @@ protected:
     void Event() {
         const auto s = master_.Status();
         const bool going = s && s->Record.CompetitionMode != CompetitionMode::SingleBout && !schedule::AllRecorded(*s);
-        if (master.life == Life::Running && going && Dice().Percent(50)) {
+        if (master.life == Life::Running && going && Draws().Percent(50)) {
             Say(QStringLiteral("the master's sheet is up"));
             ASSERT_NO_FATAL_FAILURE(BringUpMastersSheet());
         }
-        const int roll = Dice().Below(100);
+        const int roll = Draws().Below(100);
         Say(QStringLiteral("the boards: the master's %1, the partner's %2")
                 .arg(BoardText(master_), BoardText(partner_)));
         QString what;
@@ -627,7 +629,7 @@ protected:
         const bool wasLinked = linked_;
         p.strip.Kill();
         p.life = Life::Down;
-        p.stepsLeft = Dice().Below(5);
+        p.stepsLeft = Draws().Below(5);
         Say(QStringLiteral("the %1 is killed, for %2 steps").arg(p.name).arg(p.stepsLeft));
         linked_ = false;
         availMark_ = Drain();
@@ -641,7 +643,7 @@ protected:
         if (p.life != Life::Running) return;
         ::kill(static_cast<pid_t>(p.strip.process.processId()), SIGSTOP);
         p.life = Life::Hung;
-        p.stepsLeft = 1 + Dice().Below(5);
+        p.stepsLeft = 1 + Draws().Below(5);
         Say(QStringLiteral("the %1 hangs, for %2 steps").arg(p.name).arg(p.stepsLeft));
         availMark_ = Drain();
     }
@@ -675,7 +677,7 @@ protected:
             return;
         }
         // Named as a master of its own, or not named at all: a partner's kept result is for neither.
-        const bool named = Dice().Percent(50);
+        const bool named = Draws().Percent(50);
         if (named) {
             socket.write(BuildDSMasterMessage({"M9", "A2", "", 0, kNoHandOut}).toLatin1());
             socket.flush();
@@ -698,7 +700,7 @@ protected:
             socket.write(BuildDSAckMessage(kDone, std::get<DoneMessage>(*m).Token).toLatin1());
             what += QStringLiteral(", is sent %1 and acknowledges it").arg(ResultLine(std::get<DoneMessage>(*m)));
         }
-        if (Dice().Percent(70) && before.keepsResult()) {
+        if (Draws().Percent(70) && before.keepsResult()) {
             const FencerBlock right{"STRANGER One", "STRANGER", "One", "", "", "", "", ""};
             const FencerBlock left{"STRANGER Two", "STRANGER", "Two", "", "", "", "", ""};
             socket.write(BuildDSToDoMessage({"M9", "A2", "epee", 2, right, left, "0.125"}).toLatin1());
@@ -723,7 +725,7 @@ protected:
     void StrangerAnnounces() {
         static const QByteArray kAnnouncements[] = {"%% X9 DSAvail", "%% B3 DSAvail", "%% Z4 DSNotAvail",
                                                     "%% A1 DSAvail"};
-        const QByteArray& text = kAnnouncements[Dice().Below(4)];
+        const QByteArray& text = kAnnouncements[Draws().Below(4)];
         QUdpSocket socket;
         socket.bind(QHostAddress("127.0.0.3"), 50111, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
         socket.writeDatagram(text, QHostAddress("127.255.255.255"), 50112);
@@ -749,9 +751,9 @@ protected:
             // A master resumed from a hang may record the last bout from the partner's result only
             // now, after the check above: its sheet then offers Make Final instead of Done.
             const QString sheet = Window(master_, up->title);
-            ASSERT_TRUE(ClickUntil(sheet, up->done.x(), up->done.y(), [&] {
-                return Window(master_, up->title).isEmpty() || MastersCompetitionComplete();
-            }))
+            ASSERT_TRUE(
+                ClickUntil(sheet, up->done.x(), up->done.y(),
+                           [&] { return Window(master_, up->title).isEmpty() || MastersCompetitionComplete(); }))
                 << message << "the master's sheet takes no click on Done; it shows " << Shown(master_).toStdString()
                 << Where();
         }
@@ -794,13 +796,7 @@ protected:
             Say(QStringLiteral("the %1 starts again").arg(p.name));
             if (&p == &master) {
                 linked_ = false;
-                // Its competition comes back with its sheet, which takes the keyboard.
-                const auto s = master_.Status();
-                if (s && s->Record.CompetitionMode != CompetitionMode::SingleBout) {
-                    ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
-                        << "the master's competition did not come back with its sheet; it shows "
-                        << Shown(master_).toStdString() << Where();
-                }
+                ASSERT_NO_FATAL_FAILURE(AwaitTheMastersCompetition());
             }
         }
         p.life = Life::Running;
@@ -808,6 +804,16 @@ protected:
         if (&p == &master) {
             ASSERT_NO_FATAL_FAILURE(ExpectTheMasterAnswers(QStringLiteral("its return")));
         }
+    }
+
+    // The master just started: its competition comes back with its sheet, which takes the
+    // keyboard; a key typed to its board before then would go to the sheet.
+    void AwaitTheMastersCompetition() {
+        const auto s = master_.Status();
+        if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout) return;
+        ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
+            << "the master's competition did not come back with its sheet; it shows " << Shown(master_).toStdString()
+            << Where();
     }
 
     void BringBackAll() {
@@ -982,7 +988,7 @@ protected:
     std::uint64_t seed_ = 0;
     int secondCount_ = 6;
     QElapsedTimer clock_;
-    std::optional<schedule::Dice> dice_;
+    std::optional<schedule::ScheduleDraws> draws_;
     QStringList steps_;
     std::vector<Competition> competitions_;
     Process master{master_, "master"};
@@ -1005,28 +1011,21 @@ protected:
     std::map<std::pair<QString, QString>, QString> partnerTokens_;
 };
 
-// A few seeds with the suite, each a test of its own.
-class FixedSeeds : public Schedule, public ::testing::WithParamInterface<std::uint64_t> {};
+// The seeds KAQ_SCHEDULES names of the kind "strips", else a few fixed ones, each a test of its
+// own. Each takes minutes of two programs: the optimised tree runs them with the tests, and
+// scripts/schedules -t build-asan runs seeds under the sanitizers.
+class Seeds : public Schedule, public ::testing::WithParamInterface<ScheduleSeed> {};
 
-TEST_P(FixedSeeds, EveryResultOnceInItsOwnCompetition) {
-#ifdef KAQ_SANITIZED
-    // Each takes minutes of two programs: the optimised tree runs them with the tests, and
-    // KAQ_SCHEDULE_TREE=build-asan scripts/schedules runs seeds under the sanitizers.
-    GTEST_SKIP() << "the fixed schedules run in the optimised tree";
-#endif
-    Run(GetParam());
+TEST_P(Seeds, EveryResultOnceInItsOwnCompetition) {
+    Run(GetParam().Seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Schedule, FixedSeeds, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
-
-// The seed in KAQ_SCHEDULE_SEED, for scripts/schedules and to run a failing schedule again.
-TEST_F(Schedule, OfTheSeedInTheEnvironment) {
-    bool ok = false;
-    const std::uint64_t seed = qEnvironmentVariable("KAQ_SCHEDULE_SEED").toULongLong(&ok);
-    if (!ok) GTEST_SKIP() << "KAQ_SCHEDULE_SEED names no seed";
-    Run(seed);
-}
+INSTANTIATE_TEST_SUITE_P(Schedule, Seeds,
+                         ::testing::ValuesIn(kaq::test::SchedulesToRun(
+                             {"strips"}, {{"strips", 1, true}, {"strips", 2, true}, {"strips", 3, true}})),
+                         [](const auto& info) { return info.param.TestName(); });
+// KAQ_SCHEDULES may name no schedule of two strips, and the sanitizer tree runs none of the fixed ones.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Seeds);
 
 }  // namespace
 }  // namespace kaq::doublestrip

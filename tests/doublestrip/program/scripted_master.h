@@ -2,6 +2,7 @@
 // A master strip played by the test over the loopback: it connects to a partner's port, sends
 // the protocol's bytes as given and keeps what comes back.
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include "platform/network.h"
@@ -11,9 +12,12 @@ namespace kaq::test {
 
 class ScriptedMaster {
 public:
-    // One attempt: true once connected, false once refused.
-    bool Connect(quint16 port = 50110) {
-        if (socket_.state() == QAbstractSocket::UnconnectedState) socket_.connectToHost(QHostAddress::LocalHost, port);
+    // One attempt from host `from` of the loopback: true once connected, false once refused.
+    bool Connect(quint16 port = 50110, const QHostAddress& from = QHostAddress::LocalHost) {
+        if (socket_.state() == QAbstractSocket::UnconnectedState) {
+            socket_.bind(from, 0);
+            socket_.connectToHost(QHostAddress::LocalHost, port);
+        }
         WaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState || Closed(); }, kPatienceMs, 20);
         // Tried while nobody listened, the connection may have been given the port it asked for.
         if (socket_.state() == QAbstractSocket::ConnectedState && platform::ConnectedToItself(socket_)) socket_.abort();
@@ -26,6 +30,11 @@ public:
     QByteArray Received() {
         received_ += socket_.readAll();
         return received_;
+    }
+    // What came back but the partner's keep-alives, which come every second beside the rest.
+    QByteArray Said() {
+        static const QRegularExpression alive(QStringLiteral("\\|KAQDS\\|DSAlive\\|[^|]*\\|"));
+        return QString::fromLatin1(Received()).remove(alive).toLatin1();
     }
     bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
     void Close() { socket_.abort(); }

@@ -50,14 +50,10 @@ protected:
 
     // Both strips fence what they hold until the master's competition is over; the partner leaves
     // one touch to the left fencer, so that its results are told from the master's. A result the
-    // partner keeps in sight goes to the master as the organiser links the two again.
+    // partner keeps in sight goes to the master, which links to the partner again by itself.
     void FenceToTheEnd() {
         for (int step = 0; step < 40 && !Finished(); ++step) {
             if (!Window(partner_, "^Double Strip Result$").isEmpty()) {
-                heard_.clear();
-                ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
-                ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
-                ASSERT_NO_FATAL_FAILURE(LinkFromBoard(false));
                 ASSERT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
                     << "the master did not take the result the partner kept";
                 continue;
@@ -205,9 +201,7 @@ protected:
 
     // A pool of six, the standard order, its first ten bouts fenced: bout 11 (4-2) on the board,
     // and the partner handed 3-6.
-    void SavePoolOfSix() {
-        ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({kPoolOfSix.begin(), kPoolOfSix.end()}));
-    }
+    void SavePoolOfSix() { ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({kPoolOfSix.begin(), kPoolOfSix.end()})); }
     // The same in the order `order`.
     void SavePoolOfSix(const std::vector<std::array<int, 2>>& order) {
         StatusFileContent saved = MastersPool({std::begin(kSixteen), std::begin(kSixteen) + 6}, order);
@@ -276,7 +270,7 @@ TEST_P(WholeCompetition, EveryResultIsRecordedOnce) {
         partner_.Kill();
         // Restarted, the partner keeps the result if the master's answer had not come, or the bout
         // the master handed out next if it had: either is fenced to its end and made final, and
-        // the master linked to it again takes it.
+        // the master, linking to it again by itself, takes it.
         partner_.Start(display_);
         break;
     case Event::MasterHungThenKilled:
@@ -287,7 +281,8 @@ TEST_P(WholeCompetition, EveryResultIsRecordedOnce) {
         ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
         master_.Kill();
         master_.Start(display_);
-        ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+        // It links to the partner again by itself.
+        ASSERT_FALSE(AwaitWindow(master_, MastersSheet()).isEmpty()) << "the competition did not come back";
         break;
     case Event::MasterKilledWhilePartnerFences:
         master_.Kill();
@@ -295,7 +290,7 @@ TEST_P(WholeCompetition, EveryResultIsRecordedOnce) {
         ASSERT_NO_FATAL_FAILURE(Next(partner_));
         ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
         master_.Start(display_);
-        ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
+        ASSERT_FALSE(AwaitWindow(master_, MastersSheet()).isEmpty()) << "the competition did not come back";
         break;
     case Event::PartnerHungWhileItFences: {
         ASSERT_TRUE(KeyUntil(Board(partner_), "Left", [&] { return partner_.BoardShows("1", "0"); }));
@@ -326,11 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pool of six in the order the quick set-up installs (1-2, 4-3, 6-5, 3-1, 2-6, 5-4, 1-6, 3-5,
 // 4-2, 5-1, 6-4, 2-3, 1-4, 5-2, 3-6), 6-4 on the master's board and 2-3 handed to the partner. The
-// master dies while its partner fences 2-3; the partner makes it final and keeps the result. The
-// master, started anew, fences the rest of the pool alone, 2-3 last, and makes it final: its
-// hand-outs end with the pool. A new pool of six set up on it (2-3 is its row 12 again), and the
-// partner linked to it again: the result kept from the last pool is refused, and the partner's
-// window says so; the new pool records nothing nobody fenced in it.
+// master dies while its partner fences 2-3; the partner makes it final, keeps the result and is shut
+// down. The master, started anew, fences the rest of the pool alone, 2-3 last, and makes it final:
+// its hand-outs end with the pool. A new pool of six set up on it (2-3 is its row 12 again), and the
+// partner started and linked to it again: the result kept from the last pool is refused, and the
+// partner's window says so; the new pool records nothing nobody fenced in it.
 class SecondCompetition : public FencedToTheEnd {
 protected:
     SecondCompetition() : FencedToTheEnd(Shared::Pool) {}
@@ -367,6 +362,8 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Next(partner_));
     ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
     ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+    // Away, it is not linked again while the master's pool lasts.
+    partner_.Kill();
 
     // The master alone: 6-4, 1-4, 5-2, 3-6, then 2-3 (its result is on the partner, and may never
     // come).
@@ -409,6 +406,7 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
     ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][1], 3);
 
     // The partner linked to the new pool sends the result it kept first.
+    partner_.Start(display_);
     heard_.clear();
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
     ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));

@@ -7,9 +7,10 @@
 // every message the server receives is checked as it comes (schedule_server.h says what "once"
 // means). The schedule waits for what the strip sends or shows, never for a time.
 //
-// A few fixed seeds run with the tests. KAQ_LINK_SCHEDULES names other schedules to run instead
-// (e.g. "pool:1-50,de:7,team:3-9"), as scripts/link-schedules does for many seeds; a failing
-// schedule prints its seed and its steps, and the same seed replays the same steps.
+// A few fixed seeds run with the tests. KAQ_SCHEDULES names other schedules to run instead
+// (e.g. "pool:1-50,de:7,team:3-9"), as scripts/schedules does for many seeds; a failing schedule
+// prints its seed and its steps, and the same seed replays the same steps
+// (tests/support/schedule_seeds.h).
 // KAQ_LINK_SCHEDULE_WITHOUT leaves kinds of step out of every schedule (e.g. "kill-between,lost-end",
 // the names in kStepKinds): the same draws are made and a step left out is passed over, so the
 // rest of the schedule stays as it was unless the step left out would have changed the board.
@@ -29,43 +30,12 @@
 namespace kaq::link::test {
 namespace {
 
-struct ScheduleParam {
-    ScheduleKind Kind;
-    std::uint64_t Seed;
-};
-
-void PrintTo(const ScheduleParam& p, std::ostream* os) {
-    *os << KindName(p.Kind) << ':' << p.Seed;
-}
-
-[[noreturn]] void BadEnvironment(const char* name, const QString& text) {
-    std::fprintf(stderr, "%s: \"%s\" %s\n", name, qPrintable(qEnvironmentVariable(name)), qPrintable(text));
-    std::exit(2);
-}
-
-// The schedules run: those KAQ_LINK_SCHEDULES names, else the fixed ones.
-std::vector<ScheduleParam> Schedules() {
-    std::vector<ScheduleParam> out;
-    for (const QString& item : qEnvironmentVariable("KAQ_LINK_SCHEDULES").split(',', Qt::SkipEmptyParts)) {
-        const std::optional<ScheduleKind> kind = KindNamed(item.section(':', 0, 0).trimmed());
-        const QString seeds = item.section(':', 1, 1).trimmed();
-        const bool range = seeds.contains('-');
-        bool firstOk = false, lastOk = !range;
-        const qulonglong first = seeds.section('-', 0, 0).toULongLong(&firstOk);
-        const qulonglong last = range ? seeds.section('-', 1, 1).toULongLong(&lastOk) : first;
-        if (!kind || !firstOk || !lastOk)
-            BadEnvironment("KAQ_LINK_SCHEDULES", QStringLiteral("has \"%1\", not kind:seed or kind:first-last").arg(item));
-        for (qulonglong s = first; s <= last; ++s) out.push_back({*kind, s});
-    }
-    if (!out.empty()) return out;
-#ifdef KAQ_SANITIZED
-    // The sanitizer tree's tests, the longer run, take the shortest schedule; the optimised tree
-    // takes them all.
-    return {{ScheduleKind::Pool, 3}};
-#else
-    // Between them they take every kind of step, at every moment of a bout.
-    return {{ScheduleKind::Pool, 3}, {ScheduleKind::Pool, 11}, {ScheduleKind::DE, 5}, {ScheduleKind::Team, 2}};
-#endif
+// The schedules run: those KAQ_SCHEDULES names of the link's kinds, else the fixed ones, which
+// between them take every kind of step at every moment of a bout (the sanitizer tree, the longer
+// run, takes the shortest).
+std::vector<ScheduleSeed> Schedules() {
+    return kaq::test::SchedulesToRun({"pool", "de", "team"},
+                                     {{"pool", 3}, {"pool", 11, true}, {"de", 5, true}, {"team", 2, true}});
 }
 
 // The kinds of step a schedule draws, as KAQ_LINK_SCHEDULE_WITHOUT names them.
@@ -86,7 +56,8 @@ QStringList StepsLeftOut() {
     for (const QString& name : qEnvironmentVariable("KAQ_LINK_SCHEDULE_WITHOUT").split(',', Qt::SkipEmptyParts)) {
         if (std::none_of(std::begin(kStepKinds), std::end(kStepKinds),
                          [&](const char* kind) { return name.trimmed() == QLatin1String(kind); }))
-            BadEnvironment("KAQ_LINK_SCHEDULE_WITHOUT", QStringLiteral("names \"%1\", not a kind of step").arg(name));
+            kaq::test::BadScheduleVariable("KAQ_LINK_SCHEDULE_WITHOUT",
+                                           QStringLiteral("names \"%1\", not a kind of step").arg(name));
         out << name.trimmed();
     }
     return out;
@@ -96,7 +67,7 @@ QStringList StepsLeftOut() {
 // answer; what it found is in its record.
 struct ScheduleStopped {};
 
-class LinkScheduleTest : public FencingTimeProgramTest, public ::testing::WithParamInterface<ScheduleParam> {
+class LinkScheduleTest : public FencingTimeProgramTest, public ::testing::WithParamInterface<ScheduleSeed> {
 protected:
     void RunSchedule(ScheduleKind kind, std::uint64_t seed);
 
@@ -121,7 +92,8 @@ private:
     void Screenshot() {
         const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
         if (display.isEmpty() || import.isEmpty()) return;
-        const QString path = QDir::tempPath() + QStringLiteral("/link-schedule-%1-%2.png").arg(KindName(kind_)).arg(seed_);
+        const QString path =
+            QDir::tempPath() + QStringLiteral("/link-schedule-%1-%2.png").arg(KindName(kind_)).arg(seed_);
         if (QProcess::execute(import, {"-display", display, "-window", "root", path}) == 0)
             Note(QStringLiteral("the strip's screen then: ") + path);
     }
@@ -143,7 +115,9 @@ private:
         if (violations_.size() > found) throw ScheduleStopped{};
         Stop(QStringLiteral("waited in vain for ") + what);
     }
-    void ServeWhatCame() { sched_->Serve([] { return true; }, 0); }
+    void ServeWhatCame() {
+        sched_->Serve([] { return true; }, 0);
+    }
     // After each step: what the server holds back until then goes, and a fault found stops the
     // schedule.
     void AfterEachStep() {
@@ -173,7 +147,8 @@ private:
     // A report of bout `i` from `from` on, at the scores `at`.
     bool Reported(std::size_t from, int i, const BoutOutcome& at) {
         for (const auto& [index, r] : sched_->Infos(from))
-            if (sched_->BoutNamed(r) == i && OutcomeOf(r).Right == at.Right && OutcomeOf(r).Left == at.Left) return true;
+            if (sched_->BoutNamed(r) == i && OutcomeOf(r).Right == at.Right && OutcomeOf(r).Left == at.Left)
+                return true;
         return false;
     }
     // An end message the strip has to send again: the server lost it and has no result of the
@@ -328,7 +303,8 @@ void LinkScheduleTest::Hello(bool midBout) {
     const std::size_t from = sched_->Received();
     sched_->Hello();
     if (Answers(midBout))
-        Await([&] { return Reported(from, BoutIndex(), midBout ? Bout().Now() : *Bout().Final); }, "the HELLO's answer");
+        Await([&] { return Reported(from, BoutIndex(), midBout ? Bout().Now() : *Bout().Final); },
+              "the HELLO's answer");
 }
 
 // The server sends its last DISP of the bout again, or the DISP at the live score: the board
@@ -431,11 +407,8 @@ void LinkScheduleTest::FenceBout() {
 
 // What becomes of the bout's end message and of the ones the strip sends again.
 void LinkScheduleTest::DrawEndFates(ScheduleBout& b) {
-    static const std::vector<std::vector<EndFate>> kFates = {{EndFate::Ack},
-                                                             {EndFate::Late},
-                                                             {EndFate::LostAck},
-                                                             {EndFate::Lost},
-                                                             {EndFate::Lost, EndFate::LostAck}};
+    static const std::vector<std::vector<EndFate>> kFates = {
+        {EndFate::Ack}, {EndFate::Late}, {EndFate::LostAck}, {EndFate::Lost}, {EndFate::Lost, EndFate::LostAck}};
     static constexpr int kLateBy[] = {1, 1, 3, 12};
     b.Fates = kFates[draws_->Weighted({55, 15, 10, 15, 5})];
     b.LateBy = kLateBy[draws_->Below(4)];
@@ -460,7 +433,8 @@ void LinkScheduleTest::EndBout() {
     } else {
         DrawEndFates(b);
         b.Final = b.Match.Outcome(b.Now().Right, b.Now().Left);
-        Step(QStringLiteral("Reset ends %1 at %2; its end message: %3").arg(b.Match.Name(), b.Final->Text(), FatesText(b)));
+        Step(QStringLiteral("Reset ends %1 at %2; its end message: %3")
+                 .arg(b.Match.Name(), b.Final->Text(), FatesText(b)));
         KeepTheRemote();
         if (!remote_->HaltClock()) Stop(QStringLiteral("the clock does not halt"));
         remote_->Send("Reset");
@@ -512,7 +486,7 @@ std::string LinkScheduleTest::Record() const {
     const std::string without = leftOut_.join(',').toStdString();
     out << "schedule " << KindName(kind_) << ':' << seed_ << (without.empty() ? "" : " without " + without)
         << " (run it again: " << (without.empty() ? "" : "KAQ_LINK_SCHEDULE_WITHOUT=" + without + ' ')
-        << "KAQ_LINK_SCHEDULES=" << KindName(kind_) << ':' << seed_ << ")\n";
+        << ScheduleSeed{KindName(kind_), seed_}.Replay() << ")\n";
     out << "what it found:\n";
     for (const QString& v : violations_) out << "  " << v.toStdString() << '\n';
     out << "its steps (~: what the server saw and did meanwhile):\n";
@@ -545,11 +519,11 @@ void LinkScheduleTest::RunSchedule(ScheduleKind kind, std::uint64_t seed) {
         // The ACKs still held back go, and what comes after them is checked too.
         sched_->SendLateAcks(true);
         ServeWhatCame();
-    } catch (const ScheduleStopped&) {
-    }
+    } catch (const ScheduleStopped&) {}
     CheckResults();
     EXPECT_TRUE(violations_.isEmpty()) << Record();
-    if (violations_.isEmpty() && !qEnvironmentVariableIsEmpty("KAQ_LINK_SCHEDULE_PRINT")) std::printf("%s", Record().c_str());
+    if (violations_.isEmpty() && !qEnvironmentVariableIsEmpty("KAQ_LINK_SCHEDULE_PRINT"))
+        std::printf("%s", Record().c_str());
     std::printf("%s\n", qPrintable(Summary()));
 }
 
@@ -560,7 +534,8 @@ QString LinkScheduleTest::Summary() const {
             return !line.startsWith(QLatin1String("      ~")) && line.contains(QLatin1String(words));
         });
     };
-    return QStringLiteral("schedule %1:%2: %3 steps in %4 s: %5 kills, %6 HELLOs, %7 DISPs sent again, %8 lost, %9 late")
+    return QStringLiteral(
+               "schedule %1:%2: %3 steps in %4 s: %5 kills, %6 HELLOs, %7 DISPs sent again, %8 lost, %9 late")
         .arg(KindName(kind_))
         .arg(seed_)
         .arg(steps_)
@@ -573,12 +548,13 @@ QString LinkScheduleTest::Summary() const {
 }
 
 TEST_P(LinkScheduleTest, EveryResultReachesTheServerOnceAndNoReportDisagreesWithTheBoard) {
-    RunSchedule(GetParam().Kind, GetParam().Seed);
+    RunSchedule(*KindNamed(QString::fromStdString(GetParam().Kind)), GetParam().Seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LinkScheduleTest, ::testing::ValuesIn(Schedules()), [](const auto& info) {
-    return std::string(KindName(info.param.Kind)) + '_' + std::to_string(info.param.Seed);
-});
+INSTANTIATE_TEST_SUITE_P(Seeds, LinkScheduleTest, ::testing::ValuesIn(Schedules()),
+                         [](const auto& info) { return info.param.TestName(); });
+// KAQ_SCHEDULES may name no schedule of the link.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LinkScheduleTest);
 
 }  // namespace
 }  // namespace kaq::link::test

@@ -11,40 +11,12 @@
 
 #include "link/cyrano_message.h"
 #include "link/fake_cyrano_server.h"
+#include "support/schedule_seeds.h"
 
 namespace kaq::link::test {
 
-// The draws of one schedule: splitmix64, so that a seed gives the same steps with every compiler
-// and standard library (the standard distributions are not the same everywhere).
-class ScheduleDraws {
-public:
-    explicit ScheduleDraws(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // 0 to n-1.
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-    bool Percent(int p) { return Below(100) < p; }
-    // An index into `weights`, each drawn in proportion to its weight.
-    int Weighted(std::initializer_list<int> weights) {
-        int total = 0;
-        for (const int w : weights) total += w;
-        int at = Below(total);
-        int i = 0;
-        for (const int w : weights) {
-            if (at < w) return i;
-            at -= w;
-            ++i;
-        }
-        return i - 1;
-    }
-
-private:
-    std::uint64_t state_;
-};
+using kaq::test::ScheduleDraws;
+using kaq::test::ScheduleSeed;
 
 enum class ScheduleKind { Pool, DE, Team };
 
@@ -72,9 +44,7 @@ struct BoutOutcome {
     int Right = 0, Left = 0;
     QString RightStatus = QStringLiteral("U"), LeftStatus = QStringLiteral("U");
     bool operator==(const BoutOutcome&) const = default;
-    QString Text() const {
-        return QStringLiteral("%1%2-%3%4").arg(Right).arg(RightStatus).arg(Left).arg(LeftStatus);
-    }
+    QString Text() const { return QStringLiteral("%1%2-%3%4").arg(Right).arg(RightStatus).arg(Left).arg(LeftStatus); }
 };
 
 // One match of the assignment as the server keeps it.
@@ -160,8 +130,9 @@ public:
     QByteArray Disp(const ScheduleMatch& m, const BoutOutcome& at, const QString& state) const {
         const bool team = kind_ == ScheduleKind::Team;
         const QString phase = kind_ == ScheduleKind::DE ? QStringLiteral("3") : QStringLiteral("1");
-        const QString tableau =
-            kind_ == ScheduleKind::Pool ? QStringLiteral("P4") : kind_ == ScheduleKind::DE ? "T8" : "T4";
+        const QString tableau = kind_ == ScheduleKind::Pool ? QStringLiteral("P4")
+                                : kind_ == ScheduleKind::DE ? "T8"
+                                                            : "T4";
         const auto part = [](const ScheduleFencer& f, int score, const QString& status) {
             return QStringList{f.Id, f.Name, f.Nation, QString::number(score), status, "0", "0", "0", "0", "0", "N"};
         };
