@@ -693,10 +693,9 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
     for (std::int32_t i = 0; i <= count; ++i) CyranoFields(out, const_cast<CyranoRecord&>(content.CyranoMatches[i]));
     WriteModeBlock(out, content);
     const StatusRecord& r = content.Record;
-    if (!r.LinkEndUnanswered.isEmpty() || !r.LinkBoutEnded.isEmpty()) {
-        out.S(r.LinkEndUnanswered);
-        out.S(r.LinkBoutEnded);
-    }
+    const QString* const kept[] = {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold};
+    if (std::any_of(std::begin(kept), std::end(kept), [](const QString* text) { return !text->isEmpty(); }))
+        for (const QString* text : kept) out.S(*text);
     return out.w.data();
 }
 
@@ -721,10 +720,15 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
     for (std::int32_t i = 0; in.ok() && i <= count; ++i) CyranoFields(in, c.CyranoMatches.emplace_back());
     c.CyranoMatchesRead = count >= 0;
     ReadModeBlock(in, c);
-    // A file written without the link's kept end ends here.
+    // A file written without the link's kept record ends here, one of an earlier version after
+    // its first two texts.
     if (in.ok() && !in.r.atEnd()) {
         in.S(c.Record.LinkEndUnanswered);
         in.S(c.Record.LinkBoutEnded);
+    }
+    if (in.ok() && !in.r.atEnd()) {
+        in.S(c.Record.LinkServerHost);
+        in.S(c.Record.LinkMatchTold);
     }
     Finish(in, content, why);
     return content;

@@ -95,12 +95,16 @@ struct StatusRecord {
     QString DoubleStripKept;
     QString FTDEBout;
     bool AssignmentLoaded = false;
-    // What the tournament link keeps of the last bout's end through a restart (its own texts): the
-    // end message the server has not answered yet, and the bout that end told. A status file
-    // keeps them after the competition block, and only while one is set, so a file written
-    // without them and the readers of earlier versions are left as they were.
+    // What the tournament link owes its server and knows of it through a restart (its own texts):
+    // the end message the server has not answered yet, the bout the last end told, the server's
+    // host, and the match the server named for the bout the strip reports. A status file keeps
+    // them after the competition block, in that order, and only while one is set, so a file
+    // written without them and the readers of earlier versions are left as they were; a file of
+    // an earlier version keeps the first two only.
     QString LinkEndUnanswered;
     QString LinkBoutEnded;
+    QString LinkServerHost;
+    QString LinkMatchTold;
 };
 
 // The fields of a message of the tournament-software link: its header, and a part for each fencer.

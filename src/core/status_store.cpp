@@ -10,6 +10,7 @@
 #include "core/data_folder.h"
 #include "core/double_strip.h"
 #include "core/state_file.h"
+#include "core/tournament_link.h"
 #include "platform/file_stamp.h"
 #include "platform/untraced.h"
 
@@ -21,11 +22,14 @@ bool IsStatusName(const QString& name) {
 }
 
 // A status file read whole: every record as its codec reads it, and the fields a later
-// subsystem keeps as what it kept (the double strip's text). Anything else is damage.
+// subsystem keeps as what it kept (the double strip's text, the tournament link's record).
+// Anything else is damage.
 std::optional<StatusFileContent> DecodeWhole(const QByteArray& bytes, QString* why = nullptr) {
     std::optional<StatusFileContent> content = DecodeStatusFile(bytes, why);
     if (!content) return std::nullopt;
-    if (const QString fault = DoubleStripLink().StatusFault(content->Record); !fault.isEmpty()) {
+    QString fault = DoubleStripLink().StatusFault(content->Record);
+    if (fault.isEmpty()) fault = Link().StatusFault(*content);
+    if (!fault.isEmpty()) {
         if (why) *why = fault;
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 namespace kaq {
 
 struct StatusRecord;
+struct StatusFileContent;
 
 // The match the tournament software assigned to this strip, as the video replay is told it.
 struct AssignedMatch {
@@ -109,6 +110,11 @@ public:
     // identifiers. The restore also ticks the mode box the saved mode gives.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+    // Why the link's kept record in `status` cannot be what this link saved (damaged: a text that
+    // does not read as what the link keeps there, a result no board could end with or that its
+    // recorded bout contradicts); empty when it can. A status holding such a record is refused as
+    // a damaged file is.
+    virtual QString StatusFault(const StatusFileContent& /*status*/) { return {}; }
 
     // --- shutdown ---
     virtual void WriteEndLog() {}

@@ -127,6 +127,9 @@ void TeamMatch::TakeUpRelayBout() {
     if (!(state_.TeamBoutFinished || bout == 0 || restoring || state_.AssignedTeamBout > 0) ||
         Competition().FencerCount <= 0)
         return;
+    // A relay the board still shows over (a restart brought it back before its Reset) is the
+    // board's to end: its Reset tells the tournament software, and the sheet records it then.
+    if (Link().On() && state_.TeamBoutFinished && engine::Bout().NextFlasherOn && !restoring) return;
     // A restore comes back on the relay it saved, with the link on as without.
     if (!Link().On() && state_.AssignedTeamBout > 0) --bout;
     ShowTeamRelayBout();

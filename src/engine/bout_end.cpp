@@ -173,7 +173,6 @@ void EndBestOf3Match() {
     clock.TimeLeftMs = clock.TimeLeftAtStartMs = clock.PClockMarkMs = 1000LL * secs;
     clock.TimeExpired = false;
     ShowClockCaptions({QString::number(clock.ClockMins), ":", TwoDigits(clock.ClockSecs)});
-    RaiseBoutChange({BoutPart::Clock, BoutPart::Stopwatch});
 
     bout.Priority.reset();
     bout.ScoreLeft = 0;
@@ -181,6 +180,9 @@ void EndBestOf3Match() {
     View().ShowScores();
     ++bout.BestOf3Match;
     Board().UpdatePeriodDisplay();
+    // The next match as the board now shows it, its fresh clock and its scores together: told
+    // before the scores went back, the server and the remotes kept the last match's.
+    RaiseBoutChange({BoutPart::Clock, BoutPart::Scores, BoutPart::Stopwatch});
 }
 
 void ApplyBoutState(const BoutStatusRecord& state) {

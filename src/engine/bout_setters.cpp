@@ -37,11 +37,11 @@ std::optional<int> NumberIn(const QString& text, int low, int high) {
     return n;
 }
 
-// The replay feed's bout record (scores, cards, priority, period) goes at once when what it
-// carries changes, as it does for a touch; not for the recorded bouts that pass through the board
-// while the live one is set aside.
+// The replay feed's bout record (scores, cards, priority, period) and the network remotes' scores
+// go at once when what they carry changes, as they do for a touch; not for the recorded bouts
+// that pass through the board while the live one is set aside.
 void SendBoutRecord() {
-    if (!Bout().SetAside) RaiseBoutChange({BoutPart::BoutRecord});
+    if (!Bout().SetAside) RaiseBoutChange({BoutPart::BoutRecord, BoutPart::Flags});
 }
 
 }  // namespace

@@ -88,31 +88,29 @@ void ApplyCompetition(const NewCompetition& n) {
                                     .FencerCount = n.FencerCount,
                                     .Format = Settings().Format(),
                                     .Matches = n.CyranoMatches};
+    // An import is a new competition: its mode's sheet is set up new.
+    c.SetUpSheet = true;
     std::function<void()> tables;
     if (n.Mode == CompetitionMode::Pool) {
         c.Format->Kind = FormatKind::Pool;
         c.Counts = {
             .PoolSize = n.FencerCount, .PoolBoutTotal = n.PoolBoutTotal, .FencerListSource = QStringLiteral("FT")};
-        c.SetUpSheet = n.SetUpSheet;
         tables = [&n] { pool::TakeImportedPool(n.Order, n.BoutResults, n.OrderLines, n.PoolBoutsDone); };
     } else if (n.Mode == CompetitionMode::DirectElimination) {
         c.Format->Kind = FormatKind::DirectElimination;
         if (n.DEFormat) c.Format->De = *n.DEFormat;
         c.Counts = {.DETableSize = 8, .DE8BoutNumber = 1, .DE16BoutNumber = 0};
-        c.SetUpSheet = n.SetUpSheet;
-        if (n.SetUpSheet)
-            c.ResultsAfterSetUp = [&n] {
-                elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon,
-                                               n.DEBout.LeftWon);
-            };
+        c.ResultsAfterSetUp = [&n] {
+            elimination::TakeImportedFinal(n.DEBout.RightScore, n.DEBout.LeftScore, n.DEBout.RightWon,
+                                           n.DEBout.LeftWon);
+        };
     } else if (n.Mode == CompetitionMode::Team) {
         c.Format->Kind = FormatKind::Team;
-        c.SetUpSheet = true;
         tables = [&n] { elimination::TakeImportedTeamMatch(n.Team, n.ClearFirst, n.TeamBout, n.TeamSidesSwapped); };
     }
     competition::PutCompetitionOnStrip(c, tables);
     // The bouts fenced before the import go onto the sheet's grid and into its counts.
-    if (n.Mode == CompetitionMode::Pool && n.SetUpSheet && n.PoolBoutsDone > 0)
+    if (n.Mode == CompetitionMode::Pool && n.PoolBoutsDone > 0)
         if (competition::ModeSheet* sheet = competition::SheetInUse()) sheet->FillFromFencedBouts();
     if (n.Mode == CompetitionMode::Team) ShowTeamMatch(n);
     ApplyBout(n);

@@ -12,9 +12,8 @@
 namespace kaq::link {
 
 struct ImportRequest {
-    CollectStep CollectState = CollectStep::Done;  // Done on the first import of an assignment, Active after
-    int MatchCount = 0;                            // the last index of the list the walk stored
-    bool Protocol = false;                         // the matches came under the Cyrano protocol, one bout at a time
+    int MatchCount = 0;     // the last index of the list the walk stored
+    bool Protocol = false;  // the matches came under the Cyrano protocol, one bout at a time
 };
 
 class AssignmentImport {

@@ -96,9 +96,6 @@ NewCompetition PoolFromAssignment(const AssignmentInput& in) {
     n.Mode = CompetitionMode::Pool;
     n.FencerCount = size;
     n.PoolBoutTotal = static_cast<int>(pairs.size());
-    n.SetUpSheet = in.CollectState == CollectStep::Done;
-    // The server shows the bout on the strip again: its tables are taken anew, the bout goes on.
-    n.ClearFirst = n.SetUpSheet;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     for (const auto& [id, number] : numberOf) {
@@ -163,10 +160,6 @@ NewCompetition DEFromAssignment(const AssignmentInput& in) {
     n.Effect = ImportEffect::Replace;
     n.Mode = CompetitionMode::DirectElimination;
     n.FencerCount = 2;
-    // The server shows the bout on the strip again: its values are taken, the bout goes on under
-    // the sheet it has (set up anew, the sheet would come up over the board and take its keys).
-    n.SetUpSheet = in.CollectState == CollectStep::Done;
-    n.ClearFirst = n.SetUpSheet;
     n.Fencers = in.CurrentFencers;
     for (FencerRecord& f : n.Fencers) EmptyFencerSlot(f);
     const std::array<const CyranoPart*, 2> parts{&in.Current.RightFencer, &in.Current.LeftFencer};

@@ -16,8 +16,7 @@ struct AssignmentInput {
     std::vector<CyranoRecord> Matches;  // entries 0..u, in fencing order
     CyranoRecord Current;               // the match on the strip (the DE path reads it)
     CompetitionMode Mode = CompetitionMode::Pool;
-    bool Protocol = false;                         // Cyrano protocol: a pool assignment is one bout of two fencers
-    CollectStep CollectState = CollectStep::Done;  // the pool's or DE's sheet is set up when it is Done
+    bool Protocol = false;  // Cyrano protocol: a pool assignment is one bout of two fencers
     FencerTable CurrentFencers{};
     competition::NameOptions Names;
     QString OrderFolder;  // where poolorder<N>0<k>.kaq lie

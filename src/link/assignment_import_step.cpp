@@ -34,7 +34,6 @@ void CyranoAssignmentImport::CyranoToKAQ(const ImportRequest& request) {
     in.Matches.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(count));
     in.Mode = Competition().CompetitionMode;
     in.Protocol = request.Protocol;
-    in.CollectState = request.CollectState;
     in.CurrentFencers = Competition().Fencers;
     in.Names = competition::Counts().Names;
     in.OrderFolder = QCoreApplication::applicationDirPath();

@@ -440,7 +440,7 @@ void CyranoLink::CollectDone() {
     const CyranoRecord answer = d_.CyranoReceived;
     d_.CyranoMatch = answer;
     d_.CyranoState = LinkState::Active;
-    Importer().CyranoToKAQ({CollectStep::Done, d_.CyranoMatchCount, false});
+    Importer().CyranoToKAQ({d_.CyranoMatchCount, false});
     ApplyServerClock(answer);
     engine::CheckBoutComplete();
     if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
@@ -459,49 +459,77 @@ void CyranoLink::CollectDone() {
     ForgetWalkAssignment();
 }
 
-// The server's scores on the board; an empty or unreadable one leaves the board's.
-void CyranoLink::SetBoardScores(const CyranoRecord& r) {
-    engine::SetScores(ServerScore(r.LeftFencer), ServerScore(r.RightFencer));
+// The server's scores on the board; an empty or unreadable one, or one past `limit`, leaves the
+// board's.
+void CyranoLink::SetBoardScores(const CyranoRecord& r, int limit) {
+    const auto within = [limit](std::optional<int> score) { return score && *score <= limit ? score : std::nullopt; };
+    engine::SetScores(within(ServerScore(r.LeftFencer)), within(ServerScore(r.RightFencer)));
 }
 
-// The relay on the strip, named again: the same fencers, nothing to set up anew (the set-up
-// would bring the team sheet up over the board). The server's message of it is kept, and its team
-// scores go into the sheet's boxes as an import puts them, each team's from its member's side.
-void CyranoLink::TakeRelayAgain(const CyranoRecord& disp) {
-    competition::StoreLinkMatch(Competition().TeamBout - 1, disp);
-    competition::ModeSheet* sheet = competition::SheetInUse();
-    if (!sheet) return;
-    const std::optional<int> right = ServerScore(disp.RightFencer);
-    const std::optional<int> left = ServerScore(disp.LeftFencer);
-    const bool swapped = SavedStatus().TeamSidesSwapped;
-    sheet->TakeImportedTeamScores(swapped ? left : right, swapped ? right : left);
+CyranoLink::ShownBout CyranoLink::Classify(const CyranoRecord& disp, const std::optional<CyranoRecord>& onStrip) const {
+    if (ended_ && SameBout(disp, *ended_)) return ShownBout::Ended;
+    const CompetitionMode mode = Competition().CompetitionMode;
+    if (!onStrip || d_.CyranoCollectState != CollectStep::Active || mode == CompetitionMode::SingleBout)
+        return ShownBout::NewAssignment;
+    if (SameBout(disp, *onStrip)) return ShownBout::OnStrip;
+    const bool sameTeamMatch = mode == CompetitionMode::Team && Field(disp, H::Type) == QLatin1String("T") &&
+                               SamePoolOrTableau(disp, *onStrip) && Field(disp, H::Match) == Field(*onStrip, H::Match);
+    return sameTeamMatch ? ShownBout::MovedTo : ShownBout::NewAssignment;
 }
 
-void CyranoLink::GetSingleCyrano() {
-    CollectStep& step = d_.CyranoCollectState;
-    const auto& competition = Competition();
-    CyranoRecord& m = d_.CyranoMatch;
-
-    // The bout whose end went, shown again, is the server's view from before its end reached it:
-    // the server hears the end as it went, and the bout is not fenced twice.
-    if (ended_ && SameBout(d_.CyranoReceived, *ended_)) {
+void CyranoLink::GetSingleCyrano(const std::optional<CyranoRecord>& onStrip) {
+    // The DISP as it came: a notice of an import waits for the operator, and a message the server
+    // sends meanwhile is taken in and replaces the one received last. An empty card field counts
+    // as no card.
+    CyranoRecord disp = d_.CyranoReceived;
+    for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
+        for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
+    switch (Classify(d_.CyranoReceived, onStrip)) {
+    case ShownBout::Ended:
+        // The server's view from before the end reached it: the server hears the end as it went,
+        // and the bout is not fenced twice.
         AnswerWithInfo();
         return;
+    case ShownBout::OnStrip: TakeBoutAgain(disp); return;
+    case ShownBout::MovedTo: TakeUpBout(disp, false); return;
+    case ShownBout::NewAssignment: TakeUpBout(disp, true); return;
     }
-    ForgetEndedBout();
-    // The relay on the strip, shown again (a repeat, the server's live score): its values go on the
-    // board and are answered as a pool or DE bout's are. Only a new relay or match brings the team
-    // sheet up over the board, which would keep the keys from the bout. A restarted strip that has
-    // reported nothing yet knows the relay from the match the status kept.
-    const bool relayOnStrip = step == CollectStep::Active && competition.CompetitionMode == CompetitionMode::Team &&
-                              SameBout(d_.CyranoReceived, ReportedMatch(d_));
-    // The server moved on to another pool or DE bout: it is taken up as the first was, its
-    // sheet set up anew.
-    if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team && !Matches().empty() &&
-        !SameBout(d_.CyranoReceived, Matches().front()))
-        step = CollectStep::Single;
+}
 
-    if (step == CollectStep::Single) {
+// The pool, DE bout or relay on the strip, shown again (a repeat, the server's live score, after a
+// restart): nothing is set up anew, which would bring a sheet up over the board and take its keys.
+// The server's message of it is kept, its values go on the board, its right fencer on the right
+// (the referee may have turned the board), a relay's team scores into the sheet's boxes, each
+// team's from its member's side.
+void CyranoLink::TakeBoutAgain(const CyranoRecord& disp) {
+    ForgetEndedBout();
+    d_.CyranoMatch = disp;
+    const bool team = Competition().CompetitionMode == CompetitionMode::Team;
+    if (team)
+        competition::StoreLinkMatch(Competition().TeamBout - 1, disp);
+    else
+        competition::SetLinkMatches({disp});
+    if (engine::Bout().SidesFlipped) engine::FlipSides();
+    d_.CyranoState = LinkState::Active;
+    SetLamp(kRed);
+    if (!engine::Clock().ClockHalted) engine::StartStopClock();
+    if (competition::ModeSheet* sheet = competition::SheetInUse(); team && sheet) {
+        const std::optional<int> right = ServerScore(disp.RightFencer);
+        const std::optional<int> left = ServerScore(disp.LeftFencer);
+        const bool swapped = SavedStatus().TeamSidesSwapped;
+        sheet->TakeImportedTeamScores(swapped ? left : right, swapped ? right : left);
+    }
+    ShowServerValues(disp);
+    BoutTakenUp(disp, false);
+}
+
+// A bout the server names that is not on the strip: a new assignment puts the kind it names on the
+// strip first; another relay of the team match on the strip is added to it. Its bout is imported.
+void CyranoLink::TakeUpBout(const CyranoRecord& disp, bool newAssignment) {
+    ForgetEndedBout();
+    CollectStep& step = d_.CyranoCollectState;
+    CyranoRecord& m = d_.CyranoMatch;
+    if (newAssignment) {
         d_.CyranoMatchCount = 1;
         if (BoardFocus().Flags.TimeDialogOpen) d_.CyranoState = LinkState::Paused;
         Field(m, H::State) = LinkStateText(d_.CyranoState);
@@ -524,36 +552,31 @@ void CyranoLink::GetSingleCyrano() {
                    {.RelayBoutType = BoutType::TeamRelay, .AssignedRelay = relay.value_or(0)});
         engine::LoadArrivingBout();
         SetLamp(kRed);
-        step = CollectStep::Done;
     }
-    if (step != CollectStep::Done && step != CollectStep::Active) return;
-
     if (TooManyMatches()) return;
-    // Every value shown is the server's, read from this copy of the DISP: a notice of the import
-    // waits for the operator, and a message the server sends meanwhile is taken in and replaces
-    // the one received last.
-    CyranoRecord disp = d_.CyranoReceived;
-    for (CyranoPart* part : {&disp.LeftFencer, &disp.RightFencer})
-        for (const F f : {F::YellowCard, F::RedCard}) CardMark(Field(*part, f));
     m = disp;
-    // A pool or DE bout is the one match the server shows now, also when it moved on from the
-    // bout the strip fenced: the import takes its fencers from the list.
-    if (competition.CompetitionMode != CompetitionMode::Team) competition::SetLinkMatches({disp});
-    // The server's right fencer goes on the right: a pool or DE bout on the strip again, which is
-    // not cleared as a new one is, turns back a board the referee flipped.
-    if (step == CollectStep::Active && competition.CompetitionMode != CompetitionMode::Team &&
-        engine::Bout().SidesFlipped)
-        engine::FlipSides();
+    // A pool or DE bout is the one match the server shows now: the import takes its fencers from
+    // the list.
+    if (Competition().CompetitionMode != CompetitionMode::Team) competition::SetLinkMatches({disp});
     d_.CyranoState = LinkState::Active;
     SetLamp(kRed);
     if (!engine::Clock().ClockHalted) engine::StartStopClock();
-    if (relayOnStrip)
-        TakeRelayAgain(disp);
-    else
-        Importer().CyranoToKAQ({step, d_.CyranoMatchCount, true});
-    ApplyServerClock(disp);
-    SetBoardScores(disp);
+    Importer().CyranoToKAQ({d_.CyranoMatchCount, true});
+    ShowServerValues(disp);
+    if (Competition().FencerCount < 2 || d_.CyranoMatchCount == 0) {
+        AssignmentComplete(disp);
+        return;
+    }
+    step = CollectStep::Active;
+    BoutTakenUp(disp, true);
+}
 
+// The values of the server's DISP on the board: its clock, scores, priority and cards. A score past
+// the touches the bout is fenced to is none the board can show: the board keeps its own, and the
+// answer tells the server so.
+void CyranoLink::ShowServerValues(const CyranoRecord& disp) {
+    ApplyServerClock(disp);
+    SetBoardScores(disp, engine::TouchLimit());
     const QString priority = Field(disp, H::Priority);
     if (priority == QLatin1String("R"))
         engine::SetPriority(Side::Right);
@@ -569,12 +592,14 @@ void CyranoLink::GetSingleCyrano() {
         return Field(part, F::YellowCard) != QLatin1String("0") ? 1 : 0;
     };
     engine::SetCards(card(disp.LeftFencer), card(disp.RightFencer));
+}
 
-    if (competition.FencerCount < 2 || d_.CyranoMatchCount == 0) {
-        AssignmentComplete(disp);
-        return;
-    }
-    step = CollectStep::Active;
+// The bout the server showed is the strip's: its weapon and the sheets' captions, the sheet of a
+// bout just named (it comes up without the wait between relays), and the server's answer: the
+// bout as the strip now has it, also when nothing on the board changed. A restart goes on from
+// this bout.
+void CyranoLink::BoutTakenUp(const CyranoRecord& disp, bool showSheet) {
+    const auto& competition = Competition();
     BoardFocus().Flags.SheetOpen = true;
     const QString weapon = Field(disp, H::Weapon);
     if (weapon != d_.LastCyranoWeapon) {
@@ -586,13 +611,9 @@ void CyranoLink::GetSingleCyrano() {
         if (bout >= 1 && bout <= static_cast<int>(Matches().size())) d_.CyranoMatch = Matches()[bout - 1];
     }
     ShowAssignmentOnSheets(true);
-    // A relay just named is the one to report: the sheet comes up without the wait between relays.
-    if (!relayOnStrip) Sheets().ShowSheetForLinkBout();
+    if (showSheet) Sheets().ShowSheetForLinkBout();
     engine::CheckBoutComplete();
-    // The server hears the bout it showed as the strip now has it, also when nothing on the board
-    // changed (a relay's DISP bringing the score the board already shows).
     SendCyranoInfo('F');
-    // A restart goes on from the server's bout, not from the one the import saved.
     engine::SaveStatus(QStringLiteral("status"));
     Screen().CloseSheetsSoon();
 }

@@ -4,8 +4,10 @@
 #include "core/data_folder.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/ms_timer.h"
 #include "core/status_store.h"
 #include "engine/bout_data.h"
+#include "engine/status_files.h"
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
 #include "platform/cp1252.h"
@@ -68,6 +70,8 @@ void CyranoLink::Reset() {
     stopwatchTold_.clear();
     answerWanted_ = false;
     ended_.reset();
+    endHost_.clear();
+    keptSaved_ = {};
     beforeOff_ = LinkState::Waiting;
     queued_.clear();
     lastRead_.reset();
@@ -157,9 +161,59 @@ void CyranoLink::SilentTooLong() {
     SetLamp(kBlack);
     if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
-    d_.ServerHost.clear();
+    // A server owed an end stays the one the link answers: the end goes to it alone.
+    if (!engine::CyranoResend().EndAwaitingAck) d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
     emit Screen().changed();
+}
+
+bool CyranoLink::ReportsABout() const {
+    const LinkState state = d_.CyranoState == LinkState::Off ? beforeOff_ : d_.CyranoState;
+    return d_.CyranoOn && state != LinkState::Waiting && state != LinkState::Off && !Walking(d_.CyranoCollectState);
+}
+
+KeptLink CyranoLink::Kept() const {
+    KeptLink kept;
+    const engine::CyranoResendState& slot = engine::CyranoResend();
+    if (slot.EndAwaitingAck) kept.EndOwed = platform::FromCp1252(QByteArray::fromStdString(slot.EndLastSent));
+    kept.Host = kept.EndOwed.isEmpty() ? d_.ServerHost : endHost_;
+    kept.BoutEnded = ended_;
+    if (ReportsABout() && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
+    return kept;
+}
+
+void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMode mode) {
+    if (startingUp) {
+        ended_ = kept.BoutEnded;
+        endHost_ = kept.Host;
+        engine::CyranoResendState& slot = engine::CyranoResend();
+        slot.EndAwaitingAck = !kept.EndOwed.isEmpty();
+        if (slot.EndAwaitingAck) {
+            slot.EndLastSent = platform::ToCp1252(kept.EndOwed).toStdString();
+            slot.EndSentMs = GetMsTimer();
+            // It goes to the server it went to, from the start: until that server answers it, another
+            // host is a stranger.
+            if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
+        }
+    }
+    const auto& matches = CompetitionData().CyranoMatches;
+    if (!d_.CyranoOn || !kept.MatchTold || mode == CompetitionMode::SingleBout) return;
+    // The bout reported is taken up again where it stood: its reports go on, and the server's next
+    // DISP of it is the bout on the strip, not a new assignment.
+    d_.CyranoState = LinkState::Active;
+    d_.CyranoCollectState = CollectStep::Active;
+    const int count = static_cast<int>(matches.size());
+    d_.CyranoMatchCount = d_.CyranoProtocolOn ? std::min(count, 1) : std::max(count - 1, 0);
+    // The sheet coming up names the assignment before the first report fills the match in.
+    if (!matches.empty()) d_.CyranoMatch = matches.front();
+    d_.CyranoDisp = *kept.MatchTold;
+    // The walk a file may still keep ended before this record was saved.
+    ForgetWalkAssignment();
+}
+
+void CyranoLink::SaveIfKeptChanged() {
+    if (Walking(d_.CyranoCollectState) || MainModule().StartingUp || Kept() == keptSaved_) return;
+    engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::LostComm() {

@@ -15,6 +15,7 @@
 #include "core/tournament_link.h"
 #include "link/cyrano_logs.h"
 #include "link/cyrano_message.h"
+#include "link/kept_link.h"
 #include "link/link_ports.h"
 #include "link/link_state.h"
 
@@ -149,11 +150,15 @@ public:
     // A bout put on the strip again (a step back, a new assignment) is reported from the board
     // again, not as its end told it.
     void ForgetEndedBout() { ended_.reset(); }
-    // What the link keeps of the last bout's end through a restart: the end message the server has
-    // not answered, which goes again until it is, and the bout that end told, which the link tells
-    // as it ended.
-    void CaptureEnd(StatusRecord& status) const;
-    void RestoreEnd(const StatusRecord& status);
+    // What the link owes its server and knows of it (kept_link.h), as the status keeps it.
+    KeptLink Kept() const;
+    // The status's record taken up, with the competition of `mode` on the strip. The start takes it
+    // whole: the end owed goes again until its server answers, to that server alone, and the bout
+    // it told is told as it ended. Any restore (an undo too) takes up the bout the strip was
+    // reporting, whose match the server named last.
+    void TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMode mode);
+    // The status was saved with the record as it now stands.
+    void KeptSaved() { keptSaved_ = Kept(); }
     // The bout changed in a part the server hears. The link's own change waits for the answer
     // its handling gives; the strip's goes at once.
     void BoutChanged(ChangeSender by, LinkReport report);
@@ -197,7 +202,9 @@ public:
 
     // --- assignments ---
     void GetAllCyranoData();
-    void GetSingleCyrano();
+    // Under the Cyrano protocol each DISP is the bout to show: `onStrip` is the match the server
+    // named for the bout the strip reports, none while it waits for an assignment.
+    void GetSingleCyrano(const std::optional<CyranoRecord>& onStrip);
 
     // --- logs ---
     void WriteCyranoEndLog();
@@ -224,7 +231,7 @@ private:
     // The INFO of `kind` filled from the board, and its sending.
     struct Report {
         QString Text;
-        CyranoRecord Named;            // the match it names, each fencer on his own side
+        CyranoRecord Named;           // the match it names, each fencer on his own side
         bool OfFinishedBout = false;  // it tells the bout whose end went, nothing new
         QString Stopwatch;            // the time it tells
     };
@@ -260,8 +267,28 @@ private:
     void TeamWalkFailed(const CyranoRecord& answer);
     void EndMarks(CyranoRecord& r);
     void TakeUpRelayFencers(const CyranoRecord& rec);
-    void TakeRelayAgain(const CyranoRecord& disp);
-    void SetBoardScores(const CyranoRecord& r);
+    // What a DISP under the Cyrano protocol names, as the link takes it.
+    enum class ShownBout {
+        Ended,          // the bout whose end message went: answered as that end told it
+        OnStrip,        // the bout on the strip: TakeBoutAgain
+        MovedTo,        // another relay of the team match on the strip: TakeUpBout adds it
+        NewAssignment,  // anything else: TakeUpBout puts the kind it names on the strip
+    };
+    ShownBout Classify(const CyranoRecord& disp, const std::optional<CyranoRecord>& onStrip) const;
+    void TakeBoutAgain(const CyranoRecord& disp);
+    void TakeUpBout(const CyranoRecord& disp, bool newAssignment);
+    void ShowServerValues(const CyranoRecord& disp);
+    void BoutTakenUp(const CyranoRecord& disp, bool showSheet);
+    void SetBoardScores(const CyranoRecord& r, int limit = 99);
+    // The link reports a bout the server named: it is not waiting for an assignment (nor was when
+    // the server fell silent) and walks no assignment.
+    bool ReportsABout() const;
+    // The end message about to go is owed to the server it goes to until that server answers: the
+    // resend slot holds it, and the status keeps it before it leaves, so that a strip killed as it
+    // leaves still owes it.
+    void OweEnd(const QString& text);
+    // A message handled changed the record the status keeps: the status is saved.
+    void SaveIfKeptChanged();
     void SetLamp(unsigned colour);
     quint16 SendPort();
 
@@ -290,6 +317,8 @@ private:
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;
+    QString endHost_;     // the host the end message owed went to
+    KeptLink keptSaved_;  // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

@@ -9,6 +9,7 @@
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
+#include "link/kept_link.h"
 #include "link/key_pad.h"
 #include "link/match_numbers.h"
 #include "settings/config_screen.h"
@@ -86,7 +87,9 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     if (!InList(index)) return {};
     CyranoRecord& m = link_.Data().CyranoMatch;
     m = Matches()[index];
-    link_.ForgetEndedBout();
+    // A bout put on the strip anew is reported from the board again; one the start brings back as
+    // the status kept it is the bout whose end went, if it went.
+    if (!MainModule().StartingUp) link_.ForgetEndedBout();
     return RefereeText(m);
 }
 
@@ -177,7 +180,8 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.PoolID = d.Assignment.PoolID;
     s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
-    link_.CaptureEnd(s);
+    StoreKept(link_.Kept(), s);
+    link_.KeptSaved();
 }
 
 void LinkProvider::RestoreStatus(const StatusRecord& s) {
@@ -194,31 +198,14 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     screen.UseCyrano = boxes.chkUseCyrano != 0;
     screen.EnCyrano = boxes.chkEnCyrano != 0;
     link_.ApplyModeBoxes();
-    // Only the start takes the kept end up: an undo brings back an earlier status, and with it an
-    // end the server may have answered since.
-    if (MainModule().StartingUp) link_.RestoreEnd(s);
-    // A competition the server had assigned and the strip was reporting is taken up again where it
-    // stood: its reports go on (a pool or a team match brings the server back to its bout as its
-    // sheet comes up), and the server's next DISP of it is not a new assignment.
-    // A walk stopped halfway began from waiting: its assignment is taken up anew.
-    const bool reporting = s.CyranoStateText != LinkStateText(LinkState::Waiting) &&
-                           s.CyranoStateText != LinkStateText(LinkState::Off) && !InterruptedWalkAssignment();
-    if (d.CyranoOn && reporting && s.CompetitionMode != CompetitionMode::SingleBout) {
-        d.CyranoState = LinkState::Active;
-        d.CyranoCollectState = CollectStep::Active;
-        // The matches taken in: the server's next DISP of the bout imports it again like any other.
-        const int matches = static_cast<int>(Matches().size());
-        d.CyranoMatchCount = d.CyranoProtocolOn ? std::min(matches, 1) : std::max(matches - 1, 0);
-        // The sheet coming up names the assignment before the first report fills the match in.
-        if (!Matches().empty()) d.CyranoMatch = Matches().front();
-        // Until the server shows a match again it stands where the strip left it, at the relay or
-        // pool bout the strip was reporting: the sync at the bout's end compares with that. An
-        // empty last DISP left the link stepping for ever, and the server was never moved on again.
-        if (s.CompetitionMode == CompetitionMode::Team && InList(s.TeamBout - 1))
-            d.CyranoDisp = Matches()[s.TeamBout - 1];
-        if (s.CompetitionMode == CompetitionMode::Pool && InList(s.CurrentPoolBout - 1))
-            d.CyranoDisp = Matches()[s.CurrentPoolBout - 1];
-    }
+    // A status whose record does not read was refused as it was read; a copy kept by another way
+    // takes nothing up. Only the start takes the end up: an undo brings back an earlier status,
+    // and with it an end the server may have answered since.
+    link_.TakeUpKept(ReadKept(s).value_or(KeptLink{}), MainModule().StartingUp, s.CompetitionMode);
+}
+
+QString LinkProvider::StatusFault(const StatusFileContent& status) {
+    return KeptFault(status);
 }
 
 void LinkProvider::ShowTrafficMonitor() {

@@ -51,6 +51,7 @@ public:
 
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
+    QString StatusFault(const StatusFileContent& status) override;
 
     void WriteEndLog() override;
     void Close() override;

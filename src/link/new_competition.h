@@ -50,7 +50,6 @@ struct NewCompetition {
     QStringList OrderLines;
     int PoolBoutTotal = 0;
     int PoolBoutsDone = 0;
-    bool SetUpSheet = true;  // the pool's or DE's sheet is set up now (else a later step shows the bout)
     // The competition on the strip is cleared first; a relay bout of a team match already
     // running adds to it instead.
     bool ClearFirst = true;

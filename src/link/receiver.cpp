@@ -146,14 +146,13 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     const QString command = Field(d_.CyranoReceived, H::Command);
     // A waiting message is released by its own answer, whatever the link state.
     engine::CyranoResendState& slot = engine::CyranoResend();
-    const bool endAnswered = (Is(command, "ACK") || Is(command, "NAK")) && slot.EndAwaitingAck;
     if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
     if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
     Dispatch(command);
     if (Is(command, "DISP")) beginSent_ = false;
-    // The end kept with the status is answered: a restart must not send it again. A walk under way
-    // saves the strip once it has the assignment whole.
-    if (endAnswered && !Walking(d_.CyranoCollectState)) engine::SaveStatus(QStringLiteral("status"));
+    // What a restart takes up changed (an end answered, the strip gone back to waiting): the status
+    // keeps it now. A walk under way saves the strip once it has the assignment whole.
+    SaveIfKeptChanged();
 }
 
 void CyranoLink::Dispatch(const QString& command) {
@@ -296,7 +295,7 @@ void CyranoLink::AssignmentCheck() {
     // pool or DE bout the strip fenced before: the server keeps the competition, not the strip.
     if (d_.CyranoProtocolOn) {
         d_.CyranoCollectState = CollectStep::Single;
-        GetSingleCyrano();
+        GetSingleCyrano(std::nullopt);
         return;
     }
     const CompetitionMode mode = Competition().CompetitionMode;
@@ -351,9 +350,10 @@ void CyranoLink::ActiveAnswer(const QString& command) {
         d_.AssignmentReady = !Field(d_.CyranoMatch, H::Competition).isEmpty();
         if (!d_.AssignmentReady) WaitAgain();
     } else if (Is(command, "DISP")) {
+        const CyranoRecord onStrip = d_.CyranoDisp;
         d_.CyranoDisp = d_.CyranoMatch;
         if (d_.CyranoProtocolOn)
-            GetSingleCyrano();
+            GetSingleCyrano(onStrip);
         else
             GetAllCyranoData();
     } else if (Is(command, "ACK")) {

@@ -19,6 +19,7 @@
 #include "elimination/imported_tables.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
+#include "engine/status_files.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
@@ -205,10 +206,10 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
             Decide(r);
         else if (const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[elimination::kImportedFinal];
                  elimination::Decided(final))
-            RecordedResult(r, {elimination::Get(final, elimination::RightScore),
-                               elimination::Get(final, elimination::LeftScore),
-                               elimination::Get(final, elimination::RightWon) != 0,
-                               elimination::Get(final, elimination::LeftWon) != 0});
+            RecordedResult(
+                r, {elimination::Get(final, elimination::RightScore), elimination::Get(final, elimination::LeftScore),
+                    elimination::Get(final, elimination::RightWon) != 0,
+                    elimination::Get(final, elimination::LeftWon) != 0});
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
@@ -404,38 +405,20 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
     return report;
 }
 
-void CyranoLink::CaptureEnd(StatusRecord& status) const {
-    const engine::CyranoResendState& slot = engine::CyranoResend();
-    status.LinkEndUnanswered =
-        slot.EndAwaitingAck ? platform::FromCp1252(QByteArray::fromStdString(slot.EndLastSent)) : QString();
-    status.LinkBoutEnded.clear();
-    if (ended_) {
-        CyranoRecord told = *ended_;
-        status.LinkBoutEnded = SerializeCyranoMessage(told, 'E');
-    }
-}
-
-// A kept text that does not read as a message of the link (a damaged file) is dropped: nothing is
-// sent that the link did not send before.
-void CyranoLink::RestoreEnd(const StatusRecord& status) {
-    ended_.reset();
-    if (const Accepted told = AcceptDatagram(platform::ToCp1252(status.LinkBoutEnded)); told.Record)
-        ended_ = *told.Record;
-    const QByteArray unanswered = platform::ToCp1252(status.LinkEndUnanswered);
-    if (!AcceptDatagram(unanswered).Record) return;
+void CyranoLink::OweEnd(const QString& text) {
     engine::CyranoResendState& slot = engine::CyranoResend();
-    slot.EndLastSent = unanswered.toStdString();
+    slot.EndLastSent = platform::ToCp1252(text).toStdString();
     slot.EndSentMs = GetMsTimer();
     slot.EndAwaitingAck = true;
+    endHost_ = d_.SendTo;
+    // Owed to that server alone: a stranger heard meanwhile is not the server.
+    if (d_.ServerHost.isEmpty()) d_.ServerHost = d_.SendTo;
+    // The start-up saves the status it restores once it is whole.
+    if (!MainModule().StartingUp) engine::SaveStatus(QStringLiteral("status"));
 }
 
 void CyranoLink::SendInfoText(char kind, const QString& text) {
-    if (kind == 'E') {
-        engine::CyranoResendState& slot = engine::CyranoResend();
-        slot.EndLastSent = platform::ToCp1252(text).toStdString();
-        slot.EndSentMs = GetMsTimer();
-        slot.EndAwaitingAck = true;
-    }
+    if (kind == 'E') OweEnd(text);
     ShowToFT(text);
     if (kind == 'E') AppendEnded(text, QStringLiteral(": on master strip"));
     SendText(text);
@@ -595,10 +578,7 @@ void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks)
     if (marks.LeftBlackCard) Field(r.LeftFencer, F::Status) = QStringLiteral("E");
     Field(r, H::State) = QStringLiteral("E");
     const QString text = SerializeCyranoMessage(r, 'E');
-    engine::CyranoResendState& slot = engine::CyranoResend();
-    slot.EndLastSent = platform::ToCp1252(text).toStdString();
-    slot.EndSentMs = GetMsTimer();
-    slot.EndAwaitingAck = true;
+    OweEnd(text);
     d_.DSCyranoMessage = text;
     d_.DSCyranoPending = true;
     SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));

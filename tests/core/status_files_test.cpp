@@ -329,20 +329,24 @@ TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
     EXPECT_FALSE(read->CyranoMatchesRead);
 }
 
-// What the tournament link keeps of a bout's end goes after the competition block, and only while
-// it keeps one: a file without it is written as before, the earlier versions read a file with it as
-// far as they know it, and this version reads theirs with nothing kept. A file cut inside it is cut.
-TEST(StatusFileCodec, TheLinksKeptEndFollowsTheModeBlockOnlyWhileThereIsOne) {
+// What the tournament link keeps (the end owed, the bout told, the server's host, the match told)
+// goes after the competition block, and only while it keeps something: a file without it is written
+// as before, the earlier versions read a file with it as far as they know it (its first two texts),
+// and this version reads theirs, with no host and no match told. A file cut inside it is cut.
+TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlockOnlyWhileThereIsOne) {
     for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::Team}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const StatusFileContent without = FullStatus(mode);
         StatusFileContent with = without;
         with.Record.LinkEndUnanswered = "|EFP1|INFO|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|E|%|101|DOE Jane|FRA|5|V|%|";
         with.Record.LinkBoutEnded = "Müller";
+        with.Record.LinkServerHost = "127.0.0.1";
+        with.Record.LinkMatchTold = "|EFP1|DISP|5|%|";
         const QByteArray before = EncodeStatusFile(without);
         const QByteArray after = EncodeStatusFile(with);
         EXPECT_TRUE(after.startsWith(before));
-        const qsizetype tail = 2 + with.Record.LinkEndUnanswered.size() + 2 + 6;
+        const qsizetype earlier = 2 + with.Record.LinkEndUnanswered.size() + 2 + 6;
+        const qsizetype tail = earlier + 2 + 9 + 2 + with.Record.LinkMatchTold.size();
         EXPECT_EQ(after.size(), before.size() + tail);
 
         const auto read = DecodeStatusFile(after);
@@ -350,18 +354,27 @@ TEST(StatusFileCodec, TheLinksKeptEndFollowsTheModeBlockOnlyWhileThereIsOne) {
         ExpectSame(with, *read, true);
         EXPECT_EQ(read->Record.LinkEndUnanswered, with.Record.LinkEndUnanswered);
         EXPECT_EQ(read->Record.LinkBoutEnded, "Müller");
+        EXPECT_EQ(read->Record.LinkServerHost, "127.0.0.1");
+        EXPECT_EQ(read->Record.LinkMatchTold, with.Record.LinkMatchTold);
         const auto old = DecodeStatusFile(before);
         ASSERT_TRUE(old);
         EXPECT_TRUE(old->Record.LinkEndUnanswered.isEmpty() && old->Record.LinkBoutEnded.isEmpty());
 
-        StatusFileContent onlyTheBout = without;
-        onlyTheBout.Record.LinkBoutEnded = "bout";
-        const auto bout = DecodeStatusFile(EncodeStatusFile(onlyTheBout));
-        ASSERT_TRUE(bout);
-        EXPECT_TRUE(bout->Record.LinkEndUnanswered.isEmpty());
-        EXPECT_EQ(bout->Record.LinkBoutEnded, "bout");
+        // A file of the earlier version: its two texts and nothing after them.
+        const auto earlierVersion = DecodeStatusFile(after.left(before.size() + earlier));
+        ASSERT_TRUE(earlierVersion);
+        EXPECT_EQ(earlierVersion->Record.LinkEndUnanswered, with.Record.LinkEndUnanswered);
+        EXPECT_EQ(earlierVersion->Record.LinkBoutEnded, "Müller");
+        EXPECT_TRUE(earlierVersion->Record.LinkServerHost.isEmpty() && earlierVersion->Record.LinkMatchTold.isEmpty());
 
-        for (const qsizetype cut : {qsizetype{1}, tail - 1}) {
+        StatusFileContent onlyTheMatch = without;
+        onlyTheMatch.Record.LinkMatchTold = "match";
+        const auto match = DecodeStatusFile(EncodeStatusFile(onlyTheMatch));
+        ASSERT_TRUE(match);
+        EXPECT_TRUE(match->Record.LinkEndUnanswered.isEmpty() && match->Record.LinkBoutEnded.isEmpty());
+        EXPECT_EQ(match->Record.LinkMatchTold, "match");
+
+        for (const qsizetype cut : {qsizetype{1}, tail - earlier - 1, tail - 1}) {
             QString why;
             EXPECT_FALSE(DecodeStatusFile(after.chopped(cut), &why)) << cut;
             EXPECT_EQ(why, "the file ends before its content is complete");

@@ -11,6 +11,7 @@
 #include "core/status_store.h"
 #include "doublestrip/double_strip_provider.h"
 #include "doublestrip/kept_for_master.h"
+#include "support/refused_status.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -45,10 +46,7 @@ protected:
     void SetUp() override {
         SetUpDataFolder();
         DropPreviousStatus();
-        QFile::remove(Rejected());
     }
-    static QString Status() { return StateFilePath(QStringLiteral("status")); }
-    static QString Rejected() { return Status() + QStringLiteral(".rejected"); }
 
     DoubleStripProvider provider;
     ScopedProvider<DoubleStrip> installed{&provider};
@@ -62,7 +60,7 @@ TEST_F(KeptInTheStatus, ADamagedFieldRefusesTheFileNamingTheResultAsFarAsItReads
     const struct {
         const char* what;
         QString kept;
-        const char* reason;  // empty: the file reads
+        const char* reason;    // empty: the file reads
         int poolMaxScore = 5;  // the pool's score, as the status holds it (the strip starts with 5)
     } cases[] = {
         {"nothing kept", "", ""},
@@ -79,16 +77,7 @@ TEST_F(KeptInTheStatus, ADamagedFieldRefusesTheFileNamingTheResultAsFarAsItReads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(Rejected());
-        const QByteArray bytes = StatusKeeping(c.kept, c.poolMaxScore);
-        ASSERT_TRUE(ReplaceFile(Status(), bytes));
-        QString why;
-        const std::optional<StatusFileContent> read = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
-        const bool refused = !QString(c.reason).isEmpty();
-        EXPECT_EQ(read.has_value(), !refused) << why.toStdString();
-        EXPECT_EQ(QFile::exists(Rejected()), refused);
-        EXPECT_EQ(ReadWholeFile(Status()), bytes) << "the file was not left in place";
-        if (refused) EXPECT_TRUE(why.contains(c.reason) && why.contains("status.kaq.rejected")) << why.toStdString();
+        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore), c.reason);
     }
 }
 

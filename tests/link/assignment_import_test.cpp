@@ -34,7 +34,6 @@ protected:
     AssignmentInput Input(std::vector<CyranoRecord> matches) {
         AssignmentInput in;
         in.Matches = std::move(matches);
-        in.CollectState = CollectStep::Done;
         in.OrderFolder = dir_.path();
         return in;
     }
@@ -61,7 +60,6 @@ TEST_F(AssignmentImportTest, TheFirstFittingOrderNumbersTheFencers) {
     // The bouts stay in the received order.
     EXPECT_EQ(n.OrderLines, (QStringList{"2-1", "4-3", "2-4", "1-3", "2-3", "1-4"}));
     EXPECT_EQ(n.BoutResults[6].BoutNumber, 6);
-    EXPECT_TRUE(n.SetUpSheet);
 }
 
 TEST_F(AssignmentImportTest, WithoutAFittingOrderIdsAreNumberedAsFirstMet) {

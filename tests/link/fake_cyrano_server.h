@@ -18,8 +18,10 @@ namespace kaq::link::test {
 
 class FakeCyranoServer {
 public:
-    explicit FakeCyranoServer(const QHostAddress& address = QHostAddress::LocalHost) {
-        bound_ = socket_.bind(address, 0);
+    // `port` 0: a free port; another: a host of its own at another server's port, which the strip
+    // sends to whatever host it answers.
+    explicit FakeCyranoServer(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0) {
+        bound_ = socket_.bind(address, port);
     }
 
     bool Bound() const { return bound_; }

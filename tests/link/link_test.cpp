@@ -15,11 +15,13 @@
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
+#include "engine/bout_end.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
 #include "engine/lamp_timers.h"
 #include "engine/time_defaults.h"
+#include "engine/time_editor.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
 #include "link_fixture.h"
@@ -436,6 +438,35 @@ TEST_F(Reporting, AClockGivenAValueIsReportedOnlyWithATimeTheServerWasNotToldLas
     EXPECT_EQ(told([] { engine::ResetClock(); }), "");
     EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:01");
     EXPECT_EQ(told([] { engine::StepSeconds(); }), "2:02");
+}
+
+// A time typed into the time window, and the next match of a best of three, reach the server at
+// once: one report each, with the clock and the scores the board then shows.
+TEST_F(Reporting, ATimeTypedInAndABestOfThreesNextMatchReachTheServerAtOnce) {
+    engine::Parameters().PeriodLengthSecs = 180;
+    const auto told = [&](const std::function<void()>& step) {
+        const std::size_t from = socket.sent.size();
+        step();
+        QStringList reports;
+        for (const CyranoRecord& r : SentRecords(from))
+            reports << Field(r, H::Stopwatch) + ' ' + Field(r.RightFencer, F::Score) + '-' +
+                           Field(r.LeftFencer, F::Score);
+        return reports.join(',').toStdString();
+    };
+    Competition().CompetitionMode = CompetitionMode::DirectElimination;
+    CompetitionData().CyranoMatches = {
+        Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+    engine::Bout().ScoreRight = 3;
+    engine::Bout().ScoreLeft = 2;
+    EXPECT_EQ(told([] {
+                  engine::TimeEditor& editor = engine::TheTimeEditor();
+                  editor.Load();
+                  editor.BeginKeyIn(true);
+                  editor.KeyedValue(95000);
+                  editor.Accept();
+              }),
+              "1:35 3-2");
+    EXPECT_EQ(told([] { engine::EndBestOf3Match(); }), "3:00 0-0");
 }
 
 // A pool bout on the strip: match 2 of the assignment, fencers 3 (right) and 1 (left).
@@ -946,6 +977,50 @@ TEST_F(Reporting, ARelaysEndMarksTheReservesTheSheetInUseHasIn) {
     competition::RegisterTeamSheet(nullptr);
 }
 
+// A team sheet that keeps the team scores the link puts into its boxes.
+class TeamScoreBoxes final : public competition::TeamSheet {
+public:
+    std::optional<int> teamA, teamB;
+    BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    void TakeImportedTeamScores(std::optional<int> a, std::optional<int> b) override {
+        teamA = a;
+        teamB = b;
+    }
+};
+
+// The server sends the DISP of the relay on the strip again at its live score, right 7 and left
+// 9: each team's score goes into its own box, team A's from the side it fences on, also while the
+// operator has team A on the left.
+TEST_F(Reporting, ARelaysDispSentAgainPutsEachTeamsScoreInItsOwnBox) {
+    TeamScoreBoxes sheet;
+    competition::RegisterTeamSheet(&sheet);
+    for (const bool teamAOnLeft : {false, true}) {
+        SCOPED_TRACE(teamAOnLeft ? "team A on the left" : "team A on the right");
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().TeamBout = 2;
+        CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"},
+                                          {H::Phase, "1"},
+                                          {H::PoolTableau, "T4"},
+                                          {H::Match, "1"},
+                                          {H::Round, "2"},
+                                          {H::Type, "T"}});
+        Field(relay.RightFencer, F::Id) = teamAOnLeft ? "B5" : "A1";
+        Field(relay.LeftFencer, F::Id) = teamAOnLeft ? "A1" : "B5";
+        CompetitionData().CyranoMatches = {relay, relay};
+        d().CyranoDisp = relay;
+        d().CyranoCollectState = CollectStep::Active;
+        SavedStatus().TeamSidesSwapped = teamAOnLeft;
+        Field(relay.RightFencer, F::Score) = "7";
+        Field(relay.LeftFencer, F::Score) = "9";
+        Receive(relay);
+        EXPECT_EQ(sheet.teamA, teamAOnLeft ? 9 : 7);
+        EXPECT_EQ(sheet.teamB, teamAOnLeft ? 7 : 9);
+        EXPECT_EQ(engine::Bout().ScoreRight, 7);
+        EXPECT_EQ(engine::Bout().ScoreLeft, 9);
+    }
+    competition::RegisterTeamSheet(nullptr);
+}
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
@@ -1127,18 +1202,20 @@ namespace {
 // and a strip that was waiting names none.
 TEST_F(LinkTest, ARestoredAssignmentNamesItsTableauAndMatchBeforeAnyReport) {
     struct Case {
-        const char* state;
+        LinkState state;
         const char* tableau;
         const char* match;
     };
-    for (const Case& c : {Case{"Active", "T16", "12"}, Case{"W", "", ""}}) {
-        SCOPED_TRACE(c.state);
+    for (const Case& c : {Case{LinkState::Active, "T16", "12"}, Case{LinkState::Waiting, "", ""}}) {
+        SCOPED_TRACE(LinkStateText(c.state).toStdString());
         Cyrano();
-        CompetitionData().CyranoMatches = {
-            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
+        const CyranoRecord bout =
+            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}});
+        CompetitionData().CyranoMatches = {bout};
+        d().CyranoDisp = bout;
+        d().CyranoState = c.state;
         StatusRecord saved;
         provider->CaptureStatus(saved);
-        saved.CyranoStateText = QString::fromLatin1(c.state);
         saved.CompetitionMode = CompetitionMode::DirectElimination;
         link().Reset();
         provider->RestoreStatus(saved);
@@ -1204,17 +1281,19 @@ namespace {
 
 // An end message the server has not answered is kept with the status and taken up by the start:
 // it goes again every five seconds until the server answers, and the bout it told is told as it
-// ended when the server asks. An undo's status brings back no end, and a kept text that is not
-// a message of the link sends nothing.
+// ended when the server asks. An undo's status brings back no end; an end the server refused (a
+// NAK) before the status was saved leaves none kept, only the bout it told.
 TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
     struct Case {
         const char* name;
         bool startingUp;
-        bool damaged;
+        const char* answeredBefore;  // the server's answer before the save, if any
+        const char* told;            // the HELLO's answer after the restart
         bool resent;
     };
-    for (const Case& c : {Case{"the start", true, false, true}, Case{"an undo", false, false, false},
-                          Case{"a damaged text", true, true, false}}) {
+    for (const Case& c :
+         {Case{"the start", true, nullptr, "15V 9D", true}, Case{"an undo", false, nullptr, "0U 0U", false},
+          Case{"a NAK", true, "NAK", "15V 9D", false}}) {
         SCOPED_TRACE(c.name);
         link().Reset();
         Cyrano();
@@ -1225,16 +1304,17 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
             Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "3"}, {H::PoolTableau, "T16"}, {H::Match, "12"}})};
         Field(CompetitionData().CyranoMatches[0].RightFencer, F::Id) = "201";
         Field(CompetitionData().CyranoMatches[0].LeftFencer, F::Id) = "202";
+        d().CyranoDisp = CompetitionData().CyranoMatches[0];
         engine::Bout().ScoreRight = 15;
         engine::Bout().ScoreLeft = 9;
         engine::Bout().NextFlasherOn = true;
         link().SendCyranoInfo('E');
         const QByteArray end = socket.sent.back().Datagram;
+        if (c.answeredBefore) Receive(Msg(c.answeredBefore, {{H::Competition, "EVT1"}}));
         StatusRecord saved;
         provider->CaptureStatus(saved);
-        saved.CyranoStateText = LinkStateText(LinkState::Active);
         saved.CompetitionMode = CompetitionMode::DirectElimination;
-        if (c.damaged) saved.LinkEndUnanswered = saved.LinkBoutEnded = QStringLiteral("not a message|%");
+        EXPECT_EQ(saved.LinkEndUnanswered.isEmpty(), c.answeredBefore != nullptr);
         // The strip restarted: a fresh link, the board cleared.
         link().Reset();
         engine::Bout().ScoreRight = engine::Bout().ScoreLeft = 0;
@@ -1248,7 +1328,7 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
         ASSERT_EQ(answer.size(), 1u);
         const QString told = Field(answer[0].RightFencer, F::Score) + Field(answer[0].RightFencer, F::Status) + ' ' +
                              Field(answer[0].LeftFencer, F::Score) + Field(answer[0].LeftFencer, F::Status);
-        EXPECT_EQ(told.toStdString(), c.resent ? "15V 9D" : "0U 0U");
+        EXPECT_EQ(told.toStdString(), c.told);
         Advance(5001);
         engine::CheckAutoReset();
         std::vector<QByteArray> again;

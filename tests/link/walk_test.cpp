@@ -14,6 +14,7 @@
 #include "engine/bout_view.h"
 #include "engine/lamp_timers.h"
 #include "engine/status_files.h"
+#include "engine/time_defaults.h"
 #include "link/interrupted_walk.h"
 #include "link_fixture.h"
 #include "pool/pool_mode_sheet.h"
@@ -88,7 +89,6 @@ TEST_F(WalkTest, PoolWalkCollectsEveryMatchAndStopsAtTheFirstOpenOne) {
     StartWalk(1);
     EXPECT_EQ(Steps().join(','), "PREV,PREV,NEXT,NEXT,NEXT,PREV,PREV,PREV,NEXT");
     ASSERT_EQ(import.calls.size(), 1U);
-    EXPECT_EQ(import.calls[0].CollectState, CollectStep::Done);
     EXPECT_EQ(import.calls[0].MatchCount, 2);
     ASSERT_EQ(CompetitionData().CyranoMatches.size(), 3U);
     EXPECT_EQ(Field(CompetitionData().CyranoMatches[2], H::Match), "3");
@@ -206,12 +206,15 @@ TEST_F(WalkTest, TeamWalkGoesToTheRelayTheServerAssigned) {
 // Each step of a team walk goes after an INFO of the relay the server last showed, as the server
 // showed it: its round, its two fencers, its scores and its weapon. The board holds no relay of
 // the match yet, and a server that takes an INFO for the relay it names keeps what was fenced.
+// The time it tells is the board's (a fresh period), not the stopwatch the server sent.
 TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
+    engine::Parameters().PeriodLengthSecs = 180;
     for (int i = 1; i <= 9; ++i) {
         CyranoRecord relay = Relay(i, i <= 3 ? 5 * i : 15, i <= 3 ? 4 * i : 12);
         Field(relay.RightFencer, F::Id) = QStringLiteral("A%1").arg(i);
         Field(relay.LeftFencer, F::Id) = QStringLiteral("B%1").arg(i);
         Field(relay, H::Weapon) = "S";
+        Field(relay, H::Stopwatch) = "2:15";
         server.matches.push_back(relay);
     }
     engine::Bout().Weapon = Weapon::Foil;
@@ -233,6 +236,7 @@ TEST_F(WalkTest, TheInfoBeforeEachStepOfATeamWalkTellsTheRelayShown) {
         EXPECT_EQ(Field(info.RightFencer, F::Score), Field(shown.RightFencer, F::Score));
         EXPECT_EQ(Field(info.LeftFencer, F::Score), Field(shown.LeftFencer, F::Score));
         EXPECT_EQ(Field(info, H::Weapon), "S");
+        EXPECT_EQ(Field(info, H::Stopwatch), "3:00");
         ++checked;
     }
     EXPECT_GT(checked, 0) << SentCommands().join(',').toStdString();
@@ -389,12 +393,13 @@ TEST_F(SingleBout, ServerClockScoresAndPriorityOnTheBoard) {
     engine::Bout().Weapon = Weapon::Foil;
     Disp(r);
     EXPECT_EQ(engine::Bout().Weapon, Weapon::Foil);
-    EXPECT_EQ(import.calls.back().CollectState, CollectStep::Active);
+    // The bout on the strip shown again is no new competition: nothing is imported for it.
+    EXPECT_EQ(import.calls.size(), 1U);
 }
 
 // The server moves on to another pool bout, while the strip reports the first or after it went
-// back to waiting: each is taken up as the first was, its sheet set up anew, and its match is the
-// one the strip reports. The same bout shown again is only brought up to date.
+// back to waiting: each is imported as the first was, its sheet set up anew, and its match is the
+// one the strip reports. The same bout shown again is only brought up to date, not imported.
 TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
     Disp(PoolMatch(1));
     Disp(PoolMatch(1));
@@ -402,10 +407,7 @@ TEST_F(SingleBout, EachPoolBoutTheServerMovesToIsTakenUpAnew) {
     Disp(PoolMatch(2));
     d().CyranoState = LinkState::Waiting;
     Disp(PoolMatch(3));
-    std::vector<CollectStep> steps;
-    for (const ImportRequest& call : import.calls) steps.push_back(call.CollectState);
-    EXPECT_EQ(steps,
-              (std::vector<CollectStep>{CollectStep::Done, CollectStep::Active, CollectStep::Done, CollectStep::Done}));
+    EXPECT_EQ(import.calls.size(), 3U);
     ASSERT_EQ(CompetitionData().CyranoMatches.size(), 1U);
     EXPECT_EQ(Field(CompetitionData().CyranoMatches[0], H::Match), "3");
     EXPECT_EQ(LinkStateText(provider->State()), "Active");

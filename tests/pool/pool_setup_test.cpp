@@ -2,8 +2,10 @@
 // restored status.
 #include <QCoreApplication>
 
+#include "core/provider.h"
 #include "engine/bout_view.h"
 #include "pool_fixture.h"
+#include "support/fake_tournament_link.h"
 
 namespace kaq::pool::test {
 namespace {
@@ -155,6 +157,35 @@ TEST_F(SetUpTest, ARestoredPoolComesBackAsItStoodAndItsActivationEndsTheRestore)
     EXPECT_FALSE(MainModule().RestoringStatus);
     EXPECT_EQ(restored.Model().PrevBout, "2 vs 1");
     EXPECT_EQ(restored.Model().Cells[1][0].Ground, Shade::PreviousRight);
+}
+
+// A pool of two whose one bout is recorded, restored after a restart: under the Cyrano protocol it
+// is the bout the server showed, fenced, and it stays on the strip as its end left it, its sheet
+// up and the board's button "Next", until the server shows the next one; without the protocol
+// the pool is over and the strip goes back to a single bout.
+TEST_F(SetUpTest, APoolOfTheProtocolRestoredBetweenBoutsShowsItsSheetAndNext) {
+    std::vector<std::string> log;
+    kaq::test::FakeTournamentLink link(log);
+    const ScopedProvider<TournamentLink> installed(&link);
+    for (const bool protocol : {true, false}) {
+        SCOPED_TRACE(protocol ? "under the protocol" : "without it");
+        SetUp();
+        link.on = true;
+        link.protocolOn = protocol;
+        link.state = LinkState::Active;
+        StartPool(2);
+        Fence(5, 3);
+        ScriptedPrompter again;
+        PoolSheet restored(again, 16);
+        restored.SetOrderFolder(orders.path());
+        MainModule().RestoringStatus = true;
+        restored.SetUpPoolBouts();
+        MainModule().RestoringStatus = false;
+        EXPECT_EQ(restored.Model().Visible, protocol);
+        EXPECT_EQ(engine::BoutView().ResetCaption, protocol ? "Next" : "Reset");
+        EXPECT_EQ(Competition().CompetitionMode, protocol ? CompetitionMode::Pool : CompetitionMode::SingleBout);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -510,6 +510,13 @@ TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight
                                            return b && b->SidesFlipped && b->ScoreRightText == "1";
                                        }))
         << "the sides were not flipped";
+    // The flip's report, the left fencer on the right, reaches the server before the DISP goes:
+    // no report that follows the DISP is the flip's.
+    ASSERT_TRUE(server.WaitFor([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO");
+        return !infos.empty() && Field(infos.back().RightFencer, F::Id) == "202";
+    })) << "the flip was not reported: "
+        << Texts(server, 0);
     const std::size_t before = server.received.size();
     server.Send(disp(4, 1));
     ASSERT_TRUE(server.WaitFor([&] {
@@ -517,10 +524,11 @@ TEST_F(PointerServerTest, ADispAfterASideFlipPutsTheServersRightFencerOnTheRight
         return b && !b->SidesFlipped && b->ScoreRightText == "4" && b->ScoreLeftText == "1";
     })) << "the server's right fencer is not on the right";
     ASSERT_TRUE(server.WaitFor([&] { return !Records(server, "INFO", before).empty(); }));
-    const CyranoRecord info = Records(server, "INFO", before).back();
-    EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
-    EXPECT_EQ(Field(info.RightFencer, F::Score), "4");
-    EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+    for (const CyranoRecord& info : Records(server, "INFO", before)) {
+        EXPECT_EQ(Field(info.RightFencer, F::Id), "201");
+        EXPECT_EQ(Field(info.RightFencer, F::Score), "4");
+        EXPECT_EQ(Field(info.LeftFencer, F::Id), "202");
+    }
 }
 
 // A pool under the Cyrano protocol: the server shows one match at a time and moves on itself once

@@ -198,6 +198,33 @@ TEST_P(RepeatedDispTest, ADispInTheMiddleOfTheBoutPutsTheServersScoreOnTheBoard)
     }
 }
 
+// The server's DISP lowers the board's score (1-1 to 0-0) or raises it (to 2-1): the network
+// remote on the strip hears the new score at once, before the strip answers its next request.
+TEST_P(RepeatedDispTest, EveryScoreADispPutsOnTheBoardReachesTheRemoteAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Assign());
+    auto remote = TakeTheStrip();
+    ASSERT_TRUE(remote->TouchLeft());
+    ASSERT_TRUE(remote->TouchRight());
+    for (const std::pair<int, int>& score : {std::pair{0, 0}, std::pair{2, 1}}) {
+        const int right = score.first;
+        const int left = score.second;
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(right).arg(left).toStdString());
+        const std::size_t shown = server.received.size();
+        server.Send(bout->disp(right, left, "H"));
+        // The DISP is answered in the pass that put its score on the board.
+        ASSERT_TRUE(server.WaitFor([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+            return !infos.empty() && Field(infos.back().RightFencer, F::Score) == QString::number(right) &&
+                   Field(infos.back().LeftFencer, F::Score) == QString::number(left);
+        })) << "the DISP was not answered with its score: "
+            << Texts(server, shown);
+        ASSERT_TRUE(remote->KeepControl());
+        EXPECT_EQ(QStringLiteral("%1-%2").arg(remote->rightScore).arg(remote->leftScore).toStdString(),
+                  QStringLiteral("%1-%2").arg(right).arg(left).toStdString())
+            << "the remote was not told the board's score";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachKindOfBout, RepeatedDispTest, ::testing::Values(kPool, kDE, kRelay),
                          [](const auto& info) { return info.param.name; });
 

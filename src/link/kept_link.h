@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "core/status_record.h"
+
+// What the link owes its server and knows of it through a restart, as one record kept with the
+// status: a restarted strip takes its link up from this record alone.
+namespace kaq::link {
+
+struct KeptLink {
+    // The server's host: the one the end owed went to, else the server the link was pinned to.
+    QString Host;
+    // The match the server last named for the bout the strip reports; none while the strip waits
+    // for an assignment or walks the server through one.
+    std::optional<CyranoRecord> MatchTold;
+    // The bout whose end message went last, as that message told it (each fencer on his own side).
+    std::optional<CyranoRecord> BoutEnded;
+    // The end message the server has not answered, as it went; empty when none is owed.
+    QString EndOwed;
+
+    bool operator==(const KeptLink&) const = default;
+};
+
+// The record into the status record's texts.
+void StoreKept(const KeptLink& kept, StatusRecord& status);
+// The record the status record's texts hold; nothing, and why, when they hold what no save writes:
+// a text that does not read as the message kept there, a host that is no address, an end no board
+// of its kind ends with, or an end owed and the bout told of the same bout that disagree.
+std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why = nullptr);
+// Why the link's record cannot be what the strip saved with the rest of `status`, read as
+// ReadKept reads it and checked against the result the status recorded for the bout told; empty
+// when it can.
+QString KeptFault(const StatusFileContent& status);
+
+}  // namespace kaq::link

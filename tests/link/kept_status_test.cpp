@@ -1,0 +1,124 @@
+// A status file whose tournament-link record is not what the link saved is refused as a damaged
+// file is: kept aside as status.kaq.rejected, with a reason that names what the record holds, and
+// the file left in place. The copy kept beside status.kaq is read so too.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/data_folder.h"
+#include "core/provider.h"
+#include "core/state_file.h"
+#include "core/status_store.h"
+#include "link/link_fixture.h"
+#include "support/refused_status.h"
+
+namespace kaq::link::test {
+namespace {
+
+// Match 1 of pool 4, 101 against 104, as the server showed it.
+const QString kMatch =
+    "|EFP1|DISP|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|W|R17|SMITH John|USA|%|"
+    "101|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|104|LEE Kim|GER|0|U|0|0|0|0|0|N|%|";
+
+// Its end message at `right`-`left`, the statuses given.
+QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO") {
+    return QStringLiteral(
+               "|EFP1|%1|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
+               "101|DOE Jane|FRA|%2|%3|0|0|0|0|0|N|%|104|LEE Kim|GER|%4|%5|0|0|0|0|0|N|%|")
+        .arg(QLatin1String(command))
+        .arg(right)
+        .arg(QLatin1String(rightStatus))
+        .arg(left)
+        .arg(QLatin1String(leftStatus));
+}
+
+// What the link keeps: the end owed, the bout told, the server's host, the match told.
+struct Kept {
+    QString owed, told, host, match;
+};
+
+// A pool of two under the protocol, to `poolMaxScore`, its bout recorded `recorded` (right-left,
+// the right fencer winning when ahead) or not at all, with the link's record `kept`.
+QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<std::pair<int, int>> recorded = {}) {
+    StatusFileContent content;
+    content.Record.CompetitionMode = CompetitionMode::Pool;
+    content.Record.PoolMaxScore = static_cast<std::int16_t>(poolMaxScore);
+    content.Record.PoolSize = 2;
+    content.Record.PoolBoutTotal = 1;
+    content.Record.FencerCount = 2;
+    content.CyranoMatches = {AcceptDatagram(kMatch.toLatin1()).Record.value()};
+    if (recorded) {
+        const auto [right, left] = *recorded;
+        content.Pool.BoutResults[1] = {1,
+                                       2,
+                                       1,
+                                       static_cast<std::int16_t>(left),
+                                       static_cast<std::int16_t>(right),
+                                       static_cast<std::int16_t>(left > right ? -1 : 0),
+                                       static_cast<std::int16_t>(right > left ? -1 : 0)};
+    }
+    content.Record.LinkEndUnanswered = kept.owed;
+    content.Record.LinkBoutEnded = kept.told;
+    content.Record.LinkServerHost = kept.host;
+    content.Record.LinkMatchTold = kept.match;
+    return EncodeStatusFile(content);
+}
+
+class KeptLinkInTheStatus : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        SetUpDataFolder();
+        DropPreviousStatus();
+    }
+};
+
+TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) {
+    const QString end = End(5, "V", 2, "D");
+    const struct {
+        const char* what;
+        Kept kept;
+        const char* reason;  // empty: the file reads
+        int poolMaxScore = 5;
+        std::optional<std::pair<int, int>> recorded = {};
+    } cases[] = {
+        {"nothing kept", {}, ""},
+        {"what the link saves", {end, end, "127.0.0.1", kMatch}, ""},
+        {"a file of the earlier version: the end and the bout told only", {end, end, "", ""}, ""},
+        {"the bout told, recorded as it ended", {"", end, "127.0.0.1", kMatch}, "", 5, std::pair{5, 2}},
+        {"10-7 in a pool to 10", {End(10, "V", 7, "D"), "", "", ""}, "", 10},
+        {"the end owed made a NEXT", {End(5, "V", 2, "D", "NEXT"), end, "", ""}, "end owed is \"NEXT\", not \"INFO\""},
+        {"the end owed made a DISP", {End(5, "V", 2, "D", "DISP"), "", "", ""}, "end owed is \"DISP\", not \"INFO\""},
+        {"the end owed no message", {"INFO 5-2", "", "", ""}, "end owed is no message of the link"},
+        {"the end owed in state H", {QString(end).replace("|N|E|R17|", "|N|H|R17|"), "", "", ""}, "not an end"},
+        {"9-2 in a pool to 5", {End(9, "V", 2, "D"), "", "", ""}, "score of \"9\" in a bout to 5"},
+        {"a score that is no number", {"", End(5, "V", 2, "D").replace("|5|V|", "|5x|V|"), "", ""}, "score of \"5x\""},
+        {"two winners", {"", End(5, "V", 2, "V"), "", ""}, "names two winners"},
+        {"a status no end gives", {"", End(5, "W", 2, "D"), "", ""}, "the status \"W\""},
+        {"the end owed and the bout told disagree", {end, End(5, "V", 3, "D"), "", ""}, "end owed tells 5 V 2 D"},
+        {"the bout told not as the pool recorded it",
+         {"", End(5, "V", 3, "D"), "", kMatch},
+         "recorded it 5-2",
+         5,
+         std::pair{5, 2}},
+        {"the match told made a HELLO", {"", "", "", QString(kMatch).replace("|DISP|", "|HELLO|")}, "match told"},
+        {"a host that is no address", {end, end, "server.local", kMatch}, "\"server.local\" is no address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded), c.reason);
+    }
+}
+
+// A restore that falls back to the copy takes it only when it reads whole, the link's record
+// included.
+TEST_F(KeptLinkInTheStatus, TheCopyIsReadSoToo) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged copy" : "a sound copy");
+        ASSERT_TRUE(ReplaceFile(PreviousStatusPath(), StatusKeeping({End(damaged ? 9 : 5, "V", 2, "D"), "", "", ""})));
+        EXPECT_EQ(RestorePreviousStatus().has_value(), !damaged);
+    }
+}
+
+}  // namespace
+}  // namespace kaq::link::test

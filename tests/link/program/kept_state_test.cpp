@@ -1,0 +1,239 @@
+// What a strip killed after a bout's end keeps of its link to the server, and how the restarted
+// strip answers with it: the end message sent last, to the host it went to, until that host
+// answers; the bout that end told, whatever the server shows of it; and the bout it was reporting,
+// also when the kill came as the end left, after the server had fallen quiet, or beside the file
+// of a walk.
+#include <QFile>
+
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
+#include "link/program/ended_bout_fixture.h"
+#include "platform/cp1252.h"
+
+namespace kaq::link::test {
+namespace {
+
+const QByteArray kHello = Efp1({"HELLO", "5", "EVT1"});
+
+class KeptLinkStateTest : public EndedBoutTest {
+protected:
+    // The server sends `message`, and the strip answers: its first report that is no end message.
+    CyranoRecord AnswerTo(const QByteArray& message) {
+        const std::size_t sent = server.received.size();
+        server.Send(message);
+        std::optional<CyranoRecord> answer;
+        EXPECT_TRUE(pointer->Serve([&] {
+            for (const CyranoRecord& info : Records(server, "INFO", sent))
+                if (!answer && Field(info, H::State) != "E") answer = info;
+            return answer.has_value();
+        })) << "not answered: "
+            << Texts(server, sent);
+        return answer.value_or(CyranoRecord{});
+    }
+    // The end messages from `from` on, once `count` have come (the strip sends one every 5 s).
+    std::vector<QByteArray> EndsOnceCome(std::size_t from, int count) {
+        EXPECT_TRUE(pointer->Serve([&] { return Ends(from) >= count; }))
+            << "the end was not sent again: " << Texts(server, from);
+        std::vector<QByteArray> out;
+        for (std::size_t i = from; i < server.received.size(); ++i)
+            if (IsEnd(server.received[i])) out.push_back(server.received[i]);
+        return out;
+    }
+    // The strip never steps the server under the protocol.
+    void ExpectNoStepFrom(std::size_t from) const {
+        EXPECT_EQ(server.Count("NEXT", from) + server.Count("PREV", from), 0)
+            << "the strip stepped the server: " << Texts(server, from);
+    }
+};
+
+// Killed the moment its end message reached the server, unanswered: the restarted strip sends
+// that end until the server answers, and the server's DISP of the bout at an earlier score (3-1)
+// is answered with the bout as it ended, the board left as the restart brought it back.
+TEST_F(KeptLinkStateTest, AnEndKilledAsItLeavesIsOwedAndToldWhenTheServerShowsTheBoutAgain) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    stopAsTheEndArrives = true;
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote after the restart";
+    ASSERT_TRUE(remote.AskForEverything());
+    const std::string board = Board(remote);
+    CyranoRecord earlier = Disp(1);
+    Field(earlier.RightFencer, F::Score) = "3";
+    Field(earlier.LeftFencer, F::Score) = "1";
+    Field(earlier, H::State) = "H";
+    ExpectToldAsItEnded(AnswerTo(platform::ToCp1252(SerializeCyranoMessage(earlier, 'F'))));
+    ASSERT_TRUE(remote.KeepControl());
+    ASSERT_TRUE(remote.AskForEverything());
+    EXPECT_EQ(Board(remote), board) << "the DISP changed the board";
+    for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    ExpectNoStepFrom(restarted);
+}
+
+// Match 1's end went and its ACK was lost; the server moved on to match 2, whose end went and was
+// lost too. Killed as that end left, the strip owes match 2's end, the one it would have sent
+// again: only that end goes after the restart.
+TEST_F(KeptLinkStateTest, TheEndOwedAfterARestartIsTheOneSentLast) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    const std::size_t shown = server.received.size();
+    pointer->MoveTo(1);
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "match 2 was not taken up: "
+        << Texts(server, shown);
+    stopAsTheEndArrives = true;
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false, 2));
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    server.Send(kHello);
+    for (const QByteArray& again : EndsOnceCome(restarted, 2))
+        EXPECT_EQ(again.toStdString(), endText.toStdString()) << "not match 2's end";
+    ExpectNoStepFrom(restarted);
+}
+
+// Match 1's end went and its ACK was lost; the strip, killed in the middle of match 2, sends that
+// end again after its restart, and the server answers it. Killed again, the strip owes nothing:
+// the end does not come after the second restart.
+TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    const std::size_t shown = server.received.size();
+    pointer->MoveTo(1);
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "match 2 was not taken up: "
+        << Texts(server, shown);
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        ASSERT_TRUE(remote.TouchRight());
+    }
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    pointer->acknowledgesEnds = true;
+    server.Send(kHello);
+    for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    // The ACK taken, a report of match 2 follows it.
+    const std::size_t answered = server.received.size();
+    EXPECT_EQ(Names(AnswerTo(kHello)), Names(Disp(2))) << Texts(server, answered);
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    const std::size_t again = server.received.size();
+    server.Send(kHello);
+    // An end owed would have gone again five seconds after the restart.
+    pointer->ServeFor(6000);
+    EXPECT_EQ(Ends(again), 0) << "the answered end went again: " << Texts(server, again);
+    ExpectNoStepFrom(restarted);
+}
+
+// A walk's file left in the data folder beside the end the strip keeps (a walk of another link
+// mode, stopped halfway long ago): the restarted strip answers the HELLO with the bout as it ended
+// and sends its end again; it takes no walk up and steps the server nowhere.
+TEST_F(KeptLinkStateTest, AWalksFileBesideAKeptEndIsNotTakenUp) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    ASSERT_TRUE(ReplaceFile(Data() + "CyranoWalk.kaq", bout.disp(2)));
+    ASSERT_NO_FATAL_FAILURE(LookAndRestart());
+    ExpectToldAsItEnded(AnswerTo(kHello));
+    for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    ExpectNoStepFrom(restarted);
+}
+
+// The end kept in status.kaq damaged while the strip was down (its "INFO" made a "NEXT"): the
+// restarted strip refuses the file as it refuses any damaged status, keeps it aside as
+// status.kaq.rejected and reads its copy; the damaged message never goes to the server.
+TEST_F(KeptLinkStateTest, ADamagedKeptEndIsRefusedAndNeverSent) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    std::optional<QByteArray> status;
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        status = ReadWholeFile(Data() + "status.kaq");
+        return status && status->contains("|EFP1|INFO|5|EVT1|1|P4|1|1|");
+    })) << "no end kept";
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
+    status->replace("|EFP1|INFO|5|EVT1|1|P4|1|1|", "|EFP1|NEXT|5|EVT1|1|P4|1|1|");
+    ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    restarted = server.received.size();
+    server.Send(kHello);
+    // The end would go again five seconds on.
+    pointer->ServeFor(6000);
+    EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not kept aside";
+    EXPECT_EQ(server.Count("NEXT", restarted), 0) << Texts(server, restarted);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// After a restart that owes the server an end, a stranger's HELLO (from 127.0.0.3) comes first:
+// the end and the answers go to the server they were told to, and the stranger hears nothing. A
+// strip that owes nothing takes the first host it hears for its server, as ever.
+class KeptEndHostTest : public KeptLinkStateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
+    const bool owed = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEndAndRestart(!owed));
+    FakeCyranoServer stranger(QHostAddress("127.0.0.3"), server.Port());
+    ASSERT_TRUE(stranger.Bound());
+    stranger.Send(kHello);
+    if (!owed) {
+        ASSERT_TRUE(stranger.WaitFor([&] { return stranger.Count("INFO") > 0; }))
+            << "the first host heard was not answered";
+        return;
+    }
+    ExpectToldAsItEnded(AnswerTo(kHello));
+    // The end goes again five seconds on: by then the stranger would have had it too.
+    const std::size_t answered = server.received.size();
+    for (const QByteArray& again : EndsOnceCome(answered, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    stranger.Listen(100);
+    EXPECT_TRUE(stranger.received.empty()) << "the stranger was sent " << Texts(stranger, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwingOrNot, KeptEndHostTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "EndOwed" : "NothingOwed"; });
+
+// The server falls quiet for longer than the link waits (the link goes "Off"); the bout is then
+// fenced to its end, which the server does not answer, and recorded by Next; the strip is killed.
+// Started again, it answers the server's HELLO as it would have without the kill: with the bout
+// as it ended, and its end again, stepping the server nowhere.
+class QuietServerTest : public KeptLinkStateTest, public ::testing::WithParamInterface<EndedBout> {
+protected:
+    void SetUp() override { bout = GetParam(); }
+    // The status saved records the bout: the pool's row, or the tableau's final, decided.
+    bool BoutRecorded() const {
+        const auto s = Saved();
+        if (!s) return false;
+        if (bout.mode == CompetitionMode::Pool) {
+            const PoolBoutRecord& r = s->Pool.BoutResults[1];
+            return r.LeftWon != 0 || r.RightWon != 0;
+        }
+        return elimination::Decided(s->DE.DE8Bouts[elimination::kImportedFinal]);
+    }
+};
+
+TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    pointer->ServeFor(static_cast<int>(45000 + 10000));
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect());
+        ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.Next(); }, [&] { return BoutRecorded(); }))
+            << "Next did not record the bout";
+    }
+    ASSERT_EQ(Saved()->Record.CyranoStateText.toStdString(), "Off") << "the link did not go off in the quiet";
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    ExpectToldAsItEnded(AnswerTo(kHello));
+    for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    ExpectNoStepFrom(restarted);
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolAndDE, QuietServerTest, ::testing::Values(kPool, kDE),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kaq::link::test
