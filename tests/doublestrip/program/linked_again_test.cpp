@@ -7,12 +7,6 @@
 namespace kaq::doublestrip {
 namespace {
 
-bool Keeps(const Strip& strip, const QString& token) {
-    const auto s = strip.Status();
-    return s && s->Record.DoubleStripKept.contains("|KAQDS|DSDone|") &&
-           s->Record.DoubleStripKept.contains("|" + token + "|");
-}
-
 // The partner hangs while it fences 3-4 of the master's pool, or the master while the partner
 // fences: the link neither closes nor answers. The other strip notices within seconds and says so;
 // the master takes 3-4 back. The strip resumed finds its link gone; the partner fences 3-4 to its
@@ -59,25 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Hangs, SilentStrip,
                          ::testing::Values(SilentCase{"ThePartner", true}, SilentCase{"TheMaster", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// A pool bout between ANN A. and BEA B. that master M1 hands out under token 0.5 (from 127.0.0.1),
-// fenced 5-0 on the partner while M1 is gone: the partner keeps the result, shows it and offers
-// itself again.
+// The partner keeps the result of a bout M1 left (KeepTheResultOfABoutM1Left).
 class ResultKeptForM1 : public MasterAndPartner {
 protected:
-    void KeepM1sResult() {
-        test::ScriptedMaster m1;
-        ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
-        ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
-        m1.Close();
-        ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-        const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
-        ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
-        ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
-        ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
-        heard_.clear();
-        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
-        ASSERT_TRUE(Keeps(partner_, "0.5"));
-    }
     // M1 links again from its own host and names itself: it is sent the result, and its
     // acknowledgement ends it.
     void M1TakesItsResult() {
@@ -95,7 +73,7 @@ protected:
 // A strip on another host (127.0.0.2) names itself M1, whose name is in every beacon: it is sent
 // nothing, and its acknowledgement of the result's token ends nothing.
 TEST_F(ResultKeptForM1, AStripNamingItselfM1FromAnotherHostIsSentNothing) {
-    ASSERT_NO_FATAL_FAILURE(KeepM1sResult());
+    ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
     ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.2")); })) << "A2 takes no link";
     stranger.Send("|KAQDS|DSMaster|M1|A2||0|-|");
@@ -112,7 +90,7 @@ TEST_F(ResultKeptForM1, AStripNamingItselfM1FromAnotherHostIsSentNothing) {
 // the partner listened beside the stranger's link, so M1's connection waits to be taken; hearing
 // the stranger gone must not close the listener under it.
 TEST_F(ResultKeptForM1, AMasterLinkingAsAStrangersLinkEndsIsTaken) {
-    ASSERT_NO_FATAL_FAILURE(KeepM1sResult());
+    ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
     ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no link";
     stranger.Send("|KAQDS|DSMaster|M9|A2||0|-|");
@@ -134,7 +112,7 @@ TEST_F(ResultKeptForM1, AMasterLinkingAsAStrangersLinkEndsIsTaken) {
 // A stranger links to the partner between M1's lost link and its return, and stays linked: it is
 // sent no result, and M1, linking again meanwhile, is taken and sent the result first.
 TEST_F(ResultKeptForM1, AStrangerLinkedMeanwhileKeepsNeitherTheResultNorM1Out) {
-    ASSERT_NO_FATAL_FAILURE(KeepM1sResult());
+    ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
     ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no link";
     stranger.Send("|KAQDS|DSMaster|M9|A2||0|-|");

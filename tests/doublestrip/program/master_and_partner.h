@@ -348,6 +348,29 @@ protected:
         const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
         master.Send(BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}).toLatin1());
     }
+    // Whether `strip` keeps the result of the bout handed out under `token`.
+    static bool Keeps(const Strip& strip, const QString& token) {
+        const auto s = strip.Status();
+        return s && s->Record.DoubleStripKept.contains("|KAQDS|DSDone|") &&
+               s->Record.DoubleStripKept.contains("|" + token + "|");
+    }
+    // A pool bout between ANN and BEA that M1 hands out under token 0.5 (from 127.0.0.1), fenced 5-0
+    // on the partner after M1's link closed: the partner keeps the result, shows it and offers
+    // itself again.
+    void KeepTheResultOfABoutM1Left() {
+        test::ScriptedMaster m1;
+        ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
+        ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
+        m1.Close();
+        ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+        const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+        ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
+        ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
+        ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
+        heard_.clear();
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+        ASSERT_TRUE(Keeps(partner_, "0.5"));
+    }
 
     QString xvfb_, xdotool_, display_;
     QProcess server_;

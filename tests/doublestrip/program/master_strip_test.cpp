@@ -142,8 +142,7 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
         << "B did not bring the partner's sheet up; it shows: " << Shown(partner_).toStdString();
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
-    ASSERT_TRUE(Until([&] { return master.Said() == "|KAQDS|DSAck|DSStop|0.5|"; }))
-        << master.Received().toStdString();
+    ASSERT_TRUE(Until([&] { return master.Said() == "|KAQDS|DSAck|DSStop|0.5|"; })) << master.Received().toStdString();
     ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); })) << "the sheet stayed up";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());
@@ -421,17 +420,7 @@ TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
 // links and hands it a bout: the partner takes none of it and drops M9's link, so that M9 fences its
 // bout itself. M1 links again and is sent its result.
 TEST_F(MasterAndPartner, APartnerKeepingAResultTakesNoOtherMastersBout) {
-    test::ScriptedMaster m1;
-    ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
-    ASSERT_TRUE(Until([&] { return partner_.Status() && partner_.Status()->Fencers[0].DisplayName == "ANN A."; }));
-    m1.Close();
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
-    ASSERT_FALSE(sheet.isEmpty()) << "the partner's sheet did not come up with Make Final";
-    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }));
-    ASSERT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "no result in sight";
-    heard_.clear();
-    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+    ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
 
     test::ScriptedMaster m9;
     ASSERT_TRUE(Until([&] { return m9.Connect(); }));
