@@ -38,6 +38,9 @@ KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
     cmdAnswer_->setObjectName(QStringLiteral("cmdAnswer"));
     setDefaultButton(cmdAnswer_);
     auto* layout = new QVBoxLayout(this);
+    // The text grows when a master names itself from another host while the window is up: the
+    // window follows it rather than cut it off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(lblKeptResult_);
     // Above the answer, which stays at the foot of the window.
     cmdMasterElsewhere_ = new QPushButton(this);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -95,6 +96,10 @@ TEST_F(KeptResultWindowTest, AMasterOnANewHostIsTheOrganisersToConfirm) {
     connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(Text().contains("192.168.1.12") && Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
+    // The longer text came after the window was up: the window grows to show all of it.
+    QCoreApplication::sendPostedEvents();
+    const QLabel* label = window->findChild<QLabel*>("lblKeptResult");
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the text is cut off";
     ASSERT_FALSE(elsewhere()->isHidden());
     EXPECT_EQ(elsewhere()->text(), "Send to 192.168.1.12");
     EXPECT_TRUE(connection.wire.isEmpty());
