@@ -688,7 +688,9 @@ public:
     void Notice(const QString&) override {}
 };
 
-void ShowDoubleStrip(const Look& look) {
+// `relinking`: the strip came back from a restart with a bout handed out to A4, which it links to
+// again once A4 offers itself.
+void ShowDoubleStrip(const Look& look, bool relinking) {
     engine::StartUpFiles().DoubleStripPorts = {QStringLiteral("50110"), QStringLiteral("50113"),
                                                QStringLiteral("50116")};
     GallerySide side;
@@ -696,6 +698,11 @@ void ShowDoubleStrip(const Look& look) {
     GalleryPresence presence;
     doublestrip::LinkController link(side, connection, presence, {});
     link.Load({true, QStringLiteral("50110"), true, true});
+    if (relinking) {
+        doublestrip::KeptForMaster kept;
+        kept.HandOuts.Open.push_back({QStringLiteral("0.5"), QStringLiteral("A4"), 3, 0, 1, 2, {}, {}});
+        link.KeepRestored(kept);
+    }
     for (const char* heard : {"%% A4 DSAvail", "%% B3 DSAvail", "%% C1 DSAvail"})
         presence.events_->DatagramArrived(heard, QStringLiteral("127.0.0.2"));
     link.ShowConxState();
@@ -707,8 +714,8 @@ void ShowDoubleStrip(const Look& look) {
 }
 
 // A partner's result that its master has not taken, up for the organiser; `refused`: the master
-// answered that it will not take it.
-void ShowKeptResult(const Look& look, bool refused) {
+// answered that it will not take it; `elsewhere`: its master named itself from another host.
+void ShowKeptResult(const Look& look, bool refused, bool elsewhere = false) {
     GallerySide side;
     GalleryConnection connection;
     GalleryPresence presence;
@@ -722,7 +729,15 @@ void ShowKeptResult(const Look& look, bool refused) {
                                                 {QStringLiteral("DUPONT Marie"), {}, {}, {}, 5, false, false, true},
                                                 {QStringLiteral("ROSSI Giulia"), {}, {}, {}, 1, false, false, false},
                                                 QStringLiteral("0.5")},
-                       refused});
+                       refused,
+                       {},
+                       {},
+                       {},
+                       QStringLiteral("192.168.1.7")});
+    if (elsewhere) {
+        connection.events_->ConnectionRequested();
+        connection.events_->Received("|KAQDS|DSMaster|A1|B2||0|-|");
+    }
     Settle();
     look(&window);
 }
@@ -841,9 +856,11 @@ const std::vector<DialogShot>& Dialogs() {
         {QStringLiteral("frmGetPFTI"), ShowPoolFileWindow},
         {QStringLiteral("frmKeyPad"), ShowKeyPad},
         {QStringLiteral("frmCyrano"), ShowCyranoMonitor},
-        {QStringLiteral("frmDoubleStrip"), ShowDoubleStrip},
+        {QStringLiteral("frmDoubleStrip"), [](const Look& look) { ShowDoubleStrip(look, false); }},
+        {QStringLiteral("frmDoubleStrip"), [](const Look& look) { ShowDoubleStrip(look, true); }},
         {QStringLiteral("frmKeptResult"), [](const Look& look) { ShowKeptResult(look, false); }},
         {QStringLiteral("frmKeptResult"), [](const Look& look) { ShowKeptResult(look, true); }},
+        {QStringLiteral("frmKeptResult"), [](const Look& look) { ShowKeptResult(look, false, true); }},
     };
     return shots;
 }
