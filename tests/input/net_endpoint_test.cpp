@@ -379,7 +379,9 @@ TEST_F(NetEndpointTest, ACommandSentInTimeKeepsControlThoughTheLoopHearsItLate) 
         GrantControl(*remotes[0], 0);
         ms.Advance(9990);
         remotes[0]->Send("\x01Null");
-        if (readBeforeTheTimeOut) ASSERT_TRUE(WaitUntil([&] { return Delivered(); }));
+        if (readBeforeTheTimeOut) {
+            ASSERT_TRUE(WaitUntil([&] { return Delivered(); }));
+        }
         ms.Advance(10);
         SoftTimer::ServeDue();
         EXPECT_TRUE(Endpoint().Connected(0)) << "the controller was cut off";

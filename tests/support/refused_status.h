@@ -24,7 +24,9 @@ inline void ExpectStatusReadOrRefused(const QByteArray& bytes, const QString& re
     EXPECT_EQ(read.has_value(), !refused) << why.toStdString();
     EXPECT_EQ(QFile::exists(rejected), refused);
     EXPECT_EQ(ReadWholeFile(status), bytes) << "the file was not left in place";
-    if (refused) EXPECT_TRUE(why.contains(reason) && why.contains("status.kaq.rejected")) << why.toStdString();
+    if (refused) {
+        EXPECT_TRUE(why.contains(reason) && why.contains("status.kaq.rejected")) << why.toStdString();
+    }
 }
 
 }  // namespace kaq::test

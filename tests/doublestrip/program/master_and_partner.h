@@ -285,8 +285,9 @@ protected:
         QFile::remove(partner_.data + "BoutStatus.kaq");
         ASSERT_TRUE(ClickUntil(window, 300, 255, [&] { return Window(master_, "^Double Strip$").isEmpty(); }))
             << "Do it! did not act";
-        if (handedOut)
+        if (handedOut) {
             ASSERT_TRUE(Until([&] { return partner_.Board().has_value(); })) << "no bout reached the partner";
+        }
         // The master's board takes the keyboard back once its window is gone: given a moment, so
         // that the partner's keys seldom go astray; one that does is typed again (KeyUntil).
         const QString masterBoard = Board(master_);

@@ -143,7 +143,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
         ASSERT_NO_FATAL_FAILURE(Fence(master_, {false, fencers.first, fencers.second}));
         ASSERT_NO_FATAL_FAILURE(Next(master_));
-        if (!Finished()) ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+        if (!Finished()) {
+            ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+        }
     }
     // Each bout is fenced once, on one strip: the partner's one touch to the left and the limit to
     // the right, the master's the limit to the right alone.
@@ -156,8 +158,9 @@ protected:
                 << (master_.Status() ? master_.Status()->Record.DoubleStripKept.toStdString() : "") << "\"";
         fenced_.push_back(bout);
         const QString left = bout.onPartner ? "1" : "0";
-        if (bout.onPartner && !strip.BoardShows("1", "0"))
+        if (bout.onPartner && !strip.BoardShows("1", "0")) {
             ASSERT_TRUE(KeyUntil(Board(strip), "Left", [&] { return strip.BoardShows("1", "0"); }));
+        }
         ASSERT_NO_FATAL_FAILURE(ScoreRight(strip, 0, TouchLimit(), left));
     }
     void CloseMastersSheet() {
@@ -196,7 +199,9 @@ protected:
             }
             EXPECT_EQ(records, 1);
         }
-        if (!Tableau()) EXPECT_EQ(s->Record.PoolBoutsToGo, 0);
+        if (!Tableau()) {
+            EXPECT_EQ(s->Record.PoolBoutsToGo, 0);
+        }
     }
 
     // A pool of six, the standard order, its first ten bouts fenced: bout 11 (4-2) on the board,
@@ -375,7 +380,9 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
         ASSERT_TRUE(own.has_value()) << "the master has no bout";
         ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
         ASSERT_NO_FATAL_FAILURE(FenceToNil(master_, TouchLimit()));
-        if (!Finished()) ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+        if (!Finished()) {
+            ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
+        }
     }
     ASSERT_TRUE(Finished());
     EXPECT_EQ(*own, std::pair(2, 3)) << "2-3 was not fenced last";

@@ -84,7 +84,9 @@ TEST_F(KeysDuringLinkMessagesTest, AKeyAfterTheBoutsDispSentAgainScores) {
     for (const Case c : {Case{"pool, unchanged", false, 0, "W"}, Case{"DE, unchanged", true, 0, "W"},
                          Case{"DE, live score", true, 2, "H"}}) {
         SCOPED_TRACE(c.name);
-        if (program.state() == QProcess::NotRunning) ASSERT_NO_FATAL_FAILURE(Start(true));
+        if (program.state() == QProcess::NotRunning) {
+            ASSERT_NO_FATAL_FAILURE(Start(true));
+        }
         ASSERT_NO_FATAL_FAILURE(Shown(AssignedMatch(c.de, 0, 0, "W")));
         ASSERT_NO_FATAL_FAILURE(TakeTheStrip());
         ASSERT_TRUE(remote->TouchRight());

@@ -212,9 +212,10 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughFourK
         const std::size_t restarted = server.received.size();
         server.Send(Efp1({"HELLO", "1", "TEQ"}));
         // The match taken up again is reported: only then does a remote take the strip.
-        if (reports)
+        if (reports) {
             ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
                 << "nothing reported after the restart: " << server.Commands(restarted).join(',').toStdString();
+        }
         remote = std::make_unique<StripRemote>();
         ASSERT_TRUE(remote->Connect()) << "no network remote after the restart";
         ASSERT_TRUE(remote->Read([&](const QByteArray& m) { return m[0] == 2; }));

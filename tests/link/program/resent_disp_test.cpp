@@ -347,11 +347,12 @@ TEST_P(ServerMovesOnTest, AnAcknowledgedBoutIsNeverTakenUpAgainAfterARestart) {
     pool.ServeFor(1000);
     EXPECT_EQ(pool.steps.mid(stepsBefore).join(',').toStdString(), "") << "the strip stepped the server";
     for (const CyranoRecord& info : Records(server, "INFO", restarted))
-        if (Field(info, H::Match) == "2")
+        if (Field(info, H::Match) == "2") {
             EXPECT_EQ((ScoreOf(info) + ' ' + Field(info.RightFencer, F::Status) + Field(info.LeftFencer, F::Status))
                           .toStdString(),
                       "2 102 2 103 5 DV")
                 << Texts(server, restarted);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchTwoShown, ServerMovesOnTest, ::testing::Bool(),

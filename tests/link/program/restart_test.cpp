@@ -84,9 +84,10 @@ TEST_F(RestartTest, ADEBoutEndedBeforeAKillIsRecordedAndItsEndSentAfterTheRestar
     ExpectEndsName(before, "12", "201|DOE Jane|FRA|3", "202|ROE Ann|GER|15");
     for (std::size_t i = before; i < server.received.size(); ++i) {
         const QString text = QString::fromLatin1(server.received[i]);
-        if (text.section('|', 2, 2) == "INFO")
+        if (text.section('|', 2, 2) == "INFO") {
             EXPECT_TRUE(text.contains("|201|DOE Jane|FRA|3|D|") && text.contains("|202|ROE Ann|GER|15|V|"))
                 << text.toStdString();
+        }
     }
     const auto recorded = [&] {
         const auto s = Saved();

@@ -94,11 +94,12 @@ TEST_P(ResentRelayTest, TheSheetStaysDownAndTheNextKeyScores) {
                    Field(infos.back().LeftFencer, F::Score) == QString::number(left);
         })) << "the DISP was not answered with the server's score: "
             << Texts(server, from);
-        if (remote.rightScore != right || remote.leftScore != left)
+        if (remote.rightScore != right || remote.leftScore != left) {
             ASSERT_TRUE(remote.Read([&](const QByteArray& msg) {
                 return msg[0] == 2 && static_cast<unsigned char>(msg[5]) == right &&
                        static_cast<unsigned char>(msg[4]) == left;
             })) << "the board did not take the server's score";
+        }
         ASSERT_TRUE(remote.KeepControl());
         const std::size_t touch = server.received.size();
         ASSERT_TRUE(remote.TouchRight()) << "the key did not score: the sheet is over the board";
