@@ -421,7 +421,10 @@ void CyranoLink::SendInfoText(char kind, const QString& text) {
     if (kind == 'E') OweEnd(text);
     ShowToFT(text);
     if (kind == 'E') AppendEnded(text, QStringLiteral(": on master strip"));
-    SendText(text);
+    // The board put back at start-up passes through states it never showed (a tableau's bouts
+    // replayed, 0-0 with a winner, a priority drawn): the server hears of the bout once the strip
+    // is up. Only an end goes, as a strip owing one speaks to its server from the start.
+    if (kind == 'E' || !MainModule().StartingUp) SendText(text);
     if (Screen().CyranoLog) AppendInfoLog(Paths().DataPath, wallClock_(), text);
 }
 

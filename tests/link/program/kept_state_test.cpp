@@ -1,8 +1,8 @@
 // What a strip killed after a bout's end keeps of its link to the server, and how the restarted
 // strip answers with it: the end message sent last, to the host it went to, until that host
 // answers; the bout that end told, whatever the server shows of it; and the bout it was reporting,
-// also when the kill came as the end left, after the server had fallen quiet, or beside the file
-// of a walk.
+// also when the kill came as the end left, with the next bout at its limit, after the server had
+// fallen quiet, or beside the file of a walk.
 #include <QFile>
 
 #include "elimination/de_bracket.h"
@@ -128,6 +128,49 @@ TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
     pointer->ServeFor(6000);
     EXPECT_EQ(Ends(again), 0) << "the answered end went again: " << Texts(server, again);
     ExpectNoStepFrom(restarted);
+}
+
+// Bout 12's end went and its ACK was lost; bout 13 of the table comes and is fenced to its limit,
+// 15-0, and the strip is killed there, before Next. The restarted strip owes bout 12's end, so it
+// speaks to the server from the start; the restore records bout 13 and clears the board, and every
+// report of it tells 15-0 as its end does: none from the board the restore passes through (the
+// tableau replayed, 0-0 with a winner, a priority drawn on the way).
+TEST_F(KeptLinkStateTest, ARestartOwingAnEndTellsTheBoutAtItsLimitOnlyAsItEnded) {
+    bout = kDE;
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    const std::size_t shown = server.received.size();
+    pointer->MoveTo(1);
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "bout 13 was not taken up: "
+        << Texts(server, shown);
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        while (remote.rightScore < 15) ASSERT_TRUE(remote.TouchRight()) << "at " << remote.rightScore;
+    }
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        const auto b = CrashCopy();
+        return b && b->ScoreRightText == "15";
+    })) << "the crash copy never held 15-0";
+    // What went before the kill is taken in first: the report of 15-0 is the last of it.
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+        return !infos.empty() && Field(infos.back().RightFencer, F::Score) == "15";
+    })) << "15-0 was not reported: "
+        << Texts(server, shown);
+    ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
+    restarted = server.received.size();
+    pointer->acknowledgesEnds = true;
+    // Bout 13's end, and the answer to the HELLO, which comes after all the strip sent before it.
+    AnswerTo(kHello);
+    ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 1; })) << "no end: " << Texts(server, restarted);
+    QStringList told;
+    for (const CyranoRecord& info : Records(server, "INFO", restarted)) told << Names(info) + ": " + Result(info);
+    EXPECT_EQ(WithoutRepeats(told).join(" / ").toStdString(), (Names(Disp(2)) + ": 15 V 0 D").toStdString());
 }
 
 // A walk's file left in the data folder beside the end the strip keeps (a walk of another link
