@@ -39,6 +39,19 @@ protected:
             if (IsEnd(server.received[i])) out.push_back(server.received[i]);
         return out;
     }
+    // The first match or bout is fenced to its end, whose ACK is lost, and the server moves on to
+    // the next, which the strip takes up.
+    void EndTheFirstAndTakeUpTheNext() {
+        ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+        ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+        const std::size_t shown = server.received.size();
+        pointer->MoveTo(1);
+        ASSERT_TRUE(pointer->Serve([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
+            return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+        })) << "the next was not taken up: "
+            << Texts(server, shown);
+    }
     // The strip never steps the server under the protocol.
     void ExpectNoStepFrom(std::size_t from) const {
         EXPECT_EQ(server.Count("NEXT", from) + server.Count("PREV", from), 0)
@@ -75,15 +88,7 @@ TEST_F(KeptLinkStateTest, AnEndKilledAsItLeavesIsOwedAndToldWhenTheServerShowsTh
 // lost too. Killed as that end left, the strip owes match 2's end, the one it would have sent
 // again: only that end goes after the restart.
 TEST_F(KeptLinkStateTest, TheEndOwedAfterARestartIsTheOneSentLast) {
-    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
-    const std::size_t shown = server.received.size();
-    pointer->MoveTo(1);
-    ASSERT_TRUE(pointer->Serve([&] {
-        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
-        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
-    })) << "match 2 was not taken up: "
-        << Texts(server, shown);
+    ASSERT_NO_FATAL_FAILURE(EndTheFirstAndTakeUpTheNext());
     stopAsTheEndArrives = true;
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false, 2));
     ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
@@ -98,15 +103,7 @@ TEST_F(KeptLinkStateTest, TheEndOwedAfterARestartIsTheOneSentLast) {
 // end again after its restart, and the server answers it. Killed again, the strip owes nothing:
 // the end does not come after the second restart.
 TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
-    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
-    const std::size_t shown = server.received.size();
-    pointer->MoveTo(1);
-    ASSERT_TRUE(pointer->Serve([&] {
-        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
-        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
-    })) << "match 2 was not taken up: "
-        << Texts(server, shown);
+    ASSERT_NO_FATAL_FAILURE(EndTheFirstAndTakeUpTheNext());
     {
         StripRemote remote;
         ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
@@ -137,15 +134,8 @@ TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
 // tableau replayed, 0-0 with a winner, a priority drawn on the way).
 TEST_F(KeptLinkStateTest, ARestartOwingAnEndTellsTheBoutAtItsLimitOnlyAsItEnded) {
     bout = kDE;
-    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    ASSERT_NO_FATAL_FAILURE(EndTheFirstAndTakeUpTheNext());
     const std::size_t shown = server.received.size();
-    pointer->MoveTo(1);
-    ASSERT_TRUE(pointer->Serve([&] {
-        const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
-        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
-    })) << "bout 13 was not taken up: "
-        << Texts(server, shown);
     {
         StripRemote remote;
         ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
