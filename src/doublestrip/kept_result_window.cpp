@@ -1,5 +1,6 @@
 #include "doublestrip/kept_result_window.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +64,10 @@ void KeptResultWindow::Refresh() {
     lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused, s.MasterElsewhere));
     cmdAnswer_->setText(s.KeptRefused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
     cmdMasterElsewhere_->setText(QStringLiteral("Send to ") + s.MasterElsewhere);
+    // Wide enough for its caption in bold, as a focused button shows it, whatever the address.
+    QFont bold = cmdMasterElsewhere_->font();
+    bold.setBold(true);
+    cmdMasterElsewhere_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(cmdMasterElsewhere_->text()) + 24);
     cmdMasterElsewhere_->setVisible(!s.KeptRefused && !s.MasterElsewhere.isEmpty());
     if (isOpen()) return;
     markOpen(true);
