@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Hangs, SilentStrip,
 // The partner keeps the result of a bout M1 left (KeepTheResultOfABoutM1Left).
 class ResultKeptForM1 : public MasterAndPartner {
 protected:
+    // `stranger` links to A2 from `host`, names itself `master`, and is sent no result.
+    void LinksAndIsSentNothing(test::ScriptedMaster& stranger, const char* host, const QString& master) {
+        ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress(host)); })) << "A2 takes no link";
+        stranger.Send(("|KAQDS|DSMaster|" + master + "|A2||0|-|").toLatin1());
+        EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
+            << master.toStdString() << " from " << host << " was sent " << stranger.Received().toStdString();
+    }
     // M1 links again from its own host and names itself: it is sent the result, and its
     // acknowledgement ends it.
     void M1TakesItsResult() {
@@ -75,10 +82,7 @@ protected:
 TEST_F(ResultKeptForM1, AStripNamingItselfM1FromAnotherHostIsSentNothing) {
     ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
-    ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.2")); })) << "A2 takes no link";
-    stranger.Send("|KAQDS|DSMaster|M1|A2||0|-|");
-    EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
-        << "a strip naming itself M1 from another host was sent " << stranger.Received().toStdString();
+    ASSERT_NO_FATAL_FAILURE(LinksAndIsSentNothing(stranger, "127.0.0.2", "M1"));
     stranger.Send("|KAQDS|DSAck|DSDone|0.5|");
     EXPECT_FALSE(test::HappensWithin([&] { return !Keeps(partner_, "0.5"); }, 3000))
         << "its acknowledgement ended the result kept for M1";
@@ -92,10 +96,7 @@ TEST_F(ResultKeptForM1, AStripNamingItselfM1FromAnotherHostIsSentNothing) {
 TEST_F(ResultKeptForM1, AMasterLinkingAsAStrangersLinkEndsIsTaken) {
     ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
-    ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no link";
-    stranger.Send("|KAQDS|DSMaster|M9|A2||0|-|");
-    EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
-        << "a stranger was sent " << stranger.Received().toStdString();
+    ASSERT_NO_FATAL_FAILURE(LinksAndIsSentNothing(stranger, "127.0.0.3", "M9"));
     const auto pid = static_cast<pid_t>(partner_.process.processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     stranger.Close();
@@ -114,10 +115,7 @@ TEST_F(ResultKeptForM1, AMasterLinkingAsAStrangersLinkEndsIsTaken) {
 TEST_F(ResultKeptForM1, AStrangerLinkedMeanwhileKeepsNeitherTheResultNorM1Out) {
     ASSERT_NO_FATAL_FAILURE(KeepTheResultOfABoutM1Left());
     test::ScriptedMaster stranger;
-    ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no link";
-    stranger.Send("|KAQDS|DSMaster|M9|A2||0|-|");
-    EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
-        << "a stranger was sent " << stranger.Received().toStdString();
+    ASSERT_NO_FATAL_FAILURE(LinksAndIsSentNothing(stranger, "127.0.0.3", "M9"));
     ASSERT_NO_FATAL_FAILURE(M1TakesItsResult());
     EXPECT_FALSE(stranger.Received().contains("|KAQDS|DSDone|")) << stranger.Received().toStdString();
 }
