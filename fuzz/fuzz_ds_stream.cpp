@@ -40,8 +40,10 @@ QString Build(const kaq::doublestrip::Message& message) {
                 return BuildDSStopMessage(m.Target, m.Token);
             else if constexpr (std::is_same_v<T, MasterMessage>)
                 return BuildDSMasterMessage(m);
+            else if constexpr (std::is_same_v<T, PartnerMessage>)
+                return BuildDSPartnerMessage(m);
             else if constexpr (std::is_same_v<T, AliveMessage>)
-                return BuildDSAliveMessage(m.Strip);
+                return "|KAQDS|DSAlive|" + m.Strip + "|";
             else
                 return BuildDSAckMessage(m.Kind, m.Token);
         },

@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
         "\x07" + (master + ds::BuildDSMasterMessage({"A1", "A2", "", 0})).toLatin1() +
             ds::BuildDSToDoMessage(todo).toLatin1());
     Put(root + "/fuzz_ds_stream", "merged.bin", "\x10" + (ds::BuildDSDoneMessage(done) + ack + stop).toLatin1());
+    // A hand-out and a result, each with what follows it in the same write.
+    Put(root + "/fuzz_ds_stream", "followed.bin",
+        "\x09" + (ds::BuildDSToDoMessage(todo) + master + ds::BuildDSDoneMessage(done) +
+                  ds::BuildDSPartnerMessage({"A2", "0.7055475"}))
+                     .toLatin1());
     Put(root + "/fuzz_ds_stream", "garbage.bin",
         "\x02zz|x|" + ds::BuildDSToDoMessage(todo).left(40).toLatin1() + stop.toLatin1());
     Put(root + "/fuzz_ds_presence", "heard.txt",

@@ -19,8 +19,8 @@ struct KindFields {
     int Fields;
 };
 // Each kind's fields, "KAQDS" and the kind included.
-constexpr KindFields kKindFields[] = {{"DSToDo", 25}, {"DSDone", 24},  {"DSStop", 4},
-                                      {"DSAck", 4},   {"DSMaster", 7}, {"DSAlive", 3}};
+constexpr KindFields kKindFields[] = {{"DSToDo", 25},  {"DSDone", 24},   {"DSStop", 4}, {"DSAck", 4},
+                                      {"DSMaster", 7}, {"DSPartner", 4}, {"DSAlive", 3}};
 
 // A message's text made in one piece: its fields are gathered first, so that the text is sized
 // once and written without growing. Numbers are written into the writer's own room.
@@ -233,8 +233,13 @@ QString BuildDSMasterMessage(const MasterMessage& m) {
     return (Writer(kMaster) << m.Master << m.Target << m.Tableau << m.Bout << m.Token).Text();
 }
 
-QString BuildDSAliveMessage(const QString& strip) {
-    return (Writer(kAlive) << strip).Text();
+QString BuildDSPartnerMessage(const PartnerMessage& m) {
+    return (Writer(kPartner) << m.Partner << m.Token).Text();
+}
+
+bool ShowsItReadsMore(const Message& message) {
+    return std::holds_alternative<MasterMessage>(message) || std::holds_alternative<PartnerMessage>(message) ||
+           std::holds_alternative<AliveMessage>(message);
 }
 
 std::optional<Message> ParseMessage(const QString& text) {
@@ -244,8 +249,8 @@ std::optional<Message> ParseMessage(const QString& text) {
     if (!SplitBody(QStringView(text).sliced(1, text.size() - 2), f)) return std::nullopt;
     if (f.Size < 2 || f[0] != kTag || f.Size != FieldCount(f[1])) return std::nullopt;
     const QStringView kind = f[1];
-    // Every kind ends with the hand-out token, which the master never makes empty, or (the
-    // keep-alive) with a strip's name.
+    // Every kind ends with the hand-out token, which the master never makes empty, or (an earlier
+    // version's sign of life) with a strip's name.
     if (f[f.Size - 1].isEmpty()) return std::nullopt;
     if (kind == kToDo) {
         const auto type = Number(f[5], 0, 99);
@@ -266,6 +271,7 @@ std::optional<Message> ParseMessage(const QString& text) {
         if (!bout || f[2].isEmpty()) return std::nullopt;
         return MasterMessage{f[2].toString(), f[3].toString(), f[4].toString(), *bout, f[6].toString()};
     }
+    if (kind == kPartner) return PartnerMessage{f[2].toString(), f[3].toString()};
     if (kind == kAlive) return AliveMessage{f[2].toString()};
     return AckMessage{f[2].toString(), f[3].toString()};
 }

@@ -9,14 +9,21 @@
 #include "core/kaq_state.h"
 #include "core/vocabulary.h"
 
-// The messages two strips exchange over their connection: "DSToDo" (master to partner: fence this
-// bout), "DSDone" (partner to master: its result), "DSStop" (master: the hand-out ends), "DSAck"
-// (the stop, or the result, is taken), "DSMaster" (master: who it is, first on each link and
-// before each hand-out, and where the hand-out's bout lies on its strip) and "DSAlive" (either
-// side: it is still there; see keep_alive.h). A strip of an earlier version passes over the last
-// two. A message is "|"-framed fields, the first "KAQDS", the second the kind;
-// every field, the last one too, ends with "|". Nothing is escaped, so a "|" inside a text becomes
-// a blank before it is sent.
+// The messages two strips exchange over their connection. Four kinds are what every peer reads:
+// "DSToDo" (master to partner: fence this bout), "DSDone" (partner to master: its result), "DSStop"
+// (master: the hand-out ends) and "DSAck" (partner: the stop is taken). A message is "|"-framed
+// fields, the first "KAQDS", the second the kind; every field, the last one too, ends with "|".
+// Nothing is escaped, so a "|" inside a text becomes a blank before it is sent.
+//
+// A peer may read only those four, exactly: it leaves text without a tag it reads pending, and
+// once a tag comes it cuts the fields of that kind from the first character of all it holds and
+// discards the rest. So more than the four goes only where such a reader discards it, in the same
+// write right after a message of the four: "DSMaster" after a "DSToDo" (the master names itself and
+// says where the bout lies on its strip) and "DSPartner" after a "DSDone" (the partner names itself
+// and the result it follows). Either shows that its sender reads more, and only to a peer that has
+// shown it does a strip send what the four do not hold: the master's answer for a result ("DSAck"
+// of the "DSDone", or a "DSStop" refusing a result kept from a lost link). An earlier version also
+// sends "DSAlive" (it is still there) and "DSMaster" on their own; they are read, and show as much.
 namespace kaq::doublestrip {
 
 inline const QString kTag = QStringLiteral("KAQDS");
@@ -25,6 +32,7 @@ inline const QString kDone = QStringLiteral("DSDone");
 inline const QString kStop = QStringLiteral("DSStop");
 inline const QString kAck = QStringLiteral("DSAck");
 inline const QString kMaster = QStringLiteral("DSMaster");
+inline const QString kPartner = QStringLiteral("DSPartner");
 inline const QString kAlive = QStringLiteral("DSAlive");
 // The token of a "DSMaster" that no hand-out follows.
 inline const QString kNoHandOut = QStringLiteral("-");
@@ -112,20 +120,31 @@ struct MasterMessage {
     bool operator==(const MasterMessage&) const = default;
 };
 
-// Either side says it is still there.
+// The partner names itself after the result of hand-out `Token`: it reads its master's answer.
+struct PartnerMessage {
+    QString Partner;
+    QString Token;
+    bool operator==(const PartnerMessage&) const = default;
+};
+
+// An earlier version's sign that a strip is still there.
 struct AliveMessage {
     QString Strip;
     bool operator==(const AliveMessage&) const = default;
 };
 
-using Message = std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage, MasterMessage, AliveMessage>;
+using Message =
+    std::variant<ToDoMessage, DoneMessage, StopMessage, AckMessage, MasterMessage, PartnerMessage, AliveMessage>;
+
+// Whether `message` is one that only a peer reading more than the four kinds sends.
+bool ShowsItReadsMore(const Message& message);
 
 QString BuildDSToDoMessage(const ToDoMessage& m);
 QString BuildDSDoneMessage(const DoneMessage& m);
 QString BuildDSStopMessage(const QString& target, const QString& token);
 QString BuildDSAckMessage(const QString& kind, const QString& token);
 QString BuildDSMasterMessage(const MasterMessage& m);
-QString BuildDSAliveMessage(const QString& strip);
+QString BuildDSPartnerMessage(const PartnerMessage& m);
 
 // A whole message text read back, checked field by field: the tag, the kind and its field count,
 // the fixed words, a numeric bout type, numeric scores, "True"/"False" flags and not both fencers

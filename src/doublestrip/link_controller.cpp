@@ -11,8 +11,6 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     presence_.SetEvents(this);
     connect(&core_, &LinkCore::Changed, this, &LinkController::Changed);
     connect(&serving_, &PartnerServing::StopCompleted, this, &LinkController::ClearAll);
-    // A peer gone without a word ends the link as a closed connection does.
-    connect(&alive_, &KeepAlive::PeerSilent, this, &LinkController::Dropped);
     connect(&beacon_, &SoftTimer::timeout, this, [this] {
         beacon_.start(kBeaconMs);
         Beacon();
@@ -103,6 +101,13 @@ bool LinkController::DoItAllowed() const {
 void LinkController::DoIt() {
     const Choices& c = core_.Chosen();
     if (!c.MasterOnly) return;
+    Connect();
+    if (core_.Wire().CurrentState() == Connection::State::Connecting) asked_ = c.Partner;
+}
+
+void LinkController::Connect() {
+    const Choices& c = core_.Chosen();
+    asked_.clear();
     const QString address = strips_.AddressOf(c.Partner);
     core_.Close();
     const std::optional<quint16> port = core_.Port();
@@ -123,7 +128,7 @@ void LinkController::RelinkIfDue(const QString& name) {
     // An attempt still under way, or a link up, is not replaced.
     if (core_.Wire().CurrentState() != Connection::State::Closed) return;
     core_.Chosen().Partner = name;
-    DoIt();
+    Connect();
 }
 
 void LinkController::NearestStrip() {
@@ -172,14 +177,17 @@ void LinkController::KeepRestored(const KeptForMaster& kept) {
 // --- connection events ---
 
 bool LinkController::ConnectionRequested() {
-    const bool taken = serving_.ConnectionRequested();
-    // What the link replaced said it was there; the new one has said nothing yet.
-    if (taken) alive_.End();
-    return taken;
+    return serving_.ConnectionRequested();
+}
+
+void LinkController::LinkTaken() {
+    serving_.LinkTaken();
+    ShowConxState();
+    core_.Emit();
 }
 
 void LinkController::Connected() {
-    alive_.Begin();
+    asked_.clear();
     if (core_.Chosen().MasterOnly)
         hand_.Linked();
     else
@@ -191,19 +199,23 @@ void LinkController::Connected() {
 void LinkController::Received(const QByteArray& bytes) {
     core_.SetLamp(Lamp::Green);
     core_.Feed(bytes);
-    while (const std::optional<Message> message = core_.NextMessage()) {
-        // A partner says it is there once its master has said anything.
-        if (!alive_.Running()) alive_.Begin();
-        const bool alive = std::holds_alternative<AliveMessage>(*message);
-        alive_.Heard(alive);
-        if (alive) continue;
-        if (core_.Chosen().MasterOnly)
-            hand_.Handle(*message);
-        else
-            serving_.Handle(*message);
+    const int link = core_.LinkNumber();
+    for (const Message& message : core_.TakeMessages()) {
+        // What came after a message closed the link went with it.
+        if (core_.LinkNumber() != link) break;
+        Dispatch(message);
     }
     ShowConxState();
     core_.Emit();
+}
+
+void LinkController::Dispatch(const Message& message) {
+    if (!core_.Chosen().MasterOnly) {
+        serving_.Handle(message);
+        return;
+    }
+    if (ShowsItReadsMore(message)) hand_.PeerReadsMore();
+    hand_.Handle(message);
 }
 
 void LinkController::Dropped() {
@@ -214,7 +226,10 @@ void LinkController::Dropped() {
     const bool wasLinked = master ? hand_.WasLinked() : serving_.WasLinked();
     s.LinkActive = false;
     s.PartnerStrip.clear();
-    alive_.End();
+    // The operator asked for this link and it was not taken.
+    if (master && !asked_.isEmpty())
+        core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + std::exchange(asked_, QString()) +
+                            QStringLiteral(" did not take the link."));
     // A listener beside the link stays: a master may have connected to it meanwhile.
     core_.CloseLink();
     serving_.LeaveLink();

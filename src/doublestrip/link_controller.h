@@ -6,7 +6,6 @@
 
 #include "core/soft_timer.h"
 #include "doublestrip/ds_defaults.h"
-#include "doublestrip/keep_alive.h"
 #include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_core.h"
 #include "doublestrip/link_seams.h"
@@ -53,7 +52,7 @@ public:
     // May the master connect ("Do it!")?
     bool DoItAllowed() const;
     // "Do it!": the master connects to its partner, or drops the link when "Use a Double Strip"
-    // is cleared.
+    // is cleared. An attempt the partner does not take is the operator's to hear of.
     void DoIt();
     // The automatic partner choice.
     void NearestStrip();
@@ -115,20 +114,26 @@ signals:
 
 private:
     bool ConnectionRequested() override;
+    void LinkTaken() override;
     void Connected() override;
     void Received(const QByteArray& bytes) override;
     void Dropped() override;
     void DatagramArrived(const QByteArray& datagram, const QString& fromAddress) override;
     // `name` offers itself: a master links again to the partner it lost.
     void RelinkIfDue(const QString& name);
+    // The master connects to the partner chosen.
+    void Connect();
+    // One message to the role the strip is in.
+    void Dispatch(const Message& message);
 
     PresenceSockets& presence_;
     StripTable strips_;
     LinkCore core_;
     MasterHandOut hand_{core_};
     PartnerServing serving_{core_};
-    KeepAlive alive_{core_};
     SoftTimer beacon_;
+    // the partner the operator's "Do it!" is connecting to, until the attempt is settled
+    QString asked_;
 };
 
 }  // namespace kaq::doublestrip

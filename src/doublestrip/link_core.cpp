@@ -26,19 +26,36 @@ bool LinkCore::Send(const QString& text) {
 
 void LinkCore::Close() {
     connection_.Close();
-    reader_.Clear();
+    ForgetStream();
 }
 
 void LinkCore::CloseLink() {
     connection_.CloseLink();
-    reader_.Clear();
+    ForgetStream();
 }
 
-std::optional<Message> LinkCore::NextMessage() {
+std::vector<Message> LinkCore::TakeMessages() {
+    std::vector<Message> messages;
+    // Where the last message of the four kinds stands: what follows it of the others goes before it.
+    std::size_t lastOfTheFour = 0;
+    bool anyOfTheFour = false;
     while (reader_.HasMessage()) {
-        if (std::optional<Message> message = ParseMessage(reader_.TakeMessage())) return message;
+        std::optional<Message> message = ParseMessage(reader_.TakeMessage());
+        if (!message) continue;
+        if (!ShowsItReadsMore(*message)) {
+            lastOfTheFour = messages.size();
+            anyOfTheFour = true;
+            messages.push_back(std::move(*message));
+            continue;
+        }
+        if (!anyOfTheFour) {
+            messages.push_back(std::move(*message));
+            continue;
+        }
+        messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(lastOfTheFour), std::move(*message));
+        ++lastOfTheFour;
     }
-    return std::nullopt;
+    return messages;
 }
 
 Lamp LinkCore::ShowConxState() {

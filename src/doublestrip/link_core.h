@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "doublestrip/ds_stream.h"
 #include "doublestrip/link_seams.h"
@@ -93,11 +94,19 @@ public:
     // The link closes, a listener stays; a message half read goes with the link.
     void CloseLink();
     // A message half read is forgotten: what comes next is of another link.
-    void ForgetStream() { reader_.Clear(); }
+    void ForgetStream() {
+        reader_.Clear();
+        ++linkNumber_;
+    }
     void Feed(const QByteArray& bytes) { reader_.Feed(bytes); }
-    // The next message of those complete so far (one that does not read is passed over); none once
-    // the link closed, though more had come.
-    std::optional<Message> NextMessage();
+    // The messages complete so far, those that do not read passed over. What only a peer reading
+    // more than the four kinds says comes in the same write after a message of the four; it is
+    // put before that message, so that what it tells of its sender holds when the message is
+    // handled.
+    std::vector<Message> TakeMessages();
+    // Counts the links: a message taken from one link is not handled once another began (or the
+    // link closed).
+    int LinkNumber() const { return linkNumber_; }
     // Sets the lamp from the connection; a connection in a broken state is closed.
     Lamp ShowConxState();
     // The routine notice of the hand-out (see LinkState::Notice).
@@ -111,6 +120,7 @@ private:
     StripSide& side_;
     Connection& connection_;
     StreamReader reader_;
+    int linkNumber_ = 0;
     Choices choices_;
     LinkState state_;
     Lamp lamp_ = Lamp::Black;

@@ -17,16 +17,20 @@ namespace kaq::doublestrip {
 
 // The connection between master and partner: the partner listens on P and takes one master; the
 // master connects from a port of the system's choosing. A partner whose master left its result
-// unanswered listens beside the link it keeps open for a late answer.
+// unanswered listens beside the link it keeps open for a late answer. The system ends a link whose
+// peer vanished without a word within kPeerGoneMs, and says so as it says a close.
 class Connection {
 public:
+    static constexpr int kPeerGoneMs = 5000;
     enum class State { Closed, Listening, Connecting, Connected, Other };
     class Events {
     public:
         virtual ~Events() = default;
         // A master asks to connect: true takes it (listening then stops, and a link still open is
-        // replaced; the master's connection carries messages from then on), false refuses it.
+        // replaced), false refuses it.
         virtual bool ConnectionRequested() = 0;
+        // The connection taken carries messages from now on.
+        virtual void LinkTaken() = 0;
         // This strip's own attempt to connect succeeded.
         virtual void Connected() = 0;
         virtual void Received(const QByteArray& bytes) = 0;

@@ -15,16 +15,27 @@ void MasterHandOut::Linked() {
     s.PartnerStrip = core_.Chosen().Partner;
     s.RelinkTo.clear();
     firstOnLink_ = true;
+    peerReadsMore_ = false;
+    unanswered_.clear();
     ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
-    // A partner keeping a result for this strip sends it once this strip has named itself: a
-    // hand-out names it, and with none to make it names itself alone.
-    if (s.BoutText == kNoBout) core_.Send(BuildDSMasterMessage({core_.Side().StripName(), s.PartnerStrip}));
 }
 
 void MasterHandOut::Handle(const Message& message) {
     if (const auto* done = std::get_if<DoneMessage>(&message)) HandleDone(*done);
     if (const auto* ack = std::get_if<AckMessage>(&message)) HandleAck(*ack);
+}
+
+void MasterHandOut::PeerReadsMore() {
+    peerReadsMore_ = true;
+    for (const QString& token : std::exchange(unanswered_, {})) core_.Send(BuildDSAckMessage(kDone, token));
+}
+
+void MasterHandOut::Acknowledge(const QString& token) {
+    if (peerReadsMore_)
+        core_.Send(BuildDSAckMessage(kDone, token));
+    else
+        unanswered_.push_back(token);
 }
 
 bool MasterHandOut::WasLinked() const {
@@ -36,6 +47,8 @@ QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
+    peerReadsMore_ = false;
+    unanswered_.clear();
     // The master stays as it was, its sheet up and answering or its board taking keys: a sheet
     // taken down under the operator would leave nothing to take the keys.
     if (boutOut) {
@@ -122,11 +135,12 @@ void MasterHandOut::SendBout() {
         out_.RightFencer = std::get<ToDoMessage>(*sent).Right;
         out_.LeftFencer = std::get<ToDoMessage>(*sent).Left;
     }
-    // The master names itself first, and where the bout lies on its strip.
-    core_.Send(BuildDSMasterMessage({side.StripName(), s.TargetStrip,
-                                     out_.TableSize == 0 ? QString() : QStringLiteral("T%1").arg(out_.TableSize),
-                                     out_.Bout, s.Token}));
-    core_.Wire().Send(todo);
+    // In the same write, after the hand-out, where a partner that reads only the four kinds
+    // discards it: the master names itself and says where the bout lies on its strip.
+    core_.Wire().Send(
+        todo + platform::ToCp1252(BuildDSMasterMessage(
+                   {side.StripName(), s.TargetStrip,
+                    out_.TableSize == 0 ? QString() : QStringLiteral("T%1").arg(out_.TableSize), out_.Bout, s.Token})));
     side.BoutHandedOut();
     // A master started anew knows the bout out and takes its result from the partner.
     side.KeepStatus();
@@ -295,7 +309,7 @@ void MasterHandOut::HandleDone(const DoneMessage& done) {
         s.MasterWaits = false;
     s.RightPosition = s.LeftPosition = 0;
     // The partner keeps the result until it hears that it was taken.
-    core_.Send(BuildDSAckMessage(kDone, done.Token));
+    Acknowledge(done.Token);
     HandOutNext();
 }
 
@@ -338,6 +352,8 @@ void MasterHandOut::HandleLateDone(const DoneMessage& done) {
         if (!lost.empty() && !taken)
             side.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
     }
+    // Only a partner of this kind keeps a result through a lost link, and it reads the answer: the
+    // answer goes at once, before any hand-out that follows it.
     if (!taken) {
         side.KeepStatus();
         // The partner keeps it in sight until its organiser answers, and takes up the bout handed

@@ -10,9 +10,9 @@
 #include "doublestrip/link_core.h"
 
 // The master's role in the double-strip link ("master only"): it hands its partner one bout at a
-// time under a fresh token, takes each result back and acknowledges it, then hands out the next;
-// the hand-outs a lost link left out are kept, so that a partner linking anew may still bring
-// their results.
+// time under a fresh token, takes each result back (acknowledging it to a partner that reads
+// answers), then hands out the next; the hand-outs a lost link left out are kept, so that a partner
+// linking anew may still bring their results.
 namespace kaq::doublestrip {
 
 // What a master's completed bout means for its sheet.
@@ -29,6 +29,9 @@ public:
     void Linked();
     // A message from the partner: a result, or the acknowledgement of a stop.
     void Handle(const Message& message);
+    // The partner has shown on this link that it reads more than the four kinds: it is answered
+    // for its results.
+    void PeerReadsMore();
     // Read before the link's end takes its flags down: whether a partner was linked or had a bout.
     bool WasLinked() const;
     // The link to the partner ended (its flags already down): a bout out comes back to this strip,
@@ -73,6 +76,10 @@ private:
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
     void HandleAck(const AckMessage& ack);
+    // The partner is told that the result of hand-out `token` was taken: at once when it reads
+    // such an answer, else once it shows it does (a partner that never does takes the next
+    // hand-out as the answer).
+    void Acknowledge(const QString& token);
     // The bouts a partner linked anew may hold a result for, passed over by the first hand-out on
     // the link (pool rows or tableau bouts).
     std::vector<int> BoutsHeldBack() const;
@@ -101,6 +108,9 @@ private:
     std::map<QString, HandOut> lost_;
     // nothing has come yet on this link, where a partner sends the result it kept
     bool firstOnLink_ = false;
+    // the partner linked reads answers; the results taken that it has not been told of meanwhile
+    bool peerReadsMore_ = false;
+    std::vector<QString> unanswered_;
     // the bout out, its fencers as the partner read them
     HandOut out_;
 };

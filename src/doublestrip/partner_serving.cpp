@@ -8,6 +8,7 @@ PartnerServing::PartnerServing(LinkCore& core) : core_(core) {
     connect(&disconnect_, &SoftTimer::timeout, this, &PartnerServing::DisconnectTimeout);
     connect(&listenRetry_, &SoftTimer::timeout, this, &PartnerServing::Offer);
     connect(&answerDue_, &SoftTimer::timeout, this, &PartnerServing::AnswerOverdue);
+    connect(&showItself_, &SoftTimer::timeout, this, &PartnerServing::ShowItselfOverdue);
 }
 
 // --- offering the strip ---
@@ -70,18 +71,36 @@ bool PartnerServing::ConnectionRequested() {
     return true;
 }
 
+void PartnerServing::LinkTaken() {
+    showItself_.start(kShowItselfMs);
+    OfferKeptResult();
+}
+
+void PartnerServing::ShowItselfOverdue() {
+    showItself_.stop();
+    if (core_.Wire().CurrentState() != Connection::State::Connected || OnKeptResultsLink()) return;
+    // Whoever it is, it holds nothing: a master linking next takes its place.
+    linkOverdue_ = true;
+    Offer();
+}
+
 void PartnerServing::Connected() {
     core_.State().Serving = true;
     core_.State().LinkActive = false;
 }
 
 void PartnerServing::Handle(const Message& message) {
+    if (ShowsItReadsMore(message)) masterReadsMore_ = true;
     if (const auto* named = std::get_if<MasterMessage>(&message)) {
         Named(named->Master);
         if (named->Master == linkMaster_) announced_ = *named;
         return;
     }
-    if (const auto* todo = std::get_if<ToDoMessage>(&message)) Named(todo->Master);
+    if (ShowsItReadsMore(message)) return;
+    if (const auto* todo = std::get_if<ToDoMessage>(&message)) {
+        Named(todo->Master);
+        showItself_.stop();
+    }
     if (!TakeAnswer(message)) return;
     if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
     if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
@@ -113,10 +132,10 @@ void PartnerServing::Named(const QString& master) {
 }
 
 void PartnerServing::OfferKeptResult() {
-    // Anyone may connect to this strip: its kept result goes to its own master only, once that
-    // master has said who it is, and before anything it hands out is taken.
-    if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ &&
-        core_.Send(BuildDSDoneMessage(*core_.State().KeptResult))) {
+    // Anyone may connect to this strip: its kept result goes to its own master only, on a link from
+    // the host that handed the bout out (or one the organiser confirmed), before anything it hands
+    // out is taken.
+    if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ && SendResult(*core_.State().KeptResult)) {
         keptOfferedOnLink_ = true;
         // The link is its master's: no other takes its place while the answer comes.
         linkOverdue_ = false;
@@ -125,22 +144,39 @@ void PartnerServing::OfferKeptResult() {
 }
 
 bool PartnerServing::OnKeptResultsLink() const {
-    return AwaitsAnswer() && linkMaster_ == core_.State().KeptResult->Master &&
-           (keptFrom_.isEmpty() || keptFrom_ == core_.Wire().PeerAddress());
+    if (!AwaitsAnswer() || core_.Wire().CurrentState() != Connection::State::Connected) return false;
+    const QString& master = core_.State().KeptResult->Master;
+    // The host that handed the bout out is the proof; a name only says which master a link is not.
+    // A status of an earlier version kept no host: there the master's name is all there is.
+    if (keptFrom_.isEmpty()) return linkMaster_ == master;
+    if (!linkMaster_.isEmpty() && linkMaster_ != master) return false;
+    return confirmedLink_ || keptFrom_ == core_.Wire().PeerAddress();
+}
+
+bool PartnerServing::SendResult(const DoneMessage& done) {
+    return core_.Send(BuildDSDoneMessage(done) + BuildDSPartnerMessage({core_.Side().StripName(), done.Token}));
 }
 
 void PartnerServing::TakeMasterElsewhere() {
     LinkState& s = core_.State();
-    if (!AwaitsAnswer() || s.MasterElsewhere.isEmpty()) return;
-    keptFrom_ = std::exchange(s.MasterElsewhere, QString());
-    core_.Side().KeepStatus();
+    // Only while the link that named itself from there lasts.
+    if (!AwaitsAnswer() || s.MasterElsewhere.isEmpty() || s.MasterElsewhere != core_.Wire().PeerAddress() ||
+        linkMaster_ != s.KeptResult->Master)
+        return;
+    s.MasterElsewhere.clear();
+    confirmedLink_ = true;
     OfferKeptResult();
     core_.Emit();
 }
 
 void PartnerServing::LeaveLink() {
     answerDue_.stop();
+    showItself_.stop();
     core_.State().KeptUnconfirmed = false;
+    // The organiser's question was about that link.
+    core_.State().MasterElsewhere.clear();
+    masterReadsMore_ = false;
+    confirmedLink_ = false;
     linkMaster_.clear();
     announced_.reset();
     keptSentOnLink_ = false;
@@ -172,9 +208,12 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     // A bout being fenced here is never replaced: the master gets its result first.
     if (s.Serving && s.BoutOpen) return;
     if (AwaitsAnswer()) {
-        // Nor is one taken from the master of a kept result before it answers for that result.
+        // Nor is one taken from the master of a kept result before it answers for that result; a
+        // master that reads only the four kinds never does, and takes no result but the one of the
+        // bout it has out: the organiser enters the kept one by hand.
         if (todo.Master == s.KeptResult->Master) {
             deferredToDo_ = todo;
+            if (!masterReadsMore_) KeptResultAnswered(false);
             return;
         }
         // Another master's bout would shut that master out: its link is dropped, and it fences
@@ -229,7 +268,7 @@ void PartnerServing::ReportResult() {
     const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
                            result->first,    result->second, s.Token};
     // It goes on the served master's own link only.
-    const bool sent = linkMaster_ == s.MasterStrip && core_.Send(BuildDSDoneMessage(done));
+    const bool sent = linkMaster_ == s.MasterStrip && SendResult(done);
     if (s.KeptResult) {
         // One result is kept at a time: beside one kept for another master, this one counts as
         // delivered once written, and one that cannot go is named for the organiser.
@@ -246,7 +285,9 @@ void PartnerServing::ReportResult() {
         keptFrom_ = servedFrom_;
         if (sent) {
             s.KeptUnconfirmed = keptSentOnLink_ = true;
-            answerDue_.start(kAnswerMs);
+            // A master that reads only the four kinds answers with its next hand-out or its stop,
+            // whenever they come.
+            if (masterReadsMore_) answerDue_.start(kAnswerMs);
         }
     }
     if (!sent) {
@@ -395,6 +436,7 @@ void PartnerServing::Shutdown() {
     disconnect_.stop();
     listenRetry_.stop();
     answerDue_.stop();
+    showItself_.stop();
 }
 
 }  // namespace kaq::doublestrip

@@ -15,8 +15,13 @@ namespace kaq::doublestrip {
 class PartnerServing final : public QObject {
     Q_OBJECT
 public:
-    // A master that has not answered a result this long after it was sent is treated as lost.
+    // A master that reads answers and has not answered a result this long after it was sent is
+    // treated as lost.
     static constexpr std::int64_t kAnswerMs = 5000;
+    // A link that has not shown itself a master's (a hand-out, or the answer of the master a
+    // result is kept for) this long after it was taken gives way: the strip listens again beside
+    // it, and the next master to link takes its place.
+    static constexpr std::int64_t kShowItselfMs = 5000;
     static constexpr std::int64_t kDisconnectMs = 3000;
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
@@ -38,12 +43,15 @@ public:
     bool HasCompetitionOfItsOwn() const;
 
     // --- the link ---
-    // A master asks to connect: true takes it. Nothing goes out on the link until the master names
-    // itself.
+    // A master asks to connect: true takes it.
     bool ConnectionRequested();
+    // The link taken carries messages now: a result kept for the master on the host it comes from
+    // goes first.
+    void LinkTaken();
     // This strip's own attempt to connect succeeded (it chose to serve meanwhile).
     void Connected();
-    // A message from the master: a bout to fence, a stop, an answer for the result kept.
+    // A message from the master: a bout to fence, a stop, an answer for the result kept, or what
+    // only a master reading more than the four kinds says.
     void Handle(const Message& message);
     // Read before the link's end takes its flags down: whether a master was linked, not one whose
     // stop this strip acknowledged.
@@ -64,9 +72,9 @@ public:
     // The organiser answered for the result kept here: it is sent no more, and a hand-out its
     // master made meanwhile is taken up.
     void ForgetKeptResult();
-    // The organiser says the kept result's master now links from the other host it named itself
-    // from (LinkState::MasterElsewhere): the result goes there, on the link open from there now
-    // or on the next.
+    // The organiser says the master that named itself on the link now open, from another host than
+    // the one that handed the bout out (LinkState::MasterElsewhere), is the kept result's: the
+    // result goes over that link. The question ends with the link.
     void TakeMasterElsewhere();
 
     // Clear All's part: no bout served, nothing waited for.
@@ -104,6 +112,10 @@ private:
     void KeptResultAnswered(bool taken);
     // The link that served the bout brought no answer for its result in time.
     void AnswerOverdue();
+    // The link taken has not shown itself a master's in time.
+    void ShowItselfOverdue();
+    // The result and the partner's naming of itself after it, as one write.
+    bool SendResult(const DoneMessage& done);
     void DisconnectTimeout();
 
     LinkCore& core_;
@@ -113,6 +125,10 @@ private:
     QString linkMaster_;
     // what it said last there: the hand-out that follows, and where its bout lies
     std::optional<MasterMessage> announced_;
+    // the master on the link now open reads more than the four kinds (it answers for a result)
+    bool masterReadsMore_ = false;
+    // the organiser confirmed that the link now open is the kept result's master's
+    bool confirmedLink_ = false;
     // the kept result went over the link now open as its bout's result
     bool keptSentOnLink_ = false;
     // it went over the link now open once its master named itself there
@@ -133,6 +149,7 @@ private:
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
     SoftTimer answerDue_;
+    SoftTimer showItself_;
 };
 
 }  // namespace kaq::doublestrip

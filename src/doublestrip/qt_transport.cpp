@@ -37,6 +37,7 @@ void QtConnection::ConnectTo(const QString& address, quint16 port) {
         // Nobody listened: the attempt failed, as when it is refused.
         if (platform::ConnectedToItself(*socket)) return Lost();
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        platform::NoticePeerGoneWithin(*socket, kPeerGoneMs);
         if (events_) events_->Connected();
     });
     socket->connectToHost(address, port);
@@ -60,7 +61,9 @@ void QtConnection::TakePending() {
             replaced->deleteLater();
         }
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        platform::NoticePeerGoneWithin(*incoming, kPeerGoneMs);
         Adopt(incoming);
+        if (events_) events_->LinkTaken();
     }
 }
 

@@ -1,12 +1,14 @@
 #include "platform/network.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <QAbstractSocket>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QUdpSocket>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,6 +100,25 @@ bool SendBroadcast(QUdpSocket& socket, const QByteArray& datagram, quint16 port)
 
 bool ConnectedToItself(const QAbstractSocket& socket) {
     return socket.localPort() == socket.peerPort() && socket.localAddress() == socket.peerAddress();
+}
+
+bool NoticePeerGoneWithin(QAbstractSocket& socket, int ms) {
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0) return false;
+    const auto fd = static_cast<int>(descriptor);
+    // Probes a second apart after a quiet spell, so that the last one fails about `ms` after the
+    // peer was last heard; the system counts these in whole seconds.
+    const int seconds = std::max(2, ms / 1000);
+    const int probes = std::min(3, seconds - 1);
+    const int idle = seconds - probes;
+    const int interval = 1;
+    const int on = 1;
+    const auto timeout = static_cast<unsigned>(std::max(ms, 1000));
+    return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+           setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
+           setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0 &&
+           setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0 &&
+           setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeout, sizeof timeout) == 0;
 }
 
 QString LocalIPv4Address() {

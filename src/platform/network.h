@@ -37,6 +37,12 @@ bool SendBroadcast(QUdpSocket& socket, const QByteArray& datagram, quint16 port)
 // (the port lies among the ones the system hands out) and then hears what it sends.
 bool ConnectedToItself(const QAbstractSocket& socket);
 
+// Has the system end `socket`'s connection when the host at its other end is gone without a word
+// (its power or network cut, its connection reset unseen) about `ms` after it was last heard:
+// the system probes a quiet connection, and gives up on data it sent that nobody acknowledges.
+// Nothing is sent that the other end's program reads. False when the system refused a setting.
+bool NoticePeerGoneWithin(QAbstractSocket& socket, int ms);
+
 // The IPv4 address other machines reach this one at: the first of an interface that is up and
 // not the loopback, else 127.0.0.1.
 QString LocalIPv4Address();

@@ -56,8 +56,9 @@ TEST_F(KeptResultWindowTest, TheResultIsUpUntilItsMasterTakesIt) {
 // up once it has not; A1's answer coming late takes it down.
 TEST_F(KeptResultWindowTest, AResultSentOverItsLinkIsUpOnceItsMasterHasNotAnswered) {
     ASSERT_TRUE(connection.Request());
-    connection.Arrive(BuildDSToDoMessage(
-        {"A1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.5"}));
+    connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(side.Fencer(1)),
+                                          FencerBlock::Of(side.Fencer(2)), "0.5"}) +
+                      BuildDSMasterMessage({"A1", "A2", "", 1, "0.5"}));
     side.served = {kept.Right, kept.Left};
     side.type = BoutType::Pool;
     link.ReportResult();
@@ -84,7 +85,8 @@ TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
 }
 
 // A strip naming itself A1 links from another host than the one that handed the bout out: the
-// window says so and offers to send the result there, and the organiser's press sends it.
+// window says so and offers to send the result there while that link lasts, and the organiser's
+// press sends it over that link.
 TEST_F(KeptResultWindowTest, AMasterOnANewHostIsTheOrganisersToConfirm) {
     KeptForMaster restored{"", "", kept, false};
     restored.MasterAddress = "192.168.1.11";
@@ -103,9 +105,17 @@ TEST_F(KeptResultWindowTest, AMasterOnANewHostIsTheOrganisersToConfirm) {
     ASSERT_FALSE(elsewhere()->isHidden());
     EXPECT_EQ(elsewhere()->text(), "Send to 192.168.1.12");
     EXPECT_TRUE(connection.wire.isEmpty());
+    // That link ends: the question goes with it.
+    connection.Drop();
+    EXPECT_TRUE(elsewhere()->isHidden()) << "Send to is offered for a link that is gone";
+    EXPECT_FALSE(Text().contains("192.168.1.12")) << Text().toStdString();
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    ASSERT_FALSE(elsewhere()->isHidden());
     elsewhere()->click();
-    ASSERT_EQ(connection.wire.size(), 1);
-    EXPECT_EQ(connection.wire[0], BuildDSDoneMessage(kept));
+    ASSERT_EQ(connection.sent.size(), 1);
+    EXPECT_EQ(connection.sent[0], BuildDSDoneMessage(kept));
+    EXPECT_TRUE(elsewhere()->isHidden()) << "Send to is offered once the result went";
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
     EXPECT_FALSE(window->isVisible());
 }

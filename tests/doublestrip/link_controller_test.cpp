@@ -76,6 +76,10 @@ protected:
              {left.DisplayName, left.LastName, "", "", leftScore, false, false, leftScore > rightScore},
              token});
     }
+    // The same from a partner that reads its master's answer: it names itself after the result.
+    QString DoneReadingMore(const QString& token, int rightScore = 5, int leftScore = 2) {
+        return Done(token, rightScore, leftScore) + BuildDSPartnerMessage({"A2", token});
+    }
 };
 
 TEST_F(DoubleStripLink, FirstStartOffersTheStripOnTheDefaultPort) {
@@ -267,19 +271,19 @@ TEST_F(DoubleStripLink, ConnectingHandsOutTheFirstPoolBoutWithAFreshToken) {
     EXPECT_EQ(side.log, QStringList({"BoutHandedOut", "KeepStatus"})) << "the hand-out is not in the status";
 }
 
-// A master names itself first on a link, and again before each bout it hands out, saying where the
-// bout lies on it (the pool's row; no tableau); with nothing to hand out it names itself alone.
-TEST_F(DoubleStripLink, AMasterNamesItselfBeforeEachHandOut) {
+// A master names itself with each bout it hands out, and says where the bout lies on it (the pool's
+// row; no tableau), right after the hand-out in the same write, where a partner reading only the
+// four kinds discards it; with nothing to hand out it sends nothing.
+TEST_F(DoubleStripLink, AMasterNamesItselfAfterEachHandOutInTheSameWrite) {
     LinkedMaster();
     const QString first = link.State().Token;
-    ASSERT_EQ(connection.wire.size(), 2);
-    EXPECT_EQ(connection.wire[0], BuildDSMasterMessage({"A1", "A2", "", 2, first}));
-    EXPECT_EQ(test::FieldsOf(connection.wire[1]).value(1), "DSToDo");
+    ASSERT_EQ(connection.writes.size(), 1);
+    EXPECT_EQ(connection.writes[0], connection.sent[0] + BuildDSMasterMessage({"A1", "A2", "", 2, first}));
     side.pool.Order[1][0] = side.pool.Order[1][1] = -1;
     connection.Arrive(Done(first));
-    ASSERT_EQ(connection.wire.size(), 5);
-    EXPECT_EQ(connection.wire[3], BuildDSMasterMessage({"A1", "A2", "", 5, link.State().Token}));
-    EXPECT_EQ(test::FieldsOf(connection.wire[4]).value(24), link.State().Token);
+    ASSERT_EQ(connection.writes.size(), 2);
+    EXPECT_EQ(connection.writes[1], connection.sent[1] + BuildDSMasterMessage({"A1", "A2", "", 5, link.State().Token}));
+    EXPECT_EQ(test::FieldsOf(connection.sent[1]).value(24), link.State().Token);
 
     test::LinkOverFakes idle;
     PoolOnFirstBout(idle.side, {{1, 2}, {2, 1}});
@@ -287,15 +291,63 @@ TEST_F(DoubleStripLink, AMasterNamesItselfBeforeEachHandOut) {
     idle.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
     idle.link.DoIt();
     idle.connection.Connect();
-    ASSERT_EQ(idle.connection.wire.size(), 1) << "a bout went out";
-    EXPECT_EQ(idle.connection.wire[0], "|KAQDS|DSMaster|A1|A2||0|-|");
+    EXPECT_TRUE(idle.connection.writes.isEmpty()) << idle.connection.writes.join('\n').toStdString();
+}
+
+// A partner hears that its result was taken only once it has shown that it reads such an answer
+// (it names itself after its result, or an earlier version said it was there); a partner that
+// reads only the four kinds takes the next hand-out as the answer, and would take anything more
+// for the start of that hand-out.
+TEST_F(DoubleStripLink, OnlyAPartnerThatReadsMoreHearsThatItsResultWasTaken) {
+    const struct {
+        const char* partner;
+        QString before;         // what it said first
+        bool namesItself;       // it names itself after its result, in the same write
+        bool namesItselfLater;  // the same, in a read of its own
+        bool hearsAnswer;
+    } cases[] = {
+        {"of the four kinds only", "", false, false, false},
+        {"naming itself after its result", "", true, false, true},
+        {"naming itself in a read of its own", "", false, true, true},
+        {"of an earlier version", "|KAQDS|DSAlive|A2|", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partner);
+        test::LinkOverFakes strip;
+        PoolOfFive(strip.side);
+        strip.link.Load({true, "50110", true, true});
+        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        strip.link.DoIt();
+        strip.connection.Connect();
+        if (!c.before.isEmpty()) strip.connection.Arrive(c.before);
+        const QString token = strip.link.State().Token;
+        strip.side.pool.Order[1][0] = strip.side.pool.Order[1][1] = -1;
+        const FencerRecord right = strip.side.Fencer(3), left = strip.side.Fencer(4);
+        const QString done = BuildDSDoneMessage({"A2",
+                                                 "A1",
+                                                 2,
+                                                 {right.DisplayName, right.LastName, "", "", 5, false, false, true},
+                                                 {left.DisplayName, left.LastName, "", "", 2, false, false, false},
+                                                 token});
+        const QString naming = BuildDSPartnerMessage({"A2", token});
+        strip.connection.Arrive(c.namesItself ? done + naming : done);
+        if (c.namesItselfLater) strip.connection.Arrive(naming);
+        ASSERT_EQ(strip.side.recorded.size(), 1U);
+        const QString ack = BuildDSAckMessage("DSDone", token);
+        EXPECT_EQ(strip.connection.sent.contains(ack), c.hearsAnswer) << strip.connection.sent.join('\n').toStdString();
+        // The answer goes before the next hand-out whenever the partner named itself with its result.
+        if (c.namesItself || !c.before.isEmpty()) {
+            EXPECT_EQ(strip.connection.sent.value(1), ack);
+        }
+        EXPECT_EQ(strip.connection.sent.filter("|DSToDo|").size(), 2) << "the next bout did not go out";
+    }
 }
 
 TEST_F(DoubleStripLink, AResultIsRecordedOnceAndTheNextBoutGoesOut) {
     LinkedMaster();
     const QString first = link.State().Token;
     side.pool.Order[1][0] = side.pool.Order[1][1] = -1;  // the pool marks the row fenced
-    connection.Arrive(Done(first));
+    connection.Arrive(DoneReadingMore(first));
     ASSERT_EQ(side.recorded.size(), 1U);
     const PartnerResult& r = side.recorded[0];
     EXPECT_EQ(r.Bout, 2);
@@ -419,7 +471,7 @@ TEST_F(DoubleStripLink, WithNoBoutLeftThePartnerWaitsAndTheMasterHasNothingOut) 
     side.pool.Order[2][0] = side.pool.Order[2][1] = -1;
     side.pool.Order[4][0] = side.pool.Order[4][1] = -1;  // only 1-2 (the master's) and 2-3 open
     const QString token = link.State().Token;
-    connection.Arrive(Done(token));
+    connection.Arrive(DoneReadingMore(token));
     ASSERT_EQ(connection.sent.size(), 2);
     EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token)) << "taken, and no bout follows";
     EXPECT_EQ(link.State().BoutText, kNoMoreBouts);
@@ -433,7 +485,7 @@ TEST_F(DoubleStripLink, AResultAfterTheHandOutEndedStopsThePartner) {
     EXPECT_FALSE(link.State().LinkActive);
     EXPECT_EQ(connection.sent.size(), 1);  // the bout out is still awaited
     const QString token = link.State().Token;
-    connection.Arrive(Done(token));
+    connection.Arrive(DoneReadingMore(token));
     EXPECT_EQ(side.recorded.size(), 1U);
     ASSERT_EQ(connection.sent.size(), 3);
     EXPECT_EQ(connection.sent[1], BuildDSAckMessage("DSDone", token));
@@ -721,7 +773,10 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
     EXPECT_TRUE(link.Kept().HandOuts.Empty());
 }
 
-TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
+// An attempt to connect that fails is no link lost, but the operator who pressed "Do it!" hears
+// that it did not link (its window is gone by then); an attempt of the master's own, linking
+// again to a partner it lost, is tried again when that partner next offers itself.
+TEST_F(DoubleStripLink, AFailedAttemptToConnectIsTheOperatorsToHearOf) {
     link.Load({true, "50110", true, true});
     side.mode = CompetitionMode::Pool;
     Hear("%% A2 DSAvail");
@@ -729,21 +784,37 @@ TEST_F(DoubleStripLink, AFailedAttemptToConnectIsNoLinkLost) {
     EXPECT_EQ(link.ShowConxState(), Lamp::Red);  // still connecting: left to finish
     EXPECT_EQ(connection.state, Connection::State::Connecting);
     connection.Drop();
-    EXPECT_TRUE(side.notices.isEmpty());
+    EXPECT_EQ(side.notices, QStringList({"Double Strip: Strip A2 did not take the link."}));
     EXPECT_EQ(link.CurrentLamp(), Lamp::Black);
+
+    link.DoIt();
+    connection.Connect();
+    ASSERT_TRUE(link.State().LinkActive);
+    connection.Drop();
+    ASSERT_EQ(link.State().RelinkTo, "A2");
+    side.notices.clear();
+    Hear("%% A2 DSAvail");
+    ASSERT_EQ(connection.state, Connection::State::Connecting);
+    connection.Drop();
+    EXPECT_TRUE(side.notices.isEmpty()) << side.notices.join('\n').toStdString();
 }
 
 class DoubleStripPartner : public DoubleStripLink {
 protected:
+    // A1's hand-out as a master reading only the four kinds sends it.
     QString ToDo(const QString& token, int type = 2, const QString& weapon = "saber") {
         return BuildDSToDoMessage(
             {"A1", "A2", weapon, type, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(5)), token});
+    }
+    // The same from a master that reads more: it names itself after the hand-out.
+    QString ToDoReadingMore(const QString& token) {
+        return ToDo(token) + BuildDSMasterMessage({"A1", "A2", "", 3, token});
     }
     void Served() {
         side.name = "A2";
         link.Load({});
         ASSERT_TRUE(connection.Request());
-        connection.Arrive(ToDo("0.5"));
+        connection.Arrive(ToDoReadingMore("0.5"));
     }
 };
 
@@ -800,13 +871,16 @@ TEST_F(DoubleStripPartner, ABoutBeingFencedIsNotReplaced) {
     EXPECT_EQ(link.State().Token, "0.75");
 }
 
-// A partner linked as A2 to master A1, serving A1's bout 3 against 5 with token 0.5, fenced 5-3.
-void ServeAndFence(test::LinkOverFakes& strip) {
+// A partner linked as A2 to master A1, serving A1's bout 3 against 5 with token 0.5, fenced 5-3. A1
+// names itself after its hand-out, as a master that reads its partner's naming and answers does,
+// unless it reads only the four kinds.
+void ServeAndFence(test::LinkOverFakes& strip, bool masterReadsMore = true) {
     strip.side.name = "A2";
     strip.link.Load({});
     ASSERT_TRUE(strip.connection.Request());
-    strip.connection.Arrive(BuildDSToDoMessage(
-        {"A1", "A2", "saber", 2, FencerBlock::Of(strip.side.Fencer(3)), FencerBlock::Of(strip.side.Fencer(5)), "0.5"}));
+    strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "saber", 2, FencerBlock::Of(strip.side.Fencer(3)),
+                                                FencerBlock::Of(strip.side.Fencer(5)), "0.5"}) +
+                            (masterReadsMore ? BuildDSMasterMessage({"A1", "A2", "", 3, "0.5"}) : QString()));
     ASSERT_TRUE(strip.link.State().Serving);
     strip.side.served = {{"F3", "LAST3", "", "", 5, false, false, true},
                          {"F5", "LAST5", "", "", 3, false, false, false}};
@@ -840,6 +914,8 @@ TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
         strip.link.ReportResult();
         ASSERT_EQ(strip.connection.sent.size(), 1);
         EXPECT_EQ(test::FieldsOf(strip.connection.sent[0]).value(1), "DSDone");
+        // The partner names itself after it in the same write: it reads its master's answer.
+        EXPECT_EQ(strip.connection.writes.last(), strip.connection.sent[0] + BuildDSPartnerMessage({"A2", "0.5"}));
         ASSERT_EQ(keptAtSave.size(), 1U);
         EXPECT_TRUE(keptAtSave[0].has_value()) << "the status holds the result from Make Final";
         EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
@@ -868,37 +944,36 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
     const Case cases[] = {
         {"its acknowledgement comes late",
          [](test::LinkOverFakes& s) { s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5")); }},
-        {"a master of an earlier version hands out its next bout late",
+        {"its next bout comes late",
          [](test::LinkOverFakes& s) {
              s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
                                                      FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
              EXPECT_EQ(s.side.setUps.size(), 2U) << "the next bout was not taken";
              EXPECT_FALSE(s.connection.Listening()) << "a strip serving A1 again still offers itself";
          }},
-        {"its master links again",
+        {"its master links again from its host",
          [](test::LinkOverFakes& s) {
+             // The host that handed the bout out is proof enough: the result goes first, unasked.
              ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
-             EXPECT_EQ(s.connection.sent.size(), 1) << "the result went before its master named itself";
-             s.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
              ASSERT_EQ(s.connection.sent.size(), 2);
              EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
                  << "the result does not go first";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
          }},
-        {"a master of an earlier version links again and hands out its next bout",
+        {"its master links again and hands out its next bout at once",
          [](test::LinkOverFakes& s) {
-             // It never names itself: its hand-out names it, the result goes first, and no bout is
-             // taken before the master's answer; a fresh hand-out follows its acknowledgement.
+             // No bout is taken before the master's answer; a fresh hand-out follows its
+             // acknowledgement.
              ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
-             const int before = static_cast<int>(s.connection.sent.size());
              s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
-                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}));
-             ASSERT_EQ(s.connection.sent.size(), before + 1) << "the result was not sent to its master";
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.75"}) +
+                                 BuildDSMasterMessage({"A1", "A2", "", 4, "0.75"}));
              EXPECT_EQ(s.connection.sent.last(), BuildDSDoneMessage(*s.link.State().KeptResult));
              EXPECT_EQ(s.side.setUps.size(), 1U) << "the next bout was taken before the answer";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
              s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
-                                                     FencerBlock::Of(s.side.Fencer(2)), "0.875"}));
+                                                     FencerBlock::Of(s.side.Fencer(2)), "0.875"}) +
+                                 BuildDSMasterMessage({"A1", "A2", "", 4, "0.875"}));
              EXPECT_EQ(s.side.setUps.size(), 2U) << "the fresh hand-out was not taken after the answer";
          }},
     };
@@ -968,14 +1043,14 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_TRUE(link.State().Available);
     Advance(10000);
     EXPECT_EQ(presence.broadcasts.last(), "%% A2 DSAvail");
-    // A1 links again: once its hand-out names it, the result goes to it first, and the hand-out
-    // waits for its answer.
+    // A1 links again from the host that handed the bout out: the result goes to it first, unasked,
+    // and its hand-out waits for its answer.
     const int sentBefore = connection.sent.size();
     EXPECT_TRUE(connection.Request()) << "a new master is taken";
-    EXPECT_EQ(connection.sent.size(), sentBefore) << "the result went before its master named itself";
-    connection.Arrive(ToDo("0.875"));
+    ASSERT_EQ(connection.sent.size(), sentBefore + 1) << "the result did not go first";
     ASSERT_EQ(test::FieldsOf(connection.sent.last()).mid(1, 1), QStringList({"DSDone"}));
     EXPECT_EQ(test::FieldsOf(connection.sent.last())[23], "0.5");
+    connection.Arrive(ToDoReadingMore("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
     std::vector<bool> keptAtSave;
     side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
@@ -983,7 +1058,7 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     EXPECT_FALSE(link.State().KeptResult.has_value()) << "taken: no longer kept";
     EXPECT_EQ(keptAtSave, std::vector<bool>{false}) << "the answer is not in the status at once";
     EXPECT_FALSE(link.Kept().Result.has_value());
-    connection.Arrive(ToDo("0.9375"));
+    connection.Arrive(ToDoReadingMore("0.9375"));
     ASSERT_EQ(side.setUps.size(), 2U);
     EXPECT_EQ(link.State().Token, "0.9375");
 }
@@ -1005,9 +1080,10 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         ASSERT_TRUE(connection.Request());
         ASSERT_TRUE(connection.sent.isEmpty()) << "the result went before its master named itself";
     };
-    // A1's hand-out names it: the result goes first, and the hand-out waits for A1's answer.
+    // A1's hand-out names it (the status of an earlier version kept no host): the result goes first,
+    // and the hand-out waits for A1's answer.
     const auto handOutOfA1 = [&] {
-        connection.Arrive(ToDo("0.75"));
+        connection.Arrive(ToDoReadingMore("0.75"));
         ASSERT_EQ(connection.sent.size(), 1);
         ASSERT_EQ(connection.sent[0], BuildDSDoneMessage(kept));
     };
@@ -1041,6 +1117,23 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out A1 waits for is taken up";
         EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
+        side.setUps.clear();
+        connection.sent.clear();
+    }
+    {
+        // A master reading only the four kinds never answers for a result it did not hand out on
+        // this link: it will not take it, and its bout is fenced.
+        SCOPED_TRACE("A1 reads only the four kinds");
+        link.ClearAll();
+        restarted();
+        connection.Arrive(ToDo("0.75"));
+        EXPECT_EQ(connection.sent.value(0), BuildDSDoneMessage(kept));
+        EXPECT_TRUE(link.State().KeptRefused);
+        EXPECT_EQ(link.Kept().Result, kept) << "still in sight";
+        ASSERT_EQ(side.setUps.size(), 1U) << "its bout is not taken up";
+        EXPECT_EQ(link.State().Token, "0.75");
+        connection.Drop();
+        link.ForgetKeptResult();
         side.setUps.clear();
         connection.sent.clear();
     }
@@ -1088,7 +1181,10 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
         const DoneMessage kept = *strip.link.State().KeptResult;
         ASSERT_TRUE(strip.connection.Listening());
 
+        const QString from = strip.connection.peer;
+        strip.connection.peer = "192.168.1.99";
         strip.connection.wire.clear();
+        strip.connection.sent.clear();
         ASSERT_TRUE(strip.connection.Request()) << "a stranger is not taken";
         strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
         strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
@@ -1099,13 +1195,14 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
         EXPECT_EQ(strip.link.Kept().Result, kept) << "a stranger ended the result";
         EXPECT_FALSE(strip.link.State().KeptRefused) << "a stranger refused the result";
 
+        // A1 from its own host is sent the result unasked, once.
         strip.connection.Drop();
+        strip.connection.peer = from;
         ASSERT_TRUE(strip.connection.Request());
+        ASSERT_EQ(strip.connection.sent.size(), 1);
+        EXPECT_EQ(strip.connection.sent[0], BuildDSDoneMessage(kept));
         strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
-        ASSERT_EQ(strip.connection.wire.size(), 1);
-        EXPECT_EQ(strip.connection.wire[0], BuildDSDoneMessage(kept));
-        strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
-        EXPECT_EQ(strip.connection.wire.size(), 1) << "sent twice on one link";
+        EXPECT_EQ(strip.connection.sent.size(), 1) << "sent twice on one link";
         strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
         EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's acknowledgement did not end it";
     }
@@ -1342,46 +1439,17 @@ TEST_F(DoubleStripMasterBouts, ThePoolsEndStopsThePartnerUnlessATableauFollows) 
 
 // --- two strips finding each other again ---
 
-// Each end of a link says every second that it is there. A peer that said so and then is silent
-// for the time a partner gives its master to answer a result is gone, as if its connection had
-// closed: the master takes its bout back, the partner keeps the bout it serves. A peer of an
-// earlier version never says so, and its link is never dropped for its silence.
-TEST_F(DoubleStripLink, ABoutGoesBackWhenItsPartnerFallsSilentUnlessThePartnerNeverSaidItWasThere) {
-    for (const bool tells : {true, false}) {
-        SCOPED_TRACE(tells ? "a partner that says it is there" : "a partner of an earlier version");
-        test::LinkOverFakes strip;
-        PoolOfFive(strip.side);
-        strip.link.Load({true, "50110", true, true});
-        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
-        strip.link.DoIt();
-        strip.connection.Connect();
-        ASSERT_GT(strip.link.State().RightPosition, 0);
-        const int alives = strip.connection.alives;
-        EXPECT_GE(alives, 1) << "the master does not say it is there";
-        for (int second = 0; second < 3; ++second) {
-            if (tells) strip.connection.Arrive(BuildDSAliveMessage("A2"));
-            Advance(1000);
-        }
-        EXPECT_GE(strip.connection.alives, alives + 3) << "the master does not say so every second";
-        EXPECT_TRUE(strip.link.State().LinkActive);
-        Advance(LinkController::kAnswerMs);
-        Advance(60000);
-        EXPECT_EQ(strip.link.State().LinkActive, !tells);
-        EXPECT_EQ(strip.connection.state == Connection::State::Connected, !tells);
-        EXPECT_EQ(strip.side.log.contains("BoutReturned"), tells);
-        EXPECT_EQ(strip.link.State().RelinkTo, tells ? "A2" : "");
-    }
-}
-
-TEST_F(DoubleStripPartner, ASilentMasterIsLostAndItsBoutStaysOnThePartner) {
-    Served();
-    connection.Arrive(BuildDSAliveMessage("A1"));
-    EXPECT_GE(connection.alives, 1) << "the partner does not say it is there";
-    Advance(KeepAlive::kSilenceMs);
-    EXPECT_EQ(connection.state, Connection::State::Closed);
-    ASSERT_EQ(side.notices.size(), 1);
-    EXPECT_EQ(side.notices[0], "Double Strip: the link to Strip A1 was lost; the bout stays on this strip.");
-    EXPECT_TRUE(link.State().BoutOpen);
+// Neither end says anything of its own on a quiet link, however long (the system notices a peer
+// gone without a word, and closes the link as it closes any): a master sends its hand-out alone, a
+// partner its result alone, and an earlier version's signs of life are read, never answered.
+TEST_F(DoubleStripLink, AQuietLinkCarriesNothingButTheHandOutAndStays) {
+    LinkedMaster();
+    connection.Arrive("|KAQDS|DSAlive|A2|");
+    Advance(60000);
+    ASSERT_EQ(connection.writes.size(), 1) << connection.writes.join('\n').toStdString();
+    EXPECT_TRUE(connection.writes[0].startsWith("|KAQDS|DSToDo|"));
+    EXPECT_TRUE(link.State().LinkActive);
+    EXPECT_EQ(connection.state, Connection::State::Connected);
 }
 
 // The master lost its partner, its link cut unseen or its power gone, and took the bout back; the
@@ -1392,8 +1460,7 @@ TEST_F(DoubleStripLink, AMasterLinksAgainByItselfToThePartnerItLostOnceItOffersI
     LinkedMaster();
     const QString lost = link.State().Token;
     const QString result = Done(lost, 5, 1);
-    connection.Arrive(BuildDSAliveMessage("A2"));
-    Advance(KeepAlive::kSilenceMs);
+    connection.Drop();
     ASSERT_FALSE(link.State().LinkActive);
     EXPECT_EQ(RelinkText(link.State().RelinkTo, link.RelinkAllowed(), true),
               "Links to Strip A2 again as soon as it offers itself.");
@@ -1493,8 +1560,9 @@ TEST_F(DoubleStripLink, ABoutHandedOutAgainHasOneHandOut) {
 
 // A result kept for A1 goes to A1 on the host that handed the bout out, and only that link's
 // acknowledgement ends it. A link naming itself A1 from another host is sent nothing and ends
-// nothing: the organiser says on the partner whether A1 is there now, and once so, the result goes
-// there. A restart keeps the host with the result.
+// nothing: the organiser says on the partner whether that link is A1's, and the question lasts
+// while the link does (the same host linking again later is asked about again); once confirmed,
+// the result goes over that link. A restart keeps the host with the result.
 TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     test::LinkOverFakes strip;
     ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
@@ -1507,25 +1575,32 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->MasterAddress, from);
 
-    strip.connection.peer = "192.168.1.66";
-    strip.connection.wire.clear();
-    ASSERT_TRUE(strip.connection.Request());
-    strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
-    strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
-    EXPECT_TRUE(strip.connection.wire.isEmpty())
-        << "a strip naming itself A1 from another host was sent " << strip.connection.wire.join('\n').toStdString();
-    EXPECT_EQ(strip.link.Kept().Result, kept) << "its acknowledgement ended the result";
-    EXPECT_EQ(strip.link.State().MasterElsewhere, "192.168.1.66");
-    EXPECT_TRUE(KeptResultText(kept, false, strip.link.State().MasterElsewhere).contains("192.168.1.66"));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time == 1 ? "a strip names itself A1 from another host" : "it links again later");
+        strip.connection.peer = "192.168.1.66";
+        strip.connection.wire.clear();
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(ToDoReadingMore("0.75"));
+        strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+        EXPECT_TRUE(strip.connection.wire.isEmpty())
+            << "a strip naming itself A1 from another host was sent " << strip.connection.wire.join('\n').toStdString();
+        EXPECT_EQ(strip.link.Kept().Result, kept) << "its acknowledgement ended the result";
+        EXPECT_EQ(strip.link.State().MasterElsewhere, "192.168.1.66");
+        EXPECT_TRUE(KeptResultText(kept, false, strip.link.State().MasterElsewhere).contains("192.168.1.66"));
+        // It leaves: the question goes with its link, and "Send to" sends nothing anywhere.
+        strip.connection.Drop();
+        EXPECT_EQ(strip.link.State().MasterElsewhere, "");
+        strip.link.TakeMasterElsewhere();
+        EXPECT_TRUE(strip.connection.wire.isEmpty());
+    }
 
-    // A1 itself, from its own host, takes the place of the other link.
-    ASSERT_TRUE(strip.connection.Request()) << "the other link keeps A1 out";
+    // A1 itself, from its own host, is sent the result unasked.
     strip.connection.peer = from;
-    strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
-    ASSERT_EQ(strip.connection.wire.size(), 1);
-    EXPECT_EQ(strip.connection.wire[0], BuildDSDoneMessage(kept));
+    ASSERT_TRUE(strip.connection.Request());
+    ASSERT_EQ(strip.connection.sent.size(), 1);
+    EXPECT_EQ(strip.connection.sent[0], BuildDSDoneMessage(kept));
 
-    // A restarted A1 on a new host, confirmed by the organiser.
+    // A restarted A1 on a new host, confirmed by the organiser while its link lasts.
     test::LinkOverFakes restarted;
     restarted.side.name = "A2";
     restarted.link.Load({});
@@ -1535,11 +1610,74 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     restarted.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     EXPECT_TRUE(restarted.connection.wire.isEmpty());
     restarted.link.TakeMasterElsewhere();
-    ASSERT_EQ(restarted.connection.wire.size(), 1) << "the confirmed host was not sent the result";
-    EXPECT_EQ(restarted.connection.wire[0], BuildDSDoneMessage(kept));
+    ASSERT_EQ(restarted.connection.sent.size(), 1) << "the confirmed link was not sent the result";
+    EXPECT_EQ(restarted.connection.sent[0], BuildDSDoneMessage(kept));
+    EXPECT_EQ(restarted.link.State().MasterElsewhere, "");
     restarted.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
     EXPECT_FALSE(restarted.link.State().KeptResult.has_value());
-    EXPECT_EQ(restarted.link.State().MasterElsewhere, "");
+}
+
+// A master that reads only the four kinds answers for a result with its next hand-out or its stop,
+// whenever they come: it is never treated as lost for its silence, and the result waits unseen.
+// Should the link end first, the result is in sight, and that master, linking again, never
+// answers for it: its bout is fenced and the result left to the organiser.
+TEST_F(DoubleStripPartner, AMasterOfTheFourKindsAnswersWithItsNextBoutOrStopWhenever) {
+    for (const bool linkEnds : {false, true}) {
+        SCOPED_TRACE(linkEnds ? "the link ends first" : "the link lasts");
+        test::LinkOverFakes strip;
+        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip, false));
+        strip.link.ReportResult();
+        strip.side.mode = CompetitionMode::SingleBout;
+        Advance(60000);
+        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
+        EXPECT_TRUE(strip.side.notices.isEmpty()) << strip.side.notices.join('\n').toStdString();
+        EXPECT_EQ(strip.connection.state, Connection::State::Connected);
+        EXPECT_FALSE(strip.connection.Listening()) << "A2 offers itself while A1 may still answer";
+        if (!linkEnds) {
+            strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(strip.side.Fencer(1)),
+                                                        FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
+            EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "the next bout did not answer for it";
+            EXPECT_EQ(strip.side.setUps.size(), 2U);
+            continue;
+        }
+        strip.connection.Drop();
+        EXPECT_FALSE(strip.link.State().KeptUnconfirmed) << "the result is not in sight";
+        Advance(0);
+        ASSERT_TRUE(strip.connection.Request());
+        strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(strip.side.Fencer(1)),
+                                                    FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
+        EXPECT_TRUE(strip.link.State().KeptRefused);
+        EXPECT_EQ(strip.side.setUps.size(), 2U) << "its bout is not fenced";
+    }
+}
+
+// A link that has not shown itself a master's within a few seconds (it says nothing, garbage, or
+// only signs of life) holds nothing: the strip listens again beside it and goes on offering
+// itself, and the next master to link takes its place. A master's hand-out in time keeps it.
+TEST_F(DoubleStripPartner, ALinkThatDoesNotShowItselfAMastersGivesWay) {
+    for (const QString& said : {QString(), QString("garbage|x|"), QString("|KAQDS|DSAlive|X9|")}) {
+        SCOPED_TRACE(said.toStdString());
+        test::LinkOverFakes strip;
+        strip.side.name = "A2";
+        strip.link.Load({});
+        strip.connection.peer = "192.168.1.99";
+        ASSERT_TRUE(strip.connection.Request());
+        if (!said.isEmpty()) strip.connection.Arrive(said);
+        EXPECT_FALSE(strip.connection.Listening());
+        Advance(PartnerServing::kShowItselfMs - 1);
+        EXPECT_FALSE(strip.connection.Listening()) << "it gave way too soon";
+        Advance(1);
+        EXPECT_TRUE(strip.connection.Listening()) << "a silent link holds the strip";
+        EXPECT_EQ(strip.connection.state, Connection::State::Connected);
+        Advance(LinkController::kBeaconMs);
+        EXPECT_EQ(strip.presence.broadcasts.last(), "%% A2 DSAvail");
+        strip.connection.peer = "192.168.1.11";
+        ASSERT_TRUE(strip.connection.Request()) << "the next master is not taken";
+        strip.connection.Arrive(ToDoReadingMore("0.5"));
+        EXPECT_EQ(strip.side.setUps.size(), 1U);
+        Advance(PartnerServing::kShowItselfMs);
+        EXPECT_FALSE(strip.connection.Listening()) << "a master's link gave way";
+    }
 }
 
 }  // namespace

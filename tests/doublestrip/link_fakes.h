@@ -32,10 +32,10 @@ inline Recorded<QString> FieldsOf(const QString& message) {
     return {fields.begin(), fields.end()};
 }
 
-// A connection the test drives: it records what is sent and raises the events by hand. A master's
-// naming of itself ("DSMaster") is recorded apart, in `names`, so that `sent` holds the hand-out's
-// bouts, results and answers; `wire` holds everything in the order it went but the keep-alives,
-// which `alives` counts.
+// A connection the test drives: it records what is sent and raises the events by hand. `writes`
+// holds each write as it went; its messages are split, those of the four kinds into `sent` (the
+// hand-out's bouts, results and answers) and what follows them for a peer that reads more (a
+// master's or a partner's naming of itself) into `names`; `wire` holds every message in order.
 class FakeConnection final : public Connection {
 public:
     Events* events = nullptr;
@@ -44,10 +44,10 @@ public:
     int listenRefusals = 0;  // the port is held elsewhere for this many more tries
     int listenTries = 0;
     QString connectedTo;
+    Recorded<QString> writes;
     Recorded<QString> sent;
     Recorded<QString> names;
     Recorded<QString> wire;
-    int alives = 0;
     int closes = 0;
     QString peer = "192.168.1.11";  // the host at the other end
 
@@ -91,13 +91,15 @@ public:
     QString PeerAddress() const override { return state == State::Connected ? peer : QString(); }
     bool Send(const QByteArray& bytes) override {
         if (state != State::Connected) return false;
-        const QString text = platform::FromCp1252(bytes);
-        if (text.startsWith("|KAQDS|DSAlive|")) {
-            ++alives;
-            return true;
+        writes << platform::FromCp1252(bytes);
+        StreamReader reader;
+        reader.Feed(bytes);
+        while (reader.HasMessage()) {
+            const QString text = reader.TakeMessage();
+            const std::optional<Message> m = ParseMessage(text);
+            (m && ShowsItReadsMore(*m) ? names : sent) << text;
+            wire << text;
         }
-        (text.startsWith("|KAQDS|DSMaster|") ? names : sent) << text;
-        wire << text;
         return true;
     }
 
@@ -107,6 +109,7 @@ public:
         if (taken) {
             state = State::Connected;
             listeningBeside = false;
+            events->LinkTaken();
         }
         return taken;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doublestrip/ds_messages.h"
+#include "four_kinds_reader.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -57,11 +58,53 @@ TEST(DoubleStripMessages, StopAndAckAreFourFields) {
     EXPECT_EQ(ParseMessage(ack), Message(AckMessage{"DSStop", "0.5"}));
 }
 
-TEST(DoubleStripMessages, AKeepAliveNamesItsStripInThreeFields) {
-    EXPECT_EQ(BuildDSAliveMessage("A2"), "|KAQDS|DSAlive|A2|");
+// What follows a message in the same write is read as messages of their own here, and discarded
+// by a peer that knows only the four kinds, which acts on the message the write begins with as if
+// it had come alone.
+TEST(DoubleStripMessages, WhatFollowsAMessageInItsWriteIsDiscardedByAPeerOfTheFourKinds) {
+    const QString todo = BuildDSToDoMessage(PoolBout());
+    const QString master = BuildDSMasterMessage({"A1", "A2", "T8", 3, "0.7055475"});
+    const QString done = BuildDSDoneMessage(FiveThree());
+    const QString partner = BuildDSPartnerMessage({"A2", "0.25"});
+    EXPECT_EQ(partner, "|KAQDS|DSPartner|A2|0.25|");
+    EXPECT_EQ(ParseMessage(partner), Message(PartnerMessage{"A2", "0.25"}));
+    const struct {
+        test::FourKindsReader::Role reader;
+        QString alone;
+        QString followedBy;
+    } cases[] = {{test::FourKindsReader::Role::Partner, todo, master},
+                 {test::FourKindsReader::Role::Master, done, partner}};
+    for (const auto& c : cases) {
+        test::FourKindsReader alone(c.reader), followed(c.reader);
+        const auto expected = alone.DataEvent(c.alone.toLatin1());
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(followed.DataEvent((c.alone + c.followedBy).toLatin1()), expected) << c.followedBy.toStdString();
+        EXPECT_EQ(*expected, SplitFields(c.alone));
+        EXPECT_TRUE(followed.Pending().isEmpty());
+    }
+    for (const QString& extra : {master, partner})
+        EXPECT_TRUE(ShowsItReadsMore(*ParseMessage(extra))) << extra.toStdString();
+    for (const QString& four : {todo, done, BuildDSStopMessage("A2", "0.5"), BuildDSAckMessage(kStop, "0.5")})
+        EXPECT_FALSE(ShowsItReadsMore(*ParseMessage(four))) << four.toStdString();
+}
+
+// The same message sent on its own is left pending by such a peer and spoils the next one: none
+// goes to a peer that has not shown it reads it.
+TEST(DoubleStripMessages, AMessageAPeerOfTheFourKindsDoesNotReadSpoilsTheNextOne) {
+    test::FourKindsReader partner(test::FourKindsReader::Role::Partner);
+    EXPECT_FALSE(partner.DataEvent(BuildDSAckMessage(kDone, "0.25").toLatin1()));
+    const auto cut = partner.DataEvent(BuildDSToDoMessage(PoolBout()).toLatin1());
+    ASSERT_TRUE(cut);
+    EXPECT_NE(*cut, SplitFields(BuildDSToDoMessage(PoolBout())));
+    EXPECT_EQ(cut->mid(0, 4), QStringList({"KAQDS", "DSAck", "DSDone", "0.25"}));
+}
+
+TEST(DoubleStripMessages, AnEarlierVersionsSignOfLifeReadsAsOne) {
     EXPECT_EQ(ParseMessage("|KAQDS|DSAlive|A2|"), Message(AliveMessage{"A2"}));
+    EXPECT_TRUE(ShowsItReadsMore(AliveMessage{"A2"}));
     EXPECT_FALSE(ParseMessage("|KAQDS|DSAlive||"));
     EXPECT_FALSE(ParseMessage("|KAQDS|DSAlive|A2|x|"));
+    EXPECT_FALSE(ParseMessage("|KAQDS|DSPartner|A2||"));
 }
 
 TEST(DoubleStripMessages, ABarInANameTravelsAsABlank) {

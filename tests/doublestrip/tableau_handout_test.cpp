@@ -72,10 +72,12 @@ protected:
         connection.Connect();
     }
     test::Recorded<QString> Sent() const { return test::FieldsOf(connection.sent.last()); }
+    // The result of a partner that reads its master's answer: it names itself after it.
     QString Done(int rightScore, int leftScore) {
         return BuildDSDoneMessage({"A2", "A1", 4, {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
                                    {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore},
-                                   link.State().Token});
+                                   link.State().Token}) +
+               BuildDSPartnerMessage({"A2", link.State().Token});
     }
 };
 
@@ -86,7 +88,7 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_EQ(f[7], "F5");
     EXPECT_EQ(f[16], "F4");
     EXPECT_EQ(link.State().DEBoutNumber, 2);
-    // Before it the master said where the bout lies on it: bout 2 of its tableau of 8.
+    // With it the master said where the bout lies on it: bout 2 of its tableau of 8.
     ASSERT_EQ(connection.names.size(), 1);
     EXPECT_EQ(connection.names[0], BuildDSMasterMessage({"A1", "A2", "T8", 2, link.State().Token}));
 

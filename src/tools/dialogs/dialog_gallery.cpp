@@ -736,6 +736,7 @@ void ShowKeptResult(const Look& look, bool refused, bool elsewhere = false) {
                        QStringLiteral("192.168.1.7")});
     if (elsewhere) {
         connection.events_->ConnectionRequested();
+        connection.events_->LinkTaken();
         connection.events_->Received("|KAQDS|DSMaster|A1|B2||0|-|");
     }
     Settle();
