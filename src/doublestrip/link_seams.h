@@ -122,7 +122,10 @@ public:
     virtual TableauFacts Tableau() const = 0;
     // The most touches a bout of the format in use can end with.
     virtual int TouchLimit() const = 0;
-    // Writes the partner's result into the pool sheet or the tableau and reports it onward.
+    // The bout on this strip's board has begun there (a touch, a card, its clock run).
+    virtual bool BoardBoutBegun() const = 0;
+    // Writes the partner's result into the pool sheet or the tableau and reports it onward; a
+    // result for the bout on this strip's board takes its place, and the board moves on.
     virtual RecordOutcome RecordResult(const PartnerResult& result) = 0;
     // A bout went out to the partner (the sheet's on-strip boxes show it).
     virtual void BoutHandedOut() = 0;

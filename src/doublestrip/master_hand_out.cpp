@@ -323,9 +323,10 @@ QString MasterHandOut::LateFault(const DoneMessage& done) const {
     if (side.Mode() != (pool ? CompetitionMode::Pool : CompetitionMode::DirectElimination) ||
         (!pool && side.Tableau().TableSize != lost.TableSize))
         return QStringLiteral("its competition is over");
-    // The bout came back to this strip: on its board, it is being fenced here.
-    if ((pool ? side.Pool().CurrentBout : side.Tableau().MasterBout) == lost.Bout)
-        return QStringLiteral("the bout is on this strip's board");
+    // The bout came back to this strip: begun on its board, it is being fenced here; not begun
+    // there, the result takes its place.
+    if ((pool ? side.Pool().CurrentBout : side.Tableau().MasterBout) == lost.Bout && side.BoardBoutBegun())
+        return QStringLiteral("the bout is being fenced on this strip's board");
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "elimination/de_mode_sheet.h"
 #include "engine/bout_actions.h"
 #include "engine/bout_data.h"
+#include "engine/bout_end.h"
 #include "engine/bout_reset.h"
 #include "engine/bout_setters.h"
 #include "engine/sounds.h"
@@ -77,6 +78,10 @@ TableauFacts ProgramSide::Tableau() const {
 
 int ProgramSide::TouchLimit() const {
     return engine::TouchLimit();
+}
+
+bool ProgramSide::BoardBoutBegun() const {
+    return !engine::BoardBoutUntouched();
 }
 
 RecordOutcome ProgramSide::RecordResult(const PartnerResult& result) {

@@ -23,6 +23,7 @@ public:
     PoolFacts Pool() const override;
     TableauFacts Tableau() const override;
     int TouchLimit() const override;
+    bool BoardBoutBegun() const override;
     RecordOutcome RecordResult(const PartnerResult& result) override;
     void BoutHandedOut() override;
     void BoutReturned(bool masterWaiting) override;

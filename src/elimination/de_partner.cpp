@@ -30,6 +30,8 @@ bool DeTableau::RecordPartnerResult(const sheets::PartnerBoutResult& r) {
         std::count_if(records + 1, records + t.Finished(), [](const DEBoutRecord& b) { return Decided(b); }));
     Refill(r.TableSize);
     Mirror(r.TableSize);
+    // The bout on the board (the board had not begun it) is decided: the board moves on.
+    if (BoutNumberOf(r.TableSize) == r.Bout) BoutNumberOf(r.TableSize) = 0;
     ResumeIfIdle();
     engine::SaveStatus(QStringLiteral("status"));
     return true;

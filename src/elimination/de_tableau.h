@@ -63,7 +63,8 @@ public:
 
     // --- the partner strip ---
     // Records a bout fenced on the partner strip and moves its winner on, as a bout fenced here
-    // would be; a master left without a bout meanwhile gets its next one. False, changing
+    // would be; a master left without a bout meanwhile gets its next one, and so does a master whose
+    // board held that bout (the board had not begun it, or the result would not be taken). False, changing
     // nothing, unless the bout is open in the table in use with these two fencers and has a
     // winner: a result is never recorded twice.
     bool RecordPartnerResult(const sheets::PartnerBoutResult& result);

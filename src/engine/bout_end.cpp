@@ -45,6 +45,13 @@ int ScoreFromText(const QString& text) {
     return ok ? std::clamp(v, 0, 99) : 0;
 }
 
+bool NoTouchAndClockAsReset() {
+    const auto& clock = Clock();
+    const auto& bout = Bout();
+    return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 && bout.ScoreLeft == 0 &&
+           bout.ScoreRight == 0;
+}
+
 }  // namespace
 
 void StopNextFlasher() {
@@ -119,10 +126,13 @@ void CheckBoutComplete() {
 }
 
 bool BoutNotBegun() {
-    const auto& clock = Clock();
+    return NoTouchAndClockAsReset() && Competition().CompetitionMode == CompetitionMode::SingleBout;
+}
+
+bool BoardBoutUntouched() {
     const auto& bout = Bout();
-    return clock.TimeLeftMs == static_cast<std::int64_t>(clock.ClockResetSecs) * 1000 &&
-           Competition().CompetitionMode == CompetitionMode::SingleBout && bout.ScoreLeft == 0 && bout.ScoreRight == 0;
+    return NoTouchAndClockAsReset() && Clock().CurrentPeriod == 1 && bout.BestOf3Match == 1 && bout.CardLeft == 0 &&
+           bout.CardRight == 0 && bout.PCardLeft == 0 && bout.PCardRight == 0;
 }
 
 void EndBestOf3Match() {

@@ -14,6 +14,9 @@ void CheckBoutComplete();
 void StopNextFlasher();
 // A single bout with no touch yet, its clock as last reset.
 bool BoutNotBegun();
+// The bout on the board has not begun: no touch, its clock as last reset in its first period (the
+// first match of a best of 3), no card and no P-card given.
+bool BoardBoutUntouched();
 // Whether the end conditions of the current bout type hold now.
 bool BoutEndConditionHolds();
 // Closes the current match of a best-of-3 DE bout: the undo copy, the match count, the row of

@@ -77,7 +77,8 @@ PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const sheets::Partner
     order[row][0] = order[row][1] = -1;
     m.NumBouts = QString::number(PoolBoutsToGo());
 
-    if (masterWaiting) outcome.MasterResumed = TakeUpFirstOpenBout(sheet);
+    if (masterWaiting || competition::Counts().CurrentPoolBout == r.Bout)
+        outcome.MasterResumed = TakeUpFirstOpenBout(sheet);
     if (PoolBoutsToGo() == 0) {
         m.DoneEnabled = true;
         m.FinalizeEnabled = true;

@@ -14,7 +14,9 @@ struct PartnerResultOutcome {
 // A pool bout's result (`TableSize` 0) written into the pool as if fenced here: off the list of bouts to go, into
 // the results and the grid (victories and places recounted), its row of the order marked fenced.
 // `masterWaiting`: this strip stood idle for this result; its first open bout then goes on the
-// board. A result for a row that is not open any more (fenced meanwhile) changes nothing.
+// board, as it does when the result is of the bout on the board (one the board had not begun,
+// which the result replaces). A result for a row that is not open any more (fenced meanwhile)
+// changes nothing.
 PartnerResultOutcome RecordPartnerResult(PoolSheet& sheet, const sheets::PartnerBoutResult& result, bool masterWaiting);
 
 // The first open bout of the order is the current one, its fencers on the board and selected in

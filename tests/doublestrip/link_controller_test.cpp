@@ -562,7 +562,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
         const char* fault;
     };
     const Case cases[] = {
-        {"on the master's board", [](FakeSide& s) { s.pool.CurrentBout = 2; }, 5, "on this strip's board"},
+        {"begun on the master's board", [](FakeSide& s) { s.pool.CurrentBout = 2; }, 5, "fenced on this strip's board"},
         {"decided on the master", [](FakeSide& s) { s.boutOpen = false; }, 5, "decided here"},
         {"the competition is over", [](FakeSide& s) { s.mode = CompetitionMode::SingleBout; }, 5, "over"},
         {"a score no bout ends with", [](FakeSide&) {}, 9, "outside 0 to 5"},
@@ -601,6 +601,51 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
         side.boutOpen = true;
         connection.Arrive(done);
         EXPECT_TRUE(side.recorded.empty()) << "answered once";
+    }
+}
+
+// The link lost, the master put the bout on its own board; the board has not begun it (no touch,
+// no card, its clock as reset) when the partner comes back with its result: the result is taken,
+// in its place, and acknowledged. A pool's or a tableau's bout alike.
+TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostTakesItsPlaceOnABoardThatHasNotBegunIt) {
+    for (const bool tableau : {false, true}) {
+        SCOPED_TRACE(tableau ? "a tableau" : "a pool");
+        test::LinkOverFakes strip;
+        if (tableau) {
+            strip.side.mode = CompetitionMode::DirectElimination;
+            strip.side.type = BoutType::DeTwoPeriods;
+            strip.side.limit = 10;
+            strip.side.tableau.TableSize = 8;
+            strip.side.tableau.MasterBout = 1;
+            for (int i = 0; i < 8; ++i) strip.side.tableau.QuarterSlots[i] = "S" + QString::number(i + 1);
+            for (int n = 1; n <= 8; ++n) strip.side.tableau.Present[n] = true;
+        } else {
+            PoolOfFive(strip.side);
+        }
+        strip.link.Load({true, "50110", true, true});
+        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        strip.link.DoIt();
+        strip.connection.Connect();
+        const QString lost = strip.link.State().Token;
+        const int bout = tableau ? strip.link.State().DEBoutNumber : strip.link.State().BoutNumber;
+        const QStringList sent = SplitFields(strip.connection.sent.last());
+        const QString done = BuildDSDoneMessage({"A2",
+                                                 "A1",
+                                                 tableau ? 4 : 2,
+                                                 {sent[7], sent[8], sent[9], sent[10], 5, false, false, true},
+                                                 {sent[16], sent[17], sent[18], sent[19], 2, false, false, false},
+                                                 lost}) +
+                             BuildDSPartnerMessage({"A2", lost});
+        strip.connection.Drop();
+        // Its bout on the master's board, untouched there.
+        (tableau ? strip.side.tableau.MasterBout : strip.side.pool.CurrentBout) = bout;
+        strip.side.boardBegun = false;
+        strip.link.DoIt();
+        strip.connection.Connect();
+        strip.connection.Arrive(done);
+        ASSERT_EQ(strip.side.recorded.size(), 1U) << strip.side.notices.join('\n').toStdString();
+        EXPECT_EQ(strip.side.recorded[0].Bout, bout);
+        EXPECT_TRUE(strip.connection.sent.contains(BuildDSAckMessage("DSDone", lost)));
     }
 }
 

@@ -169,6 +169,8 @@ public:
     TableauFacts Tableau() const override { return tableau; }
     int limit = 5;
     int TouchLimit() const override { return limit; }
+    bool boardBegun = true;  // the bout on the board has begun
+    bool BoardBoutBegun() const override { return boardBegun; }
     bool resumes = false;                       // a waiting master's bout comes back with the result
     bool boutOpen = true;                       // the bout is open: the result goes in
     std::function<void(PoolFacts&)> recording;  // what the sheet does to the pool as it records

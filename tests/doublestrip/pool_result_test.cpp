@@ -252,6 +252,26 @@ TEST_F(PartnerPoolResult, AWaitingMasterGetsTheFirstOpenBoutAndTheLastResultEnds
     EXPECT_EQ(Shown(), std::make_pair(3, 1));
 }
 
+// The partner's result of the bout on this strip's board (taken back when a link was lost, and not
+// begun here) takes its place: the board moves on to the first open bout, and at the pool's end the
+// sheet comes up with Make Final.
+TEST_F(PartnerPoolResult, AResultOfTheBoutOnTheBoardTakesItsPlaceThere) {
+    StartPool(3);  // 2-1, 3-1, 3-2
+    ASSERT_EQ(CurrentBout(), std::make_pair(2, 1));
+    const pool::PartnerResultOutcome first = pool::RecordPartnerResult(*sheet, SheetResult(Result(1, 2, 1, 5, 2)), false);
+    EXPECT_TRUE(first.Recorded);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 2);
+    EXPECT_EQ(Shown(), std::make_pair(3, 1));
+    EXPECT_EQ(Order()[0][0], -1);
+
+    Order()[1][0] = Order()[1][1] = -1;  // 3-1 fenced here meanwhile
+    competition::Counts().CurrentPoolBout = 3;
+    const pool::PartnerResultOutcome last = pool::RecordPartnerResult(*sheet, SheetResult(Result(3, 3, 2, 2, 5)), false);
+    EXPECT_TRUE(last.PoolComplete);
+    EXPECT_TRUE(M().FinalizeEnabled);
+    EXPECT_EQ(competition::Counts().CurrentPoolBout, 4) << "the board still holds the bout recorded";
+}
+
 // A waiting master takes up the first open bout when a partner's result comes back (or its link is
 // lost), though its list had another chosen: the sheet coming up afterwards keeps the bout on the
 // board, whose touches are that bout's, instead of putting the list's choice there.

@@ -77,6 +77,24 @@ TEST_F(DePartnerTest, AMasterWaitingForThePartnersBoutFencesTheNextOneAtOnce) {
     EXPECT_EQ(Shown(), std::make_pair(1, 4));
 }
 
+// The partner's result of the bout on this strip's board (taken back when a link was lost, and not
+// begun here) takes its place: the board moves on to the next bout, and the result stays as the
+// partner fenced it when that bout ends.
+TEST_F(DePartnerTest, AResultOfTheBoutOnTheBoardTakesItsPlaceThere) {
+    Start(8);
+    ASSERT_EQ(Counts().DE8BoutNumber, 1);
+    ASSERT_EQ(Shown(), std::make_pair(1, 8));
+    ASSERT_TRUE(de->RecordPartnerResult({8, 1, 1, 8, 15, 9, true, false}));
+    EXPECT_EQ(Counts().DE8BoutNumber, 2);
+    EXPECT_EQ(Shown(), std::make_pair(5, 4));
+    Fence(10, 15);  // bout 2
+    const DEBoutRecord& r = Data().DE8Bouts[1];
+    EXPECT_EQ(Field(r, RightScore), 15);
+    EXPECT_EQ(Field(r, LeftScore), 9);
+    EXPECT_EQ(Field(r, RightWon), -1);
+    EXPECT_EQ(Name(8, 1, 0), kNames[0]);
+}
+
 TEST_F(DePartnerTest, TheWinnerOfAnOpeningBoutOfSixteenTakesHisSlot) {
     partner.out = {2, 9, 8};
     Start(16);

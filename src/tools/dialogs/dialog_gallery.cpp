@@ -675,6 +675,7 @@ public:
     doublestrip::PoolFacts Pool() const override { return {}; }
     doublestrip::TableauFacts Tableau() const override { return {}; }
     int TouchLimit() const override { return 5; }
+    bool BoardBoutBegun() const override { return false; }
     doublestrip::RecordOutcome RecordResult(const doublestrip::PartnerResult&) override { return {}; }
     void BoutHandedOut() override {}
     void BoutReturned(bool) override {}
