@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace kaq::doublestrip::test {
+namespace kaq::test {
 
 class FourKindsReader {
 public:
@@ -51,4 +51,4 @@ private:
     QString pending_;
 };
 
-}  // namespace kaq::doublestrip::test
+}  // namespace kaq::test

@@ -258,27 +258,32 @@ protected:
     // `done`), and the pointer links it to A2: the sheet's Done (clicked) hands the keys to the
     // board, C opens the configuration, its button the double-strip window, "Do it!" connects. The
     // partner then sets up the bout handed to it.
-    void LinkMaster(const QString& title = "Pool Score Sheet", QPoint done = {577, 370}) {
+    void LinkMaster(const QString& title = "Pool Score Sheet", QPoint done = {577, 370}, bool handedOut = true) {
         const QString sheet = AwaitWindow(master_, title);
         ASSERT_FALSE(sheet.isEmpty()) << "the competition did not come back";
         ASSERT_TRUE(ClickUntil(sheet, done.x(), done.y(), [&] { return Window(master_, title).isEmpty(); }))
             << "Done did not close the sheet";
-        ASSERT_NO_FATAL_FAILURE(LinkFromBoard());
+        ASSERT_NO_FATAL_FAILURE(LinkFromBoard(handedOut));
     }
-    // The master's board opens the configuration, its button the double-strip window, and "Do it!"
-    // connects; the partner sets up the bout handed to it (unless no bout is `handedOut` at once).
-    void LinkFromBoard(bool handedOut = true) {
+    // The master's board opens the configuration and its button the double-strip window.
+    QString MastersDoubleStripWindow() {
         const QString board = Board(master_);
-        ASSERT_FALSE(board.isEmpty());
+        if (board.isEmpty()) return {};
         // The board takes the keys back half a second after a sheet goes.
-        ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
+        EXPECT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
             << "no configuration screen; the keyboard is with \""
             << Xdotool({"getwindowname", Xdotool({"getwindowfocus"}).value_or("0")}).value_or("?").toStdString()
             << "\"; the master shows: " << Shown(master_).toStdString();
         const QString config = Window(master_, "Configuration and Settings");
-        ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
+        EXPECT_TRUE(ClickUntil(config, 340, 291, [&] { return !Window(master_, "^Double Strip$").isEmpty(); }))
             << "no double-strip window";
-        const QString window = Window(master_, "^Double Strip$");
+        return Window(master_, "^Double Strip$");
+    }
+    // The master's board opens the configuration, its button the double-strip window, and "Do it!"
+    // connects; the partner sets up the bout handed to it (unless no bout is `handedOut` at once).
+    void LinkFromBoard(bool handedOut = true) {
+        const QString window = MastersDoubleStripWindow();
+        ASSERT_FALSE(window.isEmpty());
 
         // "Do it!" is enabled once A2 has been heard; it connects and closes the window. The partner
         // sets the bout up: its board's snapshot is written afresh.
