@@ -259,6 +259,65 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"TableauKilledWithItsSheetUp", Shared::TableOfSixteen, 15, 0, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// The pool's last bout, 3-4, is out on the partner while the master, its own 1-2 fenced, waits with
+// nothing on its board. The partner fences 3-4 to 5-2 and is killed before Make Final: the master
+// puts 3-4 on its own board, at 0-0. Restarted, the partner makes its result final, and the master,
+// linking to it again by itself, takes the result in place of the bout its board has not begun: the
+// pool is complete and its sheet comes up with Make Final, and nothing is left to enter by hand.
+TEST_F(MasterAndPartner, APartnersResultTakesThePlaceOfItsBoutOnAMastersBoardNotBegunThere) {
+    ASSERT_NO_FATAL_FAILURE(
+        SaveAsMaster(MastersPool({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di"}, {{1, 2}, {3, 4}})));
+    partner_.Start(display_);
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    master_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(LinkMaster());
+    ASSERT_TRUE(Until([&] {
+        const auto s = partner_.Status();
+        return s && s->Fencers[0].DisplayName == "CHARLIE Cy";
+    })) << "3-4 did not go to the partner";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));  // 1-2: the master then waits for 3-4
+    ASSERT_TRUE(Until([&] {
+        const auto s = master_.Status();
+        return s && s->Pool.PoolBoutOrder[0][0] == -1;
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, 5));
+    const QString board = Board(partner_);
+    ASSERT_TRUE(KeyUntil(board, "Left", [&] { return partner_.BoardShows("1", "5"); }));
+    ASSERT_TRUE(KeyUntil(board, "Left", [&] { return partner_.BoardShows("2", "5"); }));
+    ASSERT_NO_FATAL_FAILURE(Next(partner_));
+    ASSERT_FALSE(AwaitWindow(partner_, "Pool Score Sheet").isEmpty()) << "the partner's sheet did not come up";
+    ASSERT_TRUE(Until([&] {
+        const auto s = partner_.Status();
+        return s && s->Record.PoolBoutsToGo == 0;
+    })) << "the partner did not save its bout recorded";
+    partner_.Kill();
+    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
+    ASSERT_TRUE(Until([&] {
+        const auto s = master_.Status();
+        return s && s->Record.CurrentPoolBout == 2 && master_.BoardShows("0", "0");
+    })) << "3-4 is not on the master's board";
+
+    partner_.Start(display_);
+    const QString sheet = AwaitWindow(partner_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the restarted partner's sheet did not come up with Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] { return Window(partner_, "Pool Score Sheet").isEmpty(); }))
+        << "Make Final did not act";
+
+    std::optional<StatusFileContent> saved;
+    ASSERT_TRUE(Until([&] { return (saved = master_.Status()) && saved->Pool.PoolBoutOrder[1][0] == -1; }))
+        << "the master did not take the result; the partner shows " << Shown(partner_).toStdString();
+    const PoolBoutRecord& r = saved->Pool.BoutResults[2];
+    EXPECT_EQ(std::tuple(r.RightFencer, r.RightScore, r.LeftFencer, r.LeftScore, r.RightWon),
+              std::tuple(3, 5, 4, 2, -1));
+    EXPECT_EQ(saved->Record.PoolBoutsToGo, 0);
+    EXPECT_FALSE(AwaitWindow(master_, "Pool Score Sheet").isEmpty()) << "the master's sheet is not up for Make Final";
+    EXPECT_TRUE(Until([&] {
+        const auto s = partner_.Status();
+        return s && !s->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
+    })) << "the partner still keeps its result";
+}
+
 // The master dies while the partner fences the bout it was handed: 3-4 (row 2) of its pool, or bout
 // 2 (ECHO Eve against DELTA Di) of its tableau of 8. The partner keeps the bout, makes it final (the
 // result has nowhere to go and stays in sight) and offers itself again. The master started anew
