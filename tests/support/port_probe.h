@@ -18,6 +18,20 @@ inline bool SomethingListensOn(quint16 port) {
     return up;
 }
 
+// Whether a socket of this network listens on TCP `port`, as the system's table of sockets shows it:
+// nothing is connected to find out, so a program that takes every connection takes none of this.
+inline bool ListeningOn(quint16 port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    // Each line: "sl local_address rem_address st ...", the address "HEXADDR:HEXPORT", st 0A listening.
+    const QByteArray local = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 3 && f[1].endsWith(local) && f[3] == "0A") return true;
+    }
+    return false;
+}
+
 // Whether no outgoing connection of this machine can be given `port` as its own: a test that
 // listens on a port of that range may find it taken by any socket of its run.
 inline bool OutsideOutgoingPorts(quint16 port) {

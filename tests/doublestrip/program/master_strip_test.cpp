@@ -142,7 +142,7 @@ TEST_F(MasterAndPartner, APartnerStoppedWithItsTableauUpTakesKeysAgain) {
         << "B did not bring the partner's sheet up; it shows: " << Shown(partner_).toStdString();
 
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1());
-    ASSERT_TRUE(Until([&] { return master.Said() == "|KAQDS|DSAck|DSStop|0.5|"; })) << master.Received().toStdString();
+    ASSERT_TRUE(Until([&] { return master.Received() == "|KAQDS|DSAck|DSStop|0.5|"; })) << master.Received().toStdString();
     ASSERT_TRUE(Until([&] { return Window(partner_, "DE Final Score Sheet").isEmpty(); })) << "the sheet stayed up";
     const QString board = Board(partner_);
     ASSERT_FALSE(board.isEmpty());

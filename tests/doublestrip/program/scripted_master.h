@@ -2,7 +2,6 @@
 // A master strip played by the test over the loopback: it connects to a partner's port, sends
 // the protocol's bytes as given and keeps what comes back.
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include "platform/network.h"
@@ -30,11 +29,6 @@ public:
     QByteArray Received() {
         received_ += socket_.readAll();
         return received_;
-    }
-    // What came back but the partner's keep-alives, which come every second beside the rest.
-    QByteArray Said() {
-        static const QRegularExpression alive(QStringLiteral("\\|KAQDS\\|DSAlive\\|[^|]*\\|"));
-        return QString::fromLatin1(Received()).remove(alive).toLatin1();
     }
     bool Closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
     void Close() { socket_.abort(); }

@@ -135,8 +135,8 @@ TEST_F(TwoStrips, APartnerServesAHandedOutBoutAndAcknowledgesTheStop) {
     // after them, is the first thing to come back.
     master.Send(BuildDSStopMessage("A2", "0.5").toLatin1() + ToDo("0.75"));
     master.Send(BuildDSStopMessage("A2", "0.625").toLatin1());
-    EXPECT_TRUE(WaitFor([&] { return master.Said().size() >= 26; })) << "no acknowledgement";
-    EXPECT_EQ(master.Said(), "|KAQDS|DSAck|DSStop|0.625|");
+    EXPECT_TRUE(WaitFor([&] { return master.Received().size() >= 26; })) << "no acknowledgement";
+    EXPECT_EQ(master.Received(), "|KAQDS|DSAck|DSStop|0.625|");
     // Three seconds on the partner clears itself and offers itself again.
     EXPECT_TRUE(WaitFor([&] { return master.Closed(); }));
     Master next;
