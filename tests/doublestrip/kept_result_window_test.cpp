@@ -71,12 +71,19 @@ TEST_F(KeptResultWindowTest, AResultSentOverItsLinkIsUpOnceItsMasterHasNotAnswer
     EXPECT_FALSE(window->isVisible());
 }
 
+// A refused result stays up until the organiser answers; "Send to" is never offered for it, though
+// a strip naming its master links from another host.
 TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
     link.KeepRestored({"", "", kept, false});
     ASSERT_TRUE(connection.Request());
     connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     connection.Arrive(BuildDSStopMessage("A2", "0.5"));
     ASSERT_TRUE(window->isVisible());
+    connection.Drop();
+    connection.peer = "192.168.1.12";
+    ASSERT_TRUE(connection.Request());
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
+    EXPECT_TRUE(window->findChild<QPushButton*>("cmdMasterElsewhere")->isHidden());
     EXPECT_TRUE(Text().contains("did not take") && Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
     EXPECT_EQ(Answer()->text(), "Noted");
     Answer()->click();

@@ -178,6 +178,21 @@ TEST_F(TableauLink, AResultOfATableauBoutTheLinkLostIsTakenWhileItIsOpenBesideTh
     EXPECT_EQ(connection.sent[sent], BuildDSAckMessage("DSDone", token));
 }
 
+// The link to A2 is lost with bout 2 out: the master links again to A2 by itself once A2 offers
+// itself, and takes the result it brings.
+TEST_F(TableauLink, AMasterLinksAgainByItselfToThePartnerItLostOnceItOffersItself) {
+    const QString lost = Done(10, 9);
+    connection.Drop();
+    ASSERT_EQ(link.State().RelinkTo, "A2");
+    connection.connectedTo.clear();
+    presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    ASSERT_EQ(connection.connectedTo, "127.0.0.2:50110") << "the master does not link to A2 again";
+    connection.Connect();
+    connection.Arrive(lost);
+    ASSERT_EQ(side.recorded.size(), 1U);
+    EXPECT_EQ(side.recorded[0].Bout, 2);
+}
+
 TEST_F(TableauLink, AResultOfATableauBoutTheLinkLostIsRefusedOnceTheMasterHasItUp) {
     const QString lost = Done(10, 9);
     const QString token = link.State().Token;
