@@ -344,15 +344,17 @@ protected:
         return saved;
     }
 
-    // The partner started and offering itself, `master` connected to it as a scripted master, and a
-    // bout of `boutType` between ANN and BEA handed to it.
+    // The partner started and offering itself, `master` connected to it as a scripted master M1 of
+    // this program, and a bout of `boutType` between ANN and BEA handed to it under token 0.5.
     void HandThePartnerABout(test::ScriptedMaster& master, int boutType) {
         partner_.Start(display_);
         ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
         ASSERT_TRUE(Until([&] { return master.Connect(); }));
         const FencerBlock right{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
         const FencerBlock left{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
-        master.Send(BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}).toLatin1());
+        master.Send((BuildDSToDoMessage({"M1", "A2", "epee", boutType, right, left, "0.5"}) +
+                     BuildDSMasterMessage({"M1", "A2", "", 1, "0.5"}))
+                        .toLatin1());
     }
     // Whether `strip` keeps the result of the bout handed out under `token`.
     static bool Keeps(const Strip& strip, const QString& token) {

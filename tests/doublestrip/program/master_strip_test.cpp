@@ -420,19 +420,21 @@ TEST_F(HungMaster, APartnerKeepsItsResultUntilItsMasterAnswersForIt) {
     ExpectTheResultTakenOnceAndTheNextBoutOut(TouchLimit(), 0);
 }
 
-// A pool bout between ANN A. and BEA B. that master `master` hands out under `token`, as an earlier
-// version's master sends it: the hand-out alone names the master.
+// A pool bout between ANN A. and BEA B. that master `master` hands out under `token`, as a master of
+// this program sends it: the master names itself after it.
 QByteArray PoolHandOut(const QString& master, const QString& token, const char* right = "ANN A.",
                        const char* left = "BEA B.") {
     const FencerBlock r{right, "RIGHT", "Rae", "", "Club", "CLB", "FRA", ""};
     const FencerBlock l{left, "LEFT", "Lou", "", "Club", "CLB", "ITA", ""};
-    return BuildDSToDoMessage({master, "A2", "epee", 2, r, l, token}).toLatin1();
+    return (BuildDSToDoMessage({master, "A2", "epee", 2, r, l, token}) +
+            BuildDSMasterMessage({master, "A2", "", 1, token}))
+        .toLatin1();
 }
 
 // A partner holds a result its master M1 has not answered for: M1 is connected but silent, as a
-// master that hangs. A stranger connecting to the partner's port meanwhile is sent nothing, and its
-// acknowledgement of the result (its token guessed) ends nothing. M1 links anew and names itself
-// with its next hand-out: it is sent the result first, and its acknowledgement ends it.
+// master that hangs. A stranger connecting to the partner's port from another host meanwhile is
+// sent nothing, and its acknowledgement of the result (its token guessed) ends nothing. M1 links
+// anew from its host: it is sent the result first, and its acknowledgement ends it.
 TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
     test::ScriptedMaster m1;
     ASSERT_NO_FATAL_FAILURE(HandThePartnerABout(m1, 2));
@@ -453,7 +455,7 @@ TEST_F(MasterAndPartner, AKeptResultGoesOnlyToItsOwnMasterOnItsOwnLink) {
     ASSERT_TRUE(keeps());
 
     test::ScriptedMaster stranger;
-    ASSERT_TRUE(Until([&] { return stranger.Connect(); })) << "A2 takes no connection";
+    ASSERT_TRUE(Until([&] { return stranger.Connect(50110, QHostAddress("127.0.0.3")); })) << "A2 takes no connection";
     EXPECT_FALSE(test::HappensWithin([&] { return stranger.Received().contains("|KAQDS|DSDone|"); }, 3000))
         << "a stranger was sent " << stranger.Received().toStdString();
     stranger.Send("|KAQDS|DSAck|DSDone|0.5|");
