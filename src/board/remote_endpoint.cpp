@@ -190,7 +190,7 @@ void RemoteEndpoint::Ready(std::uint64_t tag, std::uint32_t ready) {
 }
 
 void RemoteEndpoint::Accept() {
-    for (;;) {
+    for (int taken = 0; taken < kConnectionsPerPass; ++taken) {
         bool failed = false;
         const int fd = platform::AcceptTcp(listenFd_, failed);
         if (failed) {

@@ -34,6 +34,9 @@ public:
     // Requests of one connection handed on in one pass of the loop: the rest wait for the next
     // pass, and nothing more is read from that connection until they are handed on.
     static constexpr int kRequestsPerPass = 64;
+    // Connections taken in one pass of the loop: the rest wait in the system's queue for the next
+    // passes, so that a flood of connections, each of which may close another, costs a pass a share.
+    static constexpr int kConnectionsPerPass = 8;
     // A connection the program closes gets this long to take what was sent to it.
     static constexpr int kClosingMs = 5000;
 

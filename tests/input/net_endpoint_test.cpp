@@ -143,7 +143,7 @@ protected:
 
     void SetUp() override {
         // The lowest port a test here listens on, and the strip's own.
-        for (quint16 port : {static_cast<quint16>(kStripPort - 23), kStripPort, kAnnouncedTo})
+        for (quint16 port : {static_cast<quint16>(kStripPort - 24), kStripPort, kAnnouncedTo})
             ASSERT_TRUE(kaq::test::OutsideOutgoingPorts(port))
                 << "port " << port << " is in the range of outgoing connections: move kStrip";
         input::ResetAll();
@@ -961,6 +961,42 @@ TEST_F(NetEndpointTest, WithEverySlotTakenANewRemoteTakesTheSlotOfTheOneHeardFro
         }
         for (int slot = 0; slot < kSlots; ++slot) EXPECT_TRUE(endpoint.Connected(slot)) << slot;
     }
+}
+
+// A burst of connections at a full endpoint, all waiting before the loop runs, is taken a share a
+// pass, each closing the connection heard from longest ago: every one gets in, and no pass takes
+// them all.
+TEST_F(NetEndpointTest, ABurstOfConnectionsIsTakenAShareAPass) {
+    constexpr quint16 kPort = kStripPort - 24;
+    constexpr int kSlots = board::RemoteEndpoint::kSlots;
+    constexpr int kBurst = 5 * board::RemoteEndpoint::kConnectionsPerPass;
+    ListeningEndpoint own(kPort);
+    board::RemoteEndpoint& endpoint = own.endpoint;
+    std::vector<std::unique_ptr<SlowRemote>> remotes;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect(kPort));
+        ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(slot); })) << "remote " << slot << " not taken";
+    }
+    const quint64 servedBefore = endpoint.ReadyServed();
+    for (int i = 0; i < kBurst; ++i) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect(kPort));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < kBurst; ++i) {
+            remotes[i]->ReadArrived();
+            if (!remotes[i]->ended) return false;
+        }
+        return true;
+    })) << "the burst did not get in";
+    for (std::size_t i = 0; i < remotes.size(); ++i) {
+        remotes[i]->ReadArrived();
+        EXPECT_EQ(remotes[i]->ended, i < static_cast<std::size_t>(kBurst)) << "remote " << i;
+    }
+    EXPECT_GE(endpoint.ReadyServed() - servedBefore,
+              static_cast<quint64>(kBurst / board::RemoteEndpoint::kConnectionsPerPass))
+        << "a pass took more than its share";
 }
 
 // A connection the program ends still gets, in order, what waited for it, and then its end; one
