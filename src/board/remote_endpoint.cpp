@@ -60,7 +60,6 @@ void RemoteEndpoint::SetPort(quint16 port) {
 
 bool RemoteEndpoint::Listen() {
     if (listenFd_ >= 0) return true;
-    if (FreeSlot() < 0) return false;
     listenFd_ = platform::ListenTcp(port_);
     if (listenFd_ < 0) return false;
     if (!watched_->Watch(listenFd_, Tag(Kind::Listener, 0, 0), true, false)) {
@@ -191,7 +190,7 @@ void RemoteEndpoint::Ready(std::uint64_t tag, std::uint32_t ready) {
 }
 
 void RemoteEndpoint::Accept() {
-    for (;;) {
+    for (int taken = 0; taken < kConnectionsPerPass; ++taken) {
         bool failed = false;
         const int fd = platform::AcceptTcp(listenFd_, failed);
         if (failed) {
@@ -201,21 +200,35 @@ void RemoteEndpoint::Accept() {
             return;
         }
         if (fd < 0) break;
-        const int slot = FreeSlot();
+        int slot = FreeSlot();
         if (slot < 0) {
-            platform::CloseDescriptor(fd);
-            continue;
+            // Refusing the newcomer would let connections that went stale, or a flood's, keep
+            // every remote out for as long as they stay: the one heard from longest ago goes.
+            slot = SlotToFree();
+            if (slot < 0) {
+                platform::CloseDescriptor(fd);
+                continue;
+            }
+            Release(slot, true);
         }
         Take(slot, fd);
     }
-    // With every slot taken the next remote is refused; no live connection makes room.
-    if (FreeSlot() < 0) CloseListener();
+}
+
+int RemoteEndpoint::SlotToFree() const {
+    int oldest = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!Connected(i) || listener_.InControl(i)) continue;
+        if (oldest < 0 || slots_[i].Heard < slots_[oldest].Heard) oldest = i;
+    }
+    return oldest;
 }
 
 void RemoteEndpoint::Take(int slot, int fd) {
     Slot& s = slots_[slot];
     s.Fd = fd;
     ++s.Generation;
+    s.Heard = ++arrivals_;
     s.Reader = RemoteStreamReader{};
     s.Unsent.clear();
     // Small system buffers: a remote that stops reading shows in what waits unsent soon, not
@@ -239,6 +252,7 @@ bool RemoteEndpoint::Arrived(int slot) {
         got += n;
     }
     if (got > 0) {
+        s.Heard = ++arrivals_;
         s.Reader.Feed(incoming_.constData(), got);
         if (s.Reader.CollectingText())
             s.Quiet->start(kQuietMs);

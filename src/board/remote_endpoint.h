@@ -14,9 +14,11 @@ class DescriptorSet;
 }
 
 // The endpoint of the network remotes: one listener on the strip's port hands each connection to
-// one of 51 slots (wskTCPConx(0..50)), and what a remote sends is cut into requests. The listener
-// and every connection are watched as one set: the loop's wake-up costs the same with 51 remotes
-// as with none.
+// one of 51 slots (wskTCPConx(0..50)), and what a remote sends is cut into requests. With every
+// slot taken, a new remote takes the slot of the connection heard from longest ago, never the
+// controller's: stale connections, or a flood of them, neither lock the venue's remotes out nor
+// cost the referee's remote its control. The listener and every connection are watched as one
+// set: the loop's wake-up costs the same with 51 remotes as with none.
 namespace kaq::board {
 
 class RemoteEndpoint final : public QObject {
@@ -32,6 +34,9 @@ public:
     // Requests of one connection handed on in one pass of the loop: the rest wait for the next
     // pass, and nothing more is read from that connection until they are handed on.
     static constexpr int kRequestsPerPass = 64;
+    // Connections taken in one pass of the loop: the rest wait in the system's queue for the next
+    // passes, so that a flood of connections, each of which may close another, costs a pass a share.
+    static constexpr int kConnectionsPerPass = 8;
     // A connection the program closes gets this long to take what was sent to it.
     static constexpr int kClosingMs = 5000;
 
@@ -44,6 +49,8 @@ public:
         virtual void CommandReceived(int slot, const QByteArray& text) = 0;
         // The remote closed the connection or it failed; the slot is free again.
         virtual void ConnectionLost(int slot) = 0;
+        // The remote in control: its connection is never closed to make room for another.
+        virtual bool InControl(int slot) const = 0;
     };
 
     explicit RemoteEndpoint(Listener& listener, QObject* parent = nullptr);
@@ -52,8 +59,8 @@ public:
     quint16 Port() const { return port_; }
     // Another port: every connection and the listener close.
     void SetPort(quint16 port);
-    // Listens on the port unless it does already or every slot holds a connection; false when
-    // it does not listen.
+    // Listens on the port unless it does already; false when it cannot. It listens on with
+    // every slot taken: the next remote is taken in all the same (see SlotToFree).
     bool Listen();
     bool Listening() const { return listenFd_ >= 0; }
     // The first slot without a connection, -1 when every one holds one.
@@ -78,7 +85,7 @@ public:
     // Ready descriptors served so far: an idle endpoint is served none.
     quint64 ReadyServed() const { return readyServed_; }
     // The program ends a connection: what was sent still goes out, then it closes. No
-    // ConnectionLost.
+    // ConnectionLost; a connection closed to make room for a new remote ends so too.
     void Close(int slot);
     // Every connection, and the listener.
     void CloseAll();
@@ -87,6 +94,7 @@ private:
     struct Slot {
         int Fd = -1;
         std::uint32_t Generation = 0;  // tells the connection now in the slot from an earlier one
+        std::uint64_t Heard = 0;       // when the remote last sent something (or came), in arrivals
         RemoteStreamReader Reader;
         SoftTimer* Quiet = nullptr;
         bool EverythingDue = false;  // answered at the loop's next turn
@@ -109,6 +117,9 @@ private:
     void Rewatch(int slot);
     bool Live(int slot, std::uint32_t generation) const;
     void Accept();
+    // With every slot taken: the slot whose connection makes room for a new remote, the one
+    // heard from longest ago that is not the controller's; -1 when none may go.
+    int SlotToFree() const;
     void CloseListener();
     void Take(int slot, int fd);
     // Reads one pass's share and hands on its requests; whether anything was read or the
@@ -133,8 +144,9 @@ private:
     std::array<Slot, kSlots> slots_;
     std::vector<Closing> closing_;
     std::uint32_t nextClosingId_ = 0;
-    QByteArray incoming_;  // one pass's read, reused
-    int gathering_ = 0;    // depth of Gather calls not yet flushed
+    std::uint64_t arrivals_ = 0;  // connections taken and reads that brought bytes: the order of Heard
+    QByteArray incoming_;         // one pass's read, reused
+    int gathering_ = 0;           // depth of Gather calls not yet flushed
     bool anyGathered_ = false;
     quint64 systemWrites_ = 0;
     quint64 readyServed_ = 0;

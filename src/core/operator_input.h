@@ -40,7 +40,7 @@ public:
     // The network-remote announcement and listener move to this strip's ports; a remote in control loses it.
     virtual void SetStripPorts(int /*stripNumber*/) {}
     // The board's announcement tick, once the network has started: the network remotes get a
-    // listener again when none is left and a connection can be taken.
+    // listener again when none is left.
     virtual void KeepRemoteListener() {}
 
     // --- start-up, in the order it calls them ---

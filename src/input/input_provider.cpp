@@ -37,7 +37,7 @@ public:
     void SendReplayData(ReplayMessage kind) override { input::SendReplayData(kind); }
 
     void SetStripPorts(int stripNumber) override { input::SetStripPorts(stripNumber); }
-    void KeepRemoteListener() override { RestartRemoteListener(FindFreeRemoteSocket()); }
+    void KeepRemoteListener() override { RestartRemoteListener(); }
 
     void LoadRemoteSettings() override {
         LoadRemoteCodes();

@@ -158,8 +158,9 @@ public:
     }
     void ConnectionLost(int slot) override {
         if (slot == NetRemote().NetRemoteSocket) ReleaseNetRemoteControl();
-        RestartRemoteListener(FindFreeRemoteSocket());
+        RestartRemoteListener();
     }
+    bool InControl(int slot) const override { return slot == NetRemote().NetRemoteSocket; }
 };
 
 struct NetRemoteHost {
@@ -229,19 +230,15 @@ board::RemoteEndpoint& NetRemoteEndpoint() {
     return *host.Endpoint;
 }
 
-int FindFreeRemoteSocket() {
-    return NetRemoteEndpoint().FreeSlot();
-}
-
-void RestartRemoteListener(int slot) {
-    if (!MainModule().NetworkStarted || slot < 0) return;
+void RestartRemoteListener() {
+    if (!MainModule().NetworkStarted) return;
     NetRemoteEndpoint().Listen();
 }
 
 void CloseNetRemoteSocket(int slot) {
     NetRemoteEndpoint().Close(slot);
     if (slot == NetRemote().NetRemoteSocket) ReleaseNetRemoteControl();
-    RestartRemoteListener(FindFreeRemoteSocket());
+    RestartRemoteListener();
 }
 
 void ReleaseNetRemoteControl() {
@@ -258,7 +255,7 @@ void SetStripPorts(int stripNumber) {
     if (endpoint.Port() == ports->Local) return;
     endpoint.SetPort(ports->Local);
     ReleaseNetRemoteControl();
-    RestartRemoteListener(FindFreeRemoteSocket());
+    RestartRemoteListener();
 }
 
 void StartNetRemotes() {

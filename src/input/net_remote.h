@@ -34,11 +34,10 @@ void SendNetRemote(NetRemoteMessage kind, int param = net_event::Other);
 
 // The endpoint of this run, made on first use.
 board::RemoteEndpoint& NetRemoteEndpoint();
-// The first slot without a connection, -1 when all 51 hold one.
-int FindFreeRemoteSocket();
-// Makes the endpoint listen for the connection that slot `slot` will take: nothing before the
-// network has started (the announcement's first tick) or when no slot is free.
-void RestartRemoteListener(int slot);
+// Makes the endpoint listen again when it does not: nothing before the network has started (the
+// announcement's first tick). With every slot taken it listens all the same: a new remote takes
+// the slot of the connection heard from longest ago, never the controller's.
+void RestartRemoteListener();
 // The program drops the connection of a slot; a remote in control loses it.
 void CloseNetRemoteSocket(int slot);
 // Nobody has control.

@@ -1447,6 +1447,105 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     program_.waitForFinished(5000);
 }
 
+// A remote that connects on its own, as a flood's connections do, and asks for everything.
+struct Newcomer {
+    QTcpSocket socket;
+    QByteArray stream;
+    std::vector<QByteArray> messages;
+
+    void Read() {
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(5)) stream += socket.readAll();
+        const test::NetRemoteStream framed = test::FrameNetRemoteStream(stream);
+        messages.insert(messages.end(), framed.messages.begin(), framed.messages.end());
+        stream = framed.rest;
+    }
+    const QByteArray* Last(int type) const {
+        for (auto m = messages.rbegin(); m != messages.rend(); ++m)
+            if (m->at(0) == type) return &*m;
+        return nullptr;
+    }
+    bool Open() const { return socket.state() == QAbstractSocket::ConnectedState; }
+};
+
+// The referee's remote holds control and speaks as a remote does while 60 more remotes come one
+// after another, each asking for everything: more than the strip's 51 slots. Every newcomer is
+// served, the last ones too: the connections heard from longest ago make room, never the
+// controller's. No newcomer is granted control or scores; the controller keeps its connection and
+// its control, and its Left+ is the only touch.
+TEST_F(ProgramTest, AFloodOfRemotesLocksNoRemoteOutAndNeverTakesTheControllersPlace) {
+    ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
+    ControllingRemote controller;
+    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
+    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
+    const auto keepController = [&] {
+        controller.KeepSpeaking();
+        controller.ReadUntil({}, 0);
+    };
+
+    constexpr int kNewcomers = board::RemoteEndpoint::kSlots + 9;
+    constexpr int kMadeRoom = kNewcomers - (board::RemoteEndpoint::kSlots - 1);
+    std::vector<std::unique_ptr<Newcomer>> newcomers;
+    std::string unserved;
+    for (int i = 0; i < kNewcomers; ++i) {
+        newcomers.push_back(std::make_unique<Newcomer>());
+        Newcomer& n = *newcomers.back();
+        n.socket.connectToHost(QHostAddress::LocalHost, 65535);
+        n.socket.write("\xFF");
+        // Served, or refused or closed: a newcomer is not tried again.
+        WaitFor(
+            [&] {
+                keepController();
+                n.Read();
+                return n.Last(8) != nullptr || n.socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            test::kPatienceMs, 5);
+        if (n.Last(8) == nullptr)
+            unserved += " " + std::to_string(i) + " (" + n.socket.errorString().toStdString() + ")";
+    }
+    ASSERT_TRUE(unserved.empty()) << "newcomers not served:" << unserved;
+    // The first ones made room for the last; nobody else went.
+    EXPECT_TRUE(WaitFor([&] {
+        keepController();
+        for (int i = 0; i < kMadeRoom; ++i) {
+            newcomers[i]->Read();
+            if (newcomers[i]->Open()) return false;
+        }
+        return true;
+    })) << "the first newcomers still hold their slots";
+    for (int i = kMadeRoom; i < kNewcomers; ++i)
+        EXPECT_TRUE(newcomers[i]->Open()) << "newcomer " << i << " lost its connection";
+
+    // Each newcomer still connected asks for control and then scores: refused, and not heard.
+    for (int i = kMadeRoom; i < kNewcomers; ++i) {
+        Newcomer& n = *newcomers[i];
+        n.socket.write("\x01RemoteAuth\x01Left+");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                keepController();
+                n.Read();
+                return n.Last(5) != nullptr || !n.Open();
+            },
+            test::kPatienceMs, 5))
+            << "newcomer " << i;
+        ASSERT_NE(n.Last(5), nullptr) << "newcomer " << i << " got no answer";
+        EXPECT_EQ(*n.Last(5), QByteArray("\x05Nope", 6)) << "newcomer " << i << " was granted control";
+    }
+    for (const auto& m : controller.received_)
+        if (m.bytes[0] == 2) EXPECT_EQ(int(m.bytes[4]), 0) << "a newcomer's Left+ scored";
+
+    // The controller is still connected and in control: its Left+ scores, the first touch.
+    controller.Send("Left+");
+    QByteArray scored;
+    ASSERT_TRUE(controller.ReadUntil([&](const QByteArray& m) {
+        if (m[0] == 2 && m[4] != 0) scored = m;
+        return !scored.isEmpty();
+    })) << "the controller's Left+ was not taken";
+    EXPECT_EQ(int(scored[4]), 1);
+    program_.kill();
+    program_.waitForFinished(5000);
+}
+
 // A network "Shut-Off PC" puts up the notice; Esc cancels it and the power-off never runs. Left
 // alone, the next one runs it after 10 s (here a stand-in that only leaves a mark).
 TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {

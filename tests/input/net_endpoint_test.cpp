@@ -70,7 +70,7 @@ public:
     }
     void HoldNetRemote() override { NetRemoteEndpoint().Gather(); }
     void SendHeldNetRemote() override { NetRemoteEndpoint().Flush(); }
-    void KeepRemoteListener() override { RestartRemoteListener(FindFreeRemoteSocket()); }
+    void KeepRemoteListener() override { RestartRemoteListener(); }
 };
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kaq::test::kPatienceMs) {
@@ -143,7 +143,7 @@ protected:
 
     void SetUp() override {
         // The lowest port a test here listens on, and the strip's own.
-        for (quint16 port : {static_cast<quint16>(kStripPort - 22), kStripPort, kAnnouncedTo})
+        for (quint16 port : {static_cast<quint16>(kStripPort - 24), kStripPort, kAnnouncedTo})
             ASSERT_TRUE(kaq::test::OutsideOutgoingPorts(port))
                 << "port " << port << " is in the range of outgoing connections: move kStrip";
         input::ResetAll();
@@ -492,25 +492,57 @@ TEST_F(NetEndpointTest, ARemoteIsNamedByTheAddressItCameFrom) {
     EXPECT_TRUE(Endpoint().PeerAddress(0).isEmpty()) << "a free slot has no address";
 }
 
-TEST_F(NetEndpointTest, TheFiftySecondRemoteIsRefusedWhileFiftyOneStay) {
+// 51 remotes hold every slot, the first in control and silent since the others were heard: a late
+// remote still gets in, in the slot of the one heard from longest ago after the controller, and
+// is neither granted control nor heard; the controller keeps both, and the upkeep closes nothing
+// more. A slot left free is taken before any connection is closed.
+TEST_F(NetEndpointTest, ALateRemoteGetsInButNeverTakesTheControllersSlotOrControl) {
+    constexpr int kSlots = board::RemoteEndpoint::kSlots;
     NetworkStarted();
-    auto remotes = Connect(board::RemoteEndpoint::kSlots);
-    EXPECT_FALSE(Endpoint().Listening());
-    EXPECT_EQ(Endpoint().FreeSlot(), -1);
+    auto remotes = Connect(kSlots);
+    GrantControl(*remotes[0], 0);
+    // Heard from after the controller, one after the other; the clock stands still meanwhile.
+    for (int i = 1; i < kSlots; ++i) {
+        remotes[i]->Send("\xFF");
+        ASSERT_TRUE(WaitUntil([&] { return Delivered(); })) << i;
+    }
+    EXPECT_TRUE(Endpoint().Listening()) << "a full endpoint stopped listening";
+
     Remote late;
     late.socket.connectToHost(QHostAddress::LocalHost, kStripPort);
-    EXPECT_TRUE(WaitUntil([&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }));
-    board::AnnouncementTick(announcer);  // the upkeep finds no free slot and closes nothing
+    ASSERT_TRUE(WaitUntil([&] {
+        return late.socket.state() == QAbstractSocket::ConnectedState ||
+               late.socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    ASSERT_EQ(late.socket.state(), QAbstractSocket::ConnectedState) << "the late remote was refused";
+    EXPECT_TRUE(WaitUntil([&] { return remotes[1]->socket.state() == QAbstractSocket::UnconnectedState; }))
+        << "the connection heard from longest ago after the controller's stayed";
+    late.Send("\x01RemoteAuth\x01Go");
+    Settle();
+    EXPECT_EQ(late.Take(), QByteArray("\x05Nope", 6));
+    EXPECT_TRUE(Injected().empty());
+    board::AnnouncementTick(announcer);
     WaitUntil([] { return false; }, 50);
-    for (const auto& r : remotes) EXPECT_EQ(r->socket.state(), QAbstractSocket::ConnectedState);
-    for (int slot = 0; slot < board::RemoteEndpoint::kSlots; ++slot) EXPECT_TRUE(Endpoint().Connected(slot)) << slot;
+    for (int i = 0; i < kSlots; ++i)
+        EXPECT_EQ(remotes[i]->socket.state(),
+                  i == 1 ? QAbstractSocket::UnconnectedState : QAbstractSocket::ConnectedState)
+            << i;
+    for (int slot = 0; slot < kSlots; ++slot) EXPECT_TRUE(Endpoint().Connected(slot)) << slot;
+    remotes[0]->Send("\x01Left+");
+    Settle();
+    EXPECT_EQ(NetRemote().NetRemoteSocket, 0);
+    EXPECT_EQ(Injected(), std::set<int>{37}) << "the controller's Left+ was not taken";
 
-    // One leaves: its slot takes the next remote.
+    // One leaves: its slot takes the next remote, and nobody else goes.
     remotes[17]->socket.disconnectFromHost();
-    EXPECT_TRUE(WaitUntil([] { return Endpoint().Listening(); }));
+    EXPECT_TRUE(WaitUntil([] { return !Endpoint().Connected(17); }));
     Remote next;
     EXPECT_TRUE(next.Connect());
     EXPECT_TRUE(WaitUntil([] { return Endpoint().Connected(17); }));
+    WaitUntil([] { return false; }, 50);
+    EXPECT_EQ(late.socket.state(), QAbstractSocket::ConnectedState);
+    for (int i = 0; i < kSlots; ++i)
+        if (i != 1 && i != 17) EXPECT_EQ(remotes[i]->socket.state(), QAbstractSocket::ConnectedState) << i;
 }
 
 TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {
@@ -771,9 +803,15 @@ TEST_F(NetEndpointTest, ARemoteThatReadsSlowlyGetsEveryMessageInOrder) {
 struct RecordingListener final : board::RemoteEndpoint::Listener {
     std::vector<QByteArray> commands;
     int everything = 0;
-    void EverythingRequested(int) override { ++everything; }
+    std::vector<int> everythingFrom;  // the slot of each ask for everything handed on
+    std::set<int> inControl;
+    void EverythingRequested(int slot) override {
+        ++everything;
+        everythingFrom.push_back(slot);
+    }
     void CommandReceived(int, const QByteArray& text) override { commands.push_back(text); }
     void ConnectionLost(int) override {}
+    bool InControl(int slot) const override { return inControl.count(slot) > 0; }
 };
 
 // An endpoint of the test's own, listening on `port`, with what it reports written down.
@@ -844,6 +882,121 @@ TEST_F(NetEndpointTest, AnEndpointFallsQuietOnceWhatWaitedIsSent) {
     WaitUntil([] { return false; }, 300);
     EXPECT_LE(endpoint.ReadyServed() - served, 3u) << "the idle loop kept serving the endpoint";
     EXPECT_TRUE(endpoint.Connected(0));
+}
+
+// With every slot taken a new remote still gets in: the connection heard from longest ago (what
+// a remote last sent, or its coming) makes room for it, never one in control, and the listener
+// stays open for the next. Only when every connection is in control is the newcomer refused.
+TEST_F(NetEndpointTest, WithEverySlotTakenANewRemoteTakesTheSlotOfTheOneHeardFromLongestAgo) {
+    constexpr quint16 kPort = kStripPort - 23;
+    constexpr int kSlots = board::RemoteEndpoint::kSlots;
+    const auto descendingBut = [](int skipped) {
+        std::vector<int> order;
+        for (int slot = kSlots - 1; slot >= 0; --slot)
+            if (slot != skipped) order.push_back(slot);
+        return order;
+    };
+    std::set<int> everySlot;
+    for (int slot = 0; slot < kSlots; ++slot) everySlot.insert(slot);
+    const struct {
+        const char* name;
+        std::set<int> inControl;
+        std::vector<int> spoke;  // the slots heard from once all had come, in this order
+        std::vector<int> taken;  // the slot each newcomer takes, in order; -1 when it is refused
+    } cases[] = {
+        {"none heard since it came: the first to come goes first", {}, {}, {0, 1, 2}},
+        {"the controller came first and fell silent: it stays", {0}, {}, {1, 2, 3}},
+        {"the silent one first, then in the order they spoke, the controller skipped",
+         {50},
+         descendingBut(7),
+         {7, 49, 48}},
+        {"every connection in control: the newcomer is refused", everySlot, {}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListeningEndpoint own(kPort);
+        board::RemoteEndpoint& endpoint = own.endpoint;
+        own.heard.inControl = c.inControl;
+        std::vector<std::unique_ptr<SlowRemote>> remotes;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            remotes.push_back(std::make_unique<SlowRemote>());
+            ASSERT_TRUE(remotes.back()->Connect(kPort));
+            ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(slot); })) << "remote " << slot << " not taken";
+        }
+        // One after the other, each read before the next speaks.
+        for (const int slot : c.spoke) {
+            const std::size_t asked = own.heard.everythingFrom.size();
+            ASSERT_EQ(::send(remotes[slot]->fd, "\xFF", 1, MSG_NOSIGNAL), 1);
+            ASSERT_TRUE(WaitUntil([&] { return own.heard.everythingFrom.size() > asked; })) << slot << " not heard";
+        }
+        std::set<int> ended;
+        for (const int slot : c.taken) {
+            remotes.push_back(std::make_unique<SlowRemote>());
+            SlowRemote& newcomer = *remotes.back();
+            ASSERT_TRUE(newcomer.Connect(kPort));
+            if (slot < 0) {
+                EXPECT_TRUE(WaitUntil([&] {
+                    newcomer.ReadArrived();
+                    return newcomer.ended;
+                })) << "the newcomer was not refused";
+                ended.insert(static_cast<int>(remotes.size()) - 1);
+            } else {
+                EXPECT_TRUE(WaitUntil([&] {
+                    remotes[slot]->ReadArrived();
+                    return remotes[slot]->ended;
+                })) << "the remote in slot "
+                    << slot << " kept its connection";
+                ended.insert(slot);
+                // The newcomer's ask comes from the slot it took.
+                const std::size_t asked = own.heard.everythingFrom.size();
+                ASSERT_EQ(::send(newcomer.fd, "\xFF", 1, MSG_NOSIGNAL), 1);
+                ASSERT_TRUE(WaitUntil([&] { return own.heard.everythingFrom.size() > asked; }));
+                EXPECT_EQ(own.heard.everythingFrom.back(), slot);
+            }
+            EXPECT_TRUE(endpoint.Listening());
+        }
+        for (std::size_t i = 0; i < remotes.size(); ++i) {
+            remotes[i]->ReadArrived();
+            EXPECT_EQ(remotes[i]->ended, ended.count(static_cast<int>(i)) > 0) << "remote " << i;
+        }
+        for (int slot = 0; slot < kSlots; ++slot) EXPECT_TRUE(endpoint.Connected(slot)) << slot;
+    }
+}
+
+// A burst of connections at a full endpoint, all waiting before the loop runs, is taken a share a
+// pass, each closing the connection heard from longest ago: every one gets in, and no pass takes
+// them all.
+TEST_F(NetEndpointTest, ABurstOfConnectionsIsTakenAShareAPass) {
+    constexpr quint16 kPort = kStripPort - 24;
+    constexpr int kSlots = board::RemoteEndpoint::kSlots;
+    constexpr int kBurst = 5 * board::RemoteEndpoint::kConnectionsPerPass;
+    ListeningEndpoint own(kPort);
+    board::RemoteEndpoint& endpoint = own.endpoint;
+    std::vector<std::unique_ptr<SlowRemote>> remotes;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect(kPort));
+        ASSERT_TRUE(WaitUntil([&] { return endpoint.Connected(slot); })) << "remote " << slot << " not taken";
+    }
+    const quint64 servedBefore = endpoint.ReadyServed();
+    for (int i = 0; i < kBurst; ++i) {
+        remotes.push_back(std::make_unique<SlowRemote>());
+        ASSERT_TRUE(remotes.back()->Connect(kPort));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int i = 0; i < kBurst; ++i) {
+            remotes[i]->ReadArrived();
+            if (!remotes[i]->ended) return false;
+        }
+        return true;
+    })) << "the burst did not get in";
+    for (std::size_t i = 0; i < remotes.size(); ++i) {
+        remotes[i]->ReadArrived();
+        EXPECT_EQ(remotes[i]->ended, i < static_cast<std::size_t>(kBurst)) << "remote " << i;
+    }
+    EXPECT_GE(endpoint.ReadyServed() - servedBefore,
+              static_cast<quint64>(kBurst / board::RemoteEndpoint::kConnectionsPerPass))
+        << "a pass took more than its share";
 }
 
 // A connection the program ends still gets, in order, what waited for it, and then its end; one
