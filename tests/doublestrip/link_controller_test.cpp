@@ -41,6 +41,15 @@ void PoolOfFive(FakeSide& side) {
     PoolOnFirstBout(side, {{1, 2}, {3, 4}, {5, 1}, {2, 3}, {4, 5}});
 }
 
+// `strip`, a master using a double strip chosen automatically, hears A2 offer itself from
+// 127.0.0.2 and links to it.
+void LinkToA2(test::LinkOverFakes& strip) {
+    strip.link.Load({true, "50110", true, true});
+    strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+    strip.link.DoIt();
+    strip.connection.Connect();
+}
+
 class DoubleStripLink : public ::testing::Test, protected test::LinkOverFakes {
 protected:
     kaq::test::FakeMsClock clock{1000};
@@ -315,10 +324,7 @@ TEST_F(DoubleStripLink, OnlyAPartnerThatReadsMoreHearsThatItsResultWasTaken) {
         SCOPED_TRACE(c.partner);
         test::LinkOverFakes strip;
         PoolOfFive(strip.side);
-        strip.link.Load({true, "50110", true, true});
-        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
-        strip.link.DoIt();
-        strip.connection.Connect();
+        LinkToA2(strip);
         if (!c.before.isEmpty()) strip.connection.Arrive(c.before);
         const QString token = strip.link.State().Token;
         strip.side.pool.Order[1][0] = strip.side.pool.Order[1][1] = -1;
@@ -622,10 +628,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostTakesItsPlaceOnABoardThatHasNot
         } else {
             PoolOfFive(strip.side);
         }
-        strip.link.Load({true, "50110", true, true});
-        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
-        strip.link.DoIt();
-        strip.connection.Connect();
+        LinkToA2(strip);
         const QString lost = strip.link.State().Token;
         const int bout = tableau ? strip.link.State().DEBoutNumber : strip.link.State().BoutNumber;
         const QStringList sent = SplitFields(strip.connection.sent.last());
@@ -780,10 +783,7 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
         SCOPED_TRACE(c.what);
         test::LinkOverFakes m;
         PoolOfFive(m.side);
-        m.link.Load({true, "50110", true, true});
-        m.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
-        m.link.DoIt();
-        m.connection.Connect();
+        LinkToA2(m);
         const QString lost = m.link.State().Token;
         ASSERT_EQ(m.link.State().BoutNumber, 2);
         if (c.linkLost) m.connection.Drop();
