@@ -1,6 +1,7 @@
 #include "doublestrip/link_controller.h"
 
 #include "core/ms_timer.h"
+#include "core/protocol_time.h"
 
 namespace kaq::doublestrip {
 
@@ -14,7 +15,7 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     // A peer gone without a word ends the link as a closed connection does.
     connect(&alive_, &KeepAlive::PeerSilent, this, &LinkController::Dropped);
     connect(&beacon_, &SoftTimer::timeout, this, [this] {
-        beacon_.start(kBeaconMs);
+        beacon_.start(ProtocolMs(kBeaconMs));
         Beacon();
     });
 }
@@ -29,7 +30,7 @@ LinkController::~LinkController() {
 void LinkController::Load(const DSDefaultsRead& d) {
     Choices& choices = core_.Chosen();
     if (const auto port = core_.Port()) presence_.Bind(*port);
-    beacon_.start(kBeaconMs);
+    beacon_.start(ProtocolMs(kBeaconMs));
     if (d.MasterOnly) {
         choices.MasterOnly = *d.MasterOnly;
         if (d.Port) {

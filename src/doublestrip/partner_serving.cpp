@@ -1,5 +1,6 @@
 #include "doublestrip/partner_serving.h"
 
+#include "core/protocol_time.h"
 #include "doublestrip/kept_answer.h"
 
 namespace kaq::doublestrip {
@@ -207,7 +208,7 @@ void PartnerServing::HandleStop(const StopMessage& stop) {
     s.LinkActive = false;
     s.BoutOpen = false;
     core_.Send(BuildDSAckMessage(kStop, s.Token));
-    disconnect_.start(kDisconnectMs);
+    disconnect_.start(ProtocolMs(kDisconnectMs));
     core_.Side().PlaySound(kMessageSound);
 }
 
@@ -246,7 +247,7 @@ void PartnerServing::ReportResult() {
         keptFrom_ = servedFrom_;
         if (sent) {
             s.KeptUnconfirmed = keptSentOnLink_ = true;
-            answerDue_.start(kAnswerMs);
+            answerDue_.start(ProtocolMs(kAnswerMs));
         }
     }
     if (!sent) {

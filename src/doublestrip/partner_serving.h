@@ -15,7 +15,8 @@ namespace kaq::doublestrip {
 class PartnerServing final : public QObject {
     Q_OBJECT
 public:
-    // A master that has not answered a result this long after it was sent is treated as lost.
+    // A master that has not answered a result this long after it was sent is treated as lost. This
+    // and the stop's wait run as ProtocolMs gives them (core/protocol_time.h).
     static constexpr std::int64_t kAnswerMs = 5000;
     static constexpr std::int64_t kDisconnectMs = 3000;
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
