@@ -50,6 +50,7 @@
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "input/key_poll.h"
+#include "input/remote_command_notice.h"
 #include "link/fake_cyrano_server.h"
 #include "pool/pool_progress.h"
 #include "pool/sheet_layout.h"
@@ -91,7 +92,7 @@ protected:
     }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_);
+        QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_, protocolPercent_);
         if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
         if (announcementMs_ > 0) env.insert("KAQ_ANNOUNCEMENT_MS", QString::number(announcementMs_));
         return env;
@@ -229,6 +230,7 @@ protected:
     QString xvfb_, xdotool_, display_, dataFolder_, window_;
     QString pathFirst_;       // a folder searched for programs before the usual ones
     int announcementMs_ = 0;  // another period of the strip's announcement than the tests' own
+    int protocolPercent_ = test::ProgramProtocolPercent();  // the share of their length its protocol timers run at
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -410,6 +412,8 @@ protected:
 
 TEST_F(SmallScreenProgramTest, TheSplashIsInFrontThenOnlyTheBoardOrTheBlackBackdropIsSeen) {
     ASSERT_TRUE(QStandardPaths::findExecutable("import").size() && QStandardPaths::findExecutable("xwininfo").size());
+    // The splash for its whole 3 s: the looks see it shrink.
+    protocolPercent_ = 100;
     const QPoint corners[] = {{0, 0}, {1279, 0}, {0, 719}, {1279, 719}};
     // The display may refuse a new client for a moment, as it does after one was killed.
     std::unique_ptr<test::StackHistory> stack;
@@ -1457,6 +1461,9 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ASSERT_TRUE(ReplaceFile(bin + "/systemctl", ("#!/bin/sh\necho \"$@\" >> '" + mark + "'\n").toUtf8()));
     QFile::setPermissions(bin + "/systemctl", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     pathFirst_ = bin;
+    // Esc has to reach the notice before the command is carried out: half its 10 s leave it time.
+    protocolPercent_ = std::max(test::ProgramProtocolPercent(), 50);
+    const int delayMs = static_cast<int>(test::ProtocolMs(input::kRemoteCommandDelayMs, protocolPercent_));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
 
     ControllingRemote controller;
@@ -1469,18 +1476,18 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
     Press("Escape");
     EXPECT_TRUE(WaitFor([&] { return notice().isEmpty(); })) << "Esc did not take the notice down";
-    // The remote keeps its control (10 s without a command end it) while the 10 s pass.
+    // The remote keeps its control (10 s without a command end it) while the command's time passes.
     auto keepControl = [&](int ms) {
         for (int waited = 0; waited < ms; waited += 2000) {
             controller.Send("Null");
             QThread::msleep(2000);
         }
     };
-    keepControl(12000);
+    keepControl(delayMs + 2000);
     EXPECT_FALSE(QFile::exists(mark)) << "the cancelled power-off ran";
     EXPECT_EQ(program_.state(), QProcess::Running);
 
-    // Taken before the command is sent: the program's 10 s cannot begin before it.
+    // Taken before the command is sent: the program's time cannot begin before it.
     QElapsedTimer sinceCommand;
     sinceCommand.start();
     controller.Send("Shut-Off PC");
@@ -1491,7 +1498,7 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
         return !ReadWholeFile(mark).value_or("").isEmpty();
     })) << "the power-off never ran";
     // Seen no sooner than it ran; only a busy machine can make it later.
-    EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";
+    EXPECT_GT(sinceCommand.elapsed(), delayMs - 10) << "the power-off ran before its time";
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
     program_.kill();
     program_.waitForFinished(5000);

@@ -155,13 +155,16 @@ protected:
             ASSERT_TRUE(
                 kaq::test::RepeatUntil([&] { remote.Send("Reset"); }, [&] { return pointer->Serve(ended, 200); }))
                 << "no end message: " << Texts(server, before);
+            // The end of an earlier bout still owed may come again meanwhile: this bout's is the one
+            // that names it.
             for (std::size_t i = before; i < server.received.size() && !end; ++i)
                 if (IsEnd(server.received[i])) {
+                    const std::optional<CyranoRecord> read = AcceptDatagram(server.received[i]).Record;
+                    if (!read || Names(*read) != Names(Disp(match))) continue;
                     endText = server.received[i];
-                    end = AcceptDatagram(endText).Record;
+                    end = read;
                 }
-            ASSERT_TRUE(end);
-            ASSERT_EQ(Names(*end), Names(Disp(match)));
+            ASSERT_TRUE(end) << "no end message of this bout: " << Texts(server, before);
             ASSERT_EQ(Result(*end), QStringLiteral("%1 %2 %3 %4")
                                         .arg(bout.right)
                                         .arg(QChar(bout.decision[0]))
