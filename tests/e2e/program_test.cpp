@@ -807,8 +807,9 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
 }
 
 // Strip B3 is number 140: it announces to port 65536 - 280 and network remotes connect to the
-// port above. A remote's "Call Med" is announced as a medical call for the 60 s after it.
-TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
+// port above. A remote's "Call Med" is announced as a medical call (for the minute after it, which
+// the configuration's tests show on the program's clock).
+TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallIsAnnounced) {
     ASSERT_TRUE(QDir().mkpath(dataFolder_));
     QByteArray defaults;
     for (int item = 0; item < 16; ++item) defaults += (item == 8 ? QByteArray("\"B3\"") : QByteArray("\"\"")) + "\r\n";
@@ -820,26 +821,20 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     QUdpSocket announcements;
     ASSERT_TRUE(
         announcements.bind(QHostAddress::LocalHost, 65256, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-    // The announcement's datagrams as they come, each with the time it was read.
-    struct Heard {
-        qint64 atMs;
-        QByteArray text;
-    };
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<Heard> heard;
-    // Reads until `wanted` takes a datagram read from now on (at most `windowMs`); true when one did.
-    auto hear = [&](const std::function<bool(const QByteArray&)>& wanted, int windowMs = test::kPatienceMs) {
+    // The announcement's datagrams as they come.
+    std::vector<QByteArray> heard;
+    // Reads until `wanted` takes a datagram read from now on; true when one did.
+    auto hear = [&](const std::function<bool(const QByteArray&)>& wanted) {
         return WaitFor(
             [&] {
                 bool found = false;
                 while (announcements.hasPendingDatagrams()) {
-                    heard.push_back({clock.elapsed(), announcements.receiveDatagram().data()});
-                    found = found || wanted(heard.back().text);
+                    heard.push_back(announcements.receiveDatagram().data());
+                    found = found || wanted(heard.back());
                 }
                 return found;
             },
-            windowMs, 10);
+            test::kPatienceMs, 10);
     };
 
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
@@ -861,35 +856,10 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
         answers += remote.readAll();
         return answers.contains(QByteArray("\x05Okay", 5));
     })) << "the remote was not granted control";
-    // Taken before the call is sent: the program's minute cannot begin before it.
-    const qint64 called = clock.elapsed();
     remote.write(command + "Call Med");
     ASSERT_TRUE(remote.waitForBytesWritten(test::kPatienceMs));
-    const auto isCall = [](const QByteArray& d) { return d.contains("Med to Strip"); };
-    ASSERT_TRUE(hear(isCall)) << "the call was not announced";
-    EXPECT_EQ(heard.back().text, "!!Med to Strip B3");
-
-    // Each tick sends "##DERIZ" and then the calls. The first tick after "##DERIZ" without a call
-    // after it shows that the call has ended: read no sooner than the minute after the call was
-    // sent, however slow the machine, and only a busy machine can make it later.
-    std::size_t next = heard.size();
-    std::optional<qint64> ended;
-    ASSERT_TRUE(hear([&](const QByteArray&) {
-        for (; next < heard.size() && !ended; ++next)
-            if (heard[next - 1].text == "##DERIZ" && !isCall(heard[next].text)) ended = heard[next - 1].atMs;
-        return ended.has_value();
-    })) << "the call was still announced minutes after it";
-    EXPECT_GT(*ended - called, 59990) << "the call ended before its 60 s";
-    std::printf("the call was announced for %lld ms\n", static_cast<long long>(*ended - called));
-    // No call after that; two more ticks would bring one.
-    EXPECT_FALSE(test::HappensWithin(
-        [&] {
-            hear([](const QByteArray&) { return false; }, 0);
-            return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(next), heard.end(),
-                               [&](const Heard& h) { return isCall(h.text); });
-        },
-        3 * test::kAnnouncementMs))
-        << "the call was announced again after it ended";
+    ASSERT_TRUE(hear([](const QByteArray& d) { return d.contains("Med to Strip"); })) << "the call was not announced";
+    EXPECT_EQ(heard.back(), "!!Med to Strip B3");
 }
 
 // The Cyrano link on and "Auto Begin" unticked: a HELLO naming a competition is answered but asks
