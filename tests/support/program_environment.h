@@ -8,7 +8,7 @@
 namespace kaq::test {
 
 // The period of the strip's announcement in a program a test starts.
-inline constexpr int kAnnouncementMs = 1000;
+inline constexpr int kAnnouncementMs = 250;
 
 // The share of their length the program's protocol timers run at in a program a test starts
 // (core/protocol_time.h): the link's re-send every second instead of every 5 s, its silence after
@@ -34,9 +34,9 @@ inline std::int64_t ProtocolMs(std::int64_t ms, int percent = ProgramProtocolPer
 // The environment a test starts the program in: a HOME and settings of its own, no documents
 // folder of the user's, no sound card, and broadcasts only to `broadcast` (nothing leaves the
 // machine). Without a `display` the program draws offscreen. The strip announces itself every
-// second rather than every 5 s: a test hears it 1 s after its start, and its network remotes'
-// listener (the second tick) opens after 2 s instead of 10 s. Its protocol timers run at
-// `protocolPercent` of their length.
+// quarter of a second rather than every 5 s: a test hears it a moment after its start, and its
+// network remotes' listener (the second tick) opens after half a second instead of 10 s. Its
+// protocol timers run at `protocolPercent` of their length.
 inline QProcessEnvironment ProgramEnvironment(const QString& home, const QString& broadcast,
                                               const QString& display = {},
                                               int protocolPercent = ProgramProtocolPercent()) {
