@@ -250,7 +250,8 @@ protected:
 
 TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    pointer->ServeFor(static_cast<int>(kaq::test::ProtocolMs(kSilentOffMs)) + 14000);
+    // Past the link's silence, and the seconds a loaded machine may hold its watchdog up.
+    pointer->ServeFor(static_cast<int>(kaq::test::ProtocolMs(kSilentOffMs)) + 4000);
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
     {
         StripRemote remote;
