@@ -140,8 +140,10 @@ function(kaq_add_tests name)
   endif()
   kaq_test_launcher(launcher)
   add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}_tests>)
+  # The protocol timers at their own length: the suites move the clock by the protocol's times.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KAQ_BROADCAST_ADDRESS=127.0.0.1;KAQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;KAQ_BIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    ENVIRONMENT_MODIFICATION "KAQ_PROTOCOL_TIME_PERCENT=unset:"
     TIMEOUT ${KAQ_SUITE_TIMEOUT})
 endfunction()
 
@@ -166,14 +168,17 @@ function(kaq_add_under_x_tests name filter)
   endif()
 endfunction()
 
-# kaq_add_program_tests(<suite-name> [TIMEOUT seconds] [SOURCES files...] [DEPENDS targets...])
+# kaq_add_program_tests(<suite-name> [TIMEOUT seconds] [FIRST <gtest-filter> <cost>...]
+#                       [SOURCES files...] [DEPENDS targets...])
 # Tests that start the real program, built after it. Each test is a CTest entry of its own
 # (<suite-name>/<group>.<test>), with its own HOME and network namespace, so that the slow starts
 # of the program run side by side; TIMEOUT bounds each. The test program's main supplies the
-# environment (tests/support/test_main.cpp).
+# environment (tests/support/test_main.cpp). FIRST names the long tests (a filter, "*" for all)
+# with their COST, about their seconds: ctest starts the dearest first, so that a tree's run does
+# not end waiting for a long test begun late (a fresh tree has no times of its own to go by).
 function(kaq_add_program_tests name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
-  _kaq_test_program(${name} ${ARG_UNPARSED_ARGUMENTS})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "FIRST;SOURCES;DEPENDS" ${ARGN})
+  _kaq_test_program(${name} ${ARG_UNPARSED_ARGUMENTS} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
   if(NOT ${name}_built)
     return()
   endif()
@@ -190,9 +195,29 @@ function(kaq_add_program_tests name)
   # Each such test keeps about two cores busy (the program, its X server and the test's own
   # peers): counted so, ctest -j N runs no more of them at once than the machine can serve, and
   # the waits inside them stay well within their bounds.
-  gtest_discover_tests(${name}_tests
-    TEST_PREFIX ${name}/
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 300
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2 ${lock})
+  set(properties TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2 ${lock})
+  set(long "")
+  while(ARG_FIRST)
+    list(POP_FRONT ARG_FIRST filter cost)
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX ${name}/
+      TEST_FILTER ${filter}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 300
+      PROPERTIES ${properties} COST ${cost})
+    list(APPEND long ${filter})
+  endwhile()
+  if(NOT "*" IN_LIST long)
+    set(rest "")
+    if(long)
+      list(JOIN long ":" rest)
+      set(rest TEST_FILTER "-${rest}")
+    endif()
+    gtest_discover_tests(${name}_tests
+      TEST_PREFIX ${name}/
+      ${rest}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 300
+      PROPERTIES ${properties})
+  endif()
 endfunction()

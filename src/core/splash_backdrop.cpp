@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/layout_choice.h"
+#include "core/protocol_time.h"
 #include "platform/window_place.h"
 
 namespace kaq {
@@ -133,7 +134,7 @@ Splash::Splash(Backdrop* backdrop) : QObject(backdrop), backdrop_(backdrop) {
     connect(ani_, &QTimer::timeout, this, &Splash::AnimationTick);
     limit_ = new QTimer(this);
     limit_->setObjectName(QStringLiteral("tmrSplash"));
-    limit_->setInterval(3000);
+    limit_->setInterval(static_cast<int>(ProtocolMs(3000)));
     // Only the wait ends at the limit: the shrinking runs on until its own end. Precise, as a
     // coarse timer may end the wait up to 150 ms early.
     limit_->setSingleShot(true);

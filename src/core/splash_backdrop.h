@@ -48,7 +48,8 @@ public:
     void Place(const WorkAreaTwips& work);
     // Shows the picture prepared by the previous call and prepares the other one at `zoom`.
     void zoom(float zoom);
-    // Starts the shrinking and its 3 s limit; a splash that has already shrunk away stays so.
+    // Starts the shrinking and its 3 s limit (as ProtocolMs gives it, core/protocol_time.h); a splash
+    // that has already shrunk away stays so.
     void Start();
     // True until the scale falls below the end or 3 s have passed, whichever comes first.
     bool Running() const;

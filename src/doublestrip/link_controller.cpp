@@ -1,6 +1,7 @@
 #include "doublestrip/link_controller.h"
 
 #include "core/ms_timer.h"
+#include "core/protocol_time.h"
 
 namespace kaq::doublestrip {
 
@@ -12,7 +13,7 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
     connect(&core_, &LinkCore::Changed, this, &LinkController::Changed);
     connect(&serving_, &PartnerServing::StopCompleted, this, &LinkController::ClearAll);
     connect(&beacon_, &SoftTimer::timeout, this, [this] {
-        beacon_.start(kBeaconMs);
+        beacon_.start(ProtocolMs(kBeaconMs));
         Beacon();
     });
 }
@@ -27,7 +28,7 @@ LinkController::~LinkController() {
 void LinkController::Load(const DSDefaultsRead& d) {
     Choices& choices = core_.Chosen();
     if (const auto port = core_.Port()) presence_.Bind(*port);
-    beacon_.start(kBeaconMs);
+    beacon_.start(ProtocolMs(kBeaconMs));
     if (d.MasterOnly) {
         choices.MasterOnly = *d.MasterOnly;
         if (d.Port) {

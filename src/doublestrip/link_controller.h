@@ -25,6 +25,7 @@ namespace kaq::doublestrip {
 class LinkController final : public QObject, Connection::Events, PresenceSockets::Events {
     Q_OBJECT
 public:
+    // Run as ProtocolMs gives it (core/protocol_time.h), as the table's forgetting is.
     static constexpr std::int64_t kBeaconMs = 10000;
     static constexpr std::int64_t kAnswerMs = PartnerServing::kAnswerMs;
 

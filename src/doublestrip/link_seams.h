@@ -18,7 +18,8 @@ namespace kaq::doublestrip {
 // The connection between master and partner: the partner listens on P and takes one master; the
 // master connects from a port of the system's choosing. A partner whose master left its result
 // unanswered listens beside the link it keeps open for a late answer. The system ends a link whose
-// peer vanished without a word within kPeerGoneMs, and says so as it says a close.
+// peer vanished without a word within kPeerGoneMs (as ProtocolMs gives it; the system counts whole
+// seconds, two at least), and says so as it says a close.
 class Connection {
 public:
     static constexpr int kPeerGoneMs = 5000;

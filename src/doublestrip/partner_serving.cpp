@@ -1,5 +1,6 @@
 #include "doublestrip/partner_serving.h"
 
+#include "core/protocol_time.h"
 #include "doublestrip/kept_answer.h"
 
 namespace kaq::doublestrip {
@@ -72,7 +73,7 @@ bool PartnerServing::ConnectionRequested() {
 }
 
 void PartnerServing::LinkTaken() {
-    showItself_.start(kShowItselfMs);
+    showItself_.start(ProtocolMs(kShowItselfMs));
     OfferKeptResult();
 }
 
@@ -246,7 +247,7 @@ void PartnerServing::HandleStop(const StopMessage& stop) {
     s.LinkActive = false;
     s.BoutOpen = false;
     core_.Send(BuildDSAckMessage(kStop, s.Token));
-    disconnect_.start(kDisconnectMs);
+    disconnect_.start(ProtocolMs(kDisconnectMs));
     core_.Side().PlaySound(kMessageSound);
 }
 
@@ -287,7 +288,7 @@ void PartnerServing::ReportResult() {
             s.KeptUnconfirmed = keptSentOnLink_ = true;
             // A master that reads only the four kinds answers with its next hand-out or its stop,
             // whenever they come.
-            if (masterReadsMore_) answerDue_.start(kAnswerMs);
+            if (masterReadsMore_) answerDue_.start(ProtocolMs(kAnswerMs));
         }
     }
     if (!sent) {

@@ -16,7 +16,8 @@ class PartnerServing final : public QObject {
     Q_OBJECT
 public:
     // A master that reads answers and has not answered a result this long after it was sent is
-    // treated as lost.
+    // treated as lost. This, the stop's wait and the time a link has to show itself a master's run
+    // as ProtocolMs gives them (core/protocol_time.h).
     static constexpr std::int64_t kAnswerMs = 5000;
     // A link that has not shown itself a master's (a hand-out, or the answer of the master a
     // result is kept for) this long after it was taken gives way: the strip listens again beside

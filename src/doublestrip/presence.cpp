@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/protocol_time.h"
 #include "platform/cp1252.h"
 
 namespace kaq::doublestrip {
@@ -24,9 +25,9 @@ bool PlainName(const QString& name) {
 
 QByteArray PresenceDatagram(PresenceForm form, const QString& stripName, const QString& masterStrip) {
     switch (form) {
-        case PresenceForm::Available: return platform::ToCp1252(kPrefix + stripName + kAvail);
-        case PresenceForm::Serving: return platform::ToCp1252(kPrefix + QStringLiteral("DS:") + masterStrip);
-        case PresenceForm::NotAvailable: return platform::ToCp1252(kPrefix + stripName + kNotAvail);
+    case PresenceForm::Available: return platform::ToCp1252(kPrefix + stripName + kAvail);
+    case PresenceForm::Serving: return platform::ToCp1252(kPrefix + QStringLiteral("DS:") + masterStrip);
+    case PresenceForm::NotAvailable: return platform::ToCp1252(kPrefix + stripName + kNotAvail);
     }
     return {};
 }
@@ -82,7 +83,8 @@ const std::vector<QString>& StripRows::FixedRows() {
         made.emplace_back();
         for (int n = 1; n <= 127; ++n) made.push_back(QString::number(n));
         for (char letter = 'A'; letter <= 'Z'; ++letter)
-            for (int digit = 1; digit <= 4; ++digit) made.push_back(QString(QLatin1Char(letter)) + QString::number(digit));
+            for (int digit = 1; digit <= 4; ++digit)
+                made.push_back(QString(QLatin1Char(letter)) + QString::number(digit));
         return made;
     }();
     return rows;
@@ -119,7 +121,7 @@ bool StripTable::Hear(const PresenceNotice& notice, const QString& address, std:
 QStringList StripTable::Expire(std::int64_t nowMs) {
     QStringList gone;
     for (const auto& [name, heard] : heard_)
-        if (nowMs > heard.LastHeardMs + kForgetAfterMs) gone << name;
+        if (nowMs > heard.LastHeardMs + ProtocolMs(kForgetAfterMs)) gone << name;
     for (const QString& name : gone) Unlist(name);
     return gone;
 }

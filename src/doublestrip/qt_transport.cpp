@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 
+#include "core/protocol_time.h"
 #include "platform/network.h"
 
 namespace kaq::doublestrip {
@@ -37,7 +38,7 @@ void QtConnection::ConnectTo(const QString& address, quint16 port) {
         // Nobody listened: the attempt failed, as when it is refused.
         if (platform::ConnectedToItself(*socket)) return Lost();
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        platform::NoticePeerGoneWithin(*socket, kPeerGoneMs);
+        platform::NoticePeerGoneWithin(*socket, static_cast<int>(ProtocolMs(kPeerGoneMs)));
         if (events_) events_->Connected();
     });
     socket->connectToHost(address, port);
@@ -61,7 +62,7 @@ void QtConnection::TakePending() {
             replaced->deleteLater();
         }
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        platform::NoticePeerGoneWithin(*incoming, kPeerGoneMs);
+        platform::NoticePeerGoneWithin(*incoming, static_cast<int>(ProtocolMs(kPeerGoneMs)));
         Adopt(incoming);
         if (events_) events_->LinkTaken();
     }

@@ -10,6 +10,7 @@
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
+#include "core/protocol_time.h"
 #include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/clock_rules.h"
@@ -79,20 +80,21 @@ namespace {
 void ServeCyranoResend(std::int64_t now) {
     CyranoResendState& resend = CyranoResend();
     if (!Link().On()) return;
+    const std::int64_t every = ProtocolMs(resend.CyranoResendMs);
     std::optional<std::int64_t> nextDue;
     const auto serve = [&](bool awaiting, std::int64_t& sentMs, const std::string& text) {
         if (!awaiting) return;
-        if (now - sentMs > resend.CyranoResendMs) {
+        if (now - sentMs > every) {
             sentMs = now;
             Link().Resend(text);
         }
         // Due once strictly more than the interval has passed.
-        const std::int64_t due = sentMs + resend.CyranoResendMs + 1;
+        const std::int64_t due = sentMs + every + 1;
         nextDue = nextDue ? std::min(*nextDue, due) : due;
     };
     serve(resend.EndAwaitingAck, resend.EndSentMs, resend.EndLastSent);
     serve(resend.CyranoAwaitingAck, resend.CyranoSentMs, resend.CyranoLastSent);
-    if (nextDue) PollWithin(static_cast<int>(std::clamp<std::int64_t>(*nextDue - now, 1, resend.CyranoResendMs + 1)));
+    if (nextDue) PollWithin(static_cast<int>(std::clamp<std::int64_t>(*nextDue - now, 1, every + 1)));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct SoftTimers {
 struct CyranoResendState {
     bool CyranoAwaitingAck = false;
     std::int64_t CyranoSentMs = 0;
-    std::int64_t CyranoResendMs = 5000;
+    std::int64_t CyranoResendMs = 5000;  // run as ProtocolMs gives it (core/protocol_time.h)
     std::string CyranoLastSent;
     bool EndAwaitingAck = false;
     std::int64_t EndSentMs = 0;

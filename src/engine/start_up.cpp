@@ -29,6 +29,7 @@
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/touch_decision.h"
+#include "engine/undo_scoresheet.h"
 #include "platform/settings_store.h"
 
 namespace kaq::engine {
@@ -326,6 +327,7 @@ void StartUp() {
     CyranoResend().CyranoAwaitingAck = false;
     CyranoResend().EndAwaitingAck = false;
 
+    CloseSheetsIfDue();
     LoadStatus(QStringLiteral("status"), true);
     // The strip offered itself before its status came back: a competition brought back (a bout
     // kept from a lost master among them) is this strip's to finish first.

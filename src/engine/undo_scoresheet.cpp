@@ -51,6 +51,13 @@ void StartUndoScoresheetTimer() {
     if (SoftTimer* timer = UndoTimer()) timer->start(kUndoScoresheetMs);
 }
 
+void CloseSheetsIfDue() {
+    SoftTimer* timer = UndoTimer();
+    if (!timer || !timer->isActive()) return;
+    timer->stop();
+    CloseSheets();
+}
+
 // Untraced: a reset (see core/reset_all.h).
 KAQ_UNTRACED void ResetUndoScoresheet() {
     if (SoftTimer* timer = UndoTimer()) timer->stop();

@@ -14,6 +14,10 @@ UndoScoresheetState& UndoScoresheet();
 // longer holds the input, the board gets the input back when nothing else holds it and, with
 // an Undo pending, undo.kaq is deleted.
 void StartUndoScoresheetTimer();
+// The close still to come happens now. The start-up calls it before it restores its status: the
+// count the remote settings' load started is a close of the sheets the start leaves, not of the
+// sheet the status brings back, however soon the splash lets the restore run.
+void CloseSheetsIfDue();
 // Forgets a close still to come and a pending Undo (tests).
 void ResetUndoScoresheet();
 

@@ -10,6 +10,7 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
+#include "core/protocol_time.h"
 #include "core/settings_windows.h"
 #include "core/soft_timer.h"
 #include "engine/bout_data.h"
@@ -176,7 +177,7 @@ NetRemoteHost& Host() {
 }
 
 void Refresh() {
-    Host().Refresh->start(kNetRemoteRefreshMs);
+    Host().Refresh->start(ProtocolMs(kNetRemoteRefreshMs));
     NetRemoteEndpoint().Gather();  // one write per remote
     for (NetRemoteMessage kind : {NetRemoteMessage::Scores, NetRemoteMessage::Lamps, NetRemoteMessage::Clock})
         SendNetRemote(kind);
@@ -267,7 +268,7 @@ void StartNetRemotes() {
         host.Refresh = new SoftTimer(QCoreApplication::instance());
         QObject::connect(host.Refresh, &SoftTimer::timeout, [] { Refresh(); });
     }
-    host.Refresh->start(kNetRemoteRefreshMs);
+    host.Refresh->start(ProtocolMs(kNetRemoteRefreshMs));
 }
 
 void CloseNetRemotes() {

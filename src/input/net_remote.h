@@ -16,7 +16,8 @@ namespace kaq::input {
 
 // The highest slot of the endpoint (wskTCPConx(0..50)).
 inline constexpr int kMaxNetRemoteSocket = 50;
-// The volatile messages (scores, lamps, clock) go again this often.
+// The volatile messages (scores, lamps, clock) go again this often (as ProtocolMs gives it,
+// core/protocol_time.h).
 inline constexpr std::int64_t kNetRemoteRefreshMs = 10000;
 
 // The bytes of one message as the bout stands now: types 1 to 4 and 6 to 8 with their

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/protocol_time.h"
 #include "core/soft_timer.h"
 #include "platform/untraced.h"
 
@@ -56,8 +57,8 @@ public:
         label_->setText(QStringLiteral("The network remote at %1 sent \"%2\". It is carried out in %3 seconds "
                                        "unless cancelled (Esc or Cancel).")
                             .arg(address.isEmpty() ? QStringLiteral("an unknown address") : address, command)
-                            .arg(kRemoteCommandDelayMs / 1000));
-        due_.start(kRemoteCommandDelayMs);
+                            .arg((ProtocolMs(kRemoteCommandDelayMs) + 999) / 1000));
+        due_.start(ProtocolMs(kRemoteCommandDelayMs));
         if (!watchingKeys_) {
             qApp->installEventFilter(this);
             watchingKeys_ = true;

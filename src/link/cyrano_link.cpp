@@ -5,6 +5,7 @@
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
 #include "core/ms_timer.h"
+#include "core/protocol_time.h"
 #include "core/status_store.h"
 #include "engine/bout_data.h"
 #include "engine/status_files.h"
@@ -57,8 +58,8 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
-    timer1_.start(kSilentOffMs);
-    lostComm_.start(kLostCommFirstMs);
+    timer1_.start(ProtocolMs(kSilentOffMs));
+    lostComm_.start(ProtocolMs(kLostCommFirstMs));
 }
 
 void CyranoLink::Reset() {
@@ -76,8 +77,8 @@ void CyranoLink::Reset() {
     queued_.clear();
     lastRead_.reset();
     ftConnect_.stop();
-    timer1_.start(kSilentOffMs);
-    lostComm_.start(kLostCommFirstMs);
+    timer1_.start(ProtocolMs(kSilentOffMs));
+    lostComm_.start(ProtocolMs(kLostCommFirstMs));
     engine::CyranoResend() = engine::CyranoResendState{};
 }
 
@@ -157,7 +158,7 @@ void CyranoLink::Begin() {
 
 // Timer1: 41 s without a datagram puts the link "Off"; it keeps firing while nothing comes.
 void CyranoLink::SilentTooLong() {
-    timer1_.start(kSilentOffMs);
+    timer1_.start(ProtocolMs(kSilentOffMs));
     SetLamp(kBlack);
     if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
@@ -217,7 +218,7 @@ void CyranoLink::SaveIfKeptChanged() {
 }
 
 void CyranoLink::LostComm() {
-    lostComm_.start(kLostCommMs);
+    lostComm_.start(ProtocolMs(kLostCommMs));
     // A port another socket of the machine held when the link bound it (or after an error) is
     // tried again while the server stays silent.
     if (!socket_.IsOpen()) socket_.Open();

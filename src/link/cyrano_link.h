@@ -30,9 +30,11 @@ enum class LinkMode { Local, FencingTime, Cyrano };
 
 inline constexpr quint16 kCyranoPort = 50100;
 inline constexpr quint16 kFencingTimePort = 50712;
+// The link's watchdogs at their full length; each runs as ProtocolMs gives it (core/protocol_time.h).
 inline constexpr std::int64_t kSilentOffMs = 41000;
 inline constexpr std::int64_t kLostCommFirstMs = 16000;
 inline constexpr std::int64_t kLostCommMs = 11000;
+// Kept at its length: no test waits for it, and a loaded machine may be slow to tell a connection.
 inline constexpr std::int64_t kFencingTimeConnectMs = 3000;
 inline constexpr int kMaxMatchIndex = 120;
 

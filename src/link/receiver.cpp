@@ -5,6 +5,7 @@
 #include "competition/competition_state.h"
 #include "core/competition_sheets.h"
 #include "core/kaq_state.h"
+#include "core/protocol_time.h"
 #include "core/status_store.h"
 #include "core/tournament_link.h"
 #include "engine/bout_data.h"
@@ -109,9 +110,9 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     s.CyranoActiveCaption = s.CyranoActiveCaption == QLatin1String("x") ? QStringLiteral("+") : QStringLiteral("x");
     d_.FTHost = sender;
     if (!fencingTime_.Connected()) d_.FTLinkEnabled = false;
-    lostComm_.start(kLostCommMs);
+    lostComm_.start(ProtocolMs(kLostCommMs));
     s.CyranoActiveColour = kGreen;
-    timer1_.start(kSilentOffMs);
+    timer1_.start(ProtocolMs(kSilentOffMs));
     if (d_.CyranoState == LinkState::Off) {
         // A silence in the middle of a bout does not end it: the bout on the strip is reported
         // again, its end included, as before the server fell silent.

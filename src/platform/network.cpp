@@ -113,7 +113,7 @@ bool NoticePeerGoneWithin(QAbstractSocket& socket, int ms) {
     const int idle = seconds - probes;
     const int interval = 1;
     const int on = 1;
-    const auto timeout = static_cast<unsigned>(std::max(ms, 1000));
+    const auto timeout = static_cast<unsigned>(seconds * 1000);
     return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
            setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
            setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0 &&

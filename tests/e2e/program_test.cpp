@@ -50,6 +50,7 @@
 #include "engine/bout_reset.h"
 #include "engine/status_files.h"
 #include "input/key_poll.h"
+#include "input/remote_command_notice.h"
 #include "link/fake_cyrano_server.h"
 #include "pool/pool_progress.h"
 #include "pool/sheet_layout.h"
@@ -91,7 +92,7 @@ protected:
     }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_);
+        QProcessEnvironment env = test::ProgramEnvironment(home_.path(), "127.0.0.1", display_, protocolPercent_);
         if (!pathFirst_.isEmpty()) env.insert("PATH", pathFirst_ + ":" + env.value("PATH"));
         if (announcementMs_ > 0) env.insert("KAQ_ANNOUNCEMENT_MS", QString::number(announcementMs_));
         return env;
@@ -229,6 +230,7 @@ protected:
     QString xvfb_, xdotool_, display_, dataFolder_, window_;
     QString pathFirst_;       // a folder searched for programs before the usual ones
     int announcementMs_ = 0;  // another period of the strip's announcement than the tests' own
+    int protocolPercent_ = test::ProgramProtocolPercent();  // the share of their length its protocol timers run at
     QProcess server_, program_;
     quint64 board_ = 0;  // the scoreboard's window, once started
 };
@@ -410,6 +412,8 @@ protected:
 
 TEST_F(SmallScreenProgramTest, TheSplashIsInFrontThenOnlyTheBoardOrTheBlackBackdropIsSeen) {
     ASSERT_TRUE(QStandardPaths::findExecutable("import").size() && QStandardPaths::findExecutable("xwininfo").size());
+    // The splash for its whole 3 s: the looks see it shrink.
+    protocolPercent_ = 100;
     const QPoint corners[] = {{0, 0}, {1279, 0}, {0, 719}, {1279, 719}};
     // The display may refuse a new client for a moment, as it does after one was killed.
     std::unique_ptr<test::StackHistory> stack;
@@ -803,8 +807,9 @@ TEST_F(ProgramTest, APoolStartedUnderTheEntrysRefusalIsWholeWhenTheRefusalGoes) 
 }
 
 // Strip B3 is number 140: it announces to port 65536 - 280 and network remotes connect to the
-// port above. A remote's "Call Med" is announced as a medical call for the 60 s after it.
-TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
+// port above. A remote's "Call Med" is announced as a medical call (for the minute after it, which
+// the configuration's tests show on the program's clock).
+TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallIsAnnounced) {
     ASSERT_TRUE(QDir().mkpath(dataFolder_));
     QByteArray defaults;
     for (int item = 0; item < 16; ++item) defaults += (item == 8 ? QByteArray("\"B3\"") : QByteArray("\"\"")) + "\r\n";
@@ -816,26 +821,20 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
     QUdpSocket announcements;
     ASSERT_TRUE(
         announcements.bind(QHostAddress::LocalHost, 65256, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-    // The announcement's datagrams as they come, each with the time it was read.
-    struct Heard {
-        qint64 atMs;
-        QByteArray text;
-    };
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<Heard> heard;
-    // Reads until `wanted` takes a datagram read from now on (at most `windowMs`); true when one did.
-    auto hear = [&](const std::function<bool(const QByteArray&)>& wanted, int windowMs = test::kPatienceMs) {
+    // The announcement's datagrams as they come.
+    std::vector<QByteArray> heard;
+    // Reads until `wanted` takes a datagram read from now on; true when one did.
+    auto hear = [&](const std::function<bool(const QByteArray&)>& wanted) {
         return WaitFor(
             [&] {
                 bool found = false;
                 while (announcements.hasPendingDatagrams()) {
-                    heard.push_back({clock.elapsed(), announcements.receiveDatagram().data()});
-                    found = found || wanted(heard.back().text);
+                    heard.push_back(announcements.receiveDatagram().data());
+                    found = found || wanted(heard.back());
                 }
                 return found;
             },
-            windowMs, 10);
+            test::kPatienceMs, 10);
     };
 
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
@@ -857,35 +856,10 @@ TEST_F(ProgramTest, AStripAnnouncesOnItsPortsAndARemotesCallFor60Seconds) {
         answers += remote.readAll();
         return answers.contains(QByteArray("\x05Okay", 5));
     })) << "the remote was not granted control";
-    // Taken before the call is sent: the program's minute cannot begin before it.
-    const qint64 called = clock.elapsed();
     remote.write(command + "Call Med");
     ASSERT_TRUE(remote.waitForBytesWritten(test::kPatienceMs));
-    const auto isCall = [](const QByteArray& d) { return d.contains("Med to Strip"); };
-    ASSERT_TRUE(hear(isCall)) << "the call was not announced";
-    EXPECT_EQ(heard.back().text, "!!Med to Strip B3");
-
-    // Each tick sends "##DERIZ" and then the calls. The first tick after "##DERIZ" without a call
-    // after it shows that the call has ended: read no sooner than the minute after the call was
-    // sent, however slow the machine, and only a busy machine can make it later.
-    std::size_t next = heard.size();
-    std::optional<qint64> ended;
-    ASSERT_TRUE(hear([&](const QByteArray&) {
-        for (; next < heard.size() && !ended; ++next)
-            if (heard[next - 1].text == "##DERIZ" && !isCall(heard[next].text)) ended = heard[next - 1].atMs;
-        return ended.has_value();
-    })) << "the call was still announced minutes after it";
-    EXPECT_GT(*ended - called, 59990) << "the call ended before its 60 s";
-    std::printf("the call was announced for %lld ms\n", static_cast<long long>(*ended - called));
-    // No call after that; two more ticks would bring one.
-    EXPECT_FALSE(test::HappensWithin(
-        [&] {
-            hear([](const QByteArray&) { return false; }, 0);
-            return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(next), heard.end(),
-                               [&](const Heard& h) { return isCall(h.text); });
-        },
-        3 * test::kAnnouncementMs))
-        << "the call was announced again after it ended";
+    ASSERT_TRUE(hear([](const QByteArray& d) { return d.contains("Med to Strip"); })) << "the call was not announced";
+    EXPECT_EQ(heard.back(), "!!Med to Strip B3");
 }
 
 // The Cyrano link on and "Auto Begin" unticked: a HELLO naming a competition is answered but asks
@@ -1556,6 +1530,9 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ASSERT_TRUE(ReplaceFile(bin + "/systemctl", ("#!/bin/sh\necho \"$@\" >> '" + mark + "'\n").toUtf8()));
     QFile::setPermissions(bin + "/systemctl", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     pathFirst_ = bin;
+    // Esc has to reach the notice before the command is carried out: half its 10 s leave it time.
+    protocolPercent_ = std::max(test::ProgramProtocolPercent(), 50);
+    const int delayMs = static_cast<int>(test::ProtocolMs(input::kRemoteCommandDelayMs, protocolPercent_));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
 
     ControllingRemote controller;
@@ -1568,18 +1545,18 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", QString::number(board_)}).has_value());
     Press("Escape");
     EXPECT_TRUE(WaitFor([&] { return notice().isEmpty(); })) << "Esc did not take the notice down";
-    // The remote keeps its control (10 s without a command end it) while the 10 s pass.
+    // The remote keeps its control (10 s without a command end it) while the command's time passes.
     auto keepControl = [&](int ms) {
         for (int waited = 0; waited < ms; waited += 2000) {
             controller.Send("Null");
             QThread::msleep(2000);
         }
     };
-    keepControl(12000);
+    keepControl(delayMs + 2000);
     EXPECT_FALSE(QFile::exists(mark)) << "the cancelled power-off ran";
     EXPECT_EQ(program_.state(), QProcess::Running);
 
-    // Taken before the command is sent: the program's 10 s cannot begin before it.
+    // Taken before the command is sent: the program's time cannot begin before it.
     QElapsedTimer sinceCommand;
     sinceCommand.start();
     controller.Send("Shut-Off PC");
@@ -1590,7 +1567,7 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
         return !ReadWholeFile(mark).value_or("").isEmpty();
     })) << "the power-off never ran";
     // Seen no sooner than it ran; only a busy machine can make it later.
-    EXPECT_GT(sinceCommand.elapsed(), 9990) << "the power-off ran before its 10 s";
+    EXPECT_GT(sinceCommand.elapsed(), delayMs - 10) << "the power-off ran before its time";
     EXPECT_EQ(ReadWholeFile(mark).value_or("").trimmed(), "poweroff");
     program_.kill();
     program_.waitForFinished(5000);

@@ -15,6 +15,7 @@
 #include "core/layout_chooser.h"
 #include "core/operator_input.h"
 #include "core/settings_windows.h"
+#include "core/soft_timer.h"
 #include "core/splash_backdrop.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
@@ -28,6 +29,7 @@
 #include "engine/status_files.h"
 #include "engine/status_restore.h"
 #include "engine/time_defaults.h"
+#include "engine/undo_scoresheet.h"
 #include "platform/settings_store.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
@@ -867,6 +869,24 @@ TEST_F(StatusFilesTest, StartUpWithoutSettingsFilesTakesTheDefaults) {
     QFile::remove(File("status.kaq"));
     StartUp();
     EXPECT_EQ(ClockShown(), "10:00");
+}
+
+// The remote settings' load, before the start-up, starts the sheets' one close (750 ms on): it
+// comes before the start-up restores its status, however soon the splash lets the restore run, so
+// that the sheet the status brings back stays up.
+TEST_F(StatusFilesTest, TheSheetsCloseOnceBeforeTheStatusBringsItsSheetBack) {
+    StatusRecord pool;
+    pool.CompetitionMode = CompetitionMode::Pool;
+    WriteStatus("status", pool);
+    StartUndoScoresheetTimer();
+    calls.clear();
+    StartUp();
+    ms.Advance(1000);
+    SoftTimer::ServeDue();
+    kaq::test::CallLog sheetCalls;
+    for (const std::string& call : calls)
+        if (call == "Sheets.HideSheets" || call.rfind("Sheets.SetUpRestoredSheet", 0) == 0) sheetCalls.push_back(call);
+    EXPECT_EQ(sheetCalls, kaq::test::CallLog({"Sheets.HideSheets", "Sheets.SetUpRestoredSheet 1"}));
 }
 
 // Start-up brings the splash in front and waits for it to shrink away, setting the start

@@ -1,7 +1,9 @@
 #include "settings/config_screen.h"
 
 #include <QFile>
+#include <QUdpSocket>
 
+#include "board/strip_announcement.h"
 #include "core/hand_back.h"
 #include "core/state_file.h"
 #include "engine/bout_actions.h"
@@ -9,6 +11,7 @@
 #include "engine/status_files.h"
 #include "settings/picture_sources.h"
 #include "settings/settings_fixture.h"
+#include "support/recorded_datagrams.h"
 
 namespace kaq::settings::test {
 namespace {
@@ -156,6 +159,41 @@ TEST_F(ConfigScreenTest, CallsAreAnnouncedForSixtySeconds) {
     EXPECT_EQ(Settings().CallAnnouncements(), QStringList{"!!Cancel Med on 7"});
     Advance(1);
     EXPECT_TRUE(Settings().CallAnnouncements().isEmpty());
+}
+
+// Each tick of the strip's announcement names the calls running then: a call from its press to the
+// end of its minute, and in no tick after. (The program's own test hears a remote's call in the
+// announcement; its minute is shown here, on the program's clock.)
+TEST_F(ConfigScreenTest, EachAnnouncementNamesACallOnlyWithinItsMinute) {
+    ASSERT_TRUE(screen.CommitStrip("7"));
+    kaq::test::RecordedDatagrams datagrams;
+    QUdpSocket socket;
+    // The calls one tick sends: what follows its "##DERIZ".
+    const auto tick = [&] {
+        datagrams.sent.clear();
+        board::AnnouncementTick(socket);
+        QStringList calls;
+        bool afterMark = false;
+        for (const QByteArray& d : datagrams.Bytes()) {
+            if (afterMark) calls << QString::fromLatin1(d);
+            afterMark = afterMark || d == "##DERIZ";
+        }
+        EXPECT_TRUE(afterMark) << "no announcement";
+        return calls;
+    };
+    EXPECT_TRUE(tick().isEmpty());
+    screen.CallMed();
+    const QStringList med{"!!Med to Strip 7"};
+    const struct {
+        std::int64_t wait;  // after the tick before
+        QStringList calls;
+    } ticks[] = {{0, med}, {1000, med}, {58999, med}, {1, {}}, {1, {}}, {1000, {}}, {60000, {}}};
+    std::int64_t since = 0;
+    for (const auto& t : ticks) {
+        Advance(t.wait);
+        since += t.wait;
+        EXPECT_EQ(tick(), t.calls) << since << " ms after the call";
+    }
 }
 
 // The window's keys: N and G clear only with the button there and a yes; Enter works the

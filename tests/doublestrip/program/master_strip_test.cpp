@@ -230,9 +230,12 @@ TEST_P(RestartedPartner, AResultFencedOnARestartedPartnerReachesItsMasterOnce) {
         })) << "the partner did not save its bout recorded";
     }
     partner_.Kill();
-    // The master takes its bout back; its notice hides itself a few seconds later.
-    ASSERT_FALSE(AwaitWindow(master_, "^Double Strip$").isEmpty()) << "no notice of the lost link";
-    ASSERT_TRUE(Until([&] { return Window(master_, "^Double Strip$").isEmpty(); }));
+    // The master takes its bout back and says so; its notice, which would hide itself ten seconds
+    // on (the notice's own tests show it on the program's clock), is clicked away.
+    const QString notice = AwaitWindow(master_, "^Double Strip$");
+    ASSERT_FALSE(notice.isEmpty()) << "no notice of the lost link";
+    ASSERT_TRUE(ClickUntil(notice, 40, 30, [&] { return Window(master_, "^Double Strip$").isEmpty(); }))
+        << "the notice stayed up";
 
     partner_.Start(display_);
     if (!c.afterNext) {

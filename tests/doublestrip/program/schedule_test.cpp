@@ -562,7 +562,10 @@ protected:
             << "no double-strip window" << Where();
         const QString options = OptionsWindow();
         bool acted = false;
-        for (int waitMs : {3000, 6000, 12000}) {
+        // Each try waits for the click to act (the master heard the offer the test heard) and, for
+        // a part as long as the double strip's beacons make it, for an offer it may have missed.
+        for (const int clickMs : {500, 1000, 2000}) {
+            const int waitMs = clickMs + static_cast<int>(test::ProtocolMs(4 * clickMs));
             Xdotool({"windowraise", options});
             Xdotool({"mousemove", "--window", options, "300", "255", "click", "1"});
             if ((acted = test::WaitFor([&] { return OptionsWindow().isEmpty(); }, waitMs))) break;

@@ -29,17 +29,20 @@ TEST_P(RestartBetweenBoutsTest, TheStripComesBackWithTheBoutAsItEnded) {
     EXPECT_EQ(look.mode, static_cast<int>(bout.mode));
     EXPECT_EQ(Board(*remote), Board(look));
 
-    // The server asks: the answer names the bout as it ended.
+    // The server asks: the answer names the bout as it ended. (An end owed may come again before
+    // it.)
     const std::size_t hello = server.received.size();
     server.Send(Efp1({"HELLO", "5", "EVT1"}));
-    ASSERT_TRUE(pointer->Serve([&] { return !Records(server, "INFO", hello).empty(); }))
-        << "the HELLO was not answered: " << Texts(server, hello);
     CyranoRecord answer;
-    for (const CyranoRecord& info : Records(server, "INFO", hello))
-        if (Field(info, H::State) != "E") {
-            answer = info;
-            break;
-        }
+    const auto answered = [&] {
+        for (const CyranoRecord& info : Records(server, "INFO", hello))
+            if (Field(info, H::State) != "E") {
+                answer = info;
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(pointer->Serve(answered)) << "the HELLO was not answered: " << Texts(server, hello);
     ExpectToldAsItEnded(answer);
 
     // An end the server did not acknowledge goes again, as it went, until the server answers it.
@@ -54,12 +57,12 @@ TEST_P(RestartBetweenBoutsTest, TheStripComesBackWithTheBoutAsItEnded) {
         pointer->acknowledgesEnds = true;
         ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 2; }))
             << "the end went only once after the restart: " << Texts(server, restarted);
-        const std::size_t answered = server.received.size();
-        pointer->ServeFor(6000);
-        EXPECT_EQ(Ends(answered), 0) << "the end went again after its ACK: " << Texts(server, answered);
+        const std::size_t acked = server.received.size();
+        pointer->ServeFor(ResendMs() + 1000);
+        EXPECT_EQ(Ends(acked), 0) << "the end went again after its ACK: " << Texts(server, acked);
     } else {
         // An end owed would have gone again five seconds after the restart.
-        pointer->ServeFor(6000);
+        pointer->ServeFor(ResendMs() + 1000);
         EXPECT_EQ(Ends(restarted), 0) << "the acknowledged end went again: " << Texts(server, restarted);
     }
 

@@ -147,21 +147,26 @@ protected:
             ASSERT_TRUE(remote.HaltClock());
             pointer->acknowledgesEnds = acknowledged;
             const std::size_t before = server.received.size();
+            // The end of an earlier bout still owed may come again meanwhile: this bout's end is
+            // the one that names it.
+            const auto ownEnd = [&] {
+                for (std::size_t i = before; i < server.received.size() && !end; ++i) {
+                    if (!IsEnd(server.received[i])) continue;
+                    const std::optional<CyranoRecord> read = AcceptDatagram(server.received[i]).Record;
+                    if (!read || Names(*read) != Names(Disp(match))) continue;
+                    endText = server.received[i];
+                    end = read;
+                }
+                return end.has_value();
+            };
             const auto ended = [&] {
-                if (!FieldOf(server, "INFO", kState, before).contains("E")) return false;
+                if (!ownEnd()) return false;
                 if (stopAsTheEndArrives) ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
                 return true;
             };
             ASSERT_TRUE(
                 kaq::test::RepeatUntil([&] { remote.Send("Reset"); }, [&] { return pointer->Serve(ended, 200); }))
-                << "no end message: " << Texts(server, before);
-            for (std::size_t i = before; i < server.received.size() && !end; ++i)
-                if (IsEnd(server.received[i])) {
-                    endText = server.received[i];
-                    end = AcceptDatagram(endText).Record;
-                }
-            ASSERT_TRUE(end);
-            ASSERT_EQ(Names(*end), Names(Disp(match)));
+                << "no end message of this bout: " << Texts(server, before);
             ASSERT_EQ(Result(*end), QStringLiteral("%1 %2 %3 %4")
                                         .arg(bout.right)
                                         .arg(QChar(bout.decision[0]))

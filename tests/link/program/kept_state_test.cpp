@@ -7,6 +7,7 @@
 
 #include "elimination/de_bracket.h"
 #include "elimination/imported_tables.h"
+#include "link/cyrano_link.h"
 #include "link/program/ended_bout_fixture.h"
 #include "platform/cp1252.h"
 
@@ -122,7 +123,7 @@ TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
     const std::size_t again = server.received.size();
     server.Send(kHello);
     // An end owed would have gone again five seconds after the restart.
-    pointer->ServeFor(6000);
+    pointer->ServeFor(ResendMs() + 1000);
     EXPECT_EQ(Ends(again), 0) << "the answered end went again: " << Texts(server, again);
     ExpectNoStepFrom(restarted);
 }
@@ -195,7 +196,7 @@ TEST_F(KeptLinkStateTest, ADamagedKeptEndIsRefusedAndNeverSent) {
     restarted = server.received.size();
     server.Send(kHello);
     // The end would go again five seconds on.
-    pointer->ServeFor(6000);
+    pointer->ServeFor(ResendMs() + 1000);
     EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not kept aside";
     EXPECT_EQ(server.Count("NEXT", restarted), 0) << Texts(server, restarted);
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -249,7 +250,8 @@ protected:
 
 TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    pointer->ServeFor(static_cast<int>(45000 + 10000));
+    // Past the link's silence, and the seconds a loaded machine may hold its watchdog up.
+    pointer->ServeFor(static_cast<int>(kaq::test::ProtocolMs(kSilentOffMs)) + 4000);
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
     {
         StripRemote remote;

@@ -3,6 +3,7 @@
 // server through a pool.
 #include <QTcpServer>
 
+#include "link/cyrano_link.h"
 #include "link/ft_reply.h"
 #include "link/program/program_fixture.h"
 #include "support/port_probe.h"
@@ -66,7 +67,7 @@ TEST_F(LinkProgramTest, PoolWalkStepsThroughTheServerAndStopsOnceAnswered) {
     EXPECT_EQ(steps.join(','), "PREV,PREV,NEXT,NEXT,NEXT,NEXT,PREV,PREV,PREV");
     // Answered: nothing waits any more.
     const std::size_t quiet = server.received.size();
-    server.Listen(6500);
+    server.Listen(ResendMs() + 1500);
     EXPECT_EQ(server.Count("PREV", quiet) + server.Count("NEXT", quiet), 0);
 }
 
@@ -83,7 +84,7 @@ TEST_F(FencingTimeProgramTest, APoolWalkEndsWithThePoolOfThree) {
     EXPECT_EQ(ids, (QStringList{"A", "B", "C"}));
     EXPECT_EQ(s->Pool.BoutResults[1].RightWon, -1);
     const std::size_t quiet = server.received.size();
-    server.Listen(6500);
+    server.Listen(ResendMs() + 1500);
     EXPECT_EQ(server.Count("PREV", quiet) + server.Count("NEXT", quiet), 0);
 }
 
@@ -273,7 +274,7 @@ TEST_F(FencingTimeProgramTest, AnEndMessageAndANextBeforeItsAckBothArrive) {
     // nothing again.
     const std::size_t answered = server.received.size();
     server.Send(PoolOfThree(3));
-    server.Listen(6500);
+    server.Listen(ResendMs() + 1500);
     EXPECT_EQ(FieldOf(server, "INFO", kState, answered).count("E"), 0);
     EXPECT_LE(server.Count("NEXT", answered) + server.Count("PREV", answered), 1)
         << server.Commands(answered).join(',').toStdString();
@@ -349,10 +350,10 @@ TEST_F(FencingTimeProgramTest, TheStripsOwnReportsComingBackAreNotTheServer) {
             return commands.contains("INFO");
         };
     };
-    // Silent past the 41 s watchdog: the link is off, and a touch reports to where the server was.
-    // The watchdog counts from the strip's taking of the HELLO, which a slow start puts later than
-    // its sending: touched again until a report comes.
-    server.Listen(43000);
+    // Silent past the 41 s watchdog (as the program runs it): the link is off, and a touch reports
+    // to where the server was. The watchdog counts from the strip's taking of the HELLO, which a
+    // slow start puts later than its sending: touched again until a report comes.
+    server.Listen(static_cast<int>(kaq::test::ProtocolMs(kSilentOffMs)) + 2000);
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
     {

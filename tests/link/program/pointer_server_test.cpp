@@ -631,7 +631,7 @@ TEST_F(PointerServerTest, AfterAPoolBoutTheServerStandsAtTheNextMatch) {
         const std::size_t restarted = server.received.size();
         server.Send(Efp1({"HELLO", "1", "C1"}));
         ASSERT_TRUE(pool.Serve([&] { return server.Count("INFO", restarted) > 0; }));
-        pool.ServeFor(6000);
+        pool.ServeFor(ResendMs() + 1000);
         for (std::size_t i = restarted; i < server.received.size(); ++i) {
             const QString text = QString::fromLatin1(server.received[i]);
             EXPECT_TRUE(text.startsWith("|EFP1|") && text.section('|', 4, 4) == "C1") << text.toStdString();
