@@ -323,8 +323,6 @@ void StartUp() {
     ClockFromPeriodLength();
     SavedStatus().CyranoOn = false;
     SavedStatus().CyranoStateText = QStringLiteral("Off");
-    CyranoResend().CyranoAwaitingAck = false;
-    CyranoResend().EndAwaitingAck = false;
 
     LoadStatus(QStringLiteral("status"), true);
     // The strip offered itself before its status came back: a competition brought back (a bout

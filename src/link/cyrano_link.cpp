@@ -4,9 +4,7 @@
 #include "core/data_folder.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/ms_timer.h"
 #include "core/status_store.h"
-#include "engine/bout_data.h"
 #include "engine/status_files.h"
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
@@ -53,7 +51,9 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     : socket_(socket),
       fencingTime_(fencingTime),
       d_(FreshData()),
-      wallClock_([] { return QDateTime::currentDateTime(); }) {
+      wallClock_([] { return QDateTime::currentDateTime(); }),
+      owedEnd_(kResendMs, [this](const QByteArray& bytes) { Resend(bytes); }),
+      step_(kResendMs, [this](const QByteArray& bytes) { Resend(bytes); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
@@ -78,7 +78,8 @@ void CyranoLink::Reset() {
     ftConnect_.stop();
     timer1_.start(kSilentOffMs);
     lostComm_.start(kLostCommFirstMs);
-    engine::CyranoResend() = engine::CyranoResendState{};
+    step_.Forget();
+    owedEnd_.Forget();
 }
 
 quint16 CyranoLink::ServerPort() {
@@ -162,7 +163,7 @@ void CyranoLink::SilentTooLong() {
     if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
     // A server owed an end stays the one the link answers: the end goes to it alone.
-    if (!engine::CyranoResend().EndAwaitingAck) d_.ServerHost.clear();
+    if (!owedEnd_.Waiting()) d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
     emit Screen().changed();
 }
@@ -174,8 +175,7 @@ bool CyranoLink::ReportsABout() const {
 
 KeptLink CyranoLink::Kept() const {
     KeptLink kept;
-    const engine::CyranoResendState& slot = engine::CyranoResend();
-    if (slot.EndAwaitingAck) kept.EndOwed = platform::FromCp1252(QByteArray::fromStdString(slot.EndLastSent));
+    if (owedEnd_.Waiting()) kept.EndOwed = platform::FromCp1252(owedEnd_.Bytes());
     kept.Host = kept.EndOwed.isEmpty() ? d_.ServerHost : endHost_;
     kept.BoutEnded = ended_;
     if (ReportsABout() && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
@@ -186,11 +186,10 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
     if (startingUp) {
         ended_ = kept.BoutEnded;
         endHost_ = kept.Host;
-        engine::CyranoResendState& slot = engine::CyranoResend();
-        slot.EndAwaitingAck = !kept.EndOwed.isEmpty();
-        if (slot.EndAwaitingAck) {
-            slot.EndLastSent = platform::ToCp1252(kept.EndOwed).toStdString();
-            slot.EndSentMs = GetMsTimer();
+        if (kept.EndOwed.isEmpty()) {
+            owedEnd_.Forget();
+        } else {
+            owedEnd_.Sent(platform::ToCp1252(kept.EndOwed));
             // It goes to the server it went to, from the start: until that server answers it, another
             // host is a stranger.
             if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
@@ -230,9 +229,9 @@ void CyranoLink::SendText(const QString& text) {
     socket_.Send(platform::ToCp1252(text), d_.SendTo, SendPort());
 }
 
-void CyranoLink::Resend(const std::string& bytes) {
-    if (d_.SendTo.isEmpty()) return;
-    socket_.Send(QByteArray::fromStdString(bytes), d_.SendTo, SendPort());
+void CyranoLink::Resend(const QByteArray& bytes) {
+    if (!d_.CyranoOn || d_.SendTo.isEmpty()) return;
+    socket_.Send(bytes, d_.SendTo, SendPort());
 }
 
 void CyranoLink::ShowToFT(const QString& text) {

@@ -18,6 +18,7 @@
 #include "link/kept_link.h"
 #include "link/link_ports.h"
 #include "link/link_state.h"
+#include "link/unanswered.h"
 
 // The link to the tournament software, without a window: the link modes and their watchdogs,
 // the reports of the bout (INFO, the end message, NEXT and PREV), the receiver and its dispatch
@@ -34,6 +35,8 @@ inline constexpr std::int64_t kSilentOffMs = 41000;
 inline constexpr std::int64_t kLostCommFirstMs = 16000;
 inline constexpr std::int64_t kLostCommMs = 11000;
 inline constexpr std::int64_t kFencingTimeConnectMs = 3000;
+// An end message, NEXT or PREV the server has not answered goes again after this.
+inline constexpr std::int64_t kResendMs = 5000;
 inline constexpr int kMaxMatchIndex = 120;
 
 // Windows colour values of the link's lamp and heartbeat label.
@@ -186,8 +189,8 @@ public:
     // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
     // the server shows that match.
     void SendDSResultToCyrano(int bout, const PartnerResultMarks& marks);
-    // The poll's resend of a waiting message.
-    void Resend(const std::string& bytes);
+    // A NEXT or PREV is on its way: the server has not answered it with a DISP yet.
+    bool StepUnanswered() const { return step_.Waiting(); }
 
     // --- receiving ---
     void OnDatagram(const QByteArray& datagram, const QString& sender);
@@ -228,6 +231,8 @@ private:
     void SyncAnswer(const QString& command);
     void ActiveAnswer(const QString& command);
     void SendText(const QString& text);
+    // A message still unanswered, again, while the link is on.
+    void Resend(const QByteArray& bytes);
     // The INFO of `kind` filled from the board, and its sending.
     struct Report {
         QString Text;
@@ -299,6 +304,10 @@ private:
     SoftTimer timer1_;
     SoftTimer lostComm_;
     SoftTimer ftConnect_;
+    // The end message of a bout, until the server answers it; and beside it, never overwritten by
+    // the end, the last NEXT or PREV, until a DISP answers it. Both due at once, the end goes first.
+    Unanswered owedEnd_;
+    Unanswered step_;
     QString weaponCaption_;  // the caption the last weapon change gave the assignment
     // ServerPort() as read by the first send since the link was made or last switched off: the
     // settings file is not read again for every datagram sent.

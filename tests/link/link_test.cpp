@@ -19,7 +19,6 @@
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
-#include "engine/lamp_timers.h"
 #include "engine/time_defaults.h"
 #include "engine/time_editor.h"
 #include "link/cyrano_window.h"
@@ -156,8 +155,9 @@ TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
     EXPECT_EQ(socket.sent[0].Port, kCyranoPort);
     EXPECT_EQ(screen().AssignedText, QStringLiteral("Competition C7"));
     EXPECT_EQ(screen().Strip(), QStringLiteral("12"));
-    // Begin's NEXT waits for nothing.
-    EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck);
+    // Begin's NEXT waits for nothing: it does not go again.
+    Advance(20000);
+    EXPECT_EQ(SentCommands(), QStringList{"NEXT"});
 }
 
 // A strip waiting with a team match on it answers the server's HELLO with Begin's NEXT only once
@@ -643,26 +643,60 @@ TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
     ASSERT_EQ(SentCommands(), (QStringList{"INFO", "NEXT"}));
     const std::size_t before = socket.sent.size();
     Advance(5001);
-    engine::CheckAutoReset();
     EXPECT_EQ(SentCommands(before), (QStringList{"INFO", "NEXT"}));
     // The DISP answers the NEXT; the result still waits for its ACK.
     Receive(Msg("DISP", {{H::Match, "3"}}));
     Advance(5001);
-    engine::CheckAutoReset();
     const QStringList afterDisp = SentCommands(before + 2);
     EXPECT_TRUE(afterDisp.contains("INFO"));
     EXPECT_FALSE(afterDisp.contains("NEXT"));
     Receive(Msg("ACK"));
     const std::size_t quiet = socket.sent.size();
     Advance(20000);
-    engine::CheckAutoReset();
     EXPECT_EQ(socket.sent.size(), quiet);
+}
+
+// Each waiting message goes again on its own interval, once strictly more than 5 s has passed
+// since it last went: the end at 5001 ms, the NEXT sent 2 s after it at 7001 ms, each then every
+// 5 s until its answer. While the link is off nothing goes; switched on again, what still waits
+// goes at its next interval.
+TEST_F(PoolReporting, EachWaitingMessageGoesAgainOnItsOwnFiveSeconds) {
+    link().SendCyranoInfo('E');
+    Advance(2000);
+    CyranoRecord m = d().CyranoMatch;
+    link().SendCyranoNext(m);
+    const std::size_t sent = socket.sent.size();
+    const struct {
+        std::int64_t atMs;  // since the end went
+        QStringList again;  // what goes at that moment
+        const char* answer = nullptr;
+    } timeline[] = {
+        {5000, {}},        {5001, {"INFO"}}, {7000, {}},
+        {7001, {"NEXT"}},  {10001, {}},      {10002, {"INFO"}, "ACK"},  // answered just after it went again
+        {12002, {"NEXT"}}, {15003, {}},      {17003, {"NEXT"}},
+    };
+    std::int64_t now = 0;
+    std::size_t from = sent;
+    for (const auto& step : timeline) {
+        SCOPED_TRACE(step.atMs);
+        Advance(step.atMs - 2000 - now);
+        now = step.atMs - 2000;
+        EXPECT_EQ(SentCommands(from), step.again);
+        if (step.answer) Receive(Msg(step.answer));
+        from = socket.sent.size();
+    }
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    Advance(20000);
+    EXPECT_EQ(socket.sent.size(), from) << "sent while the link was off";
+    Cyrano();
+    d().SendTo = kServer;
+    Advance(5001);
+    EXPECT_EQ(SentCommands(from), QStringList{"NEXT"});
 }
 
 TEST_F(Reporting, InfoFIsNeverSentAgain) {
     link().SendCyranoInfo('F');
     Advance(20000);
-    engine::CheckAutoReset();
     EXPECT_EQ(socket.sent.size(), 1U);
 }
 
@@ -1330,14 +1364,12 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
                              Field(answer[0].LeftFencer, F::Score) + Field(answer[0].LeftFencer, F::Status);
         EXPECT_EQ(told.toStdString(), c.told);
         Advance(5001);
-        engine::CheckAutoReset();
         std::vector<QByteArray> again;
         for (std::size_t i = from + 1; i < socket.sent.size(); ++i) again.push_back(socket.sent[i].Datagram);
         EXPECT_EQ(again, c.resent ? std::vector<QByteArray>{end} : std::vector<QByteArray>{});
         Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
         const std::size_t answered = socket.sent.size();
         Advance(20000);
-        engine::CheckAutoReset();
         EXPECT_EQ(socket.sent.size(), answered);
     }
 }
