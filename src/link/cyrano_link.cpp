@@ -71,6 +71,7 @@ void CyranoLink::Reset() {
     answerWanted_ = false;
     ended_.reset();
     endHost_.clear();
+    quietServer_.clear();
     keptSaved_ = {};
     beforeOff_ = LinkState::Waiting;
     queued_.clear();
@@ -116,6 +117,8 @@ void CyranoLink::ApplyModeBoxes() {
         return;
     d_.Mode = mode;
     d_.ServerHost.clear();
+    d_.FormerServer.clear();
+    quietServer_.clear();
     if (mode == LinkMode::Local) {
         serverPort_.reset();
         d_.CyranoState = LinkState::Off;
@@ -162,10 +165,23 @@ void CyranoLink::SilentTooLong() {
     SetLamp(kBlack);
     if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
-    // A server owed an end stays the one the link answers: the end goes to it alone.
-    if (!owedEnd_.Waiting()) d_.ServerHost.clear();
+    // The server fell quiet: the next host heard is the server, an end owed included.
+    if (!d_.ServerHost.isEmpty()) quietServer_ = d_.ServerHost;
+    d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
     emit Screen().changed();
+    emit trafficChanged();
+}
+
+void CyranoLink::TakeServer(const QString& host) {
+    d_.ServerHost = host;
+    if (!quietServer_.isEmpty() && quietServer_ != host) d_.FormerServer = quietServer_;
+    quietServer_.clear();
+    if (!owedEnd_.Waiting() || endHost_ == host) return;
+    // The end owed is this server's now: kept so before it goes, then sent at once.
+    endHost_ = d_.SendTo = host;
+    SaveIfKeptChanged();
+    owedEnd_.SendNow();
 }
 
 bool CyranoLink::ReportsABout() const {

@@ -98,7 +98,9 @@ struct LinkData {
     QString FTHost;  // sender of the last datagram
     bool FTLinkEnabled = true;
     QString ServerHost;  // the server heard since the mode was chosen; empty: any sender
-    QString SendTo;      // where messages go: the server last heard
+    // The server whose place ServerHost took when it fell quiet; empty while none did.
+    QString FormerServer;
+    QString SendTo;  // where messages go: the server last heard
 
     // A bout fenced on the partner strip whose end message waits for its match on the server.
     int DSCyranoBout = 0;
@@ -222,6 +224,9 @@ signals:
 private:
     void Heard();
     void SilentTooLong();
+    // The first host heard since the mode was chosen or the server fell quiet is the server; one
+    // other than the server that fell quiet takes its place, and the end owed goes to it.
+    void TakeServer(const QString& host);
     void LostComm();
     void Process(const QByteArray& datagram, const QString& sender);
     void Dispatch(const QString& command);
@@ -326,8 +331,9 @@ private:
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;
-    QString endHost_;     // the host the end message owed went to
-    KeptLink keptSaved_;  // the record as the status was last saved with it
+    QString endHost_;      // the host the end message owed went to
+    QString quietServer_;  // the server that fell quiet, until the next is heard
+    KeptLink keptSaved_;   // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

@@ -133,8 +133,8 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
         emit trafficChanged();
         return;
     }
-    if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
+    if (d_.ServerHost.isEmpty()) TakeServer(sender);
     ++d_.Traffic.Taken;
     // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
     // monitor decodes it only when it shows it.

@@ -694,6 +694,61 @@ TEST_F(PoolReporting, EachWaitingMessageGoesAgainOnItsOwnFiveSeconds) {
     EXPECT_EQ(SentCommands(from), QStringList{"NEXT"});
 }
 
+// A strip owing its server an end keeps to that server while the link is not quiet: a stranger
+// heard meanwhile is sent nothing. Once the link has gone quiet, the next host heard is the server:
+// the end owed goes to it at once and again every 5 s, the server that fell quiet hears no more,
+// the record the status keeps names the new host, and the traffic monitor says the server changed.
+TEST_F(PoolReporting, AnEndOwedGoesToItsServerAloneUntilTheLinkIsQuietThenToTheNextHostHeard) {
+    const QString stranger = QStringLiteral("127.0.0.3");
+    const struct {
+        const char* what;
+        std::int64_t silentMs;  // from the server's last message to the stranger's HELLO
+        bool takesOver;
+    } cases[] = {{"heard while the link is not quiet", 40999, false}, {"heard once it is quiet", 41000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link().Reset();
+        Cyrano();
+        d().CyranoState = LinkState::Active;
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
+        link().SendCyranoInfo('E');
+        const QByteArray end = socket.sent.back().Datagram;
+        Advance(c.silentMs);
+        const std::size_t heard = socket.sent.size();
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}), stranger);
+        StatusRecord saved;
+        provider->CaptureStatus(saved);
+        ShowTrafficWindow(link());
+        const auto* serverLabel = TrafficWindow()->findChild<QLabel*>("lblServer");
+        ASSERT_NE(serverLabel, nullptr) << "the monitor shows no server";
+        const QString server = serverLabel->text();
+        Advance(5001);
+        QStringList toStranger, ends;
+        for (std::size_t i = heard; i < socket.sent.size(); ++i) {
+            if (socket.sent[i].Host == stranger) toStranger << QString::fromLatin1(socket.sent[i].Datagram);
+            if (socket.sent[i].Datagram == end) ends << socket.sent[i].Host;
+        }
+        if (!c.takesOver) {
+            EXPECT_TRUE(toStranger.isEmpty()) << toStranger.join('\n').toStdString();
+            EXPECT_EQ(ends.join(' ').toStdString(), kServer.toStdString());
+            EXPECT_EQ(saved.LinkServerHost.toStdString(), kServer.toStdString());
+            EXPECT_EQ(d().Traffic.Foreign, 1);
+            EXPECT_TRUE(server.contains(kServer)) << server.toStdString();
+            continue;
+        }
+        // At once, then 5 s on; the HELLO is answered as well.
+        EXPECT_EQ(ends.join(' ').toStdString(), (stranger + ' ' + stranger).toStdString());
+        EXPECT_EQ(toStranger.size(), 3) << toStranger.join('\n').toStdString();
+        EXPECT_EQ(saved.LinkServerHost.toStdString(), stranger.toStdString());
+        EXPECT_TRUE(server.contains(stranger) && server.contains(kServer)) << server.toStdString();
+        // Answered by the new server, the end goes nowhere again.
+        Receive(Msg("ACK", {{H::Competition, "EVT1"}}), stranger);
+        const std::size_t answered = socket.sent.size();
+        Advance(20000);
+        EXPECT_EQ(socket.sent.size(), answered);
+    }
+}
+
 TEST_F(Reporting, InfoFIsNeverSentAgain) {
     link().SendCyranoInfo('F');
     Advance(20000);

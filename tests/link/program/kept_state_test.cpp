@@ -228,6 +228,50 @@ TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
 INSTANTIATE_TEST_SUITE_P(OwingOrNot, KeptEndHostTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EndOwed" : "NothingOwed"; });
 
+// The server's computer fails with the bout's end unanswered: the strip sends it again to that
+// server while the link is not quiet. Once it is, another host (127.0.0.3) says HELLO and is the
+// server: the end owed goes to it, the server that fell quiet hears nothing more, and the new
+// server's ACK and its DISP of the next bout are taken, the strip reporting that bout to it.
+TEST_F(KeptLinkStateTest, AServerThatFellQuietOwingAnEndIsTakenOverByTheNextHostHeard) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    // Longer than the link's 41 s of quiet; the end goes on to the server that fell quiet meanwhile.
+    const std::size_t failed = server.received.size();
+    pointer->ServeFor(45000);
+    EXPECT_GE(Ends(failed), 7) << "the end did not go on to its server: " << Texts(server, failed);
+    FakeCyranoServer next(QHostAddress("127.0.0.3"), server.Port());
+    ASSERT_TRUE(next.Bound());
+    PointerServer nextPointer(next, {bout.disp(1), bout.disp(2)}, 1);
+    next.Send(kHello);
+    ASSERT_TRUE(nextPointer.Serve([&] {
+        for (const QByteArray& message : next.received)
+            if (IsEnd(message)) return true;
+        return false;
+    })) << "the end owed did not go to the next host heard: "
+        << Texts(next, 0);
+    for (const QByteArray& message : next.received)
+        if (IsEnd(message)) EXPECT_EQ(message.toStdString(), endText.toStdString());
+    // What the strip sent the server that fell quiet before the next was heard has come by now.
+    server.Listen(200);
+    const std::size_t quiet = server.received.size();
+    const std::size_t shown = next.received.size();
+    nextPointer.Show();
+    ASSERT_TRUE(nextPointer.Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(next, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "the next bout was not taken up: "
+        << Texts(next, shown);
+    // Answered by the new server, the end goes nowhere again.
+    const std::size_t answered = next.received.size();
+    nextPointer.ServeFor(6000);
+    int endsAfter = 0;
+    for (std::size_t i = answered; i < next.received.size(); ++i) endsAfter += IsEnd(next.received[i]);
+    EXPECT_EQ(endsAfter, 0) << "the answered end went again: " << Texts(next, answered);
+    server.Listen(100);
+    EXPECT_EQ(server.received.size(), quiet) << "the server that fell quiet was sent " << Texts(server, quiet);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 // The server falls quiet for longer than the link waits (the link goes "Off"); the bout is then
 // fenced to its end, which the server does not answer, and recorded by Next; the strip is killed.
 // Started again, it answers the server's HELLO as it would have without the kill: with the bout
