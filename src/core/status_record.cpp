@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/file_check.h"
 #include "core/record_codec.h"
 #include "core/stored_clock.h"
 #include "core/touch_limit.h"
@@ -692,11 +693,14 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
     out.L(count);
     for (std::int32_t i = 0; i <= count; ++i) CyranoFields(out, const_cast<CyranoRecord&>(content.CyranoMatches[i]));
     WriteModeBlock(out, content);
+    // Written whole, empty when the link keeps nothing: a reader that knows them reads them and
+    // passes over the check that follows.
     const StatusRecord& r = content.Record;
-    const QString* const kept[] = {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold};
-    if (std::any_of(std::begin(kept), std::end(kept), [](const QString* text) { return !text->isEmpty(); }))
-        for (const QString* text : kept) out.S(*text);
-    return out.w.data();
+    for (const QString* text : {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold})
+        out.S(*text);
+    QByteArray bytes = out.w.data();
+    AppendFileCheck(bytes);
+    return bytes;
 }
 
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
@@ -706,7 +710,13 @@ QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
     return out.w.data();
 }
 
-std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
+namespace {
+
+const char* const kCheckFails = "the file's bytes do not match the check written with them";
+const char* const kCheckCut = "the file's check is cut short";
+
+// The status file's content; `unchecked` when it came with no check (an earlier version's file).
+std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bool unchecked, QString* why) {
     Get in(bytes);
     std::optional<StatusFileContent> content(std::in_place);
     StatusFileContent& c = *content;
@@ -730,8 +740,25 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
         in.S(c.Record.LinkServerHost);
         in.S(c.Record.LinkMatchTold);
     }
+    if (in.ok() && unchecked && StartsACheck(QByteArrayView(bytes).sliced(in.r.position()))) in.Said(kCheckCut, {});
     Finish(in, content, why);
     return content;
+}
+
+// Nothing, and why, for a file whose check no longer holds.
+bool CheckHolds(FileCheck check, QString* why) {
+    if (check != FileCheck::Damaged) return true;
+    if (why) *why = QLatin1String(kCheckFails);
+    return false;
+}
+
+}  // namespace
+
+std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
+    const FileCheck check = CheckOf(bytes);
+    if (!CheckHolds(check, why)) return std::nullopt;
+    if (check == FileCheck::Sound) return DecodeStatusContent(CheckedPart(bytes), false, why);
+    return DecodeStatusContent(bytes, true, why);
 }
 
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
@@ -756,9 +783,13 @@ void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into) {
     BoutStatusFields(out, const_cast<BoutStatusRecord&>(copy.Record));
     if (copy.Follows) out.S(*copy.Follows);
     into = out.w.data();
+    AppendFileCheck(into);
 }
 
-std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why) {
+std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& file, QString* why) {
+    const FileCheck check = CheckOf(file);
+    if (!CheckHolds(check, why)) return std::nullopt;
+    const QByteArray bytes = check == FileCheck::Sound ? CheckedPart(file) : file;
     Get in(bytes);
     std::optional<CrashCopy> copy(std::in_place);
     BoutStatusFields(in, copy->Record);
@@ -773,6 +804,10 @@ std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why) 
     RecordReader after(rest);
     const QString follows = after.String();
     if (after.ok() && IsStatusSaveName(follows)) copy->Follows = follows;
+    if (check == FileCheck::None && StartsACheck(QByteArrayView(rest).sliced(copy->Follows ? after.position() : 0))) {
+        if (why) *why = QLatin1String(kCheckCut);
+        return std::nullopt;
+    }
     return copy;
 }
 

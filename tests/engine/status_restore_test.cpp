@@ -29,6 +29,7 @@
 #include "engine/status_restore.h"
 #include "engine/time_defaults.h"
 #include "platform/settings_store.h"
+#include "support/earlier_files.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
 #include "support/wait_for.h"
@@ -303,18 +304,22 @@ TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
     EXPECT_FALSE(Exists("unreset.kaq"));
 }
 
+// Files of an earlier version, with no check, refused by the field checks; and one of this version
+// with a byte changed since it was written.
 TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     StatusFileContent pool;
     pool.Record.CompetitionMode = CompetitionMode::Pool;
     pool.Record.ScoreLeftText = "9";
-    const QByteArray good = EncodeStatusFile(pool);
-    QByteArray badWeapon = EncodeStatusFile(StatusFileContent{});
+    const QByteArray good = kaq::test::EarlierStatusFile(pool);
+    QByteArray badWeapon = kaq::test::EarlierStatusFile(StatusFileContent{});
     badWeapon[31] = 9;
+    QByteArray changedByte = EncodeStatusFile(pool);
+    changedByte[200] = static_cast<char>(changedByte[200] ^ 1);
     // The bout type's place: where a status of another type first differs.
     StatusFileContent relay;
     relay.Record.BoutType = BoutType::TeamRelay;
-    const QByteArray single = EncodeStatusFile(StatusFileContent{});
-    const QByteArray relayBytes = EncodeStatusFile(relay);
+    const QByteArray single = kaq::test::EarlierStatusFile(StatusFileContent{});
+    const QByteArray relayBytes = kaq::test::EarlierStatusFile(relay);
     qsizetype typeAt = 0;
     while (single[typeAt] == relayBytes[typeAt]) ++typeAt;
     QByteArray boutType0 = single, boutType9 = single;
@@ -327,7 +332,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         QByteArray bytes;
     } cases[] = {
         {"truncated in the pool tables", good.chopped(500)},
-        {"a team status cut by its last byte", EncodeStatusFile(team).chopped(1)},
+        {"a team status cut by its last byte", kaq::test::EarlierStatusFile(team).chopped(1)},
+        {"a byte changed since it was written", changedByte},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"weapon 9", badWeapon},
         {"bout type 0", boutType0},
@@ -564,11 +570,22 @@ TEST_F(StatusFilesTest, AStatusBegunAfreshKeepsItselfAsItsCopy) {
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
     BoutStatusRecord touched;
     touched.ScoreLeftText = "7";
+    // The 7 made a 6 since the copy was written.
+    QByteArray changed;
+    EncodeCrashCopy({touched, std::nullopt}, changed);
+    changed.replace(
+        "\x01\x00"
+        "7",
+        3,
+        "\x01\x00"
+        "6",
+        3);
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"cut short", EncodeBoutStatus(touched).chopped(3)},
+        {"a byte changed since it was written", changed},
         {"a foreign file", QByteArray("not a snapshot at all")},
     };
     for (const auto& c : cases) {
