@@ -571,6 +571,8 @@ void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks)
     if (marks.LeftBlackCard) Field(r.LeftFencer, F::Status) = QStringLiteral("E");
     Field(r, H::State) = QStringLiteral("E");
     const QString text = SerializeCyranoMessage(r, 'E');
+    // The last end to go, each fencer on his own side: the bout it tells is the bout told.
+    ended_ = r;
     OweEnd(text);
     d_.DSCyranoMessage = text;
     d_.DSCyranoPending = true;

@@ -20,12 +20,26 @@ const QString kMatch =
     "|EFP1|DISP|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|W|R17|SMITH John|USA|%|"
     "101|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|104|LEE Kim|GER|0|U|0|0|0|0|0|N|%|";
 
-// Its end message at `right`-`left`, the statuses given.
-QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO") {
+// Its end message at `right`-`left`, the statuses given; `from` made `to` in it (another match, event
+// or fencer), or each fencer's part on the other side (an end sent while the board was turned).
+QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO",
+            const char* from = nullptr, const char* to = nullptr) {
     return QStringLiteral(
                "|EFP1|%1|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
                "101|DOE Jane|FRA|%2|%3|0|0|0|0|0|N|%|104|LEE Kim|GER|%4|%5|0|0|0|0|0|N|%|")
         .arg(QLatin1String(command))
+        .arg(right)
+        .arg(QLatin1String(rightStatus))
+        .arg(left)
+        .arg(QLatin1String(leftStatus))
+        .replace(QLatin1String(from ? from : ""), QLatin1String(to ? to : ""));
+}
+
+// The end of a bout fenced on a turned board: the fencers' parts as the board showed them.
+QString TurnedEnd(int right, const char* rightStatus, int left, const char* leftStatus) {
+    return QStringLiteral(
+               "|EFP1|INFO|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
+               "104|LEE Kim|GER|%1|%2|0|0|0|0|0|N|%|101|DOE Jane|FRA|%3|%4|0|0|0|0|0|N|%|")
         .arg(right)
         .arg(QLatin1String(rightStatus))
         .arg(left)
@@ -103,6 +117,42 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          std::pair{5, 2}},
         {"the match told made a HELLO", {"", "", "", QString(kMatch).replace("|DISP|", "|HELLO|")}, "match told"},
         {"a host that is no address", {end, end, "server.local", kMatch}, "\"server.local\" is no address"},
+        {"an end owed sent from a turned board, the bout told as the server names it",
+         {TurnedEnd(2, "D", 5, "V"), end, "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2}},
+        {"an end owed of a bout the strip fenced before this competition, nothing told",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|1|P4|1|1|", "|EVT7|2|T32|9|1|").replace("|104|", "|107|"), "", "", kMatch},
+         ""},
+        {"an end owed of another bout than the bout told",
+         {End(5, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|"), end, "", ""},
+         "end owed is of another bout than the bout told"},
+        {"an end owed of another event than the bout told",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|"), end, "", ""},
+         "end owed is of another bout than the bout told"},
+        {"an end owed naming a match of the pool for the pair of another",
+         {End(5, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|"), "", "", kMatch},
+         "tells the bout of 101 and 104 as match 3; the competition has it as match 1"},
+        {"an end owed naming a pair the match does not have",
+         {End(5, "V", 2, "D", "INFO", "|104|LEE Kim|", "|103|LEE Kim|"), "", "", kMatch},
+         "names 101 and 103 in match 1, whose fencers are 101 and 104"},
+        {"a bout told naming a pair the match does not have",
+         {"", End(5, "V", 2, "D", "INFO", "|101|DOE Jane|", "|102|DOE Jane|"), "", kMatch},
+         "names 102 and 104 in match 1, whose fencers are 101 and 104"},
+        {"an end owed of another event for a match of the competition",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|"), "", "", kMatch},
+         "names event EVT9 for match 1 of P4, which is event EVT1's"},
+        {"an end owed that contradicts the pool's row, nothing told",
+         {End(2, "V", 5, "D"), "", "127.0.0.1", kMatch},
+         "end owed tells 2 V 5 D; the status recorded it 5-2",
+         5,
+         std::pair{5, 2}},
+        {"an end owed from a turned board that contradicts the pool's row",
+         {TurnedEnd(5, "V", 2, "D"), "", "127.0.0.1", kMatch},
+         "end owed tells 2 D 5 V; the status recorded it 5-2",
+         5,
+         std::pair{5, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -23,6 +23,7 @@
 #include "engine/time_editor.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
+#include "link/kept_link.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
 #include "support/fake_competition_sheets.h"
@@ -1170,6 +1171,34 @@ TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMar
     EXPECT_EQ(Field(r.LeftFencer, F::Status), "E");   // black card
     EXPECT_EQ(Field(r, H::State), "E");
     EXPECT_FALSE(d().DSCyranoPending);
+}
+
+// A master's own bout ends and is answered; then a partner strip's result is owed. The status saved
+// then keeps that result as the end owed and the bout told, and reads back whole.
+TEST_F(PoolReporting, APartnerResultOwedAfterTheMastersOwnEndIsKeptAsTheBoutTold) {
+    auto& matches = CompetitionData().CyranoMatches;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        Field(matches[i], H::Competition) = "EVT1";
+        Field(matches[i], H::PoolTableau) = "P4";
+        Field(matches[i], H::Match) = QString::number(i + 1);
+    }
+    Field(matches[2].RightFencer, F::Id) = "ID2";
+    Field(matches[2].LeftFencer, F::Id) = "ID4";
+    d().CyranoDisp = matches[1];
+    engine::Bout().ScoreRight = 5;
+    engine::Bout().ScoreLeft = 2;
+    engine::Bout().NextFlasherOn = true;
+    link().SendCyranoInfo('E');
+    Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
+    CompetitionData().Pool.BoutResults[3] = {3, 4, 2, 1, 5, 0, -1};
+    link().SendDSResultToCyrano(3, {});
+    StatusFileContent saved = StatusToWrite({});
+    provider->CaptureStatus(saved.Record);
+    ASSERT_FALSE(saved.Record.LinkEndUnanswered.isEmpty());
+    EXPECT_EQ(KeptFault(saved).toStdString(), "");
+    const std::optional<KeptLink> kept = ReadKept(saved.Record);
+    ASSERT_TRUE(kept && kept->BoutEnded);
+    EXPECT_EQ(Field(kept->BoutEnded->RightFencer, F::Id).toStdString(), "ID2");
 }
 
 TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {
