@@ -359,8 +359,9 @@ constexpr int kMaxCyranoIndex = 120;
 // The competition's counters as its sheets keep them. A pool has at most 16 fencers and 120
 // bouts, and once all are fenced its current bout is the one after the last (Make Final leaves it
 // there); a tableau of 8 counts its 7 bouts and then its end, the first round of 16 its 8 bouts
-// and then its end. A relay match counts on past its end as its sheet comes up again, and a
-// team's score box takes any whole number: neither is ever below 0.
+// and then its end. A team match counts its 9 bouts, then its end, and once more as its sheet
+// comes up again over that end (kMostTeamBout); a team's score box takes any whole number, never
+// below 0.
 constexpr int kMostPoolFencers = 16;
 constexpr int kMostPoolBouts = 120;
 constexpr int kTableauOf8End = 8;
@@ -448,7 +449,8 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("CurrentPoolBout", s.CurrentPoolBout, 0, kMostPoolBouts + 1);
     in.Range("DE8BoutNumber", s.DE8BoutNumber, 0, kTableauOf8End);
     in.Range("DE16BoutNumber", s.DE16BoutNumber, 0, kFirstRoundOf16End);
-    in.Range("TeamBout", s.TeamBout, 0, kMostInteger);
+    in.Range("TeamBout", s.TeamBout, 0, kMostTeamBout);
+    in.Range("ShownTeamBout", s.ShownTeamBout, 0, kMostTeamBout);
     in.Range("TeamAScore", s.TeamAScore, 0, kMostInteger);
     in.Range("TeamBScore", s.TeamBScore, 0, kMostInteger);
     in.Range("PoolMaxScore", s.PoolMaxScore, kFewestPoolTouches, kMostPoolTouches);
@@ -560,9 +562,10 @@ void CheckTableau(Get& in, const DEBoutRecord* rows, int count, int end, int siz
 }
 
 // A relay match's bouts as its sheet writes them: a row not yet written holds nothing; bout k in
-// row k, each team's member a fencer of the table or none, each team's running score a score of the
-// board, winner marks true or false, never two winners nor a winner with fewer touches (a relay may
-// end level, and one the tournament software sent carries no marks).
+// row k, each team's member a fencer of the table or none, each team's running score one its relay
+// reaches (5 x k, where the relay ends; a bout of five of nine ends at 5), winner marks true or
+// false, never two winners nor a winner with fewer touches (a relay may end level, and one the
+// tournament software sent carries no marks).
 void CheckRelays(Get& in, const TeamData& t) {
     for (int k = 0; k < static_cast<int>(t.TeamBouts.size()) && in.ok(); ++k) {
         const TeamBoutRecord& r = t.TeamBouts[static_cast<std::size_t>(k)];
@@ -575,8 +578,9 @@ void CheckRelays(Get& in, const TeamData& t) {
         in.Range("its number", r.BoutNumber, bout, bout);
         in.Range("team A's member", r.FencerA, -1, kMostPoolFencers - 1);
         in.Range("team B's member", r.FencerB, -1, kMostPoolFencers - 1);
-        in.Range("team A's score", r.ScoreA, 0, kMostTouches);
-        in.Range("team B's score", r.ScoreB, 0, kMostTouches);
+        const int reached = std::min(TouchLimitOf(BoutType::TeamRelay, 0, bout), kMostTouches);
+        in.Range("team A's score", r.ScoreA, 0, reached);
+        in.Range("team B's score", r.ScoreB, 0, reached);
         in.Range("team A's winner mark", r.WonA, -1, 0);
         in.Range("team B's winner mark", r.WonB, -1, 0);
         in.Rowless();

@@ -566,7 +566,11 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
          "DE8BoutNumber is 40, outside 0..8"},
         {"bout -2 of a tableau of 16", nullptr, [](StatusFileContent& c) { c.Record.DE16BoutNumber = -2; },
          "DE16BoutNumber is -2, outside 0..9"},
-        {"relay -1", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = -1; }, "TeamBout is -1, outside 0..32767"},
+        {"relay -1", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = -1; }, "TeamBout is -1, outside 0..11"},
+        {"relay 12", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = 12; }, "TeamBout is 12, outside 0..11"},
+        {"relay 99", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = 99; }, "TeamBout is 99, outside 0..11"},
+        {"relay 99 shown", nullptr, [](StatusFileContent& c) { c.Record.ShownTeamBout = 99; },
+         "ShownTeamBout is 99, outside 0..11"},
         {"a team score of -3", nullptr, [](StatusFileContent& c) { c.Record.TeamBScore = -3; },
          "TeamBScore is -3, outside 0..32767"},
     };
@@ -594,14 +598,14 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
     edge.ScoreRightText = "0";
     EXPECT_TRUE(DecodeBoutStatus(EncodeBoutStatus(edge)));
     // A pool of 16 fenced to its end, a tableau of 8 and a first round of 16 at their ends, a
-    // relay match counted past its end, with the most a team's score box takes.
+    // relay match counted one past its end, with the most a team's score box takes.
     StatusFileContent ends = FullStatus(CompetitionMode::SingleBout);
     ends.Record.PoolSize = 16;
     ends.Record.PoolBoutTotal = ends.Record.PoolBoutsToGo = 120;
     ends.Record.CurrentPoolBout = 121;
     ends.Record.DE8BoutNumber = 8;
     ends.Record.DE16BoutNumber = 9;
-    ends.Record.TeamBout = 12;
+    ends.Record.TeamBout = ends.Record.ShownTeamBout = 11;
     ends.Record.TeamAScore = 32767;
     ends.Record.TeamBScore = 0;
     EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(ends)));
@@ -836,9 +840,13 @@ TEST(StatusCodecs, RecordedRelaysNoSaveWritesAreRefused) {
         const char* why;
     } cases[] = {
         {"a running score of 100", [](TeamData& t) { t.TeamBouts[8].ScoreA = 100; },
-         "relay bout 9: team A's score is 100, outside 0..99"},
+         "relay bout 9: team A's score is 100, outside 0..45"},
+        {"a score of 50 in relay 2", [](TeamData& t) { t.TeamBouts[1].ScoreA = 50; },
+         "relay bout 2: team A's score is 50, outside 0..10"},
+        {"one past relay 5's limit", [](TeamData& t) { t.TeamBouts[4].ScoreB = 26; },
+         "relay bout 5: team B's score is 26, outside 0..25"},
         {"a running score below 0", [](TeamData& t) { t.TeamBouts[2].ScoreB = -3; },
-         "relay bout 3: team B's score is -3, outside 0..99"},
+         "relay bout 3: team B's score is -3, outside 0..15"},
         {"two winners", [](TeamData& t) { t.TeamBouts[0].WonB = -1; }, "relay bout 1 has two winners"},
         {"a winner with fewer touches", [](TeamData& t) { std::swap(t.TeamBouts[1].WonA, t.TeamBouts[1].WonB); },
          "relay bout 2's winner has fewer touches than its loser"},

@@ -327,6 +327,12 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     boutType9[typeAt] = 9;
     StatusFileContent team;
     team.Record.CompetitionMode = CompetitionMode::Team;
+    // A team match whose current relay lies past its bouts, one whose second relay holds a score no
+    // relay 2 reaches.
+    StatusFileContent pastItsBouts = team;
+    pastItsBouts.Record.TeamBout = 12;
+    StatusFileContent relayTwoAt50 = team;
+    relayTwoAt50.Team.TeamBouts[1] = {2, 3, 0, 50, 7, "B", "A", -1, 0};
     const struct {
         const char* name;
         QByteArray bytes;
@@ -334,6 +340,8 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
         {"truncated in the pool tables", good.chopped(500)},
         {"a team status cut by its last byte", kaq::test::EarlierStatusFile(team).chopped(1)},
         {"a byte changed since it was written", changedByte},
+        {"a team match at relay 12", EncodeStatusFile(pastItsBouts)},
+        {"relay 2 at 50", EncodeStatusFile(relayTwoAt50)},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"weapon 9", badWeapon},
         {"bout type 0", boutType0},
