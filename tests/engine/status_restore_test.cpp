@@ -451,6 +451,47 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
 }
 
+// status.kaq damaged and its copy read in its place: the crash copy is judged against the copy read.
+// One written after that save is a bout of it and comes back; one written after the damaged save is
+// of a status no longer there and is dropped, the copy's board coming back as it was saved.
+TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    Score(3, 1);
+    ASSERT_TRUE(SaveStatus("status"));
+    const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
+    Score(4, 1);
+    ASSERT_TRUE(SaveStatus("status"));
+    const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
+    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+    QByteArray damaged = second;
+    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    const struct {
+        const char* name;
+        QByteArray follows;  // the status save the crash copy was written after
+        std::pair<int, int> board;
+    } cases[] = {
+        {"a crash copy written after the save read", first, {2, 5}},
+        {"a crash copy written after the damaged save", second, {3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(File("status.kaq"), damaged);
+        Write(PreviousStatusPath(), first);
+        BoutStatusRecord board;
+        board.ScoreLeftText = "2";
+        board.ScoreRightText = "5";
+        QByteArray copy;
+        EncodeCrashCopy({board, StatusSaveName(c.follows)}, copy);
+        Write(File("BoutStatus.kaq"), copy);
+        Score(0, 0);
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read")) << FileNotices().Last.toStdString();
+        EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight), c.board);
+        EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        MainModule().RestoringStatus = false;
+    }
+}
+
 TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     // Each way a competition's status may stand with no save of its own before it.
     enum class Way { FirstSaveOverASingleBout, FirstSaveOfAFreshStrip, ReadWholeAtStartUpNotSavedSince };

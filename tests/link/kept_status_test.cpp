@@ -52,8 +52,10 @@ struct Kept {
 };
 
 // A pool of two under the protocol, to `poolMaxScore`, its bout recorded `recorded` (right-left,
-// the right fencer winning when ahead) or not at all, with the link's record `kept`.
-QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<std::pair<int, int>> recorded = {}) {
+// the right fencer winning when ahead, unless the row is `unmarked`, as a withdrawal leaves it) or
+// not at all, with the link's record `kept`.
+QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<std::pair<int, int>> recorded = {},
+                         bool unmarked = false) {
     StatusFileContent content;
     content.Record.CompetitionMode = CompetitionMode::Pool;
     content.Record.PoolMaxScore = static_cast<std::int16_t>(poolMaxScore);
@@ -68,8 +70,8 @@ QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<s
                                        1,
                                        static_cast<std::int16_t>(left),
                                        static_cast<std::int16_t>(right),
-                                       static_cast<std::int16_t>(left > right ? -1 : 0),
-                                       static_cast<std::int16_t>(right > left ? -1 : 0)};
+                                       static_cast<std::int16_t>(!unmarked && left > right ? -1 : 0),
+                                       static_cast<std::int16_t>(!unmarked && right > left ? -1 : 0)};
     }
     content.Record.LinkEndUnanswered = kept.owed;
     content.Record.LinkBoutEnded = kept.told;
@@ -95,6 +97,7 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
         const char* reason;  // empty: the file reads
         int poolMaxScore = 5;
         std::optional<std::pair<int, int>> recorded = {};
+        bool unmarked = false;
     } cases[] = {
         {"nothing kept", {}, ""},
         {"what the link saves", {end, end, "127.0.0.1", kMatch}, ""},
@@ -117,6 +120,17 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          std::pair{5, 2}},
         {"the match told made a HELLO", {"", "", "", QString(kMatch).replace("|DISP|", "|HELLO|")}, "match told"},
         {"a host that is no address", {end, end, "server.local", kMatch}, "\"server.local\" is no address"},
+        {"a withdrawal's end naming no winner, the row the withdrawal left unmarked",
+         {End(5, "A", 2, "D"), End(5, "A", 2, "D"), "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2},
+         true},
+        {"a withdrawal's end naming no winner, the row still marked",
+         {End(5, "A", 2, "D"), End(5, "A", 2, "D"), "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2}},
         {"an end owed sent from a turned board, the bout told as the server names it",
          {TurnedEnd(2, "D", 5, "V"), end, "127.0.0.1", kMatch},
          "",
@@ -156,7 +170,7 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded), c.reason);
+        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded, c.unmarked), c.reason);
     }
 }
 

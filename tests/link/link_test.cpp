@@ -19,6 +19,7 @@
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_editor.h"
 #include "link/cyrano_window.h"
@@ -492,8 +493,13 @@ public:
         sheets.reset();
         Reporting::TearDown();
     }
+    // A pool of four, two bouts of its six to go.
     struct PoolInProgress : CompetitionSheets {
         int BoutsToGo() override { return 2; }
+        void CaptureStatus(StatusRecord& status) override {
+            status.PoolSize = 4;
+            status.PoolBoutTotal = 6;
+        }
     };
     std::unique_ptr<PoolInProgress> poolProvider;
     std::unique_ptr<ScopedProvider<CompetitionSheets>> sheets;
@@ -1111,6 +1117,84 @@ TEST_F(Reporting, ARelaysDispSentAgainPutsEachTeamsScoreInItsOwnBox) {
     competition::RegisterTeamSheet(nullptr);
 }
 
+// A relay of team match 1 of tableau T4 under the protocol, between team A's `right` and team B's
+// `left`.
+CyranoRecord TeamRelay(const char* match, int round, const char* right = "A1", const char* left = "B5") {
+    CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"},
+                                      {H::Phase, "1"},
+                                      {H::PoolTableau, "T4"},
+                                      {H::Match, match},
+                                      {H::Round, QString::number(round)},
+                                      {H::Type, "T"}});
+    Field(relay.RightFencer, F::Id) = right;
+    Field(relay.LeftFencer, F::Id) = left;
+    return relay;
+}
+
+// Relay 2 of team match 1 is on the strip under the protocol, at 7-6, its clock running.
+class RelayOnTheStrip : public Reporting {
+public:
+    TeamScoreBoxes sheet;
+    void SetUp() override {
+        Reporting::SetUp();
+        competition::RegisterTeamSheet(&sheet);
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().BoutType = BoutType::TeamRelay;
+        Competition().TeamBout = 2;
+        CompetitionData().CyranoMatches = {TeamRelay("1", 1, "A3", "B6"), TeamRelay("1", 2)};
+        d().CyranoDisp = CompetitionData().CyranoMatches[1];
+        d().CyranoCollectState = CollectStep::Active;
+        engine::SetScores(6, 7);
+        engine::StartStopClock();
+        ASSERT_FALSE(engine::Clock().ClockHalted);
+    }
+    void TearDown() override {
+        competition::RegisterTeamSheet(nullptr);
+        Reporting::TearDown();
+    }
+};
+
+// The server shows the relay on the strip again: its running clock halts, as the server's message
+// says the bout stands; a score past the relay's limit (10) is none the board can show, and the
+// board keeps its own beside the other score the server sent.
+TEST_F(RelayOnTheStrip, ItsDispHaltsTheClockAndLeavesAScorePastTheRelaysLimitOffTheBoard) {
+    CyranoRecord again = TeamRelay("1", 2);
+    Field(again.RightFencer, F::Score) = "50";
+    Field(again.LeftFencer, F::Score) = "9";
+    Receive(again);
+    EXPECT_TRUE(engine::Clock().ClockHalted);
+    EXPECT_EQ(engine::Bout().ScoreRight, 7);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 9);
+    EXPECT_EQ(Field(SentRecords().back().RightFencer, F::Score), "7") << "the answer does not tell the board";
+}
+
+// A DISP of another relay of the match on the strip is added to it, its relays kept; one of another
+// team match of the same tableau (match 2) is a new assignment, which the strip takes up afresh.
+struct ShownRelay {
+    const char* name;
+    const char* match;
+    bool newAssignment;
+};
+
+class ARelayShown : public RelayOnTheStrip, public ::testing::WithParamInterface<ShownRelay> {};
+
+TEST_P(ARelayShown, OfAnotherTeamMatchOfTheSameTableauIsANewAssignmentNotAnotherRelay) {
+    Receive(TeamRelay(GetParam().match, 3, "A2", "B4"));
+    const auto& matches = CompetitionData().CyranoMatches;
+    const bool relayOneKept = !matches.empty() && Field(matches[0].RightFencer, F::Id) == "A3";
+    EXPECT_EQ(relayOneKept, !GetParam().newAssignment);
+    EXPECT_EQ(import.calls.size(), 1u);
+}
+
+inline void PrintTo(const ShownRelay& relay, std::ostream* os) {
+    *os << relay.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, ARelayShown,
+                         ::testing::Values(ShownRelay{"OfTheMatchOnTheStrip", "1", false},
+                                           ShownRelay{"OfTeamMatchTwo", "2", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
@@ -1174,8 +1258,9 @@ TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMar
 }
 
 // A master's own bout ends and is answered; then a partner strip's result is owed. The status saved
-// then keeps that result as the end owed and the bout told, and reads back whole.
-TEST_F(PoolReporting, APartnerResultOwedAfterTheMastersOwnEndIsKeptAsTheBoutTold) {
+// then keeps that result as the end owed and the bout told, reads back whole, and the restarted
+// master sends that result again until the server answers it.
+TEST_F(PoolReporting, AMasterOwingAPartnersResultRestartsWithoutItsStatusRefused) {
     auto& matches = CompetitionData().CyranoMatches;
     for (std::size_t i = 0; i < matches.size(); ++i) {
         Field(matches[i], H::Competition) = "EVT1";
@@ -1192,13 +1277,24 @@ TEST_F(PoolReporting, APartnerResultOwedAfterTheMastersOwnEndIsKeptAsTheBoutTold
     Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
     CompetitionData().Pool.BoutResults[3] = {3, 4, 2, 1, 5, 0, -1};
     link().SendDSResultToCyrano(3, {});
-    StatusFileContent saved = StatusToWrite({});
-    provider->CaptureStatus(saved.Record);
-    ASSERT_FALSE(saved.Record.LinkEndUnanswered.isEmpty());
-    EXPECT_EQ(KeptFault(saved).toStdString(), "");
-    const std::optional<KeptLink> kept = ReadKept(saved.Record);
+    ASSERT_TRUE(engine::SaveStatus(QStringLiteral("status")));
+    QString why;
+    const std::optional<StatusFileContent> saved = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
+    ASSERT_TRUE(saved) << why.toStdString();
+    const QByteArray owed = platform::ToCp1252(saved->Record.LinkEndUnanswered);
+    ASSERT_TRUE(owed.contains("|P4|3|")) << owed.toStdString();
+    const std::optional<KeptLink> kept = ReadKept(saved->Record);
     ASSERT_TRUE(kept && kept->BoutEnded);
     EXPECT_EQ(Field(kept->BoutEnded->RightFencer, F::Id).toStdString(), "ID2");
+    // Restarted: a fresh link takes the record up.
+    link().Reset();
+    MainModule().StartingUp = true;
+    provider->RestoreStatus(saved->Record);
+    MainModule().StartingUp = false;
+    const std::size_t restarted = socket.sent.size();
+    Advance(5001);
+    ASSERT_EQ(socket.sent.size(), restarted + 1);
+    EXPECT_EQ(socket.sent.back().Datagram, owed);
 }
 
 TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {
