@@ -71,6 +71,17 @@ protected:
         Bout().ScoreLeft = left;
         Bout().ScoreRight = right;
     }
+    // Two saves of a pool, the first at 3-1 kept beside the second at 4-1: their bytes.
+    std::pair<QByteArray, QByteArray> SaveAPoolTwice() {
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        Score(3, 1);
+        EXPECT_TRUE(SaveStatus("status"));
+        const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
+        Score(4, 1);
+        EXPECT_TRUE(SaveStatus("status"));
+        EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+        return {first, ReadWholeFile(File("status.kaq")).value_or("")};
+    }
     // A status file as the program writes it, with the given record.
     static void WriteStatus(const QString& name, const StatusRecord& record) {
         StatusFileContent c;
@@ -379,14 +390,7 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
 TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     // Two saves of a pool on strip 7: the first (3-1) is kept beside the second (4-1).
     Defaults().StripName = "7";
-    Competition().CompetitionMode = CompetitionMode::Pool;
-    Score(3, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
-    Score(4, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
-    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+    const auto [first, second] = SaveAPoolTwice();
 
     // Whole, but with a count no save writes.
     std::optional<StatusFileContent> miscounted = DecodeStatusFile(second);
@@ -455,14 +459,7 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
 // One written after that save is a bout of it and comes back; one written after the damaged save is
 // of a status no longer there and is dropped, the copy's board coming back as it was saved.
 TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
-    Competition().CompetitionMode = CompetitionMode::Pool;
-    Score(3, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
-    Score(4, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
-    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+    const auto [first, second] = SaveAPoolTwice();
     QByteArray damaged = second;
     damaged[100] = static_cast<char>(damaged[100] ^ 1);
     const struct {
