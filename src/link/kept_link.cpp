@@ -105,9 +105,10 @@ QString Pair(const CyranoRecord& m) {
 
 // Why `end` (the end owed as it went, on the board's sides when `turnable`, or the bout told, each
 // fencer on his own side) is no bout of the competition's order as the server gave it: a match of
-// the list named with another pair, a pair of the list's pool or tableau named as another match, or
-// a match of the list with its pair named under another event. An end of a bout the list does not
-// hold (fenced before this competition came, its end still owed) is none of these.
+// the list named with another pair, a pair of the list's pool or tableau named as another match (a
+// pool or a tableau has each pair once; a team's reserve may fence the same opponent in two
+// relays), or a match of the list with its pair named under another event. An end of a bout the
+// list does not hold (fenced before this competition came, its end still owed) is none of these.
 QString OrderFault(const CyranoRecord& end, const std::vector<CyranoRecord>& matches, bool turnable, const char* what) {
     for (const CyranoRecord& m : matches) {
         if (Field(m, H::Protocol).isEmpty()) continue;
@@ -121,7 +122,8 @@ QString OrderFault(const CyranoRecord& end, const std::vector<CyranoRecord>& mat
         if (sameMatch && SameEvent(end, m) && pairing == Pairing::Other)
             return fault(QStringLiteral("names %1 in match %2, whose fencers are %3")
                              .arg(Pair(end), Field(end, H::Match), Pair(m)));
-        if (!sameMatch && samePool && pairing != Pairing::Other)
+        const bool relay = Field(end, H::Type) == QLatin1String("T");
+        if (!sameMatch && samePool && !relay && pairing != Pairing::Other)
             return fault(QStringLiteral("tells the bout of %1 as match %2; the competition has it as match %3")
                              .arg(Pair(m), Field(end, H::Match), Field(m, H::Match)));
         if (sameMatch && !SameEvent(end, m) && pairing != Pairing::Other)

@@ -174,6 +174,32 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
     }
 }
 
+// A team's reserve fences the same opponent in relays 2 and 6: the end owed of relay 6 names a pair
+// relay 2 has too, and the status reads. The same end naming relay 6's pair for relay 5 is damage.
+TEST_F(KeptLinkInTheStatus, AReservesSecondBoutAgainstOneOpponentIsNoPairOfAnotherRelay) {
+    const auto relay = [](int round, const char* right, const char* left) {
+        return QStringLiteral(
+                   "|EFP1|DISP|5|TEQ|1|T4|1|%1|10:30|3:00|T|S|N|W|R17|SMITH John|USA|%|"
+                   "%2|RIGHT|USA|10|U|0|0|0|0|0|N|%|%3|LEFT|FRA|12|U|0|0|0|0|0|N|%|")
+            .arg(round)
+            .arg(QLatin1String(right), QLatin1String(left));
+    };
+    StatusFileContent content;
+    content.Record.CompetitionMode = CompetitionMode::Team;
+    content.Record.FencerCount = 8;
+    for (int round = 1; round <= 9; ++round) {
+        const bool reserve = round == 2 || round == 6;
+        content.CyranoMatches.push_back(
+            AcceptDatagram(relay(round, reserve ? "A7" : "A1", reserve ? "B5" : "B6").toLatin1()).Record.value());
+    }
+    for (const auto& [round, reason] : {std::pair{6, ""}, std::pair{5, "names A7 and B5 in match 1, whose fencers"}}) {
+        SCOPED_TRACE(round);
+        content.Record.LinkEndUnanswered =
+            relay(round, "A7", "B5").replace("|DISP|", "|INFO|").replace("|N|W|R17|", "|N|E|R17|");
+        kaq::test::ExpectStatusReadOrRefused(EncodeStatusFile(content), reason);
+    }
+}
+
 // A restore that falls back to the copy takes it only when it reads whole, the link's record
 // included.
 TEST_F(KeptLinkInTheStatus, TheCopyIsReadSoToo) {
