@@ -179,7 +179,7 @@ void CyranoLink::TakeServer(const QString& host) {
     quietServer_.clear();
     if (!owedEnd_.Waiting() || endHost_ == host) return;
     // The end owed is this server's now: kept so before it goes, then sent at once.
-    endHost_ = d_.SendTo = host;
+    endHost_ = host;
     SaveIfKeptChanged();
     owedEnd_.SendNow();
 }
