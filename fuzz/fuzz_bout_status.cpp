@@ -2,6 +2,7 @@
 // over a saved DE final.
 #include <QByteArray>
 
+#include "core/file_check.h"
 #include "core/status_record.h"
 #include "restore_path.h"
 
@@ -36,11 +37,12 @@ kaq::StatusFileContent Final() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto copy = kaq::DecodeCrashCopy(bytes);
-    // What was accepted must write back to the bytes it was read from, the save it names included.
+    // What was accepted must write back to the bytes it was read from, the save it names included;
+    // the check that follows them is this version's, which an earlier version's copy lacks.
     if (copy) {
         QByteArray again;
         kaq::EncodeCrashCopy(*copy, again);
-        if (!bytes.startsWith(again)) __builtin_trap();
+        if (!bytes.startsWith(again.chopped(kaq::kFileCheckBytes))) __builtin_trap();
     }
 
     static const kaq::StatusFileContent final = Final();

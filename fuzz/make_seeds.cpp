@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "competition/competitor_list.h"
+#include "core/file_check.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
 #include "doublestrip/ds_defaults.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     Put(root + "/fuzz_bout_status", "nostatus.kaq", named);
     kaq::EncodeCrashCopy({bout, kaq::StatusSaveName("status")}, named);
     Put(root + "/fuzz_bout_status", "named.kaq", named);
+    // The same without its check, as an earlier version wrote it: a change the fuzzer makes to a
+    // checked copy is refused by the check, while one of these reaches the field checks.
+    Put(root + "/fuzz_bout_status", "unchecked.kaq", named.chopped(kaq::kFileCheckBytes));
     // One file per competition mode, each with a bout type of that mode.
     const std::pair<kaq::CompetitionMode, kaq::BoutType> kinds[] = {
         {kaq::CompetitionMode::SingleBout, kaq::BoutType::SingleBout},
@@ -68,7 +72,10 @@ int main(int argc, char** argv) {
         {kaq::CompetitionMode::Team, kaq::BoutType::TeamRelay}};
     for (const auto& [mode, boutType] : kinds) {
         const int n = static_cast<int>(mode);
-        Put(root + "/fuzz_status_file", QString("status%1.kaq").arg(n), kaq::EncodeStatusFile(Status(mode, boutType)));
+        const QByteArray status = kaq::EncodeStatusFile(Status(mode, boutType));
+        Put(root + "/fuzz_status_file", QString("status%1.kaq").arg(n), status);
+        // Without its check, as an earlier version wrote it, for the field checks to be reached.
+        Put(root + "/fuzz_status_file", QString("unchecked%1.kaq").arg(n), status.chopped(kaq::kFileCheckBytes));
         Put(root + "/fuzz_competition_data_file", QString("data%1.kaqs").arg(n),
             kaq::EncodeCompetitionDataFile(Status(mode, boutType)));
     }

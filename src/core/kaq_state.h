@@ -78,11 +78,15 @@ struct FencerRecord {
     std::int16_t FTFlag = 0;
 };
 
+// The most a team match's count of bouts reaches: 10 once the match is over, 11 once its sheet came
+// up again over a board still at its end (it then offers Make Final instead of coming up).
+inline constexpr int kMostTeamBout = 11;
+
 // What kind of bout the board runs.
 struct CompetitionState {
     kaq::CompetitionMode CompetitionMode = kaq::CompetitionMode::SingleBout;
     kaq::BoutType BoutType = kaq::BoutType::SingleBout;
-    int TeamBout = 0;        // current bout of a team match, 1..9 (10 finished)
+    int TeamBout = 0;        // current bout of a team match, 1..9 (10 finished, at most kMostTeamBout)
     bool TeamRelay = false;  // the team format is the relay to 45
     int FencerCount = 0;     // fencers of the competition
     std::array<FencerRecord, 16> Fencers{};

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/file_check.h"
 #include "core/record_codec.h"
 #include "core/stored_clock.h"
 #include "core/touch_limit.h"
@@ -358,8 +359,9 @@ constexpr int kMaxCyranoIndex = 120;
 // The competition's counters as its sheets keep them. A pool has at most 16 fencers and 120
 // bouts, and once all are fenced its current bout is the one after the last (Make Final leaves it
 // there); a tableau of 8 counts its 7 bouts and then its end, the first round of 16 its 8 bouts
-// and then its end. A relay match counts on past its end as its sheet comes up again, and a
-// team's score box takes any whole number: neither is ever below 0.
+// and then its end. A team match counts its 9 bouts, then its end, and once more as its sheet
+// comes up again over that end (kMostTeamBout); a team's score box takes any whole number, never
+// below 0.
 constexpr int kMostPoolFencers = 16;
 constexpr int kMostPoolBouts = 120;
 constexpr int kTableauOf8End = 8;
@@ -447,7 +449,8 @@ void CheckStatusRecord(Get& in, const StatusRecord& s) {
     in.Range("CurrentPoolBout", s.CurrentPoolBout, 0, kMostPoolBouts + 1);
     in.Range("DE8BoutNumber", s.DE8BoutNumber, 0, kTableauOf8End);
     in.Range("DE16BoutNumber", s.DE16BoutNumber, 0, kFirstRoundOf16End);
-    in.Range("TeamBout", s.TeamBout, 0, kMostInteger);
+    in.Range("TeamBout", s.TeamBout, 0, kMostTeamBout);
+    in.Range("ShownTeamBout", s.ShownTeamBout, 0, kMostTeamBout);
     in.Range("TeamAScore", s.TeamAScore, 0, kMostInteger);
     in.Range("TeamBScore", s.TeamBScore, 0, kMostInteger);
     in.Range("PoolMaxScore", s.PoolMaxScore, kFewestPoolTouches, kMostPoolTouches);
@@ -559,9 +562,10 @@ void CheckTableau(Get& in, const DEBoutRecord* rows, int count, int end, int siz
 }
 
 // A relay match's bouts as its sheet writes them: a row not yet written holds nothing; bout k in
-// row k, each team's member a fencer of the table or none, each team's running score a score of the
-// board, winner marks true or false, never two winners nor a winner with fewer touches (a relay may
-// end level, and one the tournament software sent carries no marks).
+// row k, each team's member a fencer of the table or none, each team's running score one its relay
+// reaches (5 x k, where the relay ends; a bout of five of nine ends at 5), winner marks true or
+// false, never two winners nor a winner with fewer touches (a relay may end level, and one the
+// tournament software sent carries no marks).
 void CheckRelays(Get& in, const TeamData& t) {
     for (int k = 0; k < static_cast<int>(t.TeamBouts.size()) && in.ok(); ++k) {
         const TeamBoutRecord& r = t.TeamBouts[static_cast<std::size_t>(k)];
@@ -574,8 +578,9 @@ void CheckRelays(Get& in, const TeamData& t) {
         in.Range("its number", r.BoutNumber, bout, bout);
         in.Range("team A's member", r.FencerA, -1, kMostPoolFencers - 1);
         in.Range("team B's member", r.FencerB, -1, kMostPoolFencers - 1);
-        in.Range("team A's score", r.ScoreA, 0, kMostTouches);
-        in.Range("team B's score", r.ScoreB, 0, kMostTouches);
+        const int reached = std::min(TouchLimitOf(BoutType::TeamRelay, 0, bout), kMostTouches);
+        in.Range("team A's score", r.ScoreA, 0, reached);
+        in.Range("team B's score", r.ScoreB, 0, reached);
         in.Range("team A's winner mark", r.WonA, -1, 0);
         in.Range("team B's winner mark", r.WonB, -1, 0);
         in.Rowless();
@@ -692,11 +697,14 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
     out.L(count);
     for (std::int32_t i = 0; i <= count; ++i) CyranoFields(out, const_cast<CyranoRecord&>(content.CyranoMatches[i]));
     WriteModeBlock(out, content);
+    // Written whole, empty when the link keeps nothing: a reader that knows them reads them and
+    // passes over the check that follows.
     const StatusRecord& r = content.Record;
-    const QString* const kept[] = {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold};
-    if (std::any_of(std::begin(kept), std::end(kept), [](const QString* text) { return !text->isEmpty(); }))
-        for (const QString* text : kept) out.S(*text);
-    return out.w.data();
+    for (const QString* text : {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold})
+        out.S(*text);
+    QByteArray bytes = out.w.data();
+    AppendFileCheck(bytes);
+    return bytes;
 }
 
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
@@ -706,7 +714,13 @@ QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
     return out.w.data();
 }
 
-std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
+namespace {
+
+const char* const kCheckFails = "the file's bytes do not match the check written with them";
+const char* const kCheckCut = "the file's check is cut short";
+
+// The status file's content; `unchecked` when it came with no check (an earlier version's file).
+std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bool unchecked, QString* why) {
     Get in(bytes);
     std::optional<StatusFileContent> content(std::in_place);
     StatusFileContent& c = *content;
@@ -730,8 +744,25 @@ std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QStri
         in.S(c.Record.LinkServerHost);
         in.S(c.Record.LinkMatchTold);
     }
+    if (in.ok() && unchecked && StartsACheck(QByteArrayView(bytes).sliced(in.r.position()))) in.Said(kCheckCut, {});
     Finish(in, content, why);
     return content;
+}
+
+// Nothing, and why, for a file whose check no longer holds.
+bool CheckHolds(FileCheck check, QString* why) {
+    if (check != FileCheck::Damaged) return true;
+    if (why) *why = QLatin1String(kCheckFails);
+    return false;
+}
+
+}  // namespace
+
+std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
+    const FileCheck check = CheckOf(bytes);
+    if (!CheckHolds(check, why)) return std::nullopt;
+    if (check == FileCheck::Sound) return DecodeStatusContent(CheckedPart(bytes), false, why);
+    return DecodeStatusContent(bytes, true, why);
 }
 
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
@@ -756,9 +787,13 @@ void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into) {
     BoutStatusFields(out, const_cast<BoutStatusRecord&>(copy.Record));
     if (copy.Follows) out.S(*copy.Follows);
     into = out.w.data();
+    AppendFileCheck(into);
 }
 
-std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why) {
+std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& file, QString* why) {
+    const FileCheck check = CheckOf(file);
+    if (!CheckHolds(check, why)) return std::nullopt;
+    const QByteArray bytes = check == FileCheck::Sound ? CheckedPart(file) : file;
     Get in(bytes);
     std::optional<CrashCopy> copy(std::in_place);
     BoutStatusFields(in, copy->Record);
@@ -773,6 +808,10 @@ std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why) 
     RecordReader after(rest);
     const QString follows = after.String();
     if (after.ok() && IsStatusSaveName(follows)) copy->Follows = follows;
+    if (check == FileCheck::None && StartsACheck(QByteArrayView(rest).sliced(copy->Follows ? after.position() : 0))) {
+        if (why) *why = QLatin1String(kCheckCut);
+        return std::nullopt;
+    }
     return copy;
 }
 

@@ -98,9 +98,9 @@ struct StatusRecord {
     // What the tournament link owes its server and knows of it through a restart (its own texts):
     // the end message the server has not answered yet, the bout the last end told, the server's
     // host, and the match the server named for the bout the strip reports. A status file keeps
-    // them after the competition block, in that order, and only while one is set, so a file
-    // written without them and the readers of earlier versions are left as they were; a file of
-    // an earlier version keeps the first two only.
+    // them after the competition block, in that order, empty when none is set, where the readers
+    // of earlier versions pass over them; a file of an earlier version keeps none of them, or the
+    // first two only.
     QString LinkEndUnanswered;
     QString LinkBoutEnded;
     QString LinkServerHost;
@@ -231,12 +231,13 @@ struct StatusFileContent {
 };
 
 // The status file: record, halt history, competitors, the link's match list, the mode block,
-// then the link's kept end when there is one.
+// the link's kept record, then the check of all that (core/file_check.h).
 QByteArray EncodeStatusFile(const StatusFileContent& content);
 // The competition data file: the same without the match list.
 QByteArray EncodeCompetitionDataFile(const StatusFileContent& content);
-// Reads a status file. Nothing (with the reason in *why) for a file that ends early, or whose
-// values lie outside what the program ever writes: a file is taken whole or not at all.
+// Reads a status file. Nothing (with the reason in *why) for a file whose check does not hold, that
+// ends early, or whose values lie outside what the program ever writes: a file is taken whole or not
+// at all. A file of an earlier version, with no check, is read with the field checks alone.
 std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why = nullptr);
 // The same for a competition data file.
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why = nullptr);
@@ -250,7 +251,8 @@ QByteArray EncodeBoutStatus(const BoutStatusRecord& record);
 std::optional<BoutStatusRecord> DecodeBoutStatus(const QByteArray& bytes, QString* why = nullptr);
 
 // The crash copy as the program writes it: the snapshot's record, then the status save it was
-// written after, named by StatusSaveName of that status file's bytes ("-" when there was none).
+// written after, named by StatusSaveName of that status file's bytes ("-" when there was none),
+// then the check of both (core/file_check.h).
 // Which of the two files is newer is told by that name, never by file times: a reader of an earlier
 // version reads the record alone, and a copy of an earlier version names no save.
 struct CrashCopy {
@@ -261,8 +263,8 @@ inline const QString kNoStatusSaved = QStringLiteral("-");
 // Into `into`, over the bytes it holds: a caller that saves the copy at every touch gives the last
 // copy's bytes back and allocates nothing.
 void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into);
-// Nothing for a short or out-of-range record. Bytes after it that name no save (what a longer
-// record of an earlier version left) leave Follows empty.
+// Nothing for a copy whose check does not hold, or a short or out-of-range record. Bytes after it
+// that name no save (what a longer record of an earlier version left) leave Follows empty.
 std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& bytes, QString* why = nullptr);
 // The name of the status save whose file holds `statusBytes`: a digest of them.
 QString StatusSaveName(const QByteArray& statusBytes);

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <string>
 
 #include "core/bout_change.h"
 #include "core/provider.h"
@@ -51,8 +50,6 @@ public:
     // The bout changed in a part the tournament software hears; `by` made the change, and `report`
     // says what the report makes of it.
     virtual void BoutChanged(ChangeSender /*by*/, LinkReport /*report*/) {}
-    // The unanswered message, again.
-    virtual void Resend(const std::string& /*text*/) {}
     // The assignment on this strip; read only while the link is on.
     virtual AssignedMatch Match() { return {}; }
 

@@ -301,7 +301,7 @@ void TeamMatch::ChooseCurrentBout(bool restoring) {
         return;
     }
     if (!restoring) {
-        if ((!Link().ProtocolOn() || bout == 9) && state_.AssignedTeamBout < bout) ++bout;
+        if ((!Link().ProtocolOn() || bout == 9) && state_.AssignedTeamBout < bout && bout < kMostTeamBout) ++bout;
         engine::StopNextFlasher();
     }
     // Also on a restore: the server is brought back to the relay the strip took up again.

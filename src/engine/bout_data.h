@@ -100,7 +100,6 @@ struct BoutData {
     LampState Lamps;
     SampleState Samples;
     SoftTimers Timers;
-    CyranoResendState CyranoResend;
     WeaponTimings Timings;
     DoubleVerdict Double;
     TieScoreAnswer TieAnswer = TieScoreAnswer::None;
@@ -137,9 +136,6 @@ inline SampleState& Samples() {
 }
 inline SoftTimers& LampTimers() {
     return detail::gBout.Timers;
-}
-inline CyranoResendState& CyranoResend() {
-    return detail::gBout.CyranoResend;
 }
 inline WeaponTimings& Timings() {
     return detail::gBout.Timings;

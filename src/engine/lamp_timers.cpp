@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 #include "core/kaq_state.h"
 #include "core/main_loop.h"
 #include "core/ms_timer.h"
-#include "core/protocol_time.h"
-#include "core/tournament_link.h"
 #include "engine/bout_actions.h"
 #include "engine/clock_rules.h"
 #include "engine/clock_steps.h"
@@ -73,32 +70,6 @@ bool OneShotTimer::Step(std::int64_t now) {
     return true;
 }
 
-namespace {
-
-// Sends each waiting message again once its interval has passed, then asks the loop for one pass
-// when the nearer of the next resends is due: a silent server costs one wake-up per resend.
-void ServeCyranoResend(std::int64_t now) {
-    CyranoResendState& resend = CyranoResend();
-    if (!Link().On()) return;
-    const std::int64_t every = ProtocolMs(resend.CyranoResendMs);
-    std::optional<std::int64_t> nextDue;
-    const auto serve = [&](bool awaiting, std::int64_t& sentMs, const std::string& text) {
-        if (!awaiting) return;
-        if (now - sentMs > every) {
-            sentMs = now;
-            Link().Resend(text);
-        }
-        // Due once strictly more than the interval has passed.
-        const std::int64_t due = sentMs + every + 1;
-        nextDue = nextDue ? std::min(*nextDue, due) : due;
-    };
-    serve(resend.EndAwaitingAck, resend.EndSentMs, resend.EndLastSent);
-    serve(resend.CyranoAwaitingAck, resend.CyranoSentMs, resend.CyranoLastSent);
-    if (nextDue) PollWithin(static_cast<int>(std::clamp<std::int64_t>(*nextDue - now, 1, every + 1)));
-}
-
-}  // namespace
-
 void CheckAutoReset() {
     const std::int64_t now = GetMsTimer();
     SoftTimers& t = LampTimers();
@@ -120,8 +91,6 @@ void CheckAutoReset() {
     if (t.SBCLeftHold.Step(now)) EndSBCHold(lamps.LampLeftSBC);
     if (t.SBCRightHold.Step(now)) EndSBCHold(lamps.LampRightSBC);
     if (t.HitSoundLimit.Step(now)) StopSlotSound(kHitSound);
-
-    ServeCyranoResend(now);
 
     // Only the polls serve these timers: while one waits, the loop must come back without an event.
     const OneShotTimer* all[] = {&t.LampReset,         &t.Rearm,       &t.TimeExpWait,  &t.BlockingLeftHold,

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 // The one-shot soft timers that put lamps out and re-arm scoring, served once per poll by the
 // clock tick, and the lamp reset itself.
@@ -37,26 +36,10 @@ struct SoftTimers {
 
 // LampTimers(), the bout's timers, is in bout_data.h.
 
-// The tournament link's unanswered messages, resent from the timer serve every CyranoResendMs
-// until their answer: the last NEXT or PREV, and beside it, in a slot of its own that a NEXT or
-// PREV never overwrites, the end message of a bout (its result).
-struct CyranoResendState {
-    bool CyranoAwaitingAck = false;
-    std::int64_t CyranoSentMs = 0;
-    std::int64_t CyranoResendMs = 5000;  // run as ProtocolMs gives it (core/protocol_time.h)
-    std::string CyranoLastSent;
-    bool EndAwaitingAck = false;
-    std::int64_t EndSentMs = 0;
-    std::string EndLastSent;
-};
-
-// CyranoResend() is in bout_data.h.
-
 // Serves the timers in order: lamp reset, re-arm, time-expired wait, blocking holds (left, right),
-// SBC holds (left, right), the hit-sound limit, then the link resend. Called as the first step of
-// every clock tick, after the poll's samples were processed. While a timer waits, it asks the loop
-// for the next pass without waiting for an event; while only the resend waits, for one pass when
-// the next resend is due.
+// SBC holds (left, right), the hit-sound limit. Called as the first step of every clock tick, after
+// the poll's samples were processed. While a timer waits, it asks the loop for the next pass without
+// waiting for an event.
 void CheckAutoReset();
 
 // Puts the touch lamps out (SBC and blocking lamps are left to their holds). In épée, a touch

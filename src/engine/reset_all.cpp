@@ -21,13 +21,12 @@ namespace {
 KAQ_UNTRACED void MakeBoutFresh() {
     // Bound by name, one for each part: a part added to the bout stops this from compiling until
     // it is made fresh here too.
-    auto& [clock, score, lamps, samples, timers, cyranoResend, timings, doubleVerdict, tieAnswer] = TheBout();
+    auto& [clock, score, lamps, samples, timers, timings, doubleVerdict, tieAnswer] = TheBout();
     MakeFresh(clock);
     MakeFresh(score);
     MakeFresh(lamps);
     MakeFresh(samples);
     MakeFresh(timers);
-    MakeFresh(cyranoResend);
     MakeFresh(timings);
     MakeFresh(doubleVerdict);
     tieAnswer = TieScoreAnswer::None;

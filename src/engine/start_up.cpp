@@ -324,8 +324,6 @@ void StartUp() {
     ClockFromPeriodLength();
     SavedStatus().CyranoOn = false;
     SavedStatus().CyranoStateText = QStringLiteral("Off");
-    CyranoResend().CyranoAwaitingAck = false;
-    CyranoResend().EndAwaitingAck = false;
 
     CloseSheetsIfDue();
     LoadStatus(QStringLiteral("status"), true);

@@ -4,10 +4,8 @@
 #include "core/data_folder.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
-#include "core/ms_timer.h"
 #include "core/protocol_time.h"
 #include "core/status_store.h"
-#include "engine/bout_data.h"
 #include "engine/status_files.h"
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
@@ -54,7 +52,9 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
     : socket_(socket),
       fencingTime_(fencingTime),
       d_(FreshData()),
-      wallClock_([] { return QDateTime::currentDateTime(); }) {
+      wallClock_([] { return QDateTime::currentDateTime(); }),
+      owedEnd_(ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); }),
+      step_(ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
@@ -72,6 +72,7 @@ void CyranoLink::Reset() {
     answerWanted_ = false;
     ended_.reset();
     endHost_.clear();
+    quietServer_.clear();
     keptSaved_ = {};
     beforeOff_ = LinkState::Waiting;
     queued_.clear();
@@ -79,7 +80,8 @@ void CyranoLink::Reset() {
     ftConnect_.stop();
     timer1_.start(ProtocolMs(kSilentOffMs));
     lostComm_.start(ProtocolMs(kLostCommFirstMs));
-    engine::CyranoResend() = engine::CyranoResendState{};
+    step_.Forget();
+    owedEnd_.Forget();
 }
 
 quint16 CyranoLink::ServerPort() {
@@ -116,6 +118,8 @@ void CyranoLink::ApplyModeBoxes() {
         return;
     d_.Mode = mode;
     d_.ServerHost.clear();
+    d_.FormerServer.clear();
+    quietServer_.clear();
     if (mode == LinkMode::Local) {
         serverPort_.reset();
         d_.CyranoState = LinkState::Off;
@@ -162,10 +166,23 @@ void CyranoLink::SilentTooLong() {
     SetLamp(kBlack);
     if (d_.CyranoState != LinkState::Off) beforeOff_ = d_.CyranoState;
     d_.CyranoState = LinkState::Off;
-    // A server owed an end stays the one the link answers: the end goes to it alone.
-    if (!engine::CyranoResend().EndAwaitingAck) d_.ServerHost.clear();
+    // The server fell quiet: the next host heard is the server, an end owed included.
+    if (!d_.ServerHost.isEmpty()) quietServer_ = d_.ServerHost;
+    d_.ServerHost.clear();
     if (Screen().UseCyrano) Screen().CyranoBeginEnabled = true;
     emit Screen().changed();
+    emit trafficChanged();
+}
+
+void CyranoLink::TakeServer(const QString& host) {
+    d_.ServerHost = host;
+    if (!quietServer_.isEmpty() && quietServer_ != host) d_.FormerServer = quietServer_;
+    quietServer_.clear();
+    if (!owedEnd_.Waiting() || endHost_ == host) return;
+    // The end owed is this server's now: kept so before it goes, then sent at once.
+    endHost_ = host;
+    SaveIfKeptChanged();
+    owedEnd_.SendNow();
 }
 
 bool CyranoLink::ReportsABout() const {
@@ -175,8 +192,7 @@ bool CyranoLink::ReportsABout() const {
 
 KeptLink CyranoLink::Kept() const {
     KeptLink kept;
-    const engine::CyranoResendState& slot = engine::CyranoResend();
-    if (slot.EndAwaitingAck) kept.EndOwed = platform::FromCp1252(QByteArray::fromStdString(slot.EndLastSent));
+    if (owedEnd_.Waiting()) kept.EndOwed = platform::FromCp1252(owedEnd_.Bytes());
     kept.Host = kept.EndOwed.isEmpty() ? d_.ServerHost : endHost_;
     kept.BoutEnded = ended_;
     if (ReportsABout() && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
@@ -187,11 +203,10 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
     if (startingUp) {
         ended_ = kept.BoutEnded;
         endHost_ = kept.Host;
-        engine::CyranoResendState& slot = engine::CyranoResend();
-        slot.EndAwaitingAck = !kept.EndOwed.isEmpty();
-        if (slot.EndAwaitingAck) {
-            slot.EndLastSent = platform::ToCp1252(kept.EndOwed).toStdString();
-            slot.EndSentMs = GetMsTimer();
+        if (kept.EndOwed.isEmpty()) {
+            owedEnd_.Forget();
+        } else {
+            owedEnd_.Sent(platform::ToCp1252(kept.EndOwed));
             // It goes to the server it went to, from the start: until that server answers it, another
             // host is a stranger.
             if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
@@ -231,9 +246,9 @@ void CyranoLink::SendText(const QString& text) {
     socket_.Send(platform::ToCp1252(text), d_.SendTo, SendPort());
 }
 
-void CyranoLink::Resend(const std::string& bytes) {
-    if (d_.SendTo.isEmpty()) return;
-    socket_.Send(QByteArray::fromStdString(bytes), d_.SendTo, SendPort());
+void CyranoLink::Resend(const QByteArray& bytes) {
+    if (!d_.CyranoOn || d_.SendTo.isEmpty()) return;
+    socket_.Send(bytes, d_.SendTo, SendPort());
 }
 
 void CyranoLink::ShowToFT(const QString& text) {

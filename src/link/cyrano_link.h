@@ -18,6 +18,7 @@
 #include "link/kept_link.h"
 #include "link/link_ports.h"
 #include "link/link_state.h"
+#include "link/unanswered.h"
 
 // The link to the tournament software, without a window: the link modes and their watchdogs,
 // the reports of the bout (INFO, the end message, NEXT and PREV), the receiver and its dispatch
@@ -36,6 +37,8 @@ inline constexpr std::int64_t kLostCommFirstMs = 16000;
 inline constexpr std::int64_t kLostCommMs = 11000;
 // Kept at its length: no test waits for it, and a loaded machine may be slow to tell a connection.
 inline constexpr std::int64_t kFencingTimeConnectMs = 3000;
+// An end message, NEXT or PREV the server has not answered goes again after this.
+inline constexpr std::int64_t kResendMs = 5000;
 inline constexpr int kMaxMatchIndex = 120;
 
 // Windows colour values of the link's lamp and heartbeat label.
@@ -97,7 +100,9 @@ struct LinkData {
     QString FTHost;  // sender of the last datagram
     bool FTLinkEnabled = true;
     QString ServerHost;  // the server heard since the mode was chosen; empty: any sender
-    QString SendTo;      // where messages go: the server last heard
+    // The server whose place ServerHost took when it fell quiet; empty while none did.
+    QString FormerServer;
+    QString SendTo;  // where messages go: the server last heard
 
     // A bout fenced on the partner strip whose end message waits for its match on the server.
     int DSCyranoBout = 0;
@@ -188,8 +193,8 @@ public:
     // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
     // the server shows that match.
     void SendDSResultToCyrano(int bout, const PartnerResultMarks& marks);
-    // The poll's resend of a waiting message.
-    void Resend(const std::string& bytes);
+    // A NEXT or PREV is on its way: the server has not answered it with a DISP yet.
+    bool StepUnanswered() const { return step_.Waiting(); }
 
     // --- receiving ---
     void OnDatagram(const QByteArray& datagram, const QString& sender);
@@ -221,6 +226,9 @@ signals:
 private:
     void Heard();
     void SilentTooLong();
+    // The first host heard since the mode was chosen or the server fell quiet is the server; one
+    // other than the server that fell quiet takes its place, and the end owed goes to it.
+    void TakeServer(const QString& host);
     void LostComm();
     void Process(const QByteArray& datagram, const QString& sender);
     void Dispatch(const QString& command);
@@ -230,6 +238,8 @@ private:
     void SyncAnswer(const QString& command);
     void ActiveAnswer(const QString& command);
     void SendText(const QString& text);
+    // A message still unanswered, again, while the link is on.
+    void Resend(const QByteArray& bytes);
     // The INFO of `kind` filled from the board, and its sending.
     struct Report {
         QString Text;
@@ -301,6 +311,10 @@ private:
     SoftTimer timer1_;
     SoftTimer lostComm_;
     SoftTimer ftConnect_;
+    // The end message of a bout, until the server answers it; and beside it, never overwritten by
+    // the end, the last NEXT or PREV, until a DISP answers it. Both due at once, the end goes first.
+    Unanswered owedEnd_;
+    Unanswered step_;
     QString weaponCaption_;  // the caption the last weapon change gave the assignment
     // ServerPort() as read by the first send since the link was made or last switched off: the
     // settings file is not read again for every datagram sent.
@@ -319,8 +333,9 @@ private:
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;
-    QString endHost_;     // the host the end message owed went to
-    KeptLink keptSaved_;  // the record as the status was last saved with it
+    QString endHost_;      // the host the end message owed went to
+    QString quietServer_;  // the server that fell quiet, until the next is heard
+    KeptLink keptSaved_;   // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

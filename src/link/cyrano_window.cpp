@@ -34,6 +34,14 @@ W* Named(W* widget, const char* name, int x, int y, int w, int h) {
     return widget;
 }
 
+// The host the link answers, and the one it took the place of when the server changed.
+QString ServerText(const LinkData& d) {
+    if (d.ServerHost.isEmpty()) return QStringLiteral("Server: the first host heard");
+    QString text = QStringLiteral("Server: ") + d.ServerHost;
+    if (!d.FormerServer.isEmpty()) text += QStringLiteral(" (in place of %1, which fell quiet)").arg(d.FormerServer);
+    return text;
+}
+
 }  // namespace
 
 CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
@@ -42,13 +50,14 @@ CyranoWindow::CyranoWindow(CyranoLink& link, QWidget* parent)
     setWindowTitle(QStringLiteral("Cyrano"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    resize(620, 244);
+    resize(620, 268);
     // A message is one long line of fields: the boxes wrap it anywhere so all of it shows.
     Named(new QLabel(QStringLiteral("Data to FT"), this), "Label1", 8, 6, 300, 20);
     txtToFT_ = Named(new QPlainTextEdit(this), "txtToFT", 8, 26, 604, 84);
     Named(new QLabel(QStringLiteral("Data from FT"), this), "Label2", 8, 114, 300, 20);
     txtFromFT_ = Named(new QPlainTextEdit(this), "txtFromFT", 8, 134, 604, 64);
-    lblDropped_ = Named(new QLabel(this), "lblDropped", 8, 202, 604, 36);
+    lblServer_ = Named(new QLabel(this), "lblServer", 8, 202, 604, 20);
+    lblDropped_ = Named(new QLabel(this), "lblDropped", 8, 226, 604, 36);
     lblDropped_->setWordWrap(true);
     for (QPlainTextEdit* box : {txtToFT_, txtFromFT_}) {
         box->setReadOnly(true);
@@ -64,6 +73,7 @@ void CyranoWindow::Refresh() {
     const LinkData& d = link_.Data();
     txtToFT_->setPlainText(d.ToFT);
     txtFromFT_->setPlainText(FromFTText(d));
+    lblServer_->setText(ServerText(d));
     const TrafficCounts& t = d.Traffic;
     lblDropped_->setText(QStringLiteral("Dropped: %1 (not EFP1 %2, no sections %3, too long %4, other sender %5)")
                              .arg(t.Dropped())

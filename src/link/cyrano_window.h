@@ -5,8 +5,8 @@ class QLabel;
 class QPlainTextEdit;
 
 // frmCyrano ("Cyrano"), the traffic monitor: the last message sent to the tournament software,
-// the last one taken from it, and how many datagrams were dropped. It shows without taking the
-// focus, top-most and centred at the top of the scoreboard's screen.
+// the last one taken from it, the server the link answers, and how many datagrams were dropped.
+// It shows without taking the focus, top-most and centred at the top of the scoreboard's screen.
 namespace kaq::link {
 
 class CyranoLink;
@@ -25,6 +25,7 @@ private:
     CyranoLink& link_;
     QPlainTextEdit* txtToFT_ = nullptr;
     QPlainTextEdit* txtFromFT_ = nullptr;
+    QLabel* lblServer_ = nullptr;
     QLabel* lblDropped_ = nullptr;
 };
 

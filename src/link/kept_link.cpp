@@ -64,11 +64,74 @@ QString ResultFault(const CyranoRecord& m, int poolMaxScore, const char* what) {
     return {};
 }
 
-// "right-score right-status left-score left-status".
-QString Outcome(const CyranoRecord& m) {
-    return QStringList{Field(m.RightFencer, F::Score), Field(m.RightFencer, F::Status), Field(m.LeftFencer, F::Score),
-                       Field(m.LeftFencer, F::Status)}
+// How an end names the fencers of a match: each on his own side, both the other way round (an end
+// that went while the board was turned tells them as the board showed them), or not the same two.
+enum class Pairing { Same, Reversed, Other };
+
+Pairing PairOf(const CyranoRecord& end, const CyranoRecord& match) {
+    const QString& right = Field(end.RightFencer, F::Id);
+    const QString& left = Field(end.LeftFencer, F::Id);
+    const QString& matchRight = Field(match.RightFencer, F::Id);
+    const QString& matchLeft = Field(match.LeftFencer, F::Id);
+    if (right == matchRight && left == matchLeft) return Pairing::Same;
+    if (right == matchLeft && left == matchRight) return Pairing::Reversed;
+    return Pairing::Other;
+}
+
+// The same match of the same phase and pool or tableau (for a relay, the same relay), whatever the
+// event and the fencers.
+bool SameMatchNumber(const CyranoRecord& a, const CyranoRecord& b) {
+    const bool relay = Field(a, H::Type) == QLatin1String("T");
+    return Field(a, H::Phase) == Field(b, H::Phase) && Field(a, H::PoolTableau) == Field(b, H::PoolTableau) &&
+           Field(a, H::Match) == Field(b, H::Match) && (!relay || Field(a, H::Round) == Field(b, H::Round));
+}
+
+bool SameEvent(const CyranoRecord& a, const CyranoRecord& b) {
+    return Field(a, H::Competition) == Field(b, H::Competition);
+}
+
+// "right-score right-status left-score left-status", each fencer on the side `pairing` says the
+// match names him on.
+QString Outcome(const CyranoRecord& m, Pairing pairing = Pairing::Same) {
+    const CyranoPart& right = pairing == Pairing::Reversed ? m.LeftFencer : m.RightFencer;
+    const CyranoPart& left = pairing == Pairing::Reversed ? m.RightFencer : m.LeftFencer;
+    return QStringList{Field(right, F::Score), Field(right, F::Status), Field(left, F::Score), Field(left, F::Status)}
         .join(QLatin1Char(' '));
+}
+
+QString Pair(const CyranoRecord& m) {
+    return QStringLiteral("%1 and %2").arg(Field(m.RightFencer, F::Id), Field(m.LeftFencer, F::Id));
+}
+
+// Why `end` (the end owed as it went, on the board's sides when `turnable`, or the bout told, each
+// fencer on his own side) is no bout of the competition's order as the server gave it: a match of
+// the list named with another pair, a pair of the list's pool or tableau named as another match (a
+// pool or a tableau has each pair once; a team's reserve may fence the same opponent in two
+// relays), or a match of the list with its pair named under another event. An end of a bout the
+// list does not hold (fenced before this competition came, its end still owed) is none of these.
+QString OrderFault(const CyranoRecord& end, const std::vector<CyranoRecord>& matches, bool turnable, const char* what) {
+    for (const CyranoRecord& m : matches) {
+        if (Field(m, H::Protocol).isEmpty()) continue;
+        Pairing pairing = PairOf(end, m);
+        if (!turnable && pairing == Pairing::Reversed) pairing = Pairing::Other;
+        const bool sameMatch = SameMatchNumber(end, m);
+        const bool samePool = SamePoolOrTableau(end, m);
+        const auto fault = [&](const QString& text) {
+            return QStringLiteral("the tournament link's %1 %2").arg(QLatin1String(what), text);
+        };
+        if (sameMatch && SameEvent(end, m) && pairing == Pairing::Other)
+            return fault(QStringLiteral("names %1 in match %2, whose fencers are %3")
+                             .arg(Pair(end), Field(end, H::Match), Pair(m)));
+        const bool relay = Field(end, H::Type) == QLatin1String("T");
+        if (!sameMatch && samePool && !relay && pairing != Pairing::Other)
+            return fault(QStringLiteral("tells the bout of %1 as match %2; the competition has it as match %3")
+                             .arg(Pair(m), Field(end, H::Match), Field(m, H::Match)));
+        if (sameMatch && !SameEvent(end, m) && pairing != Pairing::Other)
+            return fault(QStringLiteral("names event %1 for match %2 of %3, which is event %4's")
+                             .arg(Field(end, H::Competition), Field(m, H::Match), Field(m, H::PoolTableau),
+                                  Field(m, H::Competition)));
+    }
+    return {};
 }
 
 // The result a status recorded for a bout: its scores, right first, and who won.
@@ -78,27 +141,33 @@ struct Recorded {
     QString Text() const { return QStringLiteral("%1-%2").arg(Right).arg(Left); }
 };
 
-// The result the status recorded for the bout `told` names: its pool row, or its tableau's final;
-// none while it is not recorded.
-std::optional<Recorded> RecordedResult(const StatusFileContent& status, const CyranoRecord& told) {
+// The result the status recorded for the bout `end` names (either way round when `turnable`): its
+// pool row, or its tableau's final, and how the end names its fencers; none while it is not recorded.
+std::optional<std::pair<Recorded, Pairing>> RecordedResult(const StatusFileContent& status, const CyranoRecord& end,
+                                                           bool turnable) {
     const std::vector<CyranoRecord>& matches = status.CyranoMatches;
-    const auto at =
-        std::find_if(matches.begin(), matches.end(), [&](const CyranoRecord& m) { return SameBout(m, told); });
-    if (at == matches.end()) return std::nullopt;
-    const auto index = static_cast<std::size_t>(at - matches.begin());
+    std::size_t index = 0;
+    Pairing pairing = Pairing::Other;
+    for (; index < matches.size(); ++index) {
+        const CyranoRecord& m = matches[index];
+        pairing = SamePoolOrTableau(m, end) && SameMatchNumber(m, end) ? PairOf(end, m) : Pairing::Other;
+        if (pairing == Pairing::Same || (turnable && pairing == Pairing::Reversed)) break;
+    }
+    if (index == matches.size()) return std::nullopt;
     switch (status.Record.CompetitionMode) {
     case CompetitionMode::Pool: {
         if (index + 1 >= status.Pool.BoutResults.size()) return std::nullopt;
         const PoolBoutRecord& row = status.Pool.BoutResults[index + 1];
         if (row.RightWon == 0 && row.LeftWon == 0) return std::nullopt;
-        return Recorded{row.RightScore, row.LeftScore, row.RightWon != 0, row.LeftWon != 0};
+        return std::pair{Recorded{row.RightScore, row.LeftScore, row.RightWon != 0, row.LeftWon != 0}, pairing};
     }
     case CompetitionMode::DirectElimination: {
         const DEBoutRecord& final = status.DE.DE8Bouts[elimination::kImportedFinal];
         if (index != 0 || !elimination::Decided(final)) return std::nullopt;
         using elimination::Get;
-        return Recorded{Get(final, elimination::RightScore), Get(final, elimination::LeftScore),
-                        Get(final, elimination::RightWon) != 0, Get(final, elimination::LeftWon) != 0};
+        return std::pair{Recorded{Get(final, elimination::RightScore), Get(final, elimination::LeftScore),
+                                  Get(final, elimination::RightWon) != 0, Get(final, elimination::LeftWon) != 0},
+                         pairing};
     }
     case CompetitionMode::Team:
     case CompetitionMode::SingleBout: return std::nullopt;
@@ -106,14 +175,25 @@ std::optional<Recorded> RecordedResult(const StatusFileContent& status, const Cy
     return std::nullopt;
 }
 
-// The bout told as its end did agrees with its recorded result: the same scores, and a winner it
-// names the recorded one (a withdrawal's marks name none).
-bool Agrees(const CyranoRecord& told, const Recorded& recorded) {
-    const bool rightWon = Field(told.RightFencer, F::Status) == QLatin1String("V");
-    const bool leftWon = Field(told.LeftFencer, F::Status) == QLatin1String("V");
-    return Field(told.RightFencer, F::Score) == QString::number(recorded.Right) &&
-           Field(told.LeftFencer, F::Score) == QString::number(recorded.Left) && (!rightWon || recorded.RightWon) &&
+// An end agrees with its recorded result: the same scores, and a winner it names the recorded one (a
+// withdrawal's marks name none), each fencer on the side `pairing` says the match names him on.
+bool Agrees(const CyranoRecord& end, Pairing pairing, const Recorded& recorded) {
+    const bool reversed = pairing == Pairing::Reversed;
+    const CyranoPart& right = reversed ? end.LeftFencer : end.RightFencer;
+    const CyranoPart& left = reversed ? end.RightFencer : end.LeftFencer;
+    const bool rightWon = Field(right, F::Status) == QLatin1String("V");
+    const bool leftWon = Field(left, F::Status) == QLatin1String("V");
+    return Field(right, F::Score) == QString::number(recorded.Right) &&
+           Field(left, F::Score) == QString::number(recorded.Left) && (!rightWon || recorded.RightWon) &&
            (!leftWon || recorded.LeftWon);
+}
+
+// Why `end` disagrees with the result the status recorded for its bout; empty when it does not.
+QString RowFault(const StatusFileContent& status, const CyranoRecord& end, bool turnable, const char* what) {
+    const auto recorded = RecordedResult(status, end, turnable);
+    if (!recorded || Agrees(end, recorded->second, recorded->first)) return {};
+    return QStringLiteral("the tournament link's %1 tells %2; the status recorded it %3")
+        .arg(QLatin1String(what), Outcome(end, recorded->second), recorded->first.Text());
 }
 
 }  // namespace
@@ -146,10 +226,21 @@ std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
             if (why) *why = fault;
             return std::nullopt;
         }
-        if (owed && SameBout(*owed, *kept.BoutEnded) && Outcome(*owed) != Outcome(*kept.BoutEnded)) {
+        // The end owed is the last that went, and the bout told is the bout it told: the same bout,
+        // told the same, the end owed as the board showed it.
+        const Pairing pairing = owed && SameEvent(*owed, *kept.BoutEnded) &&
+                                        SamePoolOrTableau(*owed, *kept.BoutEnded) &&
+                                        SameMatchNumber(*owed, *kept.BoutEnded)
+                                    ? PairOf(*owed, *kept.BoutEnded)
+                                    : Pairing::Other;
+        if (owed && pairing == Pairing::Other) {
+            if (why) *why = QStringLiteral("the tournament link's end owed is of another bout than the bout told");
+            return std::nullopt;
+        }
+        if (owed && Outcome(*owed, pairing) != Outcome(*kept.BoutEnded)) {
             if (why)
                 *why = QStringLiteral("the tournament link's end owed tells %1, its bout told %2")
-                           .arg(Outcome(*owed), Outcome(*kept.BoutEnded));
+                           .arg(Outcome(*owed, pairing), Outcome(*kept.BoutEnded));
             return std::nullopt;
         }
     }
@@ -169,11 +260,20 @@ QString KeptFault(const StatusFileContent& status) {
     QString why;
     const std::optional<KeptLink> kept = ReadKept(status.Record, &why);
     if (!kept) return why;
-    if (!kept->BoutEnded) return {};
-    const std::optional<Recorded> recorded = RecordedResult(status, *kept->BoutEnded);
-    if (!recorded || Agrees(*kept->BoutEnded, *recorded)) return {};
-    return QStringLiteral("the tournament link's bout told tells %1; the status recorded it %2")
-        .arg(Outcome(*kept->BoutEnded), recorded->Text());
+    const std::optional<CyranoRecord> owed =
+        kept->EndOwed.isEmpty() ? std::nullopt : AcceptDatagram(platform::ToCp1252(kept->EndOwed)).Record;
+    const struct {
+        const std::optional<CyranoRecord>& end;
+        bool turnable;
+        const char* what;
+    } ends[] = {{owed, true, "end owed"}, {kept->BoutEnded, false, "bout told"}};
+    for (const auto& e : ends) {
+        if (!e.end) continue;
+        if (QString fault = OrderFault(*e.end, status.CyranoMatches, e.turnable, e.what); !fault.isEmpty())
+            return fault;
+        if (QString fault = RowFault(status, *e.end, e.turnable, e.what); !fault.isEmpty()) return fault;
+    }
+    return {};
 }
 
 }  // namespace kaq::link

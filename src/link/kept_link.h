@@ -26,11 +26,13 @@ struct KeptLink {
 void StoreKept(const KeptLink& kept, StatusRecord& status);
 // The record the status record's texts hold; nothing, and why, when they hold what no save writes:
 // a text that does not read as the message kept there, a host that is no address, an end no board
-// of its kind ends with, or an end owed and the bout told of the same bout that disagree.
+// of its kind ends with, or an end owed of another bout than the bout told or telling it otherwise
+// (the end owed is the last that went, the bout told the bout it told).
 std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why = nullptr);
 // Why the link's record cannot be what the strip saved with the rest of `status`, read as
-// ReadKept reads it and checked against the result the status recorded for the bout told; empty
-// when it can.
+// ReadKept reads it and each end it keeps checked against the status's match list (a match named
+// with another pair, a pair named as another match, a match named under another event) and against
+// the result the status recorded for its bout; empty when it can.
 QString KeptFault(const StatusFileContent& status);
 
 }  // namespace kaq::link

@@ -5,7 +5,6 @@
 #include "core/kaq_state.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
-#include "engine/bout_data.h"
 #include "link/cyrano_message.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
@@ -66,10 +65,6 @@ void LinkProvider::BoutChanged(ChangeSender by, LinkReport report) {
     link_.BoutChanged(by, report);
 }
 
-void LinkProvider::Resend(const std::string& text) {
-    link_.Resend(text);
-}
-
 AssignedMatch LinkProvider::Match() {
     const CyranoRecord& m = ReportedMatch(link_.Data());
     return {Field(m, H::Competition), Field(m, H::Phase), Field(m, H::PoolTableau), Field(m, H::Match)};
@@ -99,7 +94,7 @@ void LinkProvider::SyncToMatch(int index) {
     // A step already on its way (a bout's end asks for the next match) moves the server: its
     // answer, taken while syncing, is compared with the bout on the strip. Another step now would
     // move the server twice.
-    if (engine::CyranoResend().CyranoAwaitingAck) {
+    if (link_.StepUnanswered()) {
         link_.Data().CyranoState = LinkState::Sync;
         return;
     }

@@ -23,7 +23,6 @@ public:
     void Begin() override;
     void SendInfo(char kind) override;
     void BoutChanged(ChangeSender by, LinkReport report) override;
-    void Resend(const std::string& text) override;
     AssignedMatch Match() override;
 
     bool TakeUpMatch(int index) override;

@@ -134,8 +134,8 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
         emit trafficChanged();
         return;
     }
-    if (d_.ServerHost.isEmpty()) d_.ServerHost = sender;
     d_.SendTo = sender;
+    if (d_.ServerHost.isEmpty()) TakeServer(sender);
     ++d_.Traffic.Taken;
     // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
     // monitor decodes it only when it shows it.
@@ -146,9 +146,8 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
 
     const QString command = Field(d_.CyranoReceived, H::Command);
     // A waiting message is released by its own answer, whatever the link state.
-    engine::CyranoResendState& slot = engine::CyranoResend();
-    if (Is(command, "ACK") || Is(command, "NAK")) slot.EndAwaitingAck = false;
-    if (Is(command, "DISP")) slot.CyranoAwaitingAck = false;
+    if (Is(command, "ACK") || Is(command, "NAK")) owedEnd_.Forget();
+    if (Is(command, "DISP")) step_.Forget();
     Dispatch(command);
     if (Is(command, "DISP")) beginSent_ = false;
     // What a restart takes up changed (an end answered, the strip gone back to waiting): the status

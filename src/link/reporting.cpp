@@ -13,7 +13,6 @@
 #include "core/competition_sheets.h"
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
-#include "core/ms_timer.h"
 #include "core/status_store.h"
 #include "elimination/de_bracket.h"
 #include "elimination/imported_tables.h"
@@ -406,10 +405,7 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
 }
 
 void CyranoLink::OweEnd(const QString& text) {
-    engine::CyranoResendState& slot = engine::CyranoResend();
-    slot.EndLastSent = platform::ToCp1252(text).toStdString();
-    slot.EndSentMs = GetMsTimer();
-    slot.EndAwaitingAck = true;
+    owedEnd_.Sent(platform::ToCp1252(text));
     endHost_ = d_.SendTo;
     // Owed to that server alone: a stranger heard meanwhile is not the server.
     if (d_.ServerHost.isEmpty()) d_.ServerHost = d_.SendTo;
@@ -444,10 +440,7 @@ void CyranoLink::SendCyranoNext(CyranoRecord& rec) {
     if (d_.CyranoProtocolOn) SendHeldInfo();
     Step(d_, rec, QStringLiteral("NEXT"));
     const QString text = SerializeCyranoMessage(rec, 'I');
-    engine::CyranoResendState& slot = engine::CyranoResend();
-    slot.CyranoAwaitingAck = true;
-    slot.CyranoSentMs = GetMsTimer();
-    slot.CyranoLastSent = platform::ToCp1252(text).toStdString();
+    step_.Sent(platform::ToCp1252(text));
     SendText(text);
 }
 
@@ -457,10 +450,7 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
     const QString text = SerializeCyranoMessage(rec, 'F');
     // The server reads the PREV after the bout's state: its INFO goes now, also while held.
     if (d_.CyranoState != LinkState::Waiting) SendInfoNow('F');
-    engine::CyranoResendState& slot = engine::CyranoResend();
-    slot.CyranoAwaitingAck = true;
-    slot.CyranoSentMs = GetMsTimer();
-    slot.CyranoLastSent = platform::ToCp1252(text).toStdString();
+    step_.Sent(platform::ToCp1252(text));
     SendText(text);
 }
 
@@ -581,6 +571,8 @@ void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks)
     if (marks.LeftBlackCard) Field(r.LeftFencer, F::Status) = QStringLiteral("E");
     Field(r, H::State) = QStringLiteral("E");
     const QString text = SerializeCyranoMessage(r, 'E');
+    // The last end to go, each fencer on his own side: the bout it tells is the bout told.
+    ended_ = r;
     OweEnd(text);
     d_.DSCyranoMessage = text;
     d_.DSCyranoPending = true;

@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "core/data_folder.h"
+#include "core/file_check.h"
 #include "core/settings_files.h"
 #include "core/status_record.h"
 #include "core/status_store.h"
 #include "core/stored_clock.h"
+#include "support/earlier_files.h"
 
 namespace kaq {
 namespace {
@@ -59,8 +61,9 @@ TEST(BoutStatusCodec, EncodedOverEarlierBytesGivesTheCopyAlone) {
         QByteArray room;
     };
     const QByteArray shortBytes = Hex("0100 0100 0000 0000 0100 30 0100 30");
-    // The record, then the save it follows: none.
-    const QByteArray copyBytes = Hex(kSampleBoutBytes) + Hex("0100 2d");
+    // The record, then the save it follows: none; then the check of those 48 bytes: its mark, their
+    // count and their CRC-32.
+    const QByteArray copyBytes = Hex(kSampleBoutBytes) + Hex("0100 2d") + Hex("4b415101 30000000 59b21b56");
     for (Case c : {Case{"longer", longerBytes}, Case{"shorter", shortBytes}, Case{"none", {}}}) {
         SCOPED_TRACE(c.name);
         QByteArray room = c.room;
@@ -85,7 +88,7 @@ TEST(BoutStatusCodec, ACrashCopyNamesTheStatusSaveItFollowsAfterItsRecord) {
     EXPECT_NE(name, StatusSaveName(status + "x"));
     QByteArray bytes;
     EncodeCrashCopy({SampleBout(), name}, bytes);
-    EXPECT_EQ(bytes, Hex(kSampleBoutBytes) + Hex("2000") + name.toLatin1());
+    EXPECT_EQ(test::WithoutCheck(bytes), Hex(kSampleBoutBytes) + Hex("2000") + name.toLatin1());
     const auto copy = DecodeCrashCopy(bytes);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Follows, name);
@@ -192,7 +195,8 @@ TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
     const QByteArray file = EncodeStatusFile(c);
     EXPECT_EQ(file.left(head.size()).toHex(' '), head.toHex(' '));
     // 164 bytes of fixed fields, 15 String counts and the texts; then 12300 bytes of halt
-    // history, 16 empty competitors, the match count and one empty match, no mode block.
+    // history, 16 empty competitors, the match count and one empty match, no mode block; the link's
+    // kept record, four empty Strings, and the check.
     int texts = 0;
     for (const QString* t :
          {&c.Record.ScoreLeftText, &c.Record.ScoreRightText, &c.Record.LptPortText, &c.Record.ReplayComPortText,
@@ -200,7 +204,8 @@ TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
           &c.Record.ReverseNamesText, &c.Record.CyranoStateText})
         texts += t->size();
     EXPECT_EQ(EncodeStatusRecord(c.Record).size(), 164 + 15 * 2 + texts);
-    EXPECT_EQ(file.size(), EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4);
+    EXPECT_EQ(file.size(),
+              EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4 + 4 * 2 + kFileCheckBytes);
 }
 
 // A status in each mode with every part filled, so a field written and read in the wrong
@@ -323,17 +328,18 @@ TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
     StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.clear();
     const QByteArray bytes = EncodeStatusFile(c);
-    EXPECT_EQ(bytes.right(4), Hex("ffffffff"));
+    EXPECT_EQ(test::EarlierStatusFile(c).right(4), Hex("ffffffff"));
     const auto read = DecodeStatusFile(bytes);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->CyranoMatchesRead);
 }
 
 // What the tournament link keeps (the end owed, the bout told, the server's host, the match told)
-// goes after the competition block, and only while it keeps something: a file without it is written
-// as before, the earlier versions read a file with it as far as they know it (its first two texts),
-// and this version reads theirs, with no host and no match told. A file cut inside it is cut.
-TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlockOnlyWhileThereIsOne) {
+// goes after the competition block as four Strings, empty when it keeps nothing, and the check after
+// them. The earlier versions wrote it only while it kept something, the first of them its first two
+// texts: this version reads their files, with no host and no match told. Such a file cut inside it
+// is cut.
+TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
     for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::Team}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const StatusFileContent without = FullStatus(mode);
@@ -342,12 +348,16 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlockOnlyWhileThereIsOne) 
         with.Record.LinkBoutEnded = "Müller";
         with.Record.LinkServerHost = "127.0.0.1";
         with.Record.LinkMatchTold = "|EFP1|DISP|5|%|";
+        // Up to the mode block's end, as an earlier version wrote it while the link kept nothing.
+        const QByteArray block = test::EarlierStatusFile(without);
         const QByteArray before = EncodeStatusFile(without);
         const QByteArray after = EncodeStatusFile(with);
-        EXPECT_TRUE(after.startsWith(before));
+        EXPECT_EQ(test::WithoutCheck(before).toHex(' '), (block + Hex("0000 0000 0000 0000")).toHex(' '));
+        const QByteArray afterBody = test::WithoutCheck(after);
+        EXPECT_TRUE(afterBody.startsWith(block));
         const qsizetype earlier = 2 + with.Record.LinkEndUnanswered.size() + 2 + 6;
         const qsizetype tail = earlier + 2 + 9 + 2 + with.Record.LinkMatchTold.size();
-        EXPECT_EQ(after.size(), before.size() + tail);
+        EXPECT_EQ(afterBody.size(), block.size() + tail);
 
         const auto read = DecodeStatusFile(after);
         ASSERT_TRUE(read);
@@ -356,12 +366,14 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlockOnlyWhileThereIsOne) 
         EXPECT_EQ(read->Record.LinkBoutEnded, "Müller");
         EXPECT_EQ(read->Record.LinkServerHost, "127.0.0.1");
         EXPECT_EQ(read->Record.LinkMatchTold, with.Record.LinkMatchTold);
-        const auto old = DecodeStatusFile(before);
-        ASSERT_TRUE(old);
-        EXPECT_TRUE(old->Record.LinkEndUnanswered.isEmpty() && old->Record.LinkBoutEnded.isEmpty());
+        for (const QByteArray& keepingNothing : {before, block}) {
+            const auto old = DecodeStatusFile(keepingNothing);
+            ASSERT_TRUE(old);
+            EXPECT_TRUE(old->Record.LinkEndUnanswered.isEmpty() && old->Record.LinkBoutEnded.isEmpty());
+        }
 
-        // A file of the earlier version: its two texts and nothing after them.
-        const auto earlierVersion = DecodeStatusFile(after.left(before.size() + earlier));
+        // A file of the first version that kept it: its two texts and nothing after them.
+        const auto earlierVersion = DecodeStatusFile(afterBody.left(block.size() + earlier));
         ASSERT_TRUE(earlierVersion);
         EXPECT_EQ(earlierVersion->Record.LinkEndUnanswered, with.Record.LinkEndUnanswered);
         EXPECT_EQ(earlierVersion->Record.LinkBoutEnded, "Müller");
@@ -376,19 +388,21 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlockOnlyWhileThereIsOne) 
 
         for (const qsizetype cut : {qsizetype{1}, tail - earlier - 1, tail - 1}) {
             QString why;
-            EXPECT_FALSE(DecodeStatusFile(after.chopped(cut), &why)) << cut;
+            EXPECT_FALSE(DecodeStatusFile(afterBody.chopped(cut), &why)) << cut;
             EXPECT_EQ(why, "the file ends before its content is complete");
         }
     }
 }
 
+// Files of an earlier version, with no check to find a changed byte: the field checks refuse them
+// whole.
 TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
-    const QByteArray good = EncodeStatusFile(FullStatus(CompetitionMode::Pool));
+    const QByteArray good = test::EarlierStatusFile(FullStatus(CompetitionMode::Pool));
     const qsizetype recordEnd = EncodeStatusRecord(FullStatus(CompetitionMode::Pool).Record).size();
     // Find CompetitionMode's place by writing the same status with another mode.
     StatusFileContent marked = FullStatus(CompetitionMode::Pool);
     marked.Record.CompetitionMode = CompetitionMode::Team;
-    const QByteArray markedBytes = EncodeStatusFile(marked);
+    const QByteArray markedBytes = test::EarlierStatusFile(marked);
     qsizetype modeAt = 0;
     while (good[modeAt] == markedBytes[modeAt]) ++modeAt;
     QByteArray badMode = good;
@@ -396,9 +410,9 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
     // A single bout with no matches ends in the match count: put 121 there.
     StatusFileContent noMatches = FullStatus(CompetitionMode::SingleBout);
     noMatches.CyranoMatches.clear();
-    const QByteArray countOf121 = EncodeStatusFile(noMatches).chopped(4) + Hex("79000000");
+    const QByteArray countOf121 = test::EarlierStatusFile(noMatches).chopped(4) + Hex("79000000");
     // A team status ends in the empty String that closes its relay order.
-    const QByteArray team = EncodeStatusFile(FullStatus(CompetitionMode::Team));
+    const QByteArray team = test::EarlierStatusFile(FullStatus(CompetitionMode::Team));
     QByteArray badHalts = good;
     badHalts[recordEnd] = 5;  // the halt count, 1029
     badHalts[recordEnd + 1] = 4;
@@ -427,6 +441,60 @@ TEST(StatusFileCodec, RejectsTruncatedAndForeignFilesWhole) {
         QString why;
         EXPECT_FALSE(DecodeStatusFile(c.bytes, &why));
         EXPECT_EQ(why, c.why);
+    }
+}
+
+// Any byte of a file the program wrote that is changed since, in what it holds or in the check at
+// its end, makes the file damaged: a status whose link record names another server or another
+// match, a crash copy of another score, reads no more than one whose field is out of range.
+TEST(StatusCodecs, AnyChangedByteOfAFileTheProgramWroteMakesItDamaged) {
+    StatusFileContent pool = FullStatus(CompetitionMode::Pool);
+    pool.Record.LinkEndUnanswered = "|EFP1|INFO|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|E|%|101|DOE Jane|FRA|5|V|%|";
+    pool.Record.LinkServerHost = "127.0.0.2";
+    const QByteArray status = EncodeStatusFile(pool);
+    QByteArray copy;
+    EncodeCrashCopy({SampleBout(), StatusSaveName(status)}, copy);
+    const char* damaged = "the file's bytes do not match the check written with them";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::function<bool(const QByteArray&, QString*)> reads;
+    } files[] = {
+        {"status.kaq", status, [](const QByteArray& b, QString* why) { return DecodeStatusFile(b, why).has_value(); }},
+        {"BoutStatus.kaq", copy, [](const QByteArray& b, QString* why) { return DecodeCrashCopy(b, why).has_value(); }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(f.reads(f.bytes, nullptr));
+        int read = 0;
+        QString why;
+        for (qsizetype at = 0; at < f.bytes.size(); ++at)
+            for (const char flip : {'\x01', '\x80', '\xff'}) {
+                QByteArray changed = f.bytes;
+                changed[at] = static_cast<char>(changed[at] ^ flip);
+                why.clear();
+                if (f.reads(changed, &why) || why != damaged) {
+                    if (++read <= 5)
+                        ADD_FAILURE() << "byte " << at << " ^ " << int(flip & 0xff) << ": " << why.toStdString();
+                }
+            }
+        EXPECT_EQ(read, 0) << "changed bytes not found damaged";
+    }
+}
+
+// A file of ours cut inside its check is damaged, though what it holds reads whole.
+TEST(StatusCodecs, AFileCutInsideItsCheckIsDamaged) {
+    const QByteArray status = EncodeStatusFile(FullStatus(CompetitionMode::Team));
+    QByteArray copy;
+    EncodeCrashCopy({SampleBout(), kNoStatusSaved}, copy);
+    for (const qsizetype cut : {1, 4, 8}) {
+        SCOPED_TRACE(cut);
+        QString why;
+        EXPECT_FALSE(DecodeStatusFile(status.chopped(cut), &why));
+        EXPECT_EQ(why, "the file's check is cut short");
+        why.clear();
+        EXPECT_FALSE(DecodeCrashCopy(copy.chopped(cut), &why));
+        EXPECT_EQ(why, "the file's check is cut short");
     }
 }
 
@@ -498,7 +566,11 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
          "DE8BoutNumber is 40, outside 0..8"},
         {"bout -2 of a tableau of 16", nullptr, [](StatusFileContent& c) { c.Record.DE16BoutNumber = -2; },
          "DE16BoutNumber is -2, outside 0..9"},
-        {"relay -1", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = -1; }, "TeamBout is -1, outside 0..32767"},
+        {"relay -1", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = -1; }, "TeamBout is -1, outside 0..11"},
+        {"relay 12", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = 12; }, "TeamBout is 12, outside 0..11"},
+        {"relay 99", nullptr, [](StatusFileContent& c) { c.Record.TeamBout = 99; }, "TeamBout is 99, outside 0..11"},
+        {"relay 99 shown", nullptr, [](StatusFileContent& c) { c.Record.ShownTeamBout = 99; },
+         "ShownTeamBout is 99, outside 0..11"},
         {"a team score of -3", nullptr, [](StatusFileContent& c) { c.Record.TeamBScore = -3; },
          "TeamBScore is -3, outside 0..32767"},
     };
@@ -526,14 +598,14 @@ TEST(StatusCodecs, ValuesNoSaveWritesAreRefused) {
     edge.ScoreRightText = "0";
     EXPECT_TRUE(DecodeBoutStatus(EncodeBoutStatus(edge)));
     // A pool of 16 fenced to its end, a tableau of 8 and a first round of 16 at their ends, a
-    // relay match counted past its end, with the most a team's score box takes.
+    // relay match counted one past its end, with the most a team's score box takes.
     StatusFileContent ends = FullStatus(CompetitionMode::SingleBout);
     ends.Record.PoolSize = 16;
     ends.Record.PoolBoutTotal = ends.Record.PoolBoutsToGo = 120;
     ends.Record.CurrentPoolBout = 121;
     ends.Record.DE8BoutNumber = 8;
     ends.Record.DE16BoutNumber = 9;
-    ends.Record.TeamBout = 12;
+    ends.Record.TeamBout = ends.Record.ShownTeamBout = 11;
     ends.Record.TeamAScore = 32767;
     ends.Record.TeamBScore = 0;
     EXPECT_TRUE(DecodeStatusFile(EncodeStatusFile(ends)));
@@ -768,9 +840,13 @@ TEST(StatusCodecs, RecordedRelaysNoSaveWritesAreRefused) {
         const char* why;
     } cases[] = {
         {"a running score of 100", [](TeamData& t) { t.TeamBouts[8].ScoreA = 100; },
-         "relay bout 9: team A's score is 100, outside 0..99"},
+         "relay bout 9: team A's score is 100, outside 0..45"},
+        {"a score of 50 in relay 2", [](TeamData& t) { t.TeamBouts[1].ScoreA = 50; },
+         "relay bout 2: team A's score is 50, outside 0..10"},
+        {"one past relay 5's limit", [](TeamData& t) { t.TeamBouts[4].ScoreB = 26; },
+         "relay bout 5: team B's score is 26, outside 0..25"},
         {"a running score below 0", [](TeamData& t) { t.TeamBouts[2].ScoreB = -3; },
-         "relay bout 3: team B's score is -3, outside 0..99"},
+         "relay bout 3: team B's score is -3, outside 0..15"},
         {"two winners", [](TeamData& t) { t.TeamBouts[0].WonB = -1; }, "relay bout 1 has two winners"},
         {"a winner with fewer touches", [](TeamData& t) { std::swap(t.TeamBouts[1].WonA, t.TeamBouts[1].WonB); },
          "relay bout 2's winner has fewer touches than its loser"},

@@ -85,6 +85,24 @@ TEST_P(RelayMatch, NineBoutsRecordedWithTheNextPairUp) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, RelayMatch, ::testing::Bool());
 
+// Over a relay match's end the sheet comes up again with the board still over (a score at the limit
+// its count gives): the count goes one past the end, where the sheet offers Make Final, and no
+// further, so the status it saves each time reads back.
+TEST_F(TeamTest, ARelayMatchCountsOnePastItsEndAndNoFurther) {
+    Start();
+    for (const RelayStep& step : kRelay) Fence(step.scoreB, step.scoreA);
+    ASSERT_EQ(Bout(), 10);
+    for (int again = 0; again < 3; ++again) {
+        SCOPED_TRACE(again);
+        Fence(5 * Bout(), 41);
+        EXPECT_EQ(Bout(), 11);
+        QString why;
+        const auto saved = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
+        ASSERT_TRUE(saved) << why.toStdString();
+        EXPECT_EQ(saved->Record.TeamBout, 11);
+    }
+}
+
 TEST_F(TeamTest, NextBoxesNameTheBoutAfterTheCurrent) {
     Start();
     Fence(5, 3);

@@ -141,6 +141,32 @@ TEST_F(BestOf3Test, FiveTouchesCloseTheMatchOnce) {
     EXPECT_EQ(Count("ShowPause2of3"), 1);
 }
 
+// The next match of a best of three starts at 0-0, and the remotes and the replay feed hear it as
+// the last match ends: the last scores message and bout state they are sent then tell 0-0.
+TEST_F(BestOf3Test, TheNextMatchTellsTheRemotesAndTheReplayFeed0To0AtOnce) {
+    struct ScoresHeard final : kaq::test::FakeOperatorInput {
+        using FakeOperatorInput::FakeOperatorInput;
+        std::vector<std::pair<int, int>> remotes, replay;
+        void SendNetRemote(NetRemoteMessage kind, int param) override {
+            if (kind == NetRemoteMessage::Scores) remotes.emplace_back(Bout().ScoreLeft, Bout().ScoreRight);
+            FakeOperatorInput::SendNetRemote(kind, param);
+        }
+        void SendReplayData(ReplayMessage kind) override {
+            if (kind == ReplayMessage::BoutState) replay.emplace_back(Bout().ScoreLeft, Bout().ScoreRight);
+            FakeOperatorInput::SendReplayData(kind);
+        }
+    } heard{calls};
+    ScopedProvider<OperatorInput> installed{&heard};
+    Bout().ScoreLeft = 5;
+    Bout().ScoreRight = 3;
+    Tick(100);
+    ASSERT_TRUE(Bout().BestOf3MatchEnded);
+    ASSERT_FALSE(heard.remotes.empty());
+    ASSERT_FALSE(heard.replay.empty());
+    EXPECT_EQ(heard.remotes.back(), std::make_pair(0, 0));
+    EXPECT_EQ(heard.replay.back(), std::make_pair(0, 0));
+}
+
 TEST_F(BestOf3Test, FlippedSidesStoreTheUnflippedRow) {
     Bout().SidesFlipped = true;
     Bout().ScoreLeft = 5;

@@ -314,84 +314,18 @@ TEST_F(LampTimersTest, SBCHoldIgnoresTheResetDelay) {
     EXPECT_FALSE(Lamps().LampLeftSBC);
 }
 
-TEST_F(LampTimersTest, UnansweredTournamentMessageIsResent) {
-    cyranoOn = true;
-    CyranoResendState& r = CyranoResend();
-    r.CyranoAwaitingAck = true;
-    r.CyranoSentMs = clock.nowMs();
-    r.CyranoLastSent = "|EFP1|INFO|";
-    const std::int64_t T = clock.nowMs();
-    ServeAt(T + 5000);
-    EXPECT_EQ(CountPrefix("Resend "), 0);
-    ServeAt(T + 5001);
-    EXPECT_EQ(Count("Resend |EFP1|INFO|"), 1);
-    EXPECT_EQ(r.CyranoSentMs, T + 5001);
-    ServeAt(T + 10001);
-    EXPECT_EQ(CountPrefix("Resend "), 1);
-    ServeAt(T + 10002);
-    EXPECT_EQ(CountPrefix("Resend "), 2);
-
-    cyranoOn = false;
-    ServeAt(T + 20000);
-    EXPECT_EQ(CountPrefix("Resend "), 2);
-}
-
-// A bout's result waits in its own slot: a NEXT stored meanwhile does not take its place, and
-// each is sent again on its own 5 s.
-TEST_F(LampTimersTest, WaitingEndMessageAndNextAreBothResent) {
-    cyranoOn = true;
-    CyranoResendState& r = CyranoResend();
-    const std::int64_t T = clock.nowMs();
-    r.EndAwaitingAck = true;
-    r.EndSentMs = T;
-    r.EndLastSent = "|EFP1|INFO|E";
-    r.CyranoAwaitingAck = true;
-    r.CyranoSentMs = T + 2000;
-    r.CyranoLastSent = "|EFP1|NEXT|";
-    ServeAt(T + 5001);
-    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
-    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 0);
-    ServeAt(T + 7001);
-    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 1);
-    r.EndAwaitingAck = false;
-    ServeAt(T + 12002);
-    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
-    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 2);
-}
-
-// A silent server keeps no loop awake: while only messages wait for their answer, each serve asks
-// for one pass when the nearer resend is due, not for the next 10 ms.
-TEST_F(LampTimersTest, WaitingMessagesAskForOnePassWhenTheNextResendIsDue) {
-    cyranoOn = true;
-    CyranoResendState& r = CyranoResend();
-    const std::int64_t T = clock.nowMs();
+// An idle strip keeps no loop awake: a serve with no timer pending asks for no pass, and one with
+// a lamp waiting to go out asks for the next.
+TEST_F(LampTimersTest, AServeAsksForAPassOnlyWhileATimerWaits) {
     const auto askedAfterServeAt = [this](std::int64_t ms) {
         MainModule().AskedWithinMs.reset();
         ServeAt(ms);
         return MainModule().AskedWithinMs;
     };
-    EXPECT_EQ(askedAfterServeAt(T), std::nullopt);  // nothing waits
-
-    r.EndAwaitingAck = true;
-    r.EndSentMs = T;
-    r.EndLastSent = "|EFP1|INFO|E";
-    EXPECT_EQ(askedAfterServeAt(T + 1000), 4001);
-    r.CyranoAwaitingAck = true;
-    r.CyranoSentMs = T + 2000;
-    r.CyranoLastSent = "|EFP1|NEXT|";
-    EXPECT_EQ(askedAfterServeAt(T + 4000), 1001);  // the end message's is the nearer
-    EXPECT_EQ(askedAfterServeAt(T + 5001), 2000);  // resent: now the NEXT's
-    EXPECT_EQ(Count("Resend |EFP1|INFO|E"), 1);
-    EXPECT_EQ(askedAfterServeAt(T + 7001), 3001);
-    EXPECT_EQ(Count("Resend |EFP1|NEXT|"), 1);
-
-    // Answered, or the link off: no pass is asked for.
-    r.EndAwaitingAck = false;
-    r.CyranoAwaitingAck = false;
-    EXPECT_EQ(askedAfterServeAt(T + 8000), std::nullopt);
-    r.EndAwaitingAck = true;
-    cyranoOn = false;
-    EXPECT_EQ(askedAfterServeAt(T + 9000), std::nullopt);
+    const std::int64_t T = clock.nowMs();
+    EXPECT_EQ(askedAfterServeAt(T), std::nullopt);
+    LeftEpeeTouch();
+    EXPECT_NE(askedAfterServeAt(clock.nowMs()), std::nullopt);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ TEST(EngineResetAll, PutsEveryPartOfTheBoutBack) {
              b.Score.ScoreLeft = 4;
              b.Clock.HaltHistory[0][0] = 1;
          }},
-        {"a link text", [](BoutData& b) { b.CyranoResend.EndLastSent = "|EFP1|x|"; }},
         {"the tie answer", [](BoutData& b) { b.TieAnswer = TieScoreAnswer::Right; }},
         {"a timer", [](BoutData& b) { b.Timers.Rearm.IntervalMs = 1; }},
     };
@@ -38,7 +37,6 @@ TEST(EngineResetAll, PutsEveryPartOfTheBoutBack) {
         EXPECT_EQ(b.Clock.TimeLeftMs, fresh.Clock.TimeLeftMs) << c.what;
         EXPECT_EQ(b.Score.Weapon, fresh.Score.Weapon) << c.what;
         EXPECT_EQ(b.Score.ScoreLeft, fresh.Score.ScoreLeft) << c.what;
-        EXPECT_EQ(b.CyranoResend.EndLastSent, fresh.CyranoResend.EndLastSent) << c.what;
         EXPECT_EQ(b.TieAnswer, fresh.TieAnswer) << c.what;
         EXPECT_EQ(b.Timers.Rearm.IntervalMs, fresh.Timers.Rearm.IntervalMs) << c.what;
     }

@@ -31,6 +31,7 @@
 #include "engine/time_defaults.h"
 #include "engine/undo_scoresheet.h"
 #include "platform/settings_store.h"
+#include "support/earlier_files.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
 #include "support/wait_for.h"
@@ -71,6 +72,17 @@ protected:
     void Score(int left, int right) {
         Bout().ScoreLeft = left;
         Bout().ScoreRight = right;
+    }
+    // Two saves of a pool, the first at 3-1 kept beside the second at 4-1: their bytes.
+    std::pair<QByteArray, QByteArray> SaveAPoolTwice() {
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        Score(3, 1);
+        EXPECT_TRUE(SaveStatus("status"));
+        const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
+        Score(4, 1);
+        EXPECT_TRUE(SaveStatus("status"));
+        EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+        return {first, ReadWholeFile(File("status.kaq")).value_or("")};
     }
     // A status file as the program writes it, with the given record.
     static void WriteStatus(const QString& name, const StatusRecord& record) {
@@ -305,18 +317,22 @@ TEST_F(StatusFilesTest, MissingFilesLeaveTheBoardAsItIs) {
     EXPECT_FALSE(Exists("unreset.kaq"));
 }
 
+// Files of an earlier version, with no check, refused by the field checks; and one of this version
+// with a byte changed since it was written.
 TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     StatusFileContent pool;
     pool.Record.CompetitionMode = CompetitionMode::Pool;
     pool.Record.ScoreLeftText = "9";
-    const QByteArray good = EncodeStatusFile(pool);
-    QByteArray badWeapon = EncodeStatusFile(StatusFileContent{});
+    const QByteArray good = kaq::test::EarlierStatusFile(pool);
+    QByteArray badWeapon = kaq::test::EarlierStatusFile(StatusFileContent{});
     badWeapon[31] = 9;
+    QByteArray changedByte = EncodeStatusFile(pool);
+    changedByte[200] = static_cast<char>(changedByte[200] ^ 1);
     // The bout type's place: where a status of another type first differs.
     StatusFileContent relay;
     relay.Record.BoutType = BoutType::TeamRelay;
-    const QByteArray single = EncodeStatusFile(StatusFileContent{});
-    const QByteArray relayBytes = EncodeStatusFile(relay);
+    const QByteArray single = kaq::test::EarlierStatusFile(StatusFileContent{});
+    const QByteArray relayBytes = kaq::test::EarlierStatusFile(relay);
     qsizetype typeAt = 0;
     while (single[typeAt] == relayBytes[typeAt]) ++typeAt;
     QByteArray boutType0 = single, boutType9 = single;
@@ -324,12 +340,21 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     boutType9[typeAt] = 9;
     StatusFileContent team;
     team.Record.CompetitionMode = CompetitionMode::Team;
+    // A team match whose current relay lies past its bouts, one whose second relay holds a score no
+    // relay 2 reaches.
+    StatusFileContent pastItsBouts = team;
+    pastItsBouts.Record.TeamBout = 12;
+    StatusFileContent relayTwoAt50 = team;
+    relayTwoAt50.Team.TeamBouts[1] = {2, 3, 0, 50, 7, "B", "A", -1, 0};
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"truncated in the pool tables", good.chopped(500)},
-        {"a team status cut by its last byte", EncodeStatusFile(team).chopped(1)},
+        {"a team status cut by its last byte", kaq::test::EarlierStatusFile(team).chopped(1)},
+        {"a byte changed since it was written", changedByte},
+        {"a team match at relay 12", EncodeStatusFile(pastItsBouts)},
+        {"relay 2 at 50", EncodeStatusFile(relayTwoAt50)},
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"weapon 9", badWeapon},
         {"bout type 0", boutType0},
@@ -367,14 +392,7 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
 TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     // Two saves of a pool on strip 7: the first (3-1) is kept beside the second (4-1).
     Defaults().StripName = "7";
-    Competition().CompetitionMode = CompetitionMode::Pool;
-    Score(3, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
-    Score(4, 1);
-    ASSERT_TRUE(SaveStatus("status"));
-    const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
-    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+    const auto [first, second] = SaveAPoolTwice();
 
     // Whole, but with a count no save writes.
     std::optional<StatusFileContent> miscounted = DecodeStatusFile(second);
@@ -437,6 +455,40 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
     Write(File("status.kaq"), second.chopped(1));
     ASSERT_TRUE(SaveStatus("status"));
     EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+}
+
+// status.kaq damaged and its copy read in its place: the crash copy is judged against the copy read.
+// One written after that save is a bout of it and comes back; one written after the damaged save is
+// of a status no longer there and is dropped, the copy's board coming back as it was saved.
+TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
+    const auto [first, second] = SaveAPoolTwice();
+    QByteArray damaged = second;
+    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    const struct {
+        const char* name;
+        QByteArray follows;  // the status save the crash copy was written after
+        std::pair<int, int> board;
+    } cases[] = {
+        {"a crash copy written after the save read", first, {2, 5}},
+        {"a crash copy written after the damaged save", second, {3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(File("status.kaq"), damaged);
+        Write(PreviousStatusPath(), first);
+        BoutStatusRecord board;
+        board.ScoreLeftText = "2";
+        board.ScoreRightText = "5";
+        QByteArray copy;
+        EncodeCrashCopy({board, StatusSaveName(c.follows)}, copy);
+        Write(File("BoutStatus.kaq"), copy);
+        Score(0, 0);
+        LoadStatus("status", true);
+        EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read")) << FileNotices().Last.toStdString();
+        EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight), c.board);
+        EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        MainModule().RestoringStatus = false;
+    }
 }
 
 TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
@@ -566,11 +618,22 @@ TEST_F(StatusFilesTest, AStatusBegunAfreshKeepsItselfAsItsCopy) {
 TEST_F(StatusFilesTest, ABadCrashSnapshotIsSetAsideAndTheStatusStillRestores) {
     BoutStatusRecord touched;
     touched.ScoreLeftText = "7";
+    // The 7 made a 6 since the copy was written.
+    QByteArray changed;
+    EncodeCrashCopy({touched, std::nullopt}, changed);
+    changed.replace(
+        "\x01\x00"
+        "7",
+        3,
+        "\x01\x00"
+        "6",
+        3);
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"cut short", EncodeBoutStatus(touched).chopped(3)},
+        {"a byte changed since it was written", changed},
         {"a foreign file", QByteArray("not a snapshot at all")},
     };
     for (const auto& c : cases) {

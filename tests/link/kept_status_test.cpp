@@ -20,12 +20,26 @@ const QString kMatch =
     "|EFP1|DISP|5|EVT1|1|P4|1|1|10:30|3:00|I|E|N|W|R17|SMITH John|USA|%|"
     "101|DOE Jane|FRA|0|U|0|0|0|0|0|N|%|104|LEE Kim|GER|0|U|0|0|0|0|0|N|%|";
 
-// Its end message at `right`-`left`, the statuses given.
-QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO") {
+// Its end message at `right`-`left`, the statuses given; `from` made `to` in it (another match, event
+// or fencer), or each fencer's part on the other side (an end sent while the board was turned).
+QString End(int right, const char* rightStatus, int left, const char* leftStatus, const char* command = "INFO",
+            const char* from = nullptr, const char* to = nullptr) {
     return QStringLiteral(
                "|EFP1|%1|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
                "101|DOE Jane|FRA|%2|%3|0|0|0|0|0|N|%|104|LEE Kim|GER|%4|%5|0|0|0|0|0|N|%|")
         .arg(QLatin1String(command))
+        .arg(right)
+        .arg(QLatin1String(rightStatus))
+        .arg(left)
+        .arg(QLatin1String(leftStatus))
+        .replace(QLatin1String(from ? from : ""), QLatin1String(to ? to : ""));
+}
+
+// The end of a bout fenced on a turned board: the fencers' parts as the board showed them.
+QString TurnedEnd(int right, const char* rightStatus, int left, const char* leftStatus) {
+    return QStringLiteral(
+               "|EFP1|INFO|5|EVT1|1|P4|1|1|10:30|2:57|I|E|N|E|R17|SMITH John|USA|%|"
+               "104|LEE Kim|GER|%1|%2|0|0|0|0|0|N|%|101|DOE Jane|FRA|%3|%4|0|0|0|0|0|N|%|")
         .arg(right)
         .arg(QLatin1String(rightStatus))
         .arg(left)
@@ -38,8 +52,10 @@ struct Kept {
 };
 
 // A pool of two under the protocol, to `poolMaxScore`, its bout recorded `recorded` (right-left,
-// the right fencer winning when ahead) or not at all, with the link's record `kept`.
-QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<std::pair<int, int>> recorded = {}) {
+// the right fencer winning when ahead, unless the row is `unmarked`, as a withdrawal leaves it) or
+// not at all, with the link's record `kept`.
+QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<std::pair<int, int>> recorded = {},
+                         bool unmarked = false) {
     StatusFileContent content;
     content.Record.CompetitionMode = CompetitionMode::Pool;
     content.Record.PoolMaxScore = static_cast<std::int16_t>(poolMaxScore);
@@ -54,8 +70,8 @@ QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<s
                                        1,
                                        static_cast<std::int16_t>(left),
                                        static_cast<std::int16_t>(right),
-                                       static_cast<std::int16_t>(left > right ? -1 : 0),
-                                       static_cast<std::int16_t>(right > left ? -1 : 0)};
+                                       static_cast<std::int16_t>(!unmarked && left > right ? -1 : 0),
+                                       static_cast<std::int16_t>(!unmarked && right > left ? -1 : 0)};
     }
     content.Record.LinkEndUnanswered = kept.owed;
     content.Record.LinkBoutEnded = kept.told;
@@ -81,6 +97,7 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
         const char* reason;  // empty: the file reads
         int poolMaxScore = 5;
         std::optional<std::pair<int, int>> recorded = {};
+        bool unmarked = false;
     } cases[] = {
         {"nothing kept", {}, ""},
         {"what the link saves", {end, end, "127.0.0.1", kMatch}, ""},
@@ -103,10 +120,83 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          std::pair{5, 2}},
         {"the match told made a HELLO", {"", "", "", QString(kMatch).replace("|DISP|", "|HELLO|")}, "match told"},
         {"a host that is no address", {end, end, "server.local", kMatch}, "\"server.local\" is no address"},
+        {"a withdrawal's end naming no winner, the row the withdrawal left unmarked",
+         {End(5, "A", 2, "D"), End(5, "A", 2, "D"), "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2},
+         true},
+        {"a withdrawal's end naming no winner, the row still marked",
+         {End(5, "A", 2, "D"), End(5, "A", 2, "D"), "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2}},
+        {"an end owed sent from a turned board, the bout told as the server names it",
+         {TurnedEnd(2, "D", 5, "V"), end, "127.0.0.1", kMatch},
+         "",
+         5,
+         std::pair{5, 2}},
+        {"an end owed of a bout the strip fenced before this competition, nothing told",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|1|P4|1|1|", "|EVT7|2|T32|9|1|").replace("|104|", "|107|"), "", "", kMatch},
+         ""},
+        {"an end owed of another bout than the bout told",
+         {End(5, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|"), end, "", ""},
+         "end owed is of another bout than the bout told"},
+        {"an end owed of another event than the bout told",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|"), end, "", ""},
+         "end owed is of another bout than the bout told"},
+        {"an end owed naming a match of the pool for the pair of another",
+         {End(5, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|"), "", "", kMatch},
+         "tells the bout of 101 and 104 as match 3; the competition has it as match 1"},
+        {"an end owed naming a pair the match does not have",
+         {End(5, "V", 2, "D", "INFO", "|104|LEE Kim|", "|103|LEE Kim|"), "", "", kMatch},
+         "names 101 and 103 in match 1, whose fencers are 101 and 104"},
+        {"a bout told naming a pair the match does not have",
+         {"", End(5, "V", 2, "D", "INFO", "|101|DOE Jane|", "|102|DOE Jane|"), "", kMatch},
+         "names 102 and 104 in match 1, whose fencers are 101 and 104"},
+        {"an end owed of another event for a match of the competition",
+         {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|"), "", "", kMatch},
+         "names event EVT9 for match 1 of P4, which is event EVT1's"},
+        {"an end owed that contradicts the pool's row, nothing told",
+         {End(2, "V", 5, "D"), "", "127.0.0.1", kMatch},
+         "end owed tells 2 V 5 D; the status recorded it 5-2",
+         5,
+         std::pair{5, 2}},
+        {"an end owed from a turned board that contradicts the pool's row",
+         {TurnedEnd(5, "V", 2, "D"), "", "127.0.0.1", kMatch},
+         "end owed tells 2 D 5 V; the status recorded it 5-2",
+         5,
+         std::pair{5, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded), c.reason);
+        kaq::test::ExpectStatusReadOrRefused(StatusKeeping(c.kept, c.poolMaxScore, c.recorded, c.unmarked), c.reason);
+    }
+}
+
+// A team's reserve fences the same opponent in relays 2 and 6: the end owed of relay 6 names a pair
+// relay 2 has too, and the status reads. The same end naming relay 6's pair for relay 5 is damage.
+TEST_F(KeptLinkInTheStatus, AReservesSecondBoutAgainstOneOpponentIsNoPairOfAnotherRelay) {
+    const auto relay = [](int round, const char* right, const char* left) {
+        return QStringLiteral(
+                   "|EFP1|DISP|5|TEQ|1|T4|1|%1|10:30|3:00|T|S|N|W|R17|SMITH John|USA|%|"
+                   "%2|RIGHT|USA|10|U|0|0|0|0|0|N|%|%3|LEFT|FRA|12|U|0|0|0|0|0|N|%|")
+            .arg(round)
+            .arg(QLatin1String(right), QLatin1String(left));
+    };
+    StatusFileContent content;
+    content.Record.CompetitionMode = CompetitionMode::Team;
+    content.Record.FencerCount = 8;
+    for (int round = 1; round <= 9; ++round) {
+        const bool reserve = round == 2 || round == 6;
+        content.CyranoMatches.push_back(
+            AcceptDatagram(relay(round, reserve ? "A7" : "A1", reserve ? "B5" : "B6").toLatin1()).Record.value());
+    }
+    for (const auto& [round, reason] : {std::pair{6, ""}, std::pair{5, "names A7 and B5 in match 1, whose fencers"}}) {
+        SCOPED_TRACE(round);
+        content.Record.LinkEndUnanswered =
+            relay(round, "A7", "B5").replace("|DISP|", "|INFO|").replace("|N|W|R17|", "|N|E|R17|");
+        kaq::test::ExpectStatusReadOrRefused(EncodeStatusFile(content), reason);
     }
 }
 

@@ -19,11 +19,12 @@
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
 #include "engine/clock_steps.h"
-#include "engine/lamp_timers.h"
+#include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "engine/time_editor.h"
 #include "link/cyrano_window.h"
 #include "link/interrupted_walk.h"
+#include "link/kept_link.h"
 #include "link_fixture.h"
 #include "platform/settings_store.h"
 #include "support/fake_competition_sheets.h"
@@ -156,8 +157,9 @@ TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
     EXPECT_EQ(socket.sent[0].Port, kCyranoPort);
     EXPECT_EQ(screen().AssignedText, QStringLiteral("Competition C7"));
     EXPECT_EQ(screen().Strip(), QStringLiteral("12"));
-    // Begin's NEXT waits for nothing.
-    EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck);
+    // Begin's NEXT waits for nothing: it does not go again.
+    Advance(20000);
+    EXPECT_EQ(SentCommands(), QStringList{"NEXT"});
 }
 
 // A strip waiting with a team match on it answers the server's HELLO with Begin's NEXT only once
@@ -491,8 +493,13 @@ public:
         sheets.reset();
         Reporting::TearDown();
     }
+    // A pool of four, two bouts of its six to go.
     struct PoolInProgress : CompetitionSheets {
         int BoutsToGo() override { return 2; }
+        void CaptureStatus(StatusRecord& status) override {
+            status.PoolSize = 4;
+            status.PoolBoutTotal = 6;
+        }
     };
     std::unique_ptr<PoolInProgress> poolProvider;
     std::unique_ptr<ScopedProvider<CompetitionSheets>> sheets;
@@ -643,26 +650,115 @@ TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
     ASSERT_EQ(SentCommands(), (QStringList{"INFO", "NEXT"}));
     const std::size_t before = socket.sent.size();
     Advance(5001);
-    engine::CheckAutoReset();
     EXPECT_EQ(SentCommands(before), (QStringList{"INFO", "NEXT"}));
     // The DISP answers the NEXT; the result still waits for its ACK.
     Receive(Msg("DISP", {{H::Match, "3"}}));
     Advance(5001);
-    engine::CheckAutoReset();
     const QStringList afterDisp = SentCommands(before + 2);
     EXPECT_TRUE(afterDisp.contains("INFO"));
     EXPECT_FALSE(afterDisp.contains("NEXT"));
     Receive(Msg("ACK"));
     const std::size_t quiet = socket.sent.size();
     Advance(20000);
-    engine::CheckAutoReset();
     EXPECT_EQ(socket.sent.size(), quiet);
+}
+
+// Each waiting message goes again on its own interval, once strictly more than 5 s has passed
+// since it last went: the end at 5001 ms, the NEXT sent 2 s after it at 7001 ms, each then every
+// 5 s until its answer. While the link is off nothing goes; switched on again, what still waits
+// goes at its next interval.
+TEST_F(PoolReporting, EachWaitingMessageGoesAgainOnItsOwnFiveSeconds) {
+    link().SendCyranoInfo('E');
+    Advance(2000);
+    CyranoRecord m = d().CyranoMatch;
+    link().SendCyranoNext(m);
+    const std::size_t sent = socket.sent.size();
+    const struct {
+        std::int64_t atMs;  // since the end went
+        QStringList again;  // what goes at that moment
+        const char* answer = nullptr;
+    } timeline[] = {
+        {5000, {}},        {5001, {"INFO"}}, {7000, {}},
+        {7001, {"NEXT"}},  {10001, {}},      {10002, {"INFO"}, "ACK"},  // answered just after it went again
+        {12002, {"NEXT"}}, {15003, {}},      {17003, {"NEXT"}},
+    };
+    std::int64_t now = 0;
+    std::size_t from = sent;
+    for (const auto& step : timeline) {
+        SCOPED_TRACE(step.atMs);
+        Advance(step.atMs - 2000 - now);
+        now = step.atMs - 2000;
+        EXPECT_EQ(SentCommands(from), step.again);
+        if (step.answer) Receive(Msg(step.answer));
+        from = socket.sent.size();
+    }
+    screen().ClickModeBox(settings::ConfigScreen::ModeBox::Local, true);
+    Advance(20000);
+    EXPECT_EQ(socket.sent.size(), from) << "sent while the link was off";
+    Cyrano();
+    d().SendTo = kServer;
+    Advance(5001);
+    EXPECT_EQ(SentCommands(from), QStringList{"NEXT"});
+}
+
+// A strip owing its server an end keeps to that server while the link is not quiet: a stranger
+// heard meanwhile is sent nothing. Once the link has gone quiet, the next host heard is the server:
+// the end owed goes to it at once and again every 5 s, the server that fell quiet hears no more,
+// the record the status keeps names the new host, and the traffic monitor says the server changed.
+TEST_F(PoolReporting, AnEndOwedGoesToItsServerAloneUntilTheLinkIsQuietThenToTheNextHostHeard) {
+    const QString stranger = QStringLiteral("127.0.0.3");
+    const struct {
+        const char* what;
+        std::int64_t silentMs;  // from the server's last message to the stranger's HELLO
+        bool takesOver;
+    } cases[] = {{"heard while the link is not quiet", 40999, false}, {"heard once it is quiet", 41000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link().Reset();
+        Cyrano();
+        d().CyranoState = LinkState::Active;
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
+        link().SendCyranoInfo('E');
+        const QByteArray end = socket.sent.back().Datagram;
+        Advance(c.silentMs);
+        const std::size_t heard = socket.sent.size();
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}), stranger);
+        StatusRecord saved;
+        provider->CaptureStatus(saved);
+        ShowTrafficWindow(link());
+        const auto* serverLabel = TrafficWindow()->findChild<QLabel*>("lblServer");
+        ASSERT_NE(serverLabel, nullptr) << "the monitor shows no server";
+        const QString server = serverLabel->text();
+        Advance(5001);
+        QStringList toStranger, ends;
+        for (std::size_t i = heard; i < socket.sent.size(); ++i) {
+            if (socket.sent[i].Host == stranger) toStranger << QString::fromLatin1(socket.sent[i].Datagram);
+            if (socket.sent[i].Datagram == end) ends << socket.sent[i].Host;
+        }
+        if (!c.takesOver) {
+            EXPECT_TRUE(toStranger.isEmpty()) << toStranger.join('\n').toStdString();
+            EXPECT_EQ(ends.join(' ').toStdString(), kServer.toStdString());
+            EXPECT_EQ(saved.LinkServerHost.toStdString(), kServer.toStdString());
+            EXPECT_EQ(d().Traffic.Foreign, 1);
+            EXPECT_TRUE(server.contains(kServer)) << server.toStdString();
+            continue;
+        }
+        // At once, then 5 s on; the HELLO is answered as well.
+        EXPECT_EQ(ends.join(' ').toStdString(), (stranger + ' ' + stranger).toStdString());
+        EXPECT_EQ(toStranger.size(), 3) << toStranger.join('\n').toStdString();
+        EXPECT_EQ(saved.LinkServerHost.toStdString(), stranger.toStdString());
+        EXPECT_TRUE(server.contains(stranger) && server.contains(kServer)) << server.toStdString();
+        // Answered by the new server, the end goes nowhere again.
+        Receive(Msg("ACK", {{H::Competition, "EVT1"}}), stranger);
+        const std::size_t answered = socket.sent.size();
+        Advance(20000);
+        EXPECT_EQ(socket.sent.size(), answered);
+    }
 }
 
 TEST_F(Reporting, InfoFIsNeverSentAgain) {
     link().SendCyranoInfo('F');
     Advance(20000);
-    engine::CheckAutoReset();
     EXPECT_EQ(socket.sent.size(), 1U);
 }
 
@@ -1021,6 +1117,84 @@ TEST_F(Reporting, ARelaysDispSentAgainPutsEachTeamsScoreInItsOwnBox) {
     competition::RegisterTeamSheet(nullptr);
 }
 
+// A relay of team match 1 of tableau T4 under the protocol, between team A's `right` and team B's
+// `left`.
+CyranoRecord TeamRelay(const char* match, int round, const char* right = "A1", const char* left = "B5") {
+    CyranoRecord relay = Msg("DISP", {{H::Competition, "TEQ"},
+                                      {H::Phase, "1"},
+                                      {H::PoolTableau, "T4"},
+                                      {H::Match, match},
+                                      {H::Round, QString::number(round)},
+                                      {H::Type, "T"}});
+    Field(relay.RightFencer, F::Id) = right;
+    Field(relay.LeftFencer, F::Id) = left;
+    return relay;
+}
+
+// Relay 2 of team match 1 is on the strip under the protocol, at 7-6, its clock running.
+class RelayOnTheStrip : public Reporting {
+public:
+    TeamScoreBoxes sheet;
+    void SetUp() override {
+        Reporting::SetUp();
+        competition::RegisterTeamSheet(&sheet);
+        Competition().CompetitionMode = CompetitionMode::Team;
+        Competition().BoutType = BoutType::TeamRelay;
+        Competition().TeamBout = 2;
+        CompetitionData().CyranoMatches = {TeamRelay("1", 1, "A3", "B6"), TeamRelay("1", 2)};
+        d().CyranoDisp = CompetitionData().CyranoMatches[1];
+        d().CyranoCollectState = CollectStep::Active;
+        engine::SetScores(6, 7);
+        engine::StartStopClock();
+        ASSERT_FALSE(engine::Clock().ClockHalted);
+    }
+    void TearDown() override {
+        competition::RegisterTeamSheet(nullptr);
+        Reporting::TearDown();
+    }
+};
+
+// The server shows the relay on the strip again: its running clock halts, as the server's message
+// says the bout stands; a score past the relay's limit (10) is none the board can show, and the
+// board keeps its own beside the other score the server sent.
+TEST_F(RelayOnTheStrip, ItsDispHaltsTheClockAndLeavesAScorePastTheRelaysLimitOffTheBoard) {
+    CyranoRecord again = TeamRelay("1", 2);
+    Field(again.RightFencer, F::Score) = "50";
+    Field(again.LeftFencer, F::Score) = "9";
+    Receive(again);
+    EXPECT_TRUE(engine::Clock().ClockHalted);
+    EXPECT_EQ(engine::Bout().ScoreRight, 7);
+    EXPECT_EQ(engine::Bout().ScoreLeft, 9);
+    EXPECT_EQ(Field(SentRecords().back().RightFencer, F::Score), "7") << "the answer does not tell the board";
+}
+
+// A DISP of another relay of the match on the strip is added to it, its relays kept; one of another
+// team match of the same tableau (match 2) is a new assignment, which the strip takes up afresh.
+struct ShownRelay {
+    const char* name;
+    const char* match;
+    bool newAssignment;
+};
+
+class ARelayShown : public RelayOnTheStrip, public ::testing::WithParamInterface<ShownRelay> {};
+
+TEST_P(ARelayShown, OfAnotherTeamMatchOfTheSameTableauIsANewAssignmentNotAnotherRelay) {
+    Receive(TeamRelay(GetParam().match, 3, "A2", "B4"));
+    const auto& matches = CompetitionData().CyranoMatches;
+    const bool relayOneKept = !matches.empty() && Field(matches[0].RightFencer, F::Id) == "A3";
+    EXPECT_EQ(relayOneKept, !GetParam().newAssignment);
+    EXPECT_EQ(import.calls.size(), 1u);
+}
+
+inline void PrintTo(const ShownRelay& relay, std::ostream* os) {
+    *os << relay.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, ARelayShown,
+                         ::testing::Values(ShownRelay{"OfTheMatchOnTheStrip", "1", false},
+                                           ShownRelay{"OfTeamMatchTwo", "2", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the receiver's answers by link state ---
 
 TEST_F(PoolReporting, AnswersAreListedByLinkState) {
@@ -1081,6 +1255,46 @@ TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMar
     EXPECT_EQ(Field(r.LeftFencer, F::Status), "E");   // black card
     EXPECT_EQ(Field(r, H::State), "E");
     EXPECT_FALSE(d().DSCyranoPending);
+}
+
+// A master's own bout ends and is answered; then a partner strip's result is owed. The status saved
+// then keeps that result as the end owed and the bout told, reads back whole, and the restarted
+// master sends that result again until the server answers it.
+TEST_F(PoolReporting, AMasterOwingAPartnersResultRestartsWithoutItsStatusRefused) {
+    auto& matches = CompetitionData().CyranoMatches;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        Field(matches[i], H::Competition) = "EVT1";
+        Field(matches[i], H::PoolTableau) = "P4";
+        Field(matches[i], H::Match) = QString::number(i + 1);
+    }
+    Field(matches[2].RightFencer, F::Id) = "ID2";
+    Field(matches[2].LeftFencer, F::Id) = "ID4";
+    d().CyranoDisp = matches[1];
+    engine::Bout().ScoreRight = 5;
+    engine::Bout().ScoreLeft = 2;
+    engine::Bout().NextFlasherOn = true;
+    link().SendCyranoInfo('E');
+    Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
+    CompetitionData().Pool.BoutResults[3] = {3, 4, 2, 1, 5, 0, -1};
+    link().SendDSResultToCyrano(3, {});
+    ASSERT_TRUE(engine::SaveStatus(QStringLiteral("status")));
+    QString why;
+    const std::optional<StatusFileContent> saved = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
+    ASSERT_TRUE(saved) << why.toStdString();
+    const QByteArray owed = platform::ToCp1252(saved->Record.LinkEndUnanswered);
+    ASSERT_TRUE(owed.contains("|P4|3|")) << owed.toStdString();
+    const std::optional<KeptLink> kept = ReadKept(saved->Record);
+    ASSERT_TRUE(kept && kept->BoutEnded);
+    EXPECT_EQ(Field(kept->BoutEnded->RightFencer, F::Id).toStdString(), "ID2");
+    // Restarted: a fresh link takes the record up.
+    link().Reset();
+    MainModule().StartingUp = true;
+    provider->RestoreStatus(saved->Record);
+    MainModule().StartingUp = false;
+    const std::size_t restarted = socket.sent.size();
+    Advance(5001);
+    ASSERT_EQ(socket.sent.size(), restarted + 1);
+    EXPECT_EQ(socket.sent.back().Datagram, owed);
 }
 
 TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {
@@ -1330,14 +1544,12 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
                              Field(answer[0].LeftFencer, F::Score) + Field(answer[0].LeftFencer, F::Status);
         EXPECT_EQ(told.toStdString(), c.told);
         Advance(5001);
-        engine::CheckAutoReset();
         std::vector<QByteArray> again;
         for (std::size_t i = from + 1; i < socket.sent.size(); ++i) again.push_back(socket.sent[i].Datagram);
         EXPECT_EQ(again, c.resent ? std::vector<QByteArray>{end} : std::vector<QByteArray>{});
         Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
         const std::size_t answered = socket.sent.size();
         Advance(20000);
-        engine::CheckAutoReset();
         EXPECT_EQ(socket.sent.size(), answered);
     }
 }

@@ -12,7 +12,6 @@
 #include "engine/bout_data.h"
 #include "engine/bout_setters.h"
 #include "engine/bout_view.h"
-#include "engine/lamp_timers.h"
 #include "engine/status_files.h"
 #include "engine/time_defaults.h"
 #include "link/interrupted_walk.h"
@@ -101,7 +100,6 @@ TEST_F(WalkTest, PoolWalkCollectsEveryMatchAndStopsAtTheFirstOpenOne) {
     // Answered: nothing is sent again.
     const std::size_t quiet = socket.sent.size();
     Advance(30000);
-    engine::CheckAutoReset();
     EXPECT_EQ(socket.sent.size(), quiet);
 }
 
@@ -111,7 +109,6 @@ TEST_F(WalkTest, ALostStepIsSentAgainAfterFiveSeconds) {
     StartWalk(0);
     EXPECT_TRUE(import.calls.empty());
     Advance(5001);
-    engine::CheckAutoReset();
     Serve();
     ASSERT_EQ(import.calls.size(), 1U);
     EXPECT_EQ(import.calls[0].MatchCount, 1);
@@ -280,7 +277,7 @@ TEST_P(BrokenTeamWalk, IsRefusedWithANotice) {
     const QString notice = ToastWindow()->findChild<QLabel*>("lblMessage")->text();
     EXPECT_TRUE(notice.contains(GetParam().notice)) << notice.toStdString();
     EXPECT_TRUE(notice.contains("is not taken")) << notice.toStdString();
-    EXPECT_FALSE(engine::CyranoResend().CyranoAwaitingAck) << "a step still waits to be sent again";
+    EXPECT_FALSE(link().StepUnanswered()) << "a step still waits to be sent again";
     EXPECT_EQ(d().ServerHost, kServer);
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(engine::Bout().ScoreLeft, 4);

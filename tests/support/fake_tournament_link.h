@@ -9,8 +9,8 @@ namespace kaq::test {
 
 // The tournament link as the test sets it (off by default); every report, the key pad shown and
 // the shutdown's steps are written into `log` ("Cyrano F", a change of its own "Cyrano own F", the
-// clock given a value "Cyrano clock", "Resend <text>", "ShowKeyPad", "ShowTrafficMonitor",
-// "WriteEndLog", "CloseLink").
+// clock given a value "Cyrano clock", "ShowKeyPad", "ShowTrafficMonitor", "WriteEndLog",
+// "CloseLink").
 class FakeTournamentLink final : public TournamentLink {
 public:
     explicit FakeTournamentLink(std::vector<std::string>& log) : log_(log) {}
@@ -35,7 +35,6 @@ public:
         Log(std::string(by == ChangeSender::Link ? "Cyrano own " : "Cyrano ") +
             (report == LinkReport::NewStopwatch ? "clock" : "F"));
     }
-    void Resend(const std::string& text) override { Log("Resend " + text); }
     AssignedMatch Match() override { return match; }
     void ShowTrafficMonitor() override { Log("ShowTrafficMonitor"); }
     void ShowKeyPad() override { Log("ShowKeyPad"); }

@@ -805,6 +805,8 @@ void ShowCyranoMonitor(const Look& look) {
     d.Traffic.Taken = 12;
     d.Traffic.NotEfp1 = 2;
     d.Traffic.Foreign = 1;
+    d.ServerHost = QStringLiteral("192.168.1.20");
+    d.FormerServer = QStringLiteral("192.168.1.10");
     link::CyranoWindow window(cyrano);
     window.Present();
     look(&window);

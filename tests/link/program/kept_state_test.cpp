@@ -10,6 +10,7 @@
 #include "link/cyrano_link.h"
 #include "link/program/ended_bout_fixture.h"
 #include "platform/cp1252.h"
+#include "support/earlier_files.h"
 
 namespace kaq::link::test {
 namespace {
@@ -177,30 +178,65 @@ TEST_F(KeptLinkStateTest, AWalksFileBesideAKeptEndIsNotTakenUp) {
     ExpectNoStepFrom(restarted);
 }
 
-// The end kept in status.kaq damaged while the strip was down (its "INFO" made a "NEXT"): the
+// The link's record in status.kaq damaged while the strip was down: one byte flipped in the host
+// of the server owed the end (127.0.0.1 made 127.0.0.9) or in the match of the end owed (1 made 3),
+// or, in a file of an earlier version with no check, the end owed's "INFO" made a "NEXT". The
 // restarted strip refuses the file as it refuses any damaged status, keeps it aside as
-// status.kaq.rejected and reads its copy; the damaged message never goes to the server.
-TEST_F(KeptLinkStateTest, ADamagedKeptEndIsRefusedAndNeverSent) {
+// status.kaq.rejected and reads its copy: nothing goes to the host or of the match the damage
+// names, and the server's HELLO is answered.
+struct KeptDamage {
+    const char* name;
+    const char* from;  // the bytes of the kept record changed, at their first place in the file
+    const char* to;
+    bool earlierVersion;  // the file as an earlier version wrote it, with no check
+};
+
+inline void PrintTo(const KeptDamage& damage, std::ostream* os) {
+    *os << damage.name;
+}
+
+class DamagedKeptRecordTest : public KeptLinkStateTest, public ::testing::WithParamInterface<KeptDamage> {};
+
+TEST_P(DamagedKeptRecordTest, IsRefusedAndNothingItNamesIsSent) {
+    const KeptDamage& damage = GetParam();
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
     std::optional<QByteArray> status;
     ASSERT_TRUE(kaq::test::WaitFor([&] {
         status = ReadWholeFile(Data() + "status.kaq");
-        return status && status->contains("|EFP1|INFO|5|EVT1|1|P4|1|1|");
+        return status && status->contains("|EFP1|INFO|5|EVT1|1|P4|1|1|") && status->contains(damage.from);
     })) << "no end kept";
     program.kill();
     ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-    status->replace("|EFP1|INFO|5|EVT1|1|P4|1|1|", "|EFP1|NEXT|5|EVT1|1|P4|1|1|");
+    if (damage.earlierVersion) *status = kaq::test::WithoutCheck(*status);
+    const qsizetype at = status->indexOf(damage.from);
+    status->replace(at, qstrlen(damage.from), damage.to);
     ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
+    FakeCyranoServer elsewhere(QHostAddress("127.0.0.9"), server.Port());
+    ASSERT_TRUE(elsewhere.Bound());
     ASSERT_NO_FATAL_FAILURE(Launch());
     restarted = server.received.size();
     server.Send(kHello);
-    // The end would go again five seconds on.
+    ASSERT_TRUE(pointer->Serve([&] { return !Records(server, "INFO", restarted).empty(); }))
+        << "the server's HELLO was not answered";
+    // An end owed would go again a re-send on.
     pointer->ServeFor(ResendMs() + 1000);
     EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not kept aside";
     EXPECT_EQ(server.Count("NEXT", restarted), 0) << Texts(server, restarted);
+    for (const CyranoRecord& info : Records(server, "INFO", restarted))
+        EXPECT_EQ(Field(info, H::Match).toStdString(), "1") << Texts(server, restarted);
+    elsewhere.Listen(100);
+    EXPECT_TRUE(elsewhere.received.empty()) << "127.0.0.9 was sent " << Texts(elsewhere, 0);
     EXPECT_EQ(program.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedKeptRecordTest,
+                         ::testing::Values(KeptDamage{"TheServersHost", "127.0.0.1", "127.0.0.9", false},
+                                           KeptDamage{"TheEndsMatch", "|EFP1|INFO|5|EVT1|1|P4|1|1|",
+                                                      "|EFP1|INFO|5|EVT1|1|P4|3|1|", false},
+                                           KeptDamage{"AnEarlierVersionsEndMadeANext", "|EFP1|INFO|5|EVT1|1|P4|1|1|",
+                                                      "|EFP1|NEXT|5|EVT1|1|P4|1|1|", true}),
+                         [](const auto& info) { return info.param.name; });
 
 // After a restart that owes the server an end, a stranger's HELLO (from 127.0.0.3) comes first:
 // the end and the answers go to the server they were told to, and the stranger hears nothing. A
@@ -228,6 +264,52 @@ TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
 
 INSTANTIATE_TEST_SUITE_P(OwingOrNot, KeptEndHostTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EndOwed" : "NothingOwed"; });
+
+// The server's computer fails with the bout's end unanswered: the strip sends it again to that
+// server while the link is not quiet. Once it is, another host (127.0.0.3) says HELLO and is the
+// server: the end owed goes to it, the server that fell quiet hears nothing more, and the new
+// server's ACK and its DISP of the next bout are taken, the strip reporting that bout to it.
+TEST_F(KeptLinkStateTest, AServerThatFellQuietOwingAnEndIsTakenOverByTheNextHostHeard) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    // Longer than the link's quiet; the end goes on to the server that fell quiet meanwhile, once
+    // every re-send.
+    const std::size_t failed = server.received.size();
+    pointer->ServeFor(static_cast<int>(kaq::test::ProtocolMs(kSilentOffMs)) + 4000);
+    EXPECT_GE(Ends(failed), static_cast<int>(kSilentOffMs / kResendMs) - 1)
+        << "the end did not go on to its server: " << Texts(server, failed);
+    FakeCyranoServer next(QHostAddress("127.0.0.3"), server.Port());
+    ASSERT_TRUE(next.Bound());
+    PointerServer nextPointer(next, {bout.disp(1), bout.disp(2)}, 1);
+    next.Send(kHello);
+    ASSERT_TRUE(nextPointer.Serve([&] {
+        for (const QByteArray& message : next.received)
+            if (IsEnd(message)) return true;
+        return false;
+    })) << "the end owed did not go to the next host heard: "
+        << Texts(next, 0);
+    for (const QByteArray& message : next.received)
+        if (IsEnd(message)) EXPECT_EQ(message.toStdString(), endText.toStdString());
+    // What the strip sent the server that fell quiet before the next was heard has come by now.
+    server.Listen(200);
+    const std::size_t quiet = server.received.size();
+    const std::size_t shown = next.received.size();
+    nextPointer.Show();
+    ASSERT_TRUE(nextPointer.Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(next, "INFO", shown);
+        return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+    })) << "the next bout was not taken up: "
+        << Texts(next, shown);
+    // Answered by the new server, the end goes nowhere again.
+    const std::size_t answered = next.received.size();
+    nextPointer.ServeFor(ResendMs() + 1000);
+    int endsAfter = 0;
+    for (std::size_t i = answered; i < next.received.size(); ++i) endsAfter += IsEnd(next.received[i]);
+    EXPECT_EQ(endsAfter, 0) << "the answered end went again: " << Texts(next, answered);
+    server.Listen(100);
+    EXPECT_EQ(server.received.size(), quiet) << "the server that fell quiet was sent " << Texts(server, quiet);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
 
 // The server falls quiet for longer than the link waits (the link goes "Off"); the bout is then
 // fenced to its end, which the server does not answer, and recorded by Next; the strip is killed.

@@ -19,7 +19,7 @@
 
 #include "core/state_file.h"
 #include "core/status_record.h"
-#include "engine/lamp_timers.h"
+#include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/fake_cyrano_server.h"
 #include "support/net_remote_stream.h"
@@ -31,7 +31,7 @@ namespace kaq::link::test {
 // How often the program a test starts sends an unanswered end, NEXT or PREV again: a check that
 // one does not come again waits this long and a margin more.
 inline int ResendMs() {
-    return static_cast<int>(kaq::test::ProtocolMs(engine::CyranoResendState{}.CyranoResendMs));
+    return static_cast<int>(kaq::test::ProtocolMs(kResendMs));
 }
 
 class LinkProgramTest : public ::testing::Test {
