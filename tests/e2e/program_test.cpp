@@ -1505,8 +1505,11 @@ TEST_F(ProgramTest, AFloodOfRemotesLocksNoRemoteOutAndNeverTakesTheControllersPl
         ASSERT_NE(n.Last(5), nullptr) << "newcomer " << i << " got no answer";
         EXPECT_EQ(*n.Last(5), QByteArray("\x05Nope", 6)) << "newcomer " << i << " was granted control";
     }
-    for (const auto& m : controller.received_)
-        if (m.bytes[0] == 2) EXPECT_EQ(int(m.bytes[4]), 0) << "a newcomer's Left+ scored";
+    for (const auto& m : controller.received_) {
+        if (m.bytes[0] == 2) {
+            EXPECT_EQ(int(m.bytes[4]), 0) << "a newcomer's Left+ scored";
+        }
+    }
 
     // The controller is still connected and in control: its Left+ scores, the first touch.
     controller.Send("Left+");

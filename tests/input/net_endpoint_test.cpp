@@ -541,8 +541,11 @@ TEST_F(NetEndpointTest, ALateRemoteGetsInButNeverTakesTheControllersSlotOrContro
     EXPECT_TRUE(WaitUntil([] { return Endpoint().Connected(17); }));
     WaitUntil([] { return false; }, 50);
     EXPECT_EQ(late.socket.state(), QAbstractSocket::ConnectedState);
-    for (int i = 0; i < kSlots; ++i)
-        if (i != 1 && i != 17) EXPECT_EQ(remotes[i]->socket.state(), QAbstractSocket::ConnectedState) << i;
+    for (int i = 0; i < kSlots; ++i) {
+        if (i != 1 && i != 17) {
+            EXPECT_EQ(remotes[i]->socket.state(), QAbstractSocket::ConnectedState) << i;
+        }
+    }
 }
 
 TEST_F(NetEndpointTest, DeliveriesAreFramedHoweverTheyArrive) {

@@ -288,8 +288,11 @@ TEST_F(KeptLinkStateTest, AServerThatFellQuietOwingAnEndIsTakenOverByTheNextHost
         return false;
     })) << "the end owed did not go to the next host heard: "
         << Texts(next, 0);
-    for (const QByteArray& message : next.received)
-        if (IsEnd(message)) EXPECT_EQ(message.toStdString(), endText.toStdString());
+    for (const QByteArray& message : next.received) {
+        if (IsEnd(message)) {
+            EXPECT_EQ(message.toStdString(), endText.toStdString());
+        }
+    }
     // What the strip sent the server that fell quiet before the next was heard has come by now.
     server.Listen(200);
     const std::size_t quiet = server.received.size();
