@@ -46,4 +46,22 @@ inline bool RepeatUntil(const std::function<void()>& act, const std::function<bo
     }
 }
 
+// Does `act` until `done`, for input to a program that may drop it (a key in the moment before
+// its board takes the keyboard back) or send it astray: the act is repeated only once
+// `passedNow()`, asked right after it, says the program has been through it since. It is then
+// not `done` because it went astray, never because it is still under way, so a repeat cannot
+// double it; a program stopped meanwhile is not sent it twice. At most kPatienceMs in all.
+inline bool RepeatOncePassed(const std::function<void()>& act, const std::function<bool()>& done,
+                             const std::function<std::function<bool()>()>& passedNow) {
+    QElapsedTimer all;
+    all.start();
+    for (;;) {
+        act();
+        const std::function<bool()> passed = passedNow();
+        const qint64 left = kPatienceMs - all.elapsed();
+        if (left <= 0 || !WaitFor([&] { return done() || passed(); }, static_cast<int>(left))) return done();
+        if (done()) return true;
+    }
+}
+
 }  // namespace kaq::test

@@ -26,6 +26,7 @@
 #include "doublestrip/ds_messages.h"
 #include "elimination/de_bracket.h"
 #include "scripted_master.h"
+#include "support/announcements_heard.h"
 #include "support/de_sheet_controls.h"
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
@@ -60,8 +61,10 @@ struct Strip {
     QTemporaryDir home;
     QString data;
     QProcess process;
+    test::AnnouncementsHeard announcements;
 
-    explicit Strip(const QString& name) : data(home.path() + "/Documents/REZIRader/") {
+    explicit Strip(const QString& name)
+        : data(home.path() + "/Documents/REZIRader/"), announcements(name, data) {
         QDir().mkpath(data);
         // defaults.kaq: 16 quoted items; the ninth is the strip.
         QByteArray defaults;
@@ -145,19 +148,36 @@ protected:
         Until([&] { return !(found = Window(strip, title)).isEmpty(); });
         return found;
     }
-    // Types `key` into `window` until `done` (test::RepeatUntil).
+    // The strip whose program shows `window`, if one does.
+    Strip* OwnerOf(const QString& window) {
+        const QString pid = Xdotool({"getwindowpid", window}).value_or("");
+        for (Strip* strip : {&master_, &partner_})
+            if (!pid.isEmpty() && strip->Pid() == pid) return strip;
+        return nullptr;
+    }
+    // Does `act` on `window` until `done`: again once the strip showing it has been through the
+    // act (test::RepeatOncePassed), or, for a window of neither strip, after a wait
+    // (test::RepeatUntil).
+    bool ActOnUntil(const QString& window, const std::function<void()>& act, const std::function<bool()>& done) {
+        Strip* owner = OwnerOf(window);
+        if (!owner) return test::RepeatUntil(act, done);
+        return test::RepeatOncePassed(act, done, [owner] { return owner->announcements.PassedNow(); });
+    }
+    // Types `key` into `window` until `done`.
     bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done) {
-        return test::RepeatUntil(
+        return ActOnUntil(
+            window,
             [&] {
                 Xdotool({"windowfocus", "--sync", window});
                 Xdotool({"key", key});
             },
             done);
     }
-    // Clicks (x, y) of `window` until `done` (test::RepeatUntil). The window is raised first: the
-    // other copy's windows share the display and may cover it.
+    // Clicks (x, y) of `window` until `done`. The window is raised first: the other copy's windows
+    // share the display and may cover it.
     bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done) {
-        return test::RepeatUntil(
+        return ActOnUntil(
+            window,
             [&] {
                 Xdotool({"windowraise", window});
                 Xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
