@@ -28,6 +28,9 @@ public:
             socket_->bind(QHostAddress::AnyIPv4, ports->Remote, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     }
 
+    // Whether the announcements can be heard here (their port could be bound).
+    bool Listening() const { return socket_->state() == QAbstractSocket::BoundState; }
+
     // The ticks heard so far.
     int Ticks() {
         while (socket_->hasPendingDatagrams())

@@ -155,13 +155,15 @@ protected:
             if (!pid.isEmpty() && strip->Pid() == pid) return strip;
         return nullptr;
     }
-    // Does `act` on `window` until `done`: again once the strip showing it has been through the
-    // act (test::RepeatOncePassed), or, for a window of neither strip, after a wait
-    // (test::RepeatUntil).
+    // Does `act` on `strip` until `done`: again once the strip has been through the act
+    // (test::RepeatOncePassed), or after a wait (test::RepeatUntil) where its announcements
+    // cannot be heard or the act is on neither strip.
+    static bool ActOnUntil(Strip* strip, const std::function<void()>& act, const std::function<bool()>& done) {
+        if (!strip || !strip->announcements.Listening()) return test::RepeatUntil(act, done);
+        return test::RepeatOncePassed(act, done, [strip] { return strip->announcements.PassedNow(); });
+    }
     bool ActOnUntil(const QString& window, const std::function<void()>& act, const std::function<bool()>& done) {
-        Strip* owner = OwnerOf(window);
-        if (!owner) return test::RepeatUntil(act, done);
-        return test::RepeatOncePassed(act, done, [owner] { return owner->announcements.PassedNow(); });
+        return ActOnUntil(OwnerOf(window), act, done);
     }
     // Types `key` into `window` until `done`.
     bool KeyUntil(const QString& window, const QString& key, const std::function<bool()>& done) {

@@ -515,7 +515,8 @@ protected:
         // keyboard a moment) is typed once more, never one that counted. Keys typed closer than
         // the board's poll are one combination, which means nothing: they are typed apart.
         const QString window = Board(p.strip);
-        ASSERT_TRUE(test::RepeatOncePassed(
+        ASSERT_TRUE(ActOnUntil(
+            &p.strip,
             [&] {
                 const auto now = p.strip.Board();
                 const int missing = toRight ? wantRight - (now ? now->ScoreRightText.toInt() : r)
@@ -530,8 +531,7 @@ protected:
                 Xdotool({"windowfocus", "--sync", window});
                 Xdotool(keys);
             },
-            [&] { return p.strip.BoardShows(QString::number(wantLeft), QString::number(wantRight)); },
-            [&] { return p.strip.announcements.PassedNow(); }))
+            [&] { return p.strip.BoardShows(QString::number(wantLeft), QString::number(wantRight)); }))
             << "the touches did not score on the " << p.name << "; its board shows " << BoardText(p.strip).toStdString()
             << Where();
         // The master's bout is fenced once its board shows it over: a sheet brought up by a restart
