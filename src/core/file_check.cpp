@@ -39,8 +39,15 @@ FileCheck CheckOf(QByteArrayView bytes) {
     return holding == 2 ? FileCheck::Damaged : FileCheck::None;
 }
 
-QByteArray CheckedPart(const QByteArray& bytes) {
-    return QByteArray::fromRawData(bytes.constData(), bytes.size() - kFileCheckBytes);
+std::optional<FileContent> ContentOf(const QByteArray& file, QString* why) {
+    switch (CheckOf(file)) {
+    case FileCheck::Sound:
+        return FileContent{QByteArray::fromRawData(file.constData(), file.size() - kFileCheckBytes), true};
+    case FileCheck::None: return FileContent{file, false};
+    case FileCheck::Damaged: break;
+    }
+    if (why) *why = QStringLiteral("the file's bytes do not match the check written with them");
+    return std::nullopt;
 }
 
 bool StartsACheck(QByteArrayView rest) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <optional>
 
 // The check that ends what the program writes into status.kaq and BoutStatus.kaq, so that a byte
 // changed since (a flipped bit of the disk, a hand edit) is found before anything is taken from the
@@ -25,8 +27,14 @@ enum class FileCheck {
 // without shortening them, over one of ours, leaves our check at the end: that file too is changed
 // from what we wrote, and damaged.)
 FileCheck CheckOf(QByteArrayView bytes);
-// The file's bytes before a sound check.
-QByteArray CheckedPart(const QByteArray& bytes);
+// What a reader takes from a file: the bytes the program wrote before a sound check, or the whole
+// of a file with none (`Checked` false: an earlier version's, read with the field checks alone).
+struct FileContent {
+    QByteArray Bytes;
+    bool Checked = false;
+};
+// Nothing, and why, for a file whose check no longer holds.
+std::optional<FileContent> ContentOf(const QByteArray& file, QString* why);
 // What follows the content of a file read without its check starts with the check's mark: the file is
 // one of ours whose check was cut short or changed, damaged.
 bool StartsACheck(QByteArrayView rest);

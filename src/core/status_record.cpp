@@ -716,7 +716,6 @@ QByteArray EncodeCompetitionDataFile(const StatusFileContent& content) {
 
 namespace {
 
-const char* const kCheckFails = "the file's bytes do not match the check written with them";
 const char* const kCheckCut = "the file's check is cut short";
 
 // The status file's content; `unchecked` when it came with no check (an earlier version's file).
@@ -749,20 +748,12 @@ std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bo
     return content;
 }
 
-// Nothing, and why, for a file whose check no longer holds.
-bool CheckHolds(FileCheck check, QString* why) {
-    if (check != FileCheck::Damaged) return true;
-    if (why) *why = QLatin1String(kCheckFails);
-    return false;
-}
-
 }  // namespace
 
 std::optional<StatusFileContent> DecodeStatusFile(const QByteArray& bytes, QString* why) {
-    const FileCheck check = CheckOf(bytes);
-    if (!CheckHolds(check, why)) return std::nullopt;
-    if (check == FileCheck::Sound) return DecodeStatusContent(CheckedPart(bytes), false, why);
-    return DecodeStatusContent(bytes, true, why);
+    const std::optional<FileContent> file = ContentOf(bytes, why);
+    if (!file) return std::nullopt;
+    return DecodeStatusContent(file->Bytes, !file->Checked, why);
 }
 
 std::optional<StatusFileContent> DecodeCompetitionDataFile(const QByteArray& bytes, QString* why) {
@@ -791,9 +782,9 @@ void EncodeCrashCopy(const CrashCopy& copy, QByteArray& into) {
 }
 
 std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& file, QString* why) {
-    const FileCheck check = CheckOf(file);
-    if (!CheckHolds(check, why)) return std::nullopt;
-    const QByteArray bytes = check == FileCheck::Sound ? CheckedPart(file) : file;
+    const std::optional<FileContent> content = ContentOf(file, why);
+    if (!content) return std::nullopt;
+    const QByteArray& bytes = content->Bytes;
     Get in(bytes);
     std::optional<CrashCopy> copy(std::in_place);
     BoutStatusFields(in, copy->Record);
@@ -808,7 +799,7 @@ std::optional<CrashCopy> DecodeCrashCopy(const QByteArray& file, QString* why) {
     RecordReader after(rest);
     const QString follows = after.String();
     if (after.ok() && IsStatusSaveName(follows)) copy->Follows = follows;
-    if (check == FileCheck::None && StartsACheck(QByteArrayView(rest).sliced(copy->Follows ? after.position() : 0))) {
+    if (!content->Checked && StartsACheck(QByteArrayView(rest).sliced(copy->Follows ? after.position() : 0))) {
         if (why) *why = QLatin1String(kCheckCut);
         return std::nullopt;
     }
