@@ -6,9 +6,9 @@ class QWidget;
 
 // The program-wide commands a network remote may give (turn the PC off, quit, switch edition,
 // Clear All) wait behind a notice on the board that names the command and the remote's address.
-// The operator's Esc or a click on Cancel drops the command; untouched for 10 s (as ProtocolMs gives
-// it, core/protocol_time.h) it is carried out. The notice takes no input from the board, so scoring goes on while it is
-// up.
+// The operator's Esc or a click on Cancel drops the command; untouched for 10 s (as ProtocolMs
+// gives it, core/protocol_time.h) it is carried out. The notice takes no input from the board, so
+// scoring goes on while it is up.
 namespace kaq::input {
 
 inline constexpr int kRemoteCommandDelayMs = 10000;
