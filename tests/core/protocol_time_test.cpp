@@ -20,6 +20,7 @@ TEST(ProtocolTime, TheSettingIsAWholePercentageFromFiveToAHundred) {
 }
 
 // Every timer shrinks by the same factor, so that two timers keep their order; none reaches 0.
+// The lengths are computed: no clock is read.
 TEST(ProtocolTime, ATimerShrinksInProportionAndNeverToNothing) {
     const struct {
         std::int64_t ms;
