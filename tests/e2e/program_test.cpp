@@ -1296,6 +1296,11 @@ public:
         });
         return reply;
     }
+    // Connects to strip 1 and is granted control.
+    void ConnectInControl() {
+        ASSERT_TRUE(Connect()) << "no listener on strip 1's port";
+        ASSERT_EQ(AskForControl(), QByteArray("\x05Okay", 6));
+    }
     struct Message {
         qint64 atMs;
         QByteArray bytes;
@@ -1332,8 +1337,7 @@ TEST_F(ProgramTest, ARemoteThatFloodsAndReadsNothingCannotStallTheStrip) {
     ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     ControllingRemote controller;
-    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
-    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
+    ASSERT_NO_FATAL_FAILURE(controller.ConnectInControl());
     controller.Send("Go");  // the clock runs
     ASSERT_TRUE(controller.ReadUntil([](const QByteArray& m) { return m[0] == 4; })) << "no clock message";
     // Every Left+ comes back scored, flood or not. How long it takes (the remote's quiet time and
@@ -1450,8 +1454,7 @@ TEST_F(ProgramTest, AFloodOfRemotesLocksNoRemoteOutAndNeverTakesTheControllersPl
     ASSERT_NO_FATAL_FAILURE(AllowNetworkRemotes(dataFolder_));
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
     ControllingRemote controller;
-    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
-    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
+    ASSERT_NO_FATAL_FAILURE(controller.ConnectInControl());
     const auto keepController = [&] {
         controller.KeepSpeaking();
         controller.ReadUntil({}, 0);
@@ -1539,8 +1542,7 @@ TEST_F(ProgramTest, ANetworkShutOffWaitsBehindANoticeThatEscCancels) {
     ASSERT_NO_FATAL_FAILURE(StartProgram(program_));
 
     ControllingRemote controller;
-    ASSERT_TRUE(controller.Connect()) << "no listener on strip 1's port";
-    ASSERT_EQ(controller.AskForControl(), QByteArray("\x05Okay", 6));
+    ASSERT_NO_FATAL_FAILURE(controller.ConnectInControl());
     auto notice = [&] { return Xdotool({"search", "--onlyvisible", "--name", "Network Remote Command"}).value_or(""); };
 
     controller.Send("Shut-Off PC");
