@@ -49,6 +49,13 @@ protected:
         return s && s->Record.CompetitionMode == CompetitionMode::Team && s->Record.FencerCount == 8 &&
                s->CyranoMatches.size() >= 9;
     }
+    // The strip has saved relay `k` as fenced, won by team B: its Reset has been carried through,
+    // and a kill now falls between relays. (Before that save, the strip comes back on relay `k`
+    // over, waiting for its Reset, as a kill before the Reset leaves it.)
+    bool RelayRecorded(int k) const {
+        const auto s = Saved();
+        return s && s->Team.TeamBouts[k - 1].BoutNumber == k && s->Team.TeamBouts[k - 1].WonB != 0;
+    }
 };
 
 // The walk from the relay the server shows ends with the strip fencing that relay from the match's
@@ -265,6 +272,7 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughFourK
             EXPECT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
         }
         if (k == 7) {
+            ASSERT_TRUE(team.Serve([&] { return RelayRecorded(7); })) << "relay 7 was not recorded";
             ASSERT_NO_FATAL_FAILURE(killAndRestart(35, !protocol));
         }
         // Under the Cyrano protocol the server names the next relay itself, and the strip answers
@@ -358,6 +366,7 @@ TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
     ASSERT_FALSE(HasFailure());
 
     // Between relays: the strip speaks only once the server names relay 9.
+    ASSERT_TRUE(team.Serve([&] { return RelayRecorded(8); })) << "relay 8 was not recorded";
     std::size_t restarted = 0;
     ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(restarted));
     ASSERT_NO_FATAL_FAILURE(relayShown(9));
@@ -367,6 +376,7 @@ TEST_F(PointerServerTest, TheLastRelaysUnderTheCyranoProtocolEndWithTheWinner) {
     EXPECT_EQ(Field(end.LeftFencer, F::Status), "V");
     EXPECT_EQ(Field(end.RightFencer, F::Status), "D");
 
+    ASSERT_TRUE(team.Serve([&] { return RelayRecorded(9); })) << "relay 9 was not recorded";
     std::size_t last = 0;
     ASSERT_NO_FATAL_FAILURE(killedAndSpokenTo(last));
     ASSERT_TRUE(team.Serve([&] { return !Records(server, "INFO", last).empty(); }))
