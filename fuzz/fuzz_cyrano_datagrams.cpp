@@ -18,6 +18,7 @@ public:
     bool IsOpen() const override { return true; }
     void Close() override {}
     bool Send(const QByteArray&, const QString&, quint16) override { return true; }
+    void ReadWaiting() override {}
 };
 
 class NoFencingTime final : public kaq::link::FencingTimeSocket {

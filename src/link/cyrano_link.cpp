@@ -53,8 +53,12 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
       fencingTime_(fencingTime),
       d_(FreshData()),
       wallClock_([] { return QDateTime::currentDateTime(); }),
-      owedEnd_(ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); }),
-      step_(ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); }) {
+      owedEnd_(
+          ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); },
+          [this] { socket_.ReadWaiting(); }),
+      step_(
+          ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); },
+          [this] { socket_.ReadWaiting(); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });

@@ -16,6 +16,8 @@ public:
     virtual void Close() = 0;
     // One datagram to `host` (dotted IPv4) at `port`; false when it was not sent.
     virtual bool Send(const QByteArray& datagram, const QString& host, quint16 port) = 0;
+    // Hands the link what has come and is not read yet (nothing while it is being read).
+    virtual void ReadWaiting() = 0;
 };
 
 class FencingTimeSocket {

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -68,10 +69,15 @@ bool UdpCyranoSocket::OwnEcho(const QNetworkDatagram& d) const {
     return own.contains(from);
 }
 
+void UdpCyranoSocket::ReadWaiting() {
+    if (!reading_) ReadAll();
+}
+
 void UdpCyranoSocket::ReadAll() {
     // The port is bound before the strip has its saved status back: until then the link has no
     // mode and would drop an assignment sent while the strip starts. What comes waits for it.
     if (MainModule().StartingUp) return HoldWhileStarting();
+    const QScopedValueRollback reading(reading_, true);
     // The datagrams read in one go are one pass: the bout's state goes once for all of them.
     std::optional<CyranoLink::OwnChanges> hold;
     if (link_) hold.emplace(*link_);

@@ -27,6 +27,7 @@ public:
     bool IsOpen() const override;
     void Close() override;
     bool Send(const QByteArray& datagram, const QString& host, quint16 port) override;
+    void ReadWaiting() override;
 
 private:
     void ReadAll();
@@ -43,6 +44,7 @@ private:
     std::deque<QByteArray> recentlySent_;
     std::deque<QNetworkDatagram> held_;  // read, not yet handed to the link
     bool retryDue_ = false;
+    bool reading_ = false;  // a datagram is being handed on
 };
 
 class TcpFencingTimeSocket : public QObject, public FencingTimeSocket {

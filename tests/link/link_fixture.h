@@ -43,6 +43,12 @@ public:
         sent.push_back({datagram, host, port});
         return true;
     }
+    // Datagrams come and not read yet (the strip's loop held up): ReadWaiting hands them to `hand`.
+    std::vector<CyranoRecord> waiting;
+    std::function<void(const CyranoRecord&)> hand;
+    void ReadWaiting() override {
+        for (const CyranoRecord& m : std::exchange(waiting, {})) hand(m);
+    }
 };
 
 // A FencingTime host that never answers: every attempt fails.
@@ -92,6 +98,7 @@ public:
         importInstalled = std::make_unique<ScopedProvider<AssignmentImport>>(&import);
         link().SetWallClock([] { return QDateTime(QDate(2026, 3, 7), QTime(10, 30)); });
         link().Reset();
+        socket.hand = [this](const CyranoRecord& m) { Receive(m); };
     }
     void TearDown() override {
         importInstalled.reset();

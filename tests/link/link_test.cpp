@@ -663,6 +663,38 @@ TEST_F(PoolReporting, EndMessageWaitsBesideANextAndEachIsReleasedByItsAnswer) {
     EXPECT_EQ(socket.sent.size(), quiet);
 }
 
+// A strip whose loop was held up past the interval (a slow disk, a busy machine) reads what came
+// meanwhile before it sends again: an end whose ACK, or a NEXT whose DISP, is already there does
+// not go again, and the server is not stepped twice. What is still unanswered goes as before.
+struct HeldUpLoop {
+    const char* what;
+    std::vector<const char*> waiting;  // the answers that came while the loop was held up
+    QStringList again;                 // what goes when the interval has passed
+};
+void PrintTo(const HeldUpLoop& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class HeldUpPoolReporting : public PoolReporting, public ::testing::WithParamInterface<HeldUpLoop> {};
+
+TEST_P(HeldUpPoolReporting, AMessageWhoseAnswerCameMeanwhileDoesNotGoAgain) {
+    link().SendCyranoInfo('E');
+    CyranoRecord m = d().CyranoMatch;
+    link().SendCyranoNext(m);
+    const std::size_t from = socket.sent.size();
+    for (const char* answer : GetParam().waiting)
+        socket.waiting.push_back(QString(answer) == "DISP" ? Msg("DISP", {{H::Match, "3"}}) : Msg(answer));
+    Advance(5001);
+    EXPECT_EQ(SentCommands(from), GetParam().again);
+    EXPECT_TRUE(socket.waiting.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HeldUpPoolReporting,
+    ::testing::Values(HeldUpLoop{"Both", {"ACK", "DISP"}, {}}, HeldUpLoop{"TheNext", {"DISP"}, {"INFO"}},
+                      HeldUpLoop{"TheEnd", {"ACK"}, {"NEXT"}}, HeldUpLoop{"Neither", {}, {"INFO", "NEXT"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // Each waiting message goes again on its own interval, once strictly more than 5 s has passed
 // since it last went: the end at 5001 ms, the NEXT sent 2 s after it at 7001 ms, each then every
 // 5 s until its answer. While the link is off nothing goes; switched on again, what still waits

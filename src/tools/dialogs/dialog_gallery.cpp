@@ -791,6 +791,7 @@ void ShowCyranoMonitor(const Look& look) {
         bool IsOpen() const override { return true; }
         void Close() override {}
         bool Send(const QByteArray&, const QString&, quint16) override { return true; }
+        void ReadWaiting() override {}
         bool Connected() const override { return false; }
         bool Connecting() const override { return false; }
         void Connect(const QString&, quint16) override {}
