@@ -250,11 +250,16 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughFourK
         if (k == 3) {
             ASSERT_NO_FATAL_FAILURE(killAndRestart(15));
             remote->CloseTheSheet();
+            // The Go that closed the sheet may also have reached the board and started the clock,
+            // and a running bout is not reset.
+            ASSERT_TRUE(remote->HaltClock());
         }
         const std::size_t before = server.received.size();
         remote->Send("Reset");
         ASSERT_TRUE(team.Serve([&] { return FieldOf(server, "INFO", kState, before).contains("E"); }))
-            << "no end message; the strip sent " << server.Commands(before).join(',').toStdString();
+            << "no end message; the strip sent " << server.Commands(before).join(',').toStdString()
+            << "; the remote last saw " << remote->leftScore << '-' << remote->rightScore
+            << (remote->clockRuns ? ", the clock running" : ", the clock halted");
         for (const CyranoRecord& end : Records(server, "INFO", before))
             if (Field(end, H::State) == "E") {
                 EXPECT_EQ(RelayOf(end), RelayOf(k));
