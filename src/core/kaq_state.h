@@ -76,6 +76,7 @@ struct FencerRecord {
     std::int16_t BlackCard = 0;  // -1 only when removed by a black card
     QString FTFencerID;
     std::int16_t FTFlag = 0;
+    bool operator==(const FencerRecord&) const = default;
 };
 
 // The most a team match's count of bouts reaches: 10 once the match is over, 11 once its sheet came

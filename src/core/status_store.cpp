@@ -42,30 +42,41 @@ QString LastSaveMarkPath() {
     return PreviousStatusPath() + QStringLiteral(".last");
 }
 
-// Keeps `bytes` as the copy, marked when they are the last save. The mark is taken away before
+// Beside the copy, the name of the save that replaced it (StatusSaveName) when that save holds the
+// bout the copy holds on its board: a crash copy written after that save is a board of the copy's
+// bout.
+QString SameBoutMarkPath() {
+    return PreviousStatusPath() + QStringLiteral(".bout");
+}
+
+void DropMarks() {
+    QFile::remove(LastSaveMarkPath());
+    QFile::remove(SameBoutMarkPath());
+}
+
+// Keeps `bytes` as the copy, marked when they are the last save. The marks are taken away before
 // the copy is written and put back after it: a copy is never marked for bytes it does not hold.
 void KeepCopy(const QByteArray& bytes, bool lastSave) {
-    QFile::remove(LastSaveMarkPath());
+    DropMarks();
     if (ReplaceFile(PreviousStatusPath(), bytes) && lastSave) ReplaceFile(LastSaveMarkPath(), {});
 }
 
 // The status file about to be replaced goes beside it first, when it reads whole: a damaged
 // one never replaces the last good copy. A status begun afresh (the file archived or deleted)
-// has no predecessor, so an older competition's copy is dropped. Tells the mode of the status
-// kept, nothing when none was kept.
-std::optional<CompetitionMode> KeepPreviousStatus(const QString& path) {
+// has no predecessor, so an older competition's copy is dropped. Tells what the status kept
+// holds, nothing when none was kept.
+std::optional<StatusFileContent> KeepPreviousStatus(const QString& path) {
     // Whatever is kept, the last save is about to be another.
-    QFile::remove(LastSaveMarkPath());
+    DropMarks();
     if (!QFile::exists(path)) {
         QFile::remove(PreviousStatusPath());
         return std::nullopt;
     }
     const auto bytes = ReadWholeFile(path);
     if (!bytes) return std::nullopt;
-    const auto content = DecodeWhole(*bytes);
-    if (!content) return std::nullopt;
-    KeepCopy(*bytes, false);
-    return content->Record.CompetitionMode;
+    auto content = DecodeWhole(*bytes);
+    if (content) KeepCopy(*bytes, false);
+    return content;
 }
 
 // A status with no earlier save of its own kept beside it is kept as its own copy, so that one
@@ -156,11 +167,14 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     // copy is the last save, stay as they are.
     if (!isStatus || ReadWholeFile(StateFilePath(name)) != bytes) {
         const bool begunAfresh = isStatus && !QFile::exists(StateFilePath(name));
-        std::optional<CompetitionMode> kept;
+        std::optional<StatusFileContent> kept;
         if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
         if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
-        if (isStatus && kept != content.Record.CompetitionMode)
-            KeepOwnCopy(bytes, content.Record.CompetitionMode, begunAfresh);
+        const CompetitionMode mode = content.Record.CompetitionMode;
+        if (isStatus && (!kept || kept->Record.CompetitionMode != mode))
+            KeepOwnCopy(bytes, mode, begunAfresh);
+        else if (isStatus && HoldTheSameBout(*kept, content))
+            ReplaceFile(SameBoutMarkPath(), StatusSaveName(bytes).toLatin1());
     }
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
@@ -195,16 +209,20 @@ void KeepStatusAsItsOwnCopy() {
 }
 
 void DropPreviousStatus() {
-    QFile::remove(LastSaveMarkPath());
+    DropMarks();
     QFile::remove(PreviousStatusPath());
 }
 
-std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave) {
+std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave, QString* laterSaveOfItsBout) {
     const auto bytes = ReadWholeFile(PreviousStatusPath());
     if (!bytes) return std::nullopt;
     auto content = DecodeWhole(*bytes);
     if (!content) return std::nullopt;
     if (lastSave) *lastSave = QFile::exists(LastSaveMarkPath());
+    if (laterSaveOfItsBout) {
+        const QString later = QString::fromLatin1(ReadWholeFile(SameBoutMarkPath()).value_or(QByteArray()));
+        *laterSaveOfItsBout = IsStatusSaveName(later) && later != kNoStatusSaved ? later : QString();
+    }
     ReplaceFile(StateFilePath(QStringLiteral("status")), *bytes);
     return content;
 }
@@ -236,7 +254,7 @@ QString StatusSaveInPlace() {
     return StatusSaveIn(DataFolderPath());
 }
 
-SnapshotTaken RestoreBoutStatus(QString* why, const std::optional<QString>& followed,
+SnapshotTaken RestoreBoutStatus(QString* why, const std::optional<QStringList>& followed,
                                 std::optional<qint64> statusSavedNs) {
     const QString path = StateFilePath(QStringLiteral("BoutStatus"));
     if (!QFile::exists(path)) return SnapshotTaken::None;
@@ -251,9 +269,9 @@ SnapshotTaken RestoreBoutStatus(QString* why, const std::optional<QString>& foll
     // to: a crash between the two leaves a copy of the bout already recorded, which is no bout to
     // bring back.
     const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
-    const bool older =
-        copy && followed &&
-        (copy->Follows ? *copy->Follows != *followed : statusSavedNs && stamp && stamp->ModifiedNs < *statusSavedNs);
+    const bool older = copy && followed &&
+                       (copy->Follows ? !followed->contains(*copy->Follows)
+                                      : statusSavedNs && stamp && stamp->ModifiedNs < *statusSavedNs);
     if (older) {
         QFile::remove(path);
         return SnapshotTaken::None;

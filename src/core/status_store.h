@@ -51,9 +51,11 @@ void KeepStatusAsItsOwnCopy();
 void DropPreviousStatus();
 // The status kept by the last replacement of status.kaq; when it reads whole it also goes back
 // in place of status.kaq, and *lastSave tells whether it is what the last save of status.kaq
-// held (a competition's own copy), so that nothing was lost. Nothing when there is no such copy
-// or it cannot be read either.
-std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave = nullptr);
+// held (a competition's own copy), so that nothing was lost. *laterSaveOfItsBout names the save
+// that replaced it when that save held the bout the copy holds on its board (empty when it did not,
+// or is not known): a crash copy written after that save is a board of the copy's bout. Nothing
+// when there is no such copy or it cannot be read either.
+std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave = nullptr, QString* laterSaveOfItsBout = nullptr);
 
 // Writes BoutStatusSnapshot() to BoutStatus.kaq, whole, naming the status save it follows.
 bool SaveBoutStatus(QString* error = nullptr);
@@ -66,12 +68,13 @@ enum class SnapshotTaken { None, Taken, Rejected };
 // When BoutStatus.kaq exists: reads it into BoutStatusSnapshot(), puts its bout fields into
 // SavedStatus() and deletes it. A file that cannot be read, or holds no board of the competition
 // SavedStatus() holds, is moved aside as "BoutStatus.kaq.rejected" (reason in *why) and
-// SavedStatus() stays as it was. A copy that names a save other than `followed` (the status the
-// board now comes from, StatusSaveInPlace()) is deleted: that status was saved after it, and holds
-// a board at least as new, or is another's. With no `followed` (no status could be read) the copy
-// is taken whatever it follows. A copy of an earlier version names no save: as that version did, it
+// SavedStatus() stays as it was. A copy that names a save other than those `followed` (the status
+// the board now comes from, StatusSaveInPlace(), and, for a copy read in place of a damaged
+// status.kaq, the later save of its bout) is deleted: that status was saved after it, and holds a
+// board at least as new, or is another's. With no `followed` (no status could be read) the copy is
+// taken whatever it follows. A copy of an earlier version names no save: as that version did, it
 // is deleted when it is older than `statusSavedNs`, the file time of the status found.
-SnapshotTaken RestoreBoutStatus(QString* why = nullptr, const std::optional<QString>& followed = std::nullopt,
+SnapshotTaken RestoreBoutStatus(QString* why = nullptr, const std::optional<QStringList>& followed = std::nullopt,
                                 std::optional<qint64> statusSavedNs = std::nullopt);
 
 // Keeps an unreadable file for inspection before anything overwrites it; false when no copy

@@ -73,9 +73,9 @@ bool IsStatusName(const QString& name) {
 }
 
 // Start-up only: the bout of a run that did not end in order, on top of what the record holds, when
-// it follows the status save `followed` (whatever it follows when none). True when it was taken; one
-// that cannot be read is told, whatever became of the status.
-bool TakeCrashSnapshot(const std::optional<QString>& followed, std::optional<qint64> statusSavedNs = std::nullopt) {
+// it follows one of the status saves `followed` (whatever it follows when none). True when it was
+// taken; one that cannot be read is told, whatever became of the status.
+bool TakeCrashSnapshot(const std::optional<QStringList>& followed, std::optional<qint64> statusSavedNs = std::nullopt) {
     QString why;
     const SnapshotTaken taken = RestoreBoutStatus(&why, followed, statusSavedNs);
     if (taken == SnapshotTaken::Rejected)
@@ -175,7 +175,7 @@ void LoadStatus(const QString& name, bool atStartUp) {
     if (!QFile::exists(StateFilePath(QStringLiteral("status")))) {
         main.RestoringStatus = false;
         CaptureLiveStatus();
-        if (atStartUp && TakeCrashSnapshot(kNoStatusSaved)) {
+        if (atStartUp && TakeCrashSnapshot(QStringList{kNoStatusSaved})) {
             ShowRestoredStatus();
         } else {
             SetPeriods();
@@ -186,9 +186,14 @@ void LoadStatus(const QString& name, bool atStartUp) {
 
     QString why;
     auto content = ReadStatusFile(name, nullptr, &why);
+    // The saves a crash copy of the bout restored may follow: the one restored, and, for a copy read
+    // in place of status.kaq, the later save of its bout.
+    QStringList boutSaves;
     if (!content && IsStatusName(name)) {
         bool lastSave = false;
-        content = RestorePreviousStatus(&lastSave);
+        QString laterSave;
+        content = RestorePreviousStatus(&lastSave, &laterSave);
+        if (!laterSave.isEmpty()) boutSaves << laterSave;
         if (content)
             Notify(QStringLiteral("The saved status %1 could not be read (%2). %3")
                        .arg(StateFileName(name), why,
@@ -208,7 +213,10 @@ void LoadStatus(const QString& name, bool atStartUp) {
     }
 
     TakeStatus(*content);
-    if (atStartUp) TakeCrashSnapshot(StatusSaveInPlace(), statusSavedNs);
+    if (atStartUp) {
+        boutSaves << StatusSaveInPlace();
+        TakeCrashSnapshot(boutSaves, statusSavedNs);
+    }
     ShowStatus(*content, true);
 
     // An undo or unreset puts another bout on the board: the crash copy must follow it, or a

@@ -458,34 +458,56 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
 }
 
 // status.kaq damaged and its copy read in its place: the crash copy is judged against the copy read.
-// One written after that save is a bout of it and comes back; one written after the damaged save is
-// of a status no longer there and is dropped, the copy's board coming back as it was saved.
+// One written after that save, or after the damaged save when that save holds the bout the copy
+// holds, is a board of the copy's bout and comes back over it. One written after a damaged save that
+// put the pool's next bout on the board, or after a save neither file is (one before the copy's, or
+// another competition's), is no board of that bout and is dropped, the copy's board coming back as
+// it was saved.
 TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
-    const auto [first, second] = SaveAPoolTwice();
-    QByteArray damaged = second;
-    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    enum class Follows { TheCopysSave, TheDamagedSave, AnotherSave };
     const struct {
         const char* name;
-        QByteArray follows;  // the status save the crash copy was written after
+        bool nextBout;  // the damaged save put the pool's next bout on the board
+        Follows follows;
         std::pair<int, int> board;
     } cases[] = {
-        {"a crash copy written after the save read", first, {2, 5}},
-        {"a crash copy written after the damaged save", second, {3, 1}},
+        {"a crash copy written after the save read", false, Follows::TheCopysSave, {2, 5}},
+        {"a crash copy written after the damaged save, of the same bout", false, Follows::TheDamagedSave, {2, 5}},
+        {"a crash copy written after the damaged save, of the next bout", true, Follows::TheDamagedSave, {3, 1}},
+        {"a crash copy written after a save neither file is", false, Follows::AnotherSave, {3, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const char* name : {"status.kaq", "BoutStatus.kaq"}) QFile::remove(File(name));
+        DropPreviousStatus();
+        SavedStatus().CurrentPoolBout = 1;
+        Competition().CompetitionMode = CompetitionMode::Pool;
+        Score(3, 1);
+        ASSERT_TRUE(SaveStatus("status"));
+        const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
+        if (c.nextBout) SavedStatus().CurrentPoolBout = 2;
+        Score(c.nextBout ? 0 : 4, c.nextBout ? 0 : 1);
+        ASSERT_TRUE(SaveStatus("status"));
+        const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
+        ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+
+        QByteArray damaged = second;
+        damaged[100] = static_cast<char>(damaged[100] ^ 1);
         Write(File("status.kaq"), damaged);
-        Write(PreviousStatusPath(), first);
         BoutStatusRecord board;
         board.ScoreLeftText = "2";
         board.ScoreRightText = "5";
+        const QByteArray follows = c.follows == Follows::TheCopysSave     ? first
+                                   : c.follows == Follows::TheDamagedSave ? second
+                                                                          : QByteArray("another save");
         QByteArray copy;
-        EncodeCrashCopy({board, StatusSaveName(c.follows)}, copy);
+        EncodeCrashCopy({board, StatusSaveName(follows)}, copy);
         Write(File("BoutStatus.kaq"), copy);
         Score(0, 0);
         LoadStatus("status", true);
         EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read")) << FileNotices().Last.toStdString();
         EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight), c.board);
+        EXPECT_EQ(SavedStatus().CurrentPoolBout, 1);
         EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
         MainModule().RestoringStatus = false;
     }

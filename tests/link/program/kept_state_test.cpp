@@ -355,5 +355,59 @@ TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
 INSTANTIATE_TEST_SUITE_P(PoolAndDE, QuietServerTest, ::testing::Values(kPool, kDE),
                          [](const auto& info) { return info.param.name; });
 
+// Killed in mid-bout at 3-1, and one byte of status.kaq changed while the strip was down: the
+// restarted strip refuses the file (kept aside, its copy read), and the crash copy of the bout that
+// copy holds comes back over it. The board shows 3-1, and the server's HELLO is answered 3-1.
+class DamagedStatusBesideACrashCopyTest : public KeptLinkStateTest, public ::testing::WithParamInterface<EndedBout> {
+protected:
+    void SetUp() override { bout = GetParam(); }
+};
+
+TEST_P(DamagedStatusBesideACrashCopyTest, TheCrashCopyComesBackOverTheCopyRead) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        remote.CloseTheSheet();
+        while (remote.rightScore < 3) ASSERT_TRUE(remote.TouchRight()) << "at " << remote.rightScore;
+        ASSERT_TRUE(remote.TouchLeft());
+        ASSERT_TRUE(remote.HaltClock());
+    }
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        const auto b = CrashCopy();
+        return b && b->ScoreRightText == "3" && b->ScoreLeftText == "1";
+    })) << "the crash copy never held 3-1";
+    // What went before the kill is taken in first: the report of 3-1 is the last of it.
+    ASSERT_TRUE(pointer->Serve([&] {
+        const std::vector<CyranoRecord> infos = Records(server, "INFO");
+        return !infos.empty() && Result(infos.back()) == "3 U 1 U";
+    })) << "3-1 was not reported: "
+        << Texts(server, 0);
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
+    std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
+    ASSERT_TRUE(status);
+    const qsizetype at = status->size() / 2;
+    (*status)[at] = static_cast<char>((*status)[at] ^ 0x10);
+    ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    restarted = server.received.size();
+
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote after the restart";
+    ASSERT_TRUE(remote.AskForEverything());
+    EXPECT_EQ(remote.mode, static_cast<int>(bout.mode));
+    EXPECT_EQ(remote.rightScore, 3) << Board(remote);
+    EXPECT_EQ(remote.leftScore, 1) << Board(remote);
+    const CyranoRecord answer = AnswerTo(kHello);
+    EXPECT_EQ(Names(answer), Names(Disp(1))) << Texts(server, restarted);
+    EXPECT_EQ(Result(answer).toStdString(), "3 U 1 U") << Texts(server, restarted);
+    EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not kept aside";
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolAndDE, DamagedStatusBesideACrashCopyTest, ::testing::Values(kPool, kDE),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace kaq::link::test
