@@ -185,7 +185,6 @@ void SheetDispatcher::ClearAll() {
     Counts() = {};
     Counts().Names = names;
     Entry().ListCleared();
-    Competition().TeamBout = 1;
 }
 
 void SheetDispatcher::ClearFencerList() {

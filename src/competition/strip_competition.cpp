@@ -35,6 +35,8 @@ void PutCompetitionOnStrip(const StripCompetition& c, const std::function<void()
     if (c.Fencers) state.Fencers = *c.Fencers;
     if (c.FencerCount) state.FencerCount = *c.FencerCount;
     state.CompetitionMode = c.Mode;
+    // Only a team match has a relay on: a Clear All under the team format leaves one behind.
+    if (c.Mode != CompetitionMode::Team) state.TeamBout = 0;
     if (c.Type) state.BoutType = *c.Type;
     Start(c.Counts);
     if (c.Matches) CompetitionData().CyranoMatches = *c.Matches;

@@ -3,6 +3,7 @@
 #include "core/bout_engine.h"
 #include "core/double_strip.h"
 #include "core/kaq_state.h"
+#include "core/settings_windows.h"
 #include "core/status_store.h"
 
 namespace kaq {
@@ -31,6 +32,9 @@ void CompetitionSheets::SetCompetitionMode(CompetitionMode mode) {
 
 void CompetitionSheets::ClearAll() {
     Competition() = CompetitionState{};
+    // A relay number belongs to a team match: the first relay while the team format is chosen, none
+    // otherwise. The remotes read it beside the periods.
+    if (Settings().Format().Kind == FormatKind::Team) Competition().TeamBout = 1;
     CompetitionData() = CompetitionFiles{};
     DoubleStripLink().Close();
     Engine().RaiseBoutChange({BoutPart::Flags, BoutPart::Clock, BoutPart::PCards, BoutPart::Progress, BoutPart::Names});

@@ -130,8 +130,9 @@ public:
     // The configuration chooses the mode alone (its option buttons, or none without fencers).
     // The default writes it; the competition's provider takes it through its own operation.
     virtual void SetCompetitionMode(CompetitionMode mode);
-    // The whole competition cleared: the default empties Competition() and CompetitionData(),
-    // tells the network remotes and closes the double strip.
+    // The whole competition cleared: the default empties Competition() and CompetitionData() (the
+    // relay number 1 while the team format is chosen), tells the network remotes and closes the
+    // double strip.
     virtual void ClearAll();
     // Every competitor's names, country and club emptied, the slot marked empty (withdrawn) and
     // no black card; what the tournament software sent stays.

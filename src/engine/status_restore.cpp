@@ -147,7 +147,10 @@ void ShowRestoredStatus(bool withLink) {
     ApplyBoutState(b);
 
     auto& competition = Competition();
-    competition.TeamBout = s.TeamBout;
+    // A pool or a tableau has no relay on, whatever Clear All left in a save of an earlier version.
+    const bool relayless =
+        s.CompetitionMode == CompetitionMode::Pool || s.CompetitionMode == CompetitionMode::DirectElimination;
+    competition.TeamBout = relayless ? 0 : s.TeamBout;
 
     RepeaterPortSettings& ports = RepeaterPorts();
     ports.UseLptRepeater = s.LptRepeaterOn != 0;

@@ -82,7 +82,8 @@ TEST_F(Results, MakeFinalEndsTheMatchAndArchivesUnderANewName) {
     EXPECT_TRUE(Written("Strip_3_2024-03-02_14-05_Team_Results_2.csv").startsWith("\"Team Format:\",\"Relay\"\r\n"));
     EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
     EXPECT_EQ(Competition().FencerCount, 0);
-    EXPECT_EQ(Competition().TeamBout, 0);
+    // Clear All under the team format, still chosen, leaves the next match its first relay.
+    EXPECT_EQ(Competition().TeamBout, 1);
     EXPECT_EQ(Record(1).BoutNumber, 0);
     EXPECT_FALSE(M().Visible);
     EXPECT_FALSE(M().FinalizeEnabled);

@@ -358,7 +358,8 @@ TEST_F(ProviderTest, ClearAllClearsEveryCompetitionWhateverTheFormatShows) {
     EXPECT_EQ(competition::Counts().PoolSize, 0);
     EXPECT_EQ(competition::Counts().FencerListSource, "KAQ");
     EXPECT_EQ(Shown(), std::make_pair(0, 0));
-    EXPECT_EQ(Competition().TeamBout, 1);
+    // The pool's format was chosen: no relay is on.
+    EXPECT_EQ(Competition().TeamBout, 0);
 }
 
 }  // namespace
