@@ -199,11 +199,18 @@ public:
         socket_.write("\x01" + command);
         socket_.waitForBytesWritten(2000);
     }
-    // Asks the strip for everything it shows, read up to the scores that come after the names.
+    // Asks the strip for everything it shows, read up to the scores that come after the names. The
+    // answer opens with the status file's path; scores that come before it (the strip's refresh of
+    // every remote, a change of the bout) are no answer, and its mode and names would still be to
+    // come.
     bool AskForEverything() {
         socket_.write("\xFF");
         socket_.waitForBytesWritten(2000);
-        return Read([](const QByteArray& m) { return m[0] == 2; });
+        bool answering = false;
+        return Read([&](const QByteArray& m) {
+            answering = answering || m[0] == 6;
+            return answering && m[0] == 2;
+        });
     }
     // Reads for up to `ms`, or until `wanted` takes a message or the connection is gone.
     bool Read(const std::function<bool(const QByteArray&)>& wanted, int ms = kaq::test::kPatienceMs) {
