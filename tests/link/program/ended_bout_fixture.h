@@ -49,6 +49,10 @@ struct EndedBout {
     const char* decision;           // right's status, then left's
 };
 
+inline void PrintTo(const EndedBout& bout, std::ostream* os) {
+    *os << bout.name;
+}
+
 inline const EndedBout kPool{"Pool", CompetitionMode::Pool, PoolDisp, 5, 2, "VD"};
 inline const EndedBout kDE{"DE", CompetitionMode::DirectElimination, DEDisp, 15, 2, "VD"};
 inline const EndedBout kRelayNine{"RelayNine", CompetitionMode::Team, RelayDisp, 2, 45, "DV"};
