@@ -462,23 +462,45 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
 // holds, is a board of the copy's bout and comes back over it. One written after a damaged save that
 // put the pool's next bout on the board, or after a save neither file is (one before the copy's, or
 // another competition's), is no board of that bout and is dropped, the copy's board coming back as
-// it was saved.
+// it was saved. A copy of the bout scored past the pool's limit, or damaged, is refused and kept
+// aside as ever.
 TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
     enum class Follows { TheCopysSave, TheDamagedSave, AnotherSave };
     const struct {
         const char* name;
         bool nextBout;  // the damaged save put the pool's next bout on the board
         Follows follows;
+        const char* right = "5";  // the crash copy's right score (the left is 2)
+        bool damagedCopy = false;
         std::pair<int, int> board;
+        bool refused = false;
     } cases[] = {
-        {"a crash copy written after the save read", false, Follows::TheCopysSave, {2, 5}},
-        {"a crash copy written after the damaged save, of the same bout", false, Follows::TheDamagedSave, {2, 5}},
-        {"a crash copy written after the damaged save, of the next bout", true, Follows::TheDamagedSave, {3, 1}},
-        {"a crash copy written after a save neither file is", false, Follows::AnotherSave, {3, 1}},
+        {"a crash copy written after the save read", false, Follows::TheCopysSave, "5", false, {2, 5}},
+        {"a crash copy written after the damaged save, of the same bout",
+         false,
+         Follows::TheDamagedSave,
+         "5",
+         false,
+         {2, 5}},
+        {"a crash copy written after the damaged save, of the next bout",
+         true,
+         Follows::TheDamagedSave,
+         "5",
+         false,
+         {3, 1}},
+        {"a crash copy written after a save neither file is", false, Follows::AnotherSave, "5", false, {3, 1}},
+        {"a crash copy of the same bout past the pool's limit",
+         false,
+         Follows::TheDamagedSave,
+         "9",
+         false,
+         {3, 1},
+         true},
+        {"a damaged crash copy of the same bout", false, Follows::TheDamagedSave, "5", true, {3, 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* name : {"status.kaq", "BoutStatus.kaq"}) QFile::remove(File(name));
+        for (const char* name : {"status.kaq", "BoutStatus.kaq", "BoutStatus.kaq.rejected"}) QFile::remove(File(name));
         DropPreviousStatus();
         SavedStatus().CurrentPoolBout = 1;
         Competition().CompetitionMode = CompetitionMode::Pool;
@@ -496,19 +518,22 @@ TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRe
         Write(File("status.kaq"), damaged);
         BoutStatusRecord board;
         board.ScoreLeftText = "2";
-        board.ScoreRightText = "5";
+        board.ScoreRightText = c.right;
         const QByteArray follows = c.follows == Follows::TheCopysSave     ? first
                                    : c.follows == Follows::TheDamagedSave ? second
                                                                           : QByteArray("another save");
         QByteArray copy;
         EncodeCrashCopy({board, StatusSaveName(follows)}, copy);
+        if (c.damagedCopy) copy[10] = static_cast<char>(copy[10] ^ 4);
         Write(File("BoutStatus.kaq"), copy);
         Score(0, 0);
         LoadStatus("status", true);
-        EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read")) << FileNotices().Last.toStdString();
+        EXPECT_TRUE(FileNotices().Last.contains(c.refused ? "BoutStatus.kaq could not be read"
+                                                          : "status.kaq could not be read"))
+            << FileNotices().Last.toStdString();
         EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight), c.board);
         EXPECT_EQ(SavedStatus().CurrentPoolBout, 1);
-        EXPECT_FALSE(Exists("BoutStatus.kaq.rejected"));
+        EXPECT_EQ(Exists("BoutStatus.kaq.rejected"), c.refused);
         MainModule().RestoringStatus = false;
     }
 }
