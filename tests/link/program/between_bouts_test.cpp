@@ -54,10 +54,13 @@ TEST_P(RestartBetweenBoutsTest, TheStripComesBackWithTheBoutAsItEnded) {
                 EXPECT_EQ(server.received[i].toStdString(), endText.toStdString());
             }
         }
+        // The ACK answers an end that comes from now on: those that came while the server asked
+        // (two or more on a busy machine) went unanswered.
         pointer->acknowledgesEnds = true;
-        ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 2; }))
+        const std::size_t answering = server.received.size();
+        ASSERT_TRUE(pointer->Serve([&] { return Ends(answering) >= 1; }))
             << "the end went only once after the restart: " << Texts(server, restarted);
-        const std::size_t acked = server.received.size();
+        const std::size_t acked = AfterAllTaken();
         pointer->ServeFor(ResendMs() + 1000);
         EXPECT_EQ(Ends(acked), 0) << "the end went again after its ACK: " << Texts(server, acked);
     } else {

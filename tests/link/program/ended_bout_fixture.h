@@ -186,6 +186,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
         restarted = server.received.size();
     }
+    // Where what the strip sent once it had taken all the server sent before now begins: a HELLO
+    // sent now is answered after all that came before it. (An end the strip sent again before an
+    // ACK reached it comes before that answer, however late the server reads it.)
+    std::size_t AfterAllTaken() {
+        const std::size_t hello = server.received.size();
+        server.Send(Efp1({"HELLO", "5", "EVT1"}));
+        std::optional<std::size_t> after;
+        EXPECT_TRUE(pointer->Serve([&] {
+            for (std::size_t i = hello; i < server.received.size() && !after; ++i) {
+                const std::optional<CyranoRecord> r = AcceptDatagram(server.received[i]).Record;
+                if (r && Field(*r, H::Command) == "INFO" && Field(*r, H::State) != "E") after = i + 1;
+            }
+            return after.has_value();
+        })) << "the HELLO was not answered: "
+            << Texts(server, hello);
+        return after.value_or(server.received.size());
+    }
     // The end messages received from `from` on.
     int Ends(std::size_t from) const {
         int n = 0;
