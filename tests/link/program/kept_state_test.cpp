@@ -42,15 +42,17 @@ protected:
         return out;
     }
     // The first match or bout is fenced to its end, whose ACK is lost, and the server moves on to
-    // the next, which the strip takes up.
+    // the next, which the strip takes up. (The first's end goes on meanwhile, as often as it falls
+    // due: a report of the next, wherever it comes among them, is its taking up.)
     void EndTheFirstAndTakeUpTheNext() {
         ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
         ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
         const std::size_t shown = server.received.size();
         pointer->MoveTo(1);
         ASSERT_TRUE(pointer->Serve([&] {
-            const std::vector<CyranoRecord> infos = Records(server, "INFO", shown);
-            return !infos.empty() && Names(infos.back()) == Names(Disp(2));
+            for (const CyranoRecord& info : Records(server, "INFO", shown))
+                if (Names(info) == Names(Disp(2))) return true;
+            return false;
         })) << "the next was not taken up: "
             << Texts(server, shown);
     }
