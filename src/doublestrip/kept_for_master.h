@@ -54,9 +54,9 @@ struct KeptForMaster {
 // One line each: the served master, its token, the result as the message that carries it,
 // "Refused", the hand-out as the message that brought it; then the place of the bout served as the
 // master's message that said it, the master's host ("|From|<address>|"), a word that the result's
-// master reads more than the four kinds ("|ReadsMore|"), each when known or so, a line for each further
-// result kept (each with a check of its fields), and the hand-outs' lines. Nothing at all when
-// nothing is kept.
+// master reads more than the four kinds ("|ReadsMore|"), each when known or so, a line for each
+// further result kept (each with a check of its fields), and the hand-outs' lines. Nothing at all
+// when nothing is kept.
 QString EncodeKept(const KeptForMaster& kept);
 // Nothing when a line does not read as what stands there (a damaged text); *why then says which,
 // and names the result as far as it reads. A text of one line names the served master alone, one

@@ -124,10 +124,13 @@ void LinkController::Connect() {
 
 bool LinkController::RelinkAllowed() const {
     const Choices& c = core_.Chosen();
+    const LinkState& s = core_.State();
     const CompetitionMode mode = core_.Side().Mode();
-    return c.MasterOnly && c.UseDoubleStrip && !core_.State().LinkActive &&
-           (mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination ||
-            hand_.OwesAnswers(core_.State().RelinkTo));
+    if (!c.MasterOnly || !c.UseDoubleStrip || s.LinkActive) return false;
+    const bool competition = mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination;
+    // Answers owed of a competition that is over take a link of their own only while no other
+    // competition is on.
+    return s.RelinkForAnswers ? !competition && hand_.OwesAnswers(s.RelinkTo) : competition;
 }
 
 void LinkController::RelinkIfDue(const QString& name) {
@@ -178,10 +181,13 @@ void LinkController::KeepRestored(const KeptForMaster& kept) {
     hand_.Restore(kept.HandOuts);
     // The partner that holds them, or may keep a result of a bout recorded here, is linked again as
     // soon as it offers itself.
-    if (!kept.HandOuts.Open.empty())
+    if (!kept.HandOuts.Open.empty()) {
         core_.State().RelinkTo = kept.HandOuts.Open.front().Partner;
-    else if (!kept.HandOuts.Owed.empty())
+        core_.State().RelinkForAnswers = false;
+    } else if (!kept.HandOuts.Owed.empty()) {
         core_.State().RelinkTo = kept.HandOuts.Owed.begin()->second;
+        core_.State().RelinkForAnswers = true;
+    }
     serving_.Restore(kept);
     core_.Emit();
 }
@@ -257,7 +263,10 @@ void LinkController::Dropped() {
     const QString ofTheBout = master ? hand_.LinkLost() : serving_.LinkLost();
     // A partner lost may still hold a bout or a result of this master: it is linked again once it
     // offers itself.
-    if (master && wasLinked && !other.isEmpty()) s.RelinkTo = other;
+    if (master && !other.isEmpty() && (wasLinked || hand_.OwesAnswers(other))) {
+        s.RelinkTo = other;
+        s.RelinkForAnswers = !wasLinked;
+    }
     if (wasLinked)
         core_.Side().Notice(QStringLiteral("Double Strip: the link to Strip ") + other + QStringLiteral(" was lost") +
                             ofTheBout + QStringLiteral("."));

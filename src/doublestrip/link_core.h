@@ -35,6 +35,10 @@ struct LinkState {
     // master: the partner a lost link or a restart left bouts or results with; linked again once
     // it offers itself
     QString RelinkTo;
+    // master: only answers are owed to it (HandOutsKept::Owed), the competition they were of over:
+    // it is linked again for them while no competition is on the strip; with one on, the operator's
+    // "Do it!" links to it, and they go first there
+    bool RelinkForAnswers = false;
     QString TargetStrip;  // the strip the last "DSToDo" named
     QString MasterStrip;  // partner: the master served
     // partner: where the bout served lies on its master, as the master said ("T16", bout 3; no

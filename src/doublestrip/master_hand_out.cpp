@@ -12,10 +12,13 @@ namespace kaq::doublestrip {
 
 void MasterHandOut::Linked() {
     LinkState& s = core_.State();
-    s.LinkActive = true;
+    // A link made with no competition on the strip only gives the answers owed: no hand-out is
+    // active on it, and its end is nothing for the operator to hear of.
+    s.LinkActive = HasCompetition();
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
     s.RelinkTo.clear();
+    s.RelinkForAnswers = false;
     firstOnLink_ = true;
     peerReadsMore_ = false;
     unanswered_.clear();
@@ -250,7 +253,13 @@ void MasterHandOut::EndHandOuts() {
     lost_.clear();
     usedTokens_.clear();
     // Nothing of the competition is left with a partner to link again for, but the answers owed.
-    core_.State().RelinkTo = owed_.empty() ? QString() : owed_.begin()->second;
+    RelinkForAnswers();
+}
+
+void MasterHandOut::RelinkForAnswers() {
+    LinkState& s = core_.State();
+    s.RelinkTo = owed_.empty() ? QString() : owed_.begin()->second;
+    s.RelinkForAnswers = !owed_.empty();
 }
 
 void MasterHandOut::ForgetDecided() {
@@ -297,7 +306,7 @@ void MasterHandOut::KeepsNothing() {
 void MasterHandOut::NothingKeptCame() {
     KeepsNothing();
     StopPartner();
-    core_.State().RelinkTo = owed_.empty() ? QString() : owed_.begin()->second;
+    RelinkForAnswers();
     core_.Emit();
 }
 

@@ -26,7 +26,8 @@ class MasterHandOut {
 public:
     explicit MasterHandOut(LinkCore& core) : core_(core) {}
 
-    // The link to the chosen partner is up: its first bout goes out.
+    // The link to the chosen partner is up: its first bout goes out, when there is a competition to
+    // hand out from.
     void Linked();
     // A message from the partner: a result, or the acknowledgement of a stop.
     void Handle(const Message& message);
@@ -101,6 +102,8 @@ private:
     std::vector<int> LostBouts(const std::optional<QString>& partner) const;
     // A master's hand-outs belong to its competition: none outlives it.
     void EndHandOuts();
+    // The partner linked again is one owed answers alone, if any is.
+    void RelinkForAnswers();
     // The hand-outs a link lost whose bout is no longer open here (recorded on this strip, or of
     // a table or pool no longer in use) are over: no result of them is taken any more.
     void ForgetDecided();

@@ -383,7 +383,9 @@ bool PartnerServing::AnswerWithKept(const ToDoMessage& todo) {
 }
 
 void PartnerServing::WatchDelivery() {
-    if (!masterReadsMore_) delivery_.start(kDeliveryCheckMs);
+    if (masterReadsMore_) return;
+    deliveryCheckMs_ = kDeliveryCheckMs;
+    delivery_.start(deliveryCheckMs_);
 }
 
 void PartnerServing::CheckDelivery() {
@@ -393,7 +395,9 @@ void PartnerServing::CheckDelivery() {
         KeptResultAnswered(KeptAnswer::Taken);
         return;
     }
-    delivery_.start(kDeliveryCheckMs);
+    // A host that has not acknowledged at once is asked less and less often.
+    deliveryCheckMs_ = std::min(2 * deliveryCheckMs_, kDeliveryCheckMaxMs);
+    delivery_.start(deliveryCheckMs_);
 }
 
 bool PartnerServing::AwaitsAnswer() const {
@@ -474,7 +478,8 @@ void PartnerServing::SetFront(const ResultKept& kept) {
     keptHandOut_ = kept.HandOut;
     keptFrom_ = kept.MasterAddress;
     keptReadsMore_ = kept.MasterReadsMore;
-    // Nothing of it went on the link now open; the question of another host was about the one before.
+    // Nothing of it went on the link now open; the question of another host was about the one
+    // before.
     keptSentOnLink_ = false;
     s.KeptUnconfirmed = false;
     s.MasterElsewhere.clear();

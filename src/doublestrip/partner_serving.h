@@ -31,9 +31,10 @@ public:
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
     static constexpr std::int64_t kListenRetryMs = 1000;
-    // How often the system is asked whether a master that never answers has been delivered the
-    // result sent it.
+    // How soon, and then how often at most, the system is asked whether a master that never
+    // answers has been delivered the result sent it.
     static constexpr std::int64_t kDeliveryCheckMs = 100;
+    static constexpr std::int64_t kDeliveryCheckMaxMs = 2000;
     static constexpr int kMessageSound = 11;
 
     explicit PartnerServing(LinkCore& core);
@@ -188,6 +189,7 @@ private:
     SoftTimer answerDue_;
     SoftTimer showItself_;
     SoftTimer delivery_;
+    std::int64_t deliveryCheckMs_ = kDeliveryCheckMs;
 };
 
 }  // namespace kaq::doublestrip

@@ -75,12 +75,16 @@ protected:
 // The partner keeps the result, the master has the bout: once A2 offers itself, A1 links to it,
 // also after its pool was made final, and answers A2's result that A1 already has the bout. A link
 // made with no competition on A1 ends there, with a stop naming A2 and a token; in a pool the next
-// bout follows. Nothing is owed any more.
+// bout follows. With a new pool begun, the operator's "Do it!" links, and the answer goes first
+// there. Nothing is owed any more.
 TEST_F(AnswersOwed, AMasterTellsThePartnerKeepingAResultThatItHasTheBout) {
+    enum class After { PoolOn, PoolOver, NewPool };
     for (const bool acknowledgementLost : {true, false}) {
-        for (const bool poolOver : {true, false}) {
+        for (const After after : {After::PoolOn, After::PoolOver, After::NewPool}) {
             SCOPED_TRACE(std::string(acknowledgementLost ? "its acknowledgement was lost" : "decided on the master") +
-                         (poolOver ? ", the pool made final" : ", the pool still on"));
+                         (after == After::PoolOn     ? ", the pool still on"
+                          : after == After::PoolOver ? ", the pool made final"
+                                                     : ", a new pool begun"));
             Master a1;
             QString token;
             if (acknowledgementLost) {
@@ -88,46 +92,57 @@ TEST_F(AnswersOwed, AMasterTellsThePartnerKeepingAResultThatItHasTheBout) {
             } else {
                 ASSERT_NO_FATAL_FAILURE(a1.DecidedHere(token));
             }
-            if (poolOver) {
+            if (after != After::PoolOn) {
                 a1.side.mode = CompetitionMode::SingleBout;
                 a1.link.MasterCompetitionFinished(false);
             }
+            if (after == After::NewPool) {
+                a1.link.CompetitionBegins();
+                test::PoolOnFirstBout(a1.side, {{1, 2}, {4, 5}});
+            }
             EXPECT_EQ(a1.link.Kept().HandOuts.Owed, (std::map<QString, QString>{{token, "A2"}}));
             EXPECT_EQ(a1.link.State().RelinkTo, "A2");
-            EXPECT_TRUE(a1.link.RelinkAllowed());
 
             a1.connection.connectedTo.clear();
             a1.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+            if (after == After::NewPool) {
+                // The word owed takes no link of its own into a competition the operator has not
+                // linked: "Do it!" does, and it goes first there.
+                EXPECT_FALSE(a1.link.RelinkAllowed());
+                EXPECT_EQ(a1.connection.connectedTo, "") << "A1 linked to A2 by itself for its new pool";
+                a1.link.DoIt();
+            } else {
+                EXPECT_TRUE(a1.link.RelinkAllowed());
+            }
             ASSERT_EQ(a1.connection.connectedTo, "127.0.0.2:50110") << "A1 did not link to A2 again";
             const int before = a1.connection.sent.size();
             a1.connection.Connect();
             a1.connection.Arrive(Master::ResultOf34(token));
             // A result taken in the pool still on is said taken again; once the pool is over, or
-            // fenced here, the bout is. With the pool over, nothing goes before the answer.
-            const QString answer = BuildDSAckMessage(acknowledgementLost && !poolOver ? "DSDone" : "DSHasBout", token);
+            // fenced here, the bout is. With no pool on, nothing goes before the answer.
+            const QString answer =
+                BuildDSAckMessage(acknowledgementLost && after == After::PoolOn ? "DSDone" : "DSHasBout", token);
             EXPECT_TRUE(a1.connection.sent.mid(before).contains(answer))
                 << a1.connection.sent.mid(before).join('\n').toStdString();
-            if (poolOver) {
-                EXPECT_EQ(a1.connection.sent.value(before), answer);
-            }
             EXPECT_EQ(a1.side.recorded.size(), acknowledgementLost ? 1U : 0U) << "recorded again";
             const QStringList last = SplitFields(a1.connection.sent.last());
-            if (poolOver) {
-                EXPECT_EQ(last.mid(1, 2), QStringList({"DSStop", "A2"}));
+            if (after == After::PoolOver) {
+                EXPECT_EQ(a1.connection.sent.value(before), answer);
+                EXPECT_EQ(last.mid(1, 2).join('|').toStdString(), "DSStop|A2");
                 EXPECT_FALSE(last.value(3).isEmpty()) << "a stop without a token";
                 EXPECT_EQ(a1.connection.state, Connection::State::Closed);
             } else {
-                EXPECT_EQ(last.value(1), "DSToDo") << "no fresh bout followed the answer";
+                EXPECT_EQ(last.value(1).toStdString(), "DSToDo") << "no fresh bout followed the answer";
             }
             EXPECT_TRUE(a1.link.Kept().HandOuts.Owed.empty()) << "still owed once answered";
         }
     }
 }
 
-// A1 links to A2 again for an answer owed, with no competition to hand out from: A2 keeps nothing
-// of A1's and says nothing. The link ends with a stop once A2 had its time to send a result it
-// kept, and nothing is owed any more. Linked again with a pool on, A2's first word being the result
-// of the bout out, A2 keeps nothing either.
+// A1 links to A2 again for an answer owed, with no competition to hand out from (such a link lost
+// raises no notice, and A1 links again): A2 keeps nothing of A1's and says nothing. The link ends
+// with a stop once A2 had its time to send a result it kept, and nothing is owed any more. Linked
+// again with a pool on, A2's first word being the result of the bout out, A2 keeps nothing either.
 TEST_F(AnswersOwed, APartnerThatKeepsNothingIsOwedNothing) {
     {
         Master a1;
@@ -135,7 +150,17 @@ TEST_F(AnswersOwed, APartnerThatKeepsNothingIsOwedNothing) {
         ASSERT_NO_FATAL_FAILURE(a1.DecidedHere(token));
         a1.side.mode = CompetitionMode::SingleBout;
         a1.link.MasterCompetitionFinished(false);
+        // Such a link lost is nothing for the operator to hear of: the master links again.
         a1.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        a1.connection.Connect();
+        EXPECT_FALSE(a1.link.State().LinkActive) << "a hand-out is active with no competition";
+        const int notices = a1.side.notices.size();
+        a1.connection.Drop();
+        EXPECT_EQ(a1.side.notices.size(), notices) << a1.side.notices.last().toStdString();
+        EXPECT_EQ(a1.link.State().RelinkTo, "A2");
+        a1.connection.connectedTo.clear();
+        a1.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        ASSERT_EQ(a1.connection.connectedTo, "127.0.0.2:50110") << "A1 did not link to A2 again";
         const int before = a1.connection.sent.size();
         a1.connection.Connect();
         EXPECT_EQ(a1.connection.sent.size(), before) << "sent something with no competition";

@@ -25,7 +25,8 @@ protected:
         clock.Advance(ms);
         SoftTimer::ServeDue();
     }
-    // A1's hand-out of fencer `right` against `left` under `token`, as it sends it: nothing after it.
+    // A1's hand-out of fencer `right` against `left` under `token`, as it sends it: nothing after
+    // it.
     static QString HandOut(const test::FakeSide& side, int right, int left, const QString& token) {
         return BuildDSToDoMessage(
             {"A1", "A2", "saber", 2, FencerBlock::Of(side.Fencer(right)), FencerBlock::Of(side.Fencer(left)), token});
@@ -82,9 +83,11 @@ TEST_F(FourKindsMaster, AResultItsHostAcknowledgedHasReachedIt) {
     const struct {
         const char* what;
         bool acknowledged;
-        bool linkEnds;  // A1 ends the link (in order when acknowledged, else with the result unread)
+        bool linkEnds;      // A1 ends the link (in order when acknowledged, else with the result unread)
+        bool late = false;  // A1's host acknowledges it only after a while
     } cases[] = {
         {"the link lasts and A1's host acknowledges the result", true, false},
+        {"the link lasts and A1's host acknowledges the result late", true, false, true},
         {"A1 ends the link in order after its host acknowledged the result", true, true},
         {"the link lasts, nothing acknowledged", false, false},
         {"the link ends before A1's host acknowledged the result", false, true},
@@ -96,13 +99,17 @@ TEST_F(FourKindsMaster, AResultItsHostAcknowledgedHasReachedIt) {
         MakeFinal(strip, 5, 0);
         ASSERT_EQ(strip.connection.sent.size(), 1);
         EXPECT_EQ(strip.connection.sent[0], BuildDSDoneMessage(Result(strip.side, 3, 5, 5, 0, "0.5")));
+        if (c.late) {
+            Advance(10000);
+            ASSERT_TRUE(strip.link.State().KeptResult.has_value()) << "delivered before its host acknowledged it";
+        }
         strip.connection.acknowledged = c.acknowledged;
         std::vector<bool> keptAtSave;
         strip.side.keepingStatus = [&] { keptAtSave.push_back(strip.link.Kept().Result.has_value()); };
         if (c.linkEnds)
             strip.connection.Drop();
         else
-            Advance(PartnerServing::kDeliveryCheckMs);
+            Advance(c.late ? PartnerServing::kDeliveryCheckMaxMs : PartnerServing::kDeliveryCheckMs);
         EXPECT_EQ(strip.link.State().KeptResult.has_value(), !c.acknowledged);
         if (c.acknowledged) {
             EXPECT_EQ(keptAtSave, std::vector<bool>{false}) << "the delivery is not in the status at once";

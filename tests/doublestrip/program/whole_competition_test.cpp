@@ -329,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
 // master dies while its partner fences 2-3; the partner makes it final, keeps the result and is shut
 // down. The master, started anew, fences the rest of the pool alone, 2-3 last, and makes it final:
 // its hand-outs end with the pool, but for the word it owes the partner that it has 2-3. A new pool
-// of six set up on it (2-3 is its row 12 again), and the partner started again: the master links to
-// it by itself and answers the result kept from the last pool that it already has that bout, so
-// that the partner's window goes; the new pool records nothing nobody fenced in it.
+// of six set up on it (2-3 is its row 12 again), and the partner started and linked to it again:
+// the master answers the result kept from the last pool that it already has that bout, so that the
+// partner's window goes; the new pool records nothing nobody fenced in it.
 class SecondCompetition : public FencedToTheEnd {
 protected:
     SecondCompetition() : FencedToTheEnd(Shared::Pool) {}
@@ -416,9 +416,12 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsAnsweredAsABoutTheM
     ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][0], 2);
     ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][1], 3);
 
-    // The partner started again offers itself: the master links to it by itself, and the result it
-    // kept is answered.
+    // The partner started again and linked to the new pool (the word owed takes no link of its own
+    // while a competition is on): the result it kept goes first, and is answered.
     partner_.Start(display_);
+    heard_.clear();
+    ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+    ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
     const auto answered = [&] {
         const auto p = partner_.Status();
         return p && !p->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
