@@ -22,7 +22,8 @@
 // says where the bout lies on its strip) and "DSPartner" after a "DSDone" (the partner names itself
 // and the result it follows). Either shows that its sender reads more, and only to a peer that has
 // shown it does a strip send what the four do not hold: the master's answer for a result ("DSAck"
-// of the "DSDone", or a "DSStop" refusing a result kept from a lost link). An earlier version also
+// of the "DSDone"; a "DSAck" of "DSHasBout", the master having recorded that bout before; or a
+// "DSStop" refusing a result kept from a lost link). An earlier version also
 // sends "DSAlive" (it is still there) and "DSMaster" on their own; they are read, and show as much.
 namespace kaq::doublestrip {
 
@@ -34,6 +35,8 @@ inline const QString kAck = QStringLiteral("DSAck");
 inline const QString kMaster = QStringLiteral("DSMaster");
 inline const QString kPartner = QStringLiteral("DSPartner");
 inline const QString kAlive = QStringLiteral("DSAlive");
+// What a master's "DSAck" of a partner's kept result says when it recorded the bout before.
+inline const QString kHasBout = QStringLiteral("DSHasBout");
 // The token of a "DSMaster" that no hand-out follows.
 inline const QString kNoHandOut = QStringLiteral("-");
 

@@ -9,6 +9,7 @@ namespace {
 
 const QString kHandOut = QStringLiteral("HandOut");
 const QString kTaken = QStringLiteral("Taken");
+const QString kOwed = QStringLiteral("Owed");
 // "HandOut", the token, the partner, four numbers and the two fencers' eight texts each.
 constexpr int kHandOutFields = 7 + 16;
 // The check of a line's fields stands right after its kind; no token starts with it.
@@ -24,22 +25,6 @@ QString Line(const QStringList& fields) {
 QString Check(const QStringList& fields) {
     const QByteArray bytes = platform::ToCp1252(Line(fields));
     return kCheckMark + QStringLiteral("%1").arg(qChecksum(bytes), 4, 16, QLatin1Char('0'));
-}
-
-// A line of `kind`, its fields checked.
-QString CheckedLine(const QString& kind, const QStringList& fields) {
-    QStringList clean;
-    for (const QString& field : fields) clean << FieldText(field);
-    return Line(QStringList{kind, Check(clean)} + clean);
-}
-
-// The fields of a line read back, its check taken off; nothing when the check does not match. A
-// line of an earlier version has no check.
-std::optional<QStringList> Checked(QStringList fields) {
-    if (!fields.value(1).startsWith(kCheckMark)) return fields;
-    const QString check = fields.takeAt(1);
-    if (check != Check(fields.mid(1))) return std::nullopt;
-    return fields;
 }
 
 QStringList BlockFields(const FencerBlock& b) {
@@ -76,6 +61,24 @@ std::optional<HandOut> ReadHandOut(const QStringList& f) {
 
 }  // namespace
 
+QString CheckedLine(const QString& kind, const QStringList& fields) {
+    QStringList clean;
+    for (const QString& field : fields) clean << FieldText(field);
+    return Line(QStringList{kind, Check(clean)} + clean);
+}
+
+std::optional<QStringList> CheckedFields(const QString& line, bool checkNeeded) {
+    if (!line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|'))) return std::nullopt;
+    QStringList fields = SplitFields(line);
+    if (!fields.value(1).startsWith(kCheckMark)) {
+        if (checkNeeded) return std::nullopt;
+        return fields;
+    }
+    const QString check = fields.takeAt(1);
+    if (check != Check(fields.mid(1))) return std::nullopt;
+    return fields;
+}
+
 QStringList EncodeHandOuts(const HandOutsKept& kept) {
     QStringList lines;
     for (const HandOut& h : kept.Open)
@@ -84,14 +87,18 @@ QStringList EncodeHandOuts(const HandOutsKept& kept) {
                                          QString::number(h.Right), QString::number(h.Left)} +
                                  BlockFields(h.RightFencer) + BlockFields(h.LeftFencer));
     if (!kept.Taken.isEmpty()) lines << CheckedLine(kTaken, kept.Taken);
+    if (!kept.Owed.empty()) {
+        QStringList owed;
+        for (const auto& [token, partner] : kept.Owed) owed << partner << token;
+        lines << CheckedLine(kOwed, owed);
+    }
     return lines;
 }
 
 std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines) {
     HandOutsKept kept;
     for (const QString& line : lines) {
-        if (!line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|'))) return std::nullopt;
-        const std::optional<QStringList> checked = Checked(SplitFields(line));
+        const std::optional<QStringList> checked = CheckedFields(line, false);
         if (!checked) return std::nullopt;
         const QStringList& f = *checked;
         if (f.value(0) == kHandOut) {
@@ -102,6 +109,13 @@ std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines) {
             kept.Taken = f.mid(1);
             if (kept.Taken.isEmpty() || !std::all_of(kept.Taken.begin(), kept.Taken.end(), IsToken))
                 return std::nullopt;
+        } else if (f.value(0) == kOwed && kept.Owed.empty()) {
+            // No earlier version wrote such a line: it has its check.
+            if (!CheckedFields(line, true) || f.size() < 3 || f.size() % 2 == 0) return std::nullopt;
+            for (qsizetype i = 1; i + 1 < f.size(); i += 2) {
+                if (f[i].isEmpty() || !IsToken(f[i + 1]) || kept.Owed.contains(f[i + 1])) return std::nullopt;
+                kept.Owed[f[i + 1]] = f[i];
+            }
         } else {
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -8,8 +9,11 @@
 
 // What a master strip keeps of its hand-outs through a restart, as lines of the saved status: each
 // hand-out whose result a partner may still bring (the bout out when the status was saved, and
-// those a link lost), and the hand-outs whose result it took, so that a result sent again is
-// answered as taken rather than refused.
+// those a link lost), the hand-outs whose result it took, so that a result sent again is answered
+// as taken rather than refused, and the hand-outs whose bout it has recorded while their partner
+// may still keep a result of them (its acknowledgement went with a link lost before the partner's
+// host had it, or the bout was decided here), so that the partner is told it already has the bout,
+// the competition over or not.
 namespace kaq::doublestrip {
 
 // One hand-out: its token, the strip it went to, where its result goes (the pool's row from 1 or
@@ -29,12 +33,22 @@ struct HandOut {
 
 struct HandOutsKept {
     std::vector<HandOut> Open;
-    QStringList Taken;  // tokens
-    bool Empty() const { return Open.empty() && Taken.isEmpty(); }
+    QStringList Taken;                // tokens
+    std::map<QString, QString> Owed;  // token: the partner it went to
+    bool Empty() const { return Open.empty() && Taken.isEmpty() && Owed.empty(); }
     bool operator==(const HandOutsKept&) const = default;
 };
 
-// One line per open hand-out, then one of the taken tokens; none when nothing is kept. Each line
+// A line of kind `kind` holding `fields` with a check of them: a byte changed anywhere in them
+// changes the check.
+QString CheckedLine(const QString& kind, const QStringList& fields);
+// The fields of such a line, its kind first and its check taken off; nothing when the line is not
+// one or its check does not match. A line of an earlier version has no check: `checkNeeded` says
+// whether that is taken.
+std::optional<QStringList> CheckedFields(const QString& line, bool checkNeeded);
+
+// One line per open hand-out, one of the taken tokens and one of the owed answers (each partner and
+// its token in turn); none when nothing is kept. Each line
 // carries a check of its fields, as the names in it can be checked against nothing else.
 QStringList EncodeHandOuts(const HandOutsKept& kept);
 // Nothing when a line does not read as a hand-out or as the taken tokens, or its check does not

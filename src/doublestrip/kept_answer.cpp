@@ -2,12 +2,17 @@
 
 namespace kaq::doublestrip {
 
-KeptAnswer AnswerToKept(const DoneMessage& kept, bool sentAsServed, const Message& message) {
-    if (const auto* ack = std::get_if<AckMessage>(&message))
-        return ack->Kind == kDone && ack->Token == kept.Token ? KeptAnswer::Taken : KeptAnswer::None;
+KeptAnswer AnswerToKept(const DoneMessage& kept, bool sentAsServed, bool offered, const Message& message) {
+    if (const auto* ack = std::get_if<AckMessage>(&message)) {
+        if (ack->Token != kept.Token) return KeptAnswer::None;
+        if (ack->Kind == kDone) return KeptAnswer::Taken;
+        return ack->Kind == kHasBout ? KeptAnswer::AlreadyHas : KeptAnswer::None;
+    }
     if (const auto* stop = std::get_if<StopMessage>(&message)) {
         if (stop->Token != kept.Token) return KeptAnswer::None;
-        return sentAsServed ? KeptAnswer::Taken : KeptAnswer::Refused;
+        if (sentAsServed) return KeptAnswer::Taken;
+        // A master that was never sent the result on this link stops a hand-out of its own.
+        return offered ? KeptAnswer::Refused : KeptAnswer::None;
     }
     if (const auto* todo = std::get_if<ToDoMessage>(&message))
         return sentAsServed && todo->Master == kept.Master ? KeptAnswer::Taken : KeptAnswer::None;

@@ -13,6 +13,18 @@ const QString kRefused = QStringLiteral("Refused");
 const QString kMasterLine = QStringLiteral("|KAQDS|DSMaster|");
 // The master's host follows it.
 const QString kFromLine = QStringLiteral("|From|");
+// Then whether the master of the result kept reads more than the four kinds, and the further
+// results kept.
+const QString kReadsMoreLine = QStringLiteral("|ReadsMore|");
+const QString kKeptKind = QStringLiteral("Kept");
+const QString kKeptLine = QLatin1Char('|') + kKeptKind + QLatin1Char('|');
+const QString kReadsMore = QStringLiteral("More");
+const QString kReadsFour = QStringLiteral("Four");
+// A further result's line: its kind and check, whether it was refused, what its master reads, its
+// host, the result's fields after its kind, and those of its hand-out, when known.
+constexpr int kKeptHead = 4;
+constexpr int kResultFields = 22;
+constexpr int kHandOutFields = 23;
 // The partner's lines come first; a master's hand-outs follow them.
 constexpr int kPartnerLines = 5;
 
@@ -30,15 +42,76 @@ std::optional<Kind> Read(const QString& line) {
     return std::get<Kind>(*m);
 }
 
+// A message's fields after its kind.
+QStringList BodyOf(const QString& message) {
+    return SplitFields(message).mid(2);
+}
+
+// A message of `kind` from the fields after its kind.
+QString MessageOf(const QString& kind, const QStringList& body) {
+    return QLatin1Char('|') + kTag + QLatin1Char('|') + kind + QLatin1Char('|') + body.join(QLatin1Char('|')) +
+           QLatin1Char('|');
+}
+
+QString KeptLine(const ResultKept& k) {
+    QStringList fields{k.Refused ? kRefused : QString(), k.MasterReadsMore ? kReadsMore : kReadsFour, k.MasterAddress};
+    fields << BodyOf(BuildDSDoneMessage(k.Result));
+    if (k.HandOut) fields << BodyOf(BuildDSToDoMessage(*k.HandOut));
+    return CheckedLine(kKeptKind, fields);
+}
+
+// A host as the text keeps it: a dotted IPv4 address.
+bool IsHost(const QString& text) {
+    const QHostAddress host(text);
+    return host.protocol() == QAbstractSocket::IPv4Protocol && host.toString() == text;
+}
+
+std::optional<ResultKept> ReadKeptLine(const QString& line) {
+    const std::optional<QStringList> f = CheckedFields(line, true);
+    if (!f || f->value(0) != kKeptKind) return std::nullopt;
+    const qsizetype size = f->size();
+    if (size != kKeptHead + kResultFields && size != kKeptHead + kResultFields + kHandOutFields) return std::nullopt;
+    ResultKept k;
+    if (!f->at(1).isEmpty() && f->at(1) != kRefused) return std::nullopt;
+    k.Refused = !f->at(1).isEmpty();
+    if (f->at(2) != kReadsMore && f->at(2) != kReadsFour) return std::nullopt;
+    k.MasterReadsMore = f->at(2) == kReadsMore;
+    if (!f->at(3).isEmpty() && !IsHost(f->at(3))) return std::nullopt;
+    k.MasterAddress = f->at(3);
+    const std::optional<DoneMessage> result = Read<DoneMessage>(MessageOf(kDone, f->mid(kKeptHead, kResultFields)));
+    if (!result) return std::nullopt;
+    k.Result = *result;
+    if (size > kKeptHead + kResultFields) {
+        k.HandOut = Read<ToDoMessage>(MessageOf(kToDo, f->mid(kKeptHead + kResultFields)));
+        if (!k.HandOut) return std::nullopt;
+    }
+    return k;
+}
+
+// The fencer of a result and of a hand-out are one: the four names a result carries agree.
+bool SameFencer(const ResultSide& side, const FencerBlock& block) {
+    return side.DisplayName == block.DisplayName && side.LastName == block.LastName &&
+           side.FirstName == block.FirstName && side.MiddleName == block.MiddleName;
+}
+
 }  // namespace
 
+std::vector<ResultKept> KeptForMaster::Results() const {
+    std::vector<ResultKept> all;
+    if (Result) all.push_back({*Result, Refused, HandOut, MasterAddress, ResultMasterReadsMore});
+    all.insert(all.end(), MoreResults.begin(), MoreResults.end());
+    return all;
+}
+
 QString EncodeKept(const KeptForMaster& kept) {
-    if (kept.ServedMaster.isEmpty() && !kept.Result && kept.HandOuts.Empty()) return {};
+    if (kept.ServedMaster.isEmpty() && !kept.Result && kept.MoreResults.empty() && kept.HandOuts.Empty()) return {};
     QStringList lines{kept.ServedMaster, kept.ServedToken};
     lines << (kept.Result ? BuildDSDoneMessage(*kept.Result) : QString()) << (kept.Refused ? kRefused : QString())
           << (kept.HandOut ? BuildDSToDoMessage(*kept.HandOut) : QString());
     if (kept.Place) lines << BuildDSMasterMessage(*kept.Place);
     if (!kept.MasterAddress.isEmpty()) lines << kFromLine + kept.MasterAddress + QLatin1Char('|');
+    if (kept.Result && kept.ResultMasterReadsMore) lines << kReadsMoreLine;
+    for (const ResultKept& more : kept.MoreResults) lines << KeptLine(more);
     lines << EncodeHandOuts(kept.HandOuts);
     while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
@@ -78,13 +151,28 @@ std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why) {
     }
     if (const QString line = lines.value(handOutsFrom); line.startsWith(kFromLine)) {
         const QStringList f = SplitFields(line);
-        const QHostAddress host(f.value(1));
-        if (f.size() != 2 || host.protocol() != QAbstractSocket::IPv4Protocol || host.toString() != f.value(1) ||
-            line != kFromLine + f.value(1) + QLatin1Char('|'))
+        if (f.size() != 2 || !IsHost(f.value(1)) || line != kFromLine + f.value(1) + QLatin1Char('|'))
             return fail(
                 QStringLiteral("the host of the double-strip master served, \"%1\", does not read").arg(line.left(40)));
         kept.MasterAddress = f.value(1);
         ++handOutsFrom;
+    }
+    if (lines.value(handOutsFrom) == kReadsMoreLine) {
+        if (!kept.Result) return fail(QStringLiteral("what the master of no double-strip result reads is kept"));
+        kept.ResultMasterReadsMore = true;
+        ++handOutsFrom;
+    }
+    for (; lines.value(handOutsFrom).startsWith(kKeptLine); ++handOutsFrom) {
+        const QString& line = lines[handOutsFrom];
+        const std::optional<ResultKept> more = ReadKeptLine(line);
+        if (!more) {
+            const QStringList f = SplitFields(line);
+            return fail(QStringLiteral("a double-strip result kept for its master, %1, does not read")
+                            .arg(ResultLineAsRead(MessageOf(kDone, f.mid(kKeptHead + 1)))));
+        }
+        // The first result kept stands in its own line.
+        if (!kept.Result) return fail(QStringLiteral("a double-strip result is kept beside none"));
+        kept.MoreResults.push_back(*more);
     }
     if (lines.size() > handOutsFrom) {
         const std::optional<HandOutsKept> handOuts = DecodeHandOuts(lines.mid(handOutsFrom));
@@ -100,20 +188,28 @@ QString ResultLine(const DoneMessage& r) {
 }
 
 QString KeptResultFault(const KeptForMaster& kept, const std::function<std::optional<int>(int)>& limitOf) {
-    if (!kept.Result) return {};
-    const DoneMessage& r = *kept.Result;
-    const auto fault = [&](const QString& why) {
-        return QStringLiteral("the double-strip result kept for Strip %1, %2, cannot be its bout's: %3")
-            .arg(r.Master, ResultLine(r), why);
-    };
-    const std::optional<int> limit = limitOf(r.BoutType);
-    if (!limit) return fault(QStringLiteral("no partner fences a bout of type %1").arg(r.BoutType));
-    // A status of an earlier version kept no hand-out: only the scores can be checked.
-    if (kept.HandOut && (kept.HandOut->Token != r.Token || kept.HandOut->Master != r.Master))
-        return fault(QStringLiteral("it is not the result of the bout handed to this strip"));
-    const QString why =
-        kept.HandOut ? ResultFault(r, kept.HandOut->Right, kept.HandOut->Left, *limit) : ScoreFault(r, *limit);
-    return why.isEmpty() ? QString() : fault(why);
+    for (const ResultKept& k : kept.Results()) {
+        const DoneMessage& r = k.Result;
+        const auto fault = [&](const QString& why) {
+            return QStringLiteral("the double-strip result kept for Strip %1, %2, cannot be its bout's: %3")
+                .arg(r.Master, ResultLine(r), why);
+        };
+        const std::optional<int> limit = limitOf(r.BoutType);
+        if (!limit) return fault(QStringLiteral("no partner fences a bout of type %1").arg(r.BoutType));
+        // A status of an earlier version kept no hand-out: only the scores can be checked.
+        if (k.HandOut && (k.HandOut->Token != r.Token || k.HandOut->Master != r.Master))
+            return fault(QStringLiteral("it is not the result of the bout handed to this strip"));
+        const QString why =
+            k.HandOut ? ResultFault(r, k.HandOut->Right, k.HandOut->Left, *limit) : ScoreFault(r, *limit);
+        if (!why.isEmpty()) return fault(why);
+    }
+    return {};
+}
+
+bool HandsOutTheBoutOf(const ToDoMessage& handOut, const ResultKept& kept) {
+    const DoneMessage& r = kept.Result;
+    return handOut.Master == r.Master && handOut.BoutType == r.BoutType && SameFencer(r.Right, handOut.Right) &&
+           SameFencer(r.Left, handOut.Left);
 }
 
 }  // namespace kaq::doublestrip

@@ -7,7 +7,9 @@
 
 namespace kaq::doublestrip {
 
-QString KeptResultText(const DoneMessage& r, bool refused, const QString& masterElsewhere) {
+namespace {
+
+QString AboutOne(const DoneMessage& r, bool refused, const QString& masterElsewhere) {
     if (!masterElsewhere.isEmpty() && !refused)
         return QStringLiteral(
                    "This result has not reached Strip %1:\n\n%2\n\nA strip named %1 links from %3, another "
@@ -24,6 +26,20 @@ QString KeptResultText(const DoneMessage& r, bool refused, const QString& master
                "again. Once you have entered it on %1 by hand, press \"Entered by Hand\": it is sent no "
                "more.")
         .arg(r.Master, ResultLine(r));
+}
+
+}  // namespace
+
+QString KeptResultText(const DoneMessage& r, bool refused, const QString& masterElsewhere,
+                       const std::vector<ResultKept>& behind) {
+    QString text = AboutOne(r, refused, masterElsewhere);
+    if (behind.empty()) return text;
+    text += QStringLiteral("\n\nAlso kept here, each asked about in its turn:");
+    for (const ResultKept& k : behind)
+        text += QStringLiteral("\n%1, for Strip %2%3")
+                    .arg(ResultLine(k.Result), k.Result.Master,
+                         k.Refused ? QStringLiteral(" (it did not take it)") : QString());
+    return text;
 }
 
 KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
@@ -56,12 +72,13 @@ KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
 
 void KeptResultWindow::Refresh() {
     const LinkState& s = link_.State();
-    // A result its master answers for within a few seconds is delivered as any other: not shown.
-    if (!s.KeptResult || s.KeptUnconfirmed) {
+    // A result its master answers for within a few seconds is delivered as any other: not shown,
+    // unless others are kept beside it.
+    if (!s.KeptResult || (s.KeptUnconfirmed && s.KeptBehind.empty())) {
         if (isOpen()) closeDialog();
         return;
     }
-    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused, s.MasterElsewhere));
+    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused, s.MasterElsewhere, s.KeptBehind));
     cmdAnswer_->setText(s.KeptRefused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
     cmdMasterElsewhere_->setText(QStringLiteral("Send to ") + s.MasterElsewhere);
     // Wide enough for its caption in bold, as a focused button shows it, whatever the address.

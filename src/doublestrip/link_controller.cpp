@@ -16,6 +16,11 @@ LinkController::LinkController(StripSide& side, Connection& connection, Presence
         beacon_.start(ProtocolMs(kBeaconMs));
         Beacon();
     });
+    connect(&answersWait_, &SoftTimer::timeout, this, [this] {
+        if (core_.Chosen().MasterOnly && core_.Wire().CurrentState() == Connection::State::Connected &&
+            hand_.NothingCameYet())
+            hand_.NothingKeptCame();
+    });
 }
 
 LinkController::~LinkController() {
@@ -119,9 +124,13 @@ void LinkController::Connect() {
 
 bool LinkController::RelinkAllowed() const {
     const Choices& c = core_.Chosen();
+    const LinkState& s = core_.State();
     const CompetitionMode mode = core_.Side().Mode();
-    return c.MasterOnly && c.UseDoubleStrip && !core_.State().LinkActive &&
-           (mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination);
+    if (!c.MasterOnly || !c.UseDoubleStrip || s.LinkActive) return false;
+    const bool competition = mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination;
+    // Answers owed of a competition that is over take a link of their own only while no other
+    // competition is on.
+    return s.RelinkForAnswers ? !competition && hand_.OwesAnswers(s.RelinkTo) : competition;
 }
 
 void LinkController::RelinkIfDue(const QString& name) {
@@ -155,6 +164,7 @@ void LinkController::ClearAll() {
 
 void LinkController::Shutdown() {
     beacon_.stop();
+    answersWait_.stop();
     serving_.Shutdown();
     presence_.Close();
     core_.Wire().Close();
@@ -169,8 +179,15 @@ KeptForMaster LinkController::Kept() const {
 void LinkController::KeepRestored(const KeptForMaster& kept) {
     // A master's hand-outs out when it stopped were lost with its links.
     hand_.Restore(kept.HandOuts);
-    // The partner that holds them is linked again as soon as it offers itself.
-    if (!kept.HandOuts.Open.empty()) core_.State().RelinkTo = kept.HandOuts.Open.front().Partner;
+    // The partner that holds them, or may keep a result of a bout recorded here, is linked again as
+    // soon as it offers itself.
+    if (!kept.HandOuts.Open.empty()) {
+        core_.State().RelinkTo = kept.HandOuts.Open.front().Partner;
+        core_.State().RelinkForAnswers = false;
+    } else if (!kept.HandOuts.Owed.empty()) {
+        core_.State().RelinkTo = kept.HandOuts.Owed.begin()->second;
+        core_.State().RelinkForAnswers = true;
+    }
     serving_.Restore(kept);
     core_.Emit();
 }
@@ -189,10 +206,16 @@ void LinkController::LinkTaken() {
 
 void LinkController::Connected() {
     asked_.clear();
-    if (core_.Chosen().MasterOnly)
+    if (core_.Chosen().MasterOnly) {
         hand_.Linked();
-    else
+        // With nothing to hand out, the link waits for a result the partner kept, which it sends
+        // first thing; a partner that keeps none says nothing.
+        const CompetitionMode mode = core_.Side().Mode();
+        if (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination)
+            answersWait_.start(ProtocolMs(PartnerServing::kShowItselfMs));
+    } else {
         serving_.Connected();
+    }
     core_.SetLamp(Lamp::Green);
     core_.Emit();
 }
@@ -222,6 +245,8 @@ void LinkController::Dispatch(const Message& message) {
 void LinkController::Dropped() {
     LinkState& s = core_.State();
     const bool master = core_.Chosen().MasterOnly;
+    answersWait_.stop();
+    if (!master) serving_.LinkEnding();
     // Read before the link's flags go down.
     const QString other = master ? s.PartnerStrip : s.MasterStrip;
     const bool wasLinked = master ? hand_.WasLinked() : serving_.WasLinked();
@@ -238,7 +263,10 @@ void LinkController::Dropped() {
     const QString ofTheBout = master ? hand_.LinkLost() : serving_.LinkLost();
     // A partner lost may still hold a bout or a result of this master: it is linked again once it
     // offers itself.
-    if (master && wasLinked && !other.isEmpty()) s.RelinkTo = other;
+    if (master && !other.isEmpty() && (wasLinked || hand_.OwesAnswers(other))) {
+        s.RelinkTo = other;
+        s.RelinkForAnswers = !wasLinked;
+    }
     if (wasLinked)
         core_.Side().Notice(QStringLiteral("Double Strip: the link to Strip ") + other + QStringLiteral(" was lost") +
                             ofTheBout + QStringLiteral("."));

@@ -59,7 +59,8 @@ public:
     void NearestStrip();
     // Whether the master links again by itself to the partner a lost link or a restart left
     // (LinkState::RelinkTo) once that partner offers itself; false while the operator's choices
-    // keep it from linking.
+    // keep it from linking. With no competition on the strip, only a partner that may keep the
+    // result of a bout recorded here is linked to, to be told so.
     bool RelinkAllowed() const;
     // Sets the lamp from the connection; a connection in a broken state is closed.
     Lamp ShowConxState() { return core_.ShowConxState(); }
@@ -133,6 +134,9 @@ private:
     MasterHandOut hand_{core_};
     PartnerServing serving_{core_};
     SoftTimer beacon_;
+    // master: a link made with no competition to hand out from waits this long for the result its
+    // partner may keep
+    SoftTimer answersWait_;
     // the partner the operator's "Do it!" is connecting to, until the attempt is settled
     QString asked_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doublestrip/ds_stream.h"
+#include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_seams.h"
 #include "doublestrip/presence.h"
 
@@ -34,6 +35,10 @@ struct LinkState {
     // master: the partner a lost link or a restart left bouts or results with; linked again once
     // it offers itself
     QString RelinkTo;
+    // master: only answers are owed to it (HandOutsKept::Owed), the competition they were of over:
+    // it is linked again for them while no competition is on the strip; with one on, the operator's
+    // "Do it!" links to it, and they go first there
+    bool RelinkForAnswers = false;
     QString TargetStrip;  // the strip the last "DSToDo" named
     QString MasterStrip;  // partner: the master served
     // partner: where the bout served lies on its master, as the master said ("T16", bout 3; no
@@ -51,9 +56,11 @@ struct LinkState {
     bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
     // partner: a result fenced here that its master has not taken yet, kept from Make Final until
-    // the master takes it or the organiser answers
+    // the master takes it or the organiser answers: the one sent or answered for now, or asked about
     std::optional<DoneMessage> KeptResult;
     bool KeptRefused = false;  // its master answered that it will not take it
+    // partner: the results kept beside it, those whose master may still take them first
+    std::vector<ResultKept> KeptBehind;
     // A link naming the kept result's master comes from another host than the one that handed
     // the bout out: that host, until the organiser says whether the master is there now.
     QString MasterElsewhere;

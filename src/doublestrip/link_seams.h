@@ -19,7 +19,8 @@ namespace kaq::doublestrip {
 // master connects from a port of the system's choosing. A partner whose master left its result
 // unanswered listens beside the link it keeps open for a late answer. The system ends a link whose
 // peer vanished without a word within kPeerGoneMs (as ProtocolMs gives it; the system counts whole
-// seconds, two at least), and says so as it says a close.
+// seconds, three at least), and says so as it says a close. It also tells when the peer's host has
+// acknowledged everything written: what a peer that never answers has read.
 class Connection {
 public:
     static constexpr int kPeerGoneMs = 5000;
@@ -57,6 +58,10 @@ public:
     virtual bool Send(const QByteArray& bytes) = 0;
     // The host at the other end of the link (a dotted IPv4 address); empty when none is connected.
     virtual QString PeerAddress() const = 0;
+    // Every byte written on the link has been acknowledged by the peer's host, and the link is up or
+    // the peer ended it in order. While Dropped is raised, this tells of the link that ended: its
+    // peer's program read everything written to it before it closed the link. False with no link.
+    virtual bool WrittenAcknowledged() const = 0;
 };
 
 // The presence datagrams: sent from P+1 to the broadcast address at P+2, received on P+2.

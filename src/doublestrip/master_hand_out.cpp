@@ -1,5 +1,7 @@
 #include "doublestrip/master_hand_out.h"
 
+#include <algorithm>
+
 #include "doublestrip/kept_for_master.h"
 #include "doublestrip/result_check.h"
 #include "platform/cp1252.h"
@@ -10,13 +12,17 @@ namespace kaq::doublestrip {
 
 void MasterHandOut::Linked() {
     LinkState& s = core_.State();
-    s.LinkActive = true;
+    // A link made with no competition on the strip only gives the answers owed: no hand-out is
+    // active on it, and its end is nothing for the operator to hear of.
+    s.LinkActive = HasCompetition();
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
     s.RelinkTo.clear();
+    s.RelinkForAnswers = false;
     firstOnLink_ = true;
     peerReadsMore_ = false;
     unanswered_.clear();
+    acknowledgedOnLink_.reset();
     ForgetDecided();
     SendBoutAndSay(QStringLiteral(" on Strip "));
 }
@@ -28,14 +34,19 @@ void MasterHandOut::Handle(const Message& message) {
 
 void MasterHandOut::PeerReadsMore() {
     peerReadsMore_ = true;
-    for (const QString& token : std::exchange(unanswered_, {})) core_.Send(BuildDSAckMessage(kDone, token));
+    for (const QString& token : std::exchange(unanswered_, {})) {
+        core_.Send(BuildDSAckMessage(kDone, token));
+        acknowledgedOnLink_ = {token, core_.State().PartnerStrip};
+    }
 }
 
 void MasterHandOut::Acknowledge(const QString& token) {
-    if (peerReadsMore_)
-        core_.Send(BuildDSAckMessage(kDone, token));
-    else
+    if (!peerReadsMore_) {
         unanswered_.push_back(token);
+        return;
+    }
+    core_.Send(BuildDSAckMessage(kDone, token));
+    acknowledgedOnLink_ = {token, core_.State().PartnerStrip};
 }
 
 bool MasterHandOut::WasLinked() const {
@@ -47,6 +58,11 @@ QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
+    // The partner keeps a result until it hears it was taken: an acknowledgement its host may not
+    // have had is owed to it again.
+    if (acknowledgedOnLink_ && !core_.Wire().WrittenAcknowledged())
+        owed_[acknowledgedOnLink_->first] = acknowledgedOnLink_->second;
+    acknowledgedOnLink_.reset();
     peerReadsMore_ = false;
     unanswered_.clear();
     // The master stays as it was, its sheet up and answering or its board taking keys: a sheet
@@ -68,6 +84,8 @@ QString MasterHandOut::LinkLost() {
 // --- the hand-out ---
 
 std::optional<Pick> MasterHandOut::ChooseBout() {
+    // A link made for answers owed alone has no competition to hand out from.
+    if (!HasCompetition()) return std::nullopt;
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const BoutType type = side.CurrentBoutType();
@@ -234,12 +252,62 @@ void MasterHandOut::CompetitionBegins() {
 void MasterHandOut::EndHandOuts() {
     lost_.clear();
     usedTokens_.clear();
-    // Nothing of the competition is left with a partner to link again for.
-    core_.State().RelinkTo.clear();
+    // Nothing of the competition is left with a partner to link again for, but the answers owed.
+    RelinkForAnswers();
+}
+
+void MasterHandOut::RelinkForAnswers() {
+    LinkState& s = core_.State();
+    s.RelinkTo = owed_.empty() ? QString() : owed_.begin()->second;
+    s.RelinkForAnswers = !owed_.empty();
 }
 
 void MasterHandOut::ForgetDecided() {
-    std::erase_if(lost_, [this](const auto& entry) { return !StillOpen(entry.second); });
+    std::erase_if(lost_, [this](const auto& entry) {
+        if (StillOpen(entry.second)) return false;
+        // Its partner may bring its result yet: it is told this strip has the bout.
+        if (DecidedHere(entry.second)) owed_[entry.first] = entry.second.Partner;
+        return true;
+    });
+}
+
+bool MasterHandOut::DecidedHere(const HandOut& lost) const {
+    const StripSide& side = core_.Side();
+    if (lost.TableSize == 0) {
+        if (side.Mode() != CompetitionMode::Pool) return false;
+        const PoolFacts pool = side.Pool();
+        return lost.Bout >= 1 && lost.Bout <= pool.BoutTotal &&
+               pool.Order[static_cast<std::size_t>(lost.Bout - 1)][0] < 0;
+    }
+    if (side.Mode() != CompetitionMode::DirectElimination || side.Tableau().TableSize != lost.TableSize) return false;
+    const TableauFacts t = side.Tableau();
+    const auto decided = [&](const auto& bouts) {
+        return lost.Bout >= 1 && lost.Bout < static_cast<int>(bouts.size()) &&
+               bouts[static_cast<std::size_t>(lost.Bout)].Decided();
+    };
+    return lost.TableSize == 16 ? decided(t.Sixteen) : decided(t.Eight);
+}
+
+bool MasterHandOut::HasCompetition() const {
+    const CompetitionMode mode = core_.Side().Mode();
+    return mode == CompetitionMode::Pool || mode == CompetitionMode::DirectElimination;
+}
+
+bool MasterHandOut::OwesAnswers(const QString& partner) const {
+    return std::any_of(owed_.begin(), owed_.end(), [&](const auto& entry) { return entry.second == partner; });
+}
+
+void MasterHandOut::KeepsNothing() {
+    // A partner with a result of this strip's sends it first thing on a link.
+    const QString& partner = core_.State().PartnerStrip;
+    std::erase_if(owed_, [&](const auto& entry) { return entry.second == partner; });
+}
+
+void MasterHandOut::NothingKeptCame() {
+    KeepsNothing();
+    StopPartner();
+    RelinkForAnswers();
+    core_.Emit();
 }
 
 bool MasterHandOut::StillOpen(const HandOut& lost) const {
@@ -273,7 +341,12 @@ void MasterHandOut::StopPartner() {
 }
 
 void MasterHandOut::SendStop() {
-    core_.Send(BuildDSStopMessage(core_.State().TargetStrip, core_.State().Token));
+    LinkState& s = core_.State();
+    // Every field filled, as a stop is built: the partner linked, and a token of its own for a
+    // strip started anew that has handed out nothing since.
+    if (s.TargetStrip.isEmpty()) s.TargetStrip = s.PartnerStrip;
+    if (s.Token.isEmpty()) s.Token = DSToken();
+    core_.Send(BuildDSStopMessage(s.TargetStrip, s.Token));
 }
 
 // --- results ---
@@ -291,6 +364,7 @@ void MasterHandOut::HandleDone(const DoneMessage& done) {
         if (firstOnLink) HandleLateDone(done);
         return;
     }
+    if (firstOnLink) KeepsNothing();
     // A result no bout of this format could end with, or for other fencers, is not written into
     // the competition: the bout stays out.
     if (const QString fault = ResultFault(done, out_.RightFencer, out_.LeftFencer, side.TouchLimit());
@@ -336,7 +410,14 @@ void MasterHandOut::HandleLateDone(const DoneMessage& done) {
         QStringLiteral("Double Strip: ") + ResultLine(done) + QStringLiteral(", fenced on Strip ") + done.Partner;
     // Taken before (its acknowledgement went with a lost link or a restart): said again.
     bool taken = usedTokens_.contains(done.Token);
-    if (!taken) {
+    // Its bout recorded here: the partner is told this strip has it.
+    bool hasBout = !taken && owed_.contains(done.Token);
+    if (const auto lost = lost_.find(done.Token);
+        !taken && !hasBout && lost != lost_.end() && !StillOpen(lost->second) && DecidedHere(lost->second)) {
+        lost_.erase(lost);
+        hasBout = true;
+    }
+    if (!taken && !hasBout) {
         QString fault = LateFault(done);
         // Whatever the answer, the lost hand-out is over: it goes before the record saves the
         // status, which holds the result taken and no longer the hand-out.
@@ -347,28 +428,41 @@ void MasterHandOut::HandleLateDone(const DoneMessage& done) {
             taken = side.RecordResult({h.Bout, h.TableSize, h.Right, h.Left, done, false}).Recorded;
             if (!taken) {
                 usedTokens_.erase(done.Token);
-                fault = QStringLiteral("the bout was decided here");
+                hasBout = true;
             }
         }
-        if (!lost.empty() && !taken)
+        if (!lost.empty() && !taken && !hasBout)
             side.Notice(what + QStringLiteral(", was not taken: ") + fault + QStringLiteral("."));
     }
     // Only a partner of this kind keeps a result through a lost link, and it reads the answer: the
     // answer goes at once, before any hand-out that follows it.
-    if (!taken) {
+    if (!taken && !hasBout) {
         side.KeepStatus();
         // The partner keeps it in sight until its organiser answers, and takes up the bout handed
         // out meanwhile.
         core_.Send(BuildDSStopMessage(done.Partner, done.Token));
         return;
     }
-    usedTokens_.insert(done.Token);
-    core_.Send(BuildDSAckMessage(kDone, done.Token));
-    // The sheet shows it: routine.
-    core_.DSMessageBox(what + QStringLiteral(", is recorded."));
+    owed_.erase(done.Token);
+    if (taken) {
+        usedTokens_.insert(done.Token);
+        core_.Send(BuildDSAckMessage(kDone, done.Token));
+        // The sheet shows it: routine.
+        core_.DSMessageBox(what + QStringLiteral(", is recorded."));
+    } else {
+        core_.Send(BuildDSAckMessage(kHasBout, done.Token));
+        core_.DSMessageBox(what + QStringLiteral(", is of a bout recorded here before."));
+    }
+    // The answer owed is given: a restart does not owe it again.
+    side.KeepStatus();
     // The partner took no bout while it waited for this answer, and the one out may be the bout
-    // just decided: a fresh hand-out follows the acknowledgement.
+    // just decided: a fresh hand-out follows the acknowledgement, when there is a competition to
+    // hand out from; a link made for the answer alone ends.
     core_.State().RightPosition = core_.State().LeftPosition = 0;
+    if (!HasCompetition()) {
+        StopPartner();
+        return;
+    }
     HandOutNext();
 }
 
@@ -384,7 +478,7 @@ void MasterHandOut::HandOutNext() {
 
 void MasterHandOut::HandleAck(const AckMessage& ack) {
     LinkState& s = core_.State();
-    firstOnLink_ = false;
+    if (std::exchange(firstOnLink_, false)) KeepsNothing();
     if (ack.Kind != kStop || ack.Token != s.Token) return;
     core_.Close();
     s.Serving = false;
@@ -400,12 +494,19 @@ HandOutsKept MasterHandOut::ToKeep() const {
     if (core_.State().RightPosition > 0 && !usedTokens_.contains(out_.Token)) kept.Open.push_back(out_);
     for (const auto& [token, lost] : lost_) kept.Open.push_back(lost);
     for (const QString& token : usedTokens_) kept.Taken << token;
+    kept.Owed = owed_;
     return kept;
 }
 
 void MasterHandOut::Restore(const HandOutsKept& kept) {
     for (const HandOut& h : kept.Open) lost_[h.Token] = h;
     for (const QString& token : kept.Taken) usedTokens_.insert(token);
+    for (const auto& [token, partner] : kept.Owed) owed_[token] = partner;
+    // The hand-out out when the strip stopped is the last it made: a stop names it.
+    if (!kept.Open.empty()) {
+        core_.State().Token = kept.Open.front().Token;
+        core_.State().TargetStrip = kept.Open.front().Partner;
+    }
 }
 
 std::vector<int> MasterHandOut::BoutsHeldBack() const {

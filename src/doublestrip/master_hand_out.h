@@ -12,7 +12,8 @@
 // The master's role in the double-strip link ("master only"): it hands its partner one bout at a
 // time under a fresh token, takes each result back (acknowledging it to a partner that reads
 // answers), then hands out the next; the hand-outs a lost link left out are kept, so that a partner
-// linking anew may still bring their results.
+// linking anew may still bring their results, and a partner that may still keep the result of a
+// bout recorded here is linked to again, the competition over or not, and told so.
 namespace kaq::doublestrip {
 
 // What a master's completed bout means for its sheet.
@@ -25,7 +26,8 @@ class MasterHandOut {
 public:
     explicit MasterHandOut(LinkCore& core) : core_(core) {}
 
-    // The link to the chosen partner is up: its first bout goes out.
+    // The link to the chosen partner is up: its first bout goes out, when there is a competition to
+    // hand out from.
     void Linked();
     // A message from the partner: a result, or the acknowledgement of a stop.
     void Handle(const Message& message);
@@ -63,6 +65,13 @@ public:
     std::vector<int> BoutsAway() const { return LostBouts(std::nullopt); }
     // The hand-outs kept through a restart: those out then were lost with their links.
     void Restore(const HandOutsKept& kept);
+    // Whether `partner` may still keep the result of a bout recorded here (HandOutsKept::Owed).
+    bool OwesAnswers(const QString& partner) const;
+    // Nothing has come on this link yet.
+    bool NothingCameYet() const { return firstOnLink_; }
+    // A link made with no competition to hand out from, for the answers owed alone, brought
+    // nothing: its partner keeps no result of this strip's, and the link ends.
+    void NothingKeptCame();
     // Clear All's part: the partner told to stop, no bout out, and the hand-outs go with the
     // competition.
     void Clear();
@@ -76,6 +85,12 @@ private:
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
     void HandleAck(const AckMessage& ack);
+    // The partner linked said something other than a result it kept: it keeps none of this strip's.
+    void KeepsNothing();
+    // A pool or a tableau is on this strip.
+    bool HasCompetition() const;
+    // The bout of a lost hand-out was recorded on this strip.
+    bool DecidedHere(const HandOut& lost) const;
     // The partner is told that the result of hand-out `token` was taken: at once when it reads
     // such an answer, else once it shows it does (a partner that never does takes the next
     // hand-out as the answer).
@@ -87,6 +102,8 @@ private:
     std::vector<int> LostBouts(const std::optional<QString>& partner) const;
     // A master's hand-outs belong to its competition: none outlives it.
     void EndHandOuts();
+    // The partner linked again is one owed answers alone, if any is.
+    void RelinkForAnswers();
     // The hand-outs a link lost whose bout is no longer open here (recorded on this strip, or of
     // a table or pool no longer in use) are over: no result of them is taken any more.
     void ForgetDecided();
@@ -111,6 +128,10 @@ private:
     // the partner linked reads answers; the results taken that it has not been told of meanwhile
     bool peerReadsMore_ = false;
     std::vector<QString> unanswered_;
+    // the last result acknowledged on this link: its token and the partner linked
+    std::optional<std::pair<QString, QString>> acknowledgedOnLink_;
+    // hand-outs whose bout is recorded here while their partner may keep a result of them, by token
+    std::map<QString, QString> owed_;
     // the bout out, its fencers as the partner read them
     HandOut out_;
 };

@@ -1,7 +1,8 @@
 #include "doublestrip/partner_serving.h"
 
+#include <algorithm>
+
 #include "core/protocol_time.h"
-#include "doublestrip/kept_answer.h"
 
 namespace kaq::doublestrip {
 
@@ -10,6 +11,7 @@ PartnerServing::PartnerServing(LinkCore& core) : core_(core) {
     connect(&listenRetry_, &SoftTimer::timeout, this, &PartnerServing::Offer);
     connect(&answerDue_, &SoftTimer::timeout, this, &PartnerServing::AnswerOverdue);
     connect(&showItself_, &SoftTimer::timeout, this, &PartnerServing::ShowItselfOverdue);
+    connect(&delivery_, &SoftTimer::timeout, this, &PartnerServing::CheckDelivery);
 }
 
 // --- offering the strip ---
@@ -124,8 +126,10 @@ void PartnerServing::Named(const QString& master) {
     if (!linkMaster_.isEmpty()) return;
     linkMaster_ = master;
     LinkState& s = core_.State();
-    // A name is no proof: the master named from another host is the organiser's to confirm.
-    if (AwaitsAnswer() && master == s.KeptResult->Master && !OnKeptResultsLink()) {
+    // A name is no proof: the master named from another host is the organiser's to confirm. A
+    // master that reads only the four kinds is asked about once it hands out the bout of a result.
+    if (AwaitsAnswer() && master == s.KeptResult->Master && !OnKeptResultsLink() &&
+        (keptReadsMore_ || masterReadsMore_)) {
         s.MasterElsewhere = core_.Wire().PeerAddress();
         core_.Emit();
     }
@@ -135,11 +139,15 @@ void PartnerServing::Named(const QString& master) {
 void PartnerServing::OfferKeptResult() {
     // Anyone may connect to this strip: its kept result goes to its own master only, on a link from
     // the host that handed the bout out (or one the organiser confirmed), before anything it hands
-    // out is taken.
+    // out is taken. A master that reads only the four kinds would take it for the bout it has out
+    // (or cut it from what follows): it is never sent one unasked.
+    if (!keptReadsMore_ && !masterReadsMore_) return;
     if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ && SendResult(*core_.State().KeptResult)) {
         keptOfferedOnLink_ = true;
-        // The link is its master's: no other takes its place while the answer comes.
+        // The link is its master's: no other takes its place while the answer comes, nor does the
+        // listener its taking asked for come up.
         linkOverdue_ = false;
+        listenRetry_.stop();
         if (core_.Wire().Listening()) core_.Wire().StopListening();
     }
 }
@@ -167,12 +175,21 @@ void PartnerServing::TakeMasterElsewhere() {
     s.MasterElsewhere.clear();
     confirmedLink_ = true;
     OfferKeptResult();
+    // A master that reads only the four kinds has its hand-out of the result's bout answered.
+    if (deferredToDo_ && !masterReadsMore_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     core_.Emit();
+}
+
+void PartnerServing::LinkEnding() {
+    const LinkState& s = core_.State();
+    if (keptSentOnLink_ && !masterReadsMore_ && s.KeptResult && !s.KeptRefused && core_.Wire().WrittenAcknowledged())
+        KeptResultAnswered(KeptAnswer::Taken);
 }
 
 void PartnerServing::LeaveLink() {
     answerDue_.stop();
     showItself_.stop();
+    delivery_.stop();
     core_.State().KeptUnconfirmed = false;
     // The organiser's question was about that link.
     core_.State().MasterElsewhere.clear();
@@ -201,6 +218,9 @@ void PartnerServing::TakeBout(const QString& master, const QString& token, const
     servedPlace_ = place;
     s.MasterTableau = place ? place->Tableau : QString();
     s.MasterBout = place ? place->Bout : 0;
+    // Every master of this version says where its bout lies; one that reads only the four kinds
+    // cannot.
+    servedReadsMore_ = place.has_value() || masterReadsMore_;
     linkOverdue_ = false;
 }
 
@@ -209,24 +229,29 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     // A bout being fenced here is never replaced: the master gets its result first.
     if (s.Serving && s.BoutOpen) return;
     if (AwaitsAnswer()) {
-        // Nor is one taken from the master of a kept result before it answers for that result; a
-        // master that reads only the four kinds never does, and takes no result but the one of the
-        // bout it has out: the organiser enters the kept one by hand.
+        // Nor is one taken from the master of a kept result before it answers for that result. A
+        // master that reads only the four kinds never does: it takes a result only as the one of
+        // the bout it has out, so its hand-out of a kept result's bout is answered with that
+        // result, and any other bout of it is fenced, the results kept waiting for their own bouts
+        // or for the organiser.
         if (todo.Master == s.KeptResult->Master) {
-            deferredToDo_ = todo;
-            if (!masterReadsMore_) KeptResultAnswered(false);
+            if (masterReadsMore_) {
+                deferredToDo_ = todo;
+                return;
+            }
+            if (AnswerWithKept(todo)) return;
+        } else {
+            // Another master's bout would shut that master out: its link is dropped, and it fences
+            // its bout itself.
+            core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
+                               QStringLiteral(" was refused: this strip keeps a result for Strip ") +
+                               s.KeptResult->Master + QStringLiteral("."));
+            LeaveLink();
+            core_.Close();
+            s.Serving = false;
+            Offer();
             return;
         }
-        // Another master's bout would shut that master out: its link is dropped, and it fences
-        // its bout itself.
-        core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
-                           QStringLiteral(" was refused: this strip keeps a result for Strip ") + s.KeptResult->Master +
-                           QStringLiteral("."));
-        LeaveLink();
-        core_.Close();
-        s.Serving = false;
-        Offer();
-        return;
     }
     // Where the bout lies on the master, when the master said so just before handing it out.
     std::optional<MasterMessage> place;
@@ -234,6 +259,7 @@ void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     TakeBout(todo.Master, todo.Token, todo, place);
     servedFrom_ = core_.Wire().PeerAddress();
     // A master that answered late over a link treated as lost is served again: no other is taken.
+    listenRetry_.stop();
     if (core_.Wire().Listening()) core_.Wire().StopListening();
     s.TargetStrip = todo.Target;
     core_.Side().SetUpPartnerBout(PlanPartnerBout(todo, core_.Side().CurrentWeapon()));
@@ -268,30 +294,31 @@ void PartnerServing::ReportResult() {
     s.BoutOpen = false;
     const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
                            result->first,    result->second, s.Token};
+    const ResultKept made{done, false, served_, servedFrom_, servedReadsMore_};
     // It goes on the served master's own link only.
     const bool sent = linkMaster_ == s.MasterStrip && SendResult(done);
-    if (s.KeptResult) {
-        // One result is kept at a time: beside one kept for another master, this one counts as
-        // delivered once written, and one that cannot go is named for the organiser.
-        if (!sent)
-            side.Notice(QStringLiteral("Double Strip: ") + ResultLine(done) +
-                        QStringLiteral(" could not reach Strip ") + done.Master +
-                        QStringLiteral(": enter it there by hand."));
-    } else {
-        // Written to the link is not delivered: a master that hangs, or a link dead half-open,
-        // never reads it. The result is kept until its master answers for it.
-        s.KeptResult = done;
-        s.KeptRefused = false;
-        keptHandOut_ = served_;
-        keptFrom_ = servedFrom_;
-        if (sent) {
-            s.KeptUnconfirmed = keptSentOnLink_ = true;
-            // A master that reads only the four kinds answers with its next hand-out or its stop,
-            // whenever they come.
-            if (masterReadsMore_) answerDue_.start(ProtocolMs(kAnswerMs));
+    // Written to the link is not delivered: a master that hangs, or a link dead half-open, never
+    // reads it. The result is kept until its master answers for it, or (a master that never
+    // answers) its host acknowledges it; one that cannot go is kept beside any other.
+    if (sent) {
+        // The one sent is the one answered for: any kept before waits behind it.
+        if (s.KeptResult) {
+            const ResultKept before = Front();
+            s.KeptResult.reset();
+            SetFront(made);
+            Keep(before);
+        } else {
+            SetFront(made);
         }
-    }
-    if (!sent) {
+        s.KeptUnconfirmed = keptSentOnLink_ = true;
+        // A master that reads only the four kinds answers with its next hand-out or its stop,
+        // whenever they come, and its host says when it has the result.
+        if (masterReadsMore_)
+            answerDue_.start(ProtocolMs(kAnswerMs));
+        else
+            WatchDelivery();
+    } else {
+        Keep(made);
         // Nothing more comes from that master over this link: the strip is free again. Its sheet
         // ends the held competition once the result is out, and the strip offers itself when it
         // has, so that the master can link to it again and take the result.
@@ -304,6 +331,75 @@ void PartnerServing::ReportResult() {
     core_.Emit();
 }
 
+bool PartnerServing::AnswerWithKept(const ToDoMessage& todo) {
+    LinkState& s = core_.State();
+    if (s.KeptRefused || !HandsOutTheBoutOf(todo, Front())) {
+        const auto it = std::find_if(s.KeptBehind.begin(), s.KeptBehind.end(),
+                                     [&](const ResultKept& k) { return !k.Refused && HandsOutTheBoutOf(todo, k); });
+        if (it == s.KeptBehind.end()) return false;
+        const ResultKept found = *it;
+        s.KeptBehind.erase(it);
+        const ResultKept before = Front();
+        s.KeptResult.reset();
+        SetFront(found);
+        Keep(before);
+    }
+    // The result goes to its own master only: a link from another host waits for the organiser.
+    if (!OnKeptResultsLink()) {
+        deferredToDo_ = todo;
+        s.MasterElsewhere = core_.Wire().PeerAddress();
+        core_.Emit();
+        return true;
+    }
+    // The result of that very bout, under the token of the hand-out it answers: the master takes it
+    // for the bout it has out, and the bout is fenced once.
+    s.KeptResult->Token = todo.Token;
+    keptHandOut_ = todo;
+    keptFrom_ = core_.Wire().PeerAddress();
+    // The strip serves that master again, as after any result it sent: its next hand-out or its
+    // stop follows.
+    s.Serving = true;
+    s.BoutOpen = false;
+    s.LinkActive = false;
+    s.Available = false;
+    s.MasterStrip = todo.Master;
+    s.Token = todo.Token;
+    s.TargetStrip = todo.Target;
+    served_ = todo;
+    servedPlace_.reset();
+    servedFrom_ = keptFrom_;
+    servedReadsMore_ = false;
+    // The link proved to be that master's: no other takes its place.
+    linkOverdue_ = false;
+    listenRetry_.stop();
+    if (core_.Wire().Listening()) core_.Wire().StopListening();
+    if (SendResult(*s.KeptResult)) {
+        keptSentOnLink_ = true;
+        WatchDelivery();
+    }
+    core_.Side().KeepStatus();
+    core_.Emit();
+    return true;
+}
+
+void PartnerServing::WatchDelivery() {
+    if (masterReadsMore_) return;
+    deliveryCheckMs_ = kDeliveryCheckMs;
+    delivery_.start(deliveryCheckMs_);
+}
+
+void PartnerServing::CheckDelivery() {
+    const LinkState& s = core_.State();
+    if (!keptSentOnLink_ || masterReadsMore_ || !s.KeptResult || s.KeptRefused) return;
+    if (core_.Wire().WrittenAcknowledged()) {
+        KeptResultAnswered(KeptAnswer::Taken);
+        return;
+    }
+    // A host that has not acknowledged at once is asked less and less often.
+    deliveryCheckMs_ = std::min(2 * deliveryCheckMs_, kDeliveryCheckMaxMs);
+    delivery_.start(deliveryCheckMs_);
+}
+
 bool PartnerServing::AwaitsAnswer() const {
     return core_.State().KeptResult && !core_.State().KeptRefused;
 }
@@ -311,33 +407,38 @@ bool PartnerServing::AwaitsAnswer() const {
 bool PartnerServing::TakeAnswer(const Message& message) {
     // Only the kept result's master answers for it, on a link where it named itself.
     if (!OnKeptResultsLink()) return true;
-    switch (AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, message)) {
-    case KeptAnswer::None: return true;
-    case KeptAnswer::Taken: KeptResultAnswered(true); return true;
-    case KeptAnswer::Refused: KeptResultAnswered(false); return false;
-    }
-    return true;
+    const KeptAnswer answer = AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, keptOfferedOnLink_, message);
+    if (answer != KeptAnswer::None) KeptResultAnswered(answer);
+    return answer != KeptAnswer::Refused;
 }
 
-void PartnerServing::KeptResultAnswered(bool taken) {
+void PartnerServing::KeptResultAnswered(KeptAnswer answer) {
     LinkState& s = core_.State();
     // A result the organiser never saw kept was delivered as any other: nothing to say.
     const bool shown = !s.KeptUnconfirmed;
     answerDue_.stop();
+    delivery_.stop();
     s.KeptUnconfirmed = false;
-    if (taken) {
-        const QString text = QStringLiteral("Double Strip: Strip ") + s.KeptResult->Master + QStringLiteral(" took ") +
-                             ResultLine(*s.KeptResult) + QStringLiteral(".");
+    if (answer == KeptAnswer::Refused) {
+        s.KeptRefused = true;
+        Reorder();
+    } else {
+        const DoneMessage& r = *s.KeptResult;
+        const QString text = answer == KeptAnswer::Taken
+                                 ? QStringLiteral("Double Strip: Strip ") + r.Master + QStringLiteral(" took ") +
+                                       ResultLine(r) + QStringLiteral(".")
+                                 : QStringLiteral("Double Strip: Strip ") + r.Master +
+                                       QStringLiteral(" already has the bout ") + r.Right.DisplayName +
+                                       QStringLiteral(" - ") + r.Left.DisplayName + QStringLiteral(": ") +
+                                       ResultLine(r) + QStringLiteral(", fenced here, is sent no more.");
         if (shown)
             core_.Side().Notice(text);
         else
             core_.DSMessageBox(text);
-        s.KeptResult.reset();
-        keptHandOut_.reset();
+        NextToFront();
         // A fresh hand-out follows the acknowledgement.
         deferredToDo_.reset();
     }
-    s.KeptRefused = !taken;
     s.MasterElsewhere.clear();
     // In the status at once: a restart right after the answer must not send the result again.
     core_.Side().KeepStatus();
@@ -363,6 +464,66 @@ void PartnerServing::AnswerOverdue() {
     core_.Emit();
 }
 
+// --- the results kept ---
+
+ResultKept PartnerServing::Front() const {
+    const LinkState& s = core_.State();
+    return {*s.KeptResult, s.KeptRefused, keptHandOut_, keptFrom_, keptReadsMore_};
+}
+
+void PartnerServing::SetFront(const ResultKept& kept) {
+    LinkState& s = core_.State();
+    s.KeptResult = kept.Result;
+    s.KeptRefused = kept.Refused;
+    keptHandOut_ = kept.HandOut;
+    keptFrom_ = kept.MasterAddress;
+    keptReadsMore_ = kept.MasterReadsMore;
+    // Nothing of it went on the link now open; the question of another host was about the one
+    // before.
+    keptSentOnLink_ = false;
+    s.KeptUnconfirmed = false;
+    s.MasterElsewhere.clear();
+    answerDue_.stop();
+    delivery_.stop();
+}
+
+void PartnerServing::NextToFront() {
+    LinkState& s = core_.State();
+    s.KeptResult.reset();
+    if (s.KeptBehind.empty()) {
+        s.KeptRefused = false;
+        keptHandOut_.reset();
+        keptFrom_.clear();
+        keptReadsMore_ = false;
+        keptSentOnLink_ = false;
+        return;
+    }
+    SetFront(s.KeptBehind.front());
+    s.KeptBehind.erase(s.KeptBehind.begin());
+}
+
+void PartnerServing::Keep(const ResultKept& kept) {
+    LinkState& s = core_.State();
+    if (!s.KeptResult) {
+        SetFront(kept);
+        return;
+    }
+    const auto refusedFrom =
+        std::find_if(s.KeptBehind.begin(), s.KeptBehind.end(), [](const ResultKept& k) { return k.Refused; });
+    s.KeptBehind.insert(kept.Refused ? s.KeptBehind.end() : refusedFrom, kept);
+    Reorder();
+}
+
+void PartnerServing::Reorder() {
+    LinkState& s = core_.State();
+    if (!s.KeptResult || !s.KeptRefused || s.KeptBehind.empty() || s.KeptBehind.front().Refused) return;
+    const ResultKept refused = Front();
+    s.KeptResult.reset();
+    SetFront(s.KeptBehind.front());
+    s.KeptBehind.erase(s.KeptBehind.begin());
+    s.KeptBehind.push_back(refused);
+}
+
 // --- what a restart keeps ---
 
 KeptForMaster PartnerServing::Kept() const {
@@ -377,17 +538,19 @@ KeptForMaster PartnerServing::Kept() const {
     kept.Refused = s.KeptRefused;
     kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
     kept.MasterAddress = s.KeptResult ? keptFrom_ : (boutOpen ? servedFrom_ : QString());
+    kept.ResultMasterReadsMore = s.KeptResult && keptReadsMore_;
+    kept.MoreResults = s.KeptBehind;
     if (boutOpen) kept.Place = servedPlace_;
     return kept;
 }
 
 void PartnerServing::Restore(const KeptForMaster& kept) {
     LinkState& s = core_.State();
-    if (kept.Result) {
-        s.KeptResult = kept.Result;
-        s.KeptRefused = kept.Refused;
-        keptHandOut_ = kept.HandOut;
-        keptFrom_ = kept.MasterAddress;
+    const std::vector<ResultKept> results = kept.Results();
+    if (!results.empty()) {
+        s.KeptResult.reset();
+        s.KeptBehind.clear();
+        for (const ResultKept& r : results) Keep(r);
     }
     const CompetitionMode mode = core_.Side().Mode();
     if (kept.ServedMaster.isEmpty() || s.Serving ||
@@ -408,9 +571,7 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
 void PartnerServing::ForgetKeptResult() {
     LinkState& s = core_.State();
     if (!s.KeptResult) return;
-    s.KeptResult.reset();
-    s.KeptRefused = false;
-    keptHandOut_.reset();
+    NextToFront();
     s.MasterElsewhere.clear();
     core_.Side().KeepStatus();
     // A master that never answered for the result (one that does not know late results) still

@@ -4,12 +4,16 @@
 #include <optional>
 
 #include "core/soft_timer.h"
+#include "doublestrip/kept_answer.h"
 #include "doublestrip/kept_for_master.h"
 #include "doublestrip/link_core.h"
 
 // The partner's role in the double-strip link ("available"): the strip offers itself by listening,
 // takes one master's bout at a time and fences it on its board, and keeps the bout's result from
-// Make Final until its master answers for it, through a lost link and a restart.
+// Make Final until its master answers for it, through a lost link and a restart. A master that
+// reads only the four kinds never answers: a result has reached it once its host acknowledged the
+// result's bytes on a link that is up or that it ended in order, and a result kept from a lost
+// link reaches it only as the answer to its hand-out of that very bout.
 namespace kaq::doublestrip {
 
 class PartnerServing final : public QObject {
@@ -27,6 +31,10 @@ public:
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
     static constexpr std::int64_t kListenRetryMs = 1000;
+    // How soon, and then how often at most, the system is asked whether a master that never
+    // answers has been delivered the result sent it.
+    static constexpr std::int64_t kDeliveryCheckMs = 100;
+    static constexpr std::int64_t kDeliveryCheckMaxMs = 2000;
     static constexpr int kMessageSound = 11;
 
     explicit PartnerServing(LinkCore& core);
@@ -62,6 +70,10 @@ public:
     QString LinkLost();
     // The link is gone or replaced; a result sent over it is kept for the next.
     void LeaveLink();
+    // The link to the master ends (raised with its end, before anything else of it is let go): a
+    // result that went over it to a master that never answers, and that its host acknowledged
+    // before the master ended the link in order, was read.
+    void LinkEnding();
 
     // --- the bout and its result ---
     // "Make Final" on the partner: the result goes back to the master.
@@ -70,8 +82,8 @@ public:
     KeptForMaster Kept() const;
     // What was kept came back with the saved status (see LinkController::KeepRestored).
     void Restore(const KeptForMaster& kept);
-    // The organiser answered for the result kept here: it is sent no more, and a hand-out its
-    // master made meanwhile is taken up.
+    // The organiser answered for the result kept here that the window asks about: it is sent no
+    // more, and a hand-out its master made meanwhile is taken up.
     void ForgetKeptResult();
     // The organiser says the master that named itself on the link now open, from another host than
     // the one that handed the bout out (LinkState::MasterElsewhere), is the kept result's: the
@@ -102,15 +114,36 @@ private:
     // The link now open is that of the master of the kept result, named on it, from the host that
     // handed the bout out.
     bool OnKeptResultsLink() const;
-    // Sends the kept result on the link now open when that is its master's.
+    // Sends the kept result on the link now open when that is its master's and it answers for a
+    // result sent unasked.
     void OfferKeptResult();
-    // The kept result waits for its master's answer.
+    // A result kept waits for its master's answer (the one at the front does when any does).
     bool AwaitsAnswer() const;
     // Reads `message` as its master's answer for the kept result; false when it refused it, and
     // nothing more of the message is to be done.
     bool TakeAnswer(const Message& message);
-    // Its master's answer for the kept result, `taken` or not.
-    void KeptResultAnswered(bool taken);
+    // Its master's answer for the kept result at the front.
+    void KeptResultAnswered(KeptAnswer answer);
+    // A master that reads only the four kinds hands out again the bout of a result kept for it:
+    // the result answers the hand-out, under its token. False when no result kept is of that bout.
+    bool AnswerWithKept(const ToDoMessage& todo);
+    // A result sent to a master that never answers is watched until the system says its host has
+    // it.
+    void WatchDelivery();
+    void CheckDelivery();
+
+    // --- the results kept ---
+    // The result at the front, whole.
+    ResultKept Front() const;
+    // `kept` comes to the front, nothing sent of it on the link now open.
+    void SetFront(const ResultKept& kept);
+    // The result at the front is done with: the next kept comes to the front.
+    void NextToFront();
+    // Keeps `kept` too: at the front when none is kept, else behind it, those whose master may
+    // still take them before those it refused.
+    void Keep(const ResultKept& kept);
+    // A result its master refused gives the front to one it may still take.
+    void Reorder();
     // The link that served the bout brought no answer for its result in time.
     void AnswerOverdue();
     // The link taken has not shown itself a master's in time.
@@ -139,7 +172,7 @@ private:
     // be that master's
     bool linkOverdue_ = false;
     // the hand-out of the bout served, and where it lies on its master; the hand-out of the result
-    // kept
+    // kept at the front
     std::optional<ToDoMessage> served_;
     std::optional<MasterMessage> servedPlace_;
     std::optional<ToDoMessage> keptHandOut_;
@@ -147,10 +180,16 @@ private:
     // a status of an earlier version kept them)
     QString servedFrom_;
     QString keptFrom_;
+    // the masters of the bout served, and of the result kept, showed that they read more than the
+    // four kinds
+    bool servedReadsMore_ = false;
+    bool keptReadsMore_ = false;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
     SoftTimer answerDue_;
     SoftTimer showItself_;
+    SoftTimer delivery_;
+    std::int64_t deliveryCheckMs_ = kDeliveryCheckMs;
 };
 
 }  // namespace kaq::doublestrip

@@ -39,6 +39,7 @@ void QtConnection::ConnectTo(const QString& address, quint16 port) {
         if (platform::ConnectedToItself(*socket)) return Lost();
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         platform::NoticePeerGoneWithin(*socket, static_cast<int>(ProtocolMs(kPeerGoneMs)));
+        Watch(*socket);
         if (events_) events_->Connected();
     });
     socket->connectToHost(address, port);
@@ -57,6 +58,7 @@ void QtConnection::TakePending() {
         server_.close();
         if (QTcpSocket* replaced = socket_) {
             socket_ = nullptr;
+            watch_.reset();
             replaced->disconnect(this);
             replaced->abort();
             replaced->deleteLater();
@@ -64,6 +66,7 @@ void QtConnection::TakePending() {
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         platform::NoticePeerGoneWithin(*incoming, static_cast<int>(ProtocolMs(kPeerGoneMs)));
         Adopt(incoming);
+        Watch(*incoming);
         if (events_) events_->LinkTaken();
     }
 }
@@ -83,15 +86,23 @@ void QtConnection::Adopt(QTcpSocket* socket) {
     });
 }
 
+void QtConnection::Watch(QTcpSocket& socket) {
+    watch_ = std::make_unique<platform::AcknowledgementWatch>(socket.socketDescriptor());
+}
+
 void QtConnection::Lost() {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
+    // Asked before the watch lets the connection go: the socket's own descriptor may be closed.
+    endedAcknowledged_ = socket && watch_ && socket->bytesToWrite() == 0 && watch_->AllAcknowledged();
+    watch_.reset();
     if (socket) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
     }
     if (events_) events_->Dropped();
+    endedAcknowledged_ = false;
 }
 
 void QtConnection::Close() {
@@ -100,13 +111,22 @@ void QtConnection::Close() {
 }
 
 void QtConnection::CloseLink() {
-    if (QTcpSocket* socket = socket_) {
-        socket_ = nullptr;
-        socket->disconnect(this);
-        // What was written still goes out before the socket closes.
-        socket->disconnectFromHost();
+    Release();
+}
+
+void QtConnection::Release() {
+    watch_.reset();
+    QTcpSocket* socket = socket_;
+    if (!socket) return;
+    socket_ = nullptr;
+    socket->disconnect(this);
+    // What was written still goes out before the socket closes: the socket goes once it has.
+    socket->flush();
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
-    }
+    else
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
 }
 
 Connection::State QtConnection::CurrentState() const {
@@ -124,7 +144,16 @@ Connection::State QtConnection::CurrentState() const {
 
 bool QtConnection::Send(const QByteArray& bytes) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return false;
-    return socket_->write(bytes) == bytes.size();
+    if (socket_->write(bytes) != bytes.size()) return false;
+    // To the system at once: a link closed next leaves nothing behind in the socket's own buffer.
+    socket_->flush();
+    return true;
+}
+
+bool QtConnection::WrittenAcknowledged() const {
+    if (!socket_) return endedAcknowledged_;
+    return socket_->state() == QAbstractSocket::ConnectedState && socket_->bytesToWrite() == 0 && watch_ &&
+           watch_->AllAcknowledged();
 }
 
 QString QtConnection::PeerAddress() const {

@@ -4,8 +4,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <memory>
 
 #include "doublestrip/link_seams.h"
+#include "platform/peer_acknowledgement.h"
 
 // The double strip's sockets over Qt Network.
 namespace kaq::doublestrip {
@@ -28,15 +30,23 @@ public:
     State CurrentState() const override;
     bool Send(const QByteArray& bytes) override;
     QString PeerAddress() const override;
+    bool WrittenAcknowledged() const override;
 
 private:
     void Adopt(QTcpSocket* socket);
+    // The link carries messages: what its peer's host acknowledges is watched from now on.
+    void Watch(QTcpSocket& socket);
     void TakePending();
     void Lost();
+    // The link closes: what was written still goes out before the socket closes.
+    void Release();
 
     Events* events_ = nullptr;
     QTcpServer server_;
     QPointer<QTcpSocket> socket_;
+    std::unique_ptr<platform::AcknowledgementWatch> watch_;
+    // While Dropped is raised: the link that ended had everything written acknowledged.
+    bool endedAcknowledged_ = false;
 };
 
 // Two datagram sockets on the any-address with address sharing, so two strips on one machine can

@@ -32,8 +32,9 @@ public:
             at.sin_family = AF_INET;
             at.sin_port = htons(port);
             at.sin_addr.s_addr = htonl(address);
-            const ssize_t sent = ::sendto(static_cast<int>(fd), datagram.constData(), static_cast<size_t>(datagram.size()),
-                                          0, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+            const ssize_t sent =
+                ::sendto(static_cast<int>(fd), datagram.constData(), static_cast<size_t>(datagram.size()), 0,
+                         reinterpret_cast<const sockaddr*>(&at), sizeof at);
             if (sent == datagram.size()) return true;
         }
         return socket.writeDatagram(datagram, to, port) == datagram.size();
@@ -107,8 +108,9 @@ bool NoticePeerGoneWithin(QAbstractSocket& socket, int ms) {
     if (descriptor < 0) return false;
     const auto fd = static_cast<int>(descriptor);
     // Probes a second apart after a quiet spell, so that the last one fails about `ms` after the
-    // peer was last heard; the system counts these in whole seconds.
-    const int seconds = std::max(2, ms / 1000);
+    // peer was last heard; the system counts these in whole seconds. Two probes at least, so that
+    // one lost on the way does not end a link whose peer is there.
+    const int seconds = std::max(3, ms / 1000);
     const int probes = std::min(3, seconds - 1);
     const int idle = seconds - probes;
     const int interval = 1;

@@ -39,8 +39,8 @@ bool ConnectedToItself(const QAbstractSocket& socket);
 
 // Has the system end `socket`'s connection when the host at its other end is gone without a word
 // (its power or network cut, its connection reset unseen) about `ms` after it was last heard (in
-// whole seconds, two at least): the system probes a quiet connection, and gives up on data it sent
-// that nobody acknowledges for as long.
+// whole seconds, three at least, so that one probe lost on the way ends nothing): the system probes
+// a quiet connection, and gives up on data it sent that nobody acknowledges for as long.
 // Nothing is sent that the other end's program reads. False when the system refused a setting.
 bool NoticePeerGoneWithin(QAbstractSocket& socket, int ms);
 

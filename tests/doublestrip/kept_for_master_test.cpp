@@ -17,7 +17,26 @@ const FencerBlock kBea{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
 const ToDoMessage kHandOut{"A1", "A2", "epee", 2, kAnn, kBea, "0.5"};
 const MasterMessage kPlace{"A1", "A2", "T16", 3, "0.5"};
 const HandOutsKept kHandOuts{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}, {"0.75", "B1", 3, 16, 5, 12, kBea, kAnn}},
-                             {"0.125", "0.375"}};
+                             {"0.125", "0.375"},
+                             {{"0.0625", "A2"}, {"0.3125", "B1"}}};
+
+// `first` kept, with `more` beside it.
+KeptForMaster Keeping(const DoneMessage& first, bool readsMore, std::vector<ResultKept> more) {
+    KeptForMaster kept{"", "", first, false, kHandOut, {}, std::nullopt, "192.168.1.11", readsMore};
+    kept.MoreResults = std::move(more);
+    return kept;
+}
+
+// kResult under another token, and fenced another way.
+DoneMessage Another(const QString& token, int rightScore, int leftScore) {
+    DoneMessage r = kResult;
+    r.Token = token;
+    r.Right.Score = rightScore;
+    r.Left.Score = leftScore;
+    r.Right.Won = rightScore > leftScore;
+    r.Left.Won = leftScore > rightScore;
+    return r;
+}
 
 TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
     const KeptForMaster cases[] = {
@@ -33,6 +52,12 @@ TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
         {"A1", "0.5", std::nullopt, false, kHandOut, kHandOuts, kPlace},
         {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace, "192.168.1.11"},
         {"", "", kResult, false, kHandOut, kHandOuts, std::nullopt, "10.0.0.7"},
+        {"", "", kResult, false, kHandOut, {}, std::nullopt, "10.0.0.7", true},
+        Keeping(kResult, true, {{Another("0.75", 2, 5), true, std::nullopt, "", false}}),
+        Keeping(
+            kResult, false,
+            {{Another("0.75", 2, 5), false, ToDoMessage{"A1", "A2", "foil", 3, kBea, kAnn, "0.75"}, "10.0.0.8", true},
+             {Another("0.875", 5, 0), true, std::nullopt, "", false}}),
     };
     for (const KeptForMaster& kept : cases) {
         const QString text = EncodeKept(kept);
@@ -49,6 +74,13 @@ TEST(KeptForMaster, TheTextsOfEarlierVersionsStillRead) {
     EXPECT_EQ(DecodeKept("\n\n" + BuildDSDoneMessage(kResult) + "\nRefused"),
               (KeptForMaster{"", "", kResult, true, std::nullopt, {}}));
     EXPECT_EQ(DecodeKept("A1\n0.5\n\n"), (KeptForMaster{"A1", "0.5", std::nullopt, false, std::nullopt, {}}));
+}
+
+// The text keeping a further result, its line with `from` changed to `to`.
+QString ChangedKeptLine(const QString& from, const QString& to) {
+    QStringList lines = EncodeKept(Keeping(kResult, false, {{Another("0.75", 5, 1)}})).split('\n');
+    lines.last().replace(from, to);
+    return lines.join('\n');
 }
 
 // A text with a line that does not read is damaged, never a text that keeps nothing: the reason
@@ -80,6 +112,15 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
          "lies on its master"},
         {"the master's host", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|From|192.168.1.x1|", "host"},
         {"the master's host cut short", "A1\n0.5\n\n\n" + BuildDSToDoMessage(kHandOut) + "\n|From|", "host"},
+        {"what the master of no result reads", "A1\n0.5\n\n\n\n|ReadsMore|", "no double-strip result"},
+        {"a further result changed", ChangedKeptLine("|5|", "|6|"), "ANN A. 6 - BEA B. 1"},
+        {"a further result without its check", ChangedKeptLine("|Kept|#", "|Kept|"), "ANN A."},
+        {"a further result beside none",
+         "\n\n\n\n\n" + EncodeKept(Keeping(kResult, false, {{Another("0.75", 2, 5)}})).split('\n').last(),
+         "beside none"},
+        {"the answers owed without their check", "\n\n\n\n\n|Owed|A2|0.25|", "this strip handed out"},
+        {"an answer owed without its partner", "\n\n\n\n\n" + EncodeHandOuts({{}, {}, {{"0.25", ""}}}).join('\n'),
+         "this strip handed out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

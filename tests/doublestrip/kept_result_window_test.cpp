@@ -71,6 +71,31 @@ TEST_F(KeptResultWindowTest, AResultSentOverItsLinkIsUpOnceItsMasterHasNotAnswer
     EXPECT_FALSE(window->isVisible());
 }
 
+// Every result kept is in sight: the one asked about first, the others named beneath it, each asked
+// about in its turn once the organiser answered for the one before.
+TEST_F(KeptResultWindowTest, EveryResultKeptIsInSight) {
+    DoneMessage other = kept;
+    other.Token = "0.75";
+    other.Right.Score = 2;
+    other.Left.Score = 5;
+    other.Right.Won = false;
+    other.Left.Won = true;
+    KeptForMaster restored{"", "", kept, false};
+    restored.MoreResults.push_back({other, true});
+    link.KeepRestored(restored);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1") && Text().contains("ANN A. 2 - BEA B. 5"))
+        << Text().toStdString();
+    EXPECT_EQ(Answer()->text(), "Entered by Hand");
+    Answer()->click();
+    ASSERT_TRUE(window->isVisible()) << "the other result is out of sight";
+    EXPECT_TRUE(Text().contains("did not take") && Text().contains("ANN A. 2 - BEA B. 5")) << Text().toStdString();
+    EXPECT_FALSE(Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
+    EXPECT_EQ(Answer()->text(), "Noted");
+    Answer()->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
 // A refused result stays up until the organiser answers; "Send to" is never offered for it, though
 // a strip naming its master links from another host.
 TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {

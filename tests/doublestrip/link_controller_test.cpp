@@ -20,21 +20,7 @@ namespace {
 using test::FakeConnection;
 using test::FakePresence;
 using test::FakeSide;
-
-// A pool whose bouts come in the order `rows` (right, left), on its first bout.
-void PoolOnFirstBout(FakeSide& side, std::initializer_list<std::array<int, 2>> rows) {
-    side.mode = CompetitionMode::Pool;
-    side.type = BoutType::Pool;
-    int r = 0;
-    for (const std::array<int, 2>& row : rows) {
-        side.pool.Order[r][0] = static_cast<std::int16_t>(row[0]);
-        side.pool.Order[r][1] = static_cast<std::int16_t>(row[1]);
-        ++r;
-    }
-    side.pool.BoutTotal = r;
-    side.pool.CurrentBout = 1;
-    side.pool.BoutsToGo = r;
-}
+using test::PoolOnFirstBout;
 
 // A pool of five (order 1-2, 3-4, 5-1, 2-3, 4-5) on its first bout.
 void PoolOfFive(FakeSide& side) {
@@ -559,17 +545,18 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesB
 }
 
 // A lost bout's result that the master cannot take any more is answered with a stop for its hand-out,
-// said on the master and not recorded; the hand-out made meanwhile goes out afresh.
+// said on the master and not recorded; the hand-out made meanwhile goes out afresh. One whose bout
+// the master decided itself is answered that the master has the bout, and nobody is asked for more.
 TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerOpen) {
     struct Case {
         const char* what;
         std::function<void(FakeSide&)> meanwhile;
         int rightScore;
-        const char* fault;
+        const char* fault;  // empty: answered that the master has the bout
     };
     const Case cases[] = {
         {"begun on the master's board", [](FakeSide& s) { s.pool.CurrentBout = 2; }, 5, "fenced on this strip's board"},
-        {"decided on the master", [](FakeSide& s) { s.boutOpen = false; }, 5, "decided here"},
+        {"decided on the master", [](FakeSide& s) { s.boutOpen = false; }, 5, ""},
         {"the competition is over", [](FakeSide& s) { s.mode = CompetitionMode::SingleBout; }, 5, "over"},
         {"a score no bout ends with", [](FakeSide&) {}, 9, "outside 0 to 5"},
     };
@@ -599,6 +586,14 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
         connection.Arrive(done);
         EXPECT_TRUE(side.recorded.empty());
         ASSERT_GT(connection.sent.size(), sent);
+        if (QString(c.fault).isEmpty()) {
+            EXPECT_EQ(connection.sent[sent], BuildDSAckMessage("DSHasBout", lost));
+            EXPECT_TRUE(side.notices.filter("F3 5 - F4 1").isEmpty()) << side.notices.join('\n').toStdString();
+            side.boutOpen = true;
+            connection.Arrive(done);
+            EXPECT_TRUE(side.recorded.empty()) << "answered once";
+            continue;
+        }
         EXPECT_EQ(connection.sent[sent], BuildDSStopMessage("A2", lost));
         ASSERT_FALSE(side.notices.isEmpty());
         EXPECT_TRUE(side.notices.last().contains(QString("F3 %1 - F4 1").arg(c.rightScore)) &&
@@ -753,7 +748,8 @@ TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
 // A master's hand-outs belong to its competition: a bout a lost link took away ends its hand-out
 // once the master records it itself, and Make Final or a new competition end them all, the taken
 // ones too (a bout still out on the partner is stopped). A result the partner kept for one of them
-// is then refused when it comes first on a link, whatever the master's table holds by then.
+// is then refused when it comes first on a link, whatever the master's table holds by then, but
+// for the bout the master recorded itself: that partner is told the master has it.
 TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
     struct Case {
         const char* what;
@@ -792,7 +788,10 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
             EXPECT_EQ(test::FieldsOf(m.connection.sent.last()).mid(1), QStringList({"DSStop", "A2", lost}));
             EXPECT_EQ(m.connection.state, Connection::State::Closed);
         }
-        EXPECT_TRUE(m.link.Kept().HandOuts.Empty());
+        const bool recordedHere = &c == &cases[0];
+        EXPECT_EQ(m.link.Kept().HandOuts,
+                  (HandOutsKept{
+                      {}, {}, recordedHere ? std::map<QString, QString>{{lost, "A2"}} : std::map<QString, QString>{}}));
         EXPECT_TRUE(m.link.BoutsAway().empty());
 
         if (m.side.mode != CompetitionMode::Pool) PoolOfFive(m.side);
@@ -806,7 +805,8 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
                                                 {"F4", "LAST4", "", "", 1, false, false, false},
                                                 lost}));
         EXPECT_TRUE(m.side.recorded.empty()) << "a result of an ended hand-out was recorded";
-        EXPECT_EQ(m.connection.sent.value(sent), BuildDSStopMessage("A2", lost));
+        EXPECT_EQ(m.connection.sent.value(sent),
+                  recordedHere ? BuildDSAckMessage("DSHasBout", lost) : BuildDSStopMessage("A2", lost));
     }
     // A hand-out whose result was taken ends with the competition too.
     LinkedMaster();
@@ -1166,16 +1166,20 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         connection.sent.clear();
     }
     {
-        // A master reading only the four kinds never answers for a result it did not hand out on
-        // this link: it will not take it, and its bout is fenced.
+        // A master reading only the four kinds is never sent a result unasked: its hand-out of the
+        // result's very bout is answered with it, under that hand-out's token, and nothing is set up
+        // to be fenced again.
         SCOPED_TRACE("A1 reads only the four kinds");
         link.ClearAll();
         restarted();
         connection.Arrive(ToDo("0.75"));
-        EXPECT_EQ(connection.sent.value(0), BuildDSDoneMessage(kept));
-        EXPECT_TRUE(link.State().KeptRefused);
-        EXPECT_EQ(link.Kept().Result, kept) << "still in sight";
-        ASSERT_EQ(side.setUps.size(), 1U) << "its bout is not taken up";
+        DoneMessage answer = kept;
+        answer.Token = "0.75";
+        ASSERT_EQ(connection.sent.size(), 1);
+        EXPECT_EQ(connection.sent[0], BuildDSDoneMessage(answer));
+        EXPECT_FALSE(link.State().KeptRefused);
+        EXPECT_EQ(link.Kept().Result, answer) << "kept until A1's host has it";
+        EXPECT_TRUE(side.setUps.empty()) << "its bout is set up to be fenced again";
         EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
         link.ForgetKeptResult();
@@ -1665,7 +1669,8 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
 // A master that reads only the four kinds answers for a result with its next hand-out or its stop,
 // whenever they come: it is never treated as lost for its silence, and the result waits unseen.
 // Should the link end first, the result is in sight, and that master, linking again, never
-// answers for it: its bout is fenced and the result left to the organiser.
+// answers for it: another bout of it is fenced, and the result waits for its own bout to be handed
+// out again, or for the organiser.
 TEST_F(DoubleStripPartner, AMasterOfTheFourKindsAnswersWithItsNextBoutOrStopWhenever) {
     for (const bool linkEnds : {false, true}) {
         SCOPED_TRACE(linkEnds ? "the link ends first" : "the link lasts");
@@ -1691,9 +1696,34 @@ TEST_F(DoubleStripPartner, AMasterOfTheFourKindsAnswersWithItsNextBoutOrStopWhen
         ASSERT_TRUE(strip.connection.Request());
         strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(strip.side.Fencer(1)),
                                                     FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
-        EXPECT_TRUE(strip.link.State().KeptRefused);
+        EXPECT_FALSE(strip.link.State().KeptRefused);
+        EXPECT_TRUE(strip.link.State().KeptResult.has_value()) << "the result kept went";
         EXPECT_EQ(strip.side.setUps.size(), 2U) << "its bout is not fenced";
     }
+}
+
+// The link a kept result went over, unasked, to its master on the host that handed its bout out
+// does not give way while that master's answer is due: the master silent past the time a link has
+// to show itself, the strip listens for no other and refuses another connection, and the master's
+// late acknowledgement is still taken.
+TEST_F(DoubleStripPartner, TheLinkAKeptResultWentOverDoesNotGiveWayWhileItsAnswerIsDue) {
+    test::LinkOverFakes strip;
+    ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
+    strip.connection.Drop();
+    strip.link.ReportResult();
+    strip.side.mode = CompetitionMode::SingleBout;
+    Advance(0);
+    ASSERT_TRUE(strip.connection.Listening());
+    const DoneMessage kept = *strip.link.State().KeptResult;
+    ASSERT_TRUE(strip.connection.Request()) << "A1 is not taken";
+    ASSERT_EQ(strip.connection.sent.size(), 1);
+    EXPECT_EQ(strip.connection.sent[0], BuildDSDoneMessage(kept));
+    Advance(2 * PartnerServing::kShowItselfMs);
+    EXPECT_FALSE(strip.connection.Listening()) << "the link gave way while A1's answer is due";
+    EXPECT_EQ(strip.connection.state, Connection::State::Connected);
+    EXPECT_FALSE(strip.connection.Request()) << "another connection was taken";
+    strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
+    EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's late acknowledgement was not taken";
 }
 
 // A link that has not shown itself a master's within a few seconds (it says nothing, garbage, or

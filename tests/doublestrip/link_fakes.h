@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "doublestrip/link_controller.h"
@@ -89,6 +91,10 @@ public:
     }
     State CurrentState() const override { return state; }
     QString PeerAddress() const override { return state == State::Connected ? peer : QString(); }
+    // The peer's host has acknowledged everything written (on the link up, or on the one that ends
+    // as Drop raises it).
+    bool acknowledged = false;
+    bool WrittenAcknowledged() const override { return acknowledged; }
     bool Send(const QByteArray& bytes) override {
         if (state != State::Connected) return false;
         writes << platform::FromCp1252(bytes);
@@ -195,6 +201,21 @@ public:
     void PlaySound(int slot) override { log << "Sound" + QString::number(slot); }
     void Notice(const QString& text) override { notices << text; }
 };
+
+// A pool whose bouts come in the order `rows` (right, left), on its first bout.
+inline void PoolOnFirstBout(FakeSide& side, std::initializer_list<std::array<int, 2>> rows) {
+    side.mode = CompetitionMode::Pool;
+    side.type = BoutType::Pool;
+    int r = 0;
+    for (const std::array<int, 2>& row : rows) {
+        side.pool.Order[r][0] = static_cast<std::int16_t>(row[0]);
+        side.pool.Order[r][1] = static_cast<std::int16_t>(row[1]);
+        ++r;
+    }
+    side.pool.BoutTotal = r;
+    side.pool.CurrentBout = 1;
+    side.pool.BoutsToGo = r;
+}
 
 // A link controller whose sockets and strip are the fakes above.
 struct LinkOverFakes {

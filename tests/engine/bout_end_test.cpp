@@ -1,4 +1,7 @@
 #include "engine/bout_end.h"
+
+#include <functional>
+
 #include "engine/bout_actions.h"
 #include "engine/bout_clock.h"
 #include "engine/bout_data.h"
@@ -236,6 +239,41 @@ TEST_F(BestOf3Test, AMatchBeyondTheThirdWritesNoRowAndLongPeriodsShowFullMinutes
     EXPECT_EQ(undo.BestOf3Match, 4);
     EXPECT_EQ(Bout().BestOf3Match, 5);
     EXPECT_EQ(ClockShown(), "10:00");
+}
+
+// A bout counts as begun on the board by a touch on either side, a card on either side, a P-card,
+// the clock run, a later period or a later match of a best of three: a partner strip's result
+// takes the place only of a bout that none of them has touched.
+TEST_F(BoutEndTest, ABoutIsBegunByAnyTouchCardClockRunOrLaterPeriod) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool begun;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a touch given and taken back",
+         [] {
+             Bout().ScoreLeft = 1;
+             Bout().ScoreLeft = 0;
+         },
+         false},
+        {"a touch to the left", [] { Bout().ScoreLeft = 1; }, true},
+        {"a touch to the right", [] { Bout().ScoreRight = 1; }, true},
+        {"a card to the left", [] { Bout().CardLeft = 1; }, true},
+        {"a card to the right", [] { Bout().CardRight = 2; }, true},
+        {"a P-card to the left", [] { Bout().PCardLeft = 1; }, true},
+        {"a P-card to the right", [] { Bout().PCardRight = 1; }, true},
+        {"the clock run", [] { Clock().TimeLeftMs -= 1000; }, true},
+        {"the second period", [] { Clock().CurrentPeriod = 2; }, true},
+        {"the second match of a best of three", [] { Bout().BestOf3Match = 2; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ASSERT_TRUE(BoardBoutUntouched()) << "a fresh board counts as begun";
+        c.change();
+        EXPECT_EQ(BoardBoutUntouched(), !c.begun);
+    }
 }
 
 class BoutResetTest : public BoutEngineTest {

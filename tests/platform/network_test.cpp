@@ -1,14 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/network.h"
+#include "platform/peer_acknowledgement.h"
 #include "support/recorded_datagrams.h"
 #include "support/wait_for.h"
 
@@ -122,6 +129,105 @@ TEST(Connections, ASocketConnectedToItselfIsToldFromAConnectionToAListener) {
     itself.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(itself.waitForConnected(60000)) << itself.errorString().toStdString();
     EXPECT_TRUE(ConnectedToItself(itself));
+}
+
+// A socket connected to `listener`, and the listener's end of it.
+struct Pair {
+    QTcpSocket near;
+    std::unique_ptr<QTcpSocket> far;
+};
+
+bool Connect(QTcpServer& listener, Pair& pair) {
+    pair.near.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    if (!pair.near.waitForConnected(test::kPatienceMs) || !listener.waitForNewConnection(test::kPatienceMs))
+        return false;
+    pair.far.reset(listener.nextPendingConnection());
+    return pair.far != nullptr;
+}
+
+int Option(const QTcpSocket& socket, int level, int name) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    if (getsockopt(static_cast<int>(socket.socketDescriptor()), level, name, &value, &size) != 0) return -1;
+    return value;
+}
+
+// The system's keep-alive of a connection, read back from its socket, for the lengths the link
+// asks for (the program's five seconds, and the shorter ones its tests run with): a peer gone
+// without a word is noticed within the length asked (three seconds at least), a probe lost on the
+// way once does not end the link, and the bound on data nobody acknowledges is given in
+// milliseconds and leaves the probes their time.
+TEST(Connections, AVanishedPeerIsNoticedWithinTheTimeAskedAndOneLostProbeEndsNothing) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    for (const int askedMs : {1000, 2000, 3000, 5000, 10000}) {
+        SCOPED_TRACE(askedMs);
+        Pair pair;
+        ASSERT_TRUE(Connect(listener, pair));
+        ASSERT_TRUE(NoticePeerGoneWithin(pair.near, askedMs));
+        const int idle = Option(pair.near, IPPROTO_TCP, TCP_KEEPIDLE);
+        const int interval = Option(pair.near, IPPROTO_TCP, TCP_KEEPINTVL);
+        const int probes = Option(pair.near, IPPROTO_TCP, TCP_KEEPCNT);
+        const int userTimeoutMs = Option(pair.near, IPPROTO_TCP, TCP_USER_TIMEOUT);
+        const int withinMs = std::max(askedMs, 3000);
+        EXPECT_EQ(Option(pair.near, SOL_SOCKET, SO_KEEPALIVE), 1);
+        EXPECT_GE(idle, 1);
+        EXPECT_GE(interval, 1);
+        EXPECT_GE(probes, 2) << "one probe lost on the way ends the link";
+        const int probesEndMs = (idle + interval * probes) * 1000;
+        EXPECT_LE(probesEndMs, withinMs) << "the last probe fails after the time asked";
+        EXPECT_LE(userTimeoutMs, withinMs) << "data unacknowledged ends the link after the time asked";
+        EXPECT_GE(userTimeoutMs, probesEndMs) << "the bound on data unacknowledged cuts the probes short";
+    }
+}
+
+// Writes to `socket`'s descriptor, past its own buffer, until the system takes no more; returns how
+// much it took.
+qsizetype FillUp(const QTcpSocket& socket) {
+    const int fd = static_cast<int>(socket.socketDescriptor());
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const QByteArray block(64 * 1024, 'x');
+    qsizetype written = 0;
+    for (ssize_t sent; (sent = ::send(fd, block.constData(), static_cast<size_t>(block.size()), MSG_NOSIGNAL)) > 0;)
+        written += sent;
+    fcntl(fd, F_SETFL, flags);
+    return written;
+}
+
+// What the peer's host acknowledged: everything written to a peer that reads, while the
+// connection is up and once the peer ended it in order, when the socket's own descriptor is
+// closed too; not while the peer leaves more unread than its buffers take, nor once it reset the
+// connection.
+TEST(Connections, TheSystemTellsWhenThePeersHostHasAcknowledgedEverythingWritten) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    for (const bool peerResets : {false, true}) {
+        SCOPED_TRACE(peerResets ? "the peer resets the connection" : "the peer ends it in order");
+        Pair pair;
+        ASSERT_TRUE(Connect(listener, pair));
+        AcknowledgementWatch watch(pair.near.socketDescriptor());
+        EXPECT_TRUE(watch.AllAcknowledged()) << "nothing written yet";
+        const qsizetype written = FillUp(pair.near);
+        EXPECT_FALSE(watch.AllAcknowledged()) << "the peer reads nothing, and all is acknowledged";
+        // The peer reads it all: a peer that closes with bytes unread resets the connection.
+        qsizetype read = 0;
+        ASSERT_TRUE(test::WaitFor([&] {
+            read += pair.far->readAll().size();
+            return read == written;
+        }));
+        EXPECT_TRUE(test::WaitFor([&] { return watch.AllAcknowledged(); })) << "what the peer read is not acknowledged";
+        if (peerResets) {
+            // Closed with nothing lingering: the system resets the connection.
+            const linger none{1, 0};
+            setsockopt(static_cast<int>(pair.far->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+        }
+        pair.far->close();
+        pair.near.abort();
+        EXPECT_TRUE(test::WaitFor([&] { return watch.AllAcknowledged() != peerResets; }));
+        EXPECT_FALSE(test::HappensWithin([&] { return watch.AllAcknowledged() == peerResets; }, 500));
+    }
+    EXPECT_FALSE(AcknowledgementWatch(-1).AllAcknowledged()) << "a watch of no connection knows something";
 }
 
 }  // namespace

@@ -654,6 +654,7 @@ public:
     State CurrentState() const override { return State::Connected; }
     bool Send(const QByteArray&) override { return true; }
     QString PeerAddress() const override { return QStringLiteral("192.168.1.12"); }
+    bool WrittenAcknowledged() const override { return false; }
     Events* events_ = nullptr;
 };
 class GalleryPresence final : public doublestrip::PresenceSockets {

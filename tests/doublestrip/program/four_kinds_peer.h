@@ -4,16 +4,23 @@
 // event, text without a tag it reads stays pending, and a message is cut from the first character
 // of all that is pending. It keeps every message it acted on, as it cut it, and answers as such a
 // strip does: a partner acknowledges a stop that carries its token; a master closes its link on
-// the acknowledgement of its stop.
+// the acknowledgement of its stop. A master may keep a pool as such a master does: it hands out
+// the first open bout clear of its own under a fresh token, keeps that token until its next
+// hand-out, writes every result that carries the token and its name into the row it last handed
+// out, with the fencers it has out (none once it took that bout's result), hands out its next bout
+// at once, says nothing when none is left, and never acknowledges a result.
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "../four_kinds_reader.h"
 #include "doublestrip/ds_messages.h"
@@ -69,6 +76,55 @@ public:
         return socket_->state() == QAbstractSocket::ConnectedState;
     }
 
+    // --- master keeping a pool ---
+    // A row the master wrote for a result it took: the row it had handed out last, the fencers it
+    // had out then (0 once none was out) and the scores.
+    struct Written {
+        int Row = 0;
+        int Right = 0;
+        int Left = 0;
+        int RightScore = 0;
+        int LeftScore = 0;
+        bool operator==(const Written&) const = default;
+    };
+    // The pool's bouts in order (right and left fencer numbers), its fencers (number 1 first), and
+    // the partner it hands out to.
+    void KeepPool(std::vector<std::array<int, 2>> order, std::vector<doublestrip::FencerBlock> fencers,
+                  QString partner) {
+        order_ = std::move(order);
+        fencers_ = std::move(fencers);
+        partner_ = std::move(partner);
+    }
+    // The bout on the master's own board: the hand-out passes over every bout of its two fencers.
+    void FencesItself(int right, int left) { own_ = {right, left}; }
+    // The first open row clear of the master's own bout goes out under a fresh token; false, with
+    // nothing sent and no bout out, when none is left.
+    bool HandOut() {
+        right_ = left_ = 0;
+        for (std::size_t row = 0; row < order_.size(); ++row) {
+            const auto [right, left] = order_[row];
+            if (right <= 0 || left <= 0) continue;
+            if (right == own_[0] || right == own_[1] || left == own_[0] || left == own_[1]) continue;
+            right_ = right;
+            left_ = left;
+            boutNumber_ = static_cast<int>(row) + 1;
+            token_ = doublestrip::DSToken();
+            Send(doublestrip::BuildDSToDoMessage(
+                {name_, partner_, "epee", 2, fencers_[right - 1], fencers_[left - 1], token_}));
+            return true;
+        }
+        return false;
+    }
+    // What the master wrote, each result it took.
+    const std::vector<Written>& Wrote() {
+        Read();
+        return written_;
+    }
+    // The bout rows the master still has open.
+    int OpenRows() const {
+        return static_cast<int>(std::count_if(order_.begin(), order_.end(), [](const auto& r) { return r[0] > 0; }));
+    }
+
     // --- both ---
     void Send(const QString& message) {
         socket_->write(message.toLatin1());
@@ -99,12 +155,16 @@ public:
         return reader_.Pending();
     }
     bool Closed() const { return !socket_ || socket_->state() == QAbstractSocket::UnconnectedState; }
+    // The link ends in order, as the strip's own close does.
+    void Close() {
+        if (socket_) socket_->disconnectFromHost();
+    }
     // The link ends at once, as when the program ends or its network goes.
     void Drop() {
         if (socket_) socket_->abort();
         socket_.reset();
     }
-    // The token of the last hand-out this partner took.
+    // The token of the last hand-out this partner took, or this master made.
     const QString& Token() const { return token_; }
 
 private:
@@ -131,6 +191,13 @@ private:
             if (f.value(1) == kStop && f.value(3) == token_) Send(BuildDSAckMessage(kStop, token_));
         } else if (f.value(1) == kAck && f.value(2) == kStop) {
             socket_->disconnectFromHost();
+        } else if (f.value(1) == kDone && f.value(0) == kTag && f.value(23) == token_ && f.value(3) == name_) {
+            // The result goes into the row last handed out, with the fencers out now; the row is
+            // fenced, no bout is out, and the next goes out at once.
+            written_.push_back({boutNumber_, right_, left_, f.value(10).toInt(), f.value(19).toInt()});
+            if (boutNumber_ > 0) order_[static_cast<std::size_t>(boutNumber_ - 1)] = {-1, -1};
+            right_ = left_ = 0;
+            if (!order_.empty()) HandOut();
         }
     }
 
@@ -143,6 +210,16 @@ private:
     std::unique_ptr<QTcpSocket> socket_;
     std::deque<QStringList> acted_;
     QString token_;
+    // a master's pool: its order, fencers, the partner it hands out to and its own bout; the bout
+    // out and the row it was; what it wrote
+    std::vector<std::array<int, 2>> order_;
+    std::vector<doublestrip::FencerBlock> fencers_;
+    QString partner_;
+    std::array<int, 2> own_{0, 0};
+    int right_ = 0;
+    int left_ = 0;
+    int boutNumber_ = 0;
+    std::vector<Written> written_;
 };
 
 }  // namespace kaq::test

@@ -58,18 +58,206 @@ protected:
         const auto s = partner_.Status();
         return s && s->Fencers[0].DisplayName == right && s->Fencers[1].DisplayName == left;
     }
+    // A2, a partner of the four kinds on another host, offers itself, and A1, its competition
+    // saved, starts and is linked to it with the pointer.
+    void LinkA1To(test::FourKindsPeer& a2) {
+        ASSERT_TRUE(Until([&] { return a2.Offer(); })) << "the partner's port stays in use";
+        master_.Start(display_);
+        ASSERT_NO_FATAL_FAILURE(LinkMaster("Pool Score Sheet", {577, 370}, false));
+        ASSERT_TRUE(Until([&] { return a2.Linked(); })) << "A1 did not link to A2";
+    }
+    // A2's result 5-2 of A1's hand-out `f` (as cut), built from the fencers it was handed.
+    static QString ResultOf(const QStringList& f, const QString& token) {
+        return BuildDSDoneMessage({"A2",
+                                   "A1",
+                                   2,
+                                   {f[7], f[8], f[9], f[10], 5, false, false, true},
+                                   {f[16], f[17], f[18], f[19], 2, false, false, false},
+                                   token});
+    }
+    static FencerBlock Block(const char* display) {
+        const QStringList name = QString(display).split(' ');
+        return FencerBlock{display, name[0], name.value(1), "", "Club", "CLB", "FRA", ""};
+    }
+    // The partner A2 started and offering itself; `m1`, a master of the four kinds keeping a pool
+    // of `order` between ANN, BEA, CAT and DAN, linked to it.
+    void PartnerAndM1(test::FourKindsPeer& m1, std::vector<std::array<int, 2>> order) {
+        partner_.Start(display_);
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
+        m1.KeepPool(std::move(order), {Block("ANN A."), Block("BEA B."), Block("CAT C."), Block("DAN D.")}, "A2");
+        ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    }
+    // A2 offers itself again.
+    void OffersItselfAgain() {
+        heard_.clear();
+        ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
+    }
+    // The result M1 is sent next, as it cut it: a result of `right` against `left`, `rightScore` to
+    // `leftScore`, under `token`.
+    static void ExpectResult(const std::optional<QStringList>& f, const QString& right, const QString& left,
+                             int rightScore, int leftScore, const QString& token) {
+        ASSERT_TRUE(f.has_value()) << "no result came";
+        EXPECT_EQ(Cut(f->mid(0, 4)), Cut(QStringList({"KAQDS", "DSDone", "A2", "M1"})));
+        EXPECT_EQ(Cut(QStringList({f->value(6), f->value(10), f->value(15), f->value(19)})),
+                  Cut(QStringList({right, QString::number(rightScore), left, QString::number(leftScore)})));
+        EXPECT_EQ(f->value(23).toStdString(), token.toStdString()) << "the result came under another token";
+    }
 };
+
+using Written = test::FourKindsPeer::Written;
+
+// M1, a master of the four kinds, hands A2 the last bout of its pool; A2 fences it 5-0 and makes it
+// final, and M1 takes it and has nothing more to hand out, so it says nothing. M1 closes its link in
+// order and links again, and later A2 is restarted and M1 links again: M1 is never sent that result
+// again (its token unchanged, it would take it a second time), writes it once, and A2 asks nobody
+// to enter it by hand.
+TEST_F(FourKindsPeerTest, ALastResultAMasterTookIsNeverSentItAgain) {
+    test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}}));
+    ASSERT_TRUE(m1.HandOut());
+    const QString token = m1.Token();
+    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set the bout up";
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 0, token));
+    EXPECT_EQ(m1.Wrote(), std::vector<Written>({{1, 1, 2, 5, 0}}));
+    EXPECT_EQ(m1.Token(), token) << "M1 handed out another bout";
+
+    m1.Close();
+    ASSERT_TRUE(Until([&] { return m1.Closed(); }));
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
+        << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
+    EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+    EXPECT_TRUE(Until([&] { return !Keeps(partner_, token); })) << "A2 keeps the result M1 took";
+
+    partner_.Kill();
+    m1.Drop();
+    partner_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
+        << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
+    EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+    EXPECT_TRUE(Window(partner_, "^Double Strip Result$").isEmpty()) << "A2 asks for the result by hand";
+}
+
+// M1 hands out ANN-BEA; at 3-1 M1's program ends, or A2 is restarted. A2 fences on to 5-1 and makes
+// it final, keeping the result. M1 links again and hands out its first open bout again, ANN-BEA,
+// under a new token, as such a master does: A2 answers at once with the result kept under that
+// token, so that M1 writes it once, with the score fenced, into that bout's row; A2 fences M1's
+// next bout, not ANN-BEA again, and asks nobody to enter the result by hand.
+class BoutHandedOutAgain : public FourKindsPeerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoutHandedOutAgain, IsAnsweredWithTheResultKept) {
+    const bool restart = GetParam();
+    test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}, {3, 4}}));
+    ASSERT_TRUE(m1.HandOut());
+    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set the bout up";
+    ASSERT_NO_FATAL_FAILURE(ScoreRight(partner_, 0, 3));
+    ASSERT_TRUE(KeyUntil(Board(partner_), "Left", [&] { return partner_.BoardShows("1", "3"); }));
+    if (restart) {
+        partner_.Kill();
+        m1.Drop();
+        partner_.Start(display_);
+        ASSERT_TRUE(Until([&] { return partner_.BoardShows("1", "3"); })) << "the restarted partner lost the bout";
+    } else {
+        m1.Drop();
+    }
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_, 3, "1"));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    ASSERT_TRUE(m1.HandOut());
+    const QString again = m1.Token();
+    ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 1, again));
+    EXPECT_EQ(m1.Wrote(), std::vector<Written>({{1, 1, 2, 5, 1}}));
+    EXPECT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 does not fence M1's next bout";
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "A2 asks for the result by hand";
+    EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterALostLink, BoutHandedOutAgain, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PartnerRestarted" : "MastersProgramEnded"; });
+
+// A2 keeps the result of M1's ANN-BEA (the link lost in mid-bout); M1, fencing ANN itself, links
+// again and hands out CAT-DAN, which A2 fences, the link lost again: both results are kept at once,
+// saved and in sight. M1 then hands out ANN-BEA and CAT-DAN again: each is answered with its own
+// result, and M1 writes each once.
+TEST_F(FourKindsPeerTest, TwoResultsAreKeptAtOnce) {
+    test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}, {3, 4}}));
+    ASSERT_TRUE(m1.HandOut());
+    const QString first = m1.Token();
+    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set ANN-BEA up";
+    m1.Drop();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+
+    m1.FencesItself(1, 0);
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    ASSERT_TRUE(m1.HandOut());
+    const QString second = m1.Token();
+    ASSERT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 did not take CAT-DAN";
+    m1.Drop();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    EXPECT_TRUE(Until([&] { return Keeps(partner_, first) && Keeps(partner_, second); }))
+        << "A2 does not keep both results: "
+        << partner_.Status().value_or(StatusFileContent{}).Record.DoubleStripKept.toStdString();
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+    EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the results kept are not in sight";
+
+    m1.FencesItself(0, 0);
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    ASSERT_TRUE(m1.HandOut());
+    const QString again = m1.Token();
+    ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 0, again));
+    // M1 took it and handed out CAT-DAN at once.
+    const QString third = m1.Token();
+    ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "CAT C.", "DAN D.", 5, 0, third));
+    EXPECT_EQ(m1.Wrote(), std::vector<Written>({{1, 1, 2, 5, 0}, {2, 3, 4, 5, 0}}));
+    EXPECT_EQ(m1.OpenRows(), 0);
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "a result delivered is still in sight";
+}
+
+// A1, a master of this program, makes its pool final while linked to A2, a partner of the four
+// kinds: A2 is told to stop, as such a partner is, before the link closes: the stop names A2 and
+// the token of the last hand-out, and A2 acknowledges it.
+TEST_F(FourKindsPeerTest, AMastersMakeFinalStopsItsPartnerBeforeTheLinkCloses) {
+    test::FourKindsPeer a2(Role::Partner, "A2", QHostAddress("127.0.0.2"));
+    ASSERT_NO_FATAL_FAILURE(
+        SaveAsMaster(MastersPool({"ALPHA Ann", "BRAVO Bea", "CHARLIE Cy", "DELTA Di"}, {{1, 2}, {3, 4}})));
+    ASSERT_NO_FATAL_FAILURE(LinkA1To(a2));
+    const auto out = a2.Next();
+    ASSERT_NO_FATAL_FAILURE(ExpectHandOut(out, "CHARLIE Cy", "DELTA Di"));
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(master_));
+    a2.Send(ResultOf(*out, a2.Token()));
+    const QString sheet = AwaitWindow(master_, "Pool Score Sheet");
+    ASSERT_FALSE(sheet.isEmpty()) << "the master's sheet is not up for Make Final";
+    ASSERT_TRUE(ClickUntil(sheet, 577, 298, [&] {
+        const auto m = master_.Status();
+        return m && m->Record.CompetitionMode == CompetitionMode::SingleBout;
+    })) << "Make Final did not end the pool";
+    const auto stop = a2.Next();
+    ASSERT_TRUE(stop.has_value()) << "the link closed with no stop";
+    EXPECT_EQ(Cut(*stop), Cut(QStringList({"KAQDS", "DSStop", "A2", a2.Token()})));
+    EXPECT_TRUE(Until([&] { return a2.Closed(); })) << "A1 kept the link";
+}
 
 // A1, a master of this program, and A2, a partner of the four kinds on another host: A1's hand-out,
 // its next one after A2's result, the one after A2 vanished and offered itself again (A1 links
 // again by itself) and A1's stop, when "Use a Double Strip" is cleared, each read as sent.
 TEST_F(FourKindsPeerTest, AMastersHandOutsAndStopReadAsSentByAPartnerOfTheFourKinds) {
     test::FourKindsPeer a2(Role::Partner, "A2", QHostAddress("127.0.0.2"));
-    ASSERT_TRUE(Until([&] { return a2.Offer(); })) << "the partner's port stays in use";
     ASSERT_NO_FATAL_FAILURE(SaveMastersPool());
-    master_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(LinkMaster("Pool Score Sheet", {577, 370}, false));
-    ASSERT_TRUE(Until([&] { return a2.Linked(); })) << "A1 did not link to A2";
+    ASSERT_NO_FATAL_FAILURE(LinkA1To(a2));
 
     const auto first = a2.Next();
     ASSERT_NO_FATAL_FAILURE(ExpectHandOut(first, "CHARLIE Cy", "DELTA Di"));
@@ -77,13 +265,7 @@ TEST_F(FourKindsPeerTest, AMastersHandOutsAndStopReadAsSentByAPartnerOfTheFourKi
 
     // A2's result, as a partner of the four kinds builds it from the fencers it was handed: taken,
     // and the next bout follows.
-    const QStringList& f = *first;
-    a2.Send(BuildDSDoneMessage({"A2",
-                                "A1",
-                                2,
-                                {f[7], f[8], f[9], f[10], 5, false, false, true},
-                                {f[16], f[17], f[18], f[19], 2, false, false, false},
-                                a2.Token()}));
+    a2.Send(ResultOf(*first, a2.Token()));
     ASSERT_TRUE(Until([&] {
         const auto s = master_.Status();
         return s && s->Pool.PoolBoutOrder[1][0] == -1;
@@ -118,8 +300,8 @@ TEST_F(FourKindsPeerTest, AMastersHandOutsAndStopReadAsSentByAPartnerOfTheFourKi
 
 // A2, a partner of this program, and M1, a master of the four kinds: A2's result of M1's hand-out
 // read as sent, M1's next hand-out taken as its answer, the link lost while A2 fences and M1
-// linking again (the result A2 kept is read as a result, M1's next bout served, the kept result
-// left to the organiser: such a master never answers for it), and M1's stop acknowledged.
+// linking again (nothing is sent it unasked; the result A2 kept answers M1's hand-out of that bout
+// again and is read as a result, M1's next bout served), and M1's stop acknowledged.
 TEST_F(FourKindsPeerTest, APartnersResultAndAnswersReadAsSentByAMasterOfTheFourKinds) {
     partner_.Start(display_);
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
@@ -150,18 +332,22 @@ TEST_F(FourKindsPeerTest, APartnersResultAndAnswersReadAsSentByAMasterOfTheFourK
     heard_.clear();
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself again";
 
-    // M1 links again from its host: the kept result comes first and reads as a result; its next
-    // bout is served, the kept one left to the organiser.
+    // M1 links again from its host: nothing comes unasked, for such a master would take it for the
+    // bout it has out. It hands out CHARLIE-DELTA again, as such a master does: the kept result
+    // answers it, read as a result of that hand-out, and its next bout is served.
     ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 2000)) << "something came unasked";
+    m1.Send(ToDo("CHARLIE Cy", "DELTA Di", "0.8125"));
     const auto kept = m1.Next();
-    ASSERT_TRUE(kept.has_value()) << "the kept result did not come";
+    ASSERT_TRUE(kept.has_value()) << "the kept result did not answer the hand-out";
     EXPECT_EQ(Cut(kept->mid(0, 4)), Cut(QStringList({"KAQDS", "DSDone", "A2", "M1"})));
     EXPECT_EQ(Cut(kept->mid(6, 1)), Cut(QStringList({"CHARLIE Cy"})));
-    EXPECT_EQ(kept->at(23), "0.75");
+    EXPECT_EQ(kept->at(23), "0.8125");
     ASSERT_NO_FATAL_FAILURE(ExpectNothingPending(m1));
     m1.Send(ToDo("ECHO Eve", "BEA B.", "0.875"));
     ASSERT_TRUE(Until([&] { return PartnerHolds("ECHO Eve", "BEA B."); })) << "A2 did not take M1's bout";
-    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty()) << "the kept result is not in sight";
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "the result delivered is still in sight";
 
     // M1's stop is acknowledged, and A2 offers itself again once cleared.
     m1.Send(BuildDSStopMessage("A2", "0.875"));

@@ -6,8 +6,8 @@
 #include <QThread>
 #include <algorithm>
 
-#include "master_and_partner.h"
 #include "doublestrip/link_seams.h"
+#include "master_and_partner.h"
 #include "support/port_probe.h"
 
 namespace kaq::doublestrip {
@@ -90,8 +90,9 @@ TEST_P(HungStrip, LosesNothingOfTheLink) {
     heard_.clear();
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     // The hang lasts well past the time the link gives a peer that vanished (the system counts it in
-    // whole seconds, two at least).
-    QThread::msleep(static_cast<unsigned long>(2 * std::max<std::int64_t>(test::ProtocolMs(Connection::kPeerGoneMs), 2000)));
+    // whole seconds, three at least).
+    QThread::msleep(
+        static_cast<unsigned long>(2 * std::max<std::int64_t>(test::ProtocolMs(Connection::kPeerGoneMs), 3000)));
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     // The partner's second beacon after the hang (the first may have been sent as it began).
     QList<QByteArray> partners;

@@ -328,15 +328,16 @@ INSTANTIATE_TEST_SUITE_P(
 // 4-2, 5-1, 6-4, 2-3, 1-4, 5-2, 3-6), 6-4 on the master's board and 2-3 handed to the partner. The
 // master dies while its partner fences 2-3; the partner makes it final, keeps the result and is shut
 // down. The master, started anew, fences the rest of the pool alone, 2-3 last, and makes it final:
-// its hand-outs end with the pool. A new pool of six set up on it (2-3 is its row 12 again), and the
-// partner started and linked to it again: the result kept from the last pool is refused, and the
-// partner's window says so; the new pool records nothing nobody fenced in it.
+// its hand-outs end with the pool, but for the word it owes the partner that it has 2-3. A new pool
+// of six set up on it (2-3 is its row 12 again), and the partner started and linked to it again:
+// the master answers the result kept from the last pool that it already has that bout, so that the
+// partner's window goes; the new pool records nothing nobody fenced in it.
 class SecondCompetition : public FencedToTheEnd {
 protected:
     SecondCompetition() : FencedToTheEnd(Shared::Pool) {}
 };
 
-TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
+TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsAnsweredAsABoutTheMasterHas) {
     ASSERT_NO_FATAL_FAILURE(SavePoolOfSix({{1, 2},
                                            {4, 3},
                                            {6, 5},
@@ -392,8 +393,11 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
         const auto m = master_.Status();
         return m && m->Record.CompetitionMode == CompetitionMode::SingleBout;
     })) << "Make Final did not end the pool";
-    EXPECT_EQ(master_.Status().value_or(StatusFileContent{}).Record.DoubleStripKept.toStdString(), "")
-        << "the pool's hand-outs outlived it";
+    const QString keptAfter = master_.Status().value_or(StatusFileContent{}).Record.DoubleStripKept;
+    EXPECT_FALSE(keptAfter.contains("|HandOut|") || keptAfter.contains("|Taken|"))
+        << "the pool's hand-outs outlived it: " << keptAfter.toStdString();
+    EXPECT_TRUE(keptAfter.contains("|Owed|") && keptAfter.contains("|A2|"))
+        << "the word owed to the partner is not kept: " << keptAfter.toStdString();
 
     // Quick Setup: six fencers, a pool. The configuration opens from the board.
     const QString board = Board(master_);
@@ -412,25 +416,30 @@ TEST_F(SecondCompetition, AResultKeptFromTheLastCompetitionIsRefused) {
     ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][0], 2);
     ASSERT_EQ(fresh->Pool.PoolBoutOrder[11][1], 3);
 
-    // The partner linked to the new pool sends the result it kept first.
+    // The partner started again and linked to the new pool (the word owed takes no link of its own
+    // while a competition is on): the result it kept goes first, and is answered.
     partner_.Start(display_);
     heard_.clear();
     ASSERT_TRUE(Until([&] { return Heard("%% A2 DSAvail"); })) << "A2 does not offer itself";
     ASSERT_NO_FATAL_FAILURE(LinkMaster(MastersSheet(), MastersDone()));
-    const auto refused = [&] {
+    const auto answered = [&] {
         const auto p = partner_.Status();
-        return p && p->Record.DoubleStripKept.contains("\nRefused");
+        return p && !p->Record.DoubleStripKept.contains("|KAQDS|DSDone|");
     };
     const auto recorded = [&] {
         const auto m = master_.Status();
         return m && m->Record.PoolBoutsToGo < 15;
     };
-    ASSERT_TRUE(Until([&] { return refused() || recorded(); })) << "the kept result was never answered";
+    ASSERT_TRUE(Until([&] { return answered() || recorded(); })) << "the kept result was never answered";
     const PoolBoutRecord row12 = master_.Status().value_or(StatusFileContent{}).Pool.BoutResults[12];
     EXPECT_FALSE(recorded()) << "the last pool's result went into the new pool: row 12 reads " << row12.RightScore
                              << "-" << row12.LeftScore;
-    EXPECT_TRUE(refused()) << "the partner's window does not say the result was refused";
-    EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty()) << "the refused result is not in sight";
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "the partner still asks for the result by hand";
+    EXPECT_TRUE(Until([&] {
+        const auto m = master_.Status();
+        return m && !m->Record.DoubleStripKept.contains("|Owed|");
+    })) << "the word is still owed once given";
 }
 
 }  // namespace
