@@ -84,7 +84,7 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     m = Matches()[index];
     // A bout put on the strip anew is reported from the board again; one the start brings back as
     // the status kept it is the bout whose end went, if it went.
-    if (!MainModule().StartingUp) link_.ForgetEndedBout();
+    if (!MainModule().StartingUp) link_.PutOnStrip(m);
     return RefereeText(m);
 }
 
@@ -175,6 +175,7 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.PoolID = d.Assignment.PoolID;
     s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
+    link_.FollowRecord();
     StoreKept(link_.Kept(), s);
     link_.KeptSaved();
 }
