@@ -73,7 +73,7 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
-    walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
+    walkResumed_ = beginSent_ = walkAnswersBegin_ = backSent_ = false;
     ForgetWalkAssignment();
     infoState_.clear();
     stopwatchTold_.clear();
@@ -209,7 +209,8 @@ KeptLink CyranoLink::Kept() const {
     // The server the link has, or the one that fell quiet while none has spoken since.
     kept.Host = !kept.EndOwed.isEmpty() ? endHost_ : !d_.ServerHost.isEmpty() ? d_.ServerHost : quietServer_;
     kept.BoutEnded = ended_;
-    if (ReportsABout() && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
+    // A Back's PREV leaves the strip waiting for its answer with the bout still on it.
+    if ((ReportsABout() || backSent_) && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
     return kept;
 }
 

@@ -198,6 +198,10 @@ public:
     };
     void SendCyranoNext(CyranoRecord& rec);
     void SendCyranoPrev(CyranoRecord& rec);
+    // The sheet's Back took the bout on the strip back: reported from the board again, and the
+    // server stepped back from `from`. Under the protocol the server's answer that names the bout
+    // taken back is that bout on the strip, not a pair already taken that leaves the strip waiting.
+    void StepBack(CyranoRecord from);
     void SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo);
     // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
     // the server shows that match.
@@ -342,6 +346,7 @@ private:
     // answer shows where that walk left it, not a step back from the assignment.
     bool walkResumed_ = false;
     bool beginSent_ = false;         // Begin's NEXT went, and no DISP has answered it yet
+    bool backSent_ = false;          // a Back's PREV went under the protocol, and no DISP has answered it yet
     bool walkAnswersBegin_ = false;  // the walk sets out from the DISP that answered Begin's NEXT
     int infoHolds_ = 0;              // OwnChanges scopes open
     bool infoWanted_ = false;        // an INFO "F" was asked for while held

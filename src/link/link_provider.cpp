@@ -118,9 +118,7 @@ void LinkProvider::SendNext() {
 // The bout the sheet took back is on the strip again: its reports come from the board.
 void LinkProvider::StepBack() {
     if (!On()) return;
-    CyranoRecord from = ReportedMatch(link_.Data());
-    link_.ForgetEndedBout();
-    link_.SendCyranoPrev(from);
+    link_.StepBack(ReportedMatch(link_.Data()));
 }
 
 void LinkProvider::AwaitAssignment(bool forgetPair) {

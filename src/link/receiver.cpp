@@ -159,10 +159,14 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
 
 void CyranoLink::Dispatch(const QString& command) {
     const LinkState state = d_.CyranoState;
+    const bool backAnswered = Is(command, "DISP") && std::exchange(backSent_, false);
     if (state == LinkState::Off) return;
     if (state == LinkState::Waiting) {
         if (Is(command, "HELLO")) WaitingHello();
-        if (Is(command, "DISP")) AssignmentCheck();
+        // The bout a Back took back, shown again: still the bout on the strip.
+        const bool takenBack =
+            backAnswered && d_.CyranoCollectState == CollectStep::Active && SameBout(d_.CyranoMatch, d_.CyranoDisp);
+        if (Is(command, "DISP")) takenBack ? ActiveAnswer(command) : AssignmentCheck();
         return;
     }
     if (state == LinkState::Sync) {

@@ -461,6 +461,12 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
     SendText(text);
 }
 
+void CyranoLink::StepBack(CyranoRecord from) {
+    ForgetEndedBout();
+    SendCyranoPrev(from);
+    backSent_ = d_.CyranoProtocolOn;
+}
+
 void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo) {
     d_.CyranoState = LinkState::Sync;
     // A match the server never showed has no header to step from: a step would leave without
