@@ -135,8 +135,11 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
         return;
     }
     d_.SendTo = sender;
-    // An answer to the end owed comes after it went: taking the server sends it only now.
-    const bool endWent = owedEnd_.Waiting() && endGone_;
+    // An answer to the end owed comes after it went (taking the server sends it only now), and
+    // names that bout's match if it names one: a late ACK of an earlier end answers no later one.
+    const std::optional<CyranoRecord> owed =
+        owedEnd_.Waiting() && endGone_ ? AcceptDatagram(owedEnd_.Bytes()).Record : std::nullopt;
+    const bool endWent = owed && AnswersEndOf(*a.Record, *owed);
     if (d_.ServerHost.isEmpty()) TakeServer(sender);
     ++d_.Traffic.Taken;
     // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
@@ -367,7 +370,9 @@ void CyranoLink::ActiveAnswer(const QString& command) {
         s.StopAutoEndTimer();
         // An ACK that comes once the server has shown another bout is late: that bout is on the
         // board, and the sheet stays down over it.
-        if (ended_ && (!d_.CyranoProtocolOn || SameBout(d_.CyranoDisp, *ended_))) Sheets().AnswerEndAcknowledged();
+        if (ended_ && AnswersEndOf(d_.CyranoReceived, *ended_) &&
+            (!d_.CyranoProtocolOn || SameBout(d_.CyranoDisp, *ended_)))
+            Sheets().AnswerEndAcknowledged();
     } else if (Is(command, "NAK")) {
         d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
         WriteCyranoEndLog();

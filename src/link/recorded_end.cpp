@@ -31,6 +31,11 @@ bool SameMatchEitherWay(const CyranoRecord& a, const CyranoRecord& b) {
     return SameEvent(a, b) && SamePoolOrTableau(a, b) && SameMatchNumber(a, b) && PairOf(a, b) != Pairing::Other;
 }
 
+bool AnswersEndOf(const CyranoRecord& answer, const CyranoRecord& end) {
+    if (Field(answer, H::PoolTableau).isEmpty() && Field(answer, H::Match).isEmpty()) return true;
+    return SamePoolOrTableau(end, answer) && SameMatchNumber(end, answer);
+}
+
 RecordOfEnd RecordOf(const CyranoRecord& end, bool turnable, CompetitionMode mode,
                      const std::vector<CyranoRecord>& matches, const competition::RecordedTables& tables) {
     RecordOfEnd out;

@@ -23,6 +23,10 @@ bool SameEvent(const CyranoRecord& a, const CyranoRecord& b);
 // The same match of the same event between the same two fencers, on whichever sides.
 bool SameMatchEitherWay(const CyranoRecord& a, const CyranoRecord& b);
 
+// `answer` (an ACK or NAK) can answer the end of `end`'s bout: it names no match (a server may
+// answer with a bare header), or that bout's.
+bool AnswersEndOf(const CyranoRecord& answer, const CyranoRecord& end);
+
 // What the competition records of the bout an end names.
 struct RecordOfEnd {
     // The list holds the end's match: its sheet answers for it.

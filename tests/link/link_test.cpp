@@ -817,6 +817,31 @@ TEST_F(PoolReporting, AnAckThatCameBeforeTheEndWentAnswersNoEnd) {
     EXPECT_EQ(socket.sent.size(), answered);
 }
 
+// An ACK that names a match answers only the end of that match: the late ACK of the bout before,
+// come once this bout's end went, leaves this end owed; it goes again until its own ACK.
+TEST_F(PoolReporting, ALateAckOfTheBoutBeforeAnswersNotThisBoutsEnd) {
+    d().CyranoState = LinkState::Active;
+    link().SendCyranoInfo('E');
+    ASSERT_EQ(SentCommands(), QStringList{"INFO"});
+    const QByteArray end = socket.sent.back().Datagram;
+    const CyranoRecord told = *AcceptDatagram(end).Record;
+    ASSERT_EQ(Field(told, H::Match), "2");
+    // The server's ACK: the end's header, naming `match`.
+    const auto ack = [&](const char* match) {
+        CyranoRecord r = Msg("ACK", {{H::Match, match}});
+        for (const H h : {H::Piste, H::Competition, H::Phase, H::PoolTableau}) Field(r, h) = Field(told, h);
+        return r;
+    };
+    Receive(ack("1"));
+    Advance(5001);
+    ASSERT_EQ(socket.sent.size(), 2u) << "the ACK of match 1 answered the end of match 2";
+    EXPECT_EQ(socket.sent.back().Datagram, end);
+    Receive(ack("2"));
+    const std::size_t answered = socket.sent.size();
+    Advance(20000);
+    EXPECT_EQ(socket.sent.size(), answered);
+}
+
 TEST_F(Reporting, InfoFIsNeverSentAgain) {
     link().SendCyranoInfo('F');
     Advance(20000);
