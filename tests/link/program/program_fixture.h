@@ -91,14 +91,18 @@ protected:
 
     // xdotool on the program's display (a test that sets onDisplay): what it wrote, or nothing.
     std::optional<QString> Xdotool(const QStringList& args) const { return kaq::test::XdotoolOn(display, args); }
+    // The program's visible window whose title matches `title`; empty if none is up now.
+    QString WindowUp(const QString& title) const {
+        return Xdotool(
+                   {"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title})
+            .value_or("")
+            .section('\n', -1);
+    }
     // The program's visible window whose title matches `title`, once it is up; empty if it never is.
     QString AwaitWindow(const QString& title) const {
         QString found;
         kaq::test::WaitFor([&] {
-            found = Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
-                             "--name", title})
-                        .value_or("")
-                        .section('\n', -1);
+            found = WindowUp(title);
             return !found.isEmpty();
         });
         return found;
