@@ -5,6 +5,7 @@
 
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
+#include "core/status_store.h"
 
 namespace kaq::competition {
 namespace {
@@ -71,6 +72,24 @@ ModeSheet* SheetFor(CompetitionMode mode) {
     for (const Entry& e : TheRegistry().Entries)
         if (e.Mode == mode) return e.Sheet;
     return nullptr;
+}
+
+std::optional<RecordedResult> ResultRecorded(CompetitionMode mode, const RecordedTables& tables, int match) {
+    const ModeSheet* sheet = SheetFor(mode);
+    return sheet ? sheet->ResultOf(tables, match) : std::nullopt;
+}
+
+QString RecordedTables::IdOf(int number) const {
+    return number >= 1 && number <= static_cast<int>(Fencers.size()) ? Fencers[number - 1].FTFencerID : QString();
+}
+
+RecordedTables TablesOnStrip() {
+    const CompetitionFiles& data = CompetitionData();
+    return {Competition().Fencers, data.Pool, data.DE, data.Team, SavedStatus().TeamSidesSwapped};
+}
+
+RecordedTables TablesOf(const StatusFileContent& status) {
+    return {status.Fencers, status.Pool, status.DE, status.Team, status.Record.TeamSidesSwapped};
 }
 
 ModeSheet* SheetInUse() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <type_traits>
@@ -16,6 +17,10 @@ class QWidget;
 namespace kaq {
 struct StatusRecord;
 struct StatusFileContent;
+struct FencerRecord;
+struct PoolData;
+struct DEData;
+struct TeamData;
 }  // namespace kaq
 
 namespace kaq::competition {
@@ -35,6 +40,34 @@ struct RelaySides {
 struct TeamSubstitutions {
     bool TeamA = false;
     bool TeamB = false;
+};
+
+// A competition's tables as a sheet reads the results it recorded in them: the strip's own, or
+// those a status file holds.
+struct RecordedTables {
+    const std::array<FencerRecord, 16>& Fencers;
+    const PoolData& Pool;
+    const DEData& DE;
+    const TeamData& Team;
+    bool TeamSidesSwapped = false;  // team A fences on the scoreboard's left
+
+    // The id the competitors' table gives fencer `number` (from 1); empty for no such fencer.
+    QString IdOf(int number) const;
+};
+// The strip's tables as they stand.
+RecordedTables TablesOnStrip();
+// The tables `status` holds.
+RecordedTables TablesOf(const StatusFileContent& status);
+
+// The result a sheet recorded for one match of the tournament link's list, the match's right
+// fencer first: the two fencers' ids as the competitors' table has them (empty where it has none),
+// their scores, and who won (neither, where the sheet records a match with no winner).
+struct RecordedResult {
+    QString RightId, LeftId;
+    int RightScore = 0, LeftScore = 0;
+    bool RightWon = false, LeftWon = false;
+
+    bool operator==(const RecordedResult&) const = default;
 };
 
 class ModeSheet {
@@ -91,6 +124,12 @@ public:
     // The bouts the tournament software says were fenced before an import, onto the sheet and into
     // its counts; a mode without such bouts has nothing to fill.
     virtual void FillFromFencedBouts() {}
+    // The result this mode recorded in `tables` for match `match` (from 0) of the tournament link's
+    // list, as the link's walk lists them (a pool's bout of its order, a tableau's one bout, a team's
+    // relay); none while it records none.
+    virtual std::optional<RecordedResult> ResultOf(const RecordedTables& /*tables*/, int /*match*/) const {
+        return std::nullopt;
+    }
     // The status record's fields this sheet owns.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
@@ -140,6 +179,9 @@ inline void RegisterTeamSheet(std::nullptr_t) {
 
 // The sheet registered for `mode`, null when none.
 ModeSheet* SheetFor(CompetitionMode mode);
+// The result the sheet of `mode` recorded in `tables` for match `match` of the link's list; none
+// without a sheet for the mode.
+std::optional<RecordedResult> ResultRecorded(CompetitionMode mode, const RecordedTables& tables, int match);
 // The sheet of the mode on the strip, null when none answers for it (a single bout).
 ModeSheet* SheetInUse();
 // Every registered sheet, in the modes' order.

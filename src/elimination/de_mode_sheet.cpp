@@ -7,6 +7,8 @@
 #include "core/flush_keys.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
 #include "engine/bout_setters.h"
 
 namespace kaq::elimination {
@@ -49,6 +51,18 @@ void DeModeSheet::SetUpNew() {
 void TakeRestoredDETables(const StatusFileContent& content) {
     CompetitionData().DE = content.DE;
     engine::RestoreBestOf3Scores(content.DE.BestOf3Scores);
+}
+
+std::optional<competition::RecordedResult> DeModeSheet::ResultOf(const competition::RecordedTables& tables,
+                                                                 int match) const {
+    const DEBoutRecord& bout = tables.DE.DE8Bouts[kImportedFinal];
+    if (match != 0 || !Decided(bout)) return std::nullopt;
+    return competition::RecordedResult{tables.IdOf(Get(bout, RightFencer)),
+                                       tables.IdOf(Get(bout, LeftFencer)),
+                                       Get(bout, RightScore),
+                                       Get(bout, LeftScore),
+                                       Get(bout, RightWon) != 0,
+                                       Get(bout, LeftWon) != 0};
 }
 
 void DeModeSheet::TakeRestoredTables(const StatusFileContent& content) {

@@ -38,6 +38,9 @@ public:
     int BoutsToGo() override;
     void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
+    // The link's one match is the imported bout of the table of 8, once it is decided.
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables& tables,
+                                                        int match) const override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
     void Clear() override;

@@ -31,6 +31,17 @@ void TeamModeSheet::SetUpNew() {
     match_.NewMatch();
 }
 
+std::optional<competition::RecordedResult> TeamModeSheet::ResultOf(const competition::RecordedTables& tables,
+                                                                   int match) const {
+    if (match < 0 || match >= kRelayBouts) return std::nullopt;
+    const TeamBoutRecord& r = tables.Team.TeamBouts[static_cast<std::size_t>(match)];
+    if (r.BoutNumber != match + 1 && r.WonA == 0 && r.WonB == 0) return std::nullopt;
+    const competition::RecordedResult a{
+        tables.IdOf(r.FencerA + 1), tables.IdOf(r.FencerB + 1), r.ScoreA, r.ScoreB, r.WonA != 0, r.WonB != 0};
+    if (!tables.TeamSidesSwapped) return a;
+    return competition::RecordedResult{a.LeftId, a.RightId, a.LeftScore, a.RightScore, a.LeftWon, a.RightWon};
+}
+
 void TeamModeSheet::TakeRestoredTables(const StatusFileContent& content) {
     const StatusRecord& s = SavedStatus();
     TeamData& team = CompetitionData().Team;

@@ -49,6 +49,10 @@ public:
     competition::RelaySides TeamRelaySides() override;
     // A reserve is in for one bout on that team's side.
     competition::TeamSubstitutions Substitutions() const override;
+    // Match k of the link's list is relay k + 1, once its record has its number or a winner: team A
+    // on the right unless the team sides are swapped.
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables& tables,
+                                                        int match) const override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
     void Clear() override;

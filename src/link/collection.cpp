@@ -467,10 +467,12 @@ void CyranoLink::SetBoardScores(const CyranoRecord& r, int limit) {
 }
 
 CyranoLink::ShownBout CyranoLink::Classify(const CyranoRecord& disp, const std::optional<CyranoRecord>& onStrip) const {
-    if (ended_ && SameBout(disp, *ended_)) return ShownBout::Ended;
     const CompetitionMode mode = Competition().CompetitionMode;
-    if (!onStrip || d_.CyranoCollectState != CollectStep::Active || mode == CompetitionMode::SingleBout)
-        return ShownBout::NewAssignment;
+    const bool aBoutOnStrip =
+        onStrip && d_.CyranoCollectState == CollectStep::Active && mode != CompetitionMode::SingleBout;
+    if (ended_ && SameBout(disp, *ended_))
+        return aBoutOnStrip && !SameBout(*onStrip, *ended_) ? ShownBout::Finished : ShownBout::Ended;
+    if (!aBoutOnStrip) return ShownBout::NewAssignment;
     if (SameBout(disp, *onStrip)) return ShownBout::OnStrip;
     const bool sameTeamMatch = mode == CompetitionMode::Team && Field(disp, H::Type) == QLatin1String("T") &&
                                SamePoolOrTableau(disp, *onStrip) && Field(disp, H::Match) == Field(*onStrip, H::Match);
@@ -490,6 +492,12 @@ void CyranoLink::GetSingleCyrano(const std::optional<CyranoRecord>& onStrip) {
         // and the bout is not fenced twice.
         AnswerWithInfo();
         return;
+    case ShownBout::Finished:
+        // The server looks back at a bout this strip finished: the bout on the strip stays, and
+        // stays the match the server named for it.
+        d_.CyranoDisp = *onStrip;
+        TellEndedBout();
+        return;
     case ShownBout::OnStrip: TakeBoutAgain(disp); return;
     case ShownBout::MovedTo: TakeUpBout(disp, false); return;
     case ShownBout::NewAssignment: TakeUpBout(disp, true); return;
@@ -502,7 +510,6 @@ void CyranoLink::GetSingleCyrano(const std::optional<CyranoRecord>& onStrip) {
 // (the referee may have turned the board), a relay's team scores into the sheet's boxes, each
 // team's from its member's side.
 void CyranoLink::TakeBoutAgain(const CyranoRecord& disp) {
-    ForgetEndedBout();
     d_.CyranoMatch = disp;
     const bool team = Competition().CompetitionMode == CompetitionMode::Team;
     if (team)
@@ -526,7 +533,6 @@ void CyranoLink::TakeBoutAgain(const CyranoRecord& disp) {
 // A bout the server names that is not on the strip: a new assignment puts the kind it names on the
 // strip first; another relay of the team match on the strip is added to it. Its bout is imported.
 void CyranoLink::TakeUpBout(const CyranoRecord& disp, bool newAssignment) {
-    ForgetEndedBout();
     CollectStep& step = d_.CyranoCollectState;
     CyranoRecord& m = d_.CyranoMatch;
     if (newAssignment) {

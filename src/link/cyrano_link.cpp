@@ -9,6 +9,7 @@
 #include "engine/status_files.h"
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
+#include "link/recorded_end.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
 #include "platform/untraced.h"
@@ -16,6 +17,9 @@
 
 namespace kaq::link {
 namespace {
+
+// A start-up still under way when the link would speak first: it looks again this much later.
+constexpr std::int64_t kStartedUpRetryMs = 100;
 
 settings::ConfigScreen& Screen() {
     return settings::TheConfigScreen();
@@ -54,14 +58,14 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
       d_(FreshData()),
       wallClock_([] { return QDateTime::currentDateTime(); }),
       owedEnd_(
-          ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); },
-          [this] { socket_.ReadWaiting(); }),
+          ProtocolMs(kResendMs), [this](const QByteArray&) { ResendEnd(); }, [this] { socket_.ReadWaiting(); }),
       step_(
           ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); },
           [this] { socket_.ReadWaiting(); }) {
     connect(&timer1_, &SoftTimer::timeout, this, [this] { SilentTooLong(); });
     connect(&lostComm_, &SoftTimer::timeout, this, [this] { LostComm(); });
     connect(&ftConnect_, &SoftTimer::timeout, this, [this] { FencingTimeSettled(); });
+    connect(&afterStart_, &SoftTimer::timeout, this, [this] { StartedUp(); });
     timer1_.start(ProtocolMs(kSilentOffMs));
     lostComm_.start(ProtocolMs(kLostCommFirstMs));
 }
@@ -69,13 +73,15 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
 void CyranoLink::Reset() {
     d_ = FreshData();
     ftWaiting_ = false;
-    walkResumed_ = beginSent_ = walkAnswersBegin_ = false;
+    walkResumed_ = beginSent_ = walkAnswersBegin_ = backSent_ = false;
     ForgetWalkAssignment();
     infoState_.clear();
     stopwatchTold_.clear();
     answerWanted_ = false;
     ended_.reset();
+    endRecorded_ = endGone_ = false;
     endHost_.clear();
+    afterStart_.stop();
     quietServer_.clear();
     keptSaved_ = {};
     beforeOff_ = LinkState::Waiting;
@@ -120,10 +126,13 @@ void CyranoLink::ApplyModeBoxes() {
         mode = LinkMode::Local;
     else
         return;
+    // Another mode hears its server afresh; the same one taken again (an undo's status) keeps it.
+    if (mode != d_.Mode) {
+        d_.ServerHost.clear();
+        d_.FormerServer.clear();
+        quietServer_.clear();
+    }
     d_.Mode = mode;
-    d_.ServerHost.clear();
-    d_.FormerServer.clear();
-    quietServer_.clear();
     if (mode == LinkMode::Local) {
         serverPort_.reset();
         d_.CyranoState = LinkState::Off;
@@ -197,9 +206,11 @@ bool CyranoLink::ReportsABout() const {
 KeptLink CyranoLink::Kept() const {
     KeptLink kept;
     if (owedEnd_.Waiting()) kept.EndOwed = platform::FromCp1252(owedEnd_.Bytes());
-    kept.Host = kept.EndOwed.isEmpty() ? d_.ServerHost : endHost_;
+    // The server the link has, or the one that fell quiet while none has spoken since.
+    kept.Host = !kept.EndOwed.isEmpty() ? endHost_ : !d_.ServerHost.isEmpty() ? d_.ServerHost : quietServer_;
     kept.BoutEnded = ended_;
-    if (ReportsABout() && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
+    // A Back's PREV leaves the strip waiting for its answer with the bout still on it.
+    if ((ReportsABout() || backSent_) && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
     return kept;
 }
 
@@ -207,14 +218,15 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
     if (startingUp) {
         ended_ = kept.BoutEnded;
         endHost_ = kept.Host;
-        if (kept.EndOwed.isEmpty()) {
+        endRecorded_ = endGone_ = false;
+        if (kept.EndOwed.isEmpty())
             owedEnd_.Forget();
-        } else {
+        else
             owedEnd_.Sent(platform::ToCp1252(kept.EndOwed));
-            // It goes to the server it went to, from the start: until that server answers it, another
-            // host is a stranger.
-            if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
-        }
+        // The link keeps its server: the end owed and the reports go to it from the start, and until
+        // it has been quiet another host is a stranger.
+        if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
+        afterStart_.start(0);
     }
     const auto& matches = CompetitionData().CyranoMatches;
     if (!d_.CyranoOn || !kept.MatchTold || mode == CompetitionMode::SingleBout) return;
@@ -231,6 +243,58 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
     ForgetWalkAssignment();
 }
 
+void CyranoLink::PutOnStrip(const CyranoRecord& match) {
+    if (ended_ && SameMatchEitherWay(match, *ended_)) ForgetEndedBout();
+}
+
+bool CyranoLink::FollowRecord() {
+    std::optional<CyranoRecord> owed;
+    if (owedEnd_.Waiting()) owed = AcceptDatagram(owedEnd_.Bytes()).Record;
+    // The end owed is the last that went, and the bout told the bout it told: one bout.
+    const std::optional<CyranoRecord>& bout = ended_ ? ended_ : owed;
+    if (!bout) return false;
+    const RecordOfEnd record = RecordOnStrip(*bout, !ended_);
+    if (!record.Listed) return false;
+    if (!record.Result) {
+        if (!endRecorded_) return false;
+        // Taken back: there is no end of it to send, nor to tell.
+        endRecorded_ = false;
+        if (owed && SameMatchEitherWay(*owed, *bout)) {
+            owedEnd_.Forget();
+            endGone_ = false;
+        }
+        ended_.reset();
+        return true;
+    }
+    endRecorded_ = true;
+    bool changed = false;
+    if (ended_ && !Agrees(*ended_, record)) {
+        ended_ = AsRecorded(*ended_, record);
+        changed = true;
+    }
+    if (const RecordOfEnd owedRecord = owed ? RecordOnStrip(*owed, true) : RecordOfEnd{};
+        owedRecord.Result && !Agrees(*owed, owedRecord)) {
+        CyranoRecord corrected = AsRecorded(*owed, owedRecord);
+        owedEnd_.Replace(platform::ToCp1252(SerializeCyranoMessage(corrected, 'E')));
+        changed = true;
+    }
+    return changed;
+}
+
+void CyranoLink::ResendEnd() {
+    if (FollowRecord()) SaveIfKeptChanged();
+    if (owedEnd_.Waiting() && Resend(owedEnd_.Bytes())) endGone_ = true;
+}
+
+void CyranoLink::StartedUp() {
+    if (MainModule().StartingUp) {
+        afterStart_.start(kStartedUpRetryMs);
+        return;
+    }
+    if (ReportsABout()) SendCyranoInfo('F');
+    owedEnd_.SendNow();
+}
+
 void CyranoLink::SaveIfKeptChanged() {
     if (Walking(d_.CyranoCollectState) || MainModule().StartingUp || Kept() == keptSaved_) return;
     engine::SaveStatus(QStringLiteral("status"));
@@ -245,14 +309,16 @@ void CyranoLink::LostComm() {
     emit Screen().changed();
 }
 
-void CyranoLink::SendText(const QString& text) {
-    if (d_.SendTo.isEmpty()) return;
+bool CyranoLink::SendText(const QString& text) {
+    if (d_.SendTo.isEmpty()) return false;
     socket_.Send(platform::ToCp1252(text), d_.SendTo, SendPort());
+    return true;
 }
 
-void CyranoLink::Resend(const QByteArray& bytes) {
-    if (!d_.CyranoOn || d_.SendTo.isEmpty()) return;
+bool CyranoLink::Resend(const QByteArray& bytes) {
+    if (!d_.CyranoOn || d_.SendTo.isEmpty()) return false;
     socket_.Send(bytes, d_.SendTo, SendPort());
+    return true;
 }
 
 void CyranoLink::ShowToFT(const QString& text) {

@@ -154,11 +154,20 @@ public:
     // The server asked (a HELLO): the INFO "F" goes even when it tells only the bout whose end
     // went already.
     void AnswerWithInfo();
-    // A bout put on the strip again (a step back, a new assignment) is reported from the board
-    // again, not as its end told it.
+    // A bout put on the strip again (a step back, a walk's match put on it) is reported from the
+    // board again, not as its end told it.
     void ForgetEndedBout() { ended_.reset(); }
+    // `match` is put on the strip: the bout told is forgotten when it is that bout. Another bout
+    // leaves it told, for the server that looks back at it.
+    void PutOnStrip(const CyranoRecord& match);
     // What the link owes its server and knows of it (kept_link.h), as the status keeps it.
     KeptLink Kept() const;
+    // The end owed and the bout told follow what the competition's sheet records of their bout:
+    // both stand as they went until the sheet has recorded it (an end goes before the sheet records
+    // its bout); from then on the end goes as recorded, and a bout whose record is gone again (Back,
+    // an undo) has neither. A bout the match list no longer holds is another competition's: it
+    // stands as it went. True when that changed the record the status keeps.
+    bool FollowRecord();
     // The status's record taken up, with the competition of `mode` on the strip. The start takes it
     // whole: the end owed goes again until its server answers, to that server alone, and the bout
     // it told is told as it ended. Any restore (an undo too) takes up the bout the strip was
@@ -189,6 +198,10 @@ public:
     };
     void SendCyranoNext(CyranoRecord& rec);
     void SendCyranoPrev(CyranoRecord& rec);
+    // The sheet's Back took the bout on the strip back: reported from the board again, and the
+    // server stepped back from `from`. Under the protocol the server's answer that names the bout
+    // taken back is that bout on the strip, not a pair already taken that leaves the strip waiting.
+    void StepBack(CyranoRecord from);
     void SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo);
     // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
     // the server shows that match.
@@ -237,9 +250,15 @@ private:
     void PopUpKeyPad();
     void SyncAnswer(const QString& command);
     void ActiveAnswer(const QString& command);
-    void SendText(const QString& text);
-    // A message still unanswered, again, while the link is on.
-    void Resend(const QByteArray& bytes);
+    // False when it went nowhere (no host to send to).
+    bool SendText(const QString& text);
+    // A message still unanswered, again, while the link is on; false when it went nowhere.
+    bool Resend(const QByteArray& bytes);
+    // The end owed, again, as its bout is recorded now.
+    void ResendEnd();
+    // The start-up is over: a strip that reports a bout speaks first, the bout as it stands and the
+    // end it owes, to the server it had.
+    void StartedUp();
     // The INFO of `kind` filled from the board, and its sending.
     struct Report {
         QString Text;
@@ -282,12 +301,15 @@ private:
     // What a DISP under the Cyrano protocol names, as the link takes it.
     enum class ShownBout {
         Ended,          // the bout whose end message went: answered as that end told it
+        Finished,       // ... while the strip has the next bout: answered so, that bout left as it is
         OnStrip,        // the bout on the strip: TakeBoutAgain
         MovedTo,        // another relay of the team match on the strip: TakeUpBout adds it
         NewAssignment,  // anything else: TakeUpBout puts the kind it names on the strip
     };
     ShownBout Classify(const CyranoRecord& disp, const std::optional<CyranoRecord>& onStrip) const;
     void TakeBoutAgain(const CyranoRecord& disp);
+    // The bout whose end went, told as its end told it, whatever the board has on it now.
+    void TellEndedBout();
     void TakeUpBout(const CyranoRecord& disp, bool newAssignment);
     void ShowServerValues(const CyranoRecord& disp);
     void BoutTakenUp(const CyranoRecord& disp, bool showSheet);
@@ -324,6 +346,7 @@ private:
     // answer shows where that walk left it, not a step back from the assignment.
     bool walkResumed_ = false;
     bool beginSent_ = false;         // Begin's NEXT went, and no DISP has answered it yet
+    bool backSent_ = false;          // a Back's PREV went under the protocol, and no DISP has answered it yet
     bool walkAnswersBegin_ = false;  // the walk sets out from the DISP that answered Begin's NEXT
     int infoHolds_ = 0;              // OwnChanges scopes open
     bool infoWanted_ = false;        // an INFO "F" was asked for while held
@@ -333,9 +356,12 @@ private:
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;
-    QString endHost_;      // the host the end message owed went to
-    QString quietServer_;  // the server that fell quiet, until the next is heard
-    KeptLink keptSaved_;   // the record as the status was last saved with it
+    bool endRecorded_ = false;  // the sheet has recorded that bout since its end went
+    bool endGone_ = false;      // the end owed has gone out to its host since it was made
+    QString endHost_;           // the host the end message owed went to
+    SoftTimer afterStart_;      // armed by a start that took the record up: StartedUp
+    QString quietServer_;       // the server that fell quiet, until the next is heard
+    KeptLink keptSaved_;        // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

@@ -3,11 +3,10 @@
 #include <QHostAddress>
 #include <algorithm>
 
-#include "elimination/de_bracket.h"
-#include "elimination/imported_tables.h"
 #include "engine/time_defaults.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
+#include "link/recorded_end.h"
 #include "platform/cp1252.h"
 
 namespace kaq::link {
@@ -64,41 +63,6 @@ QString ResultFault(const CyranoRecord& m, int poolMaxScore, const char* what) {
     return {};
 }
 
-// How an end names the fencers of a match: each on his own side, both the other way round (an end
-// that went while the board was turned tells them as the board showed them), or not the same two.
-enum class Pairing { Same, Reversed, Other };
-
-Pairing PairOf(const CyranoRecord& end, const CyranoRecord& match) {
-    const QString& right = Field(end.RightFencer, F::Id);
-    const QString& left = Field(end.LeftFencer, F::Id);
-    const QString& matchRight = Field(match.RightFencer, F::Id);
-    const QString& matchLeft = Field(match.LeftFencer, F::Id);
-    if (right == matchRight && left == matchLeft) return Pairing::Same;
-    if (right == matchLeft && left == matchRight) return Pairing::Reversed;
-    return Pairing::Other;
-}
-
-// The same match of the same phase and pool or tableau (for a relay, the same relay), whatever the
-// event and the fencers.
-bool SameMatchNumber(const CyranoRecord& a, const CyranoRecord& b) {
-    const bool relay = Field(a, H::Type) == QLatin1String("T");
-    return Field(a, H::Phase) == Field(b, H::Phase) && Field(a, H::PoolTableau) == Field(b, H::PoolTableau) &&
-           Field(a, H::Match) == Field(b, H::Match) && (!relay || Field(a, H::Round) == Field(b, H::Round));
-}
-
-bool SameEvent(const CyranoRecord& a, const CyranoRecord& b) {
-    return Field(a, H::Competition) == Field(b, H::Competition);
-}
-
-// "right-score right-status left-score left-status", each fencer on the side `pairing` says the
-// match names him on.
-QString Outcome(const CyranoRecord& m, Pairing pairing = Pairing::Same) {
-    const CyranoPart& right = pairing == Pairing::Reversed ? m.LeftFencer : m.RightFencer;
-    const CyranoPart& left = pairing == Pairing::Reversed ? m.RightFencer : m.LeftFencer;
-    return QStringList{Field(right, F::Score), Field(right, F::Status), Field(left, F::Score), Field(left, F::Status)}
-        .join(QLatin1Char(' '));
-}
-
 QString Pair(const CyranoRecord& m) {
     return QStringLiteral("%1 and %2").arg(Field(m.RightFencer, F::Id), Field(m.LeftFencer, F::Id));
 }
@@ -134,66 +98,13 @@ QString OrderFault(const CyranoRecord& end, const std::vector<CyranoRecord>& mat
     return {};
 }
 
-// The result a status recorded for a bout: its scores, right first, and who won.
-struct Recorded {
-    int Right = 0, Left = 0;
-    bool RightWon = false, LeftWon = false;
-    QString Text() const { return QStringLiteral("%1-%2").arg(Right).arg(Left); }
-};
-
-// The result the status recorded for the bout `end` names (either way round when `turnable`): its
-// pool row, or its tableau's final, and how the end names its fencers; none while it is not recorded.
-std::optional<std::pair<Recorded, Pairing>> RecordedResult(const StatusFileContent& status, const CyranoRecord& end,
-                                                           bool turnable) {
-    const std::vector<CyranoRecord>& matches = status.CyranoMatches;
-    std::size_t index = 0;
-    Pairing pairing = Pairing::Other;
-    for (; index < matches.size(); ++index) {
-        const CyranoRecord& m = matches[index];
-        pairing = SamePoolOrTableau(m, end) && SameMatchNumber(m, end) ? PairOf(end, m) : Pairing::Other;
-        if (pairing == Pairing::Same || (turnable && pairing == Pairing::Reversed)) break;
-    }
-    if (index == matches.size()) return std::nullopt;
-    switch (status.Record.CompetitionMode) {
-    case CompetitionMode::Pool: {
-        if (index + 1 >= status.Pool.BoutResults.size()) return std::nullopt;
-        const PoolBoutRecord& row = status.Pool.BoutResults[index + 1];
-        if (row.RightWon == 0 && row.LeftWon == 0) return std::nullopt;
-        return std::pair{Recorded{row.RightScore, row.LeftScore, row.RightWon != 0, row.LeftWon != 0}, pairing};
-    }
-    case CompetitionMode::DirectElimination: {
-        const DEBoutRecord& final = status.DE.DE8Bouts[elimination::kImportedFinal];
-        if (index != 0 || !elimination::Decided(final)) return std::nullopt;
-        using elimination::Get;
-        return std::pair{Recorded{Get(final, elimination::RightScore), Get(final, elimination::LeftScore),
-                                  Get(final, elimination::RightWon) != 0, Get(final, elimination::LeftWon) != 0},
-                         pairing};
-    }
-    case CompetitionMode::Team:
-    case CompetitionMode::SingleBout: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// An end agrees with its recorded result: the same scores, and a winner it names the recorded one (a
-// withdrawal's marks name none), each fencer on the side `pairing` says the match names him on.
-bool Agrees(const CyranoRecord& end, Pairing pairing, const Recorded& recorded) {
-    const bool reversed = pairing == Pairing::Reversed;
-    const CyranoPart& right = reversed ? end.LeftFencer : end.RightFencer;
-    const CyranoPart& left = reversed ? end.RightFencer : end.LeftFencer;
-    const bool rightWon = Field(right, F::Status) == QLatin1String("V");
-    const bool leftWon = Field(left, F::Status) == QLatin1String("V");
-    return Field(right, F::Score) == QString::number(recorded.Right) &&
-           Field(left, F::Score) == QString::number(recorded.Left) && (!rightWon || recorded.RightWon) &&
-           (!leftWon || recorded.LeftWon);
-}
-
 // Why `end` disagrees with the result the status recorded for its bout; empty when it does not.
 QString RowFault(const StatusFileContent& status, const CyranoRecord& end, bool turnable, const char* what) {
-    const auto recorded = RecordedResult(status, end, turnable);
-    if (!recorded || Agrees(end, recorded->second, recorded->first)) return {};
+    const RecordOfEnd record =
+        RecordOf(end, turnable, status.Record.CompetitionMode, status.CyranoMatches, competition::TablesOf(status));
+    if (Agrees(end, record)) return {};
     return QStringLiteral("the tournament link's %1 tells %2; the status recorded it %3")
-        .arg(QLatin1String(what), Outcome(end, recorded->second), recorded->first.Text());
+        .arg(QLatin1String(what), Outcome(end, record.Orientation), ScoresText(*record.Result));
 }
 
 }  // namespace
@@ -267,10 +178,13 @@ QString KeptFault(const StatusFileContent& status) {
         bool turnable;
         const char* what;
     } ends[] = {{owed, true, "end owed"}, {kept->BoutEnded, false, "bout told"}};
+    // The match the server named last is a match of the competition as its list's are, also once
+    // the list holds another.
+    std::vector<CyranoRecord> named = status.CyranoMatches;
+    if (kept->MatchTold) named.push_back(*kept->MatchTold);
     for (const auto& e : ends) {
         if (!e.end) continue;
-        if (QString fault = OrderFault(*e.end, status.CyranoMatches, e.turnable, e.what); !fault.isEmpty())
-            return fault;
+        if (QString fault = OrderFault(*e.end, named, e.turnable, e.what); !fault.isEmpty()) return fault;
         if (QString fault = RowFault(status, *e.end, e.turnable, e.what); !fault.isEmpty()) return fault;
     }
     return {};

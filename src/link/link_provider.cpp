@@ -84,7 +84,7 @@ QString LinkProvider::PutMatchOnStrip(int index) {
     m = Matches()[index];
     // A bout put on the strip anew is reported from the board again; one the start brings back as
     // the status kept it is the bout whose end went, if it went.
-    if (!MainModule().StartingUp) link_.ForgetEndedBout();
+    if (!MainModule().StartingUp) link_.PutOnStrip(m);
     return RefereeText(m);
 }
 
@@ -118,9 +118,7 @@ void LinkProvider::SendNext() {
 // The bout the sheet took back is on the strip again: its reports come from the board.
 void LinkProvider::StepBack() {
     if (!On()) return;
-    CyranoRecord from = ReportedMatch(link_.Data());
-    link_.ForgetEndedBout();
-    link_.SendCyranoPrev(from);
+    link_.StepBack(ReportedMatch(link_.Data()));
 }
 
 void LinkProvider::AwaitAssignment(bool forgetPair) {
@@ -175,6 +173,7 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.PoolID = d.Assignment.PoolID;
     s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
+    link_.FollowRecord();
     StoreKept(link_.Kept(), s);
     link_.KeptSaved();
 }

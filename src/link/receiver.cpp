@@ -15,6 +15,7 @@
 #include "link/cyrano_message.h"
 #include "link/interrupted_walk.h"
 #include "link/key_pad.h"
+#include "link/recorded_end.h"
 #include "settings/config_screen.h"
 #include "settings/strip_numbering.h"
 
@@ -35,8 +36,7 @@ bool RelaysToFence() {
     const auto& c = Competition();
     if (c.CompetitionMode != CompetitionMode::Team || c.FencerCount <= 0 || c.TeamBout < 1 || c.TeamBout > 9)
         return false;
-    const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
-    return c.TeamBout < 9 || (last.WonA == 0 && last.WonB == 0);
+    return c.TeamBout < 9 || !LastRelayDecided();
 }
 
 }  // namespace
@@ -135,6 +135,11 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
         return;
     }
     d_.SendTo = sender;
+    // An answer to the end owed comes after it went (taking the server sends it only now), and
+    // names that bout's match if it names one: a late ACK of an earlier end answers no later one.
+    const std::optional<CyranoRecord> owed =
+        owedEnd_.Waiting() && endGone_ ? AcceptDatagram(owedEnd_.Bytes()).Record : std::nullopt;
+    const bool endWent = owed && AnswersEndOf(*a.Record, *owed);
     if (d_.ServerHost.isEmpty()) TakeServer(sender);
     ++d_.Traffic.Taken;
     // Shared with the reading, not copied: the datagram may run to many kilobytes, and the
@@ -146,7 +151,7 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
 
     const QString command = Field(d_.CyranoReceived, H::Command);
     // A waiting message is released by its own answer, whatever the link state.
-    if (Is(command, "ACK") || Is(command, "NAK")) owedEnd_.Forget();
+    if ((Is(command, "ACK") || Is(command, "NAK")) && endWent) owedEnd_.Forget();
     if (Is(command, "DISP")) step_.Forget();
     Dispatch(command);
     if (Is(command, "DISP")) beginSent_ = false;
@@ -157,10 +162,14 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
 
 void CyranoLink::Dispatch(const QString& command) {
     const LinkState state = d_.CyranoState;
+    const bool backAnswered = Is(command, "DISP") && std::exchange(backSent_, false);
     if (state == LinkState::Off) return;
     if (state == LinkState::Waiting) {
         if (Is(command, "HELLO")) WaitingHello();
-        if (Is(command, "DISP")) AssignmentCheck();
+        // The bout a Back took back, shown again: still the bout on the strip.
+        const bool takenBack =
+            backAnswered && d_.CyranoCollectState == CollectStep::Active && SameBout(d_.CyranoMatch, d_.CyranoDisp);
+        if (Is(command, "DISP")) takenBack ? ActiveAnswer(command) : AssignmentCheck();
         return;
     }
     if (state == LinkState::Sync) {
@@ -361,7 +370,9 @@ void CyranoLink::ActiveAnswer(const QString& command) {
         s.StopAutoEndTimer();
         // An ACK that comes once the server has shown another bout is late: that bout is on the
         // board, and the sheet stays down over it.
-        if (ended_) Sheets().AnswerEndAcknowledged();
+        if (ended_ && AnswersEndOf(d_.CyranoReceived, *ended_) &&
+            (!d_.CyranoProtocolOn || SameBout(d_.CyranoDisp, *ended_)))
+            Sheets().AnswerEndAcknowledged();
     } else if (Is(command, "NAK")) {
         d_.Lists.Naked.append(d_.Lists.LastEnded() + QStringLiteral(" NAK'd!!!"));
         WriteCyranoEndLog();

@@ -14,14 +14,13 @@
 #include "core/data_folder.h"
 #include "core/kaq_state.h"
 #include "core/status_store.h"
-#include "elimination/de_bracket.h"
-#include "elimination/imported_tables.h"
 #include "engine/bout_data.h"
 #include "engine/bout_view.h"
 #include "engine/status_files.h"
 #include "link/cyrano_link.h"
 #include "link/cyrano_message.h"
 #include "link/match_numbers.h"
+#include "link/recorded_end.h"
 #include "platform/cp1252.h"
 #include "settings/config_screen.h"
 
@@ -140,13 +139,12 @@ std::pair<int, int> BoutFencers() {
     return {1, 2};
 }
 
-// The bout the server assigned, once recorded on its sheet: its result stands in the reports after
-// the board has moved on (a restart replays a DE bout into the tableau and clears the board).
-struct Recorded {
-    int RightScore = 0, LeftScore = 0;
-    bool RightWon = false, LeftWon = false;
-};
-void RecordedResult(CyranoRecord& r, const Recorded& bout) {
+// The one match the server assigned, once recorded on its sheet: its result stands in the reports
+// after the board has moved on (a restart replays a DE bout into the tableau and clears the board).
+std::optional<competition::RecordedResult> RecordedAssignment() {
+    return competition::ResultRecorded(Competition().CompetitionMode, competition::TablesOnStrip(), 0);
+}
+void TellRecorded(CyranoRecord& r, const competition::RecordedResult& bout) {
     Field(r.RightFencer, F::Score) = QString::number(bout.RightScore);
     Field(r.LeftFencer, F::Score) = QString::number(bout.LeftScore);
     Field(r.RightFencer, F::Status) = bout.RightWon ? kV : kD;
@@ -172,8 +170,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
             return r;
         }
         // Once the match is over (and at its Make Final) the reports name its last relay.
-        const TeamBoutRecord& last = CompetitionData().Team.TeamBouts[8];
-        const bool over = Competition().TeamBout > 9 || last.WonA != 0 || last.WonB != 0;
+        const bool over = Competition().TeamBout > 9 || LastRelayDecided();
         const int bout = std::min(Competition().TeamBout, 9);
         if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= static_cast<int>(matches.size()))
             r = matches[bout - 1];
@@ -203,12 +200,8 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         ScoresAndIds(r, d_.CyranoFencerIds);
         if (b.NextFlasherOn)
             Decide(r);
-        else if (const DEBoutRecord& final = CompetitionData().DE.DE8Bouts[elimination::kImportedFinal];
-                 elimination::Decided(final))
-            RecordedResult(
-                r, {elimination::Get(final, elimination::RightScore), elimination::Get(final, elimination::LeftScore),
-                    elimination::Get(final, elimination::RightWon) != 0,
-                    elimination::Get(final, elimination::LeftWon) != 0});
+        else if (const auto recorded = RecordedAssignment())
+            TellRecorded(r, *recorded);
         Field(r, H::Round) = QString::number(engine::Clock().CurrentPeriod);
         break;
     case CompetitionMode::Pool: {
@@ -225,13 +218,14 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         }
         // Under the protocol the pool is the one bout the server showed: once recorded, its result
         // stands in the reports after the board has moved on (a restart, too).
-        const PoolBoutRecord& recorded = CompetitionData().Pool.BoutResults[1];
-        if (!d_.CyranoProtocolOn || matches.size() != 1 || (recorded.RightWon == 0 && recorded.LeftWon == 0)) {
+        const std::optional<competition::RecordedResult> recorded =
+            d_.CyranoProtocolOn && matches.size() == 1 ? RecordedAssignment() : std::nullopt;
+        if (!recorded) {
             Field(r, H::Stopwatch) = BoardStopwatch();
             return r;
         }
         r = matches[0];
-        RecordedResult(r, {recorded.RightScore, recorded.LeftScore, recorded.RightWon != 0, recorded.LeftWon != 0});
+        TellRecorded(r, *recorded);
         break;
     }
     case CompetitionMode::SingleBout: break;
@@ -404,8 +398,18 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
     return report;
 }
 
+void CyranoLink::TellEndedBout() {
+    if (FollowRecord()) SaveIfKeptChanged();
+    if (!ended_) return;
+    CyranoRecord r = *ended_;
+    Field(r, H::Command) = QStringLiteral("INFO");
+    Field(r, H::State) = QStringLiteral("H");
+    SendInfoText('F', SerializeCyranoMessage(r, 'F'));
+}
+
 void CyranoLink::OweEnd(const QString& text) {
     owedEnd_.Sent(platform::ToCp1252(text));
+    endRecorded_ = endGone_ = false;
     endHost_ = d_.SendTo;
     // Owed to that server alone: a stranger heard meanwhile is not the server.
     if (d_.ServerHost.isEmpty()) d_.ServerHost = d_.SendTo;
@@ -420,7 +424,10 @@ void CyranoLink::SendInfoText(char kind, const QString& text) {
     // The board put back at start-up passes through states it never showed (a tableau's bouts
     // replayed, 0-0 with a winner, a priority drawn): the server hears of the bout once the strip
     // is up. Only an end goes, as a strip owing one speaks to its server from the start.
-    if (kind == 'E' || !MainModule().StartingUp) SendText(text);
+    if (kind == 'E')
+        endGone_ = SendText(text);
+    else if (!MainModule().StartingUp)
+        SendText(text);
     if (Screen().CyranoLog) AppendInfoLog(Paths().DataPath, wallClock_(), text);
 }
 
@@ -454,6 +461,12 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
     SendText(text);
 }
 
+void CyranoLink::StepBack(CyranoRecord from) {
+    ForgetEndedBout();
+    SendCyranoPrev(from);
+    backSent_ = d_.CyranoProtocolOn;
+}
+
 void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo) {
     d_.CyranoState = LinkState::Sync;
     // A match the server never showed has no header to step from: a step would leave without
@@ -473,7 +486,7 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
         } else if (!d_.DSCyranoMessage.isEmpty() && d_.DSCyranoPending) {
             const QString text = d_.DSCyranoMessage;
             ShowToFT(text);
-            SendText(text);
+            if (SendText(text) && owedEnd_.Bytes() == platform::ToCp1252(text)) endGone_ = true;
             AppendEnded(text, QStringLiteral(": on double strip"));
             d_.DSCyranoPending = false;
             d_.DSCyranoMessage.clear();
@@ -540,31 +553,17 @@ void CyranoLink::TakeUpRelayFencers(const CyranoRecord& rec) {
 
 void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks) {
     const auto& matches = CompetitionData().CyranoMatches;
-    const auto& results = CompetitionData().Pool.BoutResults;
-    // Results are kept by bout number, from 1.
-    if (Competition().CompetitionMode != CompetitionMode::Pool || bout < 1 || bout > static_cast<int>(matches.size()) ||
-        bout >= static_cast<int>(results.size()))
+    if (Competition().CompetitionMode != CompetitionMode::Pool || bout < 1 || bout > static_cast<int>(matches.size()))
         return;
+    const std::optional<competition::RecordedResult> result =
+        competition::ResultRecorded(CompetitionMode::Pool, competition::TablesOnStrip(), bout - 1);
+    if (!result) return;
     d_.DSCyranoBout = bout;
     CyranoRecord r = matches[bout - 1];
     Field(r, H::Command) = QStringLiteral("INFO");
-    const PoolBoutRecord& result = results[static_cast<std::size_t>(bout)];
-    const QString right = QString::number(result.RightScore);
-    const QString left = QString::number(result.LeftScore);
-    Field(r.RightFencer, F::Score) = right;
-    Field(r.LeftFencer, F::Score) = left;
-    if (result.RightWon != 0) {
-        Field(r.RightFencer, F::Status) = kV;
-        if (right == left) Field(r, H::Priority) = QStringLiteral("R");
-    } else {
-        Field(r.RightFencer, F::Status) = kD;
-    }
-    if (result.LeftWon != 0) {
-        Field(r.LeftFencer, F::Status) = kV;
-        if (right == left) Field(r, H::Priority) = QStringLiteral("L");
-    } else {
-        Field(r.LeftFencer, F::Status) = kD;
-    }
+    TellRecorded(r, *result);
+    if (result->RightScore == result->LeftScore)
+        Field(r, H::Priority) = result->RightWon ? QStringLiteral("R") : QStringLiteral("L");
     if (marks.RightWithdrawn) Field(r.RightFencer, F::Status) = QStringLiteral("A");
     if (marks.RightBlackCard) Field(r.RightFencer, F::Status) = QStringLiteral("E");
     if (marks.LeftWithdrawn) Field(r.LeftFencer, F::Status) = QStringLiteral("A");

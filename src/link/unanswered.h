@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "core/soft_timer.h"
 
@@ -27,6 +28,8 @@ public:
     void SendNow();
     // Answered, or nothing more to send: forgotten.
     void Forget();
+    // What waits is `bytes` from now on (the same message, corrected), due when it was.
+    void Replace(QByteArray bytes) { bytes_ = std::move(bytes); }
 
     bool Waiting() const { return !bytes_.isEmpty(); }
     const QByteArray& Bytes() const { return bytes_; }

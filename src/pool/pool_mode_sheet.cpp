@@ -124,6 +124,20 @@ void PoolModeSheet::FillFromFencedBouts() {
     sheet_.FillPoolSheetFromBouts();
 }
 
+std::optional<competition::RecordedResult> PoolModeSheet::ResultOf(const competition::RecordedTables& tables,
+                                                                   int match) const {
+    const auto& rows = tables.Pool.BoutResults;
+    if (match < 0 || match + 1 >= static_cast<int>(rows.size())) return std::nullopt;
+    const PoolBoutRecord& row = rows[static_cast<std::size_t>(match + 1)];
+    if (row.RightWon == 0 && row.LeftWon == 0) return std::nullopt;
+    return competition::RecordedResult{tables.IdOf(row.RightFencer),
+                                       tables.IdOf(row.LeftFencer),
+                                       row.RightScore,
+                                       row.LeftScore,
+                                       row.RightWon != 0,
+                                       row.LeftWon != 0};
+}
+
 void PoolModeSheet::CaptureStatus(StatusRecord& status) {
     CaptureProgress(status);
 }

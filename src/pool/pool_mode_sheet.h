@@ -37,6 +37,9 @@ public:
     void ShowAssignment(const QString& referee, const QString& startTime, const QString& tableau) override;
     void ShowCorrectedName(int fencer) override;
     void FillFromFencedBouts() override;
+    // Match k of the link's list is bout k + 1 of the order: its row, once it has a winner.
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables& tables,
+                                                        int match) const override;
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
     void Clear() override;

@@ -104,6 +104,9 @@ public:
     // Each end message is acknowledged as it comes; a test that loses or holds back ACKs clears
     // this (and sends them itself, or never: as if they were lost).
     bool acknowledgesEnds = true;
+    // A PREV or NEXT leaves the pointer where it is and is answered with the match at it: a server
+    // that shows the strip its bout again.
+    bool keepsPointer = false;
     // The server's ACK of the end message `end`.
     void Acknowledge(const QByteArray& end) {
         server_.Send(QString::fromLatin1(end).section('|', 0, 8).replace("|INFO|", "|ACK|").toLatin1() + "|%|%|%|");
@@ -128,7 +131,8 @@ private:
         if (fromNamed_)
             for (int i = 0; i < static_cast<int>(matches.size()); ++i)
                 if (Named(matches[i]) == Named(text)) from = i;
-        at_ = command == "NEXT" ? std::min(from + 1, static_cast<int>(matches.size()) - 1) : std::max(from - 1, 0);
+        if (!keepsPointer)
+            at_ = command == "NEXT" ? std::min(from + 1, static_cast<int>(matches.size()) - 1) : std::max(from - 1, 0);
         if (answered < 0 || steps.size() <= answered) Show();
     }
 

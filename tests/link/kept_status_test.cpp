@@ -82,6 +82,7 @@ QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<s
 
 class KeptLinkInTheStatus : public LinkTest {
 protected:
+    RecordingSheets sheets;
     void SetUp() override {
         LinkTest::SetUp();
         SetUpDataFolder();
@@ -162,6 +163,16 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          "end owed tells 2 V 5 D; the status recorded it 5-2",
          5,
          std::pair{5, 2}},
+        {"the bout told with its fencers turned round, the match in the list",
+         {"", TurnedEnd(2, "D", 5, "V"), "127.0.0.1", kMatch},
+         "names 104 and 101 in match 1"},
+        {"the bout told with its fencers turned round, beside the end owed from a turned board",
+         {TurnedEnd(2, "D", 5, "V"), TurnedEnd(2, "D", 5, "V"), "127.0.0.1", kMatch},
+         "names 104 and 101 in match 1"},
+        {"the bout told with its fencers turned round, its match told but not in the list",
+         {"", TurnedEnd(2, "D", 5, "V").replace("|P4|1|1|", "|P4|3|1|"), "127.0.0.1",
+          QString(kMatch).replace("|P4|1|1|", "|P4|3|1|")},
+         "names 104 and 101 in match 3"},
         {"an end owed from a turned board that contradicts the pool's row",
          {TurnedEnd(5, "V", 2, "D"), "", "127.0.0.1", kMatch},
          "end owed tells 2 D 5 V; the status recorded it 5-2",

@@ -9,10 +9,13 @@
 #include "core/provider.h"
 #include "core/soft_timer.h"
 #include "core/status_store.h"
+#include "elimination/de_mode_sheet.h"
+#include "elimination/team_mode_sheet.h"
 #include "link/assignment_import.h"
 #include "link/cyrano_message.h"
 #include "link/link_provider.h"
 #include "platform/cp1252.h"
+#include "pool/pool_mode_sheet.h"
 #include "pool/pool_progress.h"
 #include "settings/config_screen.h"
 #include "support/fake_ms_clock.h"
@@ -73,6 +76,29 @@ public:
         calls.push_back(request);
         Competition().FencerCount = fencers;
     }
+};
+
+// The pool's, the DE's and the team's own sheets, registered while it lives: the results recorded in
+// the tables are theirs to tell.
+class RecordingSheets {
+public:
+    RecordingSheets() {
+        competition::RegisterModeSheet(CompetitionMode::Pool, &pool_);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, &de_);
+        competition::RegisterTeamSheet(&team_);
+    }
+    ~RecordingSheets() {
+        competition::RegisterModeSheet(CompetitionMode::Pool, nullptr);
+        competition::RegisterModeSheet(CompetitionMode::DirectElimination, nullptr);
+        competition::RegisterTeamSheet(nullptr);
+    }
+    RecordingSheets(const RecordingSheets&) = delete;
+    RecordingSheets& operator=(const RecordingSheets&) = delete;
+
+private:
+    pool::PoolModeSheet pool_;
+    elimination::DeModeSheet de_;
+    elimination::TeamModeSheet team_;
 };
 
 inline const QString kServer = QStringLiteral("127.0.0.1");

@@ -166,6 +166,7 @@ TEST_F(LinkTest, HelloWithACompetitionGetsExactlyTheBeginNext) {
 // the match has no relay left to fence: between relays, and in relay 9 before it is won, the
 // server names the next relay itself.
 TEST_F(LinkTest, ATeamMatchWithRelaysToFenceAnswersNoHelloWithBeginsNext) {
+    const RecordingSheets sheets;
     struct Case {
         int teamBout;
         bool lastWon;
@@ -689,11 +690,12 @@ TEST_P(HeldUpPoolReporting, AMessageWhoseAnswerCameMeanwhileDoesNotGoAgain) {
     EXPECT_TRUE(socket.waiting.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, HeldUpPoolReporting,
-    ::testing::Values(HeldUpLoop{"Both", {"ACK", "DISP"}, {}}, HeldUpLoop{"TheNext", {"DISP"}, {"INFO"}},
-                      HeldUpLoop{"TheEnd", {"ACK"}, {"NEXT"}}, HeldUpLoop{"Neither", {}, {"INFO", "NEXT"}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Answers, HeldUpPoolReporting,
+                         ::testing::Values(HeldUpLoop{"Both", {"ACK", "DISP"}, {}},
+                                           HeldUpLoop{"TheNext", {"DISP"}, {"INFO"}},
+                                           HeldUpLoop{"TheEnd", {"ACK"}, {"NEXT"}},
+                                           HeldUpLoop{"Neither", {}, {"INFO", "NEXT"}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Each waiting message goes again on its own interval, once strictly more than 5 s has passed
 // since it last went: the end at 5001 ms, the NEXT sent 2 s after it at 7001 ms, each then every
@@ -743,16 +745,21 @@ TEST_F(PoolReporting, AnEndOwedGoesToItsServerAloneUntilTheLinkIsQuietThenToTheN
         const char* what;
         std::int64_t silentMs;  // from the server's last message to the stranger's HELLO
         bool takesOver;
-    } cases[] = {{"heard while the link is not quiet", 40999, false}, {"heard once it is quiet", 41000, true}};
+        std::int64_t endAtMs = 0;  // from the server's last message to the end's first going
+    } cases[] = {{"heard while the link is not quiet", 40999, false},
+                 {"heard once it is quiet", 41000, true},
+                 // What the strip sends makes the server no less quiet: only what the server sends does.
+                 {"heard once it is quiet, the end first sent a moment before", 41000, true, 40000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         link().Reset();
         Cyrano();
         d().CyranoState = LinkState::Active;
         Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
+        Advance(c.endAtMs);
         link().SendCyranoInfo('E');
         const QByteArray end = socket.sent.back().Datagram;
-        Advance(c.silentMs);
+        Advance(c.silentMs - c.endAtMs);
         const std::size_t heard = socket.sent.size();
         Receive(Msg("HELLO", {{H::Competition, "EVT1"}}), stranger);
         StatusRecord saved;
@@ -786,6 +793,53 @@ TEST_F(PoolReporting, AnEndOwedGoesToItsServerAloneUntilTheLinkIsQuietThenToTheN
         Advance(20000);
         EXPECT_EQ(socket.sent.size(), answered);
     }
+}
+
+// An ACK answers only an end that went before it came. An end owed while no server has been heard
+// (a strip restarted from a status of an earlier version, which kept no host) goes to the first
+// host heard; an ACK from it, sent before it had the end, answers nothing: the end goes again five
+// seconds on, until an ACK that came after it.
+TEST_F(PoolReporting, AnAckThatCameBeforeTheEndWentAnswersNoEnd) {
+    link().Reset();
+    Cyrano();
+    d().CyranoState = LinkState::Active;
+    link().SendCyranoInfo('E');
+    ASSERT_TRUE(socket.sent.empty()) << "an end sent with no server heard";
+    Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
+    ASSERT_EQ(SentCommands(), QStringList{"INFO"}) << "the end did not go to the host heard";
+    const QByteArray end = socket.sent.back().Datagram;
+    Advance(5001);
+    ASSERT_EQ(socket.sent.size(), 2u) << "the ACK that came before the end answered it";
+    EXPECT_EQ(socket.sent.back().Datagram, end);
+    Receive(Msg("ACK", {{H::Competition, "EVT1"}}));
+    const std::size_t answered = socket.sent.size();
+    Advance(20000);
+    EXPECT_EQ(socket.sent.size(), answered);
+}
+
+// An ACK that names a match answers only the end of that match: the late ACK of the bout before,
+// come once this bout's end went, leaves this end owed; it goes again until its own ACK.
+TEST_F(PoolReporting, ALateAckOfTheBoutBeforeAnswersNotThisBoutsEnd) {
+    d().CyranoState = LinkState::Active;
+    link().SendCyranoInfo('E');
+    ASSERT_EQ(SentCommands(), QStringList{"INFO"});
+    const QByteArray end = socket.sent.back().Datagram;
+    const CyranoRecord told = *AcceptDatagram(end).Record;
+    ASSERT_EQ(Field(told, H::Match), "2");
+    // The server's ACK: the end's header, naming `match`.
+    const auto ack = [&](const char* match) {
+        CyranoRecord r = Msg("ACK", {{H::Match, match}});
+        for (const H h : {H::Piste, H::Competition, H::Phase, H::PoolTableau}) Field(r, h) = Field(told, h);
+        return r;
+    };
+    Receive(ack("1"));
+    Advance(5001);
+    ASSERT_EQ(socket.sent.size(), 2u) << "the ACK of match 1 answered the end of match 2";
+    EXPECT_EQ(socket.sent.back().Datagram, end);
+    Receive(ack("2"));
+    const std::size_t answered = socket.sent.size();
+    Advance(20000);
+    EXPECT_EQ(socket.sent.size(), answered);
 }
 
 TEST_F(Reporting, InfoFIsNeverSentAgain) {
@@ -1256,6 +1310,7 @@ TEST_F(PoolReporting, AnswersAreListedByLinkState) {
 }
 
 TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
+    const RecordingSheets sheets;
     CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 3, -1, 0};
     d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
     link().SendDSResultToCyrano(2, {});
@@ -1270,6 +1325,7 @@ TEST_F(PoolReporting, PartnerResultGoesOutWhenTheServerShowsItsMatch) {
 // The master reports a partner strip's result through the link: the bout's own record (results
 // are kept by bout number), the partner's marks, and the server stepped to its match first.
 TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMarks) {
+    const RecordingSheets sheets;
     CompetitionData().Pool.BoutResults[1] = {1, 2, 4, 0, 5, 0, -1};
     CompetitionData().Pool.BoutResults[2] = {2, 1, 3, 5, 4, -1, 0};
     d().CyranoDisp = Msg("DISP", {{H::Match, "1"}});
@@ -1291,8 +1347,9 @@ TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMar
 
 // A master's own bout ends and is answered; then a partner strip's result is owed. The status saved
 // then keeps that result as the end owed and the bout told, reads back whole, and the restarted
-// master sends that result again until the server answers it.
+// master sends that result as its start ends, and again until the server answers it.
 TEST_F(PoolReporting, AMasterOwingAPartnersResultRestartsWithoutItsStatusRefused) {
+    const RecordingSheets sheets;
     auto& matches = CompetitionData().CyranoMatches;
     for (std::size_t i = 0; i < matches.size(); ++i) {
         Field(matches[i], H::Competition) = "EVT1";
@@ -1324,8 +1381,11 @@ TEST_F(PoolReporting, AMasterOwingAPartnersResultRestartsWithoutItsStatusRefused
     provider->RestoreStatus(saved->Record);
     MainModule().StartingUp = false;
     const std::size_t restarted = socket.sent.size();
+    Advance(0);
+    ASSERT_EQ(socket.sent.size(), restarted + 1) << "the result did not go as the start ended";
+    EXPECT_EQ(socket.sent.back().Datagram, owed);
     Advance(5001);
-    ASSERT_EQ(socket.sent.size(), restarted + 1);
+    ASSERT_EQ(socket.sent.size(), restarted + 2);
     EXPECT_EQ(socket.sent.back().Datagram, owed);
 }
 
@@ -1526,10 +1586,11 @@ namespace kaq::link::test {
 namespace {
 
 // An end message the server has not answered is kept with the status and taken up by the start:
-// it goes again every five seconds until the server answers, and the bout it told is told as it
-// ended when the server asks. An undo's status brings back no end; an end the server refused (a
+// it goes as the start ends, then every five seconds until the server answers, and the bout it told
+// is told as it ended when the server asks. An undo's status brings back no end; an end the server refused (a
 // NAK) before the status was saved leaves none kept, only the bout it told.
 TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
+    const RecordingSheets sheets;
     struct Case {
         const char* name;
         bool startingUp;
@@ -1568,7 +1629,13 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
         MainModule().StartingUp = c.startingUp;
         provider->RestoreStatus(saved);
         MainModule().StartingUp = false;
-        const std::size_t from = socket.sent.size();
+        // Started up, the strip sends the end it owes before it is spoken to.
+        std::size_t from = socket.sent.size();
+        Advance(0);
+        std::vector<QByteArray> first;
+        for (std::size_t i = from; i < socket.sent.size(); ++i) first.push_back(socket.sent[i].Datagram);
+        EXPECT_EQ(first, c.resent ? std::vector<QByteArray>{end} : std::vector<QByteArray>{});
+        from = socket.sent.size();
         Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
         const std::vector<CyranoRecord> answer = SentRecords(from);
         ASSERT_EQ(answer.size(), 1u);
@@ -1590,6 +1657,7 @@ TEST_F(Reporting, AnUnansweredEndIsKeptThroughARestartAndSentUntilAnswered) {
 // left it, from a status that kept no end): the reports tell it with its scores and winner on
 // the sides it was fenced on.
 TEST_F(Reporting, APoolBoutRecordedUnderTheProtocolIsToldOnItsOwnSides) {
+    const RecordingSheets sheets;
     struct Case {
         std::int16_t right, left;
         const char* told;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "support/wait_for.h"
 
@@ -23,6 +24,18 @@ inline bool Xdotool(const QStringList& args) {
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
     return p.waitForFinished(kPatienceMs) && p.exitCode() == 0;
+}
+
+// xdotool on the X display `display` (another process's, a program's under test): what it wrote, or
+// nothing when it failed.
+inline std::optional<QString> XdotoolOn(const QString& display, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+    if (!p.waitForFinished(kPatienceMs) || p.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 // A click of the X server's own on the middle of `target`.

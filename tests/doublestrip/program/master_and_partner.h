@@ -31,6 +31,7 @@
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
 #include "support/wait_for.h"
+#include "support/x_input.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -63,8 +64,7 @@ struct Strip {
     QProcess process;
     test::AnnouncementsHeard announcements;
 
-    explicit Strip(const QString& name)
-        : data(home.path() + "/Documents/REZIRader/"), announcements(name, data) {
+    explicit Strip(const QString& name) : data(home.path() + "/Documents/REZIRader/"), announcements(name, data) {
         QDir().mkpath(data);
         // defaults.kaq: 16 quoted items; the ninth is the strip.
         QByteArray defaults;
@@ -118,15 +118,7 @@ protected:
         server_.waitForFinished(5000);
     }
 
-    std::optional<QString> Xdotool(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        p.setProcessEnvironment(env);
-        p.start(xdotool_, args);
-        if (!p.waitForFinished(test::kPatienceMs) || p.exitCode() != 0) return std::nullopt;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    std::optional<QString> Xdotool(const QStringList& args) const { return test::XdotoolOn(display_, args); }
     // The visible window of `strip` whose title matches `title` (a pattern), or "".
     QString Window(const Strip& strip, const QString& title) const {
         return Xdotool({"search", "--all", "--onlyvisible", "--pid", strip.Pid(), "--name", title})

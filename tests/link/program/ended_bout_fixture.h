@@ -119,7 +119,7 @@ protected:
     // The strip started under the Cyrano protocol, and the server's DISP of the bout taken up.
     void TakeUpTheBout() {
         allowRemotes = true;
-        onDisplay = bout.mode == CompetitionMode::Team;  // the team sheet comes up over the board
+        if (bout.mode == CompetitionMode::Team) onDisplay = true;  // the team sheet comes up over the board
         ASSERT_NO_FATAL_FAILURE(Start(true));
         pointer = std::make_unique<PointerServer>(server, std::vector<QByteArray>{bout.disp(1), bout.disp(2)}, 0);
         const std::size_t shown = server.received.size();

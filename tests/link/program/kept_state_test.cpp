@@ -119,7 +119,11 @@ TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
     pointer->acknowledgesEnds = true;
     server.Send(kHello);
     for (const QByteArray& again : EndsOnceCome(restarted, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
-    // The ACK taken, a report of match 2 follows it.
+    // The ACK taken (the status saved owes nothing), a report of match 2 follows it.
+    ASSERT_TRUE(pointer->Serve([&] {
+        const auto saved = Saved();
+        return saved && saved->Record.LinkEndUnanswered.isEmpty();
+    })) << "the ACK was not taken";
     const std::size_t answered = server.received.size();
     EXPECT_EQ(Names(AnswerTo(kHello)), Names(Disp(2))) << Texts(server, answered);
     ASSERT_NO_FATAL_FAILURE(KillAndLaunch());
@@ -240,9 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedKeptRecordTest,
                                                       "|EFP1|NEXT|5|EVT1|1|P4|1|1|", true}),
                          [](const auto& info) { return info.param.name; });
 
-// After a restart that owes the server an end, a stranger's HELLO (from 127.0.0.3) comes first:
-// the end and the answers go to the server they were told to, and the stranger hears nothing. A
-// strip that owes nothing takes the first host it hears for its server, as ever.
+// After a restart, owing the server an end or not, a stranger's HELLO (from 127.0.0.3) comes first:
+// the strip keeps its server, the end and the answers go to it, and the stranger hears nothing.
 class KeptEndHostTest : public KeptLinkStateTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
@@ -251,15 +254,15 @@ TEST_P(KeptEndHostTest, AKeptEndGoesOnlyToTheHostItWasSentTo) {
     FakeCyranoServer stranger(QHostAddress("127.0.0.3"), server.Port());
     ASSERT_TRUE(stranger.Bound());
     stranger.Send(kHello);
-    if (!owed) {
-        ASSERT_TRUE(stranger.WaitFor([&] { return stranger.Count("INFO") > 0; }))
-            << "the first host heard was not answered";
-        return;
-    }
     ExpectToldAsItEnded(AnswerTo(kHello));
-    // The end goes again five seconds on: by then the stranger would have had it too.
+    // An end owed goes again five seconds on: by then the stranger would have had it too.
     const std::size_t answered = server.received.size();
-    for (const QByteArray& again : EndsOnceCome(answered, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    if (owed) {
+        for (const QByteArray& again : EndsOnceCome(answered, 1)) EXPECT_EQ(again.toStdString(), endText.toStdString());
+    } else {
+        pointer->ServeFor(ResendMs() + 1000);
+        EXPECT_EQ(Ends(restarted), 0) << "the acknowledged end went again: " << Texts(server, restarted);
+    }
     stranger.Listen(100);
     EXPECT_TRUE(stranger.received.empty()) << "the stranger was sent " << Texts(stranger, 0);
 }

@@ -1,8 +1,10 @@
 // Seeded schedules of the link: the real program fences a pool of four, a DE of eight or a team
 // match that a server keeping its own match pointer assigns bout by bout under the Cyrano
 // protocol, and at steps the seed chooses the server sends its DISP again (unchanged, at the live
-// score, after the bout's end), answers late, loses a DISP, an end message or its ACK, sends a
-// HELLO or moves on late, while the strip is killed (kill -9) and started again. After every step
+// score, after the bout's end, a finished bout's while the next is fenced), answers late, loses a
+// DISP, an end message or its ACK, sends a HELLO or moves on late, while the strip is killed
+// (kill -9) and started again, and the operator takes a pool's or DE's bout back with the sheet's
+// Back after its end and fences it again. After every step
 // the strip must answer (its remote acts, its touches score, the board shows what it showed), and
 // every message the server receives is checked as it comes (schedule_server.h says what "once"
 // means). The schedule waits for what the strip sends or shows, never for a time.
@@ -26,6 +28,8 @@
 #include "link/program/program_fixture.h"
 #include "link/program/schedule_competition.h"
 #include "link/program/schedule_server.h"
+#include "support/de_sheet_controls.h"
+#include "support/pool_sheet_controls.h"
 
 namespace kaq::link::test {
 namespace {
@@ -49,6 +53,8 @@ constexpr const char* kStepKinds[] = {
     "lost-end",          // an end message is lost on its way to the server
     "lost-ack",          // the ACK of an end message is lost on its way to the strip
     "late-ack",          // the ACK of an end message goes a few steps late
+    "back",              // Back on the sheet after a bout's end: the bout is fenced again
+    "show-finished",     // the server shows the bout before while the next is fenced
 };
 
 QStringList StepsLeftOut() {
@@ -155,7 +161,7 @@ private:
     // bout. (One whose ACK was lost or is late may come again, but the server has its result.)
     bool EndOwed() const {
         for (const ScheduleBout& b : sched_->bouts)
-            if (b.EndHeard && !b.Recorded) return true;
+            if (b.EndHeard && (!b.Recorded || b.TakenBack)) return true;
         return false;
     }
 
@@ -171,11 +177,14 @@ private:
     void Hello(bool midBout);
     void ResendDisp(bool live, std::uint64_t draw);
     void DispAfterTheEnd(bool asSent);
+    void ShowFinished();
+    void TakeBack();
+    QString SheetTitle() const;
     void AwaitEndsAgain(const QString& who);
     void ShowBout(int i);
     void FenceBout();
     void EndBout();
-    void BetweenBouts();
+    bool BetweenBouts();
     void CheckResults();
     std::string Record() const;
     QString Summary() const;
@@ -190,7 +199,8 @@ private:
     QStringList trace_;
     QStringList violations_;
     int steps_ = 0;
-    int helloAfter_ = 0;  // a HELLO goes once this step is done
+    int helloAfter_ = 0;    // a HELLO goes once this step is done
+    bool sheetUp_ = false;  // the bout's end by Reset brought its sheet up, and nothing happened since
     int patienceMs_ = kaq::test::kPatienceMs;
     QElapsedTimer clock_;
     QElapsedTimer remoteSpoke_;  // since the remote last spoke; invalid for a new remote
@@ -382,7 +392,7 @@ void LinkScheduleTest::FenceBout() {
     while (!Bout().Final) {
         if (AtLimit() && !draws_->Percent(30)) break;
         if (AtLimit() || draws_->Percent(eventPercent)) {
-            const int event = draws_->Weighted({30, 15, 20, 25});
+            const int event = draws_->Weighted({30, 15, 20, 25, 10});
             const std::uint64_t draw = draws_->Next();
             switch (event) {
             case 0:
@@ -397,12 +407,31 @@ void LinkScheduleTest::FenceBout() {
             case 3:
                 if (Allowed("kill-mid-bout")) Kill(true, draw);
                 break;
+            case 4:
+                if (BoutIndex() > 0 && !Bout().EverTakenBack && Allowed("show-finished")) ShowFinished();
+                break;
             }
         } else {
             Touch(draws_->Percent(50));
         }
         AfterEachStep();
     }
+}
+
+// The server shows the bout before the one fenced again, as it has it (its result, once recorded):
+// the strip answers with that bout's result, and the board keeps the bout being fenced. The strip
+// tells only the bout it ended last: once Back took the bout being fenced back, the one before is
+// not drawn.
+void LinkScheduleTest::ShowFinished() {
+    const int i = BoutIndex() - 1;
+    const ScheduleBout& before = sched_->bouts[static_cast<std::size_t>(i)];
+    const BoutOutcome shown =
+        before.Recorded.value_or(before.Match.Outcome(before.Match.StartRight, before.Match.StartLeft));
+    Step(QStringLiteral("the server looks back at %1, showing it at %2").arg(before.Match.Name(), shown.Text()));
+    const std::size_t from = sched_->Received();
+    sched_->ShowAgain(i, competition_->Disp(before.Match, shown, QStringLiteral("H")));
+    Await([&] { return Reported(from, i, *before.Final); }, QStringLiteral("the answer to the finished bout's DISP"));
+    ExpectTheBoard(Bout().Now(), QStringLiteral("the finished bout shown again,"));
 }
 
 // What becomes of the bout's end message and of the ones the strip sends again.
@@ -428,7 +457,8 @@ QString LinkScheduleTest::FatesText(const ScheduleBout& b) const {
 // The bout ended by the remote's Reset (or by a restart, above): its end message comes.
 void LinkScheduleTest::EndBout() {
     ScheduleBout& b = Bout();
-    if (b.Final) {
+    const bool ended = b.Final.has_value();
+    if (ended) {
         Step(QStringLiteral("the server waits for the end message of %1").arg(b.Match.Name()));
     } else {
         DrawEndFates(b);
@@ -439,13 +469,65 @@ void LinkScheduleTest::EndBout() {
         if (!remote_->HaltClock()) Stop(QStringLiteral("the clock does not halt"));
         remote_->Send("Reset");
     }
+    sheetUp_ = !ended;
     Await([&] { return b.EndHeard.has_value(); }, QStringLiteral("the end message of ") + b.Match.Name());
     AfterEachStep();
 }
 
-// Between a bout's end and the server's next DISP: the schedule's steps, then the server waits
-// for the result it lost.
-void LinkScheduleTest::BetweenBouts() {
+QString LinkScheduleTest::SheetTitle() const {
+    return kind_ == ScheduleKind::Pool ? QStringLiteral("Pool Score Sheet") : QStringLiteral("DE Final Score Sheet");
+}
+
+// Back on the sheet the bout's end brought up: the strip takes the bout back, its end no longer
+// owed, and steps the server back, which shows the bout as it last heard it. The winner's last
+// touch is taken back, and the bout is fenced on.
+void LinkScheduleTest::TakeBack() {
+    ScheduleBout& b = Bout();
+    const BoutOutcome final = *b.Final;
+    Step(QStringLiteral("Back on the sheet takes %1 back from %2").arg(b.Match.Name(), final.Text()));
+    const bool pool = kind_ == ScheduleKind::Pool;
+    const QString sheet = WindowUp(SheetTitle());
+    if (sheet.isEmpty()) Stop(QStringLiteral("the sheet went down"));
+    const std::size_t from = sched_->Received();
+    sched_->TakeBack(BoutIndex(), competition_->Disp(b.Match, final, QStringLiteral("H")));
+    const QPoint back = pool ? kaq::test::PoolSheetControl("cmdUndo") : kaq::test::DeSheetControl(8, "cmdUndo");
+    if (!ClickUntil(sheet, back, [&] { return sched_->Serve([&] { return server.Count("PREV", from) > 0; }, 0); }))
+        Stop(QStringLiteral("Back sent no PREV"));
+    b.Board.push_back({final.Right, final.Left});
+    // A HELLO after the DISP that answered the PREV: its answer comes once the strip has that DISP,
+    // whose values go on the board.
+    std::size_t prev = from;
+    while (QString::fromLatin1(server.received[prev]).section('|', 2, 2) != QLatin1String("PREV")) ++prev;
+    sched_->Hello();
+    Await(
+        [&] {
+            for (const auto& [index, r] : sched_->Infos(prev))
+                if (sched_->BoutNamed(r) == BoutIndex() && Field(r, H::State) != QLatin1String("E")) return true;
+            return false;
+        },
+        QStringLiteral("the bout taken back, reported"));
+    AfterEachStep();
+    const bool rightWon = final.Right > final.Left;
+    BoutOutcome taken = b.Now();
+    (rightWon ? taken.Right : taken.Left) -= 1;
+    Step(QStringLiteral("the touch is taken back: %1-%2").arg(taken.Right).arg(taken.Left));
+    TakeTheBoard();
+    remote_->Send(rightWon ? "Right-" : "Left-");
+    b.Board.push_back(taken);
+    ExpectTheBoard(taken, QStringLiteral("the touch was not taken back:"));
+}
+
+// Between a bout's end and the server's next DISP: Back (true: the bout is fenced again), or the
+// schedule's steps, then the server waits for the result it lost.
+bool LinkScheduleTest::BetweenBouts() {
+    const bool backDrawn = draws_->Percent(15);
+    // A sheet that is not up (as after a restart between bouts) offers no Back.
+    if (backDrawn && sheetUp_ && kind_ != ScheduleKind::Team && Bout().LateAcks.empty() && Allowed("back") &&
+        !WindowUp(SheetTitle()).isEmpty()) {
+        TakeBack();
+        AfterEachStep();
+        return true;
+    }
     const int n = draws_->Weighted({35, 40, 25});
     for (int k = 0; k < n; ++k) {
         const int event = draws_->Weighted({35, 30, 35});
@@ -468,6 +550,7 @@ void LinkScheduleTest::BetweenBouts() {
         AwaitEndsAgain(QStringLiteral("the strip"));
         AfterEachStep();
     }
+    return false;
 }
 
 void LinkScheduleTest::CheckResults() {
@@ -512,9 +595,10 @@ void LinkScheduleTest::RunSchedule(ScheduleKind kind, std::uint64_t seed) {
         TakeTheRemote();
         for (int i = 0; i < competition_->MatchCount(); ++i) {
             ShowBout(i);
-            FenceBout();
-            EndBout();
-            BetweenBouts();
+            do {
+                FenceBout();
+                EndBout();
+            } while (BetweenBouts());
         }
         // The ACKs still held back go, and what comes after them is checked too.
         sched_->SendLateAcks(true);
@@ -535,7 +619,8 @@ QString LinkScheduleTest::Summary() const {
         });
     };
     return QStringLiteral(
-               "schedule %1:%2: %3 steps in %4 s: %5 kills, %6 HELLOs, %7 DISPs sent again, %8 lost, %9 late")
+               "schedule %1:%2: %3 steps in %4 s: %5 kills, %6 HELLOs, %7 DISPs sent again, %8 lost, %9 late, "
+               "%10 Backs, %11 finished bouts shown again")
         .arg(KindName(kind_))
         .arg(seed_)
         .arg(steps_)
@@ -544,7 +629,9 @@ QString LinkScheduleTest::Summary() const {
         .arg(count("HELLO"))
         .arg(count("DISP again"))
         .arg(count(" lost"))
-        .arg(count(" late"));
+        .arg(count(" late"))
+        .arg(count("Back on the sheet"))
+        .arg(count("looks back at"));
 }
 
 TEST_P(LinkScheduleTest, EveryResultReachesTheServerOnceAndNoReportDisagreesWithTheBoard) {

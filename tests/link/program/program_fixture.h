@@ -25,6 +25,7 @@
 #include "support/net_remote_stream.h"
 #include "support/program_environment.h"
 #include "support/virtual_display.h"
+#include "support/x_input.h"
 
 namespace kaq::link::test {
 
@@ -86,6 +87,35 @@ protected:
         program.kill();
         ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs)) << "the killed program did not end";
         Launch();
+    }
+
+    // xdotool on the program's display (a test that sets onDisplay): what it wrote, or nothing.
+    std::optional<QString> Xdotool(const QStringList& args) const { return kaq::test::XdotoolOn(display, args); }
+    // The program's visible window whose title matches `title`; empty if none is up now.
+    QString WindowUp(const QString& title) const {
+        return Xdotool(
+                   {"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title})
+            .value_or("")
+            .section('\n', -1);
+    }
+    // The program's visible window whose title matches `title`, once it is up; empty if it never is.
+    QString AwaitWindow(const QString& title) const {
+        QString found;
+        kaq::test::WaitFor([&] {
+            found = WindowUp(title);
+            return !found.isEmpty();
+        });
+        return found;
+    }
+    // Clicks `at` in `window` until `done`, the window raised first.
+    bool ClickUntil(const QString& window, const QPoint& at, const std::function<bool()>& done) const {
+        return kaq::test::RepeatUntil(
+            [&] {
+                Xdotool({"windowraise", window});
+                Xdotool(
+                    {"mousemove", "--window", window, QString::number(at.x()), QString::number(at.y()), "click", "1"});
+            },
+            done);
     }
 
     // The program on the files it finds (again after a kill), waited for until its strip

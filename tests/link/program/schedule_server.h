@@ -20,8 +20,12 @@
 // open ("U") unless they are the bout's decision at its final score. Once a bout's end message
 // has come, every report of that bout tells its result (the scores and the decision), and once
 // the strip has answered the next bout's DISP no report names the bout before it: a bout is
-// never fenced twice, nor reported as being fenced after its end. The strip never steps the
-// server (no NEXT or PREV under the Cyrano protocol): the server moves on by itself.
+// never fenced twice, nor reported as being fenced after its end; but the server that shows a
+// finished bout again while the next is fenced hears that bout once more, as its result. The strip
+// never steps the server (no NEXT or PREV under the Cyrano protocol): the server moves on by itself,
+// save for the PREV of the sheet's Back, which the server answers by showing the bout taken back.
+// A bout taken back is open again: no end message tells its result taken back, and the end of the
+// bout fenced again is its result, in place of the one the server may have recorded.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,12 +77,16 @@ struct ScheduleBout {
     std::optional<std::size_t> TakenUp;   // the first report of it, as an index into what came
     std::optional<BoutOutcome> Recorded;  // the server's result
     int EndsHeard = 0;
-    std::vector<EndFate> Fates;  // what becomes of its next end messages (then: Ack)
-    int LateBy = 1;              // the steps a late ACK waits
+    std::vector<EndFate> Fates;                        // what becomes of its next end messages (then: Ack)
+    int LateBy = 1;                                    // the steps a late ACK waits
     std::vector<std::pair<int, QByteArray>> LateAcks;  // ACKs held back, each with the step after which it goes
-    bool AckSent = false;                   // an ACK of it went to the strip
-    std::optional<std::size_t> AckSentAt;   // where what came stood when the last ACK went
-    std::optional<std::size_t> AckTakenBy;  // a later bout's report came after it: the strip took it
+    bool AckSent = false;                              // an ACK of it went to the strip
+    std::optional<std::size_t> AckSentAt;              // where what came stood when the last ACK went
+    std::optional<std::size_t> AckTakenBy;             // a later bout's report came after it: the strip took it
+    bool TakenBack = false;                            // Back took it back: its next end is its result
+    // Back took it back at least once: the strip no longer tells the bout before it (ShowFinished).
+    bool EverTakenBack = false;
+    int ShownAgainAt = -1;  // the step at which the server showed it again, finished
 
     BoutOutcome Now() const { return Board.back(); }
 };
@@ -94,6 +102,7 @@ public:
           note_(std::move(note)),
           seen_(server.received.size()) {
         pointer_.acknowledgesEnds = false;
+        pointer_.keepsPointer = true;
         pointer_.matches.resize(competition.MatchCount());
     }
 
@@ -118,6 +127,28 @@ public:
         lastDisp_ = disp;
     }
     const QByteArray& LastDisp() const { return lastDisp_; }
+    // The server shows bout `i`, which ended before the one at its pointer, again: `disp`.
+    void ShowAgain(int i, const QByteArray& disp) {
+        bouts[i].ShownAgainAt = step;
+        server_.Send(disp);
+    }
+    // The sheet's Back takes bout `i` back: it is open again, and the server answers the PREV that
+    // comes with `disp`, the bout as it last heard it.
+    void TakeBack(int i, const QByteArray& disp) {
+        ScheduleBout& b = bouts[i];
+        b.Final.reset();
+        b.EndHeard.reset();
+        b.EndsHeard = 0;
+        b.Fates.clear();
+        b.AckSent = false;
+        b.AckSentAt.reset();
+        b.AckTakenBy.reset();
+        b.TakenBack = true;
+        b.EverTakenBack = true;
+        pointer_.matches[i] = disp;
+        lastDisp_ = disp;
+        ++prevsExpected_;
+    }
     void Hello() { server_.Send(competition_.Hello()); }
     // The schedule's step now: a late ACK goes once its step is done.
     int step = 0;
@@ -130,7 +161,9 @@ public:
                     continue;
                 }
                 Acknowledge(b, ack->second);
-                note_(QStringLiteral("server: the late ACK of %1 goes (due after step %2)").arg(b.Match.Name()).arg(ack->first));
+                note_(QStringLiteral("server: the late ACK of %1 goes (due after step %2)")
+                          .arg(b.Match.Name())
+                          .arg(ack->first));
                 ack = b.LateAcks.erase(ack);
             }
     }
@@ -185,6 +218,11 @@ private:
             }
             const CyranoRecord& r = *a.Record;
             const QString command = Field(r, H::Command);
+            if (command == QLatin1String("PREV") && prevsExpected_ > 0) {
+                --prevsExpected_;
+                note_(QStringLiteral("server: heard the PREV of Back"));
+                continue;
+            }
             if (command == QLatin1String("NEXT") || command == QLatin1String("PREV")) {
                 violation_(QStringLiteral("the strip stepped the server: %1").arg(QString::fromLatin1(text)));
                 continue;
@@ -192,7 +230,8 @@ private:
             if (command != QLatin1String("INFO")) continue;
             const int i = BoutNamed(r);
             if (i < 0) {
-                violation_(QStringLiteral("an INFO that names no match the server showed: %1").arg(QString::fromLatin1(text)));
+                violation_(
+                    QStringLiteral("an INFO that names no match the server showed: %1").arg(QString::fromLatin1(text)));
                 continue;
             }
             note_(QStringLiteral("server: heard %1").arg(ReportText(r)));
@@ -223,11 +262,12 @@ private:
         if (!b.Fates.empty()) b.Fates.erase(b.Fates.begin());
         note_(QStringLiteral("server: the end of %1 is %2").arg(b.Match.Name(), FateName(fate)));
         if (fate == EndFate::Lost) return;
-        if (!b.Recorded)
+        if (!b.Recorded || b.TakenBack)
             b.Recorded = told;
         else if (*b.Recorded != told)
             violation_(QStringLiteral("a second result of %1: %2 after %3")
                            .arg(b.Match.Name(), told.Text(), b.Recorded->Text()));
+        b.TakenBack = false;
         if (fate == EndFate::Ack) Acknowledge(b, text);
         if (fate == EndFate::Late) b.LateAcks.emplace_back(step + b.LateBy, text);
     }
@@ -241,7 +281,7 @@ private:
             ScheduleBout& other = bouts[earlier];
             if (other.AckSentAt && !other.AckTakenBy && seen_ >= *other.AckSentAt) other.AckTakenBy = seen_;
         }
-        for (int later = i + 1; later < static_cast<int>(bouts.size()); ++later)
+        for (int later = i + 1; later < static_cast<int>(bouts.size()) && b.ShownAgainAt != step; ++later)
             if (bouts[later].TakenUp && *bouts[later].TakenUp < seen_)
                 violation_(QStringLiteral("a report of %1 after the strip had taken up %2: %3")
                                .arg(b.Match.Name(), bouts[later].Match.Name(), told.Text()));
@@ -274,6 +314,7 @@ private:
     std::function<void(const QString&)> note_;
     std::size_t seen_;
     QByteArray lastDisp_;
+    int prevsExpected_ = 0;  // PREVs of Back still to come
 };
 
 }  // namespace kaq::link::test
