@@ -551,14 +551,25 @@ protected:
     // The organiser links the master to its partner: the board's C, the configuration's Double
     // Strip, Do it!. Do it! acts once the master has heard its partner offer itself, and not
     // while it still counts on a link (a hung master resumed): then the window is closed.
+    // A master that lost its link links again by itself once the partner offers itself, so it
+    // may take the partner's last result before the organiser gets there: its sheet then comes
+    // up with Make Final and keeps the keyboard, and nothing is left to link.
     void Relink() {
         Say(QStringLiteral("the master links to the partner (Do it!)"));
         ASSERT_NO_FATAL_FAILURE(CloseMastersSheet());
         const QString board = Board(master_);
         ASSERT_FALSE(board.isEmpty());
-        ASSERT_TRUE(KeyUntil(board, "c", [&] { return !Window(master_, "Configuration and Settings").isEmpty(); }))
+        ASSERT_TRUE(KeyUntil(
+            board, "c",
+            [&] { return !Window(master_, "Configuration and Settings").isEmpty() || MastersCompetitionComplete(); }))
             << "no configuration screen; the master shows " << Shown(master_).toStdString() << Where();
         const QString config = Window(master_, "Configuration and Settings");
+        if (config.isEmpty()) {
+            Say(QStringLiteral("  the master took the partner's last result meanwhile: nothing to link"));
+            linked_ = true;
+            availMark_ = Drain();
+            return;
+        }
         ASSERT_TRUE(ClickUntil(config, 340, 291, [&] { return !OptionsWindow().isEmpty(); }))
             << "no double-strip window" << Where();
         const QString options = OptionsWindow();
