@@ -47,6 +47,17 @@ protected:
             << "not answered with " << Names(named).toStdString() << ": " << Texts(server, sent);
         return Records(server, "INFO", sent);
     }
+    // The server moves on to the next bout, and the strip takes it up and reports it.
+    void MoveToTheNextBout() {
+        const std::size_t moved = server.received.size();
+        pointer->MoveTo(1);
+        const QString next = Names(Disp(2));
+        ASSERT_TRUE(pointer->Serve([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", moved);
+            return !infos.empty() && Names(infos.back()) == next;
+        })) << "the next bout was not taken up: "
+            << Texts(server, moved);
+    }
     // The bout before the one the strip ended last, shown again while that one waits on its sheet
     // (the strip restarted first, or not): answered as its own end told it, the board left as it
     // was, and the server stepped nowhere. The bout ended last is then still answered as it ended.
@@ -56,14 +67,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(true));
         const CyranoRecord firstEnd = *end;
 
-        const std::size_t moved = server.received.size();
-        pointer->MoveTo(1);
-        const QString next = Names(Disp(2));
-        ASSERT_TRUE(pointer->Serve([&] {
-            const std::vector<CyranoRecord> infos = Records(server, "INFO", moved);
-            return !infos.empty() && Names(infos.back()) == next;
-        })) << "the next bout was not taken up: "
-            << Texts(server, moved);
+        ASSERT_NO_FATAL_FAILURE(MoveToTheNextBout());
         ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(true, 2));
         const CyranoRecord secondEnd = *end;
         if (restart) ASSERT_NO_FATAL_FAILURE(LookAndRestart());
@@ -102,14 +106,8 @@ TEST_P(ShownAgainTest, TheFinishedBoutIsAnsweredAsItEndedAndTheNextStaysOnTheBoa
     const QString first = Result(*end);
 
     // The server moves on to the next bout; a touch scores and is reported.
-    const std::size_t moved = server.received.size();
-    pointer->MoveTo(1);
+    ASSERT_NO_FATAL_FAILURE(MoveToTheNextBout());
     const QString next = Names(Disp(2));
-    ASSERT_TRUE(pointer->Serve([&] {
-        const std::vector<CyranoRecord> infos = Records(server, "INFO", moved);
-        return !infos.empty() && Names(infos.back()) == next;
-    })) << "the next bout was not taken up: "
-        << Texts(server, moved);
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
     remote.CloseTheSheet();
