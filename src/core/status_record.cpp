@@ -703,6 +703,9 @@ QByteArray EncodeStatusFile(const StatusFileContent& content) {
     const StatusRecord& r = content.Record;
     for (const QString* text : {&r.LinkEndUnanswered, &r.LinkBoutEnded, &r.LinkServerHost, &r.LinkMatchTold})
         out.S(*text);
+    const auto before = std::min<std::int32_t>(static_cast<std::int32_t>(r.LinkEndsBefore.size()), kMaxLinkEndsBefore);
+    out.L(before);
+    for (std::int32_t i = 0; i < before; ++i) out.S(r.LinkEndsBefore[i]);
     QByteArray bytes = out.w.data();
     AppendFileCheck(bytes);
     return bytes;
@@ -744,7 +747,14 @@ std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bo
         in.S(c.Record.LinkServerHost);
         in.S(c.Record.LinkMatchTold);
     }
-    if (in.ok() && unchecked && StartsACheck(QByteArrayView(bytes).sliced(in.r.position()))) in.Said(kCheckCut, {});
+    const auto checkCut = [&] { return unchecked && StartsACheck(QByteArrayView(bytes).sliced(in.r.position())); };
+    if (in.ok() && !in.r.atEnd() && !checkCut()) {
+        std::int32_t before = 0;
+        in.L(before);
+        if (in.ok()) in.Range("the count of the link's ends before the last", before, 0, kMaxLinkEndsBefore);
+        for (std::int32_t i = 0; in.ok() && i < before; ++i) in.S(c.Record.LinkEndsBefore.emplace_back());
+    }
+    if (in.ok() && checkCut()) in.Said(kCheckCut, {});
     Finish(in, content, why);
     return content;
 }

@@ -100,12 +100,16 @@ struct StatusRecord {
     // host, and the match the server named for the bout the strip reports. A status file keeps
     // them after the competition block, in that order, empty when none is set, where the readers
     // of earlier versions pass over them; a file of an earlier version keeps none of them, or the
-    // first two only.
+    // first two only. After them, the bouts whose ends went before the last, as those ends told
+    // them: a count, then a text for each (none in a file of an earlier version).
     QString LinkEndUnanswered;
     QString LinkBoutEnded;
     QString LinkServerHost;
     QString LinkMatchTold;
+    QStringList LinkEndsBefore;
 };
+// The most ends before the last a status keeps: a pool's bouts.
+inline constexpr int kMaxLinkEndsBefore = 120;
 
 // The fields of a message of the tournament-software link: its header, and a part for each fencer.
 inline constexpr int kCyranoHeaderFields = 17;

@@ -470,8 +470,9 @@ CyranoLink::ShownBout CyranoLink::Classify(const CyranoRecord& disp, const std::
     const CompetitionMode mode = Competition().CompetitionMode;
     const bool aBoutOnStrip =
         onStrip && d_.CyranoCollectState == CollectStep::Active && mode != CompetitionMode::SingleBout;
-    if (ended_ && SameBout(disp, *ended_))
-        return aBoutOnStrip && !SameBout(*onStrip, *ended_) ? ShownBout::Finished : ShownBout::Ended;
+    if (const std::optional<CyranoRecord> told = EndTold(disp); told && aBoutOnStrip && !SameBout(*onStrip, *told))
+        return ShownBout::Finished;
+    if (ended_ && SameBout(disp, *ended_)) return ShownBout::Ended;
     if (!aBoutOnStrip) return ShownBout::NewAssignment;
     if (SameBout(disp, *onStrip)) return ShownBout::OnStrip;
     const bool sameTeamMatch = mode == CompetitionMode::Team && Field(disp, H::Type) == QLatin1String("T") &&
@@ -496,7 +497,7 @@ void CyranoLink::GetSingleCyrano(const std::optional<CyranoRecord>& onStrip) {
         // The server looks back at a bout this strip finished: the bout on the strip stays, and
         // stays the match the server named for it.
         d_.CyranoDisp = *onStrip;
-        TellEndedBout();
+        TellEndedBout(disp);
         return;
     case ShownBout::OnStrip: TakeBoutAgain(disp); return;
     case ShownBout::MovedTo: TakeUpBout(disp, false); return;

@@ -79,6 +79,7 @@ void CyranoLink::Reset() {
     stopwatchTold_.clear();
     answerWanted_ = false;
     ended_.reset();
+    endedBefore_.clear();
     endRecorded_ = endGone_ = false;
     endHost_.clear();
     afterStart_.stop();
@@ -209,6 +210,7 @@ KeptLink CyranoLink::Kept() const {
     // The server the link has, or the one that fell quiet while none has spoken since.
     kept.Host = !kept.EndOwed.isEmpty() ? endHost_ : !d_.ServerHost.isEmpty() ? d_.ServerHost : quietServer_;
     kept.BoutEnded = ended_;
+    kept.EndedBefore = endedBefore_;
     // A Back's PREV leaves the strip waiting for its answer with the bout still on it.
     if ((ReportsABout() || backSent_) && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
     return kept;
@@ -217,6 +219,7 @@ KeptLink CyranoLink::Kept() const {
 void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMode mode) {
     if (startingUp) {
         ended_ = kept.BoutEnded;
+        endedBefore_ = kept.EndedBefore;
         endHost_ = kept.Host;
         endRecorded_ = endGone_ = false;
         if (kept.EndOwed.isEmpty())
@@ -245,6 +248,26 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
 
 void CyranoLink::PutOnStrip(const CyranoRecord& match) {
     if (ended_ && SameMatchEitherWay(match, *ended_)) ForgetEndedBout();
+    // The match is fenced again, or by other fencers: no end of it went.
+    std::erase_if(endedBefore_, [&](const CyranoRecord& end) { return SameMatch(end, match); });
+}
+
+void CyranoLink::EndWent(const CyranoRecord& end) {
+    if (ended_ && !SameMatch(*ended_, end)) {
+        std::erase_if(endedBefore_, [&](const CyranoRecord& e) { return SameMatch(e, *ended_); });
+        endedBefore_.push_back(*ended_);
+        if (endedBefore_.size() > static_cast<std::size_t>(kMaxLinkEndsBefore))
+            endedBefore_.erase(endedBefore_.begin());
+    }
+    std::erase_if(endedBefore_, [&](const CyranoRecord& e) { return SameMatch(e, end); });
+    ended_ = end;
+}
+
+std::optional<CyranoRecord> CyranoLink::EndTold(const CyranoRecord& disp) const {
+    if (ended_ && SameBout(disp, *ended_)) return ended_;
+    for (const CyranoRecord& end : endedBefore_)
+        if (SameBout(disp, end)) return end;
+    return std::nullopt;
 }
 
 bool CyranoLink::FollowRecord() {

@@ -157,6 +157,11 @@ public:
     // A bout put on the strip again (a step back, a walk's match put on it) is reported from the
     // board again, not as its end told it.
     void ForgetEndedBout() { ended_.reset(); }
+    // `end` went: it is the bout told, and the bout told until then one of the bouts ended before.
+    void EndWent(const CyranoRecord& end);
+    // The bout `disp` names as an end that went told it, the last or one before; none when no end
+    // of it went.
+    std::optional<CyranoRecord> EndTold(const CyranoRecord& disp) const;
     // `match` is put on the strip: the bout told is forgotten when it is that bout. Another bout
     // leaves it told, for the server that looks back at it.
     void PutOnStrip(const CyranoRecord& match);
@@ -300,16 +305,16 @@ private:
     void TakeUpRelayFencers(const CyranoRecord& rec);
     // What a DISP under the Cyrano protocol names, as the link takes it.
     enum class ShownBout {
-        Ended,          // the bout whose end message went: answered as that end told it
-        Finished,       // ... while the strip has the next bout: answered so, that bout left as it is
+        Ended,          // the bout whose end message went last: answered as that end told it
+        Finished,       // a bout whose end went while the strip has another: answered so, that one left as it is
         OnStrip,        // the bout on the strip: TakeBoutAgain
         MovedTo,        // another relay of the team match on the strip: TakeUpBout adds it
         NewAssignment,  // anything else: TakeUpBout puts the kind it names on the strip
     };
     ShownBout Classify(const CyranoRecord& disp, const std::optional<CyranoRecord>& onStrip) const;
     void TakeBoutAgain(const CyranoRecord& disp);
-    // The bout whose end went, told as its end told it, whatever the board has on it now.
-    void TellEndedBout();
+    // The bout `disp` names, told as its end told it, whatever the board has on it now.
+    void TellEndedBout(const CyranoRecord& disp);
     void TakeUpBout(const CyranoRecord& disp, bool newAssignment);
     void ShowServerValues(const CyranoRecord& disp);
     void BoutTakenUp(const CyranoRecord& disp, bool showSheet);
@@ -356,6 +361,9 @@ private:
     bool answerWanted_ = false;      // the INFO asked for answers the server
     // The bout whose end message went last, as it named it (each fencer on his own side).
     std::optional<CyranoRecord> ended_;
+    // The bouts whose ends went before it, the oldest first, one a match: the server may look back
+    // at any of them while the strip fences another.
+    std::vector<CyranoRecord> endedBefore_;
     bool endRecorded_ = false;  // the sheet has recorded that bout since its end went
     bool endGone_ = false;      // the end owed has gone out to its host since it was made
     QString endHost_;           // the host the end message owed went to

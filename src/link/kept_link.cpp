@@ -114,6 +114,8 @@ void StoreKept(const KeptLink& kept, StatusRecord& status) {
     status.LinkBoutEnded = Text(kept.BoutEnded, 'E');
     status.LinkServerHost = kept.Host;
     status.LinkMatchTold = Text(kept.MatchTold, 'F');
+    status.LinkEndsBefore.clear();
+    for (const CyranoRecord& end : kept.EndedBefore) status.LinkEndsBefore << Text(end, 'E');
 }
 
 std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
@@ -155,6 +157,15 @@ std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
             return std::nullopt;
         }
     }
+    for (const QString& text : status.LinkEndsBefore) {
+        const std::optional<CyranoRecord> end = Message(text, "INFO", true, "bout told before", why);
+        if (!end) return std::nullopt;
+        if (const QString fault = ResultFault(*end, poolMaxScore, "bout told before"); !fault.isEmpty()) {
+            if (why) *why = fault;
+            return std::nullopt;
+        }
+        kept.EndedBefore.push_back(*end);
+    }
     if (!status.LinkMatchTold.isEmpty()) {
         kept.MatchTold = Message(status.LinkMatchTold, "DISP", false, "match told", why);
         if (!kept.MatchTold) return std::nullopt;
@@ -182,11 +193,15 @@ QString KeptFault(const StatusFileContent& status) {
     // the list holds another.
     std::vector<CyranoRecord> named = status.CyranoMatches;
     if (kept->MatchTold) named.push_back(*kept->MatchTold);
-    for (const auto& e : ends) {
-        if (!e.end) continue;
-        if (QString fault = OrderFault(*e.end, named, e.turnable, e.what); !fault.isEmpty()) return fault;
-        if (QString fault = RowFault(status, *e.end, e.turnable, e.what); !fault.isEmpty()) return fault;
-    }
+    const auto fault = [&](const CyranoRecord& end, bool turnable, const char* what) {
+        if (QString why = OrderFault(end, named, turnable, what); !why.isEmpty()) return why;
+        return RowFault(status, end, turnable, what);
+    };
+    for (const auto& e : ends)
+        if (e.end)
+            if (QString why = fault(*e.end, e.turnable, e.what); !why.isEmpty()) return why;
+    for (const CyranoRecord& end : kept->EndedBefore)
+        if (QString why = fault(end, false, "bout told before"); !why.isEmpty()) return why;
     return {};
 }
 

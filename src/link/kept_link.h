@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/status_record.h"
 
@@ -16,6 +17,8 @@ struct KeptLink {
     std::optional<CyranoRecord> MatchTold;
     // The bout whose end message went last, as that message told it (each fencer on his own side).
     std::optional<CyranoRecord> BoutEnded;
+    // The bouts whose ends went before that one, as their ends told them, the oldest first.
+    std::vector<CyranoRecord> EndedBefore;
     // The end message the server has not answered, as it went; empty when none is owed.
     QString EndOwed;
 

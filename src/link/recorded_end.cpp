@@ -27,8 +27,12 @@ bool SameEvent(const CyranoRecord& a, const CyranoRecord& b) {
     return Field(a, H::Competition) == Field(b, H::Competition);
 }
 
+bool SameMatch(const CyranoRecord& a, const CyranoRecord& b) {
+    return SameEvent(a, b) && SamePoolOrTableau(a, b) && SameMatchNumber(a, b);
+}
+
 bool SameMatchEitherWay(const CyranoRecord& a, const CyranoRecord& b) {
-    return SameEvent(a, b) && SamePoolOrTableau(a, b) && SameMatchNumber(a, b) && PairOf(a, b) != Pairing::Other;
+    return SameMatch(a, b) && PairOf(a, b) != Pairing::Other;
 }
 
 bool AnswersEndOf(const CyranoRecord& answer, const CyranoRecord& end) {

@@ -20,6 +20,8 @@ Pairing PairOf(const CyranoRecord& end, const CyranoRecord& match);
 // event and the fencers.
 bool SameMatchNumber(const CyranoRecord& a, const CyranoRecord& b);
 bool SameEvent(const CyranoRecord& a, const CyranoRecord& b);
+// The same match of the same event, whoever fences it.
+bool SameMatch(const CyranoRecord& a, const CyranoRecord& b);
 // The same match of the same event between the same two fencers, on whichever sides.
 bool SameMatchEitherWay(const CyranoRecord& a, const CyranoRecord& b);
 

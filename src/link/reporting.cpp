@@ -392,16 +392,18 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
     report.Text = SerializeCyranoMessage(r, kind);
     if (kind == 'E') {
         // Kept with each part's fencer on its own side, as the server names them.
-        ended_ = r;
-        if (flipped) SwapParts(*ended_);
+        CyranoRecord told = r;
+        if (flipped) SwapParts(told);
+        EndWent(told);
     }
     return report;
 }
 
-void CyranoLink::TellEndedBout() {
+void CyranoLink::TellEndedBout(const CyranoRecord& disp) {
     if (FollowRecord()) SaveIfKeptChanged();
-    if (!ended_) return;
-    CyranoRecord r = *ended_;
+    const std::optional<CyranoRecord> told = EndTold(disp);
+    if (!told) return;
+    CyranoRecord r = *told;
     Field(r, H::Command) = QStringLiteral("INFO");
     Field(r, H::State) = QStringLiteral("H");
     SendInfoText('F', SerializeCyranoMessage(r, 'F'));
@@ -571,7 +573,7 @@ void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks)
     Field(r, H::State) = QStringLiteral("E");
     const QString text = SerializeCyranoMessage(r, 'E');
     // The last end to go, each fencer on his own side: the bout it tells is the bout told.
-    ended_ = r;
+    EndWent(r);
     OweEnd(text);
     d_.DSCyranoMessage = text;
     d_.DSCyranoPending = true;

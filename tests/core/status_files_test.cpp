@@ -196,7 +196,7 @@ TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
     EXPECT_EQ(file.left(head.size()).toHex(' '), head.toHex(' '));
     // 164 bytes of fixed fields, 15 String counts and the texts; then 12300 bytes of halt
     // history, 16 empty competitors, the match count and one empty match, no mode block; the link's
-    // kept record, four empty Strings, and the check.
+    // kept record, four empty Strings and a count of no bouts told before the last, and the check.
     int texts = 0;
     for (const QString* t :
          {&c.Record.ScoreLeftText, &c.Record.ScoreRightText, &c.Record.LptPortText, &c.Record.ReplayComPortText,
@@ -205,7 +205,7 @@ TEST(StatusFileCodec, OpensWithTheRecordByteForByte) {
         texts += t->size();
     EXPECT_EQ(EncodeStatusRecord(c.Record).size(), 164 + 15 * 2 + texts);
     EXPECT_EQ(file.size(),
-              EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4 + 4 * 2 + kFileCheckBytes);
+              EncodeStatusRecord(c.Record).size() + 12300 + 16 * (6 + 11 * 2) + 4 + 4 * 2 + 4 + kFileCheckBytes);
 }
 
 // A status in each mode with every part filled, so a field written and read in the wrong
@@ -335,10 +335,11 @@ TEST(StatusFileCodec, AnEmptyMatchListIsMinusOneAndLeavesTheListAlone) {
 }
 
 // What the tournament link keeps (the end owed, the bout told, the server's host, the match told)
-// goes after the competition block as four Strings, empty when it keeps nothing, and the check after
-// them. The earlier versions wrote it only while it kept something, the first of them its first two
-// texts: this version reads their files, with no host and no match told. Such a file cut inside it
-// is cut.
+// goes after the competition block as four Strings, empty when it keeps nothing, then the bouts told
+// before the last as a Long count and a String each, and the check after them. The earlier versions
+// wrote it only while it kept something, the first of them its first two texts, the next its four:
+// this version reads their files, with no host, match told or bouts told before. Such a file cut
+// inside it is cut.
 TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
     for (CompetitionMode mode : {CompetitionMode::SingleBout, CompetitionMode::Pool, CompetitionMode::Team}) {
         SCOPED_TRACE(static_cast<int>(mode));
@@ -348,15 +349,17 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
         with.Record.LinkBoutEnded = "Müller";
         with.Record.LinkServerHost = "127.0.0.1";
         with.Record.LinkMatchTold = "|EFP1|DISP|5|%|";
+        with.Record.LinkEndsBefore = {"|EFP1|INFO|5|%|", "Jäger"};
         // Up to the mode block's end, as an earlier version wrote it while the link kept nothing.
         const QByteArray block = test::EarlierStatusFile(without);
         const QByteArray before = EncodeStatusFile(without);
         const QByteArray after = EncodeStatusFile(with);
-        EXPECT_EQ(test::WithoutCheck(before).toHex(' '), (block + Hex("0000 0000 0000 0000")).toHex(' '));
+        EXPECT_EQ(test::WithoutCheck(before).toHex(' '), (block + Hex("0000 0000 0000 0000 0000 0000")).toHex(' '));
         const QByteArray afterBody = test::WithoutCheck(after);
         EXPECT_TRUE(afterBody.startsWith(block));
         const qsizetype earlier = 2 + with.Record.LinkEndUnanswered.size() + 2 + 6;
-        const qsizetype tail = earlier + 2 + 9 + 2 + with.Record.LinkMatchTold.size();
+        const qsizetype fourTexts = earlier + 2 + 9 + 2 + with.Record.LinkMatchTold.size();
+        const qsizetype tail = fourTexts + 4 + 2 + 15 + 2 + 5;
         EXPECT_EQ(afterBody.size(), block.size() + tail);
 
         const auto read = DecodeStatusFile(after);
@@ -366,6 +369,7 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
         EXPECT_EQ(read->Record.LinkBoutEnded, "Müller");
         EXPECT_EQ(read->Record.LinkServerHost, "127.0.0.1");
         EXPECT_EQ(read->Record.LinkMatchTold, with.Record.LinkMatchTold);
+        EXPECT_EQ(read->Record.LinkEndsBefore, with.Record.LinkEndsBefore);
         for (const QByteArray& keepingNothing : {before, block}) {
             const auto old = DecodeStatusFile(keepingNothing);
             ASSERT_TRUE(old);
@@ -378,6 +382,11 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
         EXPECT_EQ(earlierVersion->Record.LinkEndUnanswered, with.Record.LinkEndUnanswered);
         EXPECT_EQ(earlierVersion->Record.LinkBoutEnded, "Müller");
         EXPECT_TRUE(earlierVersion->Record.LinkServerHost.isEmpty() && earlierVersion->Record.LinkMatchTold.isEmpty());
+        // One of the version after it: the four texts and no bouts told before the last.
+        const auto fourTextsVersion = DecodeStatusFile(afterBody.left(block.size() + fourTexts));
+        ASSERT_TRUE(fourTextsVersion);
+        EXPECT_EQ(fourTextsVersion->Record.LinkMatchTold, with.Record.LinkMatchTold);
+        EXPECT_TRUE(fourTextsVersion->Record.LinkEndsBefore.isEmpty());
 
         StatusFileContent onlyTheMatch = without;
         onlyTheMatch.Record.LinkMatchTold = "match";
@@ -386,7 +395,7 @@ TEST(StatusFileCodec, TheLinksKeptRecordFollowsTheModeBlock) {
         EXPECT_TRUE(match->Record.LinkEndUnanswered.isEmpty() && match->Record.LinkBoutEnded.isEmpty());
         EXPECT_EQ(match->Record.LinkMatchTold, "match");
 
-        for (const qsizetype cut : {qsizetype{1}, tail - earlier - 1, tail - 1}) {
+        for (const qsizetype cut : {qsizetype{1}, qsizetype{6}, tail - fourTexts - 2, tail - earlier - 1, tail - 1}) {
             QString why;
             EXPECT_FALSE(DecodeStatusFile(afterBody.chopped(cut), &why)) << cut;
             EXPECT_EQ(why, "the file ends before its content is complete");

@@ -46,9 +46,11 @@ QString TurnedEnd(int right, const char* rightStatus, int left, const char* left
         .arg(QLatin1String(leftStatus));
 }
 
-// What the link keeps: the end owed, the bout told, the server's host, the match told.
+// What the link keeps: the end owed, the bout told, the server's host, the match told, the bouts
+// told before.
 struct Kept {
     QString owed, told, host, match;
+    QStringList before = {};
 };
 
 // A pool of two under the protocol, to `poolMaxScore`, its bout recorded `recorded` (right-left,
@@ -77,6 +79,7 @@ QByteArray StatusKeeping(const Kept& kept, int poolMaxScore = 5, std::optional<s
     content.Record.LinkBoutEnded = kept.told;
     content.Record.LinkServerHost = kept.host;
     content.Record.LinkMatchTold = kept.match;
+    content.Record.LinkEndsBefore = kept.before;
     return EncodeStatusFile(content);
 }
 
@@ -163,6 +166,24 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          "end owed tells 2 V 5 D; the status recorded it 5-2",
          5,
          std::pair{5, 2}},
+        {"bouts told before the last, of matches the list no longer holds",
+         {"",
+          end,
+          "127.0.0.1",
+          kMatch,
+          {End(5, "V", 4, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|")}},
+         "",
+         5,
+         std::pair{5, 2}},
+        {"a bout told before the last in state H",
+         {"", end, "", "", {QString(end).replace("|N|E|R17|", "|N|H|R17|")}},
+         "bout told before is in state \"H\", not an end"},
+        {"a bout told before the last with a score past the pool's",
+         {"", end, "", "", {End(7, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|")}},
+         "bout told before tells a score of \"7\""},
+        {"a bout told before the last naming a pair the match does not have",
+         {"", "", "", kMatch, {End(5, "V", 2, "D", "INFO", "|104|LEE Kim|", "|103|LEE Kim|")}},
+         "names 101 and 103 in match 1, whose fencers are 101 and 104"},
         {"the bout told with its fencers turned round, the match in the list",
          {"", TurnedEnd(2, "D", 5, "V"), "127.0.0.1", kMatch},
          "names 104 and 101 in match 1"},

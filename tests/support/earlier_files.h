@@ -16,14 +16,15 @@ inline QByteArray WithoutCheck(const QByteArray& checked) {
     return checked.chopped(kFileCheckBytes);
 }
 
-// The status file of `content` as an earlier version wrote it: no check, and the link's kept record
-// only while it keeps something.
+// The status file of `content` as an earlier version wrote it: no check, the link's kept record
+// only while it keeps something, and no bouts told before the last.
 inline QByteArray EarlierStatusFile(const StatusFileContent& content) {
     const StatusRecord& r = content.Record;
+    EXPECT_TRUE(r.LinkEndsBefore.isEmpty()) << "no earlier version keeps the bouts told before the last";
     const bool keepsNothing = r.LinkEndUnanswered.isEmpty() && r.LinkBoutEnded.isEmpty() &&
                               r.LinkServerHost.isEmpty() && r.LinkMatchTold.isEmpty();
-    // Four empty Strings.
-    return WithoutCheck(EncodeStatusFile(content)).chopped(keepsNothing ? 8 : 0);
+    // The count of the bouts told before (a Long), and before it four empty Strings.
+    return WithoutCheck(EncodeStatusFile(content)).chopped(keepsNothing ? 12 : 4);
 }
 
 // The crash copy as an earlier version wrote it: no check.

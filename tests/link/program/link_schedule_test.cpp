@@ -408,7 +408,7 @@ void LinkScheduleTest::FenceBout() {
                 if (Allowed("kill-mid-bout")) Kill(true, draw);
                 break;
             case 4:
-                if (BoutIndex() > 0 && !Bout().EverTakenBack && Allowed("show-finished")) ShowFinished();
+                if (BoutIndex() > 0 && Allowed("show-finished")) ShowFinished();
                 break;
             }
         } else {
@@ -419,9 +419,8 @@ void LinkScheduleTest::FenceBout() {
 }
 
 // The server shows the bout before the one fenced again, as it has it (its result, once recorded):
-// the strip answers with that bout's result, and the board keeps the bout being fenced. The strip
-// tells only the bout it ended last: once Back took the bout being fenced back, the one before is
-// not drawn.
+// the strip answers with that bout's result, and the board keeps the bout being fenced, also once
+// Back took the bout being fenced back.
 void LinkScheduleTest::ShowFinished() {
     const int i = BoutIndex() - 1;
     const ScheduleBout& before = sched_->bouts[static_cast<std::size_t>(i)];

@@ -84,9 +84,7 @@ struct ScheduleBout {
     std::optional<std::size_t> AckSentAt;              // where what came stood when the last ACK went
     std::optional<std::size_t> AckTakenBy;             // a later bout's report came after it: the strip took it
     bool TakenBack = false;                            // Back took it back: its next end is its result
-    // Back took it back at least once: the strip no longer tells the bout before it (ShowFinished).
-    bool EverTakenBack = false;
-    int ShownAgainAt = -1;  // the step at which the server showed it again, finished
+    int ShownAgainAt = -1;                             // the step at which the server showed it again, finished
 
     BoutOutcome Now() const { return Board.back(); }
 };
@@ -144,7 +142,6 @@ public:
         b.AckSentAt.reset();
         b.AckTakenBy.reset();
         b.TakenBack = true;
-        b.EverTakenBack = true;
         pointer_.matches[i] = disp;
         lastDisp_ = disp;
         ++prevsExpected_;

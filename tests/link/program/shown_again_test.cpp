@@ -47,6 +47,51 @@ protected:
             << "not answered with " << Names(named).toStdString() << ": " << Texts(server, sent);
         return Records(server, "INFO", sent);
     }
+    // The server moves on to the next bout, and the strip takes it up and reports it.
+    void MoveToTheNextBout() {
+        const std::size_t moved = server.received.size();
+        pointer->MoveTo(1);
+        const QString next = Names(Disp(2));
+        ASSERT_TRUE(pointer->Serve([&] {
+            const std::vector<CyranoRecord> infos = Records(server, "INFO", moved);
+            return !infos.empty() && Names(infos.back()) == next;
+        })) << "the next bout was not taken up: "
+            << Texts(server, moved);
+    }
+    // The bout before the one the strip ended last, shown again while that one waits on its sheet
+    // (the strip restarted first, or not): answered as its own end told it, the board left as it
+    // was, and the server stepped nowhere. The bout ended last is then still answered as it ended.
+    void LookBackPastTheLastEnd(bool restart) {
+        ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+        const std::size_t start = server.received.size();
+        ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(true));
+        const CyranoRecord firstEnd = *end;
+
+        ASSERT_NO_FATAL_FAILURE(MoveToTheNextBout());
+        ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(true, 2));
+        const CyranoRecord secondEnd = *end;
+        if (restart) ASSERT_NO_FATAL_FAILURE(LookAndRestart());
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        ASSERT_TRUE(remote.AskForEverything());
+        const std::string board = Board(remote);
+
+        std::vector<CyranoRecord> answers = Answered(At(bout.disp(1), 0, "U", 0, "U", "H"), Disp(1));
+        ASSERT_FALSE(answers.empty());
+        pointer->ServeFor(500);
+        end = firstEnd;
+        ExpectToldAsItEnded(answers.back());
+        ASSERT_TRUE(remote.AskForEverything());
+        EXPECT_EQ(Board(remote), board) << "the bout ended last left the board";
+
+        answers = Answered(At(bout.disp(2), 0, "U", 0, "U", "H"), Disp(2));
+        ASSERT_FALSE(answers.empty());
+        end = secondEnd;
+        ExpectToldAsItEnded(answers.back());
+        EXPECT_EQ(server.Count("NEXT", start) + server.Count("PREV", start), 0)
+            << "the strip stepped the server: " << Texts(server, start);
+        EXPECT_EQ(program.state(), QProcess::Running);
+    }
     // What the last of `infos` names and tells.
     static std::string Told(const std::vector<CyranoRecord>& infos) {
         return infos.empty() ? "nothing" : (Names(infos.back()) + ' ' + Result(infos.back())).toStdString();
@@ -61,14 +106,8 @@ TEST_P(ShownAgainTest, TheFinishedBoutIsAnsweredAsItEndedAndTheNextStaysOnTheBoa
     const QString first = Result(*end);
 
     // The server moves on to the next bout; a touch scores and is reported.
-    const std::size_t moved = server.received.size();
-    pointer->MoveTo(1);
+    ASSERT_NO_FATAL_FAILURE(MoveToTheNextBout());
     const QString next = Names(Disp(2));
-    ASSERT_TRUE(pointer->Serve([&] {
-        const std::vector<CyranoRecord> infos = Records(server, "INFO", moved);
-        return !infos.empty() && Names(infos.back()) == next;
-    })) << "the next bout was not taken up: "
-        << Texts(server, moved);
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
     remote.CloseTheSheet();
@@ -112,6 +151,14 @@ TEST_P(ShownAgainTest, TheFinishedBoutIsAnsweredAsItEndedAndTheNextStaysOnTheBoa
     EXPECT_EQ(server.Count("NEXT", start) + server.Count("PREV", start), 0)
         << "the strip stepped the server: " << Texts(server, start);
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_P(ShownAgainTest, ABoutEndedBeforeTheLastIsAnsweredAsItEnded) {
+    LookBackPastTheLastEnd(false);
+}
+
+TEST_P(ShownAgainTest, ABoutEndedBeforeTheLastIsAnsweredAsItEndedAfterARestart) {
+    LookBackPastTheLastEnd(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, ShownAgainTest,
