@@ -71,8 +71,13 @@ void SheetDispatcher::StepFileTypes() {
     }
 }
 
+// A sheet the referee puts up, or a bout's end brings up, stays up: the sheets' close the link
+// asked for when the server showed a bout was for the sheet of that moment.
 void SheetDispatcher::ShowSheet(CompetitionMode mode) {
-    if (ModeSheet* sheet = SheetFor(mode)) sheet->Show();
+    ModeSheet* sheet = SheetFor(mode);
+    if (!sheet) return;
+    Settings().KeepSheetsUp();
+    sheet->Show();
 }
 
 void SheetDispatcher::HideSheets() {
@@ -210,6 +215,7 @@ BoutFormat SheetDispatcher::BoutFormatInUse(const FormatOptions& format, int per
 void SheetDispatcher::AnswerBoutReset() {
     ModeSheet* sheet = SheetInUse();
     if (!sheet) return;
+    Settings().KeepSheetsUp();
     sheet->MoveBoardOn();
     // A link waiting for its next assignment has no bout to hear the end of.
     const LinkAtReset link = !Link().On()                    ? LinkAtReset::Off

@@ -54,6 +54,8 @@ public:
     virtual bool AutoEndTicked() { return false; }
     virtual void StartAutoEndTimer() {}
     virtual void StopAutoEndTimer() {}
+    // A sheet put up since the link asked the sheets closed: that close is not for it.
+    virtual void KeepSheetsUp() {}
 
     // --- loading and unloading ---
     // Before start-up: loads the weapon-parameter window hidden, whose controls are live

@@ -531,6 +531,10 @@ void ConfigScreen::CloseSheetsSoon() {
     tmrCloseScoreSheets_.start(kCloseDelayMs);
 }
 
+void ConfigScreen::KeepSheetsUp() {
+    tmrCloseScoreSheets_.stop();
+}
+
 void ConfigScreen::CloseConfigTick() {
     if (visible_) Hide();
     BoardFocus().Flags.SheetOpen = false;

@@ -144,6 +144,7 @@ public:
     // The link's delayed closings (1 s after they are asked for).
     void CloseConfigSoon();
     void CloseSheetsSoon();
+    void KeepSheetsUp();
     // "Auto End" and its wait of 65.5 s after a complete bout.
     void StartAutoEndTimer();
     void StopAutoEndTimer();

@@ -26,6 +26,7 @@ public:
     bool AutoEndTicked() override { return TheConfigScreen().AutoEnd; }
     void StartAutoEndTimer() override { TheConfigScreen().StartAutoEndTimer(); }
     void StopAutoEndTimer() override { TheConfigScreen().StopAutoEndTimer(); }
+    void KeepSheetsUp() override { TheConfigScreen().KeepSheetsUp(); }
 
     void CaptureStatus(StatusRecord& status) override { status.FenceAll9 = TheFormat().FenceAll9() ? 1 : 0; }
     void RestoreStatus(const StatusRecord& status) override { TheFormat().SetFenceAll9(status.FenceAll9 == 1); }

@@ -195,8 +195,10 @@ TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnsw
             Competition().CompetitionMode = sheet == &pool ? CompetitionMode::Pool : CompetitionMode::Team;
             dispatcher.AnswerBoutReset();
             const std::string answered = (sheet == &pool ? "pool" : "team") + std::string(".AnswerBoutReset");
-            const CallLog expected =
-                c.told == LinkAtReset::Told ? CallLog{"StopAutoEndTimer", "Cyrano E", answered} : CallLog{answered};
+            // The sheet the end brings up is kept from a close the server's last DISP asked for.
+            const CallLog expected = c.told == LinkAtReset::Told
+                                         ? CallLog{"KeepSheetsUp", "StopAutoEndTimer", "Cyrano E", answered}
+                                         : CallLog{"KeepSheetsUp", answered};
             EXPECT_EQ(calls, expected) << c.on << static_cast<int>(c.state);
             EXPECT_EQ(sheet->linkAtReset, c.told) << c.on << static_cast<int>(c.state);
         }

@@ -398,6 +398,18 @@ TEST_F(ConfigScreenTest, TheLinksDelayedClosings) {
         EXPECT_EQ(Count("Sheets.HideSheetsButTeam"), 1);
         EXPECT_EQ(BoardFocus().Flags.SheetOpen, teamUp) << "a team sheet up keeps the input";
     }
+
+    // A sheet put up within the second keeps the sheets up.
+    Fresh();
+    screen.Show();
+    BoardFocus().Flags.SheetOpen = true;
+    screen.CloseSheetsSoon();
+    Advance(500);
+    screen.KeepSheetsUp();
+    Advance(1000);
+    EXPECT_TRUE(screen.Visible());
+    EXPECT_EQ(Count("Sheets.HideSheetsButTeam"), 0);
+    EXPECT_TRUE(BoardFocus().Flags.SheetOpen);
 }
 
 TEST_F(ConfigScreenTest, ThePicturePanelTogglesAndTheCloseParksIt) {

@@ -21,6 +21,7 @@ public:
     bool AutoEndTicked() override { return autoEnd; }
     void StartAutoEndTimer() override { Log("StartAutoEndTimer"); }
     void StopAutoEndTimer() override { Log("StopAutoEndTimer"); }
+    void KeepSheetsUp() override { Log("KeepSheetsUp"); }
     void ShowStripChoice(const QString& strip) override { Log("ShowStripChoice " + strip.toStdString()); }
     void CallTech() override { Log("CallTech"); }
     void CallMed() override { Log("CallMed"); }

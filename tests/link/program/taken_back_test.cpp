@@ -31,14 +31,16 @@ void PrintTo(const TakenBack& c, std::ostream* os) {
 class TakenBackTest : public EndedBoutTest, public ::testing::WithParamInterface<TakenBack> {
 protected:
     void SetUp() override { bout = GetParam().bout; }
-    // The server's DISP of the bout as the strip's reports left it: at its end, the clock halted.
-    QByteArray ShownAtItsEnd() const {
+    // The server's DISP of the bout at `right`-`left`, the clock halted.
+    QByteArray ShownAt(int right, int left) const {
         CyranoRecord r = Disp(1);
-        Field(r.RightFencer, F::Score) = QString::number(bout.right);
-        Field(r.LeftFencer, F::Score) = QString::number(bout.left);
+        Field(r.RightFencer, F::Score) = QString::number(right);
+        Field(r.LeftFencer, F::Score) = QString::number(left);
         Field(r, H::State) = "H";
         return platform::ToCp1252(SerializeCyranoMessage(r, 'F'));
     }
+    // The server's DISP of the bout as the strip's reports left it: at its end.
+    QByteArray ShownAtItsEnd() const { return ShownAt(bout.right, bout.left); }
     QPoint Back() const {
         return bout.mode == CompetitionMode::Pool ? kaq::test::PoolSheetControl("cmdUndo")
                                                   : kaq::test::DeSheetControl(8, "cmdUndo");
@@ -125,6 +127,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param.bout.name) + (info.param.restart ? "Restarted" : "NotRestarted");
     });
+
+// The server shows the bout on the strip again a touch before its end (its operator looked at it,
+// or an answer was slow), and the bout then ends at once: the sheet its end brings up stays up for
+// the referee, also once the second after the server's DISP has passed, and its Back steps the
+// server back.
+class SheetAfterTheBoutShownAgainTest : public TakenBackTest {};
+
+TEST_P(SheetAfterTheBoutShownAgainTest, TheSheetOfTheEndStaysUp) {
+    onDisplay = true;
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    StripRemote remote;
+    ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+    ASSERT_TRUE(remote.AskForEverything());
+    remote.CloseTheSheet();
+    while (remote.leftScore < bout.left) ASSERT_TRUE(remote.TouchLeft()) << "at " << remote.leftScore;
+    while (remote.rightScore < bout.right - 1) ASSERT_TRUE(remote.TouchRight()) << "at " << remote.rightScore;
+    ASSERT_TRUE(remote.HaltClock());
+
+    const std::size_t shown = server.received.size();
+    server.Send(ShownAt(bout.right - 1, bout.left));
+    ASSERT_TRUE(pointer->Serve([&] { return !Records(server, "INFO", shown).empty(); }))
+        << "the DISP shown again got no answer: " << Texts(server, shown);
+    ASSERT_TRUE(remote.TouchRight()) << "the last touch was not taken";
+    pointer->acknowledgesEnds = false;
+    const std::size_t ended = server.received.size();
+    ASSERT_TRUE(kaq::test::RepeatUntil([&] { remote.Send("Reset"); },
+                                       [&] { return pointer->Serve([&] { return Ends(ended) > 0; }, 200); }))
+        << "no end message: " << Texts(server, ended);
+    // The end unanswered goes again a re-send's interval after it went, which is after the
+    // second that followed the DISP.
+    ASSERT_TRUE(pointer->Serve([&] { return Ends(ended) > 1; })) << "the end did not go again";
+    const QString sheet = WindowUp(GetParam().sheet);
+    ASSERT_FALSE(sheet.isEmpty()) << "the sheet of the end went down";
+    const std::size_t back = server.received.size();
+    EXPECT_TRUE(
+        ClickUntil(sheet, Back(), [&] { return pointer->Serve([&] { return server.Count("PREV", back) > 0; }, 0); }))
+        << "Back sent no PREV: " << Texts(server, back);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(ATouchBeforeItsEnd, SheetAfterTheBoutShownAgainTest,
+                         ::testing::Values(TakenBack{kPool, "Pool Score Sheet", false},
+                                           TakenBack{kDE, "DE Final Score Sheet", false}),
+                         [](const auto& info) { return std::string(info.param.bout.name); });
 
 }  // namespace
 }  // namespace kaq::link::test
