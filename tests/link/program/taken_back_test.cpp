@@ -45,6 +45,19 @@ protected:
         return bout.mode == CompetitionMode::Pool ? kaq::test::PoolSheetControl("cmdUndo")
                                                   : kaq::test::DeSheetControl(8, "cmdUndo");
     }
+    // Back clicked on `sheet` until a PREV reaches the server: where that PREV is among what the
+    // server received, or nothing if none came. (The end owed may go again while the clicks
+    // wait for the sheet: it went before Back.)
+    std::optional<std::size_t> BackSendsPrev(const QString& sheet) {
+        const std::size_t from = server.received.size();
+        const bool sent = ClickUntil(
+            sheet, Back(), [&] { return pointer->Serve([&] { return server.Count("PREV", from) > 0; }, 0); });
+        if (!sent) {
+            ADD_FAILURE() << "Back sent no PREV: " << Texts(server, from);
+            return std::nullopt;
+        }
+        return from + static_cast<std::size_t>(server.Commands(from).indexOf("PREV"));
+    }
     // The ends from `from` on, a line each.
     QStringList EndsFrom(std::size_t from) const {
         QStringList out;
@@ -64,10 +77,9 @@ TEST_P(TakenBackTest, BackWithdrawsTheEndOwed) {
     // bout's DISP.
     const QString sheet = AwaitWindow(GetParam().sheet);
     ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not come up";
-    const std::size_t back = server.received.size();
-    ASSERT_TRUE(
-        ClickUntil(sheet, Back(), [&] { return pointer->Serve([&] { return server.Count("PREV", back) > 0; }, 0); }))
-        << "Back sent no PREV: " << Texts(server, back);
+    const std::optional<std::size_t> prev = BackSendsPrev(sheet);
+    ASSERT_TRUE(prev);
+    const std::size_t back = *prev;
     // A touch taken back from the right; the strip killed and started again, or not.
     const int right = bout.right - 1;
     {
@@ -160,10 +172,7 @@ TEST_P(SheetAfterTheBoutShownAgainTest, TheSheetOfTheEndStaysUp) {
     ASSERT_TRUE(pointer->Serve([&] { return Ends(ended) > 1; })) << "the end did not go again";
     const QString sheet = WindowUp(GetParam().sheet);
     ASSERT_FALSE(sheet.isEmpty()) << "the sheet of the end went down";
-    const std::size_t back = server.received.size();
-    EXPECT_TRUE(
-        ClickUntil(sheet, Back(), [&] { return pointer->Serve([&] { return server.Count("PREV", back) > 0; }, 0); }))
-        << "Back sent no PREV: " << Texts(server, back);
+    EXPECT_TRUE(BackSendsPrev(sheet));
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
