@@ -273,6 +273,7 @@ protected:
         for (int step = 0; step < 3000; ++step) {
             const auto s = master_.Status();
             if (master.life == Life::Running && s && schedule::AllRecorded(*s)) return;
+            const Seen before = Look();
             bool acted = false;
             ASSERT_NO_FATAL_FAILURE(Act(acted));
             if (acted) {
@@ -291,7 +292,7 @@ protected:
                 continue;
             }
             ASSERT_LT(++idle, 40) << "neither strip moves on: " << Describe() << Where();
-            ASSERT_NO_FATAL_FAILURE(AwaitChange());
+            ASSERT_NO_FATAL_FAILURE(AwaitChange(before));
         }
         FAIL() << "the competition did not end in 3000 steps" << Where();
     }
@@ -955,19 +956,23 @@ protected:
         return false;
     }
 
-    // Waits until a strip writes or shows something new, or the partner offers itself.
-    void AwaitChange() {
-        const auto snapshot = [&] {
-            return std::tuple{ReadWholeFile(master_.data + "status.kaq"),
-                              ReadWholeFile(partner_.data + "status.kaq"),
-                              ReadWholeFile(master_.data + "BoutStatus.kaq"),
-                              ReadWholeFile(partner_.data + "BoutStatus.kaq"),
-                              Shown(master_),
-                              Shown(partner_),
-                              HeardSince(availMark_, kPartnerOffers)};
-        };
-        const auto before = snapshot();
-        ASSERT_TRUE(test::WaitFor([&] { return snapshot() != before; }, test::kPatienceMs, 200))
+    // What the strips have written and show, and whether the partner offered itself: what the
+    // next step is chosen from.
+    using Seen = std::tuple<std::optional<QByteArray>, std::optional<QByteArray>, std::optional<QByteArray>,
+                            std::optional<QByteArray>, QString, QString, bool>;
+    Seen Look() {
+        return {ReadWholeFile(master_.data + "status.kaq"),
+                ReadWholeFile(partner_.data + "status.kaq"),
+                ReadWholeFile(master_.data + "BoutStatus.kaq"),
+                ReadWholeFile(partner_.data + "BoutStatus.kaq"),
+                Shown(master_),
+                Shown(partner_),
+                HeardSince(availMark_, kPartnerOffers)};
+    }
+    // Waits until a strip writes or shows something other than `before`, which was looked at
+    // before the step found nothing to do: a change since then is not waited for again.
+    void AwaitChange(const Seen& before) {
+        ASSERT_TRUE(test::WaitFor([&] { return Look() != before; }, test::kPatienceMs, 200))
             << "neither strip moves on: " << Describe() << Where();
     }
 
