@@ -137,7 +137,7 @@ TEST_F(KeptLinkStateTest, AnEndAnsweredAfterARestartIsNotOwedAfterTheNext) {
 
 // Bout 12's end went and its ACK was lost; bout 13 of the table comes and is fenced to its limit,
 // 15-0, and the strip is killed there, before Next. The restarted strip owes bout 12's end, so it
-// speaks to the server from the start; the restore records bout 13 and clears the board, and every
+// speaks to the server from the start (that end may go again, as it went); the restore records bout 13 and clears the board, and every
 // report of it tells 15-0 as its end does: none from the board the restore passes through (the
 // tableau replayed, 0-0 with a winner, a priority drawn on the way).
 TEST_F(KeptLinkStateTest, ARestartOwingAnEndTellsTheBoutAtItsLimitOnlyAsItEnded) {
@@ -166,8 +166,14 @@ TEST_F(KeptLinkStateTest, ARestartOwingAnEndTellsTheBoutAtItsLimitOnlyAsItEnded)
     // Bout 13's end, and the answer to the HELLO, which comes after all the strip sent before it.
     AnswerTo(kHello);
     ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 1; })) << "no end: " << Texts(server, restarted);
+    // Bout 12's end, still owed, may go again as the start ends, before the restore has recorded
+    // bout 13 (on a busy machine the sheet that records it comes up later): as it went before.
     QStringList told;
-    for (const CyranoRecord& info : Records(server, "INFO", restarted)) told << Names(info) + ": " + Result(info);
+    for (std::size_t i = restarted; i < server.received.size(); ++i) {
+        if (server.received[i] == endText) continue;
+        const std::optional<CyranoRecord> info = AcceptDatagram(server.received[i]).Record;
+        if (info && Field(*info, H::Command) == "INFO") told << Names(*info) + ": " + Result(*info);
+    }
     EXPECT_EQ(WithoutRepeats(told).join(" / ").toStdString(), (Names(Disp(2)) + ": 15 V 0 D").toStdString());
 }
 
