@@ -167,10 +167,11 @@ TEST_F(KeptLinkStateTest, ARestartOwingAnEndTellsTheBoutAtItsLimitOnlyAsItEnded)
     AnswerTo(kHello);
     ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) >= 1; })) << "no end: " << Texts(server, restarted);
     // Bout 12's end, still owed, may go again as the start ends, before the restore has recorded
-    // bout 13 (on a busy machine the sheet that records it comes up later): as it went before.
+    // bout 13 (on a busy machine the sheet that records it comes up later): as it went before, and
+    // never after a report of bout 13.
     QStringList told;
     for (std::size_t i = restarted; i < server.received.size(); ++i) {
-        if (server.received[i] == endText) continue;
+        if (server.received[i] == endText && told.isEmpty()) continue;
         const std::optional<CyranoRecord> info = AcceptDatagram(server.received[i]).Record;
         if (info && Field(*info, H::Command) == "INFO") told << Names(*info) + ": " + Result(*info);
     }
