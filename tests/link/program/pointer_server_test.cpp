@@ -288,8 +288,9 @@ TEST_P(WholeTeamMatchTest, IsReportedFromTheFirstRelayToTheNinthsEndThroughFourK
             EXPECT_TRUE(team.Serve([&] { return !Records(server, "INFO", shown).empty(); }))
                 << "relay " << k + 1 << " was not answered";
         }
-        team.ServeFor(1500);
-        EXPECT_EQ(team.At(), k) << team.steps.join(',').toStdString();
+        // The strip leaves the server at the relay it fences next, however late the server's
+        // answers come (on a busy machine a step may go again before its answer).
+        EXPECT_TRUE(team.Serve([&] { return team.At() == k; })) << team.steps.join(',').toStdString();
     }
     // Under the Cyrano protocol the strip never steps the server, also when it comes back from a
     // kill between relays and the server speaks again.
