@@ -191,22 +191,24 @@ INSTANTIATE_TEST_SUITE_P(AfterALostLink, BoutHandedOutAgain, ::testing::Values(f
 TEST_F(FourKindsPeerTest, TwoResultsAreKeptAtOnce) {
     test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
     ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}, {3, 4}}));
-    ASSERT_TRUE(m1.HandOut());
-    const QString first = m1.Token();
-    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set ANN-BEA up";
-    m1.Drop();
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    // M1 hands a bout out and drops the link; A2 fences it and makes it final: the hand-out's token.
+    const auto fencedOnA2 = [&](const char* right, const char* left, QString& token) {
+        ASSERT_TRUE(m1.HandOut());
+        token = m1.Token();
+        ASSERT_TRUE(Until([&] { return PartnerHolds(right, left); }))
+            << "A2 did not take " << right << " against " << left;
+        m1.Drop();
+        ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+        ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    };
+    QString first;
+    QString second;
+    ASSERT_NO_FATAL_FAILURE(fencedOnA2("ANN A.", "BEA B.", first));
     ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
 
     m1.FencesItself(1, 0);
     ASSERT_TRUE(Until([&] { return m1.Connect(); }));
-    ASSERT_TRUE(m1.HandOut());
-    const QString second = m1.Token();
-    ASSERT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 did not take CAT-DAN";
-    m1.Drop();
-    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
-    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_NO_FATAL_FAILURE(fencedOnA2("CAT C.", "DAN D.", second));
     EXPECT_TRUE(Until([&] { return Keeps(partner_, first) && Keeps(partner_, second); }))
         << "A2 does not keep both results: "
         << partner_.Status().value_or(StatusFileContent{}).Record.DoubleStripKept.toStdString();
