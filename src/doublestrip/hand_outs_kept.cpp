@@ -1,5 +1,6 @@
 #include "doublestrip/hand_outs_kept.h"
 
+#include <QHostAddress>
 #include <algorithm>
 
 #include "platform/cp1252.h"
@@ -10,6 +11,7 @@ namespace {
 const QString kHandOut = QStringLiteral("HandOut");
 const QString kTaken = QStringLiteral("Taken");
 const QString kOwed = QStringLiteral("Owed");
+const QString kHosts = QStringLiteral("Hosts");
 // "HandOut", the token, the partner, four numbers and the two fencers' eight texts each.
 constexpr int kHandOutFields = 7 + 16;
 // The check of a line's fields stands right after its kind; no token starts with it.
@@ -67,6 +69,21 @@ QString CheckedLine(const QString& kind, const QStringList& fields) {
     return Line(QStringList{kind, Check(clean)} + clean);
 }
 
+QString KindCheckedLine(const QString& kind, const QStringList& fields) {
+    QStringList clean;
+    for (const QString& field : fields) clean << FieldText(field);
+    return Line(QStringList{kind, Check(QStringList{kind} + clean)} + clean);
+}
+
+std::optional<QStringList> KindCheckedFields(const QString& line) {
+    if (!line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|'))) return std::nullopt;
+    QStringList fields = SplitFields(line);
+    if (!fields.value(1).startsWith(kCheckMark)) return std::nullopt;
+    const QString check = fields.takeAt(1);
+    if (check != Check(fields)) return std::nullopt;
+    return fields;
+}
+
 std::optional<QStringList> CheckedFields(const QString& line, bool checkNeeded) {
     if (!line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|'))) return std::nullopt;
     QStringList fields = SplitFields(line);
@@ -89,16 +106,35 @@ QStringList EncodeHandOuts(const HandOutsKept& kept) {
     if (!kept.Taken.isEmpty()) lines << CheckedLine(kTaken, kept.Taken);
     if (!kept.Owed.empty()) {
         QStringList owed;
-        for (const auto& [token, partner] : kept.Owed) owed << partner << token;
+        for (const auto& [token, partner] : kept.Owed) owed << partner.Name << token;
         lines << CheckedLine(kOwed, owed);
     }
+    // A line of its own, so that the hand-outs' and owed answers' lines read as earlier versions
+    // wrote them.
+    QStringList hosts;
+    for (const HandOut& h : kept.Open)
+        if (!h.Host.isEmpty()) hosts << h.Token << h.Host;
+    for (const auto& [token, partner] : kept.Owed)
+        if (!partner.Host.isEmpty()) hosts << token << partner.Host;
+    if (!hosts.isEmpty()) lines << KindCheckedLine(kHosts, hosts);
     return lines;
+}
+
+bool IsHost(const QString& text) {
+    const QHostAddress host(text);
+    return host.protocol() == QAbstractSocket::IPv4Protocol && host.toString() == text;
+}
+
+bool IsHandOutsKind(const QString& kind) {
+    return kind == kHandOut || kind == kTaken || kind == kOwed || kind == kHosts;
 }
 
 std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines) {
     HandOutsKept kept;
+    std::optional<QStringList> hosts;
     for (const QString& line : lines) {
-        const std::optional<QStringList> checked = CheckedFields(line, false);
+        const std::optional<QStringList> checked =
+            DSField(line) == kHosts ? KindCheckedFields(line) : CheckedFields(line, false);
         if (!checked) return std::nullopt;
         const QStringList& f = *checked;
         if (f.value(0) == kHandOut) {
@@ -114,11 +150,26 @@ std::optional<HandOutsKept> DecodeHandOuts(const QStringList& lines) {
             if (!CheckedFields(line, true) || f.size() < 3 || f.size() % 2 == 0) return std::nullopt;
             for (qsizetype i = 1; i + 1 < f.size(); i += 2) {
                 if (f[i].isEmpty() || !IsToken(f[i + 1]) || kept.Owed.contains(f[i + 1])) return std::nullopt;
-                kept.Owed[f[i + 1]] = f[i];
+                kept.Owed[f[i + 1]] = {f[i], {}};
             }
+        } else if (f.value(0) == kHosts && !hosts && f.size() >= 3 && f.size() % 2 == 1) {
+            hosts = f.mid(1);
         } else {
             return std::nullopt;
         }
+    }
+    // Each host is of a hand-out or an answer owed kept beside it, once.
+    for (qsizetype i = 0; hosts && i + 1 < hosts->size(); i += 2) {
+        const QString& token = hosts->at(i);
+        const QString& host = hosts->at(i + 1);
+        if (!IsHost(host)) return std::nullopt;
+        const auto open =
+            std::find_if(kept.Open.begin(), kept.Open.end(), [&](const HandOut& h) { return h.Token == token; });
+        QString* at = open != kept.Open.end()     ? &open->Host
+                      : kept.Owed.contains(token) ? &kept.Owed[token].Host
+                                                  : nullptr;
+        if (!at || !at->isEmpty()) return std::nullopt;
+        *at = host;
     }
     return kept;
 }

@@ -1,6 +1,5 @@
 #include "doublestrip/kept_for_master.h"
 
-#include <QHostAddress>
 #include <QStringList>
 
 #include "doublestrip/result_check.h"
@@ -9,6 +8,7 @@ namespace kaq::doublestrip {
 namespace {
 
 const QString kRefused = QStringLiteral("Refused");
+const QString kQuiet = QStringLiteral("Quiet");
 // The place of the bout served is kept as the master's message that said it.
 const QString kMasterLine = QStringLiteral("|KAQDS|DSMaster|");
 // The master's host follows it.
@@ -27,6 +27,26 @@ constexpr int kResultFields = 22;
 constexpr int kHandOutFields = 23;
 // The partner's lines come first; a master's hand-outs follow them.
 constexpr int kPartnerLines = 5;
+// The hand-out and host of the bout served, when results are kept beside it: the host, then the
+// hand-out's fields after its kind, when known.
+const QString kServedKind = QStringLiteral("Served");
+
+// A standing as its line or field keeps it.
+QString StandingWord(KeptStanding standing) {
+    switch (standing) {
+    case KeptStanding::Unreached: return {};
+    case KeptStanding::Refused: return kRefused;
+    case KeptStanding::Quiet: return kQuiet;
+    }
+    return {};
+}
+
+std::optional<KeptStanding> StandingOf(const QString& word) {
+    if (word.isEmpty()) return KeptStanding::Unreached;
+    if (word == kRefused) return KeptStanding::Refused;
+    if (word == kQuiet) return KeptStanding::Quiet;
+    return std::nullopt;
+}
 
 // A result line as far as it reads: both names and scores, "?" for what is not there.
 QString ResultLineAsRead(const QString& line) {
@@ -54,16 +74,10 @@ QString MessageOf(const QString& kind, const QStringList& body) {
 }
 
 QString KeptLine(const ResultKept& k) {
-    QStringList fields{k.Refused ? kRefused : QString(), k.MasterReadsMore ? kReadsMore : kReadsFour, k.MasterAddress};
+    QStringList fields{StandingWord(k.Standing), k.MasterReadsMore ? kReadsMore : kReadsFour, k.MasterAddress};
     fields << BodyOf(BuildDSDoneMessage(k.Result));
     if (k.HandOut) fields << BodyOf(BuildDSToDoMessage(*k.HandOut));
     return CheckedLine(kKeptKind, fields);
-}
-
-// A host as the text keeps it: a dotted IPv4 address.
-bool IsHost(const QString& text) {
-    const QHostAddress host(text);
-    return host.protocol() == QAbstractSocket::IPv4Protocol && host.toString() == text;
 }
 
 std::optional<ResultKept> ReadKeptLine(const QString& line) {
@@ -72,8 +86,9 @@ std::optional<ResultKept> ReadKeptLine(const QString& line) {
     const qsizetype size = f->size();
     if (size != kKeptHead + kResultFields && size != kKeptHead + kResultFields + kHandOutFields) return std::nullopt;
     ResultKept k;
-    if (!f->at(1).isEmpty() && f->at(1) != kRefused) return std::nullopt;
-    k.Refused = !f->at(1).isEmpty();
+    const std::optional<KeptStanding> standing = StandingOf(f->at(1));
+    if (!standing) return std::nullopt;
+    k.Standing = *standing;
     if (f->at(2) != kReadsMore && f->at(2) != kReadsFour) return std::nullopt;
     k.MasterReadsMore = f->at(2) == kReadsMore;
     if (!f->at(3).isEmpty() && !IsHost(f->at(3))) return std::nullopt;
@@ -94,25 +109,42 @@ bool SameFencer(const ResultSide& side, const FencerBlock& block) {
            side.FirstName == block.FirstName && side.MiddleName == block.MiddleName;
 }
 
-}  // namespace
-
-std::vector<ResultKept> KeptForMaster::Results() const {
-    std::vector<ResultKept> all;
-    if (Result) all.push_back({*Result, Refused, HandOut, MasterAddress, ResultMasterReadsMore});
-    all.insert(all.end(), MoreResults.begin(), MoreResults.end());
-    return all;
+QString ServedLine(const KeptForMaster& kept) {
+    QStringList fields{kept.MasterAddress};
+    if (kept.HandOut) fields << BodyOf(BuildDSToDoMessage(*kept.HandOut));
+    return KindCheckedLine(kServedKind, fields);
 }
 
+// The hand-out and host of the bout served, from their line; false when it does not read.
+bool ReadServedLine(const QStringList& f, KeptForMaster& kept) {
+    if (f.size() != 2 && f.size() != 2 + kHandOutFields) return false;
+    if (!f[1].isEmpty() && !IsHost(f[1])) return false;
+    kept.MasterAddress = f[1];
+    if (f.size() == 2) return true;
+    kept.HandOut = Read<ToDoMessage>(MessageOf(kToDo, f.mid(2)));
+    return kept.HandOut.has_value();
+}
+
+}  // namespace
+
 QString EncodeKept(const KeptForMaster& kept) {
-    if (kept.ServedMaster.isEmpty() && !kept.Result && kept.MoreResults.empty() && kept.HandOuts.Empty()) return {};
+    if (kept.ServedMaster.isEmpty() && kept.Results.empty() && kept.HandOuts.Empty() && kept.Aside.isEmpty()) return {};
+    // The first result stands where an earlier version reads it, with its hand-out and host in the
+    // place of the bout served's.
+    const ResultKept* first = kept.Results.empty() ? nullptr : &kept.Results.front();
+    const std::optional<ToDoMessage>& handOut = first ? first->HandOut : kept.HandOut;
+    const QString& from = first ? first->MasterAddress : kept.MasterAddress;
     QStringList lines{kept.ServedMaster, kept.ServedToken};
-    lines << (kept.Result ? BuildDSDoneMessage(*kept.Result) : QString()) << (kept.Refused ? kRefused : QString())
-          << (kept.HandOut ? BuildDSToDoMessage(*kept.HandOut) : QString());
+    lines << (first ? BuildDSDoneMessage(first->Result) : QString())
+          << (first ? StandingWord(first->Standing) : QString())
+          << (handOut ? BuildDSToDoMessage(*handOut) : QString());
     if (kept.Place) lines << BuildDSMasterMessage(*kept.Place);
-    if (!kept.MasterAddress.isEmpty()) lines << kFromLine + kept.MasterAddress + QLatin1Char('|');
-    if (kept.Result && kept.ResultMasterReadsMore) lines << kReadsMoreLine;
-    for (const ResultKept& more : kept.MoreResults) lines << KeptLine(more);
-    lines << EncodeHandOuts(kept.HandOuts);
+    if (!from.isEmpty()) lines << kFromLine + from + QLatin1Char('|');
+    if (first && first->MasterReadsMore) lines << kReadsMoreLine;
+    for (std::size_t i = 1; i < kept.Results.size(); ++i) lines << KeptLine(kept.Results[i]);
+    if (first && !kept.ServedMaster.isEmpty() && (kept.HandOut || !kept.MasterAddress.isEmpty()))
+        lines << ServedLine(kept);
+    lines << EncodeHandOuts(kept.HandOuts) << kept.Aside;
     while (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
 }
@@ -126,44 +158,58 @@ std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why) {
     KeptForMaster kept;
     kept.ServedMaster = lines.value(0);
     kept.ServedToken = lines.value(1);
+    std::optional<ResultKept> first;
     if (const QString line = lines.value(2); !line.isEmpty()) {
-        kept.Result = Read<DoneMessage>(line);
-        if (!kept.Result)
+        const std::optional<DoneMessage> result = Read<DoneMessage>(line);
+        if (!result)
             return fail(QStringLiteral("the double-strip result kept for its master, %1, does not read")
                             .arg(ResultLineAsRead(line)));
+        first = ResultKept{*result};
     }
     if (const QString line = lines.value(3); !line.isEmpty()) {
-        if (line != kRefused || !kept.Result)
+        const std::optional<KeptStanding> standing = StandingOf(line);
+        if (!standing || !first)
             return fail(QStringLiteral("the master's answer for the double-strip result kept, \"%1\", does not read")
                             .arg(line.left(40)));
-        kept.Refused = true;
+        first->Standing = *standing;
     }
+    std::optional<ToDoMessage> handOut;
     if (const QString line = lines.value(4); !line.isEmpty()) {
-        kept.HandOut = Read<ToDoMessage>(line);
-        if (!kept.HandOut) return fail(QStringLiteral("the double-strip bout handed to this strip does not read"));
+        handOut = Read<ToDoMessage>(line);
+        if (!handOut) return fail(QStringLiteral("the double-strip bout handed to this strip does not read"));
     }
-    qsizetype handOutsFrom = kPartnerLines;
-    if (const QString line = lines.value(kPartnerLines); line.startsWith(kMasterLine)) {
+    qsizetype at = kPartnerLines;
+    if (const QString line = lines.value(at); line.startsWith(kMasterLine)) {
         kept.Place = Read<MasterMessage>(line);
         if (!kept.Place)
             return fail(QStringLiteral("where the double-strip bout served lies on its master does not read"));
-        ++handOutsFrom;
+        ++at;
     }
-    if (const QString line = lines.value(handOutsFrom); line.startsWith(kFromLine)) {
+    QString from;
+    if (const QString line = lines.value(at); line.startsWith(kFromLine)) {
         const QStringList f = SplitFields(line);
         if (f.size() != 2 || !IsHost(f.value(1)) || line != kFromLine + f.value(1) + QLatin1Char('|'))
             return fail(
                 QStringLiteral("the host of the double-strip master served, \"%1\", does not read").arg(line.left(40)));
-        kept.MasterAddress = f.value(1);
-        ++handOutsFrom;
+        from = f.value(1);
+        ++at;
     }
-    if (lines.value(handOutsFrom) == kReadsMoreLine) {
-        if (!kept.Result) return fail(QStringLiteral("what the master of no double-strip result reads is kept"));
-        kept.ResultMasterReadsMore = true;
-        ++handOutsFrom;
+    if (lines.value(at) == kReadsMoreLine) {
+        if (!first) return fail(QStringLiteral("what the master of no double-strip result reads is kept"));
+        first->MasterReadsMore = true;
+        ++at;
     }
-    for (; lines.value(handOutsFrom).startsWith(kKeptLine); ++handOutsFrom) {
-        const QString& line = lines[handOutsFrom];
+    // The hand-out and host stand for the first result's, or the bout served's when none is kept.
+    if (first) {
+        first->HandOut = handOut;
+        first->MasterAddress = from;
+        kept.Results.push_back(*first);
+    } else {
+        kept.HandOut = handOut;
+        kept.MasterAddress = from;
+    }
+    for (; lines.value(at).startsWith(kKeptLine); ++at) {
+        const QString& line = lines[at];
         const std::optional<ResultKept> more = ReadKeptLine(line);
         if (!more) {
             const QStringList f = SplitFields(line);
@@ -171,11 +217,28 @@ std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why) {
                             .arg(ResultLineAsRead(MessageOf(kDone, f.mid(kKeptHead + 1)))));
         }
         // The first result kept stands in its own line.
-        if (!kept.Result) return fail(QStringLiteral("a double-strip result is kept beside none"));
-        kept.MoreResults.push_back(*more);
+        if (!first) return fail(QStringLiteral("a double-strip result is kept beside none"));
+        kept.Results.push_back(*more);
     }
-    if (lines.size() > handOutsFrom) {
-        const std::optional<HandOutsKept> handOuts = DecodeHandOuts(lines.mid(handOutsFrom));
+    // Lines of a kind each: the bout served's, a master's hand-outs, and a later version's.
+    QStringList handOutLines;
+    for (; at < lines.size(); ++at) {
+        const QString& line = lines[at];
+        const QString kind = line.startsWith(QLatin1Char('|')) ? DSField(line) : QString();
+        if (kind == kServedKind) {
+            const std::optional<QStringList> f = KindCheckedFields(line);
+            if (!f || !first || kept.ServedMaster.isEmpty() || !ReadServedLine(*f, kept))
+                return fail(QStringLiteral("the double-strip bout served beside a result kept does not read"));
+        } else if (IsHandOutsKind(kind)) {
+            handOutLines << line;
+        } else if (KindCheckedFields(line)) {
+            kept.Aside << line;
+        } else {
+            return fail(QStringLiteral("a double-strip bout this strip handed out does not read"));
+        }
+    }
+    if (!handOutLines.isEmpty()) {
+        const std::optional<HandOutsKept> handOuts = DecodeHandOuts(handOutLines);
         if (!handOuts) return fail(QStringLiteral("a double-strip bout this strip handed out does not read"));
         kept.HandOuts = *handOuts;
     }
@@ -188,7 +251,7 @@ QString ResultLine(const DoneMessage& r) {
 }
 
 QString KeptResultFault(const KeptForMaster& kept, const std::function<std::optional<int>(int)>& limitOf) {
-    for (const ResultKept& k : kept.Results()) {
+    for (const ResultKept& k : kept.Results) {
         const DoneMessage& r = k.Result;
         const auto fault = [&](const QString& why) {
             return QStringLiteral("the double-strip result kept for Strip %1, %2, cannot be its bout's: %3")

@@ -14,10 +14,22 @@
 // (hand_outs_kept.h).
 namespace kaq::doublestrip {
 
+// Where a result kept stands with its master.
+enum class KeptStanding {
+    // It has not reached its master: the organiser sees it and may enter it there by hand.
+    Unreached,
+    // Its master answered that it will not take it.
+    Refused,
+    // It went to a master that reads only the four kinds, which may have read it and never says so:
+    // kept unseen, never sent unasked, it answers that master's hand-out of its very bout, and that
+    // master's word of anything else on a later link shows it was read.
+    Quiet,
+};
+
 // A result fenced here that its master has not taken yet, and what the partner knows of the bout.
 struct ResultKept {
     DoneMessage Result;
-    bool Refused = false;  // its master answered that it will not take it
+    KeptStanding Standing = KeptStanding::Unreached;
     // The hand-out the bout came with, as it came: the result names its two fencers.
     std::optional<ToDoMessage> HandOut;
     // The host the bout was handed out from; empty when not known.
@@ -32,36 +44,36 @@ struct ResultKept {
 struct KeptForMaster {
     QString ServedMaster;  // the bout served is still open; empty when none
     QString ServedToken;
-    std::optional<DoneMessage> Result;  // a final result its master has not taken yet
-    bool Refused = false;               // its master answered that it will not take it
-    // The hand-out the bout served came with, as it came: the result kept names its two fencers.
+    // The hand-out the bout served came with, as it came: its result names the two fencers.
     std::optional<ToDoMessage> HandOut;
-    HandOutsKept HandOuts;  // this strip's own hand-outs as a master
     // Where the bout served lies on its master, as the master said before handing it out.
     std::optional<MasterMessage> Place;
-    // The host the bout served, or the result kept, was handed out from; empty when not known.
+    // The host the bout served was handed out from; empty when not known.
     QString MasterAddress;
-    // The master of the result kept showed that it reads more than the four kinds.
-    bool ResultMasterReadsMore = false;
-    // The results kept beside that one, in the order they are shown.
-    std::vector<ResultKept> MoreResults;
+    // Every result kept, in the order they are asked about.
+    std::vector<ResultKept> Results;
+    HandOutsKept HandOuts;  // this strip's own hand-outs as a master
+    // Lines a later version kept that this one does not read: kept aside as they came, so that the
+    // later version finds them again.
+    QStringList Aside;
     bool operator==(const KeptForMaster&) const = default;
-
-    // Every result kept, the first one with its hand-out and host.
-    std::vector<ResultKept> Results() const;
 };
 
-// One line each: the served master, its token, the result as the message that carries it,
-// "Refused", the hand-out as the message that brought it; then the place of the bout served as the
-// master's message that said it, the master's host ("|From|<address>|"), a word that the result's
-// master reads more than the four kinds ("|ReadsMore|"), each when known or so, a line for each
-// further result kept (each with a check of its fields), and the hand-outs' lines. Nothing at all
-// when nothing is kept.
+// One line each: the served master, its token, the first result kept as the message that carries
+// it, its standing ("Refused", "Quiet" or nothing), the hand-out as the message that brought it (the
+// first result's, or the served bout's when none is kept); then the place of the bout served as the
+// master's message that said it, the host of that hand-out ("|From|<address>|"), a word that the
+// first result's master reads more than the four kinds ("|ReadsMore|"), each when known or so, a
+// line for each further result kept; then lines of a kind each with a check of their fields: the
+// hand-out and host of the bout served when results are kept beside it, the hand-outs' lines, and
+// the lines kept aside. Nothing at all when nothing is kept. An earlier version reads the first
+// lines as it wrote them.
 QString EncodeKept(const KeptForMaster& kept);
 // Nothing when a line does not read as what stands there (a damaged text); *why then says which,
 // and names the result as far as it reads. A text of one line names the served master alone, one
 // of four lines has neither hand-out nor hand-outs, and one without the place, the host or the
-// further results has none, as the status of earlier versions saved them.
+// further results has none, as the status of earlier versions saved them. A line of a kind this
+// version does not know, its check whole, is a later version's: it goes to `Aside`.
 std::optional<KeptForMaster> DecodeKept(const QString& text, QString* why = nullptr);
 
 // The result as the organiser reads it: "ANN A. 5 - BEA B. 1".

@@ -38,7 +38,7 @@ QString KeptResultText(const DoneMessage& r, bool refused, const QString& master
     for (const ResultKept& k : behind)
         text += QStringLiteral("\n%1, for Strip %2%3")
                     .arg(ResultLine(k.Result), k.Result.Master,
-                         k.Refused ? QStringLiteral(" (it did not take it)") : QString());
+                         k.Standing == KeptStanding::Refused ? QStringLiteral(" (it did not take it)") : QString());
     return text;
 }
 
@@ -72,20 +72,22 @@ KeptResultWindow::KeptResultWindow(LinkController& link, QWidget* parent)
 
 void KeptResultWindow::Refresh() {
     const LinkState& s = link_.State();
-    // A result its master answers for within a few seconds is delivered as any other: not shown,
-    // unless others are kept beside it.
-    if (!s.KeptResult || (s.KeptUnconfirmed && s.KeptBehind.empty())) {
+    // A result its master answers for within a few seconds is delivered as any other, and one kept
+    // unseen asks nothing: neither is shown.
+    const ResultKept* asked = AskedAbout(s);
+    if (!asked) {
         if (isOpen()) closeDialog();
         return;
     }
-    lblKeptResult_->setText(KeptResultText(*s.KeptResult, s.KeptRefused, s.MasterElsewhere, s.KeptBehind));
-    cmdAnswer_->setText(s.KeptRefused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
+    const bool refused = asked->Standing == KeptStanding::Refused;
+    lblKeptResult_->setText(KeptResultText(asked->Result, refused, s.MasterElsewhere, AlsoInSight(s)));
+    cmdAnswer_->setText(refused ? QStringLiteral("Noted") : QStringLiteral("Entered by Hand"));
     cmdMasterElsewhere_->setText(QStringLiteral("Send to ") + s.MasterElsewhere);
     // Wide enough for its caption in bold, as a focused button shows it, whatever the address.
     QFont bold = cmdMasterElsewhere_->font();
     bold.setBold(true);
     cmdMasterElsewhere_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(cmdMasterElsewhere_->text()) + 24);
-    cmdMasterElsewhere_->setVisible(!s.KeptRefused && !s.MasterElsewhere.isEmpty());
+    cmdMasterElsewhere_->setVisible(!refused && !s.MasterElsewhere.isEmpty());
     if (isOpen()) return;
     markOpen(true);
     placeTopMost(false);

@@ -107,14 +107,13 @@ bool LinkController::DoItAllowed() const {
 void LinkController::DoIt() {
     const Choices& c = core_.Chosen();
     if (!c.MasterOnly) return;
-    Connect();
+    Connect(strips_.AddressOf(c.Partner));
     if (core_.Wire().CurrentState() == Connection::State::Connecting) asked_ = c.Partner;
 }
 
-void LinkController::Connect() {
+void LinkController::Connect(const QString& address) {
     const Choices& c = core_.Chosen();
     asked_.clear();
-    const QString address = strips_.AddressOf(c.Partner);
     core_.Close();
     const std::optional<quint16> port = core_.Port();
     if (c.UseDoubleStrip && !address.isEmpty() && port) core_.Wire().ConnectTo(address, *port);
@@ -133,12 +132,16 @@ bool LinkController::RelinkAllowed() const {
     return s.RelinkForAnswers ? !competition && hand_.OwesAnswers(s.RelinkTo) : competition;
 }
 
-void LinkController::RelinkIfDue(const QString& name) {
-    if (name != core_.State().RelinkTo || !RelinkAllowed() || !strips_.Listed().contains(name)) return;
+void LinkController::RelinkIfDue(const QString& name, const QString& fromAddress) {
+    const LinkState& s = core_.State();
+    if (name != s.RelinkTo || !RelinkAllowed() || !strips_.Listed().contains(name)) return;
+    // The partner is the strip on the host it was linked on: another host giving its name is the
+    // operator's to link to ("Do it!"). A status of an earlier version kept no host.
+    if (!s.RelinkHost.isEmpty() && fromAddress != s.RelinkHost) return;
     // An attempt still under way, or a link up, is not replaced.
     if (core_.Wire().CurrentState() != Connection::State::Closed) return;
     core_.Chosen().Partner = name;
-    Connect();
+    Connect(fromAddress);
 }
 
 void LinkController::NearestStrip() {
@@ -173,6 +176,7 @@ void LinkController::Shutdown() {
 KeptForMaster LinkController::Kept() const {
     KeptForMaster kept = serving_.Kept();
     kept.HandOuts = hand_.ToKeep();
+    kept.Aside = aside_;
     return kept;
 }
 
@@ -181,14 +185,23 @@ void LinkController::KeepRestored(const KeptForMaster& kept) {
     hand_.Restore(kept.HandOuts);
     // The partner that holds them, or may keep a result of a bout recorded here, is linked again as
     // soon as it offers itself.
+    LinkState& s = core_.State();
     if (!kept.HandOuts.Open.empty()) {
-        core_.State().RelinkTo = kept.HandOuts.Open.front().Partner;
-        core_.State().RelinkForAnswers = false;
+        s.RelinkTo = kept.HandOuts.Open.front().Partner;
+        s.RelinkHost = kept.HandOuts.Open.front().Host;
+        s.RelinkForAnswers = false;
     } else if (!kept.HandOuts.Owed.empty()) {
-        core_.State().RelinkTo = kept.HandOuts.Owed.begin()->second;
-        core_.State().RelinkForAnswers = true;
+        s.RelinkTo = kept.HandOuts.Owed.begin()->second.Name;
+        s.RelinkHost = kept.HandOuts.Owed.begin()->second.Host;
+        s.RelinkForAnswers = true;
     }
     serving_.Restore(kept);
+    // A later version's lines go back into the status as they came, for that version to find.
+    aside_ = kept.Aside;
+    if (!aside_.isEmpty())
+        core_.Side().Notice(QStringLiteral("Double Strip: the saved status holds %1 line(s) of a later version of "
+                                           "this program that this one does not read; they are kept as they are.")
+                                .arg(aside_.size()));
     core_.Emit();
 }
 
@@ -234,11 +247,13 @@ void LinkController::Received(const QByteArray& bytes) {
 }
 
 void LinkController::Dispatch(const Message& message) {
+    const bool showsMore = ShowsItReadsMore(message) && !core_.State().PeerReadsMore;
+    if (showsMore) core_.State().PeerReadsMore = true;
     if (!core_.Chosen().MasterOnly) {
         serving_.Handle(message);
         return;
     }
-    if (ShowsItReadsMore(message)) hand_.PeerReadsMore();
+    if (showsMore) hand_.PeerReadsMore();
     hand_.Handle(message);
 }
 
@@ -249,9 +264,11 @@ void LinkController::Dropped() {
     if (!master) serving_.LinkEnding();
     // Read before the link's flags go down.
     const QString other = master ? s.PartnerStrip : s.MasterStrip;
+    const QString otherHost = master ? s.PartnerHost : QString();
     const bool wasLinked = master ? hand_.WasLinked() : serving_.WasLinked();
     s.LinkActive = false;
     s.PartnerStrip.clear();
+    s.PartnerHost.clear();
     // The operator asked for this link and it was not taken.
     if (master && !asked_.isEmpty())
         core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + std::exchange(asked_, QString()) +
@@ -265,6 +282,7 @@ void LinkController::Dropped() {
     // offers itself.
     if (master && !other.isEmpty() && (wasLinked || hand_.OwesAnswers(other))) {
         s.RelinkTo = other;
+        s.RelinkHost = otherHost;
         s.RelinkForAnswers = !wasLinked;
     }
     if (wasLinked)
@@ -299,7 +317,7 @@ void LinkController::DatagramArrived(const QByteArray& datagram, const QString& 
     Choices& c = core_.Chosen();
     if (!strips_.Listed().contains(c.Partner)) c.Partner = kNoPartner;
     if (notice->Available && c.AutoChoice && !core_.State().LinkActive) NearestStrip();
-    if (notice->Available) RelinkIfDue(notice->Name);
+    if (notice->Available) RelinkIfDue(notice->Name, fromAddress);
     if (changed) core_.Emit();
 }
 

@@ -121,10 +121,11 @@ private:
     void Received(const QByteArray& bytes) override;
     void Dropped() override;
     void DatagramArrived(const QByteArray& datagram, const QString& fromAddress) override;
-    // `name` offers itself: a master links again to the partner it lost.
-    void RelinkIfDue(const QString& name);
-    // The master connects to the partner chosen.
-    void Connect();
+    // `name` offers itself from `fromAddress`: a master links again to the partner it lost, on that
+    // partner's own host.
+    void RelinkIfDue(const QString& name, const QString& fromAddress);
+    // The master connects to the partner chosen, at `address`.
+    void Connect(const QString& address);
     // One message to the role the strip is in.
     void Dispatch(const Message& message);
 
@@ -139,6 +140,8 @@ private:
     SoftTimer answersWait_;
     // the partner the operator's "Do it!" is connecting to, until the attempt is settled
     QString asked_;
+    // lines of a later version the status held: saved again as they came
+    QStringList aside_;
 };
 
 }  // namespace kaq::doublestrip

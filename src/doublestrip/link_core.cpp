@@ -14,6 +14,32 @@ unsigned LampColour(Lamp lamp) {
     return 0;
 }
 
+namespace {
+
+// Kept in sight: neither unseen nor, the first, awaiting its master's answer on the link now open.
+bool InSight(const LinkState& s, std::size_t i) {
+    return s.Kept[i].Standing != KeptStanding::Quiet && !(i == 0 && s.KeptUnconfirmed);
+}
+
+}  // namespace
+
+const ResultKept* AskedAbout(const LinkState& s) {
+    if (!s.MasterElsewhere.isEmpty())
+        for (const ResultKept& k : s.Kept)
+            if (k.Result.Token == s.ElsewhereToken) return &k;
+    for (std::size_t i = 0; i < s.Kept.size(); ++i)
+        if (InSight(s, i)) return &s.Kept[i];
+    return nullptr;
+}
+
+std::vector<ResultKept> AlsoInSight(const LinkState& s) {
+    const ResultKept* asked = AskedAbout(s);
+    std::vector<ResultKept> also;
+    for (std::size_t i = 0; i < s.Kept.size(); ++i)
+        if (&s.Kept[i] != asked && InSight(s, i)) also.push_back(s.Kept[i]);
+    return also;
+}
+
 std::optional<quint16> LinkCore::Port() const {
     const std::optional<int> port = ChooseDSPort(choices_.Port);
     if (!port) return std::nullopt;

@@ -32,9 +32,12 @@ struct LinkState {
     bool LinkActive = false;
     bool Serving = false;
     QString PartnerStrip;  // master: the partner connected
-    // master: the partner a lost link or a restart left bouts or results with; linked again once
-    // it offers itself
+    // master: the host of the partner linked
+    QString PartnerHost;
+    // master: the partner a lost link or a restart left bouts or results with, and its host (empty
+    // when not known); linked again once it offers itself from that host
     QString RelinkTo;
+    QString RelinkHost;
     // master: only answers are owed to it (HandOutsKept::Owed), the competition they were of over:
     // it is linked again for them while no competition is on the strip; with one on, the operator's
     // "Do it!" links to it, and they go first there
@@ -55,22 +58,31 @@ struct LinkState {
     bool WaitsForMaster = false;  // pool: the partner waits for the master's bout to end
     bool MasterWaits = false;     // pool: the master has no bout until the partner's result
     bool BoutOpen = false;        // partner: a bout is served and not yet final or stopped
-    // partner: a result fenced here that its master has not taken yet, kept from Make Final until
-    // the master takes it or the organiser answers: the one sent or answered for now, or asked about
-    std::optional<DoneMessage> KeptResult;
-    bool KeptRefused = false;  // its master answered that it will not take it
-    // partner: the results kept beside it, those whose master may still take them first
-    std::vector<ResultKept> KeptBehind;
-    // A link naming the kept result's master comes from another host than the one that handed
-    // the bout out: that host, until the organiser says whether the master is there now.
-    QString MasterElsewhere;
-    // It went to its master over the link that served its bout, and that link still has a few
-    // seconds to answer before the master is treated as lost; not shown meanwhile.
+    // The peer linked now has shown that it reads more than the four kinds.
+    bool PeerReadsMore = false;
+    // partner: the results fenced here that their masters have not taken yet, each kept from Make
+    // Final until its master takes it or the organiser answers. The first is the one sent or
+    // answered for now, or the one its master's link is awaited for; those not yet delivered come
+    // before those kept unseen, and those a master refused last.
+    std::vector<ResultKept> Kept;
+    // The first result kept went over the link now open and its master's answer is due there: it is
+    // not asked about meanwhile.
     bool KeptUnconfirmed = false;
+    // A link naming the master of a result kept comes from another host than the one that handed
+    // the bout out: that host, and the token of that result, until the organiser says whether the
+    // master is there now.
+    QString MasterElsewhere;
+    QString ElsewhereToken;
     // The last routine notice of the hand-out. The double strip shows none: the lamp and the
     // sheets are what the operator sees.
     QString Notice;
 };
+
+// The result kept that the organiser is asked about, if any: the one a link from another host
+// names, else the first kept in sight (neither kept unseen nor awaiting its master's answer).
+const ResultKept* AskedAbout(const LinkState& s);
+// The other results kept in sight, named beneath it.
+std::vector<ResultKept> AlsoInSight(const LinkState& s);
 
 // The connection lamp.
 enum class Lamp { Black, Yellow, Green, Red };
@@ -104,6 +116,7 @@ public:
     void ForgetStream() {
         reader_.Clear();
         ++linkNumber_;
+        state_.PeerReadsMore = false;
     }
     void Feed(const QByteArray& bytes) { reader_.Feed(bytes); }
     // The messages complete so far, those that do not read passed over. What only a peer reading

@@ -19,12 +19,22 @@ namespace kaq::doublestrip {
 // master connects from a port of the system's choosing. A partner whose master left its result
 // unanswered listens beside the link it keeps open for a late answer. The system ends a link whose
 // peer vanished without a word within kPeerGoneMs (as ProtocolMs gives it; the system counts whole
-// seconds, three at least), and says so as it says a close. It also tells when the peer's host has
-// acknowledged everything written: what a peer that never answers has read.
+// seconds, three at least), and says so as it says a close. As a link ends, it tells how: what a
+// peer that never answers has read shows only there.
 class Connection {
 public:
     static constexpr int kPeerGoneMs = 5000;
     enum class State { Closed, Listening, Connecting, Connected, Other };
+    // How a link ended.
+    enum class End {
+        // The peer ended it in order with every byte written acknowledged by its host: its program
+        // read them all (a program that ends with bytes unread resets the link instead).
+        ReadThrough,
+        // The peer reset it: its program ended with bytes unread, or its host knew the link no more.
+        Reset,
+        // Anything else: given up unanswered, ended with bytes still on their way, or no link.
+        Other,
+    };
     class Events {
     public:
         virtual ~Events() = default;
@@ -58,10 +68,8 @@ public:
     virtual bool Send(const QByteArray& bytes) = 0;
     // The host at the other end of the link (a dotted IPv4 address); empty when none is connected.
     virtual QString PeerAddress() const = 0;
-    // Every byte written on the link has been acknowledged by the peer's host, and the link is up or
-    // the peer ended it in order. While Dropped is raised, this tells of the link that ended: its
-    // peer's program read everything written to it before it closed the link. False with no link.
-    virtual bool WrittenAcknowledged() const = 0;
+    // While Dropped is raised: how the link that ended ended. Other at any other time.
+    virtual End HowItEnded() const = 0;
 };
 
 // The presence datagrams: sent from P+1 to the broadcast address at P+2, received on P+2.

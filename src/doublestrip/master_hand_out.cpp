@@ -17,10 +17,11 @@ void MasterHandOut::Linked() {
     s.LinkActive = HasCompetition();
     s.Serving = false;
     s.PartnerStrip = core_.Chosen().Partner;
+    s.PartnerHost = core_.Wire().PeerAddress();
     s.RelinkTo.clear();
+    s.RelinkHost.clear();
     s.RelinkForAnswers = false;
     firstOnLink_ = true;
-    peerReadsMore_ = false;
     unanswered_.clear();
     acknowledgedOnLink_.reset();
     ForgetDecided();
@@ -33,20 +34,19 @@ void MasterHandOut::Handle(const Message& message) {
 }
 
 void MasterHandOut::PeerReadsMore() {
-    peerReadsMore_ = true;
     for (const QString& token : std::exchange(unanswered_, {})) {
         core_.Send(BuildDSAckMessage(kDone, token));
-        acknowledgedOnLink_ = {token, core_.State().PartnerStrip};
+        acknowledgedOnLink_ = {token, {core_.State().PartnerStrip, core_.State().PartnerHost}};
     }
 }
 
 void MasterHandOut::Acknowledge(const QString& token) {
-    if (!peerReadsMore_) {
+    if (!core_.State().PeerReadsMore) {
         unanswered_.push_back(token);
         return;
     }
     core_.Send(BuildDSAckMessage(kDone, token));
-    acknowledgedOnLink_ = {token, core_.State().PartnerStrip};
+    acknowledgedOnLink_ = {token, {core_.State().PartnerStrip, core_.State().PartnerHost}};
 }
 
 bool MasterHandOut::WasLinked() const {
@@ -58,12 +58,11 @@ QString MasterHandOut::LinkLost() {
     LinkState& s = core_.State();
     StripSide& side = core_.Side();
     const bool boutOut = s.RightPosition > 0;
-    // The partner keeps a result until it hears it was taken: an acknowledgement its host may not
-    // have had is owed to it again.
-    if (acknowledgedOnLink_ && !core_.Wire().WrittenAcknowledged())
+    // The partner keeps a result until it hears it was taken: an acknowledgement its program may not
+    // have read is owed to it again.
+    if (acknowledgedOnLink_ && core_.Wire().HowItEnded() != Connection::End::ReadThrough)
         owed_[acknowledgedOnLink_->first] = acknowledgedOnLink_->second;
     acknowledgedOnLink_.reset();
-    peerReadsMore_ = false;
     unanswered_.clear();
     // The master stays as it was, its sheet up and answering or its board taking keys: a sheet
     // taken down under the operator would leave nothing to take the keys.
@@ -141,7 +140,8 @@ void MasterHandOut::SendBout() {
             pick->Right,
             pick->Left,
             {},
-            {}};
+            {},
+            s.PartnerHost};
     // A bout handed out anew is this hand-out's alone: the result of one a link lost before is
     // no longer taken for it.
     std::erase_if(lost_, [this](const auto& entry) {
@@ -258,7 +258,8 @@ void MasterHandOut::EndHandOuts() {
 
 void MasterHandOut::RelinkForAnswers() {
     LinkState& s = core_.State();
-    s.RelinkTo = owed_.empty() ? QString() : owed_.begin()->second;
+    s.RelinkTo = owed_.empty() ? QString() : owed_.begin()->second.Name;
+    s.RelinkHost = owed_.empty() ? QString() : owed_.begin()->second.Host;
     s.RelinkForAnswers = !owed_.empty();
 }
 
@@ -266,7 +267,7 @@ void MasterHandOut::ForgetDecided() {
     std::erase_if(lost_, [this](const auto& entry) {
         if (StillOpen(entry.second)) return false;
         // Its partner may bring its result yet: it is told this strip has the bout.
-        if (DecidedHere(entry.second)) owed_[entry.first] = entry.second.Partner;
+        if (DecidedHere(entry.second)) owed_[entry.first] = {entry.second.Partner, entry.second.Host};
         return true;
     });
 }
@@ -294,13 +295,17 @@ bool MasterHandOut::HasCompetition() const {
 }
 
 bool MasterHandOut::OwesAnswers(const QString& partner) const {
-    return std::any_of(owed_.begin(), owed_.end(), [&](const auto& entry) { return entry.second == partner; });
+    return std::any_of(owed_.begin(), owed_.end(), [&](const auto& entry) { return entry.second.Name == partner; });
 }
 
 void MasterHandOut::KeepsNothing() {
-    // A partner with a result of this strip's sends it first thing on a link.
-    const QString& partner = core_.State().PartnerStrip;
-    std::erase_if(owed_, [&](const auto& entry) { return entry.second == partner; });
+    // A partner with a result of this strip's sends it first thing on a link; one on another host
+    // that gives the same name says nothing of it.
+    const LinkState& s = core_.State();
+    std::erase_if(owed_, [&](const auto& entry) {
+        return entry.second.Name == s.PartnerStrip &&
+               (entry.second.Host.isEmpty() || entry.second.Host == s.PartnerHost);
+    });
 }
 
 void MasterHandOut::NothingKeptCame() {
@@ -360,8 +365,10 @@ void MasterHandOut::HandleDone(const DoneMessage& done) {
     const bool current = done.Token == s.Token && !usedTokens_.contains(done.Token) && s.RightPosition > 0 &&
                          s.LeftPosition > 0 && !lost_.contains(done.Token);
     if (!current) {
-        // A partner sends a result it kept first thing on a link; any other stray result is ignored.
-        if (firstOnLink) HandleLateDone(done);
+        // A partner of this version sends a result it kept first thing on a link, naming itself after
+        // it; a partner that reads only the four kinds never keeps one through a lost link, and is
+        // sent none of the answers such a result gets. Any other stray result is ignored.
+        if (firstOnLink && s.PeerReadsMore) HandleLateDone(done);
         return;
     }
     if (firstOnLink) KeepsNothing();

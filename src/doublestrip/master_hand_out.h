@@ -78,9 +78,9 @@ public:
 
 private:
     void HandleDone(const DoneMessage& done);
-    // A result that is not for the bout out, sent first on a link (a partner's kept result): taken
-    // for a hand-out the link lost while its bout is still open and fenced nowhere else, and
-    // answered either way.
+    // A result that is not for the bout out, sent first on a link by a partner that reads more (its
+    // kept result): taken for a hand-out the link lost while its bout is still open and fenced
+    // nowhere else, and answered either way.
     void HandleLateDone(const DoneMessage& done);
     // Why the bout of a lost hand-out can no longer take a partner's result; empty when it can.
     QString LateFault(const DoneMessage& done) const;
@@ -125,13 +125,12 @@ private:
     std::map<QString, HandOut> lost_;
     // nothing has come yet on this link, where a partner sends the result it kept
     bool firstOnLink_ = false;
-    // the partner linked reads answers; the results taken that it has not been told of meanwhile
-    bool peerReadsMore_ = false;
+    // the results taken that the partner linked has not been told of until it shows it reads answers
     std::vector<QString> unanswered_;
     // the last result acknowledged on this link: its token and the partner linked
-    std::optional<std::pair<QString, QString>> acknowledgedOnLink_;
+    std::optional<std::pair<QString, PartnerAt>> acknowledgedOnLink_;
     // hand-outs whose bout is recorded here while their partner may keep a result of them, by token
-    std::map<QString, QString> owed_;
+    std::map<QString, PartnerAt> owed_;
     // the bout out, its fencers as the partner read them
     HandOut out_;
 };

@@ -11,7 +11,6 @@ PartnerServing::PartnerServing(LinkCore& core) : core_(core) {
     connect(&listenRetry_, &SoftTimer::timeout, this, &PartnerServing::Offer);
     connect(&answerDue_, &SoftTimer::timeout, this, &PartnerServing::AnswerOverdue);
     connect(&showItself_, &SoftTimer::timeout, this, &PartnerServing::ShowItselfOverdue);
-    connect(&delivery_, &SoftTimer::timeout, this, &PartnerServing::CheckDelivery);
 }
 
 // --- offering the strip ---
@@ -93,7 +92,6 @@ void PartnerServing::Connected() {
 }
 
 void PartnerServing::Handle(const Message& message) {
-    if (ShowsItReadsMore(message)) masterReadsMore_ = true;
     if (const auto* named = std::get_if<MasterMessage>(&message)) {
         Named(named->Master);
         if (named->Master == linkMaster_) announced_ = *named;
@@ -105,7 +103,10 @@ void PartnerServing::Handle(const Message& message) {
         showItself_.stop();
     }
     if (!TakeAnswer(message)) return;
-    if (const auto* stop = std::get_if<StopMessage>(&message)) HandleStop(*stop);
+    if (const auto* stop = std::get_if<StopMessage>(&message)) {
+        DeliverUnseen(std::nullopt);
+        HandleStop(*stop);
+    }
     if (const auto* todo = std::get_if<ToDoMessage>(&message)) HandleToDo(*todo);
 }
 
@@ -128,38 +129,44 @@ void PartnerServing::Named(const QString& master) {
     LinkState& s = core_.State();
     // A name is no proof: the master named from another host is the organiser's to confirm. A
     // master that reads only the four kinds is asked about once it hands out the bout of a result.
-    if (AwaitsAnswer() && master == s.KeptResult->Master && !OnKeptResultsLink() &&
-        (keptReadsMore_ || masterReadsMore_)) {
+    if (AwaitsAnswer() && master == s.Kept.front().Result.Master && !IsMastersLink(s.Kept.front()) &&
+        (s.Kept.front().MasterReadsMore || s.PeerReadsMore)) {
         s.MasterElsewhere = core_.Wire().PeerAddress();
+        s.ElsewhereToken = s.Kept.front().Result.Token;
         core_.Emit();
     }
     OfferKeptResult();
 }
 
 void PartnerServing::OfferKeptResult() {
-    // Anyone may connect to this strip: its kept result goes to its own master only, on a link from
+    // Anyone may connect to this strip: a kept result goes to its own master only, on a link from
     // the host that handed the bout out (or one the organiser confirmed), before anything it hands
     // out is taken. A master that reads only the four kinds would take it for the bout it has out
     // (or cut it from what follows): it is never sent one unasked.
-    if (!keptReadsMore_ && !masterReadsMore_) return;
-    if (OnKeptResultsLink() && !keptSentOnLink_ && !keptOfferedOnLink_ && SendResult(*core_.State().KeptResult)) {
-        keptOfferedOnLink_ = true;
-        // The link is its master's: no other takes its place while the answer comes, nor does the
-        // listener its taking asked for come up.
-        linkOverdue_ = false;
-        listenRetry_.stop();
-        if (core_.Wire().Listening()) core_.Wire().StopListening();
-    }
+    if (!OnKeptResultsLink() || keptSentOnLink_ || keptOfferedOnLink_) return;
+    const ResultKept& first = core_.State().Kept.front();
+    if (!first.MasterReadsMore && !core_.State().PeerReadsMore) return;
+    if (!SendResult(first.Result)) return;
+    keptOfferedOnLink_ = true;
+    // The link is its master's: no other takes its place while the answer comes, nor does the
+    // listener its taking asked for come up.
+    linkOverdue_ = false;
+    listenRetry_.stop();
+    if (core_.Wire().Listening()) core_.Wire().StopListening();
+}
+
+bool PartnerServing::IsMastersLink(const ResultKept& kept) const {
+    if (core_.Wire().CurrentState() != Connection::State::Connected) return false;
+    const QString& master = kept.Result.Master;
+    // The host that handed the bout out is the proof; a name only says which master a link is not.
+    // A status of an earlier version kept no host: there the master's name is all there is.
+    if (kept.MasterAddress.isEmpty()) return linkMaster_ == master;
+    if (!linkMaster_.isEmpty() && linkMaster_ != master) return false;
+    return (confirmedLink_ && linkMaster_ == master) || kept.MasterAddress == core_.Wire().PeerAddress();
 }
 
 bool PartnerServing::OnKeptResultsLink() const {
-    if (!AwaitsAnswer() || core_.Wire().CurrentState() != Connection::State::Connected) return false;
-    const QString& master = core_.State().KeptResult->Master;
-    // The host that handed the bout out is the proof; a name only says which master a link is not.
-    // A status of an earlier version kept no host: there the master's name is all there is.
-    if (keptFrom_.isEmpty()) return linkMaster_ == master;
-    if (!linkMaster_.isEmpty() && linkMaster_ != master) return false;
-    return confirmedLink_ || keptFrom_ == core_.Wire().PeerAddress();
+    return AwaitsAnswer() && IsMastersLink(core_.State().Kept.front());
 }
 
 bool PartnerServing::SendResult(const DoneMessage& done) {
@@ -168,32 +175,46 @@ bool PartnerServing::SendResult(const DoneMessage& done) {
 
 void PartnerServing::TakeMasterElsewhere() {
     LinkState& s = core_.State();
-    // Only while the link that named itself from there lasts.
-    if (!AwaitsAnswer() || s.MasterElsewhere.isEmpty() || s.MasterElsewhere != core_.Wire().PeerAddress() ||
-        linkMaster_ != s.KeptResult->Master)
+    // Only while the link that named itself from there lasts, and names the master of that result.
+    const ResultKept* asked = AskedAbout(s);
+    if (s.MasterElsewhere.isEmpty() || s.MasterElsewhere != core_.Wire().PeerAddress() || !asked ||
+        asked->Result.Token != s.ElsewhereToken || linkMaster_ != asked->Result.Master)
         return;
     s.MasterElsewhere.clear();
+    s.ElsewhereToken.clear();
     confirmedLink_ = true;
     OfferKeptResult();
     // A master that reads only the four kinds has its hand-out of the result's bout answered.
-    if (deferredToDo_ && !masterReadsMore_) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
+    if (deferredToDo_ && !s.PeerReadsMore) HandleToDo(*std::exchange(deferredToDo_, std::nullopt));
     core_.Emit();
 }
 
 void PartnerServing::LinkEnding() {
-    const LinkState& s = core_.State();
-    if (keptSentOnLink_ && !masterReadsMore_ && s.KeptResult && !s.KeptRefused && core_.Wire().WrittenAcknowledged())
-        KeptResultAnswered(KeptAnswer::Taken);
+    LinkState& s = core_.State();
+    // A master that reads more answers for itself: unanswered, its result is in sight (LeaveLink).
+    if (!s.KeptUnconfirmed || !keptSentOnLink_ || s.PeerReadsMore) return;
+    switch (core_.Wire().HowItEnded()) {
+    case Connection::End::ReadThrough: KeptResultAnswered(KeptAnswer::Taken); return;
+    case Connection::End::Reset:
+        // Its program ended with the result unread.
+        s.Kept.front().Standing = KeptStanding::Unreached;
+        break;
+    case Connection::End::Other: s.Kept.front().Standing = KeptStanding::Quiet; break;
+    }
+    s.KeptUnconfirmed = false;
+    Order();
+    core_.Side().KeepStatus();
+    core_.Emit();
 }
 
 void PartnerServing::LeaveLink() {
+    LinkState& s = core_.State();
     answerDue_.stop();
     showItself_.stop();
-    delivery_.stop();
-    core_.State().KeptUnconfirmed = false;
+    s.KeptUnconfirmed = false;
     // The organiser's question was about that link.
-    core_.State().MasterElsewhere.clear();
-    masterReadsMore_ = false;
+    s.MasterElsewhere.clear();
+    s.ElsewhereToken.clear();
     confirmedLink_ = false;
     linkMaster_.clear();
     announced_.reset();
@@ -201,12 +222,12 @@ void PartnerServing::LeaveLink() {
     keptOfferedOnLink_ = false;
     linkOverdue_ = false;
     deferredToDo_.reset();
+    Order();
 }
 
 // --- the bout ---
 
-void PartnerServing::TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
-                              const std::optional<MasterMessage>& place) {
+void PartnerServing::TakeBout(const QString& master, const QString& token, const Served& served) {
     LinkState& s = core_.State();
     s.Serving = true;
     s.BoutOpen = true;
@@ -214,56 +235,89 @@ void PartnerServing::TakeBout(const QString& master, const QString& token, const
     s.Available = false;
     s.MasterStrip = master;
     s.Token = token;
-    served_ = handOut;
-    servedPlace_ = place;
-    s.MasterTableau = place ? place->Tableau : QString();
-    s.MasterBout = place ? place->Bout : 0;
-    // Every master of this version says where its bout lies; one that reads only the four kinds
-    // cannot.
-    servedReadsMore_ = place.has_value() || masterReadsMore_;
+    served_ = served;
+    s.MasterTableau = served.Place ? served.Place->Tableau : QString();
+    s.MasterBout = served.Place ? served.Place->Bout : 0;
     linkOverdue_ = false;
+}
+
+std::optional<std::size_t> PartnerServing::KeptOfTheBout(const ToDoMessage& todo) const {
+    const std::vector<ResultKept>& kept = core_.State().Kept;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].Standing != KeptStanding::Refused && HandsOutTheBoutOf(todo, kept[i])) return i;
+    return std::nullopt;
 }
 
 void PartnerServing::HandleToDo(const ToDoMessage& todo) {
     LinkState& s = core_.State();
     // A bout being fenced here is never replaced: the master gets its result first.
     if (s.Serving && s.BoutOpen) return;
-    if (AwaitsAnswer()) {
-        // Nor is one taken from the master of a kept result before it answers for that result. A
-        // master that reads only the four kinds never does: it takes a result only as the one of
-        // the bout it has out, so its hand-out of a kept result's bout is answered with that
-        // result, and any other bout of it is fenced, the results kept waiting for their own bouts
-        // or for the organiser.
-        if (todo.Master == s.KeptResult->Master) {
-            if (masterReadsMore_) {
-                deferredToDo_ = todo;
-                return;
-            }
-            if (AnswerWithKept(todo)) return;
-        } else {
-            // Another master's bout would shut that master out: its link is dropped, and it fences
-            // its bout itself.
-            core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
-                               QStringLiteral(" was refused: this strip keeps a result for Strip ") +
-                               s.KeptResult->Master + QStringLiteral("."));
-            LeaveLink();
-            core_.Close();
-            s.Serving = false;
-            Offer();
-            return;
-        }
+    const bool awaited = AwaitsAnswer() && todo.Master == s.Kept.front().Result.Master;
+    // A master that reads more answers for the result it is sent unasked before its bout is taken.
+    if (awaited && s.PeerReadsMore) {
+        deferredToDo_ = todo;
+        return;
     }
+    // A master that reads only the four kinds never answers for a result: its hand-out of a kept
+    // result's very bout is answered with that result, on its own link; another host naming it is
+    // the organiser's to confirm first, and changes nothing meanwhile.
+    if (const std::optional<std::size_t> at = KeptOfTheBout(todo)) {
+        if (IsMastersLink(s.Kept[*at])) {
+            AnswerWithKept(*at, todo);
+        } else {
+            deferredToDo_ = todo;
+            s.MasterElsewhere = core_.Wire().PeerAddress();
+            s.ElsewhereToken = s.Kept[*at].Result.Token;
+            core_.Emit();
+        }
+        return;
+    }
+    if (AwaitsAnswer() && !awaited) {
+        // While a result waits for its master, another master's bout would shut that master out:
+        // its link is dropped, and it fences its bout itself.
+        core_.DSMessageBox(QStringLiteral("Double Strip: the bout from Strip ") + todo.Master +
+                           QStringLiteral(" was refused: this strip keeps a result for Strip ") +
+                           s.Kept.front().Result.Master + QStringLiteral("."));
+        LeaveLink();
+        core_.Close();
+        s.Serving = false;
+        Offer();
+        return;
+    }
+    // Any other bout of a master that reads only the four kinds is fenced, the results kept waiting
+    // for their own bouts or for the organiser; one kept unseen was read.
+    DeliverUnseen(todo);
     // Where the bout lies on the master, when the master said so just before handing it out.
-    std::optional<MasterMessage> place;
-    if (announced_ && announced_->Token == todo.Token && announced_->Master == todo.Master) place = announced_;
-    TakeBout(todo.Master, todo.Token, todo, place);
-    servedFrom_ = core_.Wire().PeerAddress();
+    Served served{todo, std::nullopt, core_.Wire().PeerAddress(), s.PeerReadsMore};
+    if (announced_ && announced_->Token == todo.Token && announced_->Master == todo.Master) served.Place = announced_;
+    // Every master of this version says where its bout lies; one that reads only the four kinds
+    // cannot.
+    served.MasterReadsMore = served.MasterReadsMore || served.Place.has_value();
+    TakeBout(todo.Master, todo.Token, served);
     // A master that answered late over a link treated as lost is served again: no other is taken.
     listenRetry_.stop();
     if (core_.Wire().Listening()) core_.Wire().StopListening();
     s.TargetStrip = todo.Target;
     core_.Side().SetUpPartnerBout(PlanPartnerBout(todo, core_.Side().CurrentWeapon()));
     core_.Side().PlaySound(kMessageSound);
+}
+
+void PartnerServing::DeliverUnseen(const std::optional<ToDoMessage>& todo) {
+    LinkState& s = core_.State();
+    const auto read = [&](const ResultKept& k) {
+        return k.Standing == KeptStanding::Quiet && IsMastersLink(k) &&
+               !(todo && (k.Result.Master != todo->Master || HandsOutTheBoutOf(*todo, k)));
+    };
+    // The first result kept, awaiting its master's answer on this very link, is answered there.
+    const auto from = s.Kept.begin() + (s.KeptUnconfirmed && !s.Kept.empty() ? 1 : 0);
+    const auto gone = std::stable_partition(from, s.Kept.end(), [&](const ResultKept& k) { return !read(k); });
+    if (gone == s.Kept.end()) return;
+    for (auto k = gone; k != s.Kept.end(); ++k)
+        core_.DSMessageBox(QStringLiteral("Double Strip: Strip ") + k->Result.Master + QStringLiteral(" read ") +
+                           ResultLine(k->Result) + QStringLiteral("."));
+    s.Kept.erase(gone, s.Kept.end());
+    core_.Side().KeepStatus();
+    core_.Emit();
 }
 
 void PartnerServing::HandleStop(const StopMessage& stop) {
@@ -294,29 +348,16 @@ void PartnerServing::ReportResult() {
     s.BoutOpen = false;
     const DoneMessage done{side.StripName(), s.MasterStrip,  static_cast<int>(side.CurrentBoutType()),
                            result->first,    result->second, s.Token};
-    const ResultKept made{done, false, served_, servedFrom_, servedReadsMore_};
-    // It goes on the served master's own link only.
-    const bool sent = linkMaster_ == s.MasterStrip && SendResult(done);
-    // Written to the link is not delivered: a master that hangs, or a link dead half-open, never
-    // reads it. The result is kept until its master answers for it, or (a master that never
-    // answers) its host acknowledges it; one that cannot go is kept beside any other.
-    if (sent) {
-        // The one sent is the one answered for: any kept before waits behind it.
-        if (s.KeptResult) {
-            const ResultKept before = Front();
-            s.KeptResult.reset();
-            SetFront(made);
-            Keep(before);
-        } else {
-            SetFront(made);
-        }
-        s.KeptUnconfirmed = keptSentOnLink_ = true;
-        // A master that reads only the four kinds answers with its next hand-out or its stop,
-        // whenever they come, and its host says when it has the result.
-        if (masterReadsMore_)
-            answerDue_.start(ProtocolMs(kAnswerMs));
-        else
-            WatchDelivery();
+    ResultKept made{done, KeptStanding::Unreached, served_.HandOut, served_.From, served_.MasterReadsMore};
+    // It goes on the served master's own link only. Written to the link is not delivered: a master
+    // that hangs, or a link dead half-open, never reads it. The result is kept until its master
+    // answers for it; one that cannot go is kept in sight beside any other.
+    if (linkMaster_ == s.MasterStrip && SendResult(done)) {
+        // A master that reads only the four kinds may read it and never say so: a restart, or the
+        // link lost, finds it kept unseen.
+        if (!s.PeerReadsMore) made.Standing = KeptStanding::Quiet;
+        s.Kept.push_back(made);
+        SentOnLink(s.Kept.size() - 1);
     } else {
         Keep(made);
         // Nothing more comes from that master over this link: the strip is free again. Its sheet
@@ -331,31 +372,28 @@ void PartnerServing::ReportResult() {
     core_.Emit();
 }
 
-bool PartnerServing::AnswerWithKept(const ToDoMessage& todo) {
+void PartnerServing::SentOnLink(std::size_t at) {
     LinkState& s = core_.State();
-    if (s.KeptRefused || !HandsOutTheBoutOf(todo, Front())) {
-        const auto it = std::find_if(s.KeptBehind.begin(), s.KeptBehind.end(),
-                                     [&](const ResultKept& k) { return !k.Refused && HandsOutTheBoutOf(todo, k); });
-        if (it == s.KeptBehind.end()) return false;
-        const ResultKept found = *it;
-        s.KeptBehind.erase(it);
-        const ResultKept before = Front();
-        s.KeptResult.reset();
-        SetFront(found);
-        Keep(before);
-    }
-    // The result goes to its own master only: a link from another host waits for the organiser.
-    if (!OnKeptResultsLink()) {
-        deferredToDo_ = todo;
-        s.MasterElsewhere = core_.Wire().PeerAddress();
-        core_.Emit();
-        return true;
-    }
+    ToFront(at);
+    s.KeptUnconfirmed = keptSentOnLink_ = true;
+    keptOfferedOnLink_ = false;
+    // A master that reads only the four kinds answers with its next hand-out or its stop, whenever
+    // they come, or by ending the link with the result read.
+    if (s.PeerReadsMore) answerDue_.start(ProtocolMs(kAnswerMs));
+}
+
+void PartnerServing::AnswerWithKept(std::size_t at, const ToDoMessage& todo) {
+    LinkState& s = core_.State();
+    ResultKept& kept = s.Kept[at];
+    const bool wasInSight = kept.Standing == KeptStanding::Unreached;
     // The result of that very bout, under the token of the hand-out it answers: the master takes it
     // for the bout it has out, and the bout is fenced once.
-    s.KeptResult->Token = todo.Token;
-    keptHandOut_ = todo;
-    keptFrom_ = core_.Wire().PeerAddress();
+    kept.Result.Token = todo.Token;
+    kept.HandOut = todo;
+    kept.MasterAddress = core_.Wire().PeerAddress();
+    kept.MasterReadsMore = s.PeerReadsMore;
+    kept.Standing = s.PeerReadsMore ? KeptStanding::Unreached : KeptStanding::Quiet;
+    const DoneMessage result = kept.Result;
     // The strip serves that master again, as after any result it sent: its next hand-out or its
     // stop follows.
     s.Serving = true;
@@ -365,65 +403,53 @@ bool PartnerServing::AnswerWithKept(const ToDoMessage& todo) {
     s.MasterStrip = todo.Master;
     s.Token = todo.Token;
     s.TargetStrip = todo.Target;
-    served_ = todo;
-    servedPlace_.reset();
-    servedFrom_ = keptFrom_;
-    servedReadsMore_ = false;
+    served_ = {todo, std::nullopt, kept.MasterAddress, s.PeerReadsMore};
+    s.MasterElsewhere.clear();
+    s.ElsewhereToken.clear();
     // The link proved to be that master's: no other takes its place.
     linkOverdue_ = false;
     listenRetry_.stop();
     if (core_.Wire().Listening()) core_.Wire().StopListening();
-    if (SendResult(*s.KeptResult)) {
-        keptSentOnLink_ = true;
-        WatchDelivery();
+    if (SendResult(result)) {
+        SentOnLink(at);
+        // The organiser saw it kept: the window goes, and says where it went.
+        if (wasInSight)
+            core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + todo.Master +
+                                QStringLiteral(" handed out its bout again: ") + ResultLine(result) +
+                                QStringLiteral(", fenced here, went to it."));
     }
     core_.Side().KeepStatus();
     core_.Emit();
-    return true;
-}
-
-void PartnerServing::WatchDelivery() {
-    if (masterReadsMore_) return;
-    deliveryCheckMs_ = kDeliveryCheckMs;
-    delivery_.start(deliveryCheckMs_);
-}
-
-void PartnerServing::CheckDelivery() {
-    const LinkState& s = core_.State();
-    if (!keptSentOnLink_ || masterReadsMore_ || !s.KeptResult || s.KeptRefused) return;
-    if (core_.Wire().WrittenAcknowledged()) {
-        KeptResultAnswered(KeptAnswer::Taken);
-        return;
-    }
-    // A host that has not acknowledged at once is asked less and less often.
-    deliveryCheckMs_ = std::min(2 * deliveryCheckMs_, kDeliveryCheckMaxMs);
-    delivery_.start(deliveryCheckMs_);
 }
 
 bool PartnerServing::AwaitsAnswer() const {
-    return core_.State().KeptResult && !core_.State().KeptRefused;
+    const LinkState& s = core_.State();
+    return !s.Kept.empty() && (s.KeptUnconfirmed || s.Kept.front().Standing == KeptStanding::Unreached);
 }
 
 bool PartnerServing::TakeAnswer(const Message& message) {
     // Only the kept result's master answers for it, on a link where it named itself.
     if (!OnKeptResultsLink()) return true;
-    const KeptAnswer answer = AnswerToKept(*core_.State().KeptResult, keptSentOnLink_, keptOfferedOnLink_, message);
+    const ResultKept& first = core_.State().Kept.front();
+    // Its very bout handed out again shows that its master did not take it: it answers that.
+    if (const auto* todo = std::get_if<ToDoMessage>(&message); todo && HandsOutTheBoutOf(*todo, first)) return true;
+    const KeptAnswer answer = AnswerToKept(first.Result, keptSentOnLink_, keptOfferedOnLink_, message);
     if (answer != KeptAnswer::None) KeptResultAnswered(answer);
     return answer != KeptAnswer::Refused;
 }
 
 void PartnerServing::KeptResultAnswered(KeptAnswer answer) {
     LinkState& s = core_.State();
+    ResultKept& first = s.Kept.front();
     // A result the organiser never saw kept was delivered as any other: nothing to say.
-    const bool shown = !s.KeptUnconfirmed;
+    const bool shown = !s.KeptUnconfirmed && first.Standing != KeptStanding::Quiet;
     answerDue_.stop();
-    delivery_.stop();
     s.KeptUnconfirmed = false;
+    keptSentOnLink_ = keptOfferedOnLink_ = false;
     if (answer == KeptAnswer::Refused) {
-        s.KeptRefused = true;
-        Reorder();
+        first.Standing = KeptStanding::Refused;
     } else {
-        const DoneMessage& r = *s.KeptResult;
+        const DoneMessage r = first.Result;
         const QString text = answer == KeptAnswer::Taken
                                  ? QStringLiteral("Double Strip: Strip ") + r.Master + QStringLiteral(" took ") +
                                        ResultLine(r) + QStringLiteral(".")
@@ -435,11 +461,13 @@ void PartnerServing::KeptResultAnswered(KeptAnswer answer) {
             core_.Side().Notice(text);
         else
             core_.DSMessageBox(text);
-        NextToFront();
+        s.Kept.erase(s.Kept.begin());
         // A fresh hand-out follows the acknowledgement.
         deferredToDo_.reset();
     }
     s.MasterElsewhere.clear();
+    s.ElsewhereToken.clear();
+    Order();
     // In the status at once: a restart right after the answer must not send the result again.
     core_.Side().KeepStatus();
     // A master that will not take it still counts on the bout it handed out meanwhile.
@@ -457,8 +485,8 @@ void PartnerServing::AnswerOverdue() {
     // answer that comes late over the link is still taken.
     s.Serving = false;
     linkOverdue_ = true;
-    core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + s.KeptResult->Master +
-                        QStringLiteral(" has not answered for ") + ResultLine(*s.KeptResult) +
+    core_.Side().Notice(QStringLiteral("Double Strip: Strip ") + s.Kept.front().Result.Master +
+                        QStringLiteral(" has not answered for ") + ResultLine(s.Kept.front().Result) +
                         QStringLiteral(": the link to it is treated as lost."));
     Offer();
     core_.Emit();
@@ -466,62 +494,30 @@ void PartnerServing::AnswerOverdue() {
 
 // --- the results kept ---
 
-ResultKept PartnerServing::Front() const {
-    const LinkState& s = core_.State();
-    return {*s.KeptResult, s.KeptRefused, keptHandOut_, keptFrom_, keptReadsMore_};
-}
-
-void PartnerServing::SetFront(const ResultKept& kept) {
-    LinkState& s = core_.State();
-    s.KeptResult = kept.Result;
-    s.KeptRefused = kept.Refused;
-    keptHandOut_ = kept.HandOut;
-    keptFrom_ = kept.MasterAddress;
-    keptReadsMore_ = kept.MasterReadsMore;
-    // Nothing of it went on the link now open; the question of another host was about the one
-    // before.
-    keptSentOnLink_ = false;
-    s.KeptUnconfirmed = false;
-    s.MasterElsewhere.clear();
-    answerDue_.stop();
-    delivery_.stop();
-}
-
-void PartnerServing::NextToFront() {
-    LinkState& s = core_.State();
-    s.KeptResult.reset();
-    if (s.KeptBehind.empty()) {
-        s.KeptRefused = false;
-        keptHandOut_.reset();
-        keptFrom_.clear();
-        keptReadsMore_ = false;
-        keptSentOnLink_ = false;
-        return;
-    }
-    SetFront(s.KeptBehind.front());
-    s.KeptBehind.erase(s.KeptBehind.begin());
-}
-
 void PartnerServing::Keep(const ResultKept& kept) {
-    LinkState& s = core_.State();
-    if (!s.KeptResult) {
-        SetFront(kept);
-        return;
-    }
-    const auto refusedFrom =
-        std::find_if(s.KeptBehind.begin(), s.KeptBehind.end(), [](const ResultKept& k) { return k.Refused; });
-    s.KeptBehind.insert(kept.Refused ? s.KeptBehind.end() : refusedFrom, kept);
-    Reorder();
+    core_.State().Kept.push_back(kept);
+    Order();
 }
 
-void PartnerServing::Reorder() {
+void PartnerServing::ToFront(std::size_t at) {
+    std::vector<ResultKept>& kept = core_.State().Kept;
+    std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(at),
+                kept.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+}
+
+void PartnerServing::Order() {
     LinkState& s = core_.State();
-    if (!s.KeptResult || !s.KeptRefused || s.KeptBehind.empty() || s.KeptBehind.front().Refused) return;
-    const ResultKept refused = Front();
-    s.KeptResult.reset();
-    SetFront(s.KeptBehind.front());
-    s.KeptBehind.erase(s.KeptBehind.begin());
-    s.KeptBehind.push_back(refused);
+    const auto rank = [](const ResultKept& k) {
+        switch (k.Standing) {
+        case KeptStanding::Unreached: return 0;
+        case KeptStanding::Quiet: return 1;
+        case KeptStanding::Refused: return 2;
+        }
+        return 2;
+    };
+    // The one on its way to its master stays first.
+    const auto from = s.Kept.begin() + (s.KeptUnconfirmed && !s.Kept.empty() ? 1 : 0);
+    std::stable_sort(from, s.Kept.end(), [&](const ResultKept& a, const ResultKept& b) { return rank(a) < rank(b); });
 }
 
 // --- what a restart keeps ---
@@ -529,36 +525,31 @@ void PartnerServing::Reorder() {
 KeptForMaster PartnerServing::Kept() const {
     const LinkState& s = core_.State();
     KeptForMaster kept;
-    const bool boutOpen = s.Serving && s.BoutOpen;
-    if (boutOpen) {
+    if (s.Serving && s.BoutOpen) {
         kept.ServedMaster = s.MasterStrip;
         kept.ServedToken = s.Token;
+        kept.HandOut = served_.HandOut;
+        kept.Place = served_.Place;
+        kept.MasterAddress = served_.From;
     }
-    kept.Result = s.KeptResult;
-    kept.Refused = s.KeptRefused;
-    kept.HandOut = s.KeptResult ? keptHandOut_ : (boutOpen ? served_ : std::nullopt);
-    kept.MasterAddress = s.KeptResult ? keptFrom_ : (boutOpen ? servedFrom_ : QString());
-    kept.ResultMasterReadsMore = s.KeptResult && keptReadsMore_;
-    kept.MoreResults = s.KeptBehind;
-    if (boutOpen) kept.Place = servedPlace_;
+    kept.Results = s.Kept;
     return kept;
 }
 
 void PartnerServing::Restore(const KeptForMaster& kept) {
     LinkState& s = core_.State();
-    const std::vector<ResultKept> results = kept.Results();
-    if (!results.empty()) {
-        s.KeptResult.reset();
-        s.KeptBehind.clear();
-        for (const ResultKept& r : results) Keep(r);
+    if (!kept.Results.empty()) {
+        s.Kept = kept.Results;
+        s.KeptUnconfirmed = false;
+        Order();
     }
     const CompetitionMode mode = core_.Side().Mode();
     if (kept.ServedMaster.isEmpty() || s.Serving ||
         (mode != CompetitionMode::Pool && mode != CompetitionMode::DirectElimination))
         return;
-    // With a result kept, the hand-out kept is that result's.
-    TakeBout(kept.ServedMaster, kept.ServedToken, kept.Result ? std::nullopt : kept.HandOut, kept.Place);
-    servedFrom_ = kept.MasterAddress;
+    // Every master of this version says where its bout lies.
+    TakeBout(kept.ServedMaster, kept.ServedToken,
+             {kept.HandOut, kept.Place, kept.MasterAddress, kept.Place.has_value()});
     listenRetry_.stop();
     core_.Close();
     core_.ShowConxState();
@@ -570,9 +561,12 @@ void PartnerServing::Restore(const KeptForMaster& kept) {
 
 void PartnerServing::ForgetKeptResult() {
     LinkState& s = core_.State();
-    if (!s.KeptResult) return;
-    NextToFront();
+    const ResultKept* asked = AskedAbout(s);
+    if (!asked) return;
+    s.Kept.erase(s.Kept.begin() + (asked - s.Kept.data()));
     s.MasterElsewhere.clear();
+    s.ElsewhereToken.clear();
+    Order();
     core_.Side().KeepStatus();
     // A master that never answered for the result (one that does not know late results) still
     // waits for the bout it handed out meanwhile.
@@ -589,7 +583,7 @@ void PartnerServing::Clear() {
     core_.State().BoutOpen = false;
     core_.State().MasterTableau.clear();
     core_.State().MasterBout = 0;
-    servedPlace_.reset();
+    served_ = {};
     LeaveLink();
     disconnect_.stop();
 }

@@ -11,9 +11,9 @@
 // The partner's role in the double-strip link ("available"): the strip offers itself by listening,
 // takes one master's bout at a time and fences it on its board, and keeps the bout's result from
 // Make Final until its master answers for it, through a lost link and a restart. A master that
-// reads only the four kinds never answers: a result has reached it once its host acknowledged the
-// result's bytes on a link that is up or that it ended in order, and a result kept from a lost
-// link reaches it only as the answer to its hand-out of that very bout.
+// reads only the four kinds never answers: its next hand-out or stop on the link, or its end of the
+// link in order with everything read, shows that it read the result; a result it may have read
+// without showing it is kept unseen, and answers its hand-out of that very bout.
 namespace kaq::doublestrip {
 
 class PartnerServing final : public QObject {
@@ -31,10 +31,6 @@ public:
     // A port held by another socket of the machine (any outgoing connection may borrow it for a
     // while) is tried again this often until the strip listens.
     static constexpr std::int64_t kListenRetryMs = 1000;
-    // How soon, and then how often at most, the system is asked whether a master that never
-    // answers has been delivered the result sent it.
-    static constexpr std::int64_t kDeliveryCheckMs = 100;
-    static constexpr std::int64_t kDeliveryCheckMaxMs = 2000;
     static constexpr int kMessageSound = 11;
 
     explicit PartnerServing(LinkCore& core);
@@ -70,9 +66,10 @@ public:
     QString LinkLost();
     // The link is gone or replaced; a result sent over it is kept for the next.
     void LeaveLink();
-    // The link to the master ends (raised with its end, before anything else of it is let go): a
-    // result that went over it to a master that never answers, and that its host acknowledged
-    // before the master ended the link in order, was read.
+    // The link to the master ends (raised with its end, before anything else of it is let go). A
+    // result that went over it to a master that never answers was read when the master ended the
+    // link in order with everything read; it did not reach the master that reset the link, and is
+    // shown; else it is kept unseen.
     void LinkEnding();
 
     // --- the bout and its result ---
@@ -82,8 +79,8 @@ public:
     KeptForMaster Kept() const;
     // What was kept came back with the saved status (see LinkController::KeepRestored).
     void Restore(const KeptForMaster& kept);
-    // The organiser answered for the result kept here that the window asks about: it is sent no
-    // more, and a hand-out its master made meanwhile is taken up.
+    // The organiser answered for the result kept here that the window asks about (AskedAbout): it
+    // is sent no more, and a hand-out its master made meanwhile is taken up.
     void ForgetKeptResult();
     // The organiser says the master that named itself on the link now open, from another host than
     // the one that handed the bout out (LinkState::MasterElsewhere), is the kept result's: the
@@ -101,69 +98,76 @@ signals:
     void StopCompleted();
 
 private:
-    // The strip serves `master`'s bout of hand-out `token` (`handOut`, as far as it is known, and
-    // where it lies on the master, `place`), and no other master, until the bout is final or
-    // stopped.
-    void TakeBout(const QString& master, const QString& token, const std::optional<ToDoMessage>& handOut,
-                  const std::optional<MasterMessage>& place);
+    // The bout served: the hand-out it came with and where it lies on its master, as far as they
+    // are known, the host it came from, and whether its master showed that it reads more.
+    struct Served {
+        std::optional<ToDoMessage> HandOut;
+        std::optional<MasterMessage> Place;
+        QString From;
+        bool MasterReadsMore = false;
+    };
+
+    // The strip serves `master`'s bout of hand-out `token` (`served` as far as it is known) and no
+    // other master, until the bout is final or stopped.
+    void TakeBout(const QString& master, const QString& token, const Served& served);
     void HandleStop(const StopMessage& stop);
     void HandleToDo(const ToDoMessage& todo);
     // The master at the other end of the link names itself (its "DSMaster" or its hand-out): the
     // link is that master's, and a result kept for it goes first. A link names one master.
     void Named(const QString& master);
-    // The link now open is that of the master of the kept result, named on it, from the host that
-    // handed the bout out.
+    // The link now open is that of the master of `kept`: named on it, from the host that handed the
+    // bout out (or one the organiser confirmed).
+    bool IsMastersLink(const ResultKept& kept) const;
+    // The same for the first result kept, while it waits for its master's answer.
     bool OnKeptResultsLink() const;
-    // Sends the kept result on the link now open when that is its master's and it answers for a
-    // result sent unasked.
+    // Sends the first result kept on the link now open when that is its master's and it answers for
+    // a result sent unasked.
     void OfferKeptResult();
-    // A result kept waits for its master's answer (the one at the front does when any does).
+    // The first result kept waits for its master's answer: sent on the link now open, or not
+    // delivered yet. One kept unseen or refused holds nothing back.
     bool AwaitsAnswer() const;
-    // Reads `message` as its master's answer for the kept result; false when it refused it, and
-    // nothing more of the message is to be done.
+    // Reads `message` as its master's answer for the first result kept; false when it refused it,
+    // and nothing more of the message is to be done.
     bool TakeAnswer(const Message& message);
-    // Its master's answer for the kept result at the front.
+    // Its master's answer for the first result kept.
     void KeptResultAnswered(KeptAnswer answer);
-    // A master that reads only the four kinds hands out again the bout of a result kept for it:
-    // the result answers the hand-out, under its token. False when no result kept is of that bout.
-    bool AnswerWithKept(const ToDoMessage& todo);
-    // A result sent to a master that never answers is watched until the system says its host has
-    // it.
-    void WatchDelivery();
-    void CheckDelivery();
+    // The result kept of the very bout `todo` hands out (not one refused), if any.
+    std::optional<std::size_t> KeptOfTheBout(const ToDoMessage& todo) const;
+    // A master that reads only the four kinds hands out again the bout of result `at`: the result
+    // answers the hand-out, under its token.
+    void AnswerWithKept(std::size_t at, const ToDoMessage& todo);
+    // A master on its own link hands out `todo` (or, with none, stops): the results kept unseen that
+    // it was sent on an earlier link were read, but the one whose very bout it hands out.
+    void DeliverUnseen(const std::optional<ToDoMessage>& todo);
 
     // --- the results kept ---
-    // The result at the front, whole.
-    ResultKept Front() const;
-    // `kept` comes to the front, nothing sent of it on the link now open.
-    void SetFront(const ResultKept& kept);
-    // The result at the front is done with: the next kept comes to the front.
-    void NextToFront();
-    // Keeps `kept` too: at the front when none is kept, else behind it, those whose master may
-    // still take them before those it refused.
+    // Keeps `kept` too, in its place among the others.
     void Keep(const ResultKept& kept);
-    // A result its master refused gives the front to one it may still take.
-    void Reorder();
-    // The link that served the bout brought no answer for its result in time.
+    // Result `at` goes first: it is the one sent or answered for on the link now open.
+    void ToFront(std::size_t at);
+    // The results kept in their order: the one awaiting its master's answer first, then those not
+    // yet delivered, those kept unseen, and those refused last.
+    void Order();
+    // The link that served the bout brought no answer in time.
     void AnswerOverdue();
     // The link taken has not shown itself a master's in time.
     void ShowItselfOverdue();
     // The result and the partner's naming of itself after it, as one write.
     bool SendResult(const DoneMessage& done);
+    // Result `at` went on the link now open as its bout's result: its master's answer is due.
+    void SentOnLink(std::size_t at);
     void DisconnectTimeout();
 
     LinkCore& core_;
-    // a hand-out its master made while the kept result waited for the master's answer
+    // a hand-out its master made while a kept result waited for the master's answer
     std::optional<ToDoMessage> deferredToDo_;
     // the master that named itself on the link now open; empty while none has
     QString linkMaster_;
     // what it said last there: the hand-out that follows, and where its bout lies
     std::optional<MasterMessage> announced_;
-    // the master on the link now open reads more than the four kinds (it answers for a result)
-    bool masterReadsMore_ = false;
-    // the organiser confirmed that the link now open is the kept result's master's
+    // the organiser confirmed that the link now open is the master's it names
     bool confirmedLink_ = false;
-    // the kept result went over the link now open as its bout's result
+    // the first result kept went over the link now open as its bout's result
     bool keptSentOnLink_ = false;
     // it went over the link now open once its master named itself there
     bool keptOfferedOnLink_ = false;
@@ -171,25 +175,11 @@ private:
     // answer in time, or it was taken while a result waited for its master and has not proved to
     // be that master's
     bool linkOverdue_ = false;
-    // the hand-out of the bout served, and where it lies on its master; the hand-out of the result
-    // kept at the front
-    std::optional<ToDoMessage> served_;
-    std::optional<MasterMessage> servedPlace_;
-    std::optional<ToDoMessage> keptHandOut_;
-    // the hosts the bout served, and the result kept, were handed out from (empty: not known, as
-    // a status of an earlier version kept them)
-    QString servedFrom_;
-    QString keptFrom_;
-    // the masters of the bout served, and of the result kept, showed that they read more than the
-    // four kinds
-    bool servedReadsMore_ = false;
-    bool keptReadsMore_ = false;
+    Served served_;
     SoftTimer disconnect_;
     SoftTimer listenRetry_;
     SoftTimer answerDue_;
     SoftTimer showItself_;
-    SoftTimer delivery_;
-    std::int64_t deliveryCheckMs_ = kDeliveryCheckMs;
 };
 
 }  // namespace kaq::doublestrip

@@ -7,6 +7,19 @@
 
 namespace kaq::doublestrip {
 
+namespace {
+
+// How the link of `socket` ended, as it reports its end and as the system keeps the connection.
+Connection::End EndOf(const QTcpSocket& socket, const platform::AcknowledgementWatch& watch) {
+    // An orderly end and a reset both read as the other end closing; a link given up does not.
+    if (socket.error() != QAbstractSocket::RemoteHostClosedError) return Connection::End::Other;
+    if (watch.ClosedOutright()) return Connection::End::Reset;
+    return socket.bytesToWrite() == 0 && watch.AllAcknowledged() ? Connection::End::ReadThrough
+                                                                 : Connection::End::Other;
+}
+
+}  // namespace
+
 QtConnection::QtConnection(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &QtConnection::TakePending);
 }
@@ -94,7 +107,7 @@ void QtConnection::Lost() {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
     // Asked before the watch lets the connection go: the socket's own descriptor may be closed.
-    endedAcknowledged_ = socket && watch_ && socket->bytesToWrite() == 0 && watch_->AllAcknowledged();
+    ended_ = socket && watch_ ? EndOf(*socket, *watch_) : End::Other;
     watch_.reset();
     if (socket) {
         socket->disconnect(this);
@@ -102,7 +115,7 @@ void QtConnection::Lost() {
         socket->deleteLater();
     }
     if (events_) events_->Dropped();
-    endedAcknowledged_ = false;
+    ended_ = End::Other;
 }
 
 void QtConnection::Close() {
@@ -148,12 +161,6 @@ bool QtConnection::Send(const QByteArray& bytes) {
     // To the system at once: a link closed next leaves nothing behind in the socket's own buffer.
     socket_->flush();
     return true;
-}
-
-bool QtConnection::WrittenAcknowledged() const {
-    if (!socket_) return endedAcknowledged_;
-    return socket_->state() == QAbstractSocket::ConnectedState && socket_->bytesToWrite() == 0 && watch_ &&
-           watch_->AllAcknowledged();
 }
 
 QString QtConnection::PeerAddress() const {

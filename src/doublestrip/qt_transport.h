@@ -30,7 +30,7 @@ public:
     State CurrentState() const override;
     bool Send(const QByteArray& bytes) override;
     QString PeerAddress() const override;
-    bool WrittenAcknowledged() const override;
+    End HowItEnded() const override { return ended_; }
 
 private:
     void Adopt(QTcpSocket* socket);
@@ -45,8 +45,8 @@ private:
     QTcpServer server_;
     QPointer<QTcpSocket> socket_;
     std::unique_ptr<platform::AcknowledgementWatch> watch_;
-    // While Dropped is raised: the link that ended had everything written acknowledged.
-    bool endedAcknowledged_ = false;
+    // While Dropped is raised: how the link that ended ended.
+    End ended_ = End::Other;
 };
 
 // Two datagram sockets on the any-address with address sharing, so two strips on one machine can

@@ -21,6 +21,10 @@ public:
     // in order. False while bytes wait for their acknowledgement, once the connection was reset or
     // given up, and when nothing is known.
     bool AllAcknowledged() const;
+    // The connection is over without an orderly end: its other end reset it, or the system gave it
+    // up (keep-alive or data unanswered), or it was aborted here. What the socket reported tells
+    // these apart: a reset reads as the other end closing.
+    bool ClosedOutright() const;
 
 private:
     int descriptor_ = -1;

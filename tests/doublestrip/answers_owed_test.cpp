@@ -50,7 +50,6 @@ struct Master : test::LinkOverFakes {
         connection.Arrive(ResultOf34(token));
         ASSERT_EQ(side.recorded.size(), 1U);
         ASSERT_TRUE(connection.sent.contains(BuildDSAckMessage("DSDone", token)));
-        connection.acknowledged = false;
         connection.Drop();
     }
     // The link is lost with 3-4 out, and A1 fences 3-4 itself.
@@ -100,7 +99,7 @@ TEST_F(AnswersOwed, AMasterTellsThePartnerKeepingAResultThatItHasTheBout) {
                 a1.link.CompetitionBegins();
                 test::PoolOnFirstBout(a1.side, {{1, 2}, {4, 5}});
             }
-            EXPECT_EQ(a1.link.Kept().HandOuts.Owed, (std::map<QString, QString>{{token, "A2"}}));
+            EXPECT_EQ(a1.link.Kept().HandOuts.Owed, (std::map<QString, PartnerAt>{{token, {"A2", "127.0.0.2"}}}));
             EXPECT_EQ(a1.link.State().RelinkTo, "A2");
 
             a1.connection.connectedTo.clear();

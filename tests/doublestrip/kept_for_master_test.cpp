@@ -16,15 +16,27 @@ const FencerBlock kAnn{"ANN A.", "ANN", "Ann", "", "Club", "CLB", "FRA", ""};
 const FencerBlock kBea{"BEA B.", "BEA", "Bea", "", "Club", "CLB", "ITA", ""};
 const ToDoMessage kHandOut{"A1", "A2", "epee", 2, kAnn, kBea, "0.5"};
 const MasterMessage kPlace{"A1", "A2", "T16", 3, "0.5"};
-const HandOutsKept kHandOuts{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}, {"0.75", "B1", 3, 16, 5, 12, kBea, kAnn}},
-                             {"0.125", "0.375"},
-                             {{"0.0625", "A2"}, {"0.3125", "B1"}}};
+const HandOutsKept kHandOuts{
+    {{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea, "10.0.0.2"}, {"0.75", "B1", 3, 16, 5, 12, kBea, kAnn}},
+    {"0.125", "0.375"},
+    {{"0.0625", {"A2", "10.0.0.2"}}, {"0.3125", {"B1", ""}}}};
 
-// `first` kept, with `more` beside it.
-KeptForMaster Keeping(const DoneMessage& first, bool readsMore, std::vector<ResultKept> more) {
-    KeptForMaster kept{"", "", first, false, kHandOut, {}, std::nullopt, "192.168.1.11", readsMore};
-    kept.MoreResults = std::move(more);
+// The bout `master` handed this strip under `token` is served: its hand-out, where it lies on its
+// master and the master's host, as far as known.
+KeptForMaster Serving(const QString& master, const QString& token, std::optional<ToDoMessage> handOut = std::nullopt,
+                      std::optional<MasterMessage> place = std::nullopt, const QString& from = {}) {
+    return {master, token, std::move(handOut), std::move(place), from};
+}
+
+// `results` kept, beside what `kept` holds.
+KeptForMaster Keeping(std::vector<ResultKept> results, KeptForMaster kept = {}) {
+    kept.Results = std::move(results);
     return kept;
+}
+
+// kResult kept as it came with kHandOut from 192.168.1.11.
+ResultKept Kept(KeptStanding standing = KeptStanding::Unreached, bool readsMore = false) {
+    return {kResult, standing, kHandOut, "192.168.1.11", readsMore};
 }
 
 // kResult under another token, and fenced another way.
@@ -39,25 +51,38 @@ DoneMessage Another(const QString& token, int rightScore, int leftScore) {
 }
 
 TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
+    KeptForMaster withHandOuts;
+    withHandOuts.HandOuts = kHandOuts;
+    KeptForMaster takenOnly;
+    takenOnly.HandOuts.Taken = {"0.125"};
+    KeptForMaster servedWithHandOuts = Serving("A1", "0.5", kHandOut, kPlace);
+    servedWithHandOuts.HandOuts = kHandOuts;
     const KeptForMaster cases[] = {
         {},
-        {"A1", "0.5", std::nullopt, false, std::nullopt, {}},
-        {"A1", "0.5", std::nullopt, false, kHandOut, {}},
-        {"", "", kResult, false, std::nullopt, {}},
-        {"", "", kResult, true, kHandOut, {}},
-        {"B1", "0.25", kResult, false, kHandOut, {}},
-        {"", "", std::nullopt, false, std::nullopt, kHandOuts},
-        {"", "", kResult, false, kHandOut, {{}, {"0.125"}}},
-        {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace},
-        {"A1", "0.5", std::nullopt, false, kHandOut, kHandOuts, kPlace},
-        {"A1", "0.5", std::nullopt, false, kHandOut, {}, kPlace, "192.168.1.11"},
-        {"", "", kResult, false, kHandOut, kHandOuts, std::nullopt, "10.0.0.7"},
-        {"", "", kResult, false, kHandOut, {}, std::nullopt, "10.0.0.7", true},
-        Keeping(kResult, true, {{Another("0.75", 2, 5), true, std::nullopt, "", false}}),
-        Keeping(
-            kResult, false,
-            {{Another("0.75", 2, 5), false, ToDoMessage{"A1", "A2", "foil", 3, kBea, kAnn, "0.75"}, "10.0.0.8", true},
-             {Another("0.875", 5, 0), true, std::nullopt, "", false}}),
+        Serving("A1", "0.5"),
+        Serving("A1", "0.5", kHandOut),
+        Keeping({{kResult}}),
+        Keeping({{kResult, KeptStanding::Refused, kHandOut}}),
+        Keeping({{kResult, KeptStanding::Quiet, kHandOut, "10.0.0.7"}}),
+        Keeping({{kResult, KeptStanding::Unreached, kHandOut}}, Serving("B1", "0.25")),
+        withHandOuts,
+        Keeping({{kResult, KeptStanding::Unreached, kHandOut}}, takenOnly),
+        Serving("A1", "0.5", kHandOut, kPlace),
+        servedWithHandOuts,
+        Serving("A1", "0.5", kHandOut, kPlace, "192.168.1.11"),
+        Keeping({{kResult, KeptStanding::Unreached, kHandOut, "10.0.0.7"}}, withHandOuts),
+        Keeping({{kResult, KeptStanding::Unreached, kHandOut, "10.0.0.7", true}}),
+        Keeping({Kept(KeptStanding::Unreached, true),
+                 {Another("0.75", 2, 5), KeptStanding::Refused, std::nullopt, "", false}}),
+        Keeping({Kept(),
+                 {Another("0.75", 2, 5), KeptStanding::Unreached,
+                  ToDoMessage{"A1", "A2", "foil", 3, kBea, kAnn, "0.75"}, "10.0.0.8", true},
+                 {Another("0.875", 5, 0), KeptStanding::Quiet, std::nullopt, "", false},
+                 {Another("0.9375", 5, 0), KeptStanding::Refused, std::nullopt, "", false}}),
+        // A bout served beside the results kept keeps its own hand-out, place and host.
+        Keeping({Kept(KeptStanding::Quiet)},
+                Serving("A1", "0.625", ToDoMessage{"A1", "A2", "epee", 2, kBea, kAnn, "0.625"}, kPlace, "10.0.0.9")),
+        Keeping({Kept()}, Serving("A1", "0.625", std::nullopt, std::nullopt, "10.0.0.9")),
     };
     for (const KeptForMaster& kept : cases) {
         const QString text = EncodeKept(kept);
@@ -68,17 +93,48 @@ TEST(KeptForMaster, WhatIsKeptComesBackFromItsText) {
 }
 
 // The texts earlier versions saved: the served master alone, or the master, its token and a result,
-// with no hand-out.
+// with no hand-out; and what this version writes where an earlier one reads it: one result, its
+// hand-out and host, as such a version wrote them.
 TEST(KeptForMaster, TheTextsOfEarlierVersionsStillRead) {
-    EXPECT_EQ(DecodeKept("A1"), (KeptForMaster{"A1", "", std::nullopt, false, std::nullopt, {}}));
+    EXPECT_EQ(DecodeKept("A1"), Serving("A1", ""));
     EXPECT_EQ(DecodeKept("\n\n" + BuildDSDoneMessage(kResult) + "\nRefused"),
-              (KeptForMaster{"", "", kResult, true, std::nullopt, {}}));
-    EXPECT_EQ(DecodeKept("A1\n0.5\n\n"), (KeptForMaster{"A1", "0.5", std::nullopt, false, std::nullopt, {}}));
+              Keeping({{kResult, KeptStanding::Refused}}));
+    EXPECT_EQ(DecodeKept("A1\n0.5\n\n"), Serving("A1", "0.5"));
+    EXPECT_EQ(EncodeKept(Keeping({Kept(KeptStanding::Unreached, true)})), "\n\n" + BuildDSDoneMessage(kResult) +
+                                                                              "\n\n" + BuildDSToDoMessage(kHandOut) +
+                                                                              "\n|From|192.168.1.11|\n|ReadsMore|");
+    EXPECT_EQ(
+        EncodeKept(Keeping({Kept(KeptStanding::Refused)})),
+        "\n\n" + BuildDSDoneMessage(kResult) + "\nRefused\n" + BuildDSToDoMessage(kHandOut) + "\n|From|192.168.1.11|");
+}
+
+// Lines of a kind this version does not know, written by a later version with their check whole,
+// are read, kept aside and written back as they came; one whose check does not match is damage.
+TEST(KeptForMaster, ALaterVersionsLinesAreKeptAside) {
+    const QString later = KindCheckedLine("Later", {"0.5", "whatever it keeps"});
+    const QString text = EncodeKept(Keeping({Kept()})) + "\n" + later;
+    const std::optional<KeptForMaster> kept = DecodeKept(text);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Results, std::vector<ResultKept>{Kept()});
+    EXPECT_EQ(kept->Aside, QStringList{later});
+    EXPECT_EQ(EncodeKept(*kept), text);
+    KeptForMaster master;
+    master.HandOuts = kHandOuts;
+    master.Aside = {later};
+    EXPECT_EQ(DecodeKept(EncodeKept(master)), master);
+
+    for (const QString& damaged : {QString(later).replace("whatever", "whatevar"),
+                                   QString(later).replace("Later", "Lated"), QString("|Later|0.5|")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        QString why;
+        EXPECT_EQ(DecodeKept(EncodeKept(Keeping({Kept()})) + "\n" + damaged, &why), std::nullopt);
+        EXPECT_FALSE(why.isEmpty());
+    }
 }
 
 // The text keeping a further result, its line with `from` changed to `to`.
 QString ChangedKeptLine(const QString& from, const QString& to) {
-    QStringList lines = EncodeKept(Keeping(kResult, false, {{Another("0.75", 5, 1)}})).split('\n');
+    QStringList lines = EncodeKept(Keeping({Kept(), {Another("0.75", 5, 1)}})).split('\n');
     lines.last().replace(from, to);
     return lines.join('\n');
 }
@@ -116,11 +172,20 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
         {"a further result changed", ChangedKeptLine("|5|", "|6|"), "ANN A. 6 - BEA B. 1"},
         {"a further result without its check", ChangedKeptLine("|Kept|#", "|Kept|"), "ANN A."},
         {"a further result beside none",
-         "\n\n\n\n\n" + EncodeKept(Keeping(kResult, false, {{Another("0.75", 2, 5)}})).split('\n').last(),
-         "beside none"},
+         "\n\n\n\n\n" + EncodeKept(Keeping({Kept(), {Another("0.75", 2, 5)}})).split('\n').last(), "beside none"},
         {"the answers owed without their check", "\n\n\n\n\n|Owed|A2|0.25|", "this strip handed out"},
-        {"an answer owed without its partner", "\n\n\n\n\n" + EncodeHandOuts({{}, {}, {{"0.25", ""}}}).join('\n'),
+        {"an answer owed without its partner", "\n\n\n\n\n" + EncodeHandOuts({{}, {}, {{"0.25", {}}}}).join('\n'),
          "this strip handed out"},
+        {"the host of no hand-out", "\n\n\n\n\n" + KindCheckedLine("Hosts", {"0.25", "10.0.0.2"}),
+         "this strip handed out"},
+        {"a host that is none", "\n\n\n\n\n" + EncodeHandOuts({{}, {}, {{"0.25", {"A2", "10.0.0.x"}}}}).join('\n'),
+         "this strip handed out"},
+        {"a bout served beside no result", "A1\n0.5\n\n\n\n" + KindCheckedLine("Served", {"10.0.0.9"}),
+         "served beside a result"},
+        {"the bout served's host",
+         EncodeKept(Keeping({Kept()}, Serving("A1", "0.625", std::nullopt, std::nullopt, "10.0.0.9")))
+             .replace("10.0.0.9", "10.0.0.x"),
+         "served beside a result"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +198,10 @@ TEST(KeptForMaster, ADamagedTextIsRefusedNamingWhatItHeld) {
 // A byte of a master's hand-out lines changed anywhere (a fencer's name, the partner, a token, a
 // number) makes the text damaged: none of it is taken.
 TEST(KeptForMaster, AChangedByteInTheHandOutLinesIsDamage) {
-    const QString text = EncodeKept({"", "", std::nullopt, false, std::nullopt, kHandOuts});
-    ASSERT_EQ(DecodeKept(text), (KeptForMaster{"", "", std::nullopt, false, std::nullopt, kHandOuts}));
+    KeptForMaster master;
+    master.HandOuts = kHandOuts;
+    const QString text = EncodeKept(master);
+    ASSERT_EQ(DecodeKept(text), master);
     const qsizetype from = text.indexOf("|HandOut|");
     ASSERT_GT(from, 0);
     QStringList taken;
@@ -158,8 +225,9 @@ TEST(KeptForMaster, TheHandOutLinesOfEarlierVersionsStillRead) {
     const QString ann = "ANN A.|ANN|Ann||Club|CLB|FRA||";
     const QString bea = "BEA B.|BEA|Bea||Club|CLB|ITA||";
     const QString text = "\n\n\n\n\n|HandOut|0.25|A2|4|0|2|3|" + ann + bea + "\n|Taken|0.125|0.375|";
-    const HandOutsKept expected{{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}}, {"0.125", "0.375"}};
-    EXPECT_EQ(DecodeKept(text), (KeptForMaster{"", "", std::nullopt, false, std::nullopt, expected}));
+    KeptForMaster expected;
+    expected.HandOuts = {{{"0.25", "A2", 4, 0, 2, 3, kAnn, kBea}}, {"0.125", "0.375"}};
+    EXPECT_EQ(DecodeKept(text), expected);
 }
 
 TEST(KeptForMaster, TheResultReadsWithBothNamesAndScores) {
@@ -204,7 +272,7 @@ TEST(KeptForMaster, AKeptResultItsBoutCannotHaveEndedWithIsDamage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString fault = KeptResultFault({"", "", c.result, false, c.handOut, {}},
+        const QString fault = KeptResultFault(Keeping({{c.result, KeptStanding::Unreached, c.handOut}}),
                                               [](int type) { return ServedTouchLimit(type, 5); });
         if (QString(c.fault).isEmpty()) {
             EXPECT_EQ(fault, "");
@@ -213,7 +281,7 @@ TEST(KeptForMaster, AKeptResultItsBoutCannotHaveEndedWithIsDamage) {
         EXPECT_TRUE(fault.contains(c.fault) && fault.contains("Strip A1") && fault.contains(ResultLine(c.result)))
             << fault.toStdString();
     }
-    EXPECT_EQ(KeptResultFault({"A1", "0.5", std::nullopt, false, kHandOut, {}}, [](int) { return std::nullopt; }), "")
+    EXPECT_EQ(KeptResultFault(Serving("A1", "0.5", kHandOut), [](int) { return std::nullopt; }), "")
         << "a bout served, no result kept";
 }
 

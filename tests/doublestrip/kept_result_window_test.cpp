@@ -38,7 +38,7 @@ protected:
 
 TEST_F(KeptResultWindowTest, TheResultIsUpUntilItsMasterTakesIt) {
     EXPECT_FALSE(window->isVisible());
-    link.KeepRestored({"", "", kept, false});
+    link.KeepRestored(test::KeepingResult(kept));
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Double Strip Result");
     EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1")) << Text().toStdString();
@@ -80,8 +80,8 @@ TEST_F(KeptResultWindowTest, EveryResultKeptIsInSight) {
     other.Left.Score = 5;
     other.Right.Won = false;
     other.Left.Won = true;
-    KeptForMaster restored{"", "", kept, false};
-    restored.MoreResults.push_back({other, true});
+    KeptForMaster restored = test::KeepingResult(kept);
+    restored.Results.push_back({other, KeptStanding::Refused});
     link.KeepRestored(restored);
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1") && Text().contains("ANN A. 2 - BEA B. 5"))
@@ -96,10 +96,27 @@ TEST_F(KeptResultWindowTest, EveryResultKeptIsInSight) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// A result kept unseen (its master may have read it) asks nothing of the organiser; one in sight
+// beside it is asked about alone, and stays up while another goes to its master.
+TEST_F(KeptResultWindowTest, AResultKeptUnseenIsNotShown) {
+    DoneMessage unseen = kept;
+    unseen.Token = "0.75";
+    link.KeepRestored(test::KeepingResult(unseen, KeptStanding::Quiet));
+    EXPECT_FALSE(window->isVisible()) << "a result kept unseen is shown";
+    KeptForMaster both = test::KeepingResult(unseen, KeptStanding::Quiet);
+    both.Results.push_back({kept});
+    link.KeepRestored(both);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Text().contains("ANN A. 5 - BEA B. 1") && !Text().contains("Also kept")) << Text().toStdString();
+    Answer()->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(test::FirstKept(link.State()), unseen) << "the organiser's answer took the result kept unseen";
+}
+
 // A refused result stays up until the organiser answers; "Send to" is never offered for it, though
 // a strip naming its master links from another host.
 TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
-    link.KeepRestored({"", "", kept, false});
+    link.KeepRestored(test::KeepingResult(kept));
     ASSERT_TRUE(connection.Request());
     connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
     connection.Arrive(BuildDSStopMessage("A2", "0.5"));
@@ -113,15 +130,15 @@ TEST_F(KeptResultWindowTest, ARefusedResultStaysUpUntilTheOrganiserAnswers) {
     EXPECT_EQ(Answer()->text(), "Noted");
     Answer()->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(link.State().KeptResult.has_value());
+    EXPECT_FALSE(test::FirstKept(link.State()).has_value());
 }
 
 // A strip naming itself A1 links from another host than the one that handed the bout out: the
 // window says so and offers to send the result there while that link lasts, and the organiser's
 // press sends it over that link.
 TEST_F(KeptResultWindowTest, AMasterOnANewHostIsTheOrganisersToConfirm) {
-    KeptForMaster restored{"", "", kept, false};
-    restored.MasterAddress = "192.168.1.11";
+    KeptForMaster restored = test::KeepingResult(kept);
+    restored.Results[0].MasterAddress = "192.168.1.11";
     link.KeepRestored(restored);
     const auto elsewhere = [&] { return window->findChild<QPushButton*>("cmdMasterElsewhere"); };
     EXPECT_TRUE(elsewhere()->isHidden());

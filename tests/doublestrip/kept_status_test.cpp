@@ -30,7 +30,9 @@ DoneMessage Result(int right, int left) {
 }
 
 QString KeptText(const DoneMessage& result) {
-    return EncodeKept({"", "", result, false, kHandOut, {}});
+    KeptForMaster kept;
+    kept.Results.push_back({result, KeptStanding::Unreached, kHandOut});
+    return EncodeKept(kept);
 }
 
 // A partner's status, a pool to `poolMaxScore` made final, with `kept` as its double-strip field.

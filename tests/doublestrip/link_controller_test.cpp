@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -514,34 +515,53 @@ TEST_F(DoubleStripLink, ADroppedLinkGivesTheMasterItsBoutBack) {
 
 // The partner lost with 3-4 out comes back with its result: the first bout handed to it again is
 // another, for it may bring 3-4's result; that result is taken once while 3-4 is still open and
-// fenced nowhere else, and acknowledged; the bout that went out meanwhile goes out afresh.
+// fenced nowhere else, and acknowledged; the bout that went out meanwhile goes out afresh. Only a
+// partner that shows it reads more keeps a result through a lost link: a result first on a link
+// from one that does not is neither taken nor answered.
 TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsTakenOnceWhenThePartnerComesBack) {
-    LinkedMaster();
-    const QString lost = link.State().Token;
-    const QString done = Done(lost, 5, 1);
-    connection.Drop();
-    ASSERT_EQ(link.State().RightPosition, 0);
-    link.DoIt();
-    connection.Connect();
-    ASSERT_EQ(connection.sent.size(), 2);
-    EXPECT_EQ(link.State().BoutNumber, 5) << "3-4 went out again to the partner that may bring its result";
+    for (const bool readsMore : {true, false}) {
+        SCOPED_TRACE(readsMore ? "a partner that reads more" : "a partner of the four kinds");
+        test::LinkOverFakes strip;
+        PoolOfFive(strip.side);
+        LinkToA2(strip);
+        const QString lost = strip.link.State().Token;
+        const auto f = test::FieldsOf(strip.connection.sent.last());
+        const QString done = BuildDSDoneMessage({"A2",
+                                                 "A1",
+                                                 2,
+                                                 {f[7], f[8], "", "", 5, false, false, true},
+                                                 {f[16], f[17], "", "", 1, false, false, false},
+                                                 lost}) +
+                             (readsMore ? BuildDSPartnerMessage({"A2", lost}) : QString());
+        strip.connection.Drop();
+        ASSERT_EQ(strip.link.State().RightPosition, 0);
+        strip.link.DoIt();
+        strip.connection.Connect();
+        ASSERT_EQ(strip.connection.sent.size(), 2);
+        EXPECT_EQ(strip.link.State().BoutNumber, 5) << "3-4 went out again to the partner that may bring its result";
 
-    connection.Arrive(done);
-    ASSERT_EQ(side.recorded.size(), 1U);
-    EXPECT_EQ(side.recorded[0].Bout, 2);
-    EXPECT_EQ(side.recorded[0].Right, 3);
-    EXPECT_EQ(side.recorded[0].Left, 4);
-    EXPECT_EQ(side.recorded[0].Done.Right.Score, 5);
-    EXPECT_EQ(side.recorded[0].Done.Left.Score, 1);
-    ASSERT_EQ(connection.sent.size(), 4);
-    EXPECT_EQ(connection.sent[2], BuildDSAckMessage("DSDone", lost));
-    EXPECT_EQ(test::FieldsOf(connection.sent[3])[1], "DSToDo");
-    EXPECT_EQ(LastSentFields()[24], link.State().Token);
-    EXPECT_NE(link.State().Token, lost);
+        strip.connection.Arrive(done);
+        if (!readsMore) {
+            EXPECT_TRUE(strip.side.recorded.empty()) << "taken from a partner that keeps no result";
+            EXPECT_EQ(strip.connection.sent.size(), 2) << strip.connection.sent.last().toStdString();
+            continue;
+        }
+        ASSERT_EQ(strip.side.recorded.size(), 1U);
+        EXPECT_EQ(strip.side.recorded[0].Bout, 2);
+        EXPECT_EQ(strip.side.recorded[0].Right, 3);
+        EXPECT_EQ(strip.side.recorded[0].Left, 4);
+        EXPECT_EQ(strip.side.recorded[0].Done.Right.Score, 5);
+        EXPECT_EQ(strip.side.recorded[0].Done.Left.Score, 1);
+        ASSERT_EQ(strip.connection.sent.size(), 4);
+        EXPECT_EQ(strip.connection.sent[2], BuildDSAckMessage("DSDone", lost));
+        EXPECT_EQ(test::FieldsOf(strip.connection.sent[3])[1], "DSToDo");
+        EXPECT_EQ(test::FieldsOf(strip.connection.sent.last())[24], strip.link.State().Token);
+        EXPECT_NE(strip.link.State().Token, lost);
 
-    connection.Arrive(done);
-    EXPECT_EQ(side.recorded.size(), 1U) << "recorded once";
-    EXPECT_EQ(connection.sent.size(), 4);
+        strip.connection.Arrive(done);
+        EXPECT_EQ(strip.side.recorded.size(), 1U) << "recorded once";
+        EXPECT_EQ(strip.connection.sent.size(), 4);
+    }
 }
 
 // A lost bout's result that the master cannot take any more is answered with a stop for its hand-out,
@@ -577,7 +597,8 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostIsRefusedOnceItsBoutIsNoLongerO
                                                  2,
                                                  {"F3", "LAST3", "", "", c.rightScore, false, false, true},
                                                  {"F4", "LAST4", "", "", 1, false, false, false},
-                                                 lost});
+                                                 lost}) +
+                             BuildDSPartnerMessage({"A2", lost});
         connection.Drop();
         link.DoIt();
         connection.Connect();
@@ -653,7 +674,7 @@ TEST_F(DoubleStripLink, AResultOfABoutTheLinkLostTakesItsPlaceOnABoardThatHasNot
 TEST_F(DoubleStripLink, AResultOfNoHandOutOfThisMasterIsRefusedWhenItComesFirstOnALink) {
     LinkedMaster();
     const QString out = link.State().Token;
-    connection.Arrive(Done("0.123"));
+    connection.Arrive(DoneReadingMore("0.123"));
     ASSERT_EQ(connection.sent.size(), 2);
     EXPECT_EQ(connection.sent[1], BuildDSStopMessage("A2", "0.123"));
     EXPECT_TRUE(side.recorded.empty());
@@ -671,7 +692,8 @@ TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
     side.keepingStatus = [&] { atSave.push_back(link.Kept().HandOuts); };
     LinkedMaster();
     const QString first = link.State().Token;
-    const HandOut out{first, "A2", 2, 0, 3, 4, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(4))};
+    const HandOut out{first,      "A2", 2, 0, 3, 4, FencerBlock::Of(side.Fencer(3)), FencerBlock::Of(side.Fencer(4)),
+                      "127.0.0.2"};
     ASSERT_FALSE(atSave.empty()) << "the hand-out was not saved";
     EXPECT_EQ(atSave.back(), (HandOutsKept{{out}, {}}));
 
@@ -702,7 +724,7 @@ TEST_F(DoubleStripLink, AMasterKeepsItsHandOutsInItsStatus) {
 TEST_F(DoubleStripLink, AMasterStartedAnewTakesTheResultOfABoutItHadOut) {
     LinkedMaster();
     const QString lost = link.State().Token;
-    const QString result = Done(lost, 5, 1);
+    const QString result = DoneReadingMore(lost, 5, 1);
     const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(link.Kept()));
     ASSERT_TRUE(saved.has_value()) << "the kept text does not read back";
 
@@ -790,8 +812,10 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
         }
         const bool recordedHere = &c == &cases[0];
         EXPECT_EQ(m.link.Kept().HandOuts,
-                  (HandOutsKept{
-                      {}, {}, recordedHere ? std::map<QString, QString>{{lost, "A2"}} : std::map<QString, QString>{}}));
+                  (HandOutsKept{{},
+                                {},
+                                recordedHere ? std::map<QString, PartnerAt>{{lost, {"A2", "127.0.0.2"}}}
+                                             : std::map<QString, PartnerAt>{}}));
         EXPECT_TRUE(m.link.BoutsAway().empty());
 
         if (m.side.mode != CompetitionMode::Pool) PoolOfFive(m.side);
@@ -803,7 +827,8 @@ TEST_F(DoubleStripLink, AMastersHandOutsEndWithItsCompetition) {
                                                 2,
                                                 {"F3", "LAST3", "", "", 5, false, false, true},
                                                 {"F4", "LAST4", "", "", 1, false, false, false},
-                                                lost}));
+                                                lost}) +
+                            BuildDSPartnerMessage({"A2", lost}));
         EXPECT_TRUE(m.side.recorded.empty()) << "a result of an ended hand-out was recorded";
         EXPECT_EQ(m.connection.sent.value(sent),
                   recordedHere ? BuildDSAckMessage("DSHasBout", lost) : BuildDSStopMessage("A2", lost));
@@ -944,7 +969,10 @@ TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
     };
     const Case cases[] = {
         {"its acknowledgement", BuildDSAckMessage("DSDone", "0.5"), true},
-        {"the next bout", ToDo("0.75"), true},
+        {"the next bout",
+         BuildDSToDoMessage(
+             {"A1", "A2", "saber", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.75"}),
+         true},
         {"the stop of its hand-out", BuildDSStopMessage("A2", "0.5"), true},
         {"an acknowledgement of another result", BuildDSAckMessage("DSDone", "0.25"), false},
         {"the acknowledgement of a stop", BuildDSAckMessage("DSStop", "0.5"), false},
@@ -955,7 +983,7 @@ TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
         test::LinkOverFakes strip;
         ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip));
         std::vector<std::optional<DoneMessage>> keptAtSave;
-        strip.side.keepingStatus = [&] { keptAtSave.push_back(strip.link.Kept().Result); };
+        strip.side.keepingStatus = [&] { keptAtSave.push_back(test::FirstKept(strip.link.Kept())); };
         strip.link.ReportResult();
         ASSERT_EQ(strip.connection.sent.size(), 1);
         EXPECT_EQ(test::FieldsOf(strip.connection.sent[0]).value(1), "DSDone");
@@ -967,8 +995,8 @@ TEST_F(DoubleStripPartner, AResultIsKeptUntilItsMasterAnswersForIt) {
 
         keptAtSave.clear();
         strip.connection.Arrive(c.answer);
-        EXPECT_EQ(strip.link.State().KeptResult.has_value(), !c.taken);
-        EXPECT_EQ(strip.link.Kept().Result.has_value(), !c.taken);
+        EXPECT_EQ(test::FirstKept(strip.link.State()).has_value(), !c.taken);
+        EXPECT_EQ(test::FirstKept(strip.link.Kept()).has_value(), !c.taken);
         if (c.taken) {
             ASSERT_FALSE(keptAtSave.empty()) << "the answer was not saved";
             EXPECT_FALSE(keptAtSave[0].has_value()) << "the first save after the answer still holds the result";
@@ -1001,7 +1029,7 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
              // The host that handed the bout out is proof enough: the result goes first, unasked.
              ASSERT_TRUE(s.connection.Request()) << "A1 started anew is not taken";
              ASSERT_EQ(s.connection.sent.size(), 2);
-             EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*s.link.State().KeptResult))
+             EXPECT_EQ(s.connection.sent[1], BuildDSDoneMessage(*test::FirstKept(s.link.State())))
                  << "the result does not go first";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
          }},
@@ -1013,7 +1041,7 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
              s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
                                                      FencerBlock::Of(s.side.Fencer(2)), "0.75"}) +
                                  BuildDSMasterMessage({"A1", "A2", "", 4, "0.75"}));
-             EXPECT_EQ(s.connection.sent.last(), BuildDSDoneMessage(*s.link.State().KeptResult));
+             EXPECT_EQ(s.connection.sent.last(), BuildDSDoneMessage(*test::FirstKept(s.link.State())));
              EXPECT_EQ(s.side.setUps.size(), 1U) << "the next bout was taken before the answer";
              s.connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
              s.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(s.side.Fencer(1)),
@@ -1032,7 +1060,7 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
         EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
         EXPECT_FALSE(strip.connection.Request()) << "another master is taken while A1 may still answer";
         Advance(1);
-        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
+        ASSERT_TRUE(test::FirstKept(strip.link.State()).has_value());
         EXPECT_FALSE(strip.link.State().KeptUnconfirmed) << "the kept result is not in sight";
         ASSERT_EQ(strip.side.notices.size(), 1);
         EXPECT_TRUE(strip.side.notices[0].contains("A1") && strip.side.notices[0].contains("F3 5 - F5 3"))
@@ -1044,8 +1072,8 @@ TEST_F(DoubleStripPartner, AMasterThatDoesNotAnswerForAResultIsTreatedAsLost) {
         EXPECT_EQ(strip.presence.broadcasts.last(), "%% A2 DSAvail");
 
         c.then(strip);
-        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "the answer did not take the result";
-        EXPECT_FALSE(strip.link.Kept().Result.has_value());
+        EXPECT_FALSE(test::FirstKept(strip.link.State()).has_value()) << "the answer did not take the result";
+        EXPECT_FALSE(test::FirstKept(strip.link.Kept()).has_value());
     }
 }
 
@@ -1078,9 +1106,10 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     side.mode = CompetitionMode::Pool;  // the served pool of two, until its Make Final ends
     link.ReportResult();                // the result cannot go: kept in sight, and the strip is free again
-    ASSERT_TRUE(link.State().KeptResult.has_value());
-    EXPECT_EQ(link.State().KeptResult->Token, "0.5");
-    EXPECT_EQ(link.Kept().Result, link.State().KeptResult) << "the kept result is saved with the status";
+    ASSERT_TRUE(test::FirstKept(link.State()).has_value());
+    EXPECT_EQ(test::FirstKept(link.State())->Token, "0.5");
+    EXPECT_EQ(test::FirstKept(link.Kept()), test::FirstKept(link.State()))
+        << "the kept result is saved with the status";
     EXPECT_FALSE(link.State().Serving);
     side.mode = CompetitionMode::SingleBout;
     Advance(0);
@@ -1098,11 +1127,11 @@ TEST_F(DoubleStripPartner, ADroppedLinkKeepsTheBoutOnThePartner) {
     connection.Arrive(ToDoReadingMore("0.875"));
     EXPECT_EQ(side.setUps.size(), 1U);
     std::vector<bool> keptAtSave;
-    side.keepingStatus = [&] { keptAtSave.push_back(link.Kept().Result.has_value()); };
+    side.keepingStatus = [&] { keptAtSave.push_back(test::FirstKept(link.Kept()).has_value()); };
     connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
-    EXPECT_FALSE(link.State().KeptResult.has_value()) << "taken: no longer kept";
+    EXPECT_FALSE(test::FirstKept(link.State()).has_value()) << "taken: no longer kept";
     EXPECT_EQ(keptAtSave, std::vector<bool>{false}) << "the answer is not in the status at once";
-    EXPECT_FALSE(link.Kept().Result.has_value());
+    EXPECT_FALSE(test::FirstKept(link.Kept()).has_value());
     connection.Arrive(ToDoReadingMore("0.9375"));
     ASSERT_EQ(side.setUps.size(), 2U);
     EXPECT_EQ(link.State().Token, "0.9375");
@@ -1119,8 +1148,8 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
     const auto restarted = [&] {
         side.name = "A2";
         link.Load({});
-        link.KeepRestored({"", "", kept, false});
-        ASSERT_EQ(link.State().KeptResult, kept);
+        link.KeepRestored(test::KeepingResult(kept));
+        ASSERT_EQ(test::FirstKept(link.State()), kept);
         ASSERT_EQ(connection.state, Connection::State::Listening) << "the strip offers itself";
         ASSERT_TRUE(connection.Request());
         ASSERT_TRUE(connection.sent.isEmpty()) << "the result went before its master named itself";
@@ -1139,14 +1168,14 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         handOutOfA1();
         connection.Arrive(BuildDSStopMessage("A2", "0.5"));
         EXPECT_EQ(connection.sent.size(), 1) << "a stop for a kept result is not acknowledged";
-        EXPECT_TRUE(link.State().KeptRefused);
-        EXPECT_EQ(link.Kept().Result, kept) << "still in sight";
-        EXPECT_TRUE(link.Kept().Refused);
+        EXPECT_TRUE(test::FirstRefused(link.State()));
+        EXPECT_EQ(test::FirstKept(link.Kept()), kept) << "still in sight";
+        EXPECT_TRUE(test::FirstRefused(link.Kept()));
         ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out made meanwhile is taken up";
         EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
         link.ForgetKeptResult();
-        EXPECT_FALSE(link.State().KeptResult.has_value());
+        EXPECT_FALSE(test::FirstKept(link.State()).has_value());
         side.setUps.clear();
         connection.sent.clear();
     }
@@ -1158,7 +1187,7 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         connection.Arrive(BuildDSAckMessage("DSDone", "0.25"));  // not for this result
         EXPECT_TRUE(side.setUps.empty());
         link.ForgetKeptResult();
-        EXPECT_FALSE(link.Kept().Result.has_value());
+        EXPECT_FALSE(test::FirstKept(link.Kept()).has_value());
         ASSERT_EQ(side.setUps.size(), 1U) << "the hand-out A1 waits for is taken up";
         EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
@@ -1177,8 +1206,8 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         answer.Token = "0.75";
         ASSERT_EQ(connection.sent.size(), 1);
         EXPECT_EQ(connection.sent[0], BuildDSDoneMessage(answer));
-        EXPECT_FALSE(link.State().KeptRefused);
-        EXPECT_EQ(link.Kept().Result, answer) << "kept until A1's host has it";
+        EXPECT_FALSE(test::FirstRefused(link.State()));
+        EXPECT_EQ(test::FirstKept(link.Kept()), answer) << "kept until A1 shows that it read it";
         EXPECT_TRUE(side.setUps.empty()) << "its bout is set up to be fenced again";
         EXPECT_EQ(link.State().Token, "0.75");
         connection.Drop();
@@ -1200,11 +1229,11 @@ TEST_F(DoubleStripPartner, AKeptResultWaitsForItsMastersOrTheOrganisersAnswer) {
         EXPECT_TRUE(connection.sent.isEmpty()) << "B1 was sent A1's result";
         EXPECT_EQ(connection.state, Connection::State::Listening) << "B1's link stays";
         EXPECT_FALSE(link.State().Serving);
-        EXPECT_EQ(link.Kept().Result, kept) << "kept for A1 still";
+        EXPECT_EQ(test::FirstKept(link.Kept()), kept) << "kept for A1 still";
         ASSERT_TRUE(connection.Request());
         handOutOfA1();
         connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
-        EXPECT_FALSE(link.State().KeptResult.has_value());
+        EXPECT_FALSE(test::FirstKept(link.State()).has_value());
         // Once A1 has taken it, B1 is served as any master.
         connection.Drop();
         ASSERT_TRUE(connection.Request());
@@ -1226,8 +1255,8 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
         strip.link.ReportResult();
         strip.side.mode = CompetitionMode::SingleBout;  // Make Final ended the served pool
         Advance(LinkController::kAnswerMs);
-        ASSERT_TRUE(strip.link.State().KeptResult.has_value());
-        const DoneMessage kept = *strip.link.State().KeptResult;
+        ASSERT_TRUE(test::FirstKept(strip.link.State()).has_value());
+        const DoneMessage kept = *test::FirstKept(strip.link.State());
         ASSERT_TRUE(strip.connection.Listening());
 
         const QString from = strip.connection.peer;
@@ -1241,8 +1270,8 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
         strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
         strip.connection.Arrive(BuildDSStopMessage("A2", kept.Token));
         EXPECT_TRUE(strip.connection.wire.isEmpty()) << strip.connection.wire.join('\n').toStdString();
-        EXPECT_EQ(strip.link.Kept().Result, kept) << "a stranger ended the result";
-        EXPECT_FALSE(strip.link.State().KeptRefused) << "a stranger refused the result";
+        EXPECT_EQ(test::FirstKept(strip.link.Kept()), kept) << "a stranger ended the result";
+        EXPECT_FALSE(test::FirstRefused(strip.link.State())) << "a stranger refused the result";
 
         // A1 from its own host is sent the result unasked, once.
         strip.connection.Drop();
@@ -1253,7 +1282,7 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToItsMasterOnItsOwnLink) {
         strip.connection.Arrive(BuildDSMasterMessage({"A1", "A2"}));
         EXPECT_EQ(strip.connection.sent.size(), 1) << "sent twice on one link";
         strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
-        EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's acknowledgement did not end it";
+        EXPECT_FALSE(test::FirstKept(strip.link.State()).has_value()) << "A1's acknowledgement did not end it";
     }
 }
 
@@ -1299,7 +1328,7 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     side.name = "A2";
     link.Load({});
     side.mode = CompetitionMode::Pool;
-    link.KeepRestored({"M1", "0.5", std::nullopt, false});
+    link.KeepRestored({"M1", "0.5"});
     ASSERT_EQ(side.notices.size(), 1);
     EXPECT_TRUE(side.notices[0].contains("Strip M1") && side.notices[0].contains("goes to M1"))
         << side.notices[0].toStdString();
@@ -1315,8 +1344,8 @@ TEST_F(DoubleStripPartner, ABoutBroughtBackByARestartIsKeptUntilItIsFinal) {
     side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
     link.ReportResult();
     EXPECT_EQ(link.Kept().ServedMaster, "");
-    ASSERT_TRUE(link.Kept().Result.has_value()) << "the result is kept for M1 instead";
-    EXPECT_EQ(link.Kept().Result->Token, "0.5");
+    ASSERT_TRUE(test::FirstKept(link.Kept()).has_value()) << "the result is kept for M1 instead";
+    EXPECT_EQ(test::FirstKept(link.Kept())->Token, "0.5");
     side.mode = CompetitionMode::SingleBout;
     Advance(0);
     EXPECT_EQ(connection.state, Connection::State::Listening);
@@ -1333,7 +1362,7 @@ TEST_F(DoubleStripPartner, AStatusRestoredWhileServingLeavesTheServedBoutAsItIs)
     const KeptForMaster live = link.Kept();
     ASSERT_EQ(live.ServedMaster, "A1");
     ASSERT_TRUE(live.HandOut.has_value());
-    KeptForMaster restored{"M1", "0.9", std::nullopt, false};
+    KeptForMaster restored{"M1", "0.9"};
     restored.HandOut =
         ToDoMessage{"M1", "A2", "foil", 2, FencerBlock::Of(side.Fencer(1)), FencerBlock::Of(side.Fencer(2)), "0.9"};
     link.KeepRestored(restored);
@@ -1356,7 +1385,7 @@ TEST(DoubleStripRestart, OnlyAPoolOrTableauBoutIsHeldForItsMaster) {
         LinkController link{side, connection, presence, {}};
         link.Load({});
         side.mode = mode;
-        link.KeepRestored({"M1", "0.5", std::nullopt, false});
+        link.KeepRestored({"M1", "0.5"});
         EXPECT_EQ(link.Kept().ServedMaster, held ? "M1" : "");
         EXPECT_EQ(link.State().Serving, held);
         EXPECT_EQ(side.notices.size(), held ? 1 : 0);
@@ -1508,7 +1537,7 @@ TEST_F(DoubleStripLink, AQuietLinkCarriesNothingButTheHandOutAndStays) {
 TEST_F(DoubleStripLink, AMasterLinksAgainByItselfToThePartnerItLostOnceItOffersItself) {
     LinkedMaster();
     const QString lost = link.State().Token;
-    const QString result = Done(lost, 5, 1);
+    const QString result = DoneReadingMore(lost, 5, 1);
     connection.Drop();
     ASSERT_FALSE(link.State().LinkActive);
     EXPECT_EQ(RelinkText(link.State().RelinkTo, link.RelinkAllowed(), true),
@@ -1553,7 +1582,7 @@ TEST_F(DoubleStripLink, ThePoolsLastBoutLostWithItsLinkIsTakenOnceWhenThePartner
     connection.Connect();
     ASSERT_EQ(link.State().BoutNumber, 2);
     const QString lost = link.State().Token;
-    const QString result = Done(lost, 5, 3);
+    const QString result = DoneReadingMore(lost, 5, 3);
     connection.Drop();
     connection.sent.clear();
     EXPECT_EQ(link.BoutsAway(), std::vector<int>{2});
@@ -1588,6 +1617,51 @@ TEST_F(DoubleStripLink, AMasterStartedAnewLinksByItselfToThePartnerHoldingItsHan
     EXPECT_EQ(restarted.connection.connectedTo, "127.0.0.2:50110") << "the master waits for its operator";
 }
 
+// A master that lost A2 with a bout out on it (its link lost, or the master restarted), or that owes
+// A2 the word that it has a bout A2 may keep a result of, links again by itself only to A2's own
+// host: a strip on another host giving the name A2 is left to the operator ("Do it!" links to it),
+// and A2 offering itself from its host after it is linked to at once.
+TEST_F(DoubleStripLink, AMasterLinksAgainByItselfOnlyToThePartnersOwnHost) {
+    enum class Owes { BoutOutLinkLost, BoutOutRestarted, AnswerOwed };
+    for (const Owes owes : {Owes::BoutOutLinkLost, Owes::BoutOutRestarted, Owes::AnswerOwed}) {
+        SCOPED_TRACE(static_cast<int>(owes));
+        auto strip = std::make_unique<test::LinkOverFakes>();
+        PoolOfFive(strip->side);
+        LinkToA2(*strip);
+        ASSERT_EQ(strip->connection.connectedTo, "127.0.0.2:50110");
+        strip->connection.Drop();
+        if (owes == Owes::BoutOutRestarted) {
+            const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(strip->link.Kept()));
+            ASSERT_TRUE(saved.has_value());
+            strip = std::make_unique<test::LinkOverFakes>();
+            PoolOfFive(strip->side);
+            strip->link.Load({true, "50110", true, true});
+            strip->link.KeepRestored(*saved);
+        }
+        if (owes == Owes::AnswerOwed) {
+            // The master fenced the bout itself, and its pool is over.
+            strip->side.pool.Order[1][0] = strip->side.pool.Order[1][1] = -1;
+            strip->link.MasterBoutCompleted(true, true);
+            strip->side.mode = CompetitionMode::SingleBout;
+            strip->link.MasterCompetitionFinished(false);
+        }
+        ASSERT_EQ(strip->link.State().RelinkTo, "A2");
+        strip->connection.connectedTo.clear();
+        strip->presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.9");
+        EXPECT_EQ(strip->connection.connectedTo, "") << "linked by itself to another host giving A2's name";
+        strip->presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        EXPECT_EQ(strip->connection.connectedTo, "127.0.0.2:50110") << "A2 on its own host is not linked to";
+        if (owes == Owes::BoutOutLinkLost) {
+            // The operator may link to the other host giving that name.
+            strip->connection.Drop();
+            strip->presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.9");
+            strip->connection.connectedTo.clear();
+            strip->link.DoIt();
+            EXPECT_EQ(strip->connection.connectedTo, "127.0.0.9:50110") << "Do it! does not link where A2 is heard";
+        }
+    }
+}
+
 // A bout a lost link took away goes out again (its partner, linked anew, brought no result of it):
 // the new hand-out is the bout's only one, in the status too.
 TEST_F(DoubleStripLink, ABoutHandedOutAgainHasOneHandOut) {
@@ -1619,10 +1693,10 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     strip.connection.Drop();
     strip.link.ReportResult();
     strip.side.mode = CompetitionMode::SingleBout;
-    const DoneMessage kept = *strip.link.State().KeptResult;
+    const DoneMessage kept = *test::FirstKept(strip.link.State());
     const std::optional<KeptForMaster> saved = DecodeKept(EncodeKept(strip.link.Kept()));
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->MasterAddress, from);
+    EXPECT_EQ(saved->Results.at(0).MasterAddress, from);
 
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time == 1 ? "a strip names itself A1 from another host" : "it links again later");
@@ -1633,7 +1707,7 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
         strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
         EXPECT_TRUE(strip.connection.wire.isEmpty())
             << "a strip naming itself A1 from another host was sent " << strip.connection.wire.join('\n').toStdString();
-        EXPECT_EQ(strip.link.Kept().Result, kept) << "its acknowledgement ended the result";
+        EXPECT_EQ(test::FirstKept(strip.link.Kept()), kept) << "its acknowledgement ended the result";
         EXPECT_EQ(strip.link.State().MasterElsewhere, "192.168.1.66");
         EXPECT_TRUE(KeptResultText(kept, false, strip.link.State().MasterElsewhere).contains("192.168.1.66"));
         // It leaves: the question goes with its link, and "Send to" sends nothing anywhere.
@@ -1663,43 +1737,7 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     EXPECT_EQ(restarted.connection.sent[0], BuildDSDoneMessage(kept));
     EXPECT_EQ(restarted.link.State().MasterElsewhere, "");
     restarted.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
-    EXPECT_FALSE(restarted.link.State().KeptResult.has_value());
-}
-
-// A master that reads only the four kinds answers for a result with its next hand-out or its stop,
-// whenever they come: it is never treated as lost for its silence, and the result waits unseen.
-// Should the link end first, the result is in sight, and that master, linking again, never
-// answers for it: another bout of it is fenced, and the result waits for its own bout to be handed
-// out again, or for the organiser.
-TEST_F(DoubleStripPartner, AMasterOfTheFourKindsAnswersWithItsNextBoutOrStopWhenever) {
-    for (const bool linkEnds : {false, true}) {
-        SCOPED_TRACE(linkEnds ? "the link ends first" : "the link lasts");
-        test::LinkOverFakes strip;
-        ASSERT_NO_FATAL_FAILURE(ServeAndFence(strip, false));
-        strip.link.ReportResult();
-        strip.side.mode = CompetitionMode::SingleBout;
-        Advance(60000);
-        EXPECT_TRUE(strip.link.State().KeptUnconfirmed);
-        EXPECT_TRUE(strip.side.notices.isEmpty()) << strip.side.notices.join('\n').toStdString();
-        EXPECT_EQ(strip.connection.state, Connection::State::Connected);
-        EXPECT_FALSE(strip.connection.Listening()) << "A2 offers itself while A1 may still answer";
-        if (!linkEnds) {
-            strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(strip.side.Fencer(1)),
-                                                        FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
-            EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "the next bout did not answer for it";
-            EXPECT_EQ(strip.side.setUps.size(), 2U);
-            continue;
-        }
-        strip.connection.Drop();
-        EXPECT_FALSE(strip.link.State().KeptUnconfirmed) << "the result is not in sight";
-        Advance(0);
-        ASSERT_TRUE(strip.connection.Request());
-        strip.connection.Arrive(BuildDSToDoMessage({"A1", "A2", "epee", 2, FencerBlock::Of(strip.side.Fencer(1)),
-                                                    FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
-        EXPECT_FALSE(strip.link.State().KeptRefused);
-        EXPECT_TRUE(strip.link.State().KeptResult.has_value()) << "the result kept went";
-        EXPECT_EQ(strip.side.setUps.size(), 2U) << "its bout is not fenced";
-    }
+    EXPECT_FALSE(test::FirstKept(restarted.link.State()).has_value());
 }
 
 // The link a kept result went over, unasked, to its master on the host that handed its bout out
@@ -1714,7 +1752,7 @@ TEST_F(DoubleStripPartner, TheLinkAKeptResultWentOverDoesNotGiveWayWhileItsAnswe
     strip.side.mode = CompetitionMode::SingleBout;
     Advance(0);
     ASSERT_TRUE(strip.connection.Listening());
-    const DoneMessage kept = *strip.link.State().KeptResult;
+    const DoneMessage kept = *test::FirstKept(strip.link.State());
     ASSERT_TRUE(strip.connection.Request()) << "A1 is not taken";
     ASSERT_EQ(strip.connection.sent.size(), 1);
     EXPECT_EQ(strip.connection.sent[0], BuildDSDoneMessage(kept));
@@ -1723,7 +1761,7 @@ TEST_F(DoubleStripPartner, TheLinkAKeptResultWentOverDoesNotGiveWayWhileItsAnswe
     EXPECT_EQ(strip.connection.state, Connection::State::Connected);
     EXPECT_FALSE(strip.connection.Request()) << "another connection was taken";
     strip.connection.Arrive(BuildDSAckMessage("DSDone", kept.Token));
-    EXPECT_FALSE(strip.link.State().KeptResult.has_value()) << "A1's late acknowledgement was not taken";
+    EXPECT_FALSE(test::FirstKept(strip.link.State()).has_value()) << "A1's late acknowledgement was not taken";
 }
 
 // A link that has not shown itself a master's within a few seconds (it says nothing, garbage, or

@@ -77,6 +77,7 @@ public:
     }
     void ConnectTo(const QString& address, quint16 port) override {
         connectedTo = address + ":" + QString::number(port);
+        peer = address;
         state = State::Connecting;
     }
     void Close() override {
@@ -91,10 +92,10 @@ public:
     }
     State CurrentState() const override { return state; }
     QString PeerAddress() const override { return state == State::Connected ? peer : QString(); }
-    // The peer's host has acknowledged everything written (on the link up, or on the one that ends
-    // as Drop raises it).
-    bool acknowledged = false;
-    bool WrittenAcknowledged() const override { return acknowledged; }
+    // How the link ends as Drop raises it.
+    End end = End::Other;
+    bool dropping = false;
+    End HowItEnded() const override { return dropping ? end : End::Other; }
     bool Send(const QByteArray& bytes) override {
         if (state != State::Connected) return false;
         writes << platform::FromCp1252(bytes);
@@ -124,11 +125,14 @@ public:
         events->Connected();
     }
     void Arrive(const QString& text) { events->Received(platform::ToCp1252(text)); }
-    // The link closes; a listener beside it goes on listening.
-    void Drop() {
+    // The link closes as `how` says; a listener beside it goes on listening.
+    void Drop(End how = End::Other) {
         state = listeningBeside ? State::Listening : State::Closed;
         listeningBeside = false;
+        end = how;
+        dropping = true;
         events->Dropped();
+        dropping = false;
     }
 };
 
@@ -215,6 +219,30 @@ inline void PoolOnFirstBout(FakeSide& side, std::initializer_list<std::array<int
     side.pool.BoutTotal = r;
     side.pool.CurrentBout = 1;
     side.pool.BoutsToGo = r;
+}
+
+// The result kept first (the one sent or answered for now, or asked about first), if any.
+inline std::optional<DoneMessage> FirstKept(const std::vector<ResultKept>& kept) {
+    return kept.empty() ? std::nullopt : std::optional<DoneMessage>(kept.front().Result);
+}
+inline std::optional<DoneMessage> FirstKept(const LinkState& s) {
+    return FirstKept(s.Kept);
+}
+inline std::optional<DoneMessage> FirstKept(const KeptForMaster& k) {
+    return FirstKept(k.Results);
+}
+// Its master refused the result kept first.
+inline bool FirstRefused(const LinkState& s) {
+    return !s.Kept.empty() && s.Kept.front().Standing == KeptStanding::Refused;
+}
+inline bool FirstRefused(const KeptForMaster& k) {
+    return !k.Results.empty() && k.Results.front().Standing == KeptStanding::Refused;
+}
+// A status keeping `result` alone, as it stands with its master.
+inline KeptForMaster KeepingResult(const DoneMessage& result, KeptStanding standing = KeptStanding::Unreached) {
+    KeptForMaster kept;
+    kept.Results.push_back({result, standing});
+    return kept;
 }
 
 // A link controller whose sockets and strip are the fakes above.

@@ -1,14 +1,17 @@
 // The double-strip connection over real loopback sockets: what is sent just before the link closes
-// still reaches the peer, and the link tells what the peer's host has acknowledged, of a link that
-// is up and of one that just ended.
+// still reaches the peer, and the link tells how it ended: whether the peer's program read what
+// was written.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "doublestrip/qt_transport.h"
 #include "support/wait_for.h"
@@ -16,17 +19,17 @@
 namespace kaq::doublestrip {
 namespace {
 
-// What the link raised; whether everything written was acknowledged, asked as it dropped.
+// What the link raised; how the link ended, asked as it dropped.
 class Raised final : public Connection::Events {
 public:
     explicit Raised(Connection& connection) : connection_(connection) {}
     bool connected = false;
-    std::optional<bool> droppedAcknowledged;
+    std::optional<Connection::End> droppedEnd;
     bool ConnectionRequested() override { return false; }
     void LinkTaken() override {}
     void Connected() override { connected = true; }
     void Received(const QByteArray&) override {}
-    void Dropped() override { droppedAcknowledged = connection_.WrittenAcknowledged(); }
+    void Dropped() override { droppedEnd = connection_.HowItEnded(); }
 
 private:
     Connection& connection_;
@@ -79,28 +82,56 @@ TEST_F(QtConnectionTest, AMessageSentAsTheLinkClosesReachesThePeer) {
     }
 }
 
-// Everything written is acknowledged once the peer's host has it, while the link is up and as the
-// peer ends it in order; not as it ends with a reset.
-TEST_F(QtConnectionTest, WhatThePeersHostAcknowledgedIsTold) {
-    EXPECT_FALSE(QtConnection().WrittenAcknowledged()) << "no link, and all acknowledged";
-    ASSERT_TRUE(connection.Send("|KAQDS|DSDone|"));
-    EXPECT_TRUE(test::WaitFor([&] { return connection.WrittenAcknowledged(); }));
-    far->readAll();
-    for (const bool reset : {false, true}) {
-        SCOPED_TRACE(reset ? "the peer resets the link" : "the peer ends it in order");
-        if (reset) {
-            SetUp();
+// How the link ended is told as it drops: read through when the peer's program read everything and
+// ended the link in order; a reset when it ended with the bytes unread, or reset the link outright
+// having read them. Nothing is told of a link once its end is through.
+TEST_F(QtConnectionTest, HowALinkEndedIsToldAsItDrops) {
+    EXPECT_EQ(QtConnection().HowItEnded(), Connection::End::Other) << "no link, and an end told";
+    enum class Peer { ReadsAndCloses, ClosesUnread, ReadsAndResets };
+    struct Case {
+        const char* what;
+        Peer peer;
+        Connection::End told;
+    };
+    const Case cases[] = {
+        {"the peer reads everything and closes", Peer::ReadsAndCloses, Connection::End::ReadThrough},
+        {"the peer's program ends with the bytes unread", Peer::ClosesUnread, Connection::End::Reset},
+        {"the peer reads everything and resets the link", Peer::ReadsAndResets, Connection::End::Reset},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!std::exchange(first, false)) ASSERT_NO_FATAL_FAILURE(SetUp());
+        raised.droppedEnd.reset();
+        if (c.peer == Peer::ClosesUnread) {
+            // A descriptor of its own that nothing reads: the bytes stay with the peer's host.
+            const int unread = ::dup(static_cast<int>(far->socketDescriptor()));
+            ASSERT_GE(unread, 0);
+            far->abort();
             ASSERT_TRUE(connection.Send("|KAQDS|DSDone|"));
-            ASSERT_TRUE(test::WaitFor([&] { return far->bytesAvailable() > 0; }));
-            // Closed with nothing lingering: the system resets the connection.
-            const linger none{1, 0};
-            setsockopt(static_cast<int>(far->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            ASSERT_TRUE(test::WaitFor([&] {
+                int waiting = 0;
+                return ::ioctl(unread, FIONREAD, &waiting) == 0 && waiting > 0;
+            })) << "the bytes did not reach the peer's host";
+            ::close(unread);
+        } else {
+            ASSERT_TRUE(connection.Send("|KAQDS|DSDone|"));
+            QByteArray read;
+            ASSERT_TRUE(test::WaitFor([&] {
+                read += far->readAll();
+                return read == "|KAQDS|DSDone|";
+            }));
+            if (c.peer == Peer::ReadsAndResets) {
+                // Closed with nothing lingering: the system resets the connection.
+                const linger none{1, 0};
+                setsockopt(static_cast<int>(far->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            }
+            far->close();
         }
-        raised.droppedAcknowledged.reset();
-        far->close();
-        ASSERT_TRUE(test::WaitFor([&] { return raised.droppedAcknowledged.has_value(); })) << "no drop was raised";
-        EXPECT_EQ(*raised.droppedAcknowledged, !reset);
-        EXPECT_FALSE(connection.WrittenAcknowledged()) << "told of the link that ended once its end was through";
+        ASSERT_TRUE(test::WaitFor([&] { return raised.droppedEnd.has_value(); })) << "no drop was raised";
+        EXPECT_EQ(*raised.droppedEnd, c.told);
+        EXPECT_EQ(connection.HowItEnded(), Connection::End::Other)
+            << "told of the link that ended once its end was through";
     }
 }
 

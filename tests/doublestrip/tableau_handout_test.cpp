@@ -22,12 +22,10 @@ TEST_F(TableauHandOut, ThePartnerGetsTheFirstOpenBoutBesideTheMastersWithBothFen
         int skip;
     };
     const Case cases[] = {
-        {8, 1, Pick{5, 4, 2}, 2},
-        {7, 2, Pick{3, 6, 3}, 3},     // bout 1 was a bye
-        {5, 2, std::nullopt, 8},      // bouts 3 and 4 are byes still to pass: no semi-final is ready
-        {16, 1, Pick{9, 8, 2}, 2},
-        {14, 2, Pick{5, 12, 3}, 3},   // seeds 15 and 16 missing: bouts 1 and 8 are byes
-        {2, 7, std::nullopt, 8},      // only the final: it stays on the master
+        {8, 1, Pick{5, 4, 2}, 2},  {7, 2, Pick{3, 6, 3}, 3},  // bout 1 was a bye
+        {5, 2, std::nullopt, 8},  // bouts 3 and 4 are byes still to pass: no semi-final is ready
+        {16, 1, Pick{9, 8, 2}, 2}, {14, 2, Pick{5, 12, 3}, 3},  // seeds 15 and 16 missing: bouts 1 and 8 are byes
+        {2, 7, std::nullopt, 8},                                // only the final: it stays on the master
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fencers);
@@ -55,7 +53,6 @@ using test::FakeSide;
 // A master in a DE of 8 (bout 1 on its board) linked to partner A2.
 class TableauLink : public ::testing::Test, protected test::LinkOverFakes {
 protected:
-
     void SetUp() override {
         side.mode = CompetitionMode::DirectElimination;
         side.type = BoutType::DeTwoPeriods;
@@ -74,7 +71,10 @@ protected:
     test::Recorded<QString> Sent() const { return test::FieldsOf(connection.sent.last()); }
     // The result of a partner that reads its master's answer: it names itself after it.
     QString Done(int rightScore, int leftScore) {
-        return BuildDSDoneMessage({"A2", "A1", 4, {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
+        return BuildDSDoneMessage({"A2",
+                                   "A1",
+                                   4,
+                                   {"F5", "LAST5", "", "", rightScore, false, false, rightScore > leftScore},
                                    {"F4", "LAST4", "", "", leftScore, false, false, leftScore > rightScore},
                                    link.State().Token}) +
                BuildDSPartnerMessage({"A2", link.State().Token});
@@ -114,8 +114,12 @@ TEST_F(TableauLink, ATableauBoutGoesOutAndItsResultComesBackIntoTheTableau) {
     EXPECT_EQ(connection.names.last(), BuildDSMasterMessage({"A1", "A2", "T8", 3, link.State().Token}));
 
     // The same result again is never recorded twice.
-    connection.Arrive(BuildDSDoneMessage({"A2", "A1", 4, {"F5", "", "", "", 10, false, false, true},
-                                          {"F4", "", "", "", 9, false, false, false}, token}));
+    connection.Arrive(BuildDSDoneMessage({"A2",
+                                          "A1",
+                                          4,
+                                          {"F5", "", "", "", 10, false, false, true},
+                                          {"F4", "", "", "", 9, false, false, false},
+                                          token}));
     EXPECT_EQ(side.recorded.size(), 1U);
 }
 
@@ -204,6 +208,56 @@ TEST_F(TableauLink, AResultOfATableauBoutTheLinkLostIsRefusedOnceTheMasterHasItU
     connection.Arrive(lost);
     EXPECT_TRUE(side.recorded.empty());
     EXPECT_EQ(connection.sent[sent], BuildDSStopMessage("A2", token));
+}
+
+// Bout 2 was out on A2 when the link went, and the master fenced it itself: A2, linked again, brings
+// the result it kept first. In a tableau of 8 and of 16 alike the master answers that it has the
+// bout, never with a stop that would ask A2's organiser to enter the result by hand, and records
+// nothing twice.
+TEST(TableauHandedOutBout, DecidedOnTheMasterAfterALostLinkIsAnsweredThatTheMasterHasIt) {
+    for (const int size : {8, 16}) {
+        SCOPED_TRACE(size);
+        test::LinkOverFakes strip;
+        FakeSide& side = strip.side;
+        side.mode = CompetitionMode::DirectElimination;
+        side.type = BoutType::DeTwoPeriods;
+        side.limit = 10;
+        side.tableau.TableSize = size;
+        side.tableau.MasterBout = 1;
+        for (int n = 1; n <= 16; ++n) side.tableau.Present[n] = n <= size;
+        const int order[] = {1, 8, 5, 4, 3, 6, 7, 2};
+        for (int i = 0; i < 8; ++i) side.tableau.QuarterSlots[i] = "S" + QString::number(order[i]);
+        strip.link.Load({true, "50110", true, true});
+        strip.presence.events->DatagramArrived("%% A2 DSAvail", "127.0.0.2");
+        strip.link.DoIt();
+        strip.connection.Connect();
+        ASSERT_EQ(strip.link.State().DEBoutNumber, 2);
+        const QString token = strip.link.State().Token;
+        const QStringList out = SplitFields(strip.connection.sent.last());
+        const QString kept = BuildDSDoneMessage({"A2",
+                                                 "A1",
+                                                 4,
+                                                 {out[7], out[8], "", "", 10, false, false, true},
+                                                 {out[16], out[17], "", "", 9, false, false, false},
+                                                 token}) +
+                             BuildDSPartnerMessage({"A2", token});
+        strip.connection.Drop();
+        // The master fences bout 2 itself.
+        TableauBout& bout = size == 8 ? side.tableau.Eight[2] : side.tableau.Sixteen[2];
+        bout = {size == 8 ? 5 : 9, size == 8 ? 4 : 8, false, true};
+        side.boutOpen = false;
+        strip.link.MasterTableauBoutCompleted();
+        strip.link.DoIt();
+        strip.connection.Connect();
+        const int sent = strip.connection.sent.size();
+        strip.connection.Arrive(kept);
+        EXPECT_TRUE(side.recorded.empty()) << "recorded twice";
+        ASSERT_GT(strip.connection.sent.size(), sent);
+        EXPECT_EQ(strip.connection.sent[sent], BuildDSAckMessage("DSHasBout", token));
+        EXPECT_FALSE(strip.connection.sent.contains(BuildDSStopMessage("A2", token)))
+            << "A2 is asked for the result by hand";
+        EXPECT_TRUE(side.notices.filter("was not taken").isEmpty()) << side.notices.join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ qsizetype FillUp(const QTcpSocket& socket) {
 // What the peer's host acknowledged: everything written to a peer that reads, while the
 // connection is up and once the peer ended it in order, when the socket's own descriptor is
 // closed too; not while the peer leaves more unread than its buffers take, nor once it reset the
-// connection.
+// connection, which is closed outright where an orderly end is not.
 TEST(Connections, TheSystemTellsWhenThePeersHostHasAcknowledgedEverythingWritten) {
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
@@ -222,12 +222,15 @@ TEST(Connections, TheSystemTellsWhenThePeersHostHasAcknowledgedEverythingWritten
             const linger none{1, 0};
             setsockopt(static_cast<int>(pair.far->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
         }
+        EXPECT_FALSE(watch.ClosedOutright()) << "a connection up is closed outright";
         pair.far->close();
         pair.near.abort();
         EXPECT_TRUE(test::WaitFor([&] { return watch.AllAcknowledged() != peerResets; }));
         EXPECT_FALSE(test::HappensWithin([&] { return watch.AllAcknowledged() == peerResets; }, 500));
+        EXPECT_EQ(watch.ClosedOutright(), peerResets) << "an orderly end and a reset are told apart";
     }
     EXPECT_FALSE(AcknowledgementWatch(-1).AllAcknowledged()) << "a watch of no connection knows something";
+    EXPECT_FALSE(AcknowledgementWatch(-1).ClosedOutright()) << "a watch of no connection knows something";
 }
 
 }  // namespace

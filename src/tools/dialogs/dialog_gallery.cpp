@@ -654,7 +654,7 @@ public:
     State CurrentState() const override { return State::Connected; }
     bool Send(const QByteArray&) override { return true; }
     QString PeerAddress() const override { return QStringLiteral("192.168.1.12"); }
-    bool WrittenAcknowledged() const override { return false; }
+    End HowItEnded() const override { return End::Other; }
     Events* events_ = nullptr;
 };
 class GalleryPresence final : public doublestrip::PresenceSockets {
@@ -723,19 +723,17 @@ void ShowKeptResult(const Look& look, bool refused, bool elsewhere = false) {
     GalleryPresence presence;
     doublestrip::LinkController link(side, connection, presence, {});
     doublestrip::KeptResultWindow window(link);
-    link.KeepRestored({{},
-                       {},
-                       doublestrip::DoneMessage{QStringLiteral("B2"),
-                                                QStringLiteral("A1"),
-                                                2,
-                                                {QStringLiteral("DUPONT Marie"), {}, {}, {}, 5, false, false, true},
-                                                {QStringLiteral("ROSSI Giulia"), {}, {}, {}, 1, false, false, false},
-                                                QStringLiteral("0.5")},
-                       refused,
-                       {},
-                       {},
-                       {},
-                       QStringLiteral("192.168.1.7")});
+    doublestrip::KeptForMaster kept;
+    kept.Results.push_back(
+        {doublestrip::DoneMessage{QStringLiteral("B2"),
+                                  QStringLiteral("A1"),
+                                  2,
+                                  {QStringLiteral("DUPONT Marie"), {}, {}, {}, 5, false, false, true},
+                                  {QStringLiteral("ROSSI Giulia"), {}, {}, {}, 1, false, false, false},
+                                  QStringLiteral("0.5")},
+         refused ? doublestrip::KeptStanding::Refused : doublestrip::KeptStanding::Unreached, std::nullopt,
+         QStringLiteral("192.168.1.7"), false});
+    link.KeepRestored(kept);
     if (elsewhere) {
         connection.events_->ConnectionRequested();
         connection.events_->LinkTaken();

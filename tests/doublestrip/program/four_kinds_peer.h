@@ -8,7 +8,12 @@
 // the first open bout clear of its own under a fresh token, keeps that token until its next
 // hand-out, writes every result that carries the token and its name into the row it last handed
 // out, with the fencers it has out (none once it took that bout's result), hands out its next bout
-// at once, says nothing when none is left, and never acknowledges a result.
+// at once, says nothing when none is left, and never acknowledges a result. Its program may hang,
+// reading nothing more while its host acknowledges what comes, and then end, its host resetting a
+// link with bytes never read.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -20,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../four_kinds_reader.h"
@@ -37,6 +43,11 @@ public:
         : role_(role), name_(std::move(name)), host_(std::move(host)), reader_(role) {
         QObject::connect(&beacon_, &QTimer::timeout, [this] { Beacon(); });
     }
+    ~FourKindsPeer() {
+        if (hung_ >= 0) ::close(hung_);
+    }
+    FourKindsPeer(const FourKindsPeer&) = delete;
+    FourKindsPeer& operator=(const FourKindsPeer&) = delete;
 
     // --- partner ---
     // Listens on the double strip's port of its host and says every second, while it listens,
@@ -164,6 +175,23 @@ public:
         if (socket_) socket_->abort();
         socket_.reset();
     }
+    // The program hangs: it reads nothing more from the link, and what comes stays with its host,
+    // which acknowledges it all the same.
+    void Hang() {
+        hung_ = ::dup(static_cast<int>(socket_->socketDescriptor()));
+        // Its own descriptor goes; the copy keeps the link up, and nothing watches it.
+        socket_->abort();
+        socket_.reset();
+    }
+    // Bytes that came while it hung, still with its host.
+    int Unread() const {
+        int waiting = 0;
+        return hung_ >= 0 && ::ioctl(hung_, FIONREAD, &waiting) == 0 ? waiting : 0;
+    }
+    // The hung program ends: its host closes the link, resetting it for the bytes never read.
+    void End() {
+        if (hung_ >= 0) ::close(std::exchange(hung_, -1));
+    }
     // The token of the last hand-out this partner took, or this master made.
     const QString& Token() const { return token_; }
 
@@ -208,6 +236,8 @@ private:
     QTcpServer server_;
     QTimer beacon_;
     std::unique_ptr<QTcpSocket> socket_;
+    // the link's descriptor while the program hangs
+    int hung_ = -1;
     std::deque<QStringList> acted_;
     QString token_;
     // a master's pool: its order, fencers, the partner it hands out to and its own bout; the bout

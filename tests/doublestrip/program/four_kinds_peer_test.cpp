@@ -4,7 +4,9 @@
 // nothing else is left pending in what it holds; through a hand-out, a result, a stop and a link
 // found again.
 #include "four_kinds_peer.h"
+#include "doublestrip/kept_for_master.h"
 #include "master_and_partner.h"
+#include "support/program_environment.h"
 
 namespace kaq::doublestrip {
 namespace {
@@ -87,6 +89,20 @@ protected:
         m1.KeepPool(std::move(order), {Block("ANN A."), Block("BEA B."), Block("CAT C."), Block("DAN D.")}, "A2");
         ASSERT_TRUE(Until([&] { return m1.Connect(); }));
     }
+    // What `strip`'s status keeps for its masters, as saved.
+    static QString KeptText(const Strip& strip) {
+        const auto s = strip.Status();
+        return s ? s->Record.DoubleStripKept : QString("(no status)");
+    }
+    // Where the result `strip` keeps of hand-out `token` stands; nothing when it keeps none.
+    static std::optional<KeptStanding> StandingOf(const Strip& strip, const QString& token) {
+        const auto s = strip.Status();
+        const std::optional<KeptForMaster> kept = s ? DecodeKept(s->Record.DoubleStripKept) : std::nullopt;
+        if (!kept) return std::nullopt;
+        for (const ResultKept& k : kept->Results)
+            if (k.Result.Token == token) return k.Standing;
+        return std::nullopt;
+    }
     // A2 offers itself again.
     void OffersItselfAgain() {
         heard_.clear();
@@ -106,14 +122,18 @@ protected:
 
 using Written = test::FourKindsPeer::Written;
 
-// M1, a master of the four kinds, hands A2 the last bout of its pool; A2 fences it 5-0 and makes it
-// final, and M1 takes it and has nothing more to hand out, so it says nothing. M1 closes its link in
-// order and links again, and later A2 is restarted and M1 links again: M1 is never sent that result
-// again (its token unchanged, it would take it a second time), writes it once, and A2 asks nobody
-// to enter it by hand.
-TEST_F(FourKindsPeerTest, ALastResultAMasterTookIsNeverSentItAgain) {
+// M1, a master of the four kinds, hands A2 a bout of its pool; A2 fences it 5-0 and makes it final,
+// and M1 takes it. M1 shows it read the result: it closes its link in order with nothing more to
+// hand out, or it hands out its next bout. M1 links again later, and later A2 is restarted and M1
+// links again: M1 is never sent that result again (its token unchanged, it would take it a second
+// time), writes it once, and A2 asks nobody to enter it by hand.
+class ATakenResult : public FourKindsPeerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ATakenResult, IsNeverSentAgainNorShown) {
+    const bool nextHandOut = GetParam();
     test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
-    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}}));
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(
+        m1, nextHandOut ? std::vector<std::array<int, 2>>{{1, 2}, {3, 4}} : std::vector<std::array<int, 2>>{{1, 2}}));
     ASSERT_TRUE(m1.HandOut());
     const QString token = m1.Token();
     ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set the bout up";
@@ -121,27 +141,160 @@ TEST_F(FourKindsPeerTest, ALastResultAMasterTookIsNeverSentItAgain) {
     ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
     ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 0, token));
     EXPECT_EQ(m1.Wrote(), std::vector<Written>({{1, 1, 2, 5, 0}}));
-    EXPECT_EQ(m1.Token(), token) << "M1 handed out another bout";
-
-    m1.Close();
-    ASSERT_TRUE(Until([&] { return m1.Closed(); }));
-    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
-    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
-    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
-        << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
-    EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+    if (nextHandOut) {
+        EXPECT_NE(m1.Token(), token) << "M1 did not hand out its next bout";
+        ASSERT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 did not take the next bout";
+    } else {
+        EXPECT_EQ(m1.Token(), token) << "M1 handed out another bout";
+        m1.Close();
+        ASSERT_TRUE(Until([&] { return m1.Closed(); }));
+    }
     EXPECT_TRUE(Until([&] { return !Keeps(partner_, token); })) << "A2 keeps the result M1 took";
+
+    if (!nextHandOut) {
+        ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+        ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+        EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
+            << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
+        EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+    }
 
     partner_.Kill();
     m1.Drop();
     partner_.Start(display_);
-    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
-    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
-    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
-        << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
+    if (nextHandOut) {
+        // A2 serves CAT-DAN still, and offers itself to nobody meanwhile.
+        ASSERT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 lost the bout it serves";
+    } else {
+        ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+        ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+        EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 3000))
+            << "sent again: " << (m1.Acted() ? Cut(*m1.Next()) : std::string());
+    }
     EXPECT_EQ(m1.Wrote().size(), 1U) << "M1 wrote the result twice";
+    EXPECT_FALSE(Keeps(partner_, token)) << "A2 keeps the result M1 took";
     EXPECT_TRUE(Window(partner_, "^Double Strip Result$").isEmpty()) << "A2 asks for the result by hand";
 }
+
+INSTANTIATE_TEST_SUITE_P(ByM1, ATakenResult, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "HandingOutItsNextBout" : "EndingTheLinkInOrder";
+});
+
+// M1 hands out ANN-BEA and its program hangs: it reads nothing more. A2 fences 5-0 and makes it
+// final; the result reaches M1's host, which acknowledges it, and stays there unread. While M1 is
+// silent with the link up, A2 keeps the result unseen: saved, no window, nothing asked. M1's
+// program then ends at once or after a long hang, its host resetting the link for the result never
+// read: A2 shows the result as one that did not reach M1. M1, started again, hands out ANN-BEA
+// again under a new token: A2 answers at once with the result under that token, M1 writes it once
+// with the score fenced, the window goes, and A2 fences M1's next bout.
+class MastersProgramEnds : public FourKindsPeerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MastersProgramEnds, WithTheResultUnreadAndTheResultAnswersItsBoutHandedOutAgain) {
+    const bool longHang = GetParam();
+    const std::vector<std::array<int, 2>> order{{1, 2}, {3, 4}};
+    test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, order));
+    ASSERT_TRUE(m1.HandOut());
+    const QString token = m1.Token();
+    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set the bout up";
+    m1.Hang();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    ASSERT_TRUE(Until([&] { return m1.Unread() > 0; })) << "the result did not reach M1's host";
+    ASSERT_TRUE(Until([&] { return StandingOf(partner_, token) == KeptStanding::Quiet; }))
+        << "A2 does not keep the result unseen: " << KeptText(partner_).toStdString();
+    if (longHang) {
+        // Many times the few seconds a master reading more has to answer.
+        EXPECT_FALSE(test::HappensWithin(
+            [&] {
+                return StandingOf(partner_, token) != KeptStanding::Quiet ||
+                       !Window(partner_, "^Double Strip Result$").isEmpty();
+            },
+            static_cast<int>(test::ProtocolMs(20000))))
+            << "while M1 hangs, A2 keeps " << KeptText(partner_).toStdString() << " and shows "
+            << Shown(partner_).toStdString();
+    } else {
+        EXPECT_TRUE(Window(partner_, "^Double Strip Result$").isEmpty()) << "A2 asks about a result M1 may read";
+    }
+
+    m1.End();
+    EXPECT_FALSE(AwaitWindow(partner_, "^Double Strip Result$").isEmpty())
+        << "the result M1 never read is not in sight; A2 keeps " << KeptText(partner_).toStdString();
+    EXPECT_EQ(StandingOf(partner_, token), KeptStanding::Unreached);
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+
+    test::FourKindsPeer again(Role::Master, "M1", QHostAddress::LocalHost);
+    again.KeepPool(order, {Block("ANN A."), Block("BEA B."), Block("CAT C."), Block("DAN D.")}, "A2");
+    ASSERT_TRUE(Until([&] { return again.Connect(); }));
+    ASSERT_TRUE(again.HandOut());
+    const QString anew = again.Token();
+    ASSERT_NO_FATAL_FAILURE(ExpectResult(again.Next(), "ANN A.", "BEA B.", 5, 0, anew));
+    EXPECT_EQ(again.Wrote(), std::vector<Written>({{1, 1, 2, 5, 0}}));
+    EXPECT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 does not fence M1's next bout";
+    EXPECT_TRUE(Until([&] { return Window(partner_, "^Double Strip Result$").isEmpty(); }))
+        << "A2 asks for the result by hand";
+    EXPECT_EQ(again.Wrote().size(), 1U) << "M1 wrote the result twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(M1Hangs, MastersProgramEnds, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterALongHang" : "AtOnce"; });
+
+// A2 keeps unseen the result of ANN-BEA, sent to M1 on a link still up (M1 silent): A2 is killed and
+// started again. The result is still kept unseen, asks nothing of the organiser, and A2 offers
+// itself. M1, linking again from its host, hands out ANN-BEA again (it never read the result): the
+// result answers it under the new token; or it hands out CAT-DAN (it read the result, and had
+// nothing to hand out meanwhile): that bout is fenced and the result is kept no more. M1 writes the
+// result once, and nobody is asked for it.
+class PartnerKilledWhileKeptUnseen : public FourKindsPeerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PartnerKilledWhileKeptUnseen, ThenM1HandsOut) {
+    const bool m1ReadIt = GetParam();
+    test::FourKindsPeer m1(Role::Master, "M1", QHostAddress::LocalHost);
+    ASSERT_NO_FATAL_FAILURE(PartnerAndM1(m1, {{1, 2}, {3, 4}}));
+    // M1 fences CAT-DAN itself: once it has ANN-BEA's result it has nothing to hand out.
+    m1.FencesItself(3, 4);
+    ASSERT_TRUE(m1.HandOut());
+    const QString token = m1.Token();
+    ASSERT_TRUE(Until([&] { return PartnerHolds("ANN A.", "BEA B."); })) << "A2 did not set the bout up";
+    if (!m1ReadIt) m1.Hang();
+    ASSERT_NO_FATAL_FAILURE(FenceFiveToNil(partner_));
+    ASSERT_NO_FATAL_FAILURE(MakeFinalOnThePartner());
+    if (m1ReadIt) {
+        ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 0, token));
+        EXPECT_EQ(m1.Token(), token) << "M1 handed out another bout";
+    } else {
+        ASSERT_TRUE(Until([&] { return m1.Unread() > 0; })) << "the result did not reach M1's host";
+    }
+    ASSERT_TRUE(Until([&] { return StandingOf(partner_, token) == KeptStanding::Quiet; }))
+        << "A2 does not keep the result unseen: " << KeptText(partner_).toStdString();
+
+    partner_.Kill();
+    m1.End();
+    m1.Drop();
+    partner_.Start(display_);
+    ASSERT_NO_FATAL_FAILURE(OffersItselfAgain());
+    EXPECT_EQ(StandingOf(partner_, token), KeptStanding::Quiet) << "the restart lost the result kept unseen";
+    EXPECT_FALSE(test::HappensWithin([&] { return !Window(partner_, "^Double Strip Result$").isEmpty(); }, 2000))
+        << "A2 asks about a result M1 may have read";
+
+    m1.FencesItself(0, 0);
+    ASSERT_TRUE(Until([&] { return m1.Connect(); }));
+    EXPECT_FALSE(test::HappensWithin([&] { return m1.Acted(); }, 2000)) << "something came unasked";
+    ASSERT_TRUE(m1.HandOut());
+    if (m1ReadIt) {
+        ASSERT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 did not take M1's next bout";
+        EXPECT_TRUE(Until([&] { return !StandingOf(partner_, token); })) << "A2 still keeps the result M1 read";
+    } else {
+        const QString anew = m1.Token();
+        ASSERT_NO_FATAL_FAILURE(ExpectResult(m1.Next(), "ANN A.", "BEA B.", 5, 0, anew));
+        EXPECT_TRUE(Until([&] { return PartnerHolds("CAT C.", "DAN D."); })) << "A2 does not fence M1's next bout";
+    }
+    EXPECT_EQ(m1.Wrote(), std::vector<Written>({{1, 1, 2, 5, 0}}));
+    EXPECT_TRUE(Window(partner_, "^Double Strip Result$").isEmpty()) << "A2 asks for the result by hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptUnseen, PartnerKilledWhileKeptUnseen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "M1ReadIt" : "M1NeverReadIt"; });
 
 // M1 hands out ANN-BEA; at 3-1 M1's program ends, or A2 is restarted. A2 fences on to 5-1 and makes
 // it final, keeping the result. M1 links again and hands out its first open bout again, ANN-BEA,

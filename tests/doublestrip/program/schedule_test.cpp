@@ -86,9 +86,13 @@ struct PartnerNow {
     // the bout open on it, its fencers right first
     bool holdsBout = false;
     QString right, left;
+    // the result kept first, the one asked about
+    std::optional<DoneMessage> result() const {
+        return kept.Results.empty() ? std::nullopt : std::optional<DoneMessage>(kept.Results.front().Result);
+    }
     // a result kept for its master, not refused
-    bool keepsResult() const { return kept.Result && !kept.Refused; }
-    bool refused() const { return kept.Result && kept.Refused; }
+    bool keepsResult() const { return result() && !refused(); }
+    bool refused() const { return result() && kept.Results.front().Standing == KeptStanding::Refused; }
 };
 
 class Schedule : public MasterAndPartner {
@@ -328,11 +332,11 @@ protected:
     void ExpectEveryKeptResultAnswered() {
         ASSERT_NO_FATAL_FAILURE(BringBackAll());
         const PartnerNow p = Partner();
-        EXPECT_FALSE(p.keepsResult()) << "the partner keeps " << ResultLine(*p.kept.Result).toStdString()
+        EXPECT_FALSE(p.keepsResult()) << "the partner keeps " << ResultLine(*p.result()).toStdString()
                                       << ", neither taken nor refused" << Where();
         if (p.refused()) {
             EXPECT_FALSE(Window(partner_, "^Double Strip Result$").isEmpty())
-                << "the partner does not show that " << ResultLine(*p.kept.Result).toStdString() << " was refused"
+                << "the partner does not show that " << ResultLine(*p.result()).toStdString() << " was refused"
                 << Where();
         }
     }
@@ -357,10 +361,10 @@ protected:
         const PartnerNow p = Partner();
         if (!p.status) return;
         const QString result = Window(partner_, "^Double Strip Result$");
-        if (!result.isEmpty() && p.kept.Result) {
-            const QString line = ResultLine(*p.kept.Result);
-            PlannedBout* bout = Current().Find(p.kept.Result->Right.DisplayName, p.kept.Result->Left.DisplayName);
-            if (p.kept.Refused) {
+        if (!result.isEmpty() && p.result()) {
+            const QString line = ResultLine(*p.result());
+            PlannedBout* bout = Current().Find(p.result()->Right.DisplayName, p.result()->Left.DisplayName);
+            if (p.refused()) {
                 // The organiser enters it on the master, where its bout is still open.
                 can.emplace_back(QStringLiteral("the partner shows %1 refused: Noted").arg(line), [this, result, bout] {
                     if (bout) bout->ByHand = true;
@@ -371,7 +375,7 @@ protected:
             if (MayRelink(p))
                 can.emplace_back(QStringLiteral("the partner keeps %1 in sight").arg(line), [this] { Relink(); });
             // Whether the organiser enters it by hand is drawn once for each result kept.
-            auto [decision, fresh] = byHand_.try_emplace(p.kept.Result->Token);
+            auto [decision, fresh] = byHand_.try_emplace(p.result()->Token);
             if (fresh) {
                 decision->second.enter = Draws().Percent(25);
                 decision->second.forget = Draws().Percent(30) && canForget_;
@@ -463,8 +467,7 @@ protected:
         // A bout the partner holds, or whose result it keeps (refused, until the organiser notes it
         // and enters it here), waits for it.
         if (p.holdsBout && p.right == right && p.left == left) return;
-        if (p.kept.Result && p.kept.Result->Right.DisplayName == right && p.kept.Result->Left.DisplayName == left)
-            return;
+        if (p.result() && p.result()->Right.DisplayName == right && p.result()->Left.DisplayName == left) return;
         const PlannedBout* planned = Current().Find(right, left);
         ASSERT_FALSE(planned && planned->FencedOn == "before")
             << "the master puts up " << right.toStdString() << " against " << left.toStdString()
@@ -729,9 +732,9 @@ protected:
         socket.abort();
         if (!before.keepsResult()) return;
         // The result the partner kept is still kept, unless its master has it.
-        const DoneMessage& kept = *before.kept.Result;
+        const DoneMessage kept = *before.result();
         const PartnerNow after = Partner();
-        const bool stillKept = after.kept.Result && after.kept.Result->Token == kept.Token;
+        const bool stillKept = after.result() && after.result()->Token == kept.Token;
         EXPECT_TRUE(stillKept || RecordedOnTheMaster(kept.Right.DisplayName, kept.Left.DisplayName))
             << "the stranger made the partner drop " << ResultLine(kept).toStdString()
             << ", which its master does not have" << Where();
@@ -988,9 +991,8 @@ protected:
         }
         text += QStringLiteral("; the partner shows %1").arg(Shown(partner_));
         if (p.holdsBout) text += QStringLiteral(" and holds %1 against %2").arg(p.right, p.left);
-        if (p.kept.Result)
-            text +=
-                QStringLiteral(" and keeps %1%2").arg(ResultLine(*p.kept.Result), p.kept.Refused ? " (refused)" : "");
+        if (p.result())
+            text += QStringLiteral(" and keeps %1%2").arg(ResultLine(*p.result()), p.refused() ? " (refused)" : "");
         // What the partner last said of itself, and the connections on the double strips' port.
         for (qsizetype i = heard_.size() - 1; i >= 0; --i)
             if (heard_[i].startsWith("%% A2 ") || heard_[i].startsWith("%% DS:")) {
