@@ -1740,6 +1740,57 @@ TEST_F(DoubleStripPartner, AKeptResultGoesOnlyToTheHostItsBoutCameFrom) {
     EXPECT_FALSE(test::FirstKept(restarted.link.State()).has_value());
 }
 
+// A1 refused a result kept here, and another of A1's waits to be taken: the refused one, whatever
+// its place in the status, holds back none that A1 may still take. A1, reading more, links again
+// from its host: the one it may take goes to it unasked; its acknowledgement takes it; the refused
+// one stays in sight for the organiser throughout. A1 then hands out a bout, whose result goes on
+// the live link: A1's acknowledgement is that one's, and the refused one is neither dropped nor
+// answered by it.
+TEST_F(DoubleStripPartner, ARefusedResultHoldsBackNoneItsMasterMayStillTake) {
+    side.name = "A2";
+    link.Load({});
+    const auto result = [](const char* token, const char* right, const char* left, int rightScore) {
+        return DoneMessage{"A2",
+                           "A1",
+                           2,
+                           {right, "", "", "", rightScore, false, false, true},
+                           {left, "", "", "", 1, false, false, false},
+                           token};
+    };
+    const DoneMessage refused = result("0.25", "F1", "F2", 5);
+    const DoneMessage mayTake = result("0.375", "F2", "F4", 4);
+    KeptForMaster restored;
+    restored.Results = {{refused, KeptStanding::Refused, std::nullopt, connection.peer, true},
+                        {mayTake, KeptStanding::Unreached, std::nullopt, connection.peer, true}};
+    link.KeepRestored(restored);
+    const auto asked = [&] {
+        const ResultKept* a = AskedAbout(link.State());
+        return a ? std::optional<DoneMessage>(a->Result) : std::nullopt;
+    };
+    EXPECT_EQ(asked(), mayTake) << "the refused result is asked about before the one A1 may take";
+
+    ASSERT_TRUE(connection.Request());
+    ASSERT_EQ(connection.sent.size(), 1) << "the result A1 may take did not go first";
+    EXPECT_EQ(connection.sent[0], BuildDSDoneMessage(mayTake));
+    connection.Arrive(BuildDSMasterMessage({"A1", "A2"}) + BuildDSAckMessage("DSDone", "0.375"));
+    ASSERT_EQ(link.Kept().Results.size(), 1U);
+    EXPECT_EQ(asked(), refused) << "the refused result is out of sight";
+
+    connection.Arrive(ToDoReadingMore("0.5"));
+    ASSERT_TRUE(link.State().Serving) << "A1's bout is not served";
+    side.served = {{"F3", "LAST3", "", "", 5, false, false, true}, {"F5", "LAST5", "", "", 3, false, false, false}};
+    side.type = BoutType::Pool;
+    link.ReportResult();
+    ASSERT_EQ(connection.sent.size(), 2);
+    EXPECT_EQ(test::FieldsOf(connection.sent[1]).value(23), "0.5");
+    EXPECT_EQ(asked(), refused) << "the refused result is out of sight while the one sent awaits its answer";
+    connection.Arrive(BuildDSAckMessage("DSDone", "0.5"));
+    ASSERT_EQ(link.Kept().Results.size(), 1U) << "the acknowledgement took both, or neither";
+    EXPECT_EQ(link.Kept().Results[0].Result, refused);
+    EXPECT_EQ(link.Kept().Results[0].Standing, KeptStanding::Refused);
+    EXPECT_TRUE(side.notices.filter("F3 5").isEmpty()) << "the result delivered as usual is told of";
+}
+
 // The link a kept result went over, unasked, to its master on the host that handed its bout out
 // does not give way while that master's answer is due: the master silent past the time a link has
 // to show itself, the strip listens for no other and refuses another connection, and the master's
