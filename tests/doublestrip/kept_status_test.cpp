@@ -76,6 +76,10 @@ TEST_F(KeptInTheStatus, ADamagedFieldRefusesTheFileNamingTheResultAsFarAsItReads
         {"11-7 in a pool to 10", KeptText(Result(11, 7)), "ANN A. 11 - BEA B. 7", 10},
         {"4-3 in a pool to 4", KeptText(Result(4, 3)), "", 4},
         {"5-3 in a pool to 4", KeptText(Result(5, 3)), "ANN A. 5 - BEA B. 3", 4},
+        // What a later version keeps that this one does not know is no damage; its line changed is.
+        {"a line of a later version", KeptText(Result(5, 1)) + "\n" + KindCheckedLine("Later", {"0.5", "x"}), ""},
+        {"a line of a later version changed",
+         KeptText(Result(5, 1)) + "\n" + KindCheckedLine("Later", {"0.5", "x"}).replace("|x|", "|y|"), "this strip"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1369,6 +1369,22 @@ TEST_F(DoubleStripPartner, AStatusRestoredWhileServingLeavesTheServedBoutAsItIs)
     EXPECT_EQ(link.Kept(), live);
 }
 
+// A status a later version saved keeps lines this version does not read: they are kept aside, the
+// organiser told so, and saved again as they came, beside what this version keeps.
+TEST_F(DoubleStripPartner, ALaterVersionsLinesAreSavedAgainAsTheyCame) {
+    side.name = "A2";
+    link.Load({});
+    KeptForMaster restored;
+    restored.Aside = {KindCheckedLine("Later", {"0.5", "kept by a later version"})};
+    link.KeepRestored(restored);
+    ASSERT_EQ(side.notices.size(), 1);
+    EXPECT_TRUE(side.notices[0].contains("later version")) << side.notices[0].toStdString();
+    EXPECT_EQ(link.Kept().Aside, restored.Aside);
+    Served();
+    EXPECT_EQ(link.Kept().Aside, restored.Aside) << "what the strip keeps now pushed the later version's lines out";
+    EXPECT_EQ(DecodeKept(EncodeKept(link.Kept()))->Aside, restored.Aside);
+}
+
 // Only a pool bout or a tableau bout is ever served: a restored status of another competition
 // that names a master holds nothing, and the strip goes on as it was.
 TEST(DoubleStripRestart, OnlyAPoolOrTableauBoutIsHeldForItsMaster) {
