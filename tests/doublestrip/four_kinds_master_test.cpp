@@ -256,6 +256,27 @@ TEST_F(FourKindsMaster, ItsBoutHandedOutAgainIsAnsweredWithTheResultKept) {
     }
 }
 
+// A result kept unseen holds nothing: the strip offers itself, and another master's bout is served
+// while it is kept, as a strip keeping nothing serves it; the result stays as it was.
+TEST_F(FourKindsMaster, AResultKeptUnseenHoldsTheStripForNobody) {
+    test::LinkOverFakes strip;
+    strip.side.name = "A2";
+    strip.link.Load({});
+    const DoneMessage unseen = Result(strip.side, 3, 5, 5, 1, "0.5");
+    KeptForMaster restored = test::KeepingResult(unseen, KeptStanding::Quiet);
+    restored.Results[0].MasterAddress = "192.168.1.11";
+    strip.link.KeepRestored(restored);
+    EXPECT_EQ(strip.connection.state, Connection::State::Listening) << "the strip does not offer itself";
+    strip.connection.peer = "192.168.1.22";
+    ASSERT_TRUE(strip.connection.Request()) << "another master is not taken";
+    strip.connection.Arrive(BuildDSToDoMessage({"B1", "A2", "saber", 2, FencerBlock::Of(strip.side.Fencer(1)),
+                                                FencerBlock::Of(strip.side.Fencer(2)), "0.75"}));
+    EXPECT_EQ(strip.side.setUps.size(), 1U) << "B1's bout is refused for a result kept unseen";
+    EXPECT_EQ(strip.connection.state, Connection::State::Connected);
+    EXPECT_TRUE(strip.connection.wire.isEmpty()) << "B1 was sent A1's result";
+    EXPECT_EQ(strip.link.Kept().Results, restored.Results);
+}
+
 // A strip naming itself A1 from another host changes nothing of the results kept until the
 // organiser says it is A1: its hand-out of a kept result's very bout is asked about, the result the
 // question is about neither sent nor moved before the others; another bout of it is served, the
