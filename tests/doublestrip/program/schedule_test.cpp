@@ -832,6 +832,10 @@ protected:
         if (!s || s->Record.CompetitionMode == CompetitionMode::SingleBout) return;
         ASSERT_TRUE(Until([&] { return UpSheet() != nullptr; }))
             << "the master's competition did not come back with its sheet; it shows " << Shown(master_).toStdString()
+            << (QFile::exists(master_.data + "status.kaq.rejected")
+                    ? "; it refused its status, which keeps for the double strip \"" +
+                          s->Record.DoubleStripKept.toStdString() + "\""
+                    : std::string())
             << Where();
     }
 
