@@ -839,16 +839,6 @@ QString BoutStatusFault(const BoutStatusRecord& snapshot, const StatusRecord& st
     return in.fault == Get::Fault::None ? QString() : in.Why(QString());
 }
 
-bool HoldTheSameBout(const StatusFileContent& a, const StatusFileContent& b) {
-    const auto place = [](const StatusRecord& r) {
-        return std::tie(r.CompetitionMode, r.TournamentID, r.AssignmentEventIDText, r.PoolID, r.FTDEBout, r.FencerCount,
-                        r.CurrentPoolBout, r.BoutListIndex, r.SkippedListIndex, r.SkippedListShown, r.DETableSize,
-                        r.DE8BoutNumber, r.DE16BoutNumber, r.DE16RoundOneDone, r.TeamBout, r.ShownTeamBout,
-                        r.TeamSidesSwapped, r.BestOf3Match, r.BestOf3WinsLeft, r.BestOf3WinsRight, r.BestOf3Decided);
-    };
-    return place(a.Record) == place(b.Record) && a.Fencers == b.Fencers && a.CyranoMatches == b.CyranoMatches;
-}
-
 void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {
     status.ScoreLeftText = snapshot.ScoreLeftText;
     status.ScoreRightText = snapshot.ScoreRightText;

@@ -908,57 +908,6 @@ TEST(StatusSnapshot, MergeTakesOnlyTheBoutFields) {
     EXPECT_EQ(status.PCardLeft, 0);
 }
 
-// Two saves hold the same bout on their board while nothing that names the bout differs: what the
-// bout itself changes (its board, its halt history), the link's own state and the results recorded
-// beside it leave it the same; the competition, its fencers and matches, and the board's place in it
-// (the pool's bout, the tableau's, the relay and its sides, the best-of-3 match) name another.
-TEST(StatusSnapshot, TwoSavesHoldTheSameBoutWhileNothingNamesAnother) {
-    StatusFileContent base;
-    base.Record = SampleStatus();
-    base.Record.CompetitionMode = CompetitionMode::Pool;
-    base.Record.CurrentPoolBout = 3;
-    base.Fencers[0].DisplayName = "DOE Jane";
-    base.CyranoMatches.resize(3);
-    const struct {
-        const char* change;
-        std::function<void(StatusFileContent&)> make;
-        bool same;
-    } cases[] = {
-        {"nothing", [](StatusFileContent&) {}, true},
-        {"the board's scores, cards and clock",
-         [](StatusFileContent& c) {
-             MergeBoutStatus(SampleBout(), c.Record);
-             c.Record.PCardLeft = 2;
-         },
-         true},
-        {"the halt history", [](StatusFileContent& c) { c.HaltHistory[0][0] = 1000; }, true},
-        {"the link's state and kept record",
-         [](StatusFileContent& c) {
-             c.Record.CyranoStateText = "W";
-             c.Record.LinkEndUnanswered = "|EFP1|INFO|";
-         },
-         true},
-        {"a result recorded in the pool's table", [](StatusFileContent& c) { c.Pool.BoutResults[1].LeftScore = 5; },
-         true},
-        {"the pool's bout", [](StatusFileContent& c) { c.Record.CurrentPoolBout = 4; }, false},
-        {"the tableau's bout", [](StatusFileContent& c) { c.Record.DE8BoutNumber = 2; }, false},
-        {"the relay", [](StatusFileContent& c) { c.Record.TeamBout = 5; }, false},
-        {"the team's sides", [](StatusFileContent& c) { c.Record.TeamSidesSwapped = !c.Record.TeamSidesSwapped; },
-         false},
-        {"the best-of-3 match", [](StatusFileContent& c) { c.Record.BestOf3Match = 2; }, false},
-        {"the mode", [](StatusFileContent& c) { c.Record.CompetitionMode = CompetitionMode::DirectElimination; },
-         false},
-        {"a fencer", [](StatusFileContent& c) { c.Fencers[0].DisplayName = "ROE Ann"; }, false},
-        {"the link's matches", [](StatusFileContent& c) { c.CyranoMatches[1].Header[0] = "2"; }, false},
-    };
-    for (const auto& c : cases) {
-        StatusFileContent other = base;
-        c.make(other);
-        EXPECT_EQ(HoldTheSameBout(base, other), c.same) << c.change;
-        EXPECT_EQ(HoldTheSameBout(other, base), c.same) << c.change;
-    }
-}
-
 TEST(StateFileNames, EveryCaseNamesOneFile) {
     const struct {
         const char* given;

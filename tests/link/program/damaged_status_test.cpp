@@ -1,0 +1,130 @@
+// A strip killed, and one byte of its status.kaq changed while it was down: the restarted strip
+// refuses the file (kept aside) and reads its copy, which holds the last save, so nothing saved is
+// lost: a bout the last save recorded stays recorded, and an end that Back took back is not owed
+// again.
+#include <QFile>
+
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
+#include "link/program/ended_bout_fixture.h"
+#include "support/de_sheet_controls.h"
+#include "support/pool_sheet_controls.h"
+#include "support/wait_for.h"
+
+namespace kaq::link::test {
+namespace {
+
+const QByteArray kHello = Efp1({"HELLO", "5", "EVT1"});
+
+struct Sheet {
+    EndedBout bout;
+    const char* title;  // the sheet the bout's end brings up
+};
+
+void PrintTo(const Sheet& s, std::ostream* os) {
+    *os << s.bout.name;
+}
+
+class DamagedStatusTest : public EndedBoutTest, public ::testing::WithParamInterface<Sheet> {
+protected:
+    void SetUp() override { bout = GetParam().bout; }
+    // The status the strip saved records the bout: the pool's row, or the tableau's final, decided.
+    bool BoutRecorded() const {
+        const auto s = Saved();
+        if (!s) return false;
+        if (bout.mode == CompetitionMode::Pool) {
+            const PoolBoutRecord& r = s->Pool.BoutResults[1];
+            return r.LeftWon != 0 || r.RightWon != 0;
+        }
+        return elimination::Decided(s->DE.DE8Bouts[elimination::kImportedFinal]);
+    }
+    // The strip killed, a byte in the middle of its status.kaq changed, and the strip started again
+    // on its files.
+    void KillDamageAndLaunch() {
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs)) << "the killed program did not end";
+        std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
+        ASSERT_TRUE(status);
+        const qsizetype at = status->size() / 2;
+        (*status)[at] = static_cast<char>((*status)[at] ^ 0x10);
+        ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        restarted = server.received.size();
+        ASSERT_TRUE(kaq::test::WaitFor([&] { return QFile::exists(Data() + "status.kaq.rejected"); }))
+            << "the damaged status was not refused";
+    }
+};
+
+// The bout fenced to its end, unanswered, and recorded by the Next that ended it: the last save
+// records it. Restarted on the damaged file, the strip still records it, tells it to the server as
+// it ended and owes its end.
+TEST_P(DamagedStatusTest, ABoutTheLastSaveRecordedStaysRecorded) {
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return BoutRecorded(); })) << "Next did not record the bout";
+    // The strip has done all it was asked: no save is under way as it is killed.
+    AfterAllTaken();
+    ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
+    EXPECT_TRUE(BoutRecorded()) << "the recorded bout was lost";
+    const std::size_t hello = server.received.size();
+    server.Send(kHello);
+    std::optional<CyranoRecord> answer;
+    ASSERT_TRUE(pointer->Serve([&] {
+        for (const CyranoRecord& info : Records(server, "INFO", hello))
+            if (!answer && Field(info, H::State) != "E") answer = info;
+        return answer.has_value();
+    })) << "the HELLO was not answered: "
+        << Texts(server, hello);
+    ExpectToldAsItEnded(*answer);
+    ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) > 0; })) << "the end owed did not go";
+    for (std::size_t i = restarted; i < server.received.size(); ++i) {
+        if (IsEnd(server.received[i])) {
+            EXPECT_EQ(server.received[i].toStdString(), endText.toStdString());
+        }
+    }
+}
+
+// The bout's end unanswered, Back on the sheet it brought up takes the bout back (its PREV not
+// answered yet, so the status Back saved is the last) and a touch is taken back on the board:
+// restarted on the damaged file, the strip does not send the end taken back.
+TEST_P(DamagedStatusTest, AnEndBackTookBackIsNotOwedAgain) {
+    onDisplay = true;  // Back is a click on the sheet
+    ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
+    pointer->answered = static_cast<int>(pointer->steps.size());
+    const QString sheet = AwaitWindow(GetParam().title);
+    ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not come up";
+    const QPoint back = bout.mode == CompetitionMode::Pool ? kaq::test::PoolSheetControl("cmdUndo")
+                                                           : kaq::test::DeSheetControl(8, "cmdUndo");
+    const std::size_t clicked = server.received.size();
+    ASSERT_TRUE(
+        ClickUntil(sheet, back, [&] { return pointer->Serve([&] { return server.Count("PREV", clicked) > 0; }, 0); }))
+        << "Back sent no PREV: " << Texts(server, clicked);
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        const auto s = Saved();
+        return s && s->Record.LinkEndUnanswered.isEmpty();
+    })) << "Back did not withdraw the end owed";
+    // A touch taken back from the winner: the bout is no longer over on the board.
+    {
+        StripRemote remote;
+        ASSERT_TRUE(remote.Connect()) << "no network remote on strip 1";
+        ASSERT_TRUE(remote.AskForEverything());
+        remote.CloseTheSheet();
+        const int right = bout.right - 1;
+        ASSERT_TRUE(remote.SendUntil("Right-", [&](const QByteArray& m) { return m[0] == 2 && m[5] == right; }))
+            << "the touch was not taken back";
+    }
+    ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
+    server.Send(kHello);
+    // An end owed goes again a re-send on.
+    pointer->ServeFor(ResendMs() + 1000);
+    EXPECT_EQ(Ends(restarted), 0) << "the end taken back went: " << Texts(server, restarted);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolAndDE, DamagedStatusTest,
+                         ::testing::Values(Sheet{kPool, "Pool Score Sheet"}, Sheet{kDE, "DE Final Score Sheet"}),
+                         [](const auto& info) { return std::string(info.param.bout.name); });
+
+}  // namespace
+}  // namespace kaq::link::test
