@@ -755,6 +755,12 @@ std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bo
         for (std::int32_t i = 0; in.ok() && i < before; ++i) in.S(c.Record.LinkEndsBefore.emplace_back());
     }
     if (in.ok() && checkCut()) in.Said(kCheckCut, {});
+    // What a save of this version writes ends here, before its check: bytes left are tables of
+    // another mode than the one the record names. (A file of an earlier version may carry the bytes
+    // of a longer one it was written over.)
+    if (in.ok() && !unchecked && !in.r.atEnd())
+        in.Said("%1 bytes follow what a status of its mode holds: the mode is not the one its tables were written in",
+                {bytes.size() - in.r.position()});
     Finish(in, content, why);
     return content;
 }

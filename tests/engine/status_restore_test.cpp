@@ -34,6 +34,7 @@
 #include "support/earlier_files.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
+#include "support/relabelled_status.h"
 #include "support/wait_for.h"
 
 namespace kaq::engine::test {
@@ -424,6 +425,9 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromItsCopy) {
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"-5 bouts to go", EncodeStatusFile(*miscounted), "PoolBoutsToGo is -5"},
         {"a recorded bout of 1028-4", EncodeStatusFile(*flipped), "a recorded pool bout's right score is 1028"},
+        {"named a team match, its check made to match",
+         kaq::test::Relabelled(*DecodeStatusFile(second), CompetitionMode::Team, true),
+         "the mode is not the one its tables were written in"},
     };
     enum class Copy { AsTheSavesLeftIt, AnEarlierVersions, None };
     const struct {
