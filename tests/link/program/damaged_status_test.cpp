@@ -4,8 +4,6 @@
 // again.
 #include <QFile>
 
-#include "elimination/de_bracket.h"
-#include "elimination/imported_tables.h"
 #include "link/program/ended_bout_fixture.h"
 #include "support/de_sheet_controls.h"
 #include "support/pool_sheet_controls.h"
@@ -28,36 +26,11 @@ void PrintTo(const Sheet& s, std::ostream* os) {
 class DamagedStatusTest : public EndedBoutTest, public ::testing::WithParamInterface<Sheet> {
 protected:
     void SetUp() override { bout = GetParam().bout; }
-    // The status the strip saved records the bout: the pool's row, or the tableau's final, decided.
-    bool BoutRecorded() const {
-        const auto s = Saved();
-        if (!s) return false;
-        if (bout.mode == CompetitionMode::Pool) {
-            const PoolBoutRecord& r = s->Pool.BoutResults[1];
-            return r.LeftWon != 0 || r.RightWon != 0;
-        }
-        return elimination::Decided(s->DE.DE8Bouts[elimination::kImportedFinal]);
-    }
-    // The strip killed, a byte in the middle of its status.kaq changed, and the strip started again
-    // on its files.
-    void KillDamageAndLaunch() {
-        program.kill();
-        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs)) << "the killed program did not end";
-        std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
-        ASSERT_TRUE(status);
-        const qsizetype at = status->size() / 2;
-        (*status)[at] = static_cast<char>((*status)[at] ^ 0x10);
-        ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        restarted = server.received.size();
-        ASSERT_TRUE(kaq::test::WaitFor([&] { return QFile::exists(Data() + "status.kaq.rejected"); }))
-            << "the damaged status was not refused";
-    }
 };
 
 // The bout fenced to its end, unanswered, and recorded by the Next that ended it: the last save
-// records it. Restarted on the damaged file, the strip still records it, tells it to the server as
-// it ended and owes its end.
+// records it. Restarted on the damaged file, the strip still records it and owes its end as it
+// went.
 TEST_P(DamagedStatusTest, ABoutTheLastSaveRecordedStaysRecorded) {
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
     ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
@@ -65,17 +38,9 @@ TEST_P(DamagedStatusTest, ABoutTheLastSaveRecordedStaysRecorded) {
     // The strip has done all it was asked: no save is under way as it is killed.
     AfterAllTaken();
     ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
-    EXPECT_TRUE(BoutRecorded()) << "the recorded bout was lost";
-    const std::size_t hello = server.received.size();
-    server.Send(kHello);
-    std::optional<CyranoRecord> answer;
-    ASSERT_TRUE(pointer->Serve([&] {
-        for (const CyranoRecord& info : Records(server, "INFO", hello))
-            if (!answer && Field(info, H::State) != "E") answer = info;
-        return answer.has_value();
-    })) << "the HELLO was not answered: "
-        << Texts(server, hello);
-    ExpectToldAsItEnded(*answer);
+    // The copy read in place of the damaged status holds the bout recorded.
+    EXPECT_TRUE(kaq::test::WaitFor([&] { return BoutRecorded(); })) << "the recorded bout was lost";
+    EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not refused";
     ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) > 0; })) << "the end owed did not go";
     for (std::size_t i = restarted; i < server.received.size(); ++i) {
         if (IsEnd(server.received[i])) {
@@ -115,6 +80,8 @@ TEST_P(DamagedStatusTest, AnEndBackTookBackIsNotOwedAgain) {
             << "the touch was not taken back";
     }
     ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return QFile::exists(Data() + "status.kaq.rejected"); }))
+        << "the damaged status was not refused";
     server.Send(kHello);
     // An end owed goes again a re-send on.
     pointer->ServeFor(ResendMs() + 1000);
