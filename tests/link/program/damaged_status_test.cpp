@@ -28,25 +28,26 @@ protected:
     void SetUp() override { bout = GetParam().bout; }
 };
 
-// The bout fenced to its end, unanswered, and recorded by the Next that ended it: the last save
-// records it. Restarted on the damaged file, the strip still records it and owes its end as it
-// went.
-TEST_P(DamagedStatusTest, ABoutTheLastSaveRecordedStaysRecorded) {
+// The bout fenced to its end, recorded by the Next that ended it, and its end answered by the
+// server: the last save records the bout and owes nothing. Restarted on the damaged file, the strip
+// still records the bout and does not send the end the server answered.
+TEST_P(DamagedStatusTest, NothingTheLastSaveHeldIsLost) {
     ASSERT_NO_FATAL_FAILURE(TakeUpTheBout());
-    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(false));
-    ASSERT_TRUE(kaq::test::WaitFor([&] { return BoutRecorded(); })) << "Next did not record the bout";
+    ASSERT_NO_FATAL_FAILURE(FenceToTheEnd(true));
+    ASSERT_TRUE(kaq::test::WaitFor([&] {
+        const auto s = Saved();
+        return BoutRecorded() && s && s->Record.LinkEndUnanswered.isEmpty();
+    })) << "the bout was not recorded, or its end not answered";
     // The strip has done all it was asked: no save is under way as it is killed.
     AfterAllTaken();
     ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
-    // The copy read in place of the damaged status holds the bout recorded.
-    EXPECT_TRUE(kaq::test::WaitFor([&] { return BoutRecorded(); })) << "the recorded bout was lost";
-    EXPECT_TRUE(QFile::exists(Data() + "status.kaq.rejected")) << "the damaged status was not refused";
-    ASSERT_TRUE(pointer->Serve([&] { return Ends(restarted) > 0; })) << "the end owed did not go";
-    for (std::size_t i = restarted; i < server.received.size(); ++i) {
-        if (IsEnd(server.received[i])) {
-            EXPECT_EQ(server.received[i].toStdString(), endText.toStdString());
-        }
-    }
+    ASSERT_TRUE(kaq::test::WaitFor([&] { return QFile::exists(Data() + "status.kaq.rejected"); }))
+        << "the damaged status was not refused";
+    server.Send(kHello);
+    // An end owed goes again a re-send on.
+    pointer->ServeFor(ResendMs() + 1000);
+    EXPECT_EQ(Ends(restarted), 0) << "the end the server answered went again: " << Texts(server, restarted);
+    EXPECT_TRUE(BoutRecorded()) << "the recorded bout was lost";
 }
 
 // The bout's end unanswered, Back on the sheet it brought up takes the bout back (its PREV not
