@@ -755,6 +755,12 @@ std::optional<StatusFileContent> DecodeStatusContent(const QByteArray& bytes, bo
         for (std::int32_t i = 0; in.ok() && i < before; ++i) in.S(c.Record.LinkEndsBefore.emplace_back());
     }
     if (in.ok() && checkCut()) in.Said(kCheckCut, {});
+    // What a save of this version writes ends here, before its check: bytes left are tables of
+    // another mode than the one the record names. (A file of an earlier version may carry the bytes
+    // of a longer one it was written over.)
+    if (in.ok() && !unchecked && !in.r.atEnd())
+        in.Said("%1 bytes follow what a status of its mode holds: the mode is not the one its tables were written in",
+                {bytes.size() - in.r.position()});
     Finish(in, content, why);
     return content;
 }
@@ -837,16 +843,6 @@ QString BoutStatusFault(const BoutStatusRecord& snapshot, const StatusRecord& st
     Get in(nothing);
     CheckReachable(in, snapshot, status);
     return in.fault == Get::Fault::None ? QString() : in.Why(QString());
-}
-
-bool HoldTheSameBout(const StatusFileContent& a, const StatusFileContent& b) {
-    const auto place = [](const StatusRecord& r) {
-        return std::tie(r.CompetitionMode, r.TournamentID, r.AssignmentEventIDText, r.PoolID, r.FTDEBout, r.FencerCount,
-                        r.CurrentPoolBout, r.BoutListIndex, r.SkippedListIndex, r.SkippedListShown, r.DETableSize,
-                        r.DE8BoutNumber, r.DE16BoutNumber, r.DE16RoundOneDone, r.TeamBout, r.ShownTeamBout,
-                        r.TeamSidesSwapped, r.BestOf3Match, r.BestOf3WinsLeft, r.BestOf3WinsRight, r.BestOf3Decided);
-    };
-    return place(a.Record) == place(b.Record) && a.Fencers == b.Fencers && a.CyranoMatches == b.CyranoMatches;
 }
 
 void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status) {

@@ -278,12 +278,6 @@ bool IsStatusSaveName(const QString& text);
 // reach); empty when it can be one.
 QString BoutStatusFault(const BoutStatusRecord& snapshot, const StatusRecord& status);
 
-// Whether two status saves hold the same bout on their board: the same competition (its mode, the
-// tournament software's ids, its fencers and the link's matches) with the board at the same place in
-// it (the pool's bout and lists, the tableau's bout, the relay and its sides, the best-of-3 match).
-// A crash copy written after the one is then a board of the bout the other holds.
-bool HoldTheSameBout(const StatusFileContent& a, const StatusFileContent& b);
-
 // Puts a snapshot's bout fields into the status record; the rest of it stays. Both records hold
 // the display's sides with their own SidesFlipped, so the fields are copied straight.
 void MergeBoutStatus(const BoutStatusRecord& snapshot, StatusRecord& status);

@@ -36,15 +36,17 @@ std::optional<StatusFileContent> DecodeWhole(const QByteArray& bytes, QString* w
     return content;
 }
 
-// Beside the copy, a mark that it holds the last save of status.kaq itself (a competition's own
-// copy), not the save before it: a status restored from it loses nothing.
+// Beside the copy, a mark that it holds the last save of status.kaq: a status restored from it
+// loses nothing. The copy is written from each save that reads whole; a save that does not (or one a
+// crash cut off before its copy) leaves the copy before it unmarked.
 QString LastSaveMarkPath() {
     return PreviousStatusPath() + QStringLiteral(".last");
 }
 
-// Beside the copy, the name of the save that replaced it (StatusSaveName) when that save holds the
-// bout the copy holds on its board: a crash copy written after that save is a board of the copy's
-// bout.
+// Beside a copy an earlier version kept (the save before the last), the name of the save that
+// replaced it (StatusSaveName) when that save held the bout the copy holds on its board: a crash copy
+// written after that save is a board of the copy's bout. This version writes none and drops one
+// with each save.
 QString SameBoutMarkPath() {
     return PreviousStatusPath() + QStringLiteral(".bout");
 }
@@ -54,39 +56,29 @@ void DropMarks() {
     QFile::remove(SameBoutMarkPath());
 }
 
-// Keeps `bytes` as the copy, marked when they are the last save. The marks are taken away before
-// the copy is written and put back after it: a copy is never marked for bytes it does not hold.
-void KeepCopy(const QByteArray& bytes, bool lastSave) {
+// Keeps `bytes`, the last save of status.kaq, as its copy, marked so. The marks are taken away before
+// the copy is written and the mark put back after it: a copy is never marked for bytes it does not
+// hold.
+void KeepCopy(const QByteArray& bytes) {
     DropMarks();
-    if (ReplaceFile(PreviousStatusPath(), bytes) && lastSave) ReplaceFile(LastSaveMarkPath(), {});
+    if (ReplaceFile(PreviousStatusPath(), bytes)) ReplaceFile(LastSaveMarkPath(), {});
 }
 
-// The status file about to be replaced goes beside it first, when it reads whole: a damaged
-// one never replaces the last good copy. A status begun afresh (the file archived or deleted)
-// has no predecessor, so an older competition's copy is dropped. Tells what the status kept
-// holds, nothing when none was kept.
-std::optional<StatusFileContent> KeepPreviousStatus(const QString& path) {
-    // Whatever is kept, the last save is about to be another.
-    DropMarks();
-    if (!QFile::exists(path)) {
-        QFile::remove(PreviousStatusPath());
-        return std::nullopt;
+// status.kaq replaced by `bytes`, and its copy by the same save when that reads whole: a damaged
+// status.kaq is read from its copy, and nothing saved is lost. A save that does not read whole never
+// replaces the last good copy. Bytes status.kaq already holds change nothing but a copy that does not
+// hold them yet.
+bool SaveStatusAndItsCopy(const QByteArray& bytes, QString* error) {
+    const QString path = StateFilePath(QStringLiteral("status"));
+    const bool inPlace = ReadWholeFile(path) == bytes;
+    if (inPlace && QFile::exists(LastSaveMarkPath())) return true;
+    if (!inPlace) {
+        // Whatever becomes of the copy, the last save is about to be another.
+        DropMarks();
+        if (!ReplaceFile(path, bytes, error)) return false;
     }
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) return std::nullopt;
-    auto content = DecodeWhole(*bytes);
-    if (content) KeepCopy(*bytes, false);
-    return content;
-}
-
-// A status with no earlier save of its own kept beside it is kept as its own copy, so that one
-// damaged status file never loses it: a competition's first save (or one whose copy went), and a
-// status begun afresh, a strip's first or the save that follows Make Final's archive of the
-// competition's, whatever its mode. A single bout saved over a damaged status keeps the copy there
-// is: a blank board does not replace a competition's last good save.
-void KeepOwnCopy(const QByteArray& bytes, CompetitionMode mode, bool begunAfresh) {
-    if (mode == CompetitionMode::SingleBout && !begunAfresh) return;
-    KeepCopy(bytes, true);
+    if (DecodeWhole(bytes)) KeepCopy(bytes);
+    return true;
 }
 
 // status.kaq as a crash copy names it: the name of the file that stood at the path with the stamp.
@@ -161,21 +153,9 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
     QDir().mkpath(DataFolderPath());
     SavedStatus().Marker = 1;
     const StatusFileContent content = StatusToWrite(halts);
-    const bool isStatus = IsStatusName(name);
     const QByteArray bytes = EncodeStatusFile(content);
-    // A save of the bytes status.kaq already holds changes nothing: its copy, and whether the
-    // copy is the last save, stay as they are.
-    if (!isStatus || ReadWholeFile(StateFilePath(name)) != bytes) {
-        const bool begunAfresh = isStatus && !QFile::exists(StateFilePath(name));
-        std::optional<StatusFileContent> kept;
-        if (isStatus) kept = KeepPreviousStatus(StateFilePath(name));
-        if (!ReplaceFile(StateFilePath(name), bytes, error)) return false;
-        const CompetitionMode mode = content.Record.CompetitionMode;
-        if (isStatus && (!kept || kept->Record.CompetitionMode != mode))
-            KeepOwnCopy(bytes, mode, begunAfresh);
-        else if (isStatus && HoldTheSameBout(*kept, content))
-            ReplaceFile(SameBoutMarkPath(), StatusSaveName(bytes).toLatin1());
-    }
+    if (IsStatusName(name) ? !SaveStatusAndItsCopy(bytes, error) : !ReplaceFile(StateFilePath(name), bytes, error))
+        return false;
     const QString dataFile = CompetitionDataFileName(content.Record.CompetitionMode, content.Record.DETableSize);
     if (dataFile.isEmpty()) return true;
     return ReplaceFile(DataFolderPath() + dataFile, EncodeCompetitionDataFile(content), error);
@@ -193,19 +173,12 @@ std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missi
     auto content = DecodeWhole(*bytes, why);
     if (!content && KeepRejectedFile(path) && why)
         *why += QStringLiteral("; a copy was kept as %1.rejected").arg(StateFileName(name));
-    // A competition read whole but not saved since (restored at start-up, or put in place by an
-    // import) gets its copy now, not at its next save.
-    if (content && IsStatusName(name) && !QFile::exists(PreviousStatusPath()))
-        KeepOwnCopy(*bytes, content->Record.CompetitionMode, false);
+    // A status read whole whose copy does not hold it (none; an earlier version's, the save before; one
+    // a crash cut off before it was written) gets its copy now, not at its next save.
+    if (content && IsStatusName(name) &&
+        (!QFile::exists(LastSaveMarkPath()) || ReadWholeFile(PreviousStatusPath()) != *bytes))
+        KeepCopy(*bytes);
     return content;
-}
-
-void KeepStatusAsItsOwnCopy() {
-    const auto bytes = ReadWholeFile(StateFilePath(QStringLiteral("status")));
-    if (bytes && DecodeWhole(*bytes))
-        KeepCopy(*bytes, true);
-    else
-        DropPreviousStatus();
 }
 
 void DropPreviousStatus() {

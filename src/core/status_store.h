@@ -39,22 +39,18 @@ bool WriteStatusFile(const QString& name, const HaltHistoryTable& halts, QString
 // beside as "<name>.rejected" for inspection). The copy kept beside status.kaq is read so too.
 std::optional<StatusFileContent> ReadStatusFile(const QString& name, bool* missing = nullptr, QString* why = nullptr);
 
-// Each time status.kaq is replaced, the file it replaces is kept here when it reads whole; a
-// competition with no earlier save of its own (its first save, or read whole with no copy), and a
-// status begun afresh (a strip's first, the save after Make Final's archive), is kept here as it
-// stands.
+// The copy of status.kaq: each save of status.kaq that reads whole is written here too, so that a
+// damaged status.kaq is read from its copy and nothing saved is lost; a status read whole whose copy
+// does not hold it gets its copy as it is read.
 QString PreviousStatusPath();
-// The copy becomes status.kaq as it stands (dropped when that does not read whole): for a
-// competition put in place of another, whose copy would bring the replaced one back.
-void KeepStatusAsItsOwnCopy();
 // No copy is kept any more.
 void DropPreviousStatus();
-// The status kept by the last replacement of status.kaq; when it reads whole it also goes back
-// in place of status.kaq, and *lastSave tells whether it is what the last save of status.kaq
-// held (a competition's own copy), so that nothing was lost. *laterSaveOfItsBout names the save
-// that replaced it when that save held the bout the copy holds on its board (empty when it did not,
-// or is not known): a crash copy written after that save is a board of the copy's bout. Nothing
-// when there is no such copy or it cannot be read either.
+// The copy of status.kaq; when it reads whole it also goes back in place of status.kaq, and
+// *lastSave tells whether it is what the last save of status.kaq held, so that nothing was lost
+// (a copy of an earlier version is the save before the last). *laterSaveOfItsBout names, for such a
+// copy, the save that replaced it when that save held the bout the copy holds on its board (empty
+// when it did not, or is not known): a crash copy written after that save is a board of the copy's
+// bout. Nothing when there is no copy or it cannot be read either.
 std::optional<StatusFileContent> RestorePreviousStatus(bool* lastSave = nullptr, QString* laterSaveOfItsBout = nullptr);
 
 // Writes BoutStatusSnapshot() to BoutStatus.kaq, whole, naming the status save it follows.

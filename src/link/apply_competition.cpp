@@ -116,8 +116,6 @@ void ApplyCompetition(const NewCompetition& n) {
     ApplyBout(n);
     RemoveOldState();
     engine::SaveStatus(QStringLiteral("status"));
-    // The status kept aside before this save is of the competition just replaced.
-    KeepStatusAsItsOwnCopy();
     ShowNotices(n.Notices, QStringLiteral("Assignment"));
 }
 

@@ -315,7 +315,9 @@ void CyranoLink::StartedUp() {
         return;
     }
     if (ReportsABout()) SendCyranoInfo('F');
-    owedEnd_.SendNow();
+    // An end that went while the strip started (a tableau's bout over on the board, recorded as its
+    // sheet came up) waits its interval like any other.
+    if (!endGone_) owedEnd_.SendNow();
 }
 
 void CyranoLink::SaveIfKeptChanged() {

@@ -12,6 +12,7 @@
 #include "core/status_store.h"
 #include "core/stored_clock.h"
 #include "support/earlier_files.h"
+#include "support/relabelled_status.h"
 
 namespace kaq {
 namespace {
@@ -883,6 +884,58 @@ TEST(StatusCodecs, RecordedRelaysNoSaveWritesAreRefused) {
     }
 }
 
+// A DE of 16 in its first round: bouts 1 and 2 fenced, bout 3 on the strip; the table of 8 empty.
+StatusFileContent TableauOf16() {
+    using F = DEBoutField;
+    StatusFileContent c = FullStatus(CompetitionMode::DirectElimination);
+    c.Record.DETableSize = 16;
+    c.Record.DE16BoutNumber = 3;
+    c.DE = {};
+    for (std::int16_t k : {1, 2}) {
+        auto& f = c.DE.DE16Bouts[static_cast<std::size_t>(k)].Fields;
+        f[F::BoutNumber] = k;
+        f[F::LeftFencer] = k;
+        f[F::RightFencer] = static_cast<std::int16_t>(17 - k);
+        f[F::LeftScore] = 15;
+        f[F::RightScore] = static_cast<std::int16_t>(k + 6);
+        f[F::LeftWon] = -1;
+    }
+    return c;
+}
+
+// The mode a status names is read with the tables it holds: a file whose mode was changed, its
+// check made to match, is refused as any damaged field is, whichever mode it names. (A DE of 16
+// named a team match read as a team match with no relay fenced, and its results were gone.)
+TEST(StatusCodecs, AModeOtherThanTheTablesOnesIsRefused) {
+    const struct {
+        const char* name;
+        StatusFileContent content;
+        CompetitionMode named;
+    } cases[] = {
+        {"a DE of 16 named a team match", TableauOf16(), CompetitionMode::Team},
+        {"a DE of 16 named a pool", TableauOf16(), CompetitionMode::Pool},
+        {"a DE of 16 named a single bout", TableauOf16(), CompetitionMode::SingleBout},
+        {"a DE of 8 named a team match", FullStatus(CompetitionMode::DirectElimination), CompetitionMode::Team},
+        {"a pool named a DE", FullStatus(CompetitionMode::Pool), CompetitionMode::DirectElimination},
+        {"a pool named a team match", FullStatus(CompetitionMode::Pool), CompetitionMode::Team},
+        {"a pool named a single bout", FullStatus(CompetitionMode::Pool), CompetitionMode::SingleBout},
+        {"a team match named a DE", FullStatus(CompetitionMode::Team), CompetitionMode::DirectElimination},
+        {"a team match named a pool", FullStatus(CompetitionMode::Team), CompetitionMode::Pool},
+        {"a team match named a single bout", FullStatus(CompetitionMode::Team), CompetitionMode::SingleBout},
+        {"a single bout named a team match", FullStatus(CompetitionMode::SingleBout), CompetitionMode::Team},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        ASSERT_TRUE(DecodeStatusFile(EncodeStatusFile(c.content), &why)) << why.toStdString();
+        EXPECT_FALSE(DecodeStatusFile(test::Relabelled(c.content, c.named, true), &why));
+    }
+    QString why;
+    EXPECT_FALSE(DecodeStatusFile(test::Relabelled(TableauOf16(), CompetitionMode::Team, true), &why));
+    EXPECT_EQ(why.toStdString(),
+              "502 bytes follow what a status of its mode holds: the mode is not the one its tables were written in");
+}
+
 TEST(StatusFileCodec, NoMoreMatchesAreWrittenThanTheReaderTakes) {
     StatusFileContent c = FullStatus(CompetitionMode::SingleBout);
     c.CyranoMatches.resize(125);
@@ -906,57 +959,6 @@ TEST(StatusSnapshot, MergeTakesOnlyTheBoutFields) {
     EXPECT_EQ(status.StripName, "# RED");
     EXPECT_EQ(status.TeamBout, 4);
     EXPECT_EQ(status.PCardLeft, 0);
-}
-
-// Two saves hold the same bout on their board while nothing that names the bout differs: what the
-// bout itself changes (its board, its halt history), the link's own state and the results recorded
-// beside it leave it the same; the competition, its fencers and matches, and the board's place in it
-// (the pool's bout, the tableau's, the relay and its sides, the best-of-3 match) name another.
-TEST(StatusSnapshot, TwoSavesHoldTheSameBoutWhileNothingNamesAnother) {
-    StatusFileContent base;
-    base.Record = SampleStatus();
-    base.Record.CompetitionMode = CompetitionMode::Pool;
-    base.Record.CurrentPoolBout = 3;
-    base.Fencers[0].DisplayName = "DOE Jane";
-    base.CyranoMatches.resize(3);
-    const struct {
-        const char* change;
-        std::function<void(StatusFileContent&)> make;
-        bool same;
-    } cases[] = {
-        {"nothing", [](StatusFileContent&) {}, true},
-        {"the board's scores, cards and clock",
-         [](StatusFileContent& c) {
-             MergeBoutStatus(SampleBout(), c.Record);
-             c.Record.PCardLeft = 2;
-         },
-         true},
-        {"the halt history", [](StatusFileContent& c) { c.HaltHistory[0][0] = 1000; }, true},
-        {"the link's state and kept record",
-         [](StatusFileContent& c) {
-             c.Record.CyranoStateText = "W";
-             c.Record.LinkEndUnanswered = "|EFP1|INFO|";
-         },
-         true},
-        {"a result recorded in the pool's table", [](StatusFileContent& c) { c.Pool.BoutResults[1].LeftScore = 5; },
-         true},
-        {"the pool's bout", [](StatusFileContent& c) { c.Record.CurrentPoolBout = 4; }, false},
-        {"the tableau's bout", [](StatusFileContent& c) { c.Record.DE8BoutNumber = 2; }, false},
-        {"the relay", [](StatusFileContent& c) { c.Record.TeamBout = 5; }, false},
-        {"the team's sides", [](StatusFileContent& c) { c.Record.TeamSidesSwapped = !c.Record.TeamSidesSwapped; },
-         false},
-        {"the best-of-3 match", [](StatusFileContent& c) { c.Record.BestOf3Match = 2; }, false},
-        {"the mode", [](StatusFileContent& c) { c.Record.CompetitionMode = CompetitionMode::DirectElimination; },
-         false},
-        {"a fencer", [](StatusFileContent& c) { c.Fencers[0].DisplayName = "ROE Ann"; }, false},
-        {"the link's matches", [](StatusFileContent& c) { c.CyranoMatches[1].Header[0] = "2"; }, false},
-    };
-    for (const auto& c : cases) {
-        StatusFileContent other = base;
-        c.make(other);
-        EXPECT_EQ(HoldTheSameBout(base, other), c.same) << c.change;
-        EXPECT_EQ(HoldTheSameBout(other, base), c.same) << c.change;
-    }
 }
 
 TEST(StateFileNames, EveryCaseNamesOneFile) {

@@ -34,6 +34,7 @@
 #include "support/earlier_files.h"
 #include "support/file_size_limit.h"
 #include "support/legacy_sound_file.h"
+#include "support/relabelled_status.h"
 #include "support/wait_for.h"
 
 namespace kaq::engine::test {
@@ -73,7 +74,7 @@ protected:
         Bout().ScoreLeft = left;
         Bout().ScoreRight = right;
     }
-    // Two saves of a pool, the first at 3-1 kept beside the second at 4-1: their bytes.
+    // Two saves of a pool, the first at 3-1, the second at 4-1: their bytes.
     std::pair<QByteArray, QByteArray> SaveAPoolTwice() {
         Competition().CompetitionMode = CompetitionMode::Pool;
         Score(3, 1);
@@ -81,8 +82,13 @@ protected:
         const QByteArray first = ReadWholeFile(File("status.kaq")).value_or("");
         Score(4, 1);
         EXPECT_TRUE(SaveStatus("status"));
-        EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
         return {first, ReadWholeFile(File("status.kaq")).value_or("")};
+    }
+    // The copy beside status.kaq as an earlier version left it: the save before the last, not marked
+    // as the last save.
+    void KeepAsAnEarlierVersionsCopy(const QByteArray& saveBefore) {
+        Write(PreviousStatusPath(), saveBefore);
+        QFile::remove(PreviousStatusPath() + ".last");
     }
     // A status file as the program writes it, with the given record.
     static void WriteStatus(const QString& name, const StatusRecord& record) {
@@ -389,8 +395,11 @@ TEST_F(StatusFilesTest, ABadStatusFileIsRejectedWholeAndKept) {
     QDir(File("status.kaq")).removeRecursively();
 }
 
-TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
-    // Two saves of a pool on strip 7: the first (3-1) is kept beside the second (4-1).
+// A damaged status.kaq is read from its copy, which each save writes too: the last save comes back
+// whole and the notice says nothing is lost. A copy an earlier version kept (the save before the
+// last) still reads, told as losing what the last save held; with no copy the board keeps its values.
+TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromItsCopy) {
+    // Two saves of a pool on strip 7: 3-1, then 4-1.
     Defaults().StripName = "7";
     const auto [first, second] = SaveAPoolTwice();
 
@@ -416,14 +425,29 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
         {"a foreign file", QByteArray("<xml>not a status</xml>").repeated(600)},
         {"-5 bouts to go", EncodeStatusFile(*miscounted), "PoolBoutsToGo is -5"},
         {"a recorded bout of 1028-4", EncodeStatusFile(*flipped), "a recorded pool bout's right score is 1028"},
+        {"named a team match, its check made to match",
+         kaq::test::Relabelled(*DecodeStatusFile(second), CompetitionMode::Team, true),
+         "the mode is not the one its tables were written in"},
     };
-    for (const bool withPrevious : {true, false}) {
+    enum class Copy { AsTheSavesLeftIt, AnEarlierVersions, None };
+    const struct {
+        const char* name;
+        Copy copy;
+        std::optional<QByteArray> restored;  // what status.kaq holds again; nothing: the damage stays
+        int left;                            // the board's left score
+        const char* told;
+    } copies[] = {
+        {"the copy as the saves left it", Copy::AsTheSavesLeftIt, second, 4,
+         "Its copy, which holds the last save, was restored: nothing is lost"},
+        {"an earlier version's copy, the save before", Copy::AnEarlierVersions, first, 3,
+         "The status saved before it was restored: what the last save held is lost"},
+        {"no copy", Copy::None, std::nullopt, 0, "The board keeps its values"},
+    };
+    for (const auto& copy : copies) {
+        if (copy.copy == Copy::AnEarlierVersions) KeepAsAnEarlierVersionsCopy(first);
+        if (copy.copy == Copy::None) DropPreviousStatus();
         for (const auto& d : damage) {
-            SCOPED_TRACE(std::string(d.name) + (withPrevious ? ", previous copy kept" : ", no previous copy"));
-            if (withPrevious)
-                Write(PreviousStatusPath(), first);
-            else
-                QFile::remove(PreviousStatusPath());
+            SCOPED_TRACE(std::string(d.name) + ", " + copy.name);
             Write(File("status.kaq"), d.bytes);
             QFile::remove(File("BoutStatus.kaq"));  // no crash copy: the status file alone decides
             SavedStatus() = StatusRecord{};
@@ -433,75 +457,97 @@ TEST_F(StatusFilesTest, ADamagedStatusFileIsRestoredFromThePreviousGoodOne) {
             EXPECT_EQ(ReadWholeFile(File("status.kaq.rejected")).value_or("?"), d.bytes);
             EXPECT_TRUE(FileNotices().Last.contains("status.kaq could not be read"));
             EXPECT_TRUE(FileNotices().Last.contains(d.why)) << FileNotices().Last.toStdString();
-            if (withPrevious) {
-                EXPECT_EQ(Bout().ScoreLeft, 3);
+            EXPECT_TRUE(FileNotices().Last.contains(copy.told)) << FileNotices().Last.toStdString();
+            EXPECT_EQ(Bout().ScoreLeft, copy.left);
+            EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), copy.restored.value_or(d.bytes));
+            if (copy.restored) {
                 EXPECT_EQ(SavedStatus().StripName, "7");
                 EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::Pool);
-                EXPECT_TRUE(FileNotices().Last.contains(
-                    "The status saved before it was restored: what the last save held is lost"));
-                EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), first);
             } else {
-                EXPECT_EQ(Bout().ScoreLeft, 0);
                 EXPECT_EQ(Competition().CompetitionMode, CompetitionMode::SingleBout);
-                EXPECT_FALSE(FileNotices().Last.contains("saved before it"));
-                EXPECT_EQ(ReadWholeFile(File("status.kaq")).value_or("?"), d.bytes);
             }
             MainModule().RestoringStatus = false;
         }
     }
+}
 
-    // A damaged file never replaces the good copy beside it.
-    Write(PreviousStatusPath(), first);
-    Write(File("status.kaq"), second.chopped(1));
+// A save that would not read back whole (a score past any bout's) goes to status.kaq but never
+// replaces the good copy beside it, which no longer holds the last save and is told so when read.
+// The next save that reads whole is the copy again.
+TEST_F(StatusFilesTest, ASaveThatDoesNotReadWholeLeavesTheLastGoodCopy) {
+    const auto [first, second] = SaveAPoolTwice();
+    ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), second);
+    Score(100, 1);
     ASSERT_TRUE(SaveStatus("status"));
-    EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+    EXPECT_NE(ReadWholeFile(File("status.kaq")).value_or(""), second);
+    EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), second);
+    QFile::remove(File("BoutStatus.kaq"));
+    Score(0, 0);
+    LoadStatus("status", true);
+    EXPECT_EQ(Bout().ScoreLeft, 4);
+    EXPECT_TRUE(FileNotices().Last.contains("what the last save held is lost")) << FileNotices().Last.toStdString();
+    MainModule().RestoringStatus = false;
+
+    Score(4, 2);
+    ASSERT_TRUE(SaveStatus("status"));
+    EXPECT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), ReadWholeFile(File("status.kaq")).value_or("?"));
 }
 
 // status.kaq damaged and its copy read in its place: the crash copy is judged against the copy read.
-// One written after that save, or after the damaged save when that save holds the bout the copy
-// holds, is a board of the copy's bout and comes back over it. One written after a damaged save that
-// put the pool's next bout on the board, or after a save neither file is (one before the copy's, or
-// another competition's), is no board of that bout and is dropped, the copy's board coming back as
-// it was saved. A copy of the bout scored past the pool's limit, or damaged, is refused and kept
-// aside as ever.
+// The copy is the last save: a crash copy written after it is a board of its bout and comes back
+// over it, one written after a save before it, or after another competition's, is dropped, the
+// copy's board coming back as it was saved. A copy an earlier version kept is the save before the
+// last: a crash copy written after it, or after the damaged save when the mark beside the copy says
+// that save held the same bout, comes back over it; one written after a damaged save that put the
+// pool's next bout on the board is dropped. A crash copy scored past the pool's limit, or damaged,
+// is refused and kept aside as ever.
 TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRead) {
-    enum class Follows { TheCopysSave, TheDamagedSave, AnotherSave };
+    enum class Follows { TheLastSave, TheSaveBefore, AnotherSave };
     const struct {
         const char* name;
-        bool nextBout;  // the damaged save put the pool's next bout on the board
+        bool earlierVersionsCopy;  // the copy is the save before, as an earlier version kept it
+        bool nextBout;             // the last save put the pool's next bout on the board
         Follows follows;
         const char* right = "5";  // the crash copy's right score (the left is 2)
         bool damagedCopy = false;
         std::pair<int, int> board;
+        int poolBout = 1;
         bool refused = false;
     } cases[] = {
-        {"a crash copy written after the save read", false, Follows::TheCopysSave, "5", false, {2, 5}},
-        {"a crash copy written after the damaged save, of the same bout",
+        {"written after the last save", false, false, Follows::TheLastSave, "5", false, {2, 5}},
+        {"written after the last save, of the next bout", false, true, Follows::TheLastSave, "5", false, {2, 5}, 2},
+        {"written after the save before", false, false, Follows::TheSaveBefore, "5", false, {4, 1}},
+        {"written after another save", false, false, Follows::AnotherSave, "5", false, {4, 1}},
+        {"past the pool's limit", false, false, Follows::TheLastSave, "9", false, {4, 1}, 1, true},
+        {"damaged", false, false, Follows::TheLastSave, "5", true, {4, 1}, 1, true},
+        {"beside an earlier version's copy, written after that copy's save",
+         true,
          false,
-         Follows::TheDamagedSave,
+         Follows::TheSaveBefore,
          "5",
          false,
          {2, 5}},
-        {"a crash copy written after the damaged save, of the next bout",
+        {"beside an earlier version's copy, written after the damaged save of the same bout",
          true,
-         Follows::TheDamagedSave,
+         false,
+         Follows::TheLastSave,
+         "5",
+         false,
+         {2, 5}},
+        {"beside an earlier version's copy, written after the damaged save of the next bout",
+         true,
+         true,
+         Follows::TheLastSave,
          "5",
          false,
          {3, 1}},
-        {"a crash copy written after a save neither file is", false, Follows::AnotherSave, "5", false, {3, 1}},
-        {"a crash copy of the same bout past the pool's limit",
-         false,
-         Follows::TheDamagedSave,
-         "9",
-         false,
-         {3, 1},
-         true},
-        {"a damaged crash copy of the same bout", false, Follows::TheDamagedSave, "5", true, {3, 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* name : {"status.kaq", "BoutStatus.kaq", "BoutStatus.kaq.rejected"}) QFile::remove(File(name));
         DropPreviousStatus();
+        SavedStatus().PoolSize = 3;
+        SavedStatus().PoolBoutTotal = 3;
         SavedStatus().CurrentPoolBout = 1;
         Competition().CompetitionMode = CompetitionMode::Pool;
         Score(3, 1);
@@ -511,7 +557,11 @@ TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRe
         Score(c.nextBout ? 0 : 4, c.nextBout ? 0 : 1);
         ASSERT_TRUE(SaveStatus("status"));
         const QByteArray second = ReadWholeFile(File("status.kaq")).value_or("");
-        ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), first);
+        ASSERT_EQ(ReadWholeFile(PreviousStatusPath()).value_or(""), second);
+        if (c.earlierVersionsCopy) {
+            KeepAsAnEarlierVersionsCopy(first);
+            if (!c.nextBout) Write(PreviousStatusPath() + ".bout", StatusSaveName(second).toLatin1());
+        }
 
         QByteArray damaged = second;
         damaged[100] = static_cast<char>(damaged[100] ^ 1);
@@ -519,9 +569,9 @@ TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRe
         BoutStatusRecord board;
         board.ScoreLeftText = "2";
         board.ScoreRightText = c.right;
-        const QByteArray follows = c.follows == Follows::TheCopysSave     ? first
-                                   : c.follows == Follows::TheDamagedSave ? second
-                                                                          : QByteArray("another save");
+        const QByteArray follows = c.follows == Follows::TheLastSave     ? second
+                                   : c.follows == Follows::TheSaveBefore ? first
+                                                                         : QByteArray("another save");
         QByteArray copy;
         EncodeCrashCopy({board, StatusSaveName(follows)}, copy);
         if (c.damagedCopy) copy[10] = static_cast<char>(copy[10] ^ 4);
@@ -532,7 +582,7 @@ TEST_F(StatusFilesTest, WithTheStatusDamagedTheCrashCopyIsJudgedAgainstTheCopyRe
                                                           : "status.kaq could not be read"))
             << FileNotices().Last.toStdString();
         EXPECT_EQ(std::make_pair(Bout().ScoreLeft, Bout().ScoreRight), c.board);
-        EXPECT_EQ(SavedStatus().CurrentPoolBout, 1);
+        EXPECT_EQ(SavedStatus().CurrentPoolBout, c.poolBout);
         EXPECT_EQ(Exists("BoutStatus.kaq.rejected"), c.refused);
         MainModule().RestoringStatus = false;
     }
@@ -600,8 +650,7 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
         MainModule().RestoringStatus = false;
     }
 
-    // A single bout saved over a damaged status leaves the competition's own copy as it was, but
-    // no longer the last save: restored, it is told as such.
+    // A single bout saved over a damaged status is the last save, and its copy holds it.
     Competition().CompetitionMode = CompetitionMode::DirectElimination;
     ASSERT_TRUE(SaveStatus("status"));
     Write(File("status.kaq"), ReadWholeFile(File("status.kaq")).value_or("").chopped(1));
@@ -610,8 +659,8 @@ TEST_F(StatusFilesTest, ACompetitionSavedOnceComesBackAfterOneDamagedFile) {
     Write(File("status.kaq"), ReadWholeFile(File("status.kaq")).value_or("").chopped(1));
     QFile::remove(File("BoutStatus.kaq"));
     LoadStatus("status", true);
-    EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::DirectElimination);
-    EXPECT_TRUE(FileNotices().Last.contains("what the last save held is lost"));
+    EXPECT_EQ(SavedStatus().CompetitionMode, CompetitionMode::SingleBout);
+    EXPECT_TRUE(FileNotices().Last.contains("nothing is lost"));
     MainModule().RestoringStatus = false;
 }
 

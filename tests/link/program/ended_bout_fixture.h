@@ -5,6 +5,8 @@
 #include <csignal>
 #include <memory>
 
+#include "elimination/de_bracket.h"
+#include "elimination/imported_tables.h"
 #include "link/cyrano_message.h"
 #include "link/program/program_fixture.h"
 #include "support/wait_for.h"
@@ -178,6 +180,19 @@ protected:
                                         .arg(QChar(bout.decision[1])));
         }
     }
+    // The strip killed, a byte in the middle of its status.kaq changed (the file is damaged), and the
+    // strip started again on its files.
+    void KillDamageAndLaunch() {
+        program.kill();
+        ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs)) << "the killed program did not end";
+        std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
+        ASSERT_TRUE(status);
+        const qsizetype at = status->size() / 2;
+        (*status)[at] = static_cast<char>((*status)[at] ^ 0x10);
+        ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        restarted = server.received.size();
+    }
     // A second on, the board looked at, and the strip killed and started again.
     void LookAndRestart() {
         pointer->ServeFor(1000);
@@ -208,6 +223,17 @@ protected:
         int n = 0;
         for (std::size_t i = from; i < server.received.size(); ++i) n += IsEnd(server.received[i]);
         return n;
+    }
+    // The status saved records the bout (a pool's or a tableau's): the pool's row, or the tableau's
+    // final, decided.
+    bool BoutRecorded() const {
+        const auto s = Saved();
+        if (!s) return false;
+        if (bout.mode == CompetitionMode::Pool) {
+            const PoolBoutRecord& r = s->Pool.BoutResults[1];
+            return r.LeftWon != 0 || r.RightWon != 0;
+        }
+        return elimination::Decided(s->DE.DE8Bouts[elimination::kImportedFinal]);
     }
     // The board as a remote was told it: the mode, the names and the scores.
     static std::string Board(const StripRemote& r) {

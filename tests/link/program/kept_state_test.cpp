@@ -5,8 +5,6 @@
 // fallen quiet, or beside the file of a walk.
 #include <QFile>
 
-#include "elimination/de_bracket.h"
-#include "elimination/imported_tables.h"
 #include "link/cyrano_link.h"
 #include "link/program/ended_bout_fixture.h"
 #include "platform/cp1252.h"
@@ -333,16 +331,6 @@ TEST_F(KeptLinkStateTest, AServerThatFellQuietOwingAnEndIsTakenOverByTheNextHost
 class QuietServerTest : public KeptLinkStateTest, public ::testing::WithParamInterface<EndedBout> {
 protected:
     void SetUp() override { bout = GetParam(); }
-    // The status saved records the bout: the pool's row, or the tableau's final, decided.
-    bool BoutRecorded() const {
-        const auto s = Saved();
-        if (!s) return false;
-        if (bout.mode == CompetitionMode::Pool) {
-            const PoolBoutRecord& r = s->Pool.BoutResults[1];
-            return r.LeftWon != 0 || r.RightWon != 0;
-        }
-        return elimination::Decided(s->DE.DE8Bouts[elimination::kImportedFinal]);
-    }
 };
 
 TEST_P(QuietServerTest, TheRestartedStripAnswersAsItWouldHaveWithoutTheKill) {
@@ -395,15 +383,7 @@ TEST_P(DamagedStatusBesideACrashCopyTest, TheCrashCopyComesBackOverTheCopyRead) 
         return !infos.empty() && Result(infos.back()) == "3 U 1 U";
     })) << "3-1 was not reported: "
         << Texts(server, 0);
-    program.kill();
-    ASSERT_TRUE(program.waitForFinished(kaq::test::kPatienceMs));
-    std::optional<QByteArray> status = ReadWholeFile(Data() + "status.kaq");
-    ASSERT_TRUE(status);
-    const qsizetype at = status->size() / 2;
-    (*status)[at] = static_cast<char>((*status)[at] ^ 0x10);
-    ASSERT_TRUE(ReplaceFile(Data() + "status.kaq", *status));
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    restarted = server.received.size();
+    ASSERT_NO_FATAL_FAILURE(KillDamageAndLaunch());
 
     StripRemote remote;
     ASSERT_TRUE(remote.Connect()) << "no network remote after the restart";
