@@ -44,6 +44,8 @@ public:
         Log("BoutFormatUnder " + std::to_string(static_cast<int>(format.De)));
         return {BoutType::TeamNineBouts, false};
     }
+    // It records no bout.
+    std::optional<RecordedResult> ResultOf(const RecordedTables&, int) const override { return std::nullopt; }
     LinkAtReset linkAtReset = LinkAtReset::Off;
 
 private:

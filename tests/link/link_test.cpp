@@ -1120,6 +1120,9 @@ class AnsweringTeamSheet final : public competition::TeamSheet {
 public:
     competition::TeamSubstitutions substituted;
     BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables&, int) const override {
+        return std::nullopt;
+    }
     competition::TeamSubstitutions Substitutions() const override { return substituted; }
 };
 
@@ -1164,6 +1167,9 @@ class TeamScoreBoxes final : public competition::TeamSheet {
 public:
     std::optional<int> teamA, teamB;
     BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables&, int) const override {
+        return std::nullopt;
+    }
     void TakeImportedTeamScores(std::optional<int> a, std::optional<int> b) override {
         teamA = a;
         teamB = b;
