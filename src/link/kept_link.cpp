@@ -110,7 +110,7 @@ QString RowFault(const StatusFileContent& status, const CyranoRecord& end, bool 
 }  // namespace
 
 void StoreKept(const KeptLink& kept, StatusRecord& status) {
-    status.LinkEndUnanswered = kept.EndOwed;
+    status.LinkEndUnanswered = Text(kept.EndOwed, 'E');
     status.LinkBoutEnded = Text(kept.BoutEnded, 'E');
     status.LinkServerHost = kept.Host;
     status.LinkMatchTold = Text(kept.MatchTold, 'F');
@@ -130,7 +130,7 @@ std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
             if (why) *why = fault;
             return std::nullopt;
         }
-        kept.EndOwed = status.LinkEndUnanswered;
+        kept.EndOwed = owed;
     }
     if (!status.LinkBoutEnded.isEmpty()) {
         kept.BoutEnded = Message(status.LinkBoutEnded, "INFO", true, "bout told", why);
@@ -182,8 +182,7 @@ QString KeptFault(const StatusFileContent& status) {
     QString why;
     const std::optional<KeptLink> kept = ReadKept(status.Record, &why);
     if (!kept) return why;
-    const std::optional<CyranoRecord> owed =
-        kept->EndOwed.isEmpty() ? std::nullopt : AcceptDatagram(platform::ToCp1252(kept->EndOwed)).Record;
+    const std::optional<CyranoRecord>& owed = kept->EndOwed;
     const struct {
         const std::optional<CyranoRecord>& end;
         bool turnable;

@@ -619,9 +619,10 @@ TEST_F(PoolReporting, ABoutTakenBackAfterItsEndIsReportedFromTheBoardAgain) {
     engine::Bout().ScoreLeft = 2;
     engine::Bout().NextFlasherOn = true;
     link().SendCyranoInfo('E');
-    // Back: the bout as it stood before its last touch.
+    // Back: the undo puts the bout back as it stood before its last touch, its tables without it.
     engine::Bout().ScoreRight = 4;
     engine::Bout().NextFlasherOn = false;
+    provider->TablesRestored();
     std::size_t from = socket.sent.size();
     provider->StepBack();
     const auto shown = [](const CyranoRecord& r) {

@@ -1,7 +1,8 @@
 // The end owed and the bout told follow what the sheet of the mode records of their bout, in a
 // pool, a DE and a team match (its sides as swapped or not): once recorded, the end goes as
-// recorded, corrected when the record is; a record taken back (Back, an undo) withdraws both, and
-// the status saved keeps neither; an end of a bout the match list no longer holds goes as it went.
+// recorded, corrected when the record is; an undo whose tables no longer record it (Back) withdraws
+// both, and the status saved keeps neither; an end of a bout the match list no longer holds goes as
+// it went.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,8 +107,11 @@ protected:
         saved.LinkServerHost = kServer;
         CyranoRecord told = match;
         saved.LinkMatchTold = SerializeCyranoMessage(told, 'F');
+        // The start restores the status as any restore does, the sheet's tables last: it takes the
+        // record up whole, an end owed whose bout its sheet has not recorded yet included.
         MainModule().StartingUp = true;
         provider->RestoreStatus(saved);
+        provider->TablesRestored();
         MainModule().StartingUp = false;
         Advance(0);
     }
@@ -174,9 +178,11 @@ TEST_F(RecordedEnd, TheEndOwedAndTheBoutToldFollowTheRecordOfTheirBout) {
 
             const std::size_t from = socket.sent.size();
             if (takenBack) {
+                // An undo's status puts the tables back without the bout's record.
                 CompetitionData().Pool = {};
                 CompetitionData().DE = {};
                 CompetitionData().Team = {};
+                provider->TablesRestored();
                 const StatusRecord saved = Saved();
                 EXPECT_TRUE(saved.LinkEndUnanswered.isEmpty()) << saved.LinkEndUnanswered.toStdString();
                 EXPECT_TRUE(saved.LinkBoutEnded.isEmpty()) << saved.LinkBoutEnded.toStdString();
