@@ -172,6 +172,27 @@ TEST_F(SheetDispatcherTest, TheSetUpReachesTheModeOnTheStripAndTheShowTheModeAsk
     EXPECT_EQ(calls, (CallLog{"team.LoadTeamOrder"}));
 }
 
+// A sheet put up (the referee's sheet key, a remote's, the configuration's) stays up: the close of
+// the sheets the link asked for when the server showed a bout is cancelled before it comes up. A
+// mode without a sheet shows nothing and cancels nothing.
+TEST_F(SheetDispatcherTest, ASheetShownCancelsTheCloseOfTheSheetsPending) {
+    kaq::test::FakeSettingsWindows settings(calls);
+    ScopedProvider<SettingsWindows> settingsInstalled(&settings);
+    const struct {
+        CompetitionMode mode;
+        CallLog expected;
+    } cases[] = {
+        {CompetitionMode::Pool, {"KeepSheetsUp", "pool.Show"}},
+        {CompetitionMode::Team, {"KeepSheetsUp", "team.Show"}},
+        {CompetitionMode::DirectElimination, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        dispatcher.ShowSheet(c.mode);
+        EXPECT_EQ(calls, c.expected) << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnswersTheReset) {
     kaq::test::FakeTournamentLink link(calls);
     kaq::test::FakeSettingsWindows settings(calls);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/data_folder.h"
+#include "core/kaq_state.h"
 #include "core/provider.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
@@ -264,6 +265,43 @@ TEST_F(KeptLinkInTheStatus, AReservesSecondBoutAgainstOneOpponentIsNoPairOfAnoth
             relay(round, "A7", "B5").replace("|DISP|", "|INFO|").replace("|N|W|R17|", "|N|E|R17|");
         kaq::test::ExpectStatusReadOrRefused(EncodeStatusFile(content), reason);
     }
+}
+
+// The server was told the ends of 120 bouts before the last (a pool's most): the status keeps
+// them all and reads back whole, and the restarted link takes them all up; the next end that goes
+// puts the oldest out, the link keeping 120.
+TEST_F(KeptLinkInTheStatus, TheEndsOfAPoolsBoutsToldBeforeTheLastReadBackWholeTheOldestGoingFirst) {
+    // Bout `match` of pool P7, 5-2.
+    const auto endOf = [](int match) {
+        return End(5, "V", 2, "D").replace(QLatin1String("|P4|1|1|"), QStringLiteral("|P7|%1|1|").arg(match));
+    };
+    QStringList before;
+    for (int match = 1; match <= kMaxLinkEndsBefore; ++match) before << endOf(match);
+    const QString told = End(5, "V", 2, "D");
+    const QByteArray bytes = StatusKeeping({"", told, "127.0.0.1", kMatch, before});
+    kaq::test::ExpectStatusReadOrRefused(bytes, "");
+    QString why;
+    const std::optional<StatusFileContent> read = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_EQ(read->Record.LinkEndsBefore, before);
+
+    MainModule().StartingUp = true;
+    provider->RestoreStatus(read->Record);
+    MainModule().StartingUp = false;
+    StatusRecord kept;
+    provider->CaptureStatus(kept);
+    EXPECT_EQ(kept.LinkEndsBefore, before) << "the link did not take every end up";
+    EXPECT_EQ(kept.LinkBoutEnded, told);
+
+    // Match 2 of pool P4 ends: the bout told until then is the last before it, and the oldest goes.
+    CyranoRecord next = *AcceptDatagram(told.toLatin1()).Record;
+    Field(next, H::Match) = "2";
+    link().EndWent(next);
+    provider->CaptureStatus(kept);
+    QStringList expected = before.mid(1);
+    expected << told;
+    EXPECT_EQ(kept.LinkEndsBefore.size(), kMaxLinkEndsBefore);
+    EXPECT_EQ(kept.LinkEndsBefore, expected);
 }
 
 // A restore that falls back to the copy takes it only when it reads whole, the link's record
