@@ -286,7 +286,13 @@ QString CyranoLink::EndText(const CyranoRecord& end) const {
 }
 
 void CyranoLink::ResendEnd(const CyranoRecord& end) {
-    if (Resend(platform::ToCp1252(EndText(end)))) endGone_ = true;
+    // Kept as it goes now: once the list holds another competition, it stands as it last went, and
+    // so does the bout it tells.
+    CyranoRecord going = AsRecordedOnStrip(end, true);
+    if (ended_ && SameMatch(*ended_, going)) ended_ = AsRecordedOnStrip(*ended_, false);
+    const QString text = SerializeCyranoMessage(going, 'E');
+    owedEnd_.Replace(std::move(going));
+    if (Resend(platform::ToCp1252(text))) endGone_ = true;
 }
 
 void CyranoLink::StartedUp() {

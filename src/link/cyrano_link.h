@@ -176,7 +176,7 @@ public:
     // What the link owes its server and knows of it (kept_link.h), as the status keeps it: each end
     // as the competition's sheet records its bout now (an end goes before the sheet records its
     // bout; a bout the match list no longer holds is another competition's: its end stands as it
-    // went).
+    // last went).
     KeptLink Kept() const;
     // An undo (the sheet's Back, any restore that is not the start) has put the sheets' tables
     // back: an end told of a bout the list holds and the tables no longer record was taken back

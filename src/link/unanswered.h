@@ -41,6 +41,8 @@ public:
         timer_.start(intervalMs_ + 1);
         resend_(*message_);
     }
+    // What waits is `message` from now on (the same message as it just went again), due when it was.
+    void Replace(Message message) { message_ = std::move(message); }
     // Answered, or nothing more to send: forgotten.
     void Forget() {
         message_.reset();

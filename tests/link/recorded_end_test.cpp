@@ -366,5 +366,28 @@ TEST_F(RecordedEnd, AnEndOfABoutTheListNoLongerHoldsGoesAsItWent) {
     EXPECT_EQ(EndsSent(from).join(", ").toStdString(), "5 V 2 D");
 }
 
+// The sheet corrects the bout of the end owed to 5-3 and the end goes again so; then the list holds
+// match 2 alone (the server moved on): the end stands as it last went, corrected, and so does the
+// bout it tells.
+TEST_F(RecordedEnd, AnEndCorrectedBeforeTheListHeldAnotherBoutGoesAsItLastWent) {
+    const CyranoRecord first = Match({"EVT1", "1", "P4", "1", "1", "I"});
+    CyranoRecord second = Match({"EVT1", "1", "P4", "2", "1", "I"});
+    Field(second.RightFencer, F::Id) = "102";
+    Field(second.LeftFencer, F::Id) = "103";
+    Restart(CompetitionMode::Pool, first, {first}, End(first, 5, "V", 2, "D"));
+    RecordPoolRow(5, 3);
+    std::size_t from = socket.sent.size();
+    Advance(5001);
+    EXPECT_EQ(EndsSent(from).join(", ").toStdString(), "5 V 3 D");
+    CompetitionData().CyranoMatches = {second};
+    CompetitionData().Pool = {};
+    from = socket.sent.size();
+    Advance(5001);
+    EXPECT_EQ(EndsSent(from).join(", ").toStdString(), "5 V 3 D");
+    const StatusRecord saved = Saved();
+    EXPECT_EQ(saved.LinkEndUnanswered, End(first, 5, "V", 3, "D"));
+    EXPECT_EQ(saved.LinkBoutEnded, End(first, 5, "V", 3, "D"));
+}
+
 }  // namespace
 }  // namespace kaq::link::test
