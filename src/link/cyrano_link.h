@@ -380,11 +380,11 @@ private:
     // The bouts whose ends went before it, the oldest first, one a match: the server may look back
     // at any of them while the strip fences another.
     std::vector<CyranoRecord> endedBefore_;
-    bool endGone_ = false;      // the end owed has gone out to its host since it was made
-    QString endHost_;           // the host the end message owed went to
-    SoftTimer afterStart_;      // armed by a start that took the record up: StartedUp
-    QString quietServer_;       // the server that fell quiet, until the next is heard
-    KeptLink keptSaved_;        // the record as the status was last saved with it
+    bool endGone_ = false;  // the end owed has gone out to its host since it was made
+    QString endHost_;       // the host the end message owed went to
+    SoftTimer afterStart_;  // armed by a start that took the record up: StartedUp
+    QString quietServer_;   // the server that fell quiet, until the next is heard
+    KeptLink keptSaved_;    // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

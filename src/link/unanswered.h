@@ -20,8 +20,7 @@ class Unanswered {
 public:
     // `resend` sends the message again; it decides whether it can go now (the link on, a host to
     // send to). It waits its next interval either way.
-    Unanswered(std::int64_t intervalMs, std::function<void(const Message&)> resend,
-               std::function<void()> readWaiting)
+    Unanswered(std::int64_t intervalMs, std::function<void(const Message&)> resend, std::function<void()> readWaiting)
         : intervalMs_(intervalMs), resend_(std::move(resend)), readWaiting_(std::move(readWaiting)) {
         QObject::connect(&timer_, &SoftTimer::timeout, &timer_, [this] { Due(); });
     }

@@ -221,7 +221,9 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
           {End(5, "V", 4, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|"),
            End(5, "V", 4, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|")}},
          "keeps two ends of match 3 of P4"},
-        {"a bout told before the last that is the bout told", {"", end, "", kMatch, {end}}, "keeps two ends of match 1"},
+        {"a bout told before the last that is the bout told",
+         {"", end, "", kMatch, {end}},
+         "keeps two ends of match 1"},
         // ... and, where the competition holds its match, told as the competition has it.
         {"a bout told before the last of another event for a match of the competition",
          {"", "", "", kMatch, {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|")}},

@@ -1474,9 +1474,10 @@ TEST_F(Reporting, AfterAFinishedBoutIsShownAgainTheMatchToldSavedIsTheBoutBeingF
     Receive(first);
     ASSERT_FALSE(SentRecords(from).empty()) << "the finished bout shown again got no answer";
     const CyranoRecord answer = SentRecords(from).back();
-    EXPECT_EQ((Field(answer, H::Match) + ' ' + Field(answer.RightFencer, F::Score) + Field(answer.RightFencer, F::Status))
-                  .toStdString(),
-              "1 5V");
+    EXPECT_EQ(
+        (Field(answer, H::Match) + ' ' + Field(answer.RightFencer, F::Score) + Field(answer.RightFencer, F::Status))
+            .toStdString(),
+        "1 5V");
     StatusRecord saved;
     provider->CaptureStatus(saved);
     const std::optional<CyranoRecord> told = AcceptDatagram(platform::ToCp1252(saved.LinkMatchTold)).Record;

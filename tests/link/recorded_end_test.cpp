@@ -334,9 +334,13 @@ TEST_F(RecordedEnd, EachEndSurvivesTheSaveThatMakesIt) {
         for (int j = 0; j < k; ++j) expected << QStringLiteral("match %1 5 %2").arg(j + 1).arg(j);
         EXPECT_EQ(before, expected);
         // The sheet records the bout; its end goes again until its ACK.
-        CompetitionData().Pool.BoutResults[static_cast<std::size_t>(k + 1)] = {
-            static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(pairs[k][1]),
-            static_cast<std::int16_t>(pairs[k][0]), static_cast<std::int16_t>(k), 5, 0, -1};
+        CompetitionData().Pool.BoutResults[static_cast<std::size_t>(k + 1)] = {static_cast<std::int16_t>(k + 1),
+                                                                               static_cast<std::int16_t>(pairs[k][1]),
+                                                                               static_cast<std::int16_t>(pairs[k][0]),
+                                                                               static_cast<std::int16_t>(k),
+                                                                               5,
+                                                                               0,
+                                                                               -1};
         engine::SaveStatus(QStringLiteral("status"));
         const std::size_t again = socket.sent.size();
         Advance(5001);
