@@ -126,10 +126,9 @@ public:
     virtual void FillFromFencedBouts() {}
     // The result this mode recorded in `tables` for match `match` (from 0) of the tournament link's
     // list, as the link's walk lists them (a pool's bout of its order, a tableau's one bout, a team's
-    // relay); none while it records none.
-    virtual std::optional<RecordedResult> ResultOf(const RecordedTables& /*tables*/, int /*match*/) const {
-        return std::nullopt;
-    }
+    // relay); none while it records none. Every mode records its own: a sheet must say it, or the
+    // link would tell an end its sheet has taken back, or withdraw one it holds.
+    virtual std::optional<RecordedResult> ResultOf(const RecordedTables& tables, int match) const = 0;
     // The status record's fields this sheet owns.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}

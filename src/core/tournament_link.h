@@ -107,6 +107,9 @@ public:
     // identifiers. The restore also ticks the mode box the saved mode gives.
     virtual void CaptureStatus(StatusRecord& /*status*/) {}
     virtual void RestoreStatus(const StatusRecord& /*status*/) {}
+    // The sheet of a restored status has taken its tables back (the restore's last step): what the
+    // link told of a bout they no longer record was taken back with them (a Back, an undo).
+    virtual void TablesRestored() {}
     // Why the link's kept record in `status` cannot be what this link saved (damaged: a text that
     // does not read as what the link keeps there, a result no board could end with or that its
     // recorded bout contradicts); empty when it can. A status holding such a record is refused as

@@ -113,6 +113,7 @@ void ShowStatus(const StatusFileContent& content, bool withLink) {
     Board().SetCommandSlider(4);
     Board().FocusCommandSlider();
     ApplyCompetitionBlock(content);
+    if (withLink) Link().TablesRestored();
 }
 
 }  // namespace

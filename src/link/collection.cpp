@@ -173,7 +173,7 @@ void CyranoLink::ShowAssignmentOnSheets(bool single) {
 
 bool CyranoLink::StartCollection() {
     competition::SetCompetitionMode(CompetitionMode::SingleBout, 0);
-    d_.DSCyranoMessage.clear();
+    d_.DSCyranoEnd.reset();
     competition::SetLinkMatches({d_.CyranoMatch});
     const QString competitionId = Field(d_.CyranoMatch, H::Competition);
     if (competitionId.isEmpty()) {

@@ -58,7 +58,8 @@ CyranoLink::CyranoLink(CyranoSocket& socket, FencingTimeSocket& fencingTime)
       d_(FreshData()),
       wallClock_([] { return QDateTime::currentDateTime(); }),
       owedEnd_(
-          ProtocolMs(kResendMs), [this](const QByteArray&) { ResendEnd(); }, [this] { socket_.ReadWaiting(); }),
+          ProtocolMs(kResendMs), [this](const CyranoRecord& end) { ResendEnd(end); },
+          [this] { socket_.ReadWaiting(); }),
       step_(
           ProtocolMs(kResendMs), [this](const QByteArray& bytes) { Resend(bytes); },
           [this] { socket_.ReadWaiting(); }) {
@@ -80,7 +81,7 @@ void CyranoLink::Reset() {
     answerWanted_ = false;
     ended_.reset();
     endedBefore_.clear();
-    endRecorded_ = endGone_ = false;
+    endGone_ = false;
     endHost_.clear();
     afterStart_.stop();
     quietServer_.clear();
@@ -206,11 +207,11 @@ bool CyranoLink::ReportsABout() const {
 
 KeptLink CyranoLink::Kept() const {
     KeptLink kept;
-    if (owedEnd_.Waiting()) kept.EndOwed = platform::FromCp1252(owedEnd_.Bytes());
+    if (const std::optional<CyranoRecord>& owed = owedEnd_.Waits()) kept.EndOwed = AsRecordedOnStrip(*owed, true);
     // The server the link has, or the one that fell quiet while none has spoken since.
-    kept.Host = !kept.EndOwed.isEmpty() ? endHost_ : !d_.ServerHost.isEmpty() ? d_.ServerHost : quietServer_;
-    kept.BoutEnded = ended_;
-    kept.EndedBefore = endedBefore_;
+    kept.Host = kept.EndOwed ? endHost_ : !d_.ServerHost.isEmpty() ? d_.ServerHost : quietServer_;
+    if (ended_) kept.BoutEnded = AsRecordedOnStrip(*ended_, false);
+    for (const CyranoRecord& end : endedBefore_) kept.EndedBefore.push_back(AsRecordedOnStrip(end, false));
     // A Back's PREV leaves the strip waiting for its answer with the bout still on it.
     if ((ReportsABout() || backSent_) && !Field(d_.CyranoDisp, H::Protocol).isEmpty()) kept.MatchTold = d_.CyranoDisp;
     return kept;
@@ -221,11 +222,11 @@ void CyranoLink::TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMo
         ended_ = kept.BoutEnded;
         endedBefore_ = kept.EndedBefore;
         endHost_ = kept.Host;
-        endRecorded_ = endGone_ = false;
-        if (kept.EndOwed.isEmpty())
-            owedEnd_.Forget();
+        endGone_ = false;
+        if (kept.EndOwed)
+            owedEnd_.Sent(*kept.EndOwed);
         else
-            owedEnd_.Sent(platform::ToCp1252(kept.EndOwed));
+            owedEnd_.Forget();
         // The link keeps its server: the end owed and the reports go to it from the start, and until
         // it has been quiet another host is a stranger.
         if (!kept.Host.isEmpty()) d_.ServerHost = d_.SendTo = kept.Host;
@@ -264,49 +265,34 @@ void CyranoLink::EndWent(const CyranoRecord& end) {
 }
 
 std::optional<CyranoRecord> CyranoLink::EndTold(const CyranoRecord& disp) const {
-    if (ended_ && SameBout(disp, *ended_)) return ended_;
+    if (ended_ && SameBout(disp, *ended_)) return AsRecordedOnStrip(*ended_, false);
     for (const CyranoRecord& end : endedBefore_)
-        if (SameBout(disp, end)) return end;
+        if (SameBout(disp, end)) return AsRecordedOnStrip(end, false);
     return std::nullopt;
 }
 
-bool CyranoLink::FollowRecord() {
-    std::optional<CyranoRecord> owed;
-    if (owedEnd_.Waiting()) owed = AcceptDatagram(owedEnd_.Bytes()).Record;
-    // The end owed is the last that went, and the bout told the bout it told: one bout.
-    const std::optional<CyranoRecord>& bout = ended_ ? ended_ : owed;
-    if (!bout) return false;
-    const RecordOfEnd record = RecordOnStrip(*bout, !ended_);
-    if (!record.Listed) return false;
-    if (!record.Result) {
-        if (!endRecorded_) return false;
-        // Taken back: there is no end of it to send, nor to tell.
-        endRecorded_ = false;
-        if (owed && SameMatchEitherWay(*owed, *bout)) {
-            owedEnd_.Forget();
-            endGone_ = false;
-        }
-        ended_.reset();
-        return true;
+void CyranoLink::WithdrawTakenBack() {
+    if (const std::optional<CyranoRecord>& owed = owedEnd_.Waits(); owed && TakenBackOnStrip(*owed, true)) {
+        owedEnd_.Forget();
+        endGone_ = false;
     }
-    endRecorded_ = true;
-    bool changed = false;
-    if (ended_ && !Agrees(*ended_, record)) {
-        ended_ = AsRecorded(*ended_, record);
-        changed = true;
-    }
-    if (const RecordOfEnd owedRecord = owed ? RecordOnStrip(*owed, true) : RecordOfEnd{};
-        owedRecord.Result && !Agrees(*owed, owedRecord)) {
-        CyranoRecord corrected = AsRecorded(*owed, owedRecord);
-        owedEnd_.Replace(platform::ToCp1252(SerializeCyranoMessage(corrected, 'E')));
-        changed = true;
-    }
-    return changed;
+    if (ended_ && TakenBackOnStrip(*ended_, false)) ended_.reset();
+    std::erase_if(endedBefore_, [](const CyranoRecord& end) { return TakenBackOnStrip(end, false); });
 }
 
-void CyranoLink::ResendEnd() {
-    if (FollowRecord()) SaveIfKeptChanged();
-    if (owedEnd_.Waiting() && Resend(owedEnd_.Bytes())) endGone_ = true;
+QString CyranoLink::EndText(const CyranoRecord& end) const {
+    CyranoRecord recorded = AsRecordedOnStrip(end, true);
+    return SerializeCyranoMessage(recorded, 'E');
+}
+
+void CyranoLink::ResendEnd(const CyranoRecord& end) {
+    // Kept as it goes now: once the list holds another competition, it stands as it last went, and
+    // so does the bout it tells.
+    CyranoRecord going = AsRecordedOnStrip(end, true);
+    if (ended_ && SameMatch(*ended_, going)) ended_ = AsRecordedOnStrip(*ended_, false);
+    const QString text = SerializeCyranoMessage(going, 'E');
+    owedEnd_.Replace(std::move(going));
+    if (Resend(platform::ToCp1252(text))) endGone_ = true;
 }
 
 void CyranoLink::StartedUp() {

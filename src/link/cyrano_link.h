@@ -104,9 +104,10 @@ struct LinkData {
     QString FormerServer;
     QString SendTo;  // where messages go: the server last heard
 
-    // A bout fenced on the partner strip whose end message waits for its match on the server.
+    // A bout fenced on the partner strip whose end message waits for its match on the server: the
+    // end as its result was recorded.
     int DSCyranoBout = 0;
-    QString DSCyranoMessage;
+    std::optional<CyranoRecord> DSCyranoEnd;
     bool DSCyranoPending = false;
 
     EndLists Lists;
@@ -125,6 +126,13 @@ const CyranoRecord& ReportedMatch(const LinkData& d);
 
 // The referee of a match: its name formatted, then as the sheets show him (new_competition.h).
 QString RefereeText(const CyranoRecord& match);
+
+// The report of the bout on the strip, and whether it names the pair on the board (the pair the
+// link remembers as the last it reported).
+struct FilledRecord {
+    CyranoRecord Record;
+    bool NamesBoardPair = false;
+};
 
 class CyranoLink : public QObject {
     Q_OBJECT
@@ -147,8 +155,8 @@ public:
 
     // --- reporting ---
     // The report of the bout on the strip: the match as the server last named it, filled from
-    // the bout as it stands.
-    CyranoRecord FillCyranoRecord();
+    // the bout as it stands. It reads only.
+    FilledRecord FillCyranoRecord() const;
     // An INFO "F" asked for while a hold is on waits for the hold's end; "E" goes at once.
     void SendCyranoInfo(char kind);
     // The server asked (a HELLO): the INFO "F" goes even when it tells only the bout whose end
@@ -159,27 +167,28 @@ public:
     void ForgetEndedBout() { ended_.reset(); }
     // `end` went: it is the bout told, and the bout told until then one of the bouts ended before.
     void EndWent(const CyranoRecord& end);
-    // The bout `disp` names as an end that went told it, the last or one before; none when no end
-    // of it went.
+    // The bout `disp` names as an end that went told it, the last or one before, as its sheet
+    // records it now; none when no end of it went.
     std::optional<CyranoRecord> EndTold(const CyranoRecord& disp) const;
     // `match` is put on the strip: the bout told is forgotten when it is that bout. Another bout
     // leaves it told, for the server that looks back at it.
     void PutOnStrip(const CyranoRecord& match);
-    // What the link owes its server and knows of it (kept_link.h), as the status keeps it.
+    // What the link owes its server and knows of it (kept_link.h), as the status keeps it: each end
+    // as the competition's sheet records its bout now (an end goes before the sheet records its
+    // bout; a bout the match list no longer holds is another competition's: its end stands as it
+    // last went).
     KeptLink Kept() const;
-    // The end owed and the bout told follow what the competition's sheet records of their bout:
-    // both stand as they went until the sheet has recorded it (an end goes before the sheet records
-    // its bout); from then on the end goes as recorded, and a bout whose record is gone again (Back,
-    // an undo) has neither. A bout the match list no longer holds is another competition's: it
-    // stands as it went. True when that changed the record the status keeps.
-    bool FollowRecord();
+    // An undo (the sheet's Back, any restore that is not the start) has put the sheets' tables
+    // back: an end told of a bout the list holds and the tables no longer record was taken back
+    // with it, and is neither owed nor told any more. The caller saves the status it restored.
+    void WithdrawTakenBack();
     // The status's record taken up, with the competition of `mode` on the strip. The start takes it
     // whole: the end owed goes again until its server answers, to that server alone, and the bout
     // it told is told as it ended. Any restore (an undo too) takes up the bout the strip was
     // reporting, whose match the server named last.
     void TakeUpKept(const KeptLink& kept, bool startingUp, CompetitionMode mode);
-    // The status was saved with the record as it now stands.
-    void KeptSaved() { keptSaved_ = Kept(); }
+    // The status was saved with `kept`.
+    void KeptSaved(const KeptLink& kept) { keptSaved_ = kept; }
     // The bout changed in a part the server hears. The link's own change waits for the answer
     // its handling gives; the strip's goes at once.
     void BoutChanged(ChangeSender by, LinkReport report);
@@ -203,9 +212,10 @@ public:
     };
     void SendCyranoNext(CyranoRecord& rec);
     void SendCyranoPrev(CyranoRecord& rec);
-    // The sheet's Back took the bout on the strip back: reported from the board again, and the
-    // server stepped back from `from`. Under the protocol the server's answer that names the bout
-    // taken back is that bout on the strip, not a pair already taken that leaves the strip waiting.
+    // The sheet's Back took the bout on the strip back (its end was withdrawn as the undo was
+    // restored): the server is stepped back from `from`. Under the protocol the server's answer
+    // that names the bout taken back is that bout on the strip, not a pair already taken that
+    // leaves the strip waiting.
     void StepBack(CyranoRecord from);
     void SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo);
     // The end message of pool bout `bout` (1-based) fenced on the partner strip; it goes out once
@@ -259,21 +269,26 @@ private:
     bool SendText(const QString& text);
     // A message still unanswered, again, while the link is on; false when it went nowhere.
     bool Resend(const QByteArray& bytes);
+    // The text of end message `end` as its bout is recorded now (on the sides it went with).
+    QString EndText(const CyranoRecord& end) const;
     // The end owed, again, as its bout is recorded now.
-    void ResendEnd();
+    void ResendEnd(const CyranoRecord& end);
     // The start-up is over: a strip that reports a bout speaks first, the bout as it stands and the
     // end it owes, to the server it had.
     void StartedUp();
     // The INFO of `kind` filled from the board, and its sending.
     struct Report {
         QString Text;
+        CyranoRecord Message;         // the message the text is, each fencer on the side shown
         CyranoRecord Named;           // the match it names, each fencer on his own side
         bool OfFinishedBout = false;  // it tells the bout whose end went, nothing new
         QString Stopwatch;            // the time it tells
     };
     Report InfoText(char kind);
     void SendReport(char kind, const Report& report);
-    void SendInfoText(char kind, const QString& text);
+    void SendInfoText(const QString& text);
+    // End message `end` goes, owed to the server it goes to.
+    void SendEnd(const CyranoRecord& end);
     void SendInfoNow(char kind);
     void ReleaseInfo();
     void ShowToFT(const QString& text);
@@ -323,9 +338,9 @@ private:
     // the server fell silent) and walks no assignment.
     bool ReportsABout() const;
     // The end message about to go is owed to the server it goes to until that server answers: the
-    // resend slot holds it, and the status keeps it before it leaves, so that a strip killed as it
-    // leaves still owes it.
-    void OweEnd(const QString& text);
+    // resend slot holds the match it names, and the status keeps it before it leaves, so that a
+    // strip killed as it leaves still owes it.
+    void OweEnd(const CyranoRecord& end);
     // A message handled changed the record the status keeps: the status is saved.
     void SaveIfKeptChanged();
     void SetLamp(unsigned colour);
@@ -338,10 +353,11 @@ private:
     SoftTimer timer1_;
     SoftTimer lostComm_;
     SoftTimer ftConnect_;
-    // The end message of a bout, until the server answers it; and beside it, never overwritten by
-    // the end, the last NEXT or PREV, until a DISP answers it. Both due at once, the end goes first.
-    Unanswered owedEnd_;
-    Unanswered step_;
+    // The end message of a bout, until the server answers it (each fencer on the side the board
+    // showed him on); and beside it, never overwritten by the end, the last NEXT or PREV, until a
+    // DISP answers it. Both due at once, the end goes first.
+    Unanswered<CyranoRecord> owedEnd_;
+    Unanswered<QByteArray> step_;
     QString weaponCaption_;  // the caption the last weapon change gave the assignment
     // ServerPort() as read by the first send since the link was made or last switched off: the
     // settings file is not read again for every datagram sent.
@@ -364,12 +380,11 @@ private:
     // The bouts whose ends went before it, the oldest first, one a match: the server may look back
     // at any of them while the strip fences another.
     std::vector<CyranoRecord> endedBefore_;
-    bool endRecorded_ = false;  // the sheet has recorded that bout since its end went
-    bool endGone_ = false;      // the end owed has gone out to its host since it was made
-    QString endHost_;           // the host the end message owed went to
-    SoftTimer afterStart_;      // armed by a start that took the record up: StartedUp
-    QString quietServer_;       // the server that fell quiet, until the next is heard
-    KeptLink keptSaved_;        // the record as the status was last saved with it
+    bool endGone_ = false;  // the end owed has gone out to its host since it was made
+    QString endHost_;       // the host the end message owed went to
+    SoftTimer afterStart_;  // armed by a start that took the record up: StartedUp
+    QString quietServer_;   // the server that fell quiet, until the next is heard
+    KeptLink keptSaved_;    // the record as the status was last saved with it
     // The state the link had when the server fell silent: a server heard again takes it up.
     LinkState beforeOff_ = LinkState::Waiting;
     // The strip as the assignment walk found it.

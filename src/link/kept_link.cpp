@@ -44,10 +44,13 @@ int TouchLimit(const CyranoRecord& m, int poolMaxScore) {
 }
 
 // An end whose scores and statuses a board of its kind could have told: each score a whole
-// number up to the bout's limit, each status one the end messages give, one winner at most.
+// number up to the bout's limit, each status one the end messages give, one winner at most, and a
+// winner with no fewer touches than the loser (a tie goes to priority; a withdrawal or exclusion
+// marks its fencer, not a loser).
 QString ResultFault(const CyranoRecord& m, int poolMaxScore, const char* what) {
     const int limit = TouchLimit(m, poolMaxScore);
     int winners = 0;
+    std::optional<long long> won, lost;
     for (const CyranoPart* part : {&m.RightFencer, &m.LeftFencer}) {
         const std::optional<long long> score = WholeNumber(Field(*part, F::Score));
         if (!score || *score < 0 || *score > limit)
@@ -58,8 +61,15 @@ QString ResultFault(const CyranoRecord& m, int poolMaxScore, const char* what) {
         if (!QStringList{"U", "V", "D", "A", "E"}.contains(status))
             return QStringLiteral("the tournament link's %1 tells the status \"%2\"").arg(QLatin1String(what), status);
         winners += status == QLatin1String("V");
+        if (status == QLatin1String("V")) won = score;
+        if (status == QLatin1String("D")) lost = score;
     }
     if (winners > 1) return QStringLiteral("the tournament link's %1 names two winners").arg(QLatin1String(what));
+    if (won && lost && *won < *lost)
+        return QStringLiteral("the tournament link's %1 names the winner with %2 touches, the loser with %3")
+            .arg(QLatin1String(what))
+            .arg(*won)
+            .arg(*lost);
     return {};
 }
 
@@ -110,7 +120,7 @@ QString RowFault(const StatusFileContent& status, const CyranoRecord& end, bool 
 }  // namespace
 
 void StoreKept(const KeptLink& kept, StatusRecord& status) {
-    status.LinkEndUnanswered = kept.EndOwed;
+    status.LinkEndUnanswered = Text(kept.EndOwed, 'E');
     status.LinkBoutEnded = Text(kept.BoutEnded, 'E');
     status.LinkServerHost = kept.Host;
     status.LinkMatchTold = Text(kept.MatchTold, 'F');
@@ -130,7 +140,7 @@ std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
             if (why) *why = fault;
             return std::nullopt;
         }
-        kept.EndOwed = status.LinkEndUnanswered;
+        kept.EndOwed = owed;
     }
     if (!status.LinkBoutEnded.isEmpty()) {
         kept.BoutEnded = Message(status.LinkBoutEnded, "INFO", true, "bout told", why);
@@ -166,6 +176,18 @@ std::optional<KeptLink> ReadKept(const StatusRecord& status, QString* why) {
         }
         kept.EndedBefore.push_back(*end);
     }
+    // Each bout is told once: an end that went replaces the one of its match told before.
+    std::vector<CyranoRecord> told = kept.EndedBefore;
+    if (kept.BoutEnded) told.push_back(*kept.BoutEnded);
+    for (std::size_t i = 0; i < told.size(); ++i)
+        for (std::size_t j = i + 1; j < told.size(); ++j)
+            if (SameMatch(told[i], told[j])) {
+                if (why)
+                    *why = QStringLiteral("the tournament link keeps two ends of match %1 of %2 (event %3)")
+                               .arg(Field(told[i], H::Match), Field(told[i], H::PoolTableau),
+                                    Field(told[i], H::Competition));
+                return std::nullopt;
+            }
     if (!status.LinkMatchTold.isEmpty()) {
         kept.MatchTold = Message(status.LinkMatchTold, "DISP", false, "match told", why);
         if (!kept.MatchTold) return std::nullopt;
@@ -182,8 +204,7 @@ QString KeptFault(const StatusFileContent& status) {
     QString why;
     const std::optional<KeptLink> kept = ReadKept(status.Record, &why);
     if (!kept) return why;
-    const std::optional<CyranoRecord> owed =
-        kept->EndOwed.isEmpty() ? std::nullopt : AcceptDatagram(platform::ToCp1252(kept->EndOwed)).Record;
+    const std::optional<CyranoRecord>& owed = kept->EndOwed;
     const struct {
         const std::optional<CyranoRecord>& end;
         bool turnable;

@@ -19,8 +19,9 @@ struct KeptLink {
     std::optional<CyranoRecord> BoutEnded;
     // The bouts whose ends went before that one, as their ends told them, the oldest first.
     std::vector<CyranoRecord> EndedBefore;
-    // The end message the server has not answered, as it went; empty when none is owed.
-    QString EndOwed;
+    // The end message the server has not answered, as it goes (each fencer on the side the board
+    // showed him on); none when none is owed.
+    std::optional<CyranoRecord> EndOwed;
 
     bool operator==(const KeptLink&) const = default;
 };

@@ -173,9 +173,9 @@ void LinkProvider::CaptureStatus(StatusRecord& s) {
     s.PoolID = d.Assignment.PoolID;
     s.FTDEBout = d.Assignment.FTDEBout;
     s.AssignmentLoaded = d.AssignmentLoaded;
-    link_.FollowRecord();
-    StoreKept(link_.Kept(), s);
-    link_.KeptSaved();
+    const KeptLink kept = link_.Kept();
+    StoreKept(kept, s);
+    link_.KeptSaved(kept);
 }
 
 void LinkProvider::RestoreStatus(const StatusRecord& s) {
@@ -196,6 +196,12 @@ void LinkProvider::RestoreStatus(const StatusRecord& s) {
     // takes nothing up. Only the start takes the end up: an undo brings back an earlier status,
     // and with it an end the server may have answered since.
     link_.TakeUpKept(ReadKept(s).value_or(KeptLink{}), MainModule().StartingUp, s.CompetitionMode);
+}
+
+// The start takes the record up whole (an end goes before its sheet records the bout); an undo
+// withdraws what it took back.
+void LinkProvider::TablesRestored() {
+    if (!MainModule().StartingUp) link_.WithdrawTakenBack();
 }
 
 QString LinkProvider::StatusFault(const StatusFileContent& status) {

@@ -50,6 +50,7 @@ public:
 
     void CaptureStatus(StatusRecord& status) override;
     void RestoreStatus(const StatusRecord& status) override;
+    void TablesRestored() override;
     QString StatusFault(const StatusFileContent& status) override;
 
     void WriteEndLog() override;

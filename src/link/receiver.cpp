@@ -137,9 +137,8 @@ void CyranoLink::Process(const QByteArray& datagram, const QString& sender) {
     d_.SendTo = sender;
     // An answer to the end owed comes after it went (taking the server sends it only now), and
     // names that bout's match if it names one: a late ACK of an earlier end answers no later one.
-    const std::optional<CyranoRecord> owed =
-        owedEnd_.Waiting() && endGone_ ? AcceptDatagram(owedEnd_.Bytes()).Record : std::nullopt;
-    const bool endWent = owed && AnswersEndOf(*a.Record, *owed);
+    const std::optional<CyranoRecord>& owed = owedEnd_.Waits();
+    const bool endWent = owed && endGone_ && AnswersEndOf(*a.Record, *owed);
     if (d_.ServerHost.isEmpty()) TakeServer(sender);
     ++d_.Traffic.Taken;
     // Shared with the reading, not copied: the datagram may run to many kilobytes, and the

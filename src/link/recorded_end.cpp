@@ -115,8 +115,20 @@ CyranoRecord AsRecorded(CyranoRecord end, const RecordOfEnd& record) {
         };
         decide(right, r.RightWon);
         decide(left, r.LeftWon);
+        // A tie is decided by priority: it names the winner's side, as the end names the sides.
+        if (r.RightScore == r.LeftScore && r.RightWon != r.LeftWon)
+            Field(end, H::Priority) = r.RightWon != reversed ? QStringLiteral("R") : QStringLiteral("L");
     }
     return end;
+}
+
+CyranoRecord AsRecordedOnStrip(const CyranoRecord& end, bool turnable) {
+    return AsRecorded(end, RecordOnStrip(end, turnable));
+}
+
+bool TakenBackOnStrip(const CyranoRecord& end, bool turnable) {
+    const RecordOfEnd record = RecordOnStrip(end, turnable);
+    return record.Listed && !record.Result;
 }
 
 QString Outcome(const CyranoRecord& m, Pairing pairing) {

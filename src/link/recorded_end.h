@@ -54,6 +54,11 @@ bool Agrees(const CyranoRecord& end, const RecordOfEnd& record);
 // `end` with the recorded scores, and, where it names a decision, the recorded one (a withdrawal's
 // or an exclusion's mark stays).
 CyranoRecord AsRecorded(CyranoRecord end, const RecordOfEnd& record);
+// `end` as the strip's tables record its bout now: corrected with the record, as it went while the
+// bout is not recorded or the list holds another competition's.
+CyranoRecord AsRecordedOnStrip(const CyranoRecord& end, bool turnable);
+// The list on the strip holds the match of `end`, and its sheet has no result of it (taken back).
+bool TakenBackOnStrip(const CyranoRecord& end, bool turnable);
 
 // "right-score right-status left-score left-status", each fencer on the side `pairing` says the
 // match names him on.

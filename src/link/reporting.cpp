@@ -43,13 +43,11 @@ int ScoreOf(const QString& caption) {
     return ok ? n : 0;
 }
 
-// Scores from the board, both statuses open, and the pair remembered.
-void ScoresAndIds(CyranoRecord& r, std::array<QString, 2>& ids) {
+// Scores from the board, both statuses open.
+void BoardScores(CyranoRecord& r) {
     const engine::BoutState& b = engine::Bout();
     Field(r.LeftFencer, F::Score) = QString::number(b.ScoreLeft);
     Field(r.RightFencer, F::Score) = QString::number(b.ScoreRight);
-    ids[0] = Field(r.LeftFencer, F::Id);
-    ids[1] = Field(r.RightFencer, F::Id);
     Field(r.LeftFencer, F::Status) = kU;
     Field(r.RightFencer, F::Status) = kU;
 }
@@ -153,11 +151,12 @@ void TellRecorded(CyranoRecord& r, const competition::RecordedResult& bout) {
 
 }  // namespace
 
-CyranoRecord CyranoLink::FillCyranoRecord() {
+FilledRecord CyranoLink::FillCyranoRecord() const {
     const std::vector<CyranoRecord>& matches = CompetitionData().CyranoMatches;
     // Where the assignment names no bout on the strip (between bouts, a single bout), the report
     // names the match the server showed last, never a HELLO or an ACK that came in since.
-    CyranoRecord r = LastNamedMatch(d_);
+    FilledRecord filled{LastNamedMatch(d_)};
+    CyranoRecord& r = filled.Record;
     const engine::BoutState& b = engine::Bout();
     switch (Competition().CompetitionMode) {
     case CompetitionMode::Team: {
@@ -167,14 +166,15 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
             r = d_.CyranoMatch;
             Field(r, H::State) = HaltState();
             Field(r, H::Stopwatch) = BoardStopwatch();
-            return r;
+            return filled;
         }
         // Once the match is over (and at its Make Final) the reports name its last relay.
         const bool over = Competition().TeamBout > 9 || LastRelayDecided();
         const int bout = std::min(Competition().TeamBout, 9);
         if (d_.CyranoCollectState == CollectStep::Active && bout >= 1 && bout <= static_cast<int>(matches.size()))
             r = matches[bout - 1];
-        ScoresAndIds(r, d_.CyranoFencerIds);
+        BoardScores(r);
+        filled.NamesBoardPair = true;
         Field(r, H::Round) = QString::number(bout);
         if (bout == 9 && (b.NextFlasherOn || over)) Decide(r);
         // Under the protocol the server hears a substitution as it comes, in the relay's reports.
@@ -194,10 +194,10 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         break;
     }
     case CompetitionMode::DirectElimination:
-        // A DE bout is one match.
-        if (matches.size() != 1) competition::SetLinkMatches({matches.empty() ? CyranoRecord{} : matches[0]});
-        r = matches[0];
-        ScoresAndIds(r, d_.CyranoFencerIds);
+        // A DE bout is one match: the first of the list.
+        r = matches.empty() ? CyranoRecord{} : matches.front();
+        BoardScores(r);
+        filled.NamesBoardPair = true;
         if (b.NextFlasherOn)
             Decide(r);
         else if (const auto recorded = RecordedAssignment())
@@ -210,9 +210,10 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
             r = matches[bout - 1];
             if (Sheets().BoutsToGo() <= 0) {
                 Field(r, H::Stopwatch) = BoardStopwatch();
-                return r;
+                return filled;
             }
-            ScoresAndIds(r, d_.CyranoFencerIds);
+            BoardScores(r);
+            filled.NamesBoardPair = true;
             if (b.NextFlasherOn) Decide(r);
             break;
         }
@@ -222,7 +223,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
             d_.CyranoProtocolOn && matches.size() == 1 ? RecordedAssignment() : std::nullopt;
         if (!recorded) {
             Field(r, H::Stopwatch) = BoardStopwatch();
-            return r;
+            return filled;
         }
         r = matches[0];
         TellRecorded(r, *recorded);
@@ -250,7 +251,7 @@ CyranoRecord CyranoLink::FillCyranoRecord() {
         Field(r, H::State) = HaltState();
     else if (d_.CyranoState == LinkState::Waiting)
         Field(r, H::State) = LinkStateText(LinkState::Waiting);
-    return r;
+    return filled;
 }
 
 // The marks of an end message, on the fencer they belong to whatever the sides shown.
@@ -339,7 +340,10 @@ void CyranoLink::SendReport(char kind, const Report& report) {
     if (report.OfFinishedBout && !answer) return;
     d_.LastReport = report.Named;
     stopwatchTold_ = report.Stopwatch;
-    SendInfoText(kind, report.Text);
+    if (kind == 'E')
+        SendEnd(report.Message);
+    else
+        SendInfoText(report.Text);
 }
 
 namespace {
@@ -353,7 +357,10 @@ void SwapParts(CyranoRecord& r) {
 
 CyranoLink::Report CyranoLink::InfoText(char kind) {
     Report report;
-    CyranoRecord r = FillCyranoRecord();
+    const FilledRecord filled = FillCyranoRecord();
+    CyranoRecord r = filled.Record;
+    // The pair the report names is the last reported: the server naming it again names no new bout.
+    if (filled.NamesBoardPair) d_.CyranoFencerIds = {Field(r.LeftFencer, F::Id), Field(r.RightFencer, F::Id)};
     Field(r, H::Command) = QStringLiteral("INFO");
     if (d_.CyranoState == LinkState::Active) Field(r, H::State) = HaltState();
     // A link gone off has nothing new to say of the bout's state, and the match record's state is
@@ -366,13 +373,14 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
     // (cleared for the next bout, moved on to the next relay): never undecided again.
     if (kind == 'F' && ended_ && SameBout(r, *ended_)) {
         const QString state = Field(r, H::State);
-        r = *ended_;
+        r = AsRecordedOnStrip(*ended_, false);
         Field(r, H::Command) = QStringLiteral("INFO");
         Field(r, H::State) = state;
         if (flipped) SwapParts(r);
         report.OfFinishedBout = true;
         report.Stopwatch = Field(r, H::Stopwatch);
         report.Text = SerializeCyranoMessage(r, kind);
+        report.Message = r;
         return report;
     }
     if (kind == 'E') EndMarks(r);
@@ -390,6 +398,7 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
     }
     report.Stopwatch = Field(r, H::Stopwatch);
     report.Text = SerializeCyranoMessage(r, kind);
+    report.Message = r;
     if (kind == 'E') {
         // Kept with each part's fencer on its own side, as the server names them.
         CyranoRecord told = r;
@@ -400,18 +409,17 @@ CyranoLink::Report CyranoLink::InfoText(char kind) {
 }
 
 void CyranoLink::TellEndedBout(const CyranoRecord& disp) {
-    if (FollowRecord()) SaveIfKeptChanged();
     const std::optional<CyranoRecord> told = EndTold(disp);
     if (!told) return;
     CyranoRecord r = *told;
     Field(r, H::Command) = QStringLiteral("INFO");
     Field(r, H::State) = QStringLiteral("H");
-    SendInfoText('F', SerializeCyranoMessage(r, 'F'));
+    SendInfoText(SerializeCyranoMessage(r, 'F'));
 }
 
-void CyranoLink::OweEnd(const QString& text) {
-    owedEnd_.Sent(platform::ToCp1252(text));
-    endRecorded_ = endGone_ = false;
+void CyranoLink::OweEnd(const CyranoRecord& end) {
+    owedEnd_.Sent(end);
+    endGone_ = false;
     endHost_ = d_.SendTo;
     // Owed to that server alone: a stranger heard meanwhile is not the server.
     if (d_.ServerHost.isEmpty()) d_.ServerHost = d_.SendTo;
@@ -419,17 +427,21 @@ void CyranoLink::OweEnd(const QString& text) {
     if (!MainModule().StartingUp) engine::SaveStatus(QStringLiteral("status"));
 }
 
-void CyranoLink::SendInfoText(char kind, const QString& text) {
-    if (kind == 'E') OweEnd(text);
+void CyranoLink::SendInfoText(const QString& text) {
     ShowToFT(text);
-    if (kind == 'E') AppendEnded(text, QStringLiteral(": on master strip"));
     // The board put back at start-up passes through states it never showed (a tableau's bouts
     // replayed, 0-0 with a winner, a priority drawn): the server hears of the bout once the strip
     // is up. Only an end goes, as a strip owing one speaks to its server from the start.
-    if (kind == 'E')
-        endGone_ = SendText(text);
-    else if (!MainModule().StartingUp)
-        SendText(text);
+    if (!MainModule().StartingUp) SendText(text);
+    if (Screen().CyranoLog) AppendInfoLog(Paths().DataPath, wallClock_(), text);
+}
+
+void CyranoLink::SendEnd(const CyranoRecord& end) {
+    OweEnd(end);
+    const QString text = EndText(end);
+    ShowToFT(text);
+    AppendEnded(text, QStringLiteral(": on master strip"));
+    endGone_ = SendText(text);
     if (Screen().CyranoLog) AppendInfoLog(Paths().DataPath, wallClock_(), text);
 }
 
@@ -464,7 +476,6 @@ void CyranoLink::SendCyranoPrev(CyranoRecord& rec) {
 }
 
 void CyranoLink::StepBack(CyranoRecord from) {
-    ForgetEndedBout();
     SendCyranoPrev(from);
     backSent_ = d_.CyranoProtocolOn;
 }
@@ -485,13 +496,15 @@ void CyranoLink::SyncCyranoMatch(const CyranoRecord& rec, const QString& matchNo
             SendCyranoNext(step);
         } else if (*order < 0) {
             SendCyranoPrev(step);
-        } else if (!d_.DSCyranoMessage.isEmpty() && d_.DSCyranoPending) {
-            const QString text = d_.DSCyranoMessage;
+        } else if (d_.DSCyranoEnd && d_.DSCyranoPending) {
+            const CyranoRecord end = *d_.DSCyranoEnd;
+            const QString text = EndText(end);
             ShowToFT(text);
-            if (SendText(text) && owedEnd_.Bytes() == platform::ToCp1252(text)) endGone_ = true;
+            const std::optional<CyranoRecord>& owed = owedEnd_.Waits();
+            if (SendText(text) && owed && SameMatchEitherWay(*owed, end)) endGone_ = true;
             AppendEnded(text, QStringLiteral(": on double strip"));
             d_.DSCyranoPending = false;
-            d_.DSCyranoMessage.clear();
+            d_.DSCyranoEnd.reset();
             const int bout = competition::Counts().CurrentPoolBout;
             const auto& matches = CompetitionData().CyranoMatches;
             if (bout >= 1 && bout <= static_cast<int>(matches.size()))
@@ -563,19 +576,17 @@ void CyranoLink::SendDSResultToCyrano(int bout, const PartnerResultMarks& marks)
     d_.DSCyranoBout = bout;
     CyranoRecord r = matches[bout - 1];
     Field(r, H::Command) = QStringLiteral("INFO");
+    // Its scores and decision as recorded; a tie's priority names its winner as the end goes.
     TellRecorded(r, *result);
-    if (result->RightScore == result->LeftScore)
-        Field(r, H::Priority) = result->RightWon ? QStringLiteral("R") : QStringLiteral("L");
     if (marks.RightWithdrawn) Field(r.RightFencer, F::Status) = QStringLiteral("A");
     if (marks.RightBlackCard) Field(r.RightFencer, F::Status) = QStringLiteral("E");
     if (marks.LeftWithdrawn) Field(r.LeftFencer, F::Status) = QStringLiteral("A");
     if (marks.LeftBlackCard) Field(r.LeftFencer, F::Status) = QStringLiteral("E");
     Field(r, H::State) = QStringLiteral("E");
-    const QString text = SerializeCyranoMessage(r, 'E');
     // The last end to go, each fencer on his own side: the bout it tells is the bout told.
     EndWent(r);
-    OweEnd(text);
-    d_.DSCyranoMessage = text;
+    OweEnd(r);
+    d_.DSCyranoEnd = r;
     d_.DSCyranoPending = true;
     SyncCyranoMatch(d_.CyranoDisp, Field(matches[bout - 1], H::Match));
 }

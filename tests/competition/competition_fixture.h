@@ -62,6 +62,8 @@ public:
     BoutFormat BoutFormatUnder(const FormatOptions& format) override {
         return kaq::test::ModeBoutFormat(mode_, format, 0);
     }
+    // It records no bout.
+    std::optional<RecordedResult> ResultOf(const RecordedTables&, int) const override { return std::nullopt; }
     // Every sheet is told; the pool's log stands for them.
     void ShowCorrectedName(int fencer) override {
         if (mode_ == CompetitionMode::Pool) log_.push_back("ShowCorrectedName " + std::to_string(fencer));

@@ -44,6 +44,8 @@ public:
         Log("BoutFormatUnder " + std::to_string(static_cast<int>(format.De)));
         return {BoutType::TeamNineBouts, false};
     }
+    // It records no bout.
+    std::optional<RecordedResult> ResultOf(const RecordedTables&, int) const override { return std::nullopt; }
     LinkAtReset linkAtReset = LinkAtReset::Off;
 
 private:
@@ -168,6 +170,27 @@ TEST_F(SheetDispatcherTest, TheSetUpReachesTheModeOnTheStripAndTheShowTheModeAsk
     calls.clear();
     dispatcher.ClearResults();
     EXPECT_EQ(calls, (CallLog{"team.LoadTeamOrder"}));
+}
+
+// A sheet put up (the referee's sheet key, a remote's, the configuration's) stays up: the close of
+// the sheets the link asked for when the server showed a bout is cancelled before it comes up. A
+// mode without a sheet shows nothing and cancels nothing.
+TEST_F(SheetDispatcherTest, ASheetShownCancelsTheCloseOfTheSheetsPending) {
+    kaq::test::FakeSettingsWindows settings(calls);
+    ScopedProvider<SettingsWindows> settingsInstalled(&settings);
+    const struct {
+        CompetitionMode mode;
+        CallLog expected;
+    } cases[] = {
+        {CompetitionMode::Pool, {"KeepSheetsUp", "pool.Show"}},
+        {CompetitionMode::Team, {"KeepSheetsUp", "team.Show"}},
+        {CompetitionMode::DirectElimination, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        dispatcher.ShowSheet(c.mode);
+        EXPECT_EQ(calls, c.expected) << static_cast<int>(c.mode);
+    }
 }
 
 TEST_F(SheetDispatcherTest, TheLinkHearsOfTheBoutsEndOnceBeforeTheSheetInUseAnswersTheReset) {

@@ -202,6 +202,10 @@ TEST_F(DeFlowTest, BackAfterARemovalTakesBackTheRemovalOnly) {
     struct DETables : competition::ModeSheet {
         void TakeRestoredTables(const StatusFileContent& content) override { TakeRestoredDETables(content); }
         BoutFormat BoutFormatUnder(const FormatOptions& format) override { return DeBoutFormat(format); }
+        // No link here asks for a result.
+        std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables&, int) const override {
+            return std::nullopt;
+        }
     } tables;
     competition::RegisterModeSheet(CompetitionMode::DirectElimination, &tables);
     Start(8);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/data_folder.h"
+#include "core/kaq_state.h"
 #include "core/provider.h"
 #include "core/state_file.h"
 #include "core/status_store.h"
@@ -162,8 +163,8 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|"), "", "", kMatch},
          "names event EVT9 for match 1 of P4, which is event EVT1's"},
         {"an end owed that contradicts the pool's row, nothing told",
-         {End(2, "V", 5, "D"), "", "127.0.0.1", kMatch},
-         "end owed tells 2 V 5 D; the status recorded it 5-2",
+         {End(5, "V", 3, "D"), "", "127.0.0.1", kMatch},
+         "end owed tells 5 V 3 D; the status recorded it 5-2",
          5,
          std::pair{5, 2}},
         {"bouts told before the last, of matches the list no longer holds",
@@ -199,6 +200,42 @@ TEST_F(KeptLinkInTheStatus, ARecordNoSaveWritesRefusesTheFileNamingWhatItHolds) 
          "end owed tells 2 D 5 V; the status recorded it 5-2",
          5,
          std::pair{5, 2}},
+        // Each kept end, the ends before the last too: scores a board ends with its marks.
+        {"a tie won on priority", {End(4, "V", 4, "D"), End(4, "V", 4, "D"), "127.0.0.1", kMatch}, ""},
+        {"a withdrawal's winner with fewer touches", {"", End(1, "V", 3, "A"), "127.0.0.1", kMatch}, ""},
+        {"the bout told naming the winner with fewer touches",
+         {"", End(2, "V", 5, "D"), "", kMatch},
+         "bout told names the winner with 2 touches, the loser with 5"},
+        {"the end owed naming the winner with fewer touches",
+         {TurnedEnd(5, "D", 2, "V"), "", "", kMatch},
+         "end owed names the winner with 2 touches, the loser with 5"},
+        {"a bout told before the last naming the winner with fewer touches",
+         {"", end, "", kMatch, {End(2, "V", 5, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|")}},
+         "bout told before names the winner with 2 touches, the loser with 5"},
+        // ... each bout once, ...
+        {"a bout told before the last kept twice",
+         {"",
+          end,
+          "",
+          kMatch,
+          {End(5, "V", 4, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|"),
+           End(5, "V", 4, "D", "INFO", "|P4|1|1|", "|P4|3|1|").replace("|104|", "|103|")}},
+         "keeps two ends of match 3 of P4"},
+        {"a bout told before the last that is the bout told",
+         {"", end, "", kMatch, {end}},
+         "keeps two ends of match 1"},
+        // ... and, where the competition holds its match, told as the competition has it.
+        {"a bout told before the last of another event for a match of the competition",
+         {"", "", "", kMatch, {End(5, "V", 2, "D", "INFO", "|EVT1|", "|EVT9|")}},
+         "names event EVT9 for match 1 of P4"},
+        {"a bout told before the last naming the pair of a match of the competition as another",
+         {"", "", "", kMatch, {End(5, "V", 2, "D", "INFO", "|P4|1|1|", "|P4|3|1|")}},
+         "tells the bout of 101 and 104 as match 3"},
+        {"a bout told before the last not as the pool recorded it",
+         {"", "", "127.0.0.1", kMatch, {End(5, "V", 3, "D")}},
+         "bout told before tells 5 V 3 D; the status recorded it 5-2",
+         5,
+         std::pair{5, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +267,43 @@ TEST_F(KeptLinkInTheStatus, AReservesSecondBoutAgainstOneOpponentIsNoPairOfAnoth
             relay(round, "A7", "B5").replace("|DISP|", "|INFO|").replace("|N|W|R17|", "|N|E|R17|");
         kaq::test::ExpectStatusReadOrRefused(EncodeStatusFile(content), reason);
     }
+}
+
+// The server was told the ends of 120 bouts before the last (a pool's most): the status keeps
+// them all and reads back whole, and the restarted link takes them all up; the next end that goes
+// puts the oldest out, the link keeping 120.
+TEST_F(KeptLinkInTheStatus, TheEndsOfAPoolsBoutsToldBeforeTheLastReadBackWholeTheOldestGoingFirst) {
+    // Bout `match` of pool P7, 5-2.
+    const auto endOf = [](int match) {
+        return End(5, "V", 2, "D").replace(QLatin1String("|P4|1|1|"), QStringLiteral("|P7|%1|1|").arg(match));
+    };
+    QStringList before;
+    for (int match = 1; match <= kMaxLinkEndsBefore; ++match) before << endOf(match);
+    const QString told = End(5, "V", 2, "D");
+    const QByteArray bytes = StatusKeeping({"", told, "127.0.0.1", kMatch, before});
+    kaq::test::ExpectStatusReadOrRefused(bytes, "");
+    QString why;
+    const std::optional<StatusFileContent> read = ReadStatusFile(QStringLiteral("status"), nullptr, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_EQ(read->Record.LinkEndsBefore, before);
+
+    MainModule().StartingUp = true;
+    provider->RestoreStatus(read->Record);
+    MainModule().StartingUp = false;
+    StatusRecord kept;
+    provider->CaptureStatus(kept);
+    EXPECT_EQ(kept.LinkEndsBefore, before) << "the link did not take every end up";
+    EXPECT_EQ(kept.LinkBoutEnded, told);
+
+    // Match 2 of pool P4 ends: the bout told until then is the last before it, and the oldest goes.
+    CyranoRecord next = *AcceptDatagram(told.toLatin1()).Record;
+    Field(next, H::Match) = "2";
+    link().EndWent(next);
+    provider->CaptureStatus(kept);
+    QStringList expected = before.mid(1);
+    expected << told;
+    EXPECT_EQ(kept.LinkEndsBefore.size(), kMaxLinkEndsBefore);
+    EXPECT_EQ(kept.LinkEndsBefore, expected);
 }
 
 // A restore that falls back to the copy takes it only when it reads whole, the link's record

@@ -619,9 +619,10 @@ TEST_F(PoolReporting, ABoutTakenBackAfterItsEndIsReportedFromTheBoardAgain) {
     engine::Bout().ScoreLeft = 2;
     engine::Bout().NextFlasherOn = true;
     link().SendCyranoInfo('E');
-    // Back: the bout as it stood before its last touch.
+    // Back: the undo puts the bout back as it stood before its last touch, its tables without it.
     engine::Bout().ScoreRight = 4;
     engine::Bout().NextFlasherOn = false;
+    provider->TablesRestored();
     std::size_t from = socket.sent.size();
     provider->StepBack();
     const auto shown = [](const CyranoRecord& r) {
@@ -1120,6 +1121,9 @@ class AnsweringTeamSheet final : public competition::TeamSheet {
 public:
     competition::TeamSubstitutions substituted;
     BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables&, int) const override {
+        return std::nullopt;
+    }
     competition::TeamSubstitutions Substitutions() const override { return substituted; }
 };
 
@@ -1164,6 +1168,9 @@ class TeamScoreBoxes final : public competition::TeamSheet {
 public:
     std::optional<int> teamA, teamB;
     BoutFormat BoutFormatUnder(const FormatOptions& /*format*/) override { return {}; }
+    std::optional<competition::RecordedResult> ResultOf(const competition::RecordedTables&, int) const override {
+        return std::nullopt;
+    }
     void TakeImportedTeamScores(std::optional<int> a, std::optional<int> b) override {
         teamA = a;
         teamB = b;
@@ -1345,6 +1352,26 @@ TEST_F(PoolReporting, APartnerResultReportedThroughTheLinkCarriesItsScoresAndMar
     EXPECT_FALSE(d().DSCyranoPending);
 }
 
+// A partner strip's pool bout tied and decided by priority: its end names the winner's side as the
+// bout's priority, either way round.
+TEST_F(PoolReporting, APartnersTiedResultNamesTheWinnersPriority) {
+    const RecordingSheets sheets;
+    for (const bool rightWon : {true, false}) {
+        SCOPED_TRACE(rightWon ? "the right fencer won" : "the left fencer won");
+        CompetitionData().Pool.BoutResults[2] = {
+            2, 1, 3, 4, 4, static_cast<std::int16_t>(rightWon ? 0 : -1), static_cast<std::int16_t>(rightWon ? -1 : 0)};
+        d().CyranoDisp = Msg("DISP", {{H::Match, "2"}});
+        const std::size_t from = socket.sent.size();
+        link().SendDSResultToCyrano(2, {});
+        ASSERT_EQ(SentCommands(from), QStringList{"INFO"});
+        const CyranoRecord r = LastSent();
+        EXPECT_EQ((Field(r.RightFencer, F::Score) + Field(r.RightFencer, F::Status) + ' ' +
+                   Field(r.LeftFencer, F::Score) + Field(r.LeftFencer, F::Status) + ' ' + Field(r, H::Priority))
+                      .toStdString(),
+                  rightWon ? "4V 4D R" : "4D 4V L");
+    }
+}
+
 // A master's own bout ends and is answered; then a partner strip's result is owed. The status saved
 // then keeps that result as the end owed and the bout told, reads back whole, and the restarted
 // master sends that result as its start ends, and again until the server answers it.
@@ -1387,6 +1414,105 @@ TEST_F(PoolReporting, AMasterOwingAPartnersResultRestartsWithoutItsStatusRefused
     Advance(5001);
     ASSERT_EQ(socket.sent.size(), restarted + 2);
     EXPECT_EQ(socket.sent.back().Datagram, owed);
+}
+
+// Back's PREV went under the protocol and the strip is killed before the server answers it: the
+// status saved meanwhile keeps the bout taken back as the match told, and the restarted strip takes
+// the server's DISP of it as the bout on the strip, not as a new assignment to import.
+TEST_F(PoolReporting, ARestartBetweenBacksPrevAndItsAnswerKeepsTheMatchTold) {
+    CyranoRecord& bout = CompetitionData().CyranoMatches[1];
+    Field(bout, H::Competition) = "EVT1";
+    Field(bout, H::PoolTableau) = "P4";
+    d().CyranoDisp = bout;
+    d().CyranoCollectState = CollectStep::Active;
+    provider->StepBack();
+    ASSERT_EQ(SentCommands().filter("PREV").size(), 1);
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    saved.CompetitionMode = CompetitionMode::Pool;
+    const std::optional<CyranoRecord> told = AcceptDatagram(platform::ToCp1252(saved.LinkMatchTold)).Record;
+    ASSERT_TRUE(told) << "no match told kept";
+    EXPECT_EQ(Field(*told, H::Match), "2");
+
+    link().Reset();
+    MainModule().StartingUp = true;
+    provider->RestoreStatus(saved);
+    MainModule().StartingUp = false;
+    Advance(0);
+    const CyranoRecord again = bout;
+    Receive(again);
+    EXPECT_TRUE(import.calls.empty()) << "the bout taken back was imported as a new assignment";
+    EXPECT_EQ(provider->Match().Match, "2");
+    EXPECT_EQ(provider->State(), LinkState::Active);
+}
+
+// The bout before the one fenced, whose end went, shown again by the server: the strip answers with
+// that bout's result, and the match told the status keeps is still the bout being fenced.
+TEST_F(Reporting, AfterAFinishedBoutIsShownAgainTheMatchToldSavedIsTheBoutBeingFenced) {
+    Competition().CompetitionMode = CompetitionMode::Pool;
+    const auto match = [](const char* number, const char* right, const char* left) {
+        CyranoRecord m =
+            Msg("DISP", {{H::Competition, "EVT1"}, {H::Phase, "1"}, {H::PoolTableau, "P4"}, {H::Match, number}});
+        Field(m.RightFencer, F::Id) = right;
+        Field(m.LeftFencer, F::Id) = left;
+        return m;
+    };
+    const CyranoRecord first = match("1", "101", "104");
+    const CyranoRecord second = match("2", "102", "103");
+    CompetitionData().CyranoMatches = {second};
+    d().CyranoDisp = second;
+    d().CyranoCollectState = CollectStep::Active;
+    CyranoRecord ended = first;
+    Field(ended, H::Command) = "INFO";
+    Field(ended, H::State) = "E";
+    Field(ended.RightFencer, F::Score) = "5";
+    Field(ended.RightFencer, F::Status) = "V";
+    Field(ended.LeftFencer, F::Score) = "2";
+    Field(ended.LeftFencer, F::Status) = "D";
+    link().EndWent(ended);
+    const std::size_t from = socket.sent.size();
+    Receive(first);
+    ASSERT_FALSE(SentRecords(from).empty()) << "the finished bout shown again got no answer";
+    const CyranoRecord answer = SentRecords(from).back();
+    EXPECT_EQ(
+        (Field(answer, H::Match) + ' ' + Field(answer.RightFencer, F::Score) + Field(answer.RightFencer, F::Status))
+            .toStdString(),
+        "1 5V");
+    StatusRecord saved;
+    provider->CaptureStatus(saved);
+    const std::optional<CyranoRecord> told = AcceptDatagram(platform::ToCp1252(saved.LinkMatchTold)).Record;
+    ASSERT_TRUE(told) << "no match told kept";
+    EXPECT_EQ(Field(*told, H::Match).toStdString(), "2");
+    EXPECT_TRUE(import.calls.empty());
+}
+
+// The server the link has is kept through an undo's status (the same mode taken again), and
+// through a restart once it fell quiet: until the link goes quiet again a stranger is not heard,
+// and is sent nothing.
+TEST_F(Reporting, TheServerIsKeptThroughAnUndoAndThroughARestartAfterItFellQuiet) {
+    const QString stranger = QStringLiteral("127.0.0.3");
+    for (const bool restartAfterQuiet : {false, true}) {
+        SCOPED_TRACE(restartAfterQuiet ? "a restart after the server fell quiet" : "an undo");
+        link().Reset();
+        Cyrano();
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}));
+        if (restartAfterQuiet) Advance(kSilentOffMs);
+        StatusRecord saved;
+        provider->CaptureStatus(saved);
+        EXPECT_EQ(saved.LinkServerHost, kServer);
+        if (restartAfterQuiet) link().Reset();
+        MainModule().StartingUp = restartAfterQuiet;
+        provider->RestoreStatus(saved);
+        MainModule().StartingUp = false;
+        Advance(0);
+        const int foreign = d().Traffic.Foreign;
+        const std::size_t from = socket.sent.size();
+        Receive(Msg("HELLO", {{H::Competition, "EVT1"}}), stranger);
+        EXPECT_EQ(d().Traffic.Foreign, foreign + 1) << "the stranger was heard";
+        for (std::size_t i = from; i < socket.sent.size(); ++i)
+            EXPECT_NE(socket.sent[i].Host, stranger) << socket.sent[i].Datagram.toStdString();
+        EXPECT_EQ(d().ServerHost, kServer);
+    }
 }
 
 TEST_F(PoolReporting, NoPartnerResultGoesOutWithTheLinkOff) {

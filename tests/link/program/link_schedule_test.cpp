@@ -3,8 +3,8 @@
 // protocol, and at steps the seed chooses the server sends its DISP again (unchanged, at the live
 // score, after the bout's end, a finished bout's while the next is fenced), answers late, loses a
 // DISP, an end message or its ACK, sends a HELLO or moves on late, while the strip is killed
-// (kill -9) and started again, and the operator takes a pool's or DE's bout back with the sheet's
-// Back after its end and fences it again. After every step
+// (kill -9) and started again, and the operator takes a pool's or DE's bout, or a relay before the
+// last, back with the sheet's Back after its end and fences it again. After every step
 // the strip must answer (its remote acts, its touches score, the board shows what it showed), and
 // every message the server receives is checked as it comes (schedule_server.h says what "once"
 // means). The schedule waits for what the strip sends or shows, never for a time.
@@ -30,6 +30,7 @@
 #include "link/program/schedule_server.h"
 #include "support/de_sheet_controls.h"
 #include "support/pool_sheet_controls.h"
+#include "support/team_sheet_controls.h"
 
 namespace kaq::link::test {
 namespace {
@@ -180,6 +181,7 @@ private:
     void ShowFinished();
     void TakeBack();
     QString SheetTitle() const;
+    QPoint BackOnTheSheet() const;
     void AwaitEndsAgain(const QString& who);
     void ShowBout(int i);
     void FenceBout();
@@ -473,24 +475,39 @@ void LinkScheduleTest::EndBout() {
     AfterEachStep();
 }
 
+// The sheet a bout's end brings up, and its Back.
 QString LinkScheduleTest::SheetTitle() const {
-    return kind_ == ScheduleKind::Pool ? QStringLiteral("Pool Score Sheet") : QStringLiteral("DE Final Score Sheet");
+    switch (kind_) {
+    case ScheduleKind::Pool: return QStringLiteral("Pool Score Sheet");
+    case ScheduleKind::DE: return QStringLiteral("DE Final Score Sheet");
+    case ScheduleKind::Team: return QStringLiteral("Team Round");
+    }
+    return {};
 }
 
-// Back on the sheet the bout's end brought up: the strip takes the bout back, its end no longer
-// owed, and steps the server back, which shows the bout as it last heard it. The winner's last
-// touch is taken back, and the bout is fenced on.
+QPoint LinkScheduleTest::BackOnTheSheet() const {
+    switch (kind_) {
+    case ScheduleKind::Pool: return kaq::test::PoolSheetControl("cmdUndo");
+    case ScheduleKind::DE: return kaq::test::DeSheetControl(8, "cmdUndo");
+    case ScheduleKind::Team: return kaq::test::TeamSheetControl("cmdUndo");
+    }
+    return {};
+}
+
+// Back on the sheet the bout's end brought up (a relay's: the team sheet, which comes up between
+// relays): the strip takes the bout back, its end no longer owed, and steps the server back, which
+// shows the bout as it last heard it. The last touch of the side ahead is taken back, and the bout
+// is fenced on.
 void LinkScheduleTest::TakeBack() {
     ScheduleBout& b = Bout();
     const BoutOutcome final = *b.Final;
     Step(QStringLiteral("Back on the sheet takes %1 back from %2").arg(b.Match.Name(), final.Text()));
-    const bool pool = kind_ == ScheduleKind::Pool;
     const QString sheet = WindowUp(SheetTitle());
     if (sheet.isEmpty()) Stop(QStringLiteral("the sheet went down"));
     const std::size_t from = sched_->Received();
     sched_->TakeBack(BoutIndex(), competition_->Disp(b.Match, final, QStringLiteral("H")));
-    const QPoint back = pool ? kaq::test::PoolSheetControl("cmdUndo") : kaq::test::DeSheetControl(8, "cmdUndo");
-    if (!ClickUntil(sheet, back, [&] { return sched_->Serve([&] { return server.Count("PREV", from) > 0; }, 0); }))
+    if (!ClickUntil(sheet, BackOnTheSheet(),
+                    [&] { return sched_->Serve([&] { return server.Count("PREV", from) > 0; }, 0); }))
         Stop(QStringLiteral("Back sent no PREV"));
     b.Board.push_back({final.Right, final.Left});
     // A HELLO after the DISP that answered the PREV: its answer comes once the strip has that DISP,
@@ -520,8 +537,10 @@ void LinkScheduleTest::TakeBack() {
 // schedule's steps, then the server waits for the result it lost.
 bool LinkScheduleTest::BetweenBouts() {
     const bool backDrawn = draws_->Percent(15);
-    // A sheet that is not up (as after a restart between bouts) offers no Back.
-    if (backDrawn && sheetUp_ && kind_ != ScheduleKind::Team && Bout().LateAcks.empty() && Allowed("back") &&
+    // A sheet that is not up (as after a restart between bouts) offers no Back, nor does the end of
+    // the team match's last relay, which brings no sheet up.
+    const bool lastRelay = kind_ == ScheduleKind::Team && BoutIndex() == competition_->MatchCount() - 1;
+    if (backDrawn && sheetUp_ && !lastRelay && Bout().LateAcks.empty() && Allowed("back") &&
         !WindowUp(SheetTitle()).isEmpty()) {
         TakeBack();
         AfterEachStep();
